@@ -1,0 +1,106 @@
+#include "data/data_folder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zephrune {
+
+DataPaths DataPaths::under(const QString& dataFolder) {
+    DataPaths paths;
+    paths.dataFolder = QDir::cleanPath(dataFolder);
+    paths.portsFolder = paths.dataFolder + QStringLiteral("/Ports");
+    paths.chartsFolder = paths.dataFolder + QStringLiteral("/Cartes");
+    return paths;
+}
+
+QString DataPaths::file(const QString& name) const {
+    return dataFolder + QLatin1Char('/') + name;
+}
+
+QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,
+                         const QString& standardLocation) {
+    if (!commandLineValue.isEmpty()) {
+        return QDir::cleanPath(commandLineValue);
+    }
+    if (!environmentValue.trimmed().isEmpty()) {
+        return QDir::cleanPath(environmentValue);
+    }
+    return QDir::cleanPath(standardLocation);
+}
+
+namespace {
+
+bool copyThroughTemporary(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
+            target.cancelWriting();
+            return false;
+        }
+        if (target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit();
+}
+
+} // namespace
+
+FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder) {
+    FillReport report;
+    QDir root(dataFolder);
+    if (!root.exists() && !QDir().mkpath(dataFolder)) {
+        report.ok = false;
+        report.error = dataFolder;
+        return report;
+    }
+    const QDir shipped(shippedFolder);
+    if (shippedFolder.isEmpty() || !shipped.exists()) {
+        return report;
+    }
+    QDirIterator it(shippedFolder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString relative = shipped.relativeFilePath(from);
+        if (relative == QLatin1String("README.md") ||
+            relative.endsWith(QLatin1String(".license")) ||
+            relative.startsWith(QLatin1String("sources/"))) {
+            continue; // notes about the data, not data the program reads
+        }
+        const QString to = root.filePath(relative);
+        if (QFileInfo::exists(to)) {
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
+            report.ok = false;
+            report.failed << relative;
+            continue;
+        }
+        report.copied << relative;
+    }
+    return report;
+}
+
+QString findShippedDataFolder(const QString& applicationDir, const QString& sourceDataDir) {
+    const QString installed =
+        QDir::cleanPath(applicationDir + QStringLiteral("/../share/zephrune/data"));
+    if (QFileInfo(installed).isDir()) {
+        return installed;
+    }
+    return sourceDataDir;
+}
+
+} // namespace zephrune

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zephrune {
+
+// The folders the program keeps its files in. Everything the program writes lives under
+// `dataFolder`; `portsFolder` and `chartsFolder` are its "Ports" and "Cartes" subfolders.
+struct DataPaths {
+    QString dataFolder;
+    QString portsFolder;
+    QString chartsFolder;
+
+    static DataPaths under(const QString& dataFolder);
+    QString file(const QString& name) const; // a file directly in the data folder
+};
+
+// Chooses the data folder: the command-line value (`--data-dir DIR`) when given, else the
+// environment variable ZEPHRUNE_DATA_DIR when set and not empty, else the user's application data
+// location (.../Zephrune).
+QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,
+                         const QString& standardLocation);
+
+// The result of filling a data folder from the shipped data.
+struct FillReport {
+    bool ok = true;
+    QStringList copied; // files copied, relative to the data folder
+    QStringList failed; // files that could not be copied (relative paths)
+    QString error;      // set when the data folder itself could not be created
+};
+
+// Creates `dataFolder` when missing and copies into it every file of `shippedFolder` (recursively)
+// that it does not hold yet. A file the user already has is never overwritten, whatever its
+// content. Copies go through a temporary file and a rename, so an interrupted fill leaves no
+// half file behind.
+FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder);
+
+// Where the shipped data is: the installed share folder when it exists, else the source tree's
+// data folder the program was built from.
+QString findShippedDataFolder(const QString& applicationDir, const QString& sourceDataDir);
+
+} // namespace zephrune

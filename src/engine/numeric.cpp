@@ -1,0 +1,127 @@
+#include "engine/numeric.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace zephrune {
+
+double roundHalfEven(double x) {
+    if (!std::isfinite(x)) {
+        return x;
+    }
+    const double lower = std::floor(x);
+    const double diff = x - lower;
+    if (diff < 0.5) {
+        return lower;
+    }
+    if (diff > 0.5) {
+        return lower + 1.0;
+    }
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+double roundHalfEven(double x, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return roundHalfEven(x * scale) / scale;
+}
+
+double basicInt(double x) {
+    return std::floor(x);
+}
+
+double basicFix(double x) {
+    return std::trunc(x);
+}
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+double readRadix(std::string_view text, std::size_t pos, int radix) {
+    double value = 0;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (isBlank(c)) {
+            continue;
+        }
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (radix == 16 && std::isxdigit(static_cast<unsigned char>(c))) {
+            digit = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+        }
+        if (digit < 0 || digit >= radix) {
+            break;
+        }
+        value = value * radix + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+double basicVal(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && isBlank(text[pos])) {
+        ++pos;
+    }
+    if (pos + 1 < text.size() && text[pos] == '&') {
+        const char kind =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos + 1])));
+        if (kind == 'H') {
+            return readRadix(text, pos + 2, 16);
+        }
+        if (kind == 'O') {
+            return readRadix(text, pos + 2, 8);
+        }
+    }
+    // Collect the characters that form the number, blanks inside it skipped as the original
+    // runtime did, then let strtod read the collected text.
+    std::string number;
+    bool seenDigit = false;
+    bool seenPoint = false;
+    bool seenExponent = false;
+    bool exponentDigits = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (isBlank(c)) {
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            number += c;
+            if (seenExponent) {
+                exponentDigits = true;
+            } else {
+                seenDigit = true;
+            }
+        } else if ((c == '+' || c == '-') &&
+                   (number.empty() || (seenExponent && (number.back() == 'e')))) {
+            number += c;
+        } else if (c == '.' && !seenPoint && !seenExponent) {
+            number += c;
+            seenPoint = true;
+        } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && seenDigit && !seenExponent) {
+            number += 'e';
+            seenExponent = true;
+        } else {
+            break;
+        }
+    }
+    if (!seenDigit) {
+        return 0.0;
+    }
+    if (seenExponent && !exponentDigits) {
+        // "12e" or "12e-": the exponent never started.
+        while (!number.empty() &&
+               (number.back() == 'e' || number.back() == '+' || number.back() == '-')) {
+            number.pop_back();
+        }
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+} // namespace zephrune

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+// Numeric conventions of the program, one helper each, used everywhere a value is rounded,
+// cut or read from text.
+namespace zephrune {
+
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
+// -2.5 -> -2). Independent of the floating-point rounding mode.
+double roundHalfEven(double x);
+
+// Rounds to `decimals` places, halves to even on the scaled value.
+double roundHalfEven(double x, int decimals);
+
+// The largest whole number not above x (Int of the original runtime: Int(-2.5) = -3).
+double basicInt(double x);
+
+// x with its fraction dropped, toward zero (Fix: Fix(-2.5) = -2).
+double basicFix(double x);
+
+// The leading number of a text: blanks are skipped, then an optional sign, digits, one decimal
+// point and an exponent (E or D) are read; reading stops at the first character that cannot
+// continue the number (a comma stops it). A text with no number gives 0. "&H" and "&O" prefixes
+// read hexadecimal and octal whole numbers.
+double basicVal(std::string_view text);
+
+} // namespace zephrune

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace zephrune {
+
+// Why an operation on outside input (a file, a field, a folder, a serial line) did not succeed.
+// The caller words it in the current language; the engine and the data layer never show anything.
+enum class ErrorCode {
+    None,
+    FileMissing,     // a file that must exist does not
+    FileUnreadable,  // it exists but cannot be opened or read
+    FileUnwritable,  // it cannot be created, written or renamed into place
+    FileDamaged,     // its length or content is not a whole set of valid records
+    RecordNotFound,  // no record carries the key looked for
+    UnknownDatabase, // a database name that none of the four databases has
+    BadValue,        // a field holds a value outside its range
+    ListFull,        // a fixed-capacity list has no room left
+    NoConvergence,   // an iterative search did not settle
+};
+
+// A value or the reason there is none. `detail` carries what the message needs (a file name,
+// a port name); it is never a sentence in either language.
+template <typename T> class Outcome {
+public:
+    Outcome(T value) : m_value(std::move(value)) {}
+    static Outcome failure(ErrorCode code, std::string detail = {}) {
+        assert(code != ErrorCode::None);
+        return Outcome(code, std::move(detail));
+    }
+
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    ErrorCode error() const { return m_error; }
+    const std::string& detail() const { return m_detail; }
+
+    const T& value() const& {
+        assert(ok());
+        return *m_value;
+    }
+    T& value() & {
+        assert(ok());
+        return *m_value;
+    }
+    T&& value() && {
+        assert(ok());
+        return std::move(*m_value);
+    }
+    const T* operator->() const { return &value(); }
+    T* operator->() { return &value(); }
+    const T& operator*() const { return value(); }
+
+private:
+    Outcome(ErrorCode code, std::string detail) : m_error(code), m_detail(std::move(detail)) {}
+
+    std::optional<T> m_value;
+    ErrorCode m_error = ErrorCode::None;
+    std::string m_detail;
+};
+
+// The outcome of an operation that has no value to give back.
+struct Done {};
+using Status = Outcome<Done>;
+inline Status success() {
+    return Status(Done{});
+}
+
+} // namespace zephrune

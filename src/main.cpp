@@ -1,0 +1,40 @@
+#include "app/main_window.h"
+#include "data/data_folder.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zephrune"));
+    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Folder of the program's data files."),
+                                     QStringLiteral("DIR"));
+    parser.addOption(dataDir);
+    parser.process(app);
+
+    const QString folder = zephrune::chooseDataFolder(
+        parser.value(dataDir), qEnvironmentVariable("ZEPHRUNE_DATA_DIR"),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const zephrune::FillReport fill = zephrune::fillDataFolder(
+        folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
+                                                QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)));
+    if (!fill.error.isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Zephrune"),
+                              QStringLiteral("Le dossier de données « %1 » ne peut pas être créé.\n"
+                                             "The data folder \"%1\" cannot be created.")
+                                  .arg(fill.error));
+        return 1;
+    }
+
+    zephrune::MainWindow window;
+    window.show();
+    return app.exec();
+}

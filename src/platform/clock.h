@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace zephrune {
+
+// The computer's clock and time zone. `utcNow` is universal time; `localNow` the computer's
+// wall-clock time in its own zone (summer time included), as a date-time whose fields are local.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime utcNow() const = 0;
+    virtual QDateTime localNow() const = 0;
+};
+
+// The real clock.
+class SystemClock : public Clock {
+public:
+    QDateTime utcNow() const override { return QDateTime::currentDateTimeUtc(); }
+    QDateTime localNow() const override { return QDateTime::currentDateTime(); }
+};
+
+// Test double: a fixed universal time and a fixed zone offset in seconds east of Greenwich.
+class FakeClock : public Clock {
+public:
+    explicit FakeClock(QDateTime utc = QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC),
+                       int offsetSeconds = 0)
+        : m_utc(utc.toUTC()), m_offsetSeconds(offsetSeconds) {}
+
+    void setUtc(const QDateTime& utc) { m_utc = utc.toUTC(); }
+    void setOffsetSeconds(int seconds) { m_offsetSeconds = seconds; }
+    void advanceSeconds(qint64 seconds) { m_utc = m_utc.addSecs(seconds); }
+
+    QDateTime utcNow() const override { return m_utc; }
+    QDateTime localNow() const override {
+        // Local wall-clock fields carried in a zone-less date-time with the same fields.
+        const QDateTime shifted = m_utc.addSecs(m_offsetSeconds);
+        return QDateTime(shifted.date(), shifted.time(), QTimeZone(m_offsetSeconds));
+    }
+
+private:
+    QDateTime m_utc;
+    int m_offsetSeconds;
+};
+
+} // namespace zephrune

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zephrune {
+
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+// One message box: title, text, icon, buttons and, when `helpTopic` is not 0, a Help button that
+// opens that help topic without closing the box.
+struct MessageRequest {
+    QString title;
+    QString text;
+    MessageIcon icon = MessageIcon::Exclamation;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageAnswer defaultAnswer = MessageAnswer::Ok;
+    int helpTopic = 0;
+};
+
+// Every message box and prompt of the program goes through this service, so that tests can
+// answer them. `show` is modal and returns the button the user pressed (Escape or closing the box
+// gives Cancel, or No for Yes/No boxes, or Ok for a lone Ok button).
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual MessageAnswer show(const MessageRequest& request) = 0;
+};
+
+} // namespace zephrune

@@ -1,0 +1,132 @@
+#include "platform/qt_message_service.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
+
+namespace zephrune {
+
+namespace {
+
+struct ButtonSpec {
+    MessageAnswer answer;
+    QDialogButtonBox::StandardButton standard;
+};
+
+std::vector<ButtonSpec> buttonsFor(MessageButtons buttons) {
+    using B = QDialogButtonBox;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return {{MessageAnswer::Ok, B::Ok}};
+    case MessageButtons::OkCancel:
+        return {{MessageAnswer::Ok, B::Ok}, {MessageAnswer::Cancel, B::Cancel}};
+    case MessageButtons::YesNo:
+        return {{MessageAnswer::Yes, B::Yes}, {MessageAnswer::No, B::No}};
+    case MessageButtons::YesNoCancel:
+        return {{MessageAnswer::Yes, B::Yes},
+                {MessageAnswer::No, B::No},
+                {MessageAnswer::Cancel, B::Cancel}};
+    case MessageButtons::RetryCancel:
+        return {{MessageAnswer::Retry, B::Retry}, {MessageAnswer::Cancel, B::Cancel}};
+    case MessageButtons::AbortRetryIgnore:
+        return {{MessageAnswer::Abort, B::Abort},
+                {MessageAnswer::Retry, B::Retry},
+                {MessageAnswer::Ignore, B::Ignore}};
+    }
+    return {{MessageAnswer::Ok, B::Ok}};
+}
+
+MessageAnswer escapeAnswer(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::AbortRetryIgnore:
+        return MessageAnswer::Abort;
+    default:
+        return MessageAnswer::Cancel;
+    }
+}
+
+QStyle::StandardPixmap pixmapFor(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MessageIcon::Critical:
+        return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    default:
+        return QStyle::SP_MessageBoxWarning;
+    }
+}
+
+} // namespace
+
+QtMessageService::QtMessageService(QWidget* parent, HelpOpener openHelp)
+    : m_parent(parent), m_openHelp(std::move(openHelp)) {}
+
+MessageAnswer QtMessageService::show(const MessageRequest& request) {
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(request.title);
+    dialog.setModal(true);
+
+    auto* text = new QLabel(request.text);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* row = new QHBoxLayout;
+    if (request.icon != MessageIcon::None) {
+        auto* icon = new QLabel;
+        const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+        icon->setPixmap(dialog.style()->standardIcon(pixmapFor(request.icon)).pixmap(size, size));
+        icon->setAlignment(Qt::AlignTop);
+        row->addWidget(icon);
+    }
+    row->addWidget(text, 1);
+
+    auto* box = new QDialogButtonBox;
+    MessageAnswer answer = escapeAnswer(request.buttons);
+    for (const ButtonSpec& spec : buttonsFor(request.buttons)) {
+        QPushButton* button = box->addButton(spec.standard);
+        const MessageAnswer given = spec.answer;
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &answer, given] {
+            answer = given;
+            dialog.accept();
+        });
+        if (spec.answer == request.defaultAnswer) {
+            button->setDefault(true);
+            button->setFocus();
+        }
+    }
+    if (request.helpTopic != 0) {
+        // A help button that opens the topic and leaves the box open.
+        QPushButton* help = box->addButton(QDialogButtonBox::Help);
+        help->setAutoDefault(false);
+        const int topic = request.helpTopic;
+        QObject::connect(help, &QPushButton::clicked, &dialog, [this, topic] {
+            if (m_openHelp) {
+                m_openHelp(topic);
+            }
+        });
+    }
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(row);
+    layout->addWidget(box);
+
+    if (dialog.exec() != QDialog::Accepted) {
+        return escapeAnswer(request.buttons);
+    }
+    return answer;
+}
+
+} // namespace zephrune

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/message_service.h"
+
+#include <deque>
+#include <vector>
+
+namespace zephrune {
+
+// Test double: answers message boxes from a queue and records every request. A box that finds
+// the queue empty is answered with its escape answer and counted in `unexpected`, so a test
+// never hangs on a dialog nobody scripted.
+class ScriptedMessageService : public MessageService {
+public:
+    void queue(MessageAnswer answer) { m_answers.push_back(answer); }
+    MessageAnswer show(const MessageRequest& request) override;
+
+    const std::vector<MessageRequest>& requests() const { return m_requests; }
+    int unexpected() const { return m_unexpected; }
+    std::size_t pending() const { return m_answers.size(); }
+    void clear() {
+        m_requests.clear();
+        m_answers.clear();
+        m_unexpected = 0;
+    }
+
+private:
+    std::deque<MessageAnswer> m_answers;
+    std::vector<MessageRequest> m_requests;
+    int m_unexpected = 0;
+};
+
+} // namespace zephrune

@@ -1,0 +1,64 @@
+#include "platform/qt_message_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+TEST(ScriptedMessageService, AnswersFromItsQueueAndCountsUnscriptedBoxes) {
+    ScriptedMessageService messages;
+    messages.queue(MessageAnswer::Yes);
+    MessageRequest request;
+    request.buttons = MessageButtons::YesNo;
+    request.text = "Delete?";
+    EXPECT_EQ(messages.show(request), MessageAnswer::Yes);
+    EXPECT_EQ(messages.show(request), MessageAnswer::No); // nothing queued: escape answer
+    EXPECT_EQ(messages.unexpected(), 1);
+    ASSERT_EQ(messages.requests().size(), 2u);
+    EXPECT_EQ(messages.requests()[0].text, "Delete?");
+}
+
+// The Help button opens the topic and leaves the box open; the box then closes on OK.
+TEST(QtMessageService, HelpButtonDoesNotCloseTheBox) {
+    std::vector<int> opened;
+    QtMessageService service(nullptr, [&](int topic) { opened.push_back(topic); });
+    MessageRequest request;
+    request.title = "Zephrune";
+    request.text = "Field out of range";
+    request.helpTopic = 42;
+
+    int stillOpenAfterHelp = 0;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        box->button(QDialogButtonBox::Help)->click();
+        stillOpenAfterHelp = dialog->isVisible() ? 1 : 0;
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(service.show(request), MessageAnswer::Ok);
+    EXPECT_EQ(stillOpenAfterHelp, 1);
+    EXPECT_EQ(opened, std::vector<int>{42});
+}
+
+TEST(QtMessageService, EscapeGivesTheCancelAnswer) {
+    QtMessageService service;
+    MessageRequest request;
+    request.buttons = MessageButtons::YesNoCancel;
+    QTimer::singleShot(50, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(service.show(request), MessageAnswer::Cancel);
+}
+
+} // namespace
+} // namespace zephrune
