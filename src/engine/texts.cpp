@@ -1,0 +1,211 @@
+#include "engine/texts.h"
+
+#include "engine/numeric.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace zephrune {
+
+namespace {
+
+constexpr std::array<const char*, 7> kFrenchWeekdays = {"dimanche", "lundi",    "mardi", "mercredi",
+                                                        "jeudi",    "vendredi", "samedi"};
+constexpr std::array<const char*, 7> kEnglishWeekdays = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<const char*, 12> kFrenchMonths = {
+    "janvier", "février", "mars",      "avril",   "mai",      "juin",
+    "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+constexpr std::array<const char*, 12> kEnglishMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+// A Julian day near 2.5 million carries about 40 microseconds; one built from clock parts that
+// fall on a whole minute may sit just below it. Every split first moves the instant forward by
+// this much, so such a time is not read as 59.99 seconds of the minute before (which the date
+// text would round to 60 and show with 05 seconds, and the other texts as the minute before).
+constexpr double kSplitNudgeDays = 1.0e-4 / 86400.0;
+
+// A Julian day split into calendar parts by the Meeus steps. The whole-number steps are held in
+// single precision as the program's calendar conversion does (exact below Julian day 16,777,216);
+// the fraction of the day is kept in double precision (single precision would lose 0.2 s).
+struct CalendarSplit {
+    int day;      // day of the month
+    int month;    // 1..12
+    int yearC;    // the quantity C of the method; the year follows from it and the month
+    int hour;     // floor of the hours of the day
+    double hours; // hours of the day with their fraction, 0 <= hours < 24
+};
+
+CalendarSplit splitJulianDay(double julianDay) {
+    julianDay += kSplitNudgeDays;
+    const double z = std::floor(julianDay + 0.5);
+    const double f = julianDay + 0.5 - z;
+    float a = static_cast<float>(z);
+    if (z >= 2299161.0) {
+        const float alpha = std::trunc((static_cast<float>(z) - 1867216.25f) / 36524.25f);
+        a = static_cast<float>(z) + 1.0f + alpha - std::trunc(alpha / 4.0f);
+    }
+    const float b = a + 1524.0f;
+    const float c = std::trunc((b - 122.1f) / 365.25f);
+    const float d = std::trunc(365.25f * c);
+    const float e = std::trunc((b - d) / 30.6001f);
+    CalendarSplit split{};
+    split.day = static_cast<int>(b - d - std::trunc(30.6001f * e));
+    split.month = e < 13.5f ? static_cast<int>(e) - 1 : static_cast<int>(e) - 13;
+    split.yearC = static_cast<int>(c);
+    split.hours = f * 24.0;
+    split.hour = static_cast<int>(std::floor(split.hours));
+    return split;
+}
+
+std::string twoDigits(long value) {
+    std::string text = std::to_string(value);
+    return value < 10 ? "0" + text : text;
+}
+
+} // namespace
+
+DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Language language) {
+    const bool french = language == Language::French;
+    double j = workingJulianDay;
+    CalendarSplit split{};
+    long minutes = 0;
+    long seconds = 0;
+    // At most two passes: the second starts 5 s past a whole minute, whose seconds cannot round
+    // to 60 again.
+    for (int pass = 0; pass < 2; ++pass) {
+        split = splitJulianDay(j);
+        const double q = (split.hours - split.hour) * 60.0;
+        minutes = static_cast<long>(std::floor(q));
+        const double exactSeconds = (q - static_cast<double>(minutes)) * 60.0;
+        seconds = static_cast<long>(roundHalfEven(exactSeconds));
+        if (seconds != 60) {
+            break;
+        }
+        j += (60.0 - exactSeconds + 5.0) / 86400.0;
+    }
+    const long weekday =
+        static_cast<long>(std::fmod(std::fmod(std::floor(j - 0.5) + 2.0, 7.0) + 7.0, 7.0));
+
+    DateTimeTexts texts;
+    texts.shortTimeText = twoDigits(split.hour) + ":" + twoDigits(minutes);
+    texts.timeText =
+        french ? twoDigits(split.hour) + "heures " + twoDigits(minutes) + "min " +
+                     twoDigits(seconds) + "sec"
+               : twoDigits(split.hour) + " : " + twoDigits(minutes) + " : " + twoDigits(seconds);
+
+    int year = split.month > 2 ? split.yearC - 4716 : split.yearC - 4715;
+    if (year <= 0) {
+        year -= 1; // the astronomical year 0 is 1 BC
+    }
+    std::string yearText = std::to_string(std::abs(year));
+    if (year < 0) {
+        yearText += french ? " av. J.C." : " B.C.";
+    }
+    const std::string dayText = std::to_string(split.day);
+    const int monthIndex = split.month - 1;
+    texts.dateText = french ? std::string(kFrenchWeekdays[weekday]) + ", " + dayText + " " +
+                                  kFrenchMonths[monthIndex] + " " + yearText
+                            : std::string(kEnglishWeekdays[weekday]) + " " +
+                                  kEnglishMonths[monthIndex] + ", " + dayText + " " + yearText;
+
+    const double zoneHours = std::fabs(static_cast<double>(textZone));
+    const double wholeHours = std::floor(zoneHours);
+    const long zoneMinutes = static_cast<long>(roundHalfEven((zoneHours - wholeHours) * 60.0));
+    const std::string minutePart = std::string(french ? " H " : " : ") +
+                                   (zoneMinutes == 0 ? "00" : std::to_string(zoneMinutes));
+    const std::string hourPart = std::to_string(static_cast<long>(wholeHours));
+    const std::string prefix = year < 1978 ? "TU" : "UTC";
+    std::string zoneText = prefix;
+    if (textZone < 0) {
+        zoneText += " - " + hourPart + minutePart;
+    } else if (textZone > 0) {
+        zoneText += " + " + hourPart + minutePart;
+    }
+
+    texts.timeText += "   " + zoneText;
+    texts.dateTimeText = texts.dateText + "  " + texts.timeText;
+    return texts;
+}
+
+std::string FormatTimeText(double workingJulianDay, Language language) {
+    const CalendarSplit split = splitJulianDay(workingJulianDay);
+    long hour = split.hour;
+    const double q = (split.hours - split.hour) * 60.0;
+    long minute = static_cast<long>(std::floor(q));
+    const long second = static_cast<long>(roundHalfEven((q - static_cast<double>(minute)) * 60.0));
+    if (second > 30) {
+        ++minute;
+    }
+    if (minute == 60) {
+        minute = 0;
+        ++hour; // may become 24: nothing is carried into the date
+    }
+    return language == Language::French ? twoDigits(hour) + " heures " + twoDigits(minute)
+                                        : twoDigits(hour) + " : " + twoDigits(minute);
+}
+
+std::string FormatTimeTenthsText(double workingJulianDay, Language language) {
+    workingJulianDay += kSplitNudgeDays;
+    const double fraction = workingJulianDay - (std::floor(workingJulianDay - 0.5) + 0.5);
+    const double h = 24.0 * fraction;
+    const double hours = std::floor(h);
+    long tenths = static_cast<long>(roundHalfEven((h - hours) * 600.0));
+    if (tenths >= 600) {
+        tenths = 599;
+    }
+    std::string s = std::to_string(tenths);
+    if (tenths < 10) {
+        s = "0" + s;
+    }
+    if (tenths < 100) {
+        s = "0" + s;
+    }
+    const bool french = language == Language::French;
+    const std::string minutePart =
+        french ? s.substr(0, 2) + "," + s.substr(2) + " min" : s.substr(0, 2) + "." + s.substr(2);
+    const std::string hourPart = twoDigits(static_cast<long>(hours)) + (french ? "heures " : " : ");
+    return hourPart + minutePart;
+}
+
+std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language language) {
+    const float scaled = std::fabs(tideHeight) * 100.0f;
+    const long v = static_cast<long>(roundHalfEven(scaled));
+    std::string s = std::to_string(v);
+    if (v < 10) {
+        s = "0" + s;
+    }
+    if (v < 100) {
+        s = "0" + s;
+    }
+    if (v < 1000) {
+        s = " " + s;
+    }
+    s = s.substr(0, 2) + (language == Language::French ? "," : ".") + s.substr(2, 2);
+    if (v < 1000) {
+        s = " " + s;
+    }
+    s = (tideHeight >= 0 ? "+" : " -") + s;
+    const char* unit = "";
+    if (heightUnitFactor == 1.0f) {
+        unit = " m";
+    } else if (heightUnitFactor == 0.3048f) {
+        unit = " ft";
+    } else if (heightUnitFactor == 1.8288f) {
+        unit = " fath";
+    }
+    return s + " " + unit;
+}
+
+std::string FormatCoefficientText(float tideCoefficientValue) {
+    if (tideCoefficientValue == -1000.0f) {
+        return "  ---";
+    }
+    const long value = static_cast<long>(tideCoefficientValue);
+    const std::string digits = std::to_string(value);
+    return value < 100 ? " " + digits : digits;
+}
+
+} // namespace zephrune

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/language.h"
+
+#include <string>
+
+// Fixed-layout texts of dates, times, heights and tide coefficients, in French or English.
+// Every text is UTF-8. French texts use the decimal comma, English texts the decimal point.
+// Julian days given to these functions are clock Julian days of the zone to be shown (the
+// universal-time value plus zone/24); the formatters know nothing of zones beyond printing one.
+namespace zephrune {
+
+// The four texts of one date and time.
+struct DateTimeTexts {
+    std::string dateText;      // weekday and date: "lundi, 5 mars 2007" / "Monday March, 5 2007"
+    std::string shortTimeText; // "14:05"
+    std::string timeText;      // time with seconds, three blanks, zone text
+    std::string dateTimeText;  // dateText, two blanks, timeText
+};
+
+// Date and time to the second with the zone `textZone` (hours east of Greenwich) printed after
+// it: "UTC + 1 H 00" / "UTC + 1 : 00" ("TU" instead of "UTC" for years before 1978, "UTC" alone
+// for zone 0). The day is split as the calendar conversion does, in single precision, so the
+// seconds may differ by one from an exact computation. Seconds that round to 60 are shown as the
+// next minute with 05 seconds (12:34:59.7 gives 12:35:05, at the end of a day with the next
+// day's date). Years before year 1 are shown as "n av. J.C." / "n B.C." (astronomical year 0 is
+// 1 BC).
+DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Language language);
+
+// Hours and minutes of a high or low water, seconds above 30 rounded into the minute:
+// "08 heures 06" / "08 : 06". Nothing is carried into the date, so 23:59:45 gives "24 heures 00".
+std::string FormatTimeText(double workingJulianDay, Language language);
+
+// Hours and minutes to a tenth of a minute: "06heures 42,3 min" / "06 : 42.3". The tenths are
+// rounded half to even and never reach 60 minutes (23:59:59.99 gives 59,9).
+std::string FormatTimeTenthsText(double workingJulianDay, Language language);
+
+// Signed height with its unit, in hundredths: "+  4,57  m", "+12,34  m", " -  0.40  ft".
+// `tideHeight` is already in the display unit; `heightUnitFactor` is 1 (" m"), 0.3048 (" ft") or
+// 1.8288 (" fath"), compared in single precision; any other factor gives no unit word. Correct up
+// to 99.99 units; from 100 units on only the first four digits appear.
+std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language language);
+
+// The coefficient, a whole number, with a blank in front below 100 (" 95", "112"); -1000 (no
+// coefficient) gives "  ---".
+std::string FormatCoefficientText(float tideCoefficientValue);
+
+} // namespace zephrune

@@ -1,0 +1,189 @@
+#include "engine/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zephrune {
+namespace {
+
+// Clock Julian day of a proleptic Gregorian date and time (days-from-civil count, independent of
+// the program's own calendar code). JD 2440587.5 is 1970-01-01 00:00.
+double julianDay(int y, int m, int d, int h = 0, int mi = 0, double s = 0) {
+    y -= m <= 2 ? 1 : 0;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long days = era * 146097 + doe - 719468;
+    return 2440587.5 + days + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(Texts, DateTimeTextWorkedExampleInBothLanguages) {
+    const double j = julianDay(2007, 3, 5, 14, 5, 30);
+    const DateTimeTexts fr = FormatDateTimeText(j, 1.0f, Language::French);
+    const DateTimeTexts en = FormatDateTimeText(j, 1.0f, Language::English);
+    EXPECT_EQ(fr.dateTimeText, "lundi, 5 mars 2007  14heures 05min 30sec   UTC + 1 H 00");
+    EXPECT_EQ(en.dateTimeText, "Monday March, 5 2007  14 : 05 : 30   UTC + 1 : 00");
+    EXPECT_EQ(fr.dateText, "lundi, 5 mars 2007");
+    EXPECT_EQ(en.timeText, "14 : 05 : 30   UTC + 1 : 00");
+    EXPECT_EQ(fr.shortTimeText, "14:05");
+    EXPECT_EQ(en.shortTimeText, "14:05");
+}
+
+TEST(Texts, DateTimeTextZonesAndEras) {
+    struct Case {
+        double julianDay;
+        float zone;
+        const char* frenchTail;
+        const char* englishTail;
+    };
+    const Case cases[] = {
+        {julianDay(1969, 7, 20, 10, 0, 0), -3.5f, "   TU - 3 H 30", "   TU - 3 : 30"},
+        {julianDay(1969, 7, 20, 10, 0, 0), 0.0f, "10heures 00min 00sec   TU", "10 : 00 : 00   TU"},
+        {julianDay(2026, 6, 21, 10, 0, 0), 0.0f, "00sec   UTC", "00   UTC"},
+        {julianDay(2026, 6, 21, 10, 0, 0), 5.75f, "   UTC + 5 H 45", "   UTC + 5 : 45"},
+        {julianDay(1978, 1, 1, 10, 0, 0), -1.0f, "   UTC - 1 H 00", "   UTC - 1 : 00"},
+        {julianDay(1977, 12, 31, 10, 0, 0), 1.0f, "   TU + 1 H 00", "   TU + 1 : 00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(endsWith(FormatDateTimeText(c.julianDay, c.zone, Language::French).timeText,
+                             c.frenchTail))
+            << c.frenchTail;
+        EXPECT_TRUE(endsWith(FormatDateTimeText(c.julianDay, c.zone, Language::English).timeText,
+                             c.englishTail))
+            << c.englishTail;
+    }
+}
+
+TEST(Texts, DateTimeTextSecondsRoundingToSixtyShowTheNextMinuteAndFiveSeconds) {
+    const DateTimeTexts fr =
+        FormatDateTimeText(julianDay(2007, 3, 5, 12, 34, 59.7), 1.0f, Language::French);
+    EXPECT_EQ(fr.dateTimeText, "lundi, 5 mars 2007  12heures 35min 05sec   UTC + 1 H 00");
+    EXPECT_EQ(fr.shortTimeText, "12:35");
+    const DateTimeTexts en =
+        FormatDateTimeText(julianDay(2007, 3, 5, 23, 59, 59.7), 1.0f, Language::English);
+    EXPECT_EQ(en.dateTimeText, "Tuesday March, 6 2007  00 : 00 : 05   UTC + 1 : 00");
+    EXPECT_EQ(
+        FormatDateTimeText(julianDay(2007, 12, 31, 23, 59, 59.7), 0, Language::French).dateText,
+        "mardi, 1 janvier 2008");
+}
+
+TEST(Texts, EveryWholeMinuteOfADayIsShownOnItsMinute) {
+    // Julian days built from whole minutes often sit a rounding step below the minute; they must
+    // still show 00 seconds and their own minute, never the next minute with 05 seconds.
+    for (int minute = 0; minute < 1440; ++minute) {
+        const double j = julianDay(2026, 7, 20, minute / 60, minute % 60, 0);
+        const std::string hh = (minute / 60 < 10 ? "0" : "") + std::to_string(minute / 60);
+        const std::string mm = (minute % 60 < 10 ? "0" : "") + std::to_string(minute % 60);
+        ASSERT_EQ(FormatDateTimeText(j, 0, Language::English).timeText,
+                  hh + " : " + mm + " : 00   UTC");
+        ASSERT_EQ(FormatTimeTenthsText(j, Language::English), hh + " : " + mm + ".0");
+        ASSERT_EQ(FormatTimeText(j, Language::English), hh + " : " + mm);
+    }
+}
+
+TEST(Texts, DateTimeTextMonthNamesWithAccents) {
+    EXPECT_EQ(FormatDateTimeText(julianDay(2026, 2, 1, 12), 0, Language::French).dateText,
+              "dimanche, 1 février 2026");
+    EXPECT_EQ(FormatDateTimeText(julianDay(2026, 8, 15, 12), 0, Language::French).dateText,
+              "samedi, 15 août 2026");
+    EXPECT_EQ(FormatDateTimeText(julianDay(2026, 12, 25, 12), 0, Language::French).dateText,
+              "vendredi, 25 décembre 2026");
+    EXPECT_EQ(FormatDateTimeText(julianDay(2026, 12, 25, 12), 0, Language::English).dateText,
+              "Friday December, 25 2026");
+}
+
+TEST(Texts, DateTimeTextYearsBeforeOurEra) {
+    // Julian-calendar 1 January of astronomical year 0 (1 BC) is JD 1721057.5 (year 1 begins at
+    // 1721423.5 and year 0 is a leap year); astronomical year -43 (44 BC) begins 16071 days
+    // earlier (44 years, 11 of them leap years).
+    const double year0 = 1721057.5 + 0.5;
+    const double yearMinus43 = 1721423.5 - 16071.0 + 0.5;
+    EXPECT_TRUE(endsWith(FormatDateTimeText(year0, 0, Language::French).dateText,
+                         ", 1 janvier 1 av. J.C."));
+    EXPECT_TRUE(
+        endsWith(FormatDateTimeText(year0, 0, Language::English).dateText, " January, 1 1 B.C."));
+    EXPECT_TRUE(endsWith(FormatDateTimeText(yearMinus43, 0, Language::French).dateText,
+                         ", 1 janvier 44 av. J.C."));
+    EXPECT_TRUE(endsWith(FormatDateTimeText(yearMinus43, 0, Language::English).dateText,
+                         " January, 1 44 B.C."));
+    EXPECT_TRUE(endsWith(FormatDateTimeText(yearMinus43, 1.0f, Language::English).timeText,
+                         "   TU + 1 : 00"));
+}
+
+TEST(Texts, TimeTextRoundsSecondsAboveThirtyIntoTheMinute) {
+    struct Case {
+        double julianDay;
+        const char* french;
+        const char* english;
+    };
+    const Case cases[] = {
+        {julianDay(2026, 6, 21, 8, 5, 31), "08 heures 06", "08 : 06"},
+        {julianDay(2026, 6, 21, 8, 5, 30), "08 heures 05", "08 : 05"},
+        {julianDay(2026, 6, 21, 23, 59, 45), "24 heures 00", "24 : 00"},
+        {julianDay(2026, 6, 21, 0, 0, 0), "00 heures 00", "00 : 00"},
+        {julianDay(2026, 6, 21, 13, 59, 59.8), "14 heures 00", "14 : 00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatTimeText(c.julianDay, Language::French), c.french);
+        EXPECT_EQ(FormatTimeText(c.julianDay, Language::English), c.english);
+    }
+}
+
+TEST(Texts, TimeTenthsText) {
+    struct Case {
+        double julianDay;
+        const char* french;
+        const char* english;
+    };
+    const Case cases[] = {
+        {julianDay(2026, 6, 21, 6, 42, 18), "06heures 42,3 min", "06 : 42.3"},
+        {julianDay(2026, 6, 21, 6, 0, 2), "06heures 00,0 min", "06 : 00.0"},
+        {julianDay(2026, 6, 21, 6, 59, 59), "06heures 59,9 min", "06 : 59.9"},
+        {julianDay(2026, 6, 21, 23, 59, 59.99), "23heures 59,9 min", "23 : 59.9"},
+        {julianDay(2026, 6, 21, 18, 5, 30), "18heures 05,5 min", "18 : 05.5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatTimeTenthsText(c.julianDay, Language::French), c.french);
+        EXPECT_EQ(FormatTimeTenthsText(c.julianDay, Language::English), c.english);
+    }
+}
+
+TEST(Texts, HeightText) {
+    struct Case {
+        float height;
+        float unit;
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {4.567f, 1.0f, Language::French, "+  4,57  m"},
+        {12.34f, 1.0f, Language::French, "+12,34  m"},
+        {0.0f, 1.0f, Language::French, "+  0,00  m"},
+        {-0.4f, 0.3048f, Language::English, " -  0.40  ft"},
+        {10.0f, 1.0f, Language::French, "+10,00  m"},
+        {9.99f, 1.0f, Language::French, "+  9,99  m"},
+        {0.05f, 1.8288f, Language::English, "+  0.05  fath"},
+        {-12.5f, 0.3048f, Language::French, " -12,50  ft"},
+        {123.45f, 1.0f, Language::English, "+12.34  m"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatHeightText(c.height, c.unit, c.language), c.text) << c.height;
+    }
+}
+
+TEST(Texts, CoefficientText) {
+    EXPECT_EQ(FormatCoefficientText(95), " 95");
+    EXPECT_EQ(FormatCoefficientText(112), "112");
+    EXPECT_EQ(FormatCoefficientText(100), "100");
+    EXPECT_EQ(FormatCoefficientText(-1000), "  ---");
+}
+
+} // namespace
+} // namespace zephrune
