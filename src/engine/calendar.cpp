@@ -2,6 +2,7 @@
 
 #include "engine/numeric.h"
 
+#include <array>
 #include <cmath>
 
 namespace zephrune {
@@ -17,6 +18,38 @@ bool isGregorian(int year, int month, int day) {
         return month > 10;
     }
     return day >= 15;
+}
+
+// Built-in Delta T table, seconds (1690 to 2000). Rows 32..34 are one year apart, the others
+// ten, so the five-row interpolation only serves years whose window stays in the ten-year rows.
+struct DeltaTRow {
+    float year;
+    float seconds;
+};
+constexpr std::array<DeltaTRow, 34> kDeltaTTable = {{
+    {1690, -3},     {1700, -3},     {1710, -2},     {1720, 0},      {1730, 1},      {1740, 3},
+    {1750, 5},      {1760, 8.01f},  {1770, 9.01f},  {1780, 11.01f}, {1790, 12.01f}, {1800, 9.01f},
+    {1810, 8.01f},  {1820, 9.01f},  {1830, 5},      {1840, 3},      {1850, 5},      {1860, 6},
+    {1870, 0},      {1880, -6},     {1890, -7},     {1900, -3},     {1910, 9.63f},  {1920, 20.19f},
+    {1930, 23.2f},  {1940, 24.42f}, {1950, 28.96f}, {1960, 33.32f}, {1970, 39.64f}, {1980, 51.18f},
+    {1990, 57.18f}, {1998, 63.18f}, {1999, 64.18f}, {2000, 65.18f},
+}};
+
+// Delta T in seconds when the corrections table cannot serve a year from 1977 on: linear
+// interpolation between the built-in rows, the last row's value after 2000.
+float builtInDeltaTFallback(float year) {
+    const DeltaTRow& last = kDeltaTTable.back();
+    if (year >= last.year) {
+        return last.seconds;
+    }
+    for (std::size_t i = 1; i < kDeltaTTable.size(); ++i) {
+        const DeltaTRow& hi = kDeltaTTable[i];
+        if (hi.year >= year) {
+            const DeltaTRow& lo = kDeltaTTable[i - 1];
+            return lo.seconds + (hi.seconds - lo.seconds) * (year - lo.year) / (hi.year - lo.year);
+        }
+    }
+    return last.seconds;
 }
 
 } // namespace
@@ -71,6 +104,107 @@ CalendarState JulianDayToDate(double workingJulianDay) {
 
 double ComputeJulianCenturies(double workingJulianDay, double deltaTMinutes) {
     return (workingJulianDay - 2415020.0) / 36525.0 + deltaTMinutes / 5.2596e7;
+}
+
+float InterpolateDeltaTTable(float deltaTYear) {
+    // Rows are counted from 0 here; i is the first row whose year is not below deltaTYear and the
+    // centre row c = i - 1, so that year(c) < deltaTYear <= year(i).
+    constexpr int kRows = static_cast<int>(kDeltaTTable.size());
+    int i = 0;
+    while (i < kRows && kDeltaTTable[i].year < deltaTYear) {
+        ++i;
+    }
+    const int c = i - 1;
+    if (c < 2) {
+        // 1710.0 and earlier: the window would start before the table. Years before 1710 never
+        // come here from ComputeDeltaT; 1710.0 gets its own row's value, -2 s.
+        return kDeltaTTable[i].seconds;
+    }
+    if (c + 2 >= kRows) {
+        return kDeltaTTable.back().seconds;
+    }
+    const auto y = [c](int offset) { return kDeltaTTable[c + offset].seconds; };
+    // Stirling's central-difference interpolation, single precision throughout.
+    const float n =
+        (deltaTYear - kDeltaTTable[c].year) / (kDeltaTTable[i].year - kDeltaTTable[c].year);
+    const float a = y(1) - y(0);
+    const float b = y(0) - y(-1);
+    const float e = a - b;
+    const float f = (y(2) - y(1)) - a - e;
+    const float g = e - (b - (y(-1) - y(-2)));
+    const float h = f - g;
+    const float n2 = n * n;
+    return y(0) + n * ((a + b) / 2.0f - (f + g) / 12.0f) + n2 * (e / 2.0f - h / 24.0f) +
+           n2 * n * (f + g) / 12.0f + n2 * n2 * h / 24.0f;
+}
+
+DeltaTResult ComputeDeltaT(double astroJulianDay, std::span<const TtCorrectionRecord> corrections) {
+    DeltaTResult out;
+    const double t0 = (astroJulianDay - 2415020.0) / 36525.0;
+    out.JulianCenturies = t0;
+    if (t0 < -1.9) {
+        out.source = DeltaTSource::Polynomial;
+        out.DeltaTMinutes = 0.41 + 1.2053 * t0 + 0.4992 * t0 * t0;
+        return out;
+    }
+    out.DeltaTYear = static_cast<float>(100.0 * t0 + 1900.0);
+    if (t0 >= 0.77) {
+        for (auto it = corrections.rbegin(); it != corrections.rend(); ++it) {
+            if (static_cast<float>(it->Year) <= out.DeltaTYear) {
+                out.source = DeltaTSource::Corrections;
+                out.DeltaTMinutes = (it->TaiMinusUtcSeconds + 32.184) / 60.0;
+                return out;
+            }
+        }
+        out.source = DeltaTSource::CorrectionsMissing;
+        out.DeltaTValue = builtInDeltaTFallback(out.DeltaTYear);
+        out.DeltaTMinutes = out.DeltaTValue / 60.0;
+        return out;
+    }
+    out.source = DeltaTSource::BuiltInTable;
+    out.DeltaTValue = InterpolateDeltaTTable(out.DeltaTYear);
+    out.DeltaTMinutes = out.DeltaTValue / 60.0;
+    return out;
+}
+
+namespace {
+
+CalendarState toCalendarState(const ClockParts& parts) {
+    CalendarState date;
+    date.DateYear = parts.year;
+    date.DateMonth = parts.month;
+    date.DateDay = parts.day;
+    date.DateHour = static_cast<float>(parts.hour);
+    date.DateMinute = parts.minute;
+    date.DateSecond = parts.second;
+    return date;
+}
+
+} // namespace
+
+SystemClockReading ReadSystemClock(const SystemClockParts& clock) {
+    SystemClockReading out;
+    out.NowJulianDay = DateToJulianDay(toCalendarState(clock.utc));
+    out.localDate = toCalendarState(clock.local);
+    out.WorkingJulianDay = DateToJulianDay(out.localDate);
+    out.localMinusUtcQuarters = (out.WorkingJulianDay - out.NowJulianDay) * 96.0;
+    out.ComputerZone = static_cast<float>(roundHalfEven(out.localMinusUtcQuarters) / 4.0);
+    return out;
+}
+
+EphemerisZoneUpdate UpdateEphemerisZone(float computerZone, float ephemerisZone,
+                                        int activePortIndex,
+                                        const std::vector<bool>& portListedFlags) {
+    EphemerisZoneUpdate out{ephemerisZone, activePortIndex};
+    if (activePortIndex == 0) {
+        out.EphemerisZone = computerZone;
+    } else if (activePortIndex < 0 ||
+               static_cast<std::size_t>(activePortIndex) > portListedFlags.size()) {
+        out.ActivePortIndex = 0;
+    } else if (!portListedFlags[static_cast<std::size_t>(activePortIndex) - 1]) {
+        out.EphemerisZone = computerZone;
+    }
+    return out;
 }
 
 } // namespace zephrune

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 // Time base of the program: civil dates and Julian days, Julian centuries for the astronomical
 // and tide-argument formulas.
@@ -42,5 +44,99 @@ CalendarState JulianDayToDate(double workingJulianDay);
 // (workingJulianDay - 2415020)/36525 + deltaTMinutes/5.2596e7 (the minutes of 36525 days).
 // A deltaTMinutes of 0 gives centuries of universal time unchanged (tide arguments).
 double ComputeJulianCenturies(double workingJulianDay, double deltaTMinutes);
+
+// ---- Delta T ----------------------------------------------------------------------------------
+
+// One record of the TAI - UTC table (the file "CorrectionsTT.dat": 16-byte records, ascending
+// years): from the decimal year `Year` on, TAI - UTC is `TaiMinusUtcSeconds` (the accumulated
+// leap seconds). The decimal year is counted as ComputeDeltaT counts it: 1900 + 100 * T0.
+struct TtCorrectionRecord {
+    double Year = 0.0;
+    double TaiMinusUtcSeconds = 0.0;
+};
+
+// Where a Delta T value came from.
+enum class DeltaTSource {
+    Polynomial,        // before 1710: 0.41 + 1.2053 T0 + 0.4992 T0^2 minutes
+    BuiltInTable,      // 1710 to 1977: Stirling interpolation in the built-in table
+    Corrections,       // from 1977 on: TAI - UTC of the corrections table + 32.184 s
+    CorrectionsMissing // from 1977 on, but no record of the corrections table applies (table
+                       // empty or missing, or the year lies before its first record): the
+                       // built-in table's value is used instead (see ComputeDeltaT)
+};
+
+struct DeltaTResult {
+    double JulianCenturies = 0.0; // T0 of the instant, WITHOUT Delta T
+    double DeltaTMinutes = 0.0;   // TT - UT, minutes
+    float DeltaTYear = 0.0f;      // the decimal year 1900 + 100 T0 (single precision)
+    float DeltaTValue = 0.0f;     // table years only: the interpolated Delta T, seconds
+    DeltaTSource source = DeltaTSource::Polynomial;
+    // True when the corrections table could not serve the year: the caller tells the user once
+    // that Delta T is an estimate (the value is still usable, never a stale one).
+    bool fellBack() const { return source == DeltaTSource::CorrectionsMissing; }
+};
+
+// Delta T (TT - UT) for a universal-time instant, in three ranges of T0 = (JD - 2415020)/36525:
+// - T0 < -1.9 (before 1710): the polynomial above.
+// - T0 >= 0.77 (from 1977 on): the last record of `corrections` whose Year (taken in single
+//   precision) is not after DeltaTYear gives (TaiMinusUtcSeconds + 32.184)/60 minutes (TT - TAI
+//   is 32.184 s). When no record applies, the built-in table is read instead: linear
+//   interpolation between its rows up to 2000, its last value (65.18 s) after that; the result is
+//   flagged CorrectionsMissing.
+// - otherwise (1710 to 1977): InterpolateDeltaTTable; the table holds Delta T itself.
+// Callers wanting astronomy run this once for the day, then ComputeJulianCenturies with the
+// instant and the DeltaTMinutes returned.
+DeltaTResult ComputeDeltaT(double astroJulianDay, std::span<const TtCorrectionRecord> corrections);
+
+// Delta T in seconds from the built-in table of 34 rows (1690..2000) by Stirling's central-
+// difference formula on five rows around the year. At a year of the table the row's value comes
+// back. Serves 1710 to 1977; at exactly 1710.0 (where the five-row window would start before the
+// table) the row value -2 s is returned, and a year whose window would run past the table's
+// last row gives the value of the last row.
+float InterpolateDeltaTTable(float deltaTYear);
+
+// ---- Computer clock --------------------------------------------------------------------------
+
+// A date and time of day as the platform clock reports it (milliseconds dropped).
+struct ClockParts {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// One reading of the computer clock: the same instant in universal time and in local time.
+struct SystemClockParts {
+    ClockParts utc;
+    ClockParts local;
+};
+
+struct SystemClockReading {
+    CalendarState localDate;          // the local date parts
+    double WorkingJulianDay = 0.0;    // local time as a Julian day
+    double NowJulianDay = 0.0;        // universal time as a Julian day
+    double localMinusUtcQuarters = 0; // local minus UTC in quarter hours, before rounding
+    // Local minus UTC in hours, rounded to the nearest quarter hour (halves to even): +05:45
+    // gives 5.75, -03:30 gives -3.5.
+    float ComputerZone = 0.0f;
+};
+
+SystemClockReading ReadSystemClock(const SystemClockParts& clock);
+
+struct EphemerisZoneUpdate {
+    float EphemerisZone = 0.0f;
+    int ActivePortIndex = 0;
+};
+
+// The zone in which the moon's rise and set search starts its day, after a clock reading.
+// `activePortIndex` is 1-based (0: no active port); `portListedFlags[i - 1]` tells whether port i
+// passes the list filters. No active port, or an active port filtered out of the list: the
+// computer's zone. A listed active port: `ephemerisZone` unchanged. An index outside the list:
+// the index is reset to 0 and `ephemerisZone` stays unchanged.
+EphemerisZoneUpdate UpdateEphemerisZone(float computerZone, float ephemerisZone,
+                                        int activePortIndex,
+                                        const std::vector<bool>& portListedFlags);
 
 } // namespace zephrune

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -98,6 +100,124 @@ TEST(Calendar, JulianCenturiesCountFrom1900WithDeltaT) {
     EXPECT_DOUBLE_EQ(ComputeJulianCenturies(2451545.0, 0.0), 1.0);
     // One day of Delta T (1440 minutes) moves T by one day.
     EXPECT_NEAR(ComputeJulianCenturies(2451545.0, 1440.0), 36526.0 / 36525.0, 1e-15);
+}
+
+// Delta T ------------------------------------------------------------------------------------
+
+// Julian day of a decimal year as ComputeDeltaT counts it (1900 + 100 T0).
+double julianDayOfYear(double year) {
+    return 2415020.0 + (year - 1900.0) * 365.25;
+}
+
+const TtCorrectionRecord kLeapSeconds[] = {{1972.0, 10.0}, {1999.0014, 32.0}, {2017.0007, 37.0}};
+
+TEST(DeltaT, TableYearsGiveTheWorkedValues) {
+    // 1900.0 lies on a row of the table: exactly its value, -3 s.
+    const DeltaTResult at1900 = ComputeDeltaT(julianDayOfYear(1900.0), {});
+    EXPECT_EQ(at1900.source, DeltaTSource::BuiltInTable);
+    EXPECT_NEAR(at1900.DeltaTValue, -3.0f, 1e-5);
+    EXPECT_NEAR(at1900.DeltaTMinutes, -3.0 / 60.0, 1e-7);
+    EXPECT_DOUBLE_EQ(at1900.JulianCenturies, 0.0);
+    // 1955.0, half-way between two rows: Stirling's formula gives 31.16 s (hand computation).
+    const DeltaTResult at1955 = ComputeDeltaT(julianDayOfYear(1955.0), {});
+    EXPECT_NEAR(at1955.DeltaTValue, 31.161f, 0.001);
+    EXPECT_FALSE(at1955.fellBack());
+}
+
+TEST(DeltaT, BeforeTheTableThePolynomialApplies) {
+    // T0 = -3 (the year 1600): 0.41 - 3.6159 + 4.4928 = 1.2869 minutes.
+    const DeltaTResult r = ComputeDeltaT(2415020.0 - 3.0 * 36525.0, kLeapSeconds);
+    EXPECT_EQ(r.source, DeltaTSource::Polynomial);
+    EXPECT_NEAR(r.DeltaTMinutes, 1.2869, 1e-9);
+}
+
+TEST(DeltaT, TheFirstTableYearStaysInsideTheTable) {
+    // 1710.0 is the first year the table serves; its five-row window would start before row 1.
+    EXPECT_NEAR(InterpolateDeltaTTable(1710.0f), -2.0f, 1e-6);
+    const DeltaTResult r = ComputeDeltaT(julianDayOfYear(1710.0) + 1e-6, {});
+    EXPECT_EQ(r.source, DeltaTSource::BuiltInTable);
+    EXPECT_NEAR(r.DeltaTValue, -2.0f, 0.01);
+    // Just after, the interpolation runs on rows 1..5 and stays close to the row value.
+    EXPECT_NEAR(InterpolateDeltaTTable(1710.5f), -2.0f, 0.1);
+}
+
+TEST(DeltaT, CorrectionsTableGivesTaiMinusUtcPlusTtMinusTai) {
+    const DeltaTResult r2010 = ComputeDeltaT(julianDayOfYear(2010.0), kLeapSeconds);
+    EXPECT_EQ(r2010.source, DeltaTSource::Corrections);
+    EXPECT_NEAR(r2010.DeltaTMinutes, (32.0 + 32.184) / 60.0, 1e-12);
+    const DeltaTResult r2026 = ComputeDeltaT(julianDayOfYear(2026.47), kLeapSeconds);
+    EXPECT_NEAR(r2026.DeltaTMinutes, (37.0 + 32.184) / 60.0, 1e-12);
+    EXPECT_FALSE(r2026.fellBack());
+}
+
+TEST(DeltaT, NoUsableCorrectionRecordFallsBackAndSaysSo) {
+    struct Case {
+        const char* what;
+        double year;
+        std::span<const TtCorrectionRecord> table;
+        double seconds;
+    };
+    const TtCorrectionRecord late[] = {{1990.0, 25.0}};
+    const Case cases[] = {
+        {"empty table, 2010", 2010.0, {}, 65.18},
+        {"empty table, 1985: between the 1980 and 1990 rows", 1985.0, {}, 54.18},
+        {"year before the first record", 1980.0, late, 51.18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeltaTResult r = ComputeDeltaT(julianDayOfYear(c.year), c.table);
+        EXPECT_TRUE(r.fellBack());
+        EXPECT_NEAR(r.DeltaTMinutes * 60.0, c.seconds, 0.01);
+    }
+}
+
+// Computer clock ---------------------------------------------------------------------------
+
+TEST(ReadSystemClock, ZoneIsTheClockDifferenceToTheQuarterHour) {
+    struct Case {
+        ClockParts utc, local;
+        float zone;
+    };
+    const Case cases[] = {
+        {{2026, 6, 21, 10, 0, 0}, {2026, 6, 21, 15, 45, 0}, 5.75f},  // UTC+05:45
+        {{2026, 6, 21, 1, 0, 0}, {2026, 6, 20, 21, 30, 0}, -3.5f},   // UTC-03:30, day before
+        {{2026, 12, 31, 23, 59, 59}, {2027, 1, 1, 0, 59, 59}, 1.0f}, // across the year
+        {{2026, 6, 21, 10, 0, 0}, {2026, 6, 21, 10, 5, 0}, 0.0f},    // 5 min: nearest quarter is 0
+        {{2026, 6, 21, 10, 0, 0}, {2026, 6, 21, 12, 10, 0}, 2.25f},  // 2 h 10 min -> 2 h 15
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const SystemClockReading r = ReadSystemClock({c.utc, c.local});
+        EXPECT_EQ(r.ComputerZone, c.zone);
+        EXPECT_EQ(r.localDate.DateDay, c.local.day);
+        EXPECT_EQ(r.localDate.DateHour, static_cast<float>(c.local.hour));
+    }
+    const SystemClockReading noon =
+        ReadSystemClock({{2000, 1, 1, 12, 0, 0}, {2000, 1, 1, 13, 0, 0}});
+    EXPECT_DOUBLE_EQ(noon.NowJulianDay, 2451545.0);
+    EXPECT_DOUBLE_EQ(noon.WorkingJulianDay, 2451545.0 + 1.0 / 24.0);
+}
+
+TEST(ReadSystemClock, EphemerisZoneFollowsTheActivePort) {
+    const std::vector<bool> listed = {true, false};
+    struct Case {
+        const char* what;
+        int index;
+        float zone;
+        int indexAfter;
+    };
+    const Case cases[] = {
+        {"no active port: computer zone", 0, 2.0f, 0},
+        {"listed port: unchanged", 1, -4.0f, 1},
+        {"port filtered out of the list: computer zone", 2, 2.0f, 2},
+        {"stale index: reset, zone unchanged", 3, -4.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EphemerisZoneUpdate u = UpdateEphemerisZone(2.0f, -4.0f, c.index, listed);
+        EXPECT_EQ(u.EphemerisZone, c.zone);
+        EXPECT_EQ(u.ActivePortIndex, c.indexAfter);
+    }
 }
 
 TEST(Angles, ReduceDegreesKeepsTheSignAndRoundsHalfToEven) {
