@@ -1,0 +1,294 @@
+#include "engine/nodal.h"
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+// The value of pi used by every angle conversion of the engine.
+constexpr double kPi = 3.14159265358979;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+
+struct Vector {
+    double x;
+    double y;
+};
+
+// cos p + 0.2 cos(p - N), doubled, and sin p + 0.2 sin(p - N): the M1 vector.
+Vector m1Vector(double n, double p) {
+    return {2.0 * (std::cos(p) + 0.2 * std::cos(p - n)), std::sin(p) + 0.2 * std::sin(p - n)};
+}
+
+// 1 + 0.147 cos 2(N - p), 0.147 sin 2(N - p): the Gamma2 vector.
+Vector perigee147Vector(double n, double p) {
+    const double x = 2.0 * (n - p);
+    return {1.0 + 0.147 * std::cos(x), 0.147 * std::sin(x)};
+}
+
+// The L2 vector.
+Vector l2Vector(double n, double p) {
+    const double p2 = 2.0 * p;
+    return {1.0 - 0.2505 * std::cos(p2) - 0.1102 * std::cos(p2 - n) -
+                0.0156 * std::cos(p2 - 2.0 * n) - 0.037 * std::cos(n),
+            -0.2505 * std::sin(p2) - 0.1102 * std::sin(p2 - n) - 0.0156 * std::sin(p2 - 2.0 * n) -
+                0.037 * std::sin(n)};
+}
+
+double length(Vector v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+} // namespace
+
+double NodalAngleFromComponents(double x, double y) {
+    if (x == 0.0) {
+        if (y > 0.0) {
+            return 90.0;
+        }
+        if (y < 0.0) {
+            return -90.0;
+        }
+        return 0.0;
+    }
+    double angle = std::atan(y / x) * kDegreesPerRadian;
+    if (x < 0.0) {
+        angle += 180.0;
+    }
+    return angle;
+}
+
+// ---- Base factors ----
+
+double NodalFactorOne(double, double) {
+    return 1.0;
+}
+
+double NodalFactorMm(double n, double p) {
+    return 1.0 - 0.1311 * std::cos(n) + 0.0538 * std::cos(2.0 * p) + 0.0205 * std::cos(2.0 * p - n);
+}
+
+double NodalFactorMf(double n, double) {
+    return 1.084 + 0.415 * std::cos(n) + 0.039 * std::cos(2.0 * n);
+}
+
+double NodalFactorO1(double n, double) {
+    return 1.0176 + 0.1871 * std::cos(n) - 0.0147 * std::cos(2.0 * n);
+}
+
+double NodalFactorK1(double n, double) {
+    return 1.006 + 0.115 * std::cos(n) - 0.0088 * std::cos(2.0 * n) + 0.0006 * std::cos(3.0 * n);
+}
+
+double NodalFactorJ1(double n, double) {
+    return 1.1029 + 0.1676 * std::cos(n) - 0.017 * std::cos(2.0 * n) + 0.0016 * std::cos(3.0 * n);
+}
+
+double NodalFactorM2(double n, double) {
+    return 1.0007 - 0.0373 * std::cos(n) + 0.0002 * std::cos(2.0 * n);
+}
+
+double NodalFactorK2(double n, double) {
+    return 1.0246 + 0.2863 * std::cos(n) + 0.0083 * std::cos(2.0 * n) - 0.0015 * std::cos(3.0 * n);
+}
+
+double NodalFactorM1(double n, double p) {
+    return length(m1Vector(n, p));
+}
+
+double NodalFactorPerigee147(double n, double p) {
+    return length(perigee147Vector(n, p));
+}
+
+double NodalFactorL2(double n, double p) {
+    return length(l2Vector(n, p));
+}
+
+// ---- Base angles (degrees) ----
+
+double NodalAngleZero(double, double) {
+    return 0.0;
+}
+
+double NodalAngleMf(double n, double) {
+    return -23.7 * std::sin(n) + 2.7 * std::sin(2.0 * n) - 0.4 * std::sin(3.0 * n);
+}
+
+double NodalAngleO1(double n, double) {
+    return 10.8 * std::sin(n) - 1.34 * std::sin(2.0 * n) + 0.19 * std::sin(3.0 * n);
+}
+
+double NodalAngleK1(double n, double) {
+    return -8.86 * std::sin(n) + 0.68 * std::sin(2.0 * n) - 0.07 * std::sin(3.0 * n);
+}
+
+double NodalAngleJ1(double n, double) {
+    return -12.94 * std::sin(n) + 1.34 * std::sin(2.0 * n) - 0.19 * std::sin(3.0 * n);
+}
+
+double NodalAngleM2(double n, double) {
+    return -2.14 * std::sin(n);
+}
+
+double NodalAngleK2(double n, double) {
+    return -17.74 * std::sin(n) + 0.68 * std::sin(2.0 * n) - 0.04 * std::sin(3.0 * n);
+}
+
+double NodalAngleMinus321SinN(double n, double) {
+    return -3.21 * std::sin(n);
+}
+
+double NodalAngleM1(double n, double p) {
+    const Vector v = m1Vector(n, p);
+    return NodalAngleFromComponents(v.x, v.y);
+}
+
+double NodalAnglePerigee147(double n, double p) {
+    const Vector v = perigee147Vector(n, p);
+    return NodalAngleFromComponents(v.x, v.y);
+}
+
+double NodalAngleL2(double n, double p) {
+    const Vector v = l2Vector(n, p);
+    return NodalAngleFromComponents(v.x, v.y);
+}
+
+// ---- Composite factors ----
+
+double NodalFactorM2Pow2(double n, double p) {
+    const double f = NodalFactorM2(n, p);
+    return f * f;
+}
+
+double NodalFactorM2Pow3(double n, double p) {
+    const double f = NodalFactorM2(n, p);
+    return f * f * f;
+}
+
+double NodalFactorM2Pow4(double n, double p) {
+    const double f = NodalFactorM2(n, p);
+    return f * f * f * f;
+}
+
+double NodalFactorM2Pow5(double n, double p) {
+    const double f = NodalFactorM2(n, p);
+    return f * f * f * f * f;
+}
+
+double NodalFactorM2Pow6(double n, double p) {
+    const double f = NodalFactorM2(n, p);
+    return f * f * f * f * f * f;
+}
+
+double NodalFactorM2Pow3Half(double n, double p) {
+    const double root = std::sqrt(NodalFactorM2(n, p));
+    return root * root * root;
+}
+
+double NodalFactorM2K1(double n, double p) {
+    return NodalFactorM2(n, p) * NodalFactorK1(n, p);
+}
+
+double NodalFactorM2Pow2K1(double n, double p) {
+    return NodalFactorM2Pow2(n, p) * NodalFactorK1(n, p);
+}
+
+double NodalFactorM2K2(double n, double p) {
+    return NodalFactorM2(n, p) * NodalFactorK2(n, p);
+}
+
+double NodalFactorM2Pow2K2(double n, double p) {
+    return NodalFactorM2Pow2(n, p) * NodalFactorK2(n, p);
+}
+
+double NodalFactorM2Pow3K2(double n, double p) {
+    return NodalFactorM2Pow3(n, p) * NodalFactorK2(n, p);
+}
+
+double NodalFactorM2Pow4K2(double n, double p) {
+    return NodalFactorM2Pow4(n, p) * NodalFactorK2(n, p);
+}
+
+double NodalFactorK1J1(double n, double p) {
+    return NodalFactorK1(n, p) * NodalFactorJ1(n, p);
+}
+
+double NodalFactorK2O1(double n, double p) {
+    return NodalFactorK2(n, p) * NodalFactorO1(n, p);
+}
+
+// ---- Composite angles (degrees) ----
+
+double NodalAngleMinusM2(double n, double p) {
+    return -NodalAngleM2(n, p);
+}
+
+double NodalAngleM2Times2(double n, double p) {
+    return 2.0 * NodalAngleM2(n, p);
+}
+
+double NodalAngleM2Times3(double n, double p) {
+    return 3.0 * NodalAngleM2(n, p);
+}
+
+double NodalAngleM2Times4(double n, double p) {
+    return 4.0 * NodalAngleM2(n, p);
+}
+
+double NodalAngleM2Times5(double n, double p) {
+    return 5.0 * NodalAngleM2(n, p);
+}
+
+double NodalAngleM2MinusK1(double n, double p) {
+    return NodalAngleM2(n, p) - NodalAngleK1(n, p);
+}
+
+double NodalAngleM2PlusK1(double n, double p) {
+    return NodalAngleM2(n, p) + NodalAngleK1(n, p);
+}
+
+double NodalAngle2M2PlusK1(double n, double p) {
+    return 2.0 * NodalAngleM2(n, p) + NodalAngleK1(n, p);
+}
+
+double NodalAngleM2MinusK2(double n, double p) {
+    return NodalAngleM2(n, p) - NodalAngleK2(n, p);
+}
+
+double NodalAngleM2PlusK2(double n, double p) {
+    return NodalAngleM2(n, p) + NodalAngleK2(n, p);
+}
+
+double NodalAngleK2MinusM2(double n, double p) {
+    return NodalAngleK2(n, p) - NodalAngleM2(n, p);
+}
+
+double NodalAngle2M2MinusK2(double n, double p) {
+    return 2.0 * NodalAngleM2(n, p) - NodalAngleK2(n, p);
+}
+
+double NodalAngle2M2PlusK2(double n, double p) {
+    return 2.0 * NodalAngleM2(n, p) + NodalAngleK2(n, p);
+}
+
+double NodalAngle3M2MinusK2(double n, double p) {
+    return 3.0 * NodalAngleM2(n, p) - NodalAngleK2(n, p);
+}
+
+double NodalAngle3M2PlusK2(double n, double p) {
+    return 3.0 * NodalAngleM2(n, p) + NodalAngleK2(n, p);
+}
+
+double NodalAngle4M2MinusK2(double n, double p) {
+    return 4.0 * NodalAngleM2(n, p) - NodalAngleK2(n, p);
+}
+
+double NodalAngleK1PlusJ1(double n, double p) {
+    return NodalAngleK1(n, p) + NodalAngleJ1(n, p);
+}
+
+double NodalAngleK2MinusO1(double n, double p) {
+    return NodalAngleK2(n, p) - NodalAngleO1(n, p);
+}
+
+} // namespace zephrune

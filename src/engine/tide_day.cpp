@@ -1,0 +1,367 @@
+#include "engine/tide_day.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/calendar.h"
+#include "engine/constituents.h"
+#include "engine/numeric.h"
+
+namespace zephrune {
+
+namespace {
+
+// The values of pi and 2 pi used by every angle conversion of the engine.
+constexpr double kPi = 3.14159265358979;
+constexpr double kTwoPi = 6.28318530717958;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+
+double sinDegrees(double degrees) {
+    return std::sin(degrees * kRadiansPerDegree);
+}
+
+// Positions in a TenConstituentTable.
+enum TenRow { kSa = 0, kK1, kO1, kQ1, kM2, kN2, kS2, kMN4, kM4, kMS4 };
+
+// One term of the simplified method: argument V = a s + b h + c p + d N' + q 90 degrees (+ extra
+// degrees), amplitude ratio x A and phase G of the stored constituent `source`.
+struct SimplifiedTerm {
+    int species;
+    int a;
+    int b;
+    int c;
+    int d;
+    int q;
+    double ratio;
+    TenRow source;
+    double extraDegrees;
+};
+
+// The 21 terms in summing order: the ten stored constituents, their companions P1, 2N2, Mu2, Nu2,
+// L2, K2 and T2 in the usual equilibrium ratios, and the node satellites of O1, K1, M2 and K2,
+// which give their nodal modulations (O1: 1 + 0.189 cos N, K1: 1 + 0.135 cos N, M2: 1 - 0.037
+// cos N, K2: 1 + 0.308 cos N). T2's argument carries 283 degrees for the solar perigee. Constant
+// parts are those of the equilibrium arguments with the mean sun's hour angle at 180 degrees.
+// Rows 8 to 18 (M2 to the K2 satellite) are also the terms of the coefficient sums.
+constexpr SimplifiedTerm kSimplifiedTermTable[] = {
+    {0, 0, 1, 0, 0, 0, 1.0, kSa, 0.0},             // Sa
+    {1, 0, 1, 0, 0, 1, 1.0, kK1, 0.0},             // K1
+    {1, -2, 1, 0, 0, -1, 1.0, kO1, 0.0},           // O1
+    {1, -3, 1, 1, 0, -1, 1.0, kQ1, 0.0},           // Q1
+    {1, 0, -1, 0, 0, 1, -(1.0 / 3.0), kK1, 0.0},   // P1
+    {1, -2, 1, 0, -1, -1, 1.0 / 5.3, kO1, 0.0},    // O1 node satellite
+    {1, 0, 1, 0, 1, 1, 1.0 / 7.4, kK1, 0.0},       // K1 node satellite
+    {2, -2, 2, 0, 0, 0, 1.0, kM2, 0.0},            // M2
+    {2, -3, 2, 1, 0, 0, 1.0, kN2, 0.0},            // N2
+    {2, 0, 0, 0, 0, 0, 1.0, kS2, 0.0},             // S2
+    {2, -4, 2, 2, 0, 0, 1.0 / 7.6, kN2, 0.0},      // 2N2
+    {2, -4, 4, 0, 0, 0, 1.0 / 6.3, kN2, 0.0},      // Mu2
+    {2, -3, 4, -1, 0, 0, 1.0 / 5.3, kN2, 0.0},     // Nu2
+    {2, -1, 2, -1, 0, 0, -(1.0 / 35.0), kM2, 0.0}, // L2
+    {2, 0, 2, 0, 0, 0, 1.0 / 3.7, kS2, 0.0},       // K2
+    {2, 0, -1, 0, 0, 0, 1.0 / 17.0, kS2, 283.0},   // T2
+    {2, -2, 2, 0, -1, 0, -(1.0 / 27.0), kM2, 0.0}, // M2 node satellite
+    {2, 0, 2, 0, 1, 0, 1.0 / 12.0, kS2, 0.0},      // K2 node satellite
+    {4, -5, 4, 1, 0, 0, 1.0, kMN4, 0.0},           // MN4
+    {4, -4, 4, 0, 0, 0, 1.0, kM4, 0.0},            // M4
+    {4, -2, 2, 0, 0, 0, 1.0, kMS4, 0.0},           // MS4
+};
+constexpr int kFirstCoefficientRow = 7; // M2
+constexpr int kLastCoefficientRow = 17; // K2 node satellite
+
+// Mean elements of one instant in degrees, before reduction.
+struct MeanElements {
+    double t; // Julian centuries
+    double s; // moon's mean longitude
+    double h; // sun's mean longitude
+    double p; // lunar perigee
+    double n; // moon's ascending node
+};
+
+// Mean elements at the universal time of the zone's midnight, day offset 0 or 1 (lunar and solar
+// mean elements referred to 1900 January 0.5, with the principal periodic terms of the moon).
+MeanElements computeMeanElements(double workingJulianDay) {
+    const double t = ComputeJulianCenturies(workingJulianDay, 0.0);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    double s = 270.434164 + 481267.8831 * t - 0.001133 * t2 + 0.0000019 * t3;
+    double moonAnomaly = 296.104608 + 477198.8491 * t + 0.009192 * t2 + 0.0000144 * t3;
+    const double n = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
+    const double h = 279.69668 + 36000.76892 * t + 0.0003025 * t2;
+
+    const double a = sinDegrees(51.2 + 20.2 * t);
+    s += 0.000233 * a;
+    moonAnomaly += 0.000817 * a;
+    const double b = 0.003964 * sinDegrees(346.56 + 132.87 * t - 0.0091731 * t2);
+    s += b;
+    moonAnomaly += b;
+    const double sinN = sinDegrees(n);
+    s += 0.001964 * sinN;
+    moonAnomaly += 0.002541 * sinN;
+
+    return {t, s, h, s - moonAnomaly, n};
+}
+
+double workingJulianDayOf(double calculationJulianDay, float constituentZone, int dayOffset) {
+    return calculationJulianDay - static_cast<double>(constituentZone) / 24.0 + dayOffset;
+}
+
+// Phase of the vector (c, s) in (-pi, pi]; 0 when c is exactly 0.
+double phaseOf(double c, double s) {
+    if (c == 0.0) {
+        return 0.0;
+    }
+    double phase = std::atan(s / c);
+    if (c < 0.0) {
+        phase += kPi;
+    }
+    if (phase > kPi) {
+        phase -= kTwoPi;
+    } else if (phase < -kPi) {
+        phase += kTwoPi;
+    }
+    return phase;
+}
+
+// End - start brought into [-pi, pi].
+double wrapDrift(double phaseStart, double phaseEnd) {
+    double d = phaseEnd - phaseStart;
+    if (d < -kPi) {
+        d += kTwoPi;
+    }
+    if (d > kPi) {
+        d -= kTwoPi;
+    }
+    return d;
+}
+
+double termArgument(const SimplifiedTerm& term, const TideArguments& args) {
+    return term.a * args.moonMeanLongitude + term.b * args.sunMeanLongitude +
+           term.c * args.perigeeLongitude + term.d * args.nodeLongitude +
+           term.q * 90.0 * kRadiansPerDegree;
+}
+
+SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, float constituentZone,
+                                    double calculationJulianDay, int dayOffset) {
+    const TideArguments args =
+        ComputeTideArguments(calculationJulianDay, constituentZone, dayOffset);
+    SpeciesArray c{};
+    SpeciesArray s{};
+    for (const SimplifiedTerm& term : kSimplifiedTermTable) {
+        const double amplitude = term.ratio * static_cast<double>(table.amplitudes[term.source]);
+        const double x = termArgument(term, args) -
+                         static_cast<double>(table.phases[term.source]) * kRadiansPerDegree +
+                         term.extraDegrees * kRadiansPerDegree;
+        c[term.species] += amplitude * std::cos(x);
+        s[term.species] += amplitude * std::sin(x);
+    }
+    SpeciesAtMidnight result;
+    for (int k : {0, 1, 2, 4}) {
+        result.amplitude[k] = std::sqrt(c[k] * c[k] + s[k] * s[k]);
+        result.phase[k] = phaseOf(c[k], s[k]);
+    }
+    return result;
+}
+
+SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float constituentZone,
+                                  double calculationJulianDay, int dayOffset) {
+    const TideArguments args =
+        ComputeExtendedTideArguments(calculationJulianDay, constituentZone, dayOffset);
+    SpeciesArray c{};
+    SpeciesArray s{};
+    for (const ConstituentDefinition& row : ConstituentDefinitions) {
+        const ConstituentPair& pair = constituents.pairs[row.index];
+        if (pair.amplitude == 0.0f) {
+            continue; // contributes nothing
+        }
+        const double v = row.moonMultiplier * args.moonMeanLongitude +
+                         row.sunMultiplier * args.sunMeanLongitude +
+                         row.perigeeMultiplier * args.perigeeLongitude +
+                         row.solarPerigeeMultiplier * args.solarPerigeeLongitude +
+                         row.constantDegrees * kRadiansPerDegree;
+        const double f = row.nodalFactor(args.nodeLongitude, args.perigeeLongitude);
+        const double u =
+            row.nodalAngle(args.nodeLongitude, args.perigeeLongitude) * kRadiansPerDegree;
+        const double theta = v + u - static_cast<double>(pair.phase) * kRadiansPerDegree;
+        const double amplitude = f * static_cast<double>(pair.amplitude);
+        c[row.species] += amplitude * std::cos(theta);
+        s[row.species] += amplitude * std::sin(theta);
+    }
+    SpeciesAtMidnight result;
+    for (int k = 0; k < kSpeciesCount; ++k) {
+        if (k == 5 || k == 7 || k == 9) {
+            continue;
+        }
+        result.amplitude[k] = std::sqrt(c[k] * c[k] + s[k] * s[k]);
+        result.phase[k] = phaseOf(c[k], s[k]);
+    }
+    return result;
+}
+
+SemidiurnalSum coefficientSum(const TenConstituentTable& table, float constituentZone,
+                              double calculationJulianDay, int dayOffset) {
+    const TideArguments args =
+        ComputeTideArguments(calculationJulianDay, constituentZone, dayOffset);
+    double c = 0.0;
+    double s = 0.0;
+    for (int row = kFirstCoefficientRow; row <= kLastCoefficientRow; ++row) {
+        const SimplifiedTerm& term = kSimplifiedTermTable[row];
+        const double amplitude = term.ratio * static_cast<double>(table.amplitudes[term.source]);
+        const double x = termArgument(term, args) -
+                         static_cast<double>(table.phases[term.source]) * kRadiansPerDegree +
+                         term.extraDegrees * kRadiansPerDegree;
+        c += amplitude * std::cos(x);
+        s += amplitude * std::sin(x);
+    }
+    return {std::sqrt(c * c + s * s), phaseOf(c, s)};
+}
+
+} // namespace
+
+TideArguments ComputeTideArguments(double calculationJulianDay, float constituentZone,
+                                   int dayOffset) {
+    TideArguments args;
+    args.workingJulianDay = workingJulianDayOf(calculationJulianDay, constituentZone, dayOffset);
+    const MeanElements e = computeMeanElements(args.workingJulianDay);
+    args.julianCenturies = e.t;
+    args.moonMeanLongitude = ReduceDegrees(e.s) * kRadiansPerDegree;
+    args.sunMeanLongitude = ReduceDegrees(e.h) * kRadiansPerDegree;
+    args.perigeeLongitude = ReduceDegrees(e.p) * kRadiansPerDegree;
+    args.nodeLongitude = -ReduceDegrees(e.n) * kRadiansPerDegree; // N' = 360 q - N
+    return args;
+}
+
+TideArguments ComputeExtendedTideArguments(double calculationJulianDay, float constituentZone,
+                                           int dayOffset) {
+    TideArguments args;
+    args.workingJulianDay = workingJulianDayOf(calculationJulianDay, constituentZone, dayOffset);
+    const MeanElements e = computeMeanElements(args.workingJulianDay);
+    const double t = e.t;
+    double sunAnomaly = 358.47583 + 35999.04975 * t - 0.000150 * t * t - 0.0000033 * t * t * t;
+    sunAnomaly -= 0.001778 * sinDegrees(51.2 + 20.2 * t);
+    const double p1 = e.h - sunAnomaly;
+
+    args.julianCenturies = t;
+    args.moonMeanLongitude = ReduceDegrees(e.s) * kRadiansPerDegree;
+    args.sunMeanLongitude = ReduceDegrees(e.h) * kRadiansPerDegree;
+    args.perigeeLongitude = ReduceDegrees(e.p) * kRadiansPerDegree;
+    args.nodeLongitude = ReduceDegrees(e.n) * kRadiansPerDegree;
+    args.solarPerigeeLongitude = ReduceDegrees(p1) * kRadiansPerDegree;
+    return args;
+}
+
+SpeciesAtMidnight ComputeSpeciesAtDayStart(const TenConstituentTable& table, float constituentZone,
+                                           double calculationJulianDay) {
+    return simplifiedSpecies(table, constituentZone, calculationJulianDay, 0);
+}
+
+SpeciesAtMidnight ComputeSpeciesAtDayEnd(const TenConstituentTable& table, float constituentZone,
+                                         double calculationJulianDay) {
+    return simplifiedSpecies(table, constituentZone, calculationJulianDay, 1);
+}
+
+SpeciesArray ComputeSpeciesPhaseDrift(const SpeciesArray& phaseStart,
+                                      const SpeciesArray& phaseEnd) {
+    SpeciesArray drift{};
+    for (int k = 0; k < kSimplifiedSpeciesCount; ++k) {
+        drift[k] = wrapDrift(phaseStart[k], phaseEnd[k]);
+    }
+    drift[3] = 0.0;
+    return drift;
+}
+
+SpeciesAtMidnight ComputeExtendedSpeciesAtDayStart(const ConstituentSet& constituents,
+                                                   float constituentZone,
+                                                   double calculationJulianDay) {
+    return extendedSpecies(constituents, constituentZone, calculationJulianDay, 0);
+}
+
+SpeciesAtMidnight ComputeExtendedSpeciesAtDayEnd(const ConstituentSet& constituents,
+                                                 float constituentZone,
+                                                 double calculationJulianDay) {
+    return extendedSpecies(constituents, constituentZone, calculationJulianDay, 1);
+}
+
+SpeciesArray ComputeExtendedSpeciesPhaseDrift(const SpeciesArray& phaseStart,
+                                              const SpeciesArray& phaseEnd) {
+    SpeciesArray drift{};
+    for (int k = 0; k < kSpeciesCount; ++k) {
+        drift[k] = wrapDrift(phaseStart[k], phaseEnd[k]);
+    }
+    drift[5] = 0.0;
+    drift[7] = 0.0;
+    drift[9] = 0.0;
+    return drift;
+}
+
+SemidiurnalSum ComputeCoefficientSumsAtDayStart(const TenConstituentTable& table,
+                                                float constituentZone,
+                                                double calculationJulianDay) {
+    return coefficientSum(table, constituentZone, calculationJulianDay, 0);
+}
+
+SemidiurnalSum ComputeCoefficientSumsAtDayEnd(const TenConstituentTable& table,
+                                              float constituentZone, double calculationJulianDay) {
+    return coefficientSum(table, constituentZone, calculationJulianDay, 1);
+}
+
+double ComputeCoefficientPhaseDrift(double phaseStart, double phaseEnd) {
+    return wrapDrift(phaseStart, phaseEnd);
+}
+
+DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulianDay) {
+    DayCoefficients day;
+    day.calculationJulianDay = calculationJulianDay;
+    day.method = inputs.method;
+    day.hasHarmonicData = inputs.hasHarmonicData;
+
+    SpeciesAtMidnight start;
+    SpeciesAtMidnight end;
+    if (inputs.method == PredictionMethod::Extended) {
+        day.meanLevel = inputs.constituents.z0;
+        start = ComputeExtendedSpeciesAtDayStart(inputs.constituents, inputs.constituentZone,
+                                                 calculationJulianDay);
+        end = ComputeExtendedSpeciesAtDayEnd(inputs.constituents, inputs.constituentZone,
+                                             calculationJulianDay);
+        day.speciesPhaseDrift = ComputeExtendedSpeciesPhaseDrift(start.phase, end.phase);
+    } else {
+        day.meanLevel = inputs.tenTable.meanLevel;
+        start =
+            ComputeSpeciesAtDayStart(inputs.tenTable, inputs.constituentZone, calculationJulianDay);
+        end = ComputeSpeciesAtDayEnd(inputs.tenTable, inputs.constituentZone, calculationJulianDay);
+        day.speciesPhaseDrift = ComputeSpeciesPhaseDrift(start.phase, end.phase);
+    }
+    day.speciesAmplitudeStart = start.amplitude;
+    day.speciesPhaseStart = start.phase;
+    day.speciesAmplitudeEnd = end.amplitude;
+    day.speciesPhaseEnd = end.phase;
+
+    const SemidiurnalSum sumStart = ComputeCoefficientSumsAtDayStart(
+        inputs.tenTable, inputs.constituentZone, calculationJulianDay);
+    const SemidiurnalSum sumEnd = ComputeCoefficientSumsAtDayEnd(
+        inputs.tenTable, inputs.constituentZone, calculationJulianDay);
+    day.coefficientAmplitudeStart = sumStart.amplitude;
+    day.coefficientPhaseStart = sumStart.phase;
+    day.coefficientAmplitudeEnd = sumEnd.amplitude;
+    day.coefficientPhaseEnd = sumEnd.phase;
+    day.coefficientPhaseDrift = ComputeCoefficientPhaseDrift(sumStart.phase, sumEnd.phase);
+    return day;
+}
+
+DayAndMinute CalculationDayOfInstant(double displayJulianDay, float constituentZone,
+                                     float displayZone) {
+    const double shifted =
+        displayJulianDay + static_cast<double>(constituentZone - displayZone) / 24.0;
+    DayAndMinute result;
+    result.calculationJulianDay = basicInt(shifted - 0.5) + 0.5;
+    result.minuteOfDay = (shifted - result.calculationJulianDay) * 1440.0;
+    return result;
+}
+
+double InstantOfMinute(double calculationJulianDay, double minuteOfDay, float constituentZone,
+                       float displayZone) {
+    return calculationJulianDay + minuteOfDay / 1440.0 +
+           static_cast<double>(displayZone - constituentZone) / 24.0;
+}
+
+} // namespace zephrune

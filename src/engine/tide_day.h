@@ -1,0 +1,159 @@
+#pragma once
+
+#include <array>
+
+#include "engine/port_types.h"
+
+// Set-up of a tide day: the amplitude and phase of each tidal species at the two midnights that
+// bound a calculation day, by the simplified method (ten stored constituents plus eleven derived
+// terms) or the extended method (116 constituents with nodal corrections), and the semidiurnal
+// sums of the tide coefficient.
+//
+// Contract:
+// - A calculation day is the Julian day (double) of 0 h in the port's constituent zone; its
+//   fraction is .5. Zones are float hours east of Greenwich, multiples of 1/4 h. The set-up
+//   evaluates the astronomy at the universal time of that midnight, day - zone/24, and of the next
+//   one, with no Delta T.
+// - Species arrays are indexed by the species number k = cycles per day, 0 to 10. The simplified
+//   method fills 0 to 4 (species 3 always 0) and leaves 5 to 10 at 0; the extended method fills
+//   0 to 10 (5, 7 and 9 always 0).
+// - Amplitudes in millimetres; phases in radians, those at a midnight in (-pi, pi]; daily phase
+//   drifts in [-pi, pi]: the change of the species phase over the day beyond its k whole turns.
+// - The inputs are taken as stored, without range tests; a zero amplitude contributes nothing. A
+//   species whose cosine sum is exactly 0 gets phase 0. Nothing here fails or allocates.
+// - Every function works on whatever tables it is given (the active port, an atlas's reference
+//   port, a table under edit): nothing is kept between calls.
+namespace zephrune {
+
+constexpr int kSpeciesCount = 11;          // species 0 to 10
+constexpr int kSimplifiedSpeciesCount = 5; // species 0 to 4 in the simplified method
+using SpeciesArray = std::array<double, kSpeciesCount>;
+
+enum class PredictionMethod {
+    Simplified = 0, // ten stored constituents and the 21-term table
+    Extended = 1,   // the 116 constituents with nodal corrections
+};
+
+// What a tide-day set-up reads.
+struct TideInputs {
+    PredictionMethod method = PredictionMethod::Simplified;
+    float constituentZone = 0.0f; // hours: the zone the phases refer to
+    // The simplified method's constituents; also the source of the coefficient sums in BOTH
+    // methods. Its meanLevel is Z0 (cm) of the simplified method.
+    TenConstituentTable tenTable;
+    // The extended method's constituents; its z0 (cm) is Z0 of the extended method.
+    ConstituentSet constituents;
+    // false: the port has no tide to compute and every height is the constant 10 x Z0 mm.
+    bool hasHarmonicData = true;
+};
+
+// The astronomical arguments of one instant, in radians, and the instant itself.
+struct TideArguments {
+    double workingJulianDay = 0.0;      // universal time of the instant
+    double julianCenturies = 0.0;       // T, from JD 2415020.0, no Delta T
+    double moonMeanLongitude = 0.0;     // s
+    double sunMeanLongitude = 0.0;      // h
+    double perigeeLongitude = 0.0;      // p, lunar perigee
+    double nodeLongitude = 0.0;         // simplified step: N' = -N; extended step: N
+    double solarPerigeeLongitude = 0.0; // p1; extended step only (0 in the simplified step)
+};
+
+// Arguments of the simplified method and of the coefficient sums at the universal time of the
+// constituent zone's midnight that starts the day (dayOffset 0) or ends it (dayOffset 1). The node
+// is stored negated (N' = -N).
+TideArguments ComputeTideArguments(double calculationJulianDay, float constituentZone,
+                                   int dayOffset);
+
+// Arguments of the extended method at the same instants: as ComputeTideArguments, but the node
+// is N itself and the solar perigee p1 is computed too.
+TideArguments ComputeExtendedTideArguments(double calculationJulianDay, float constituentZone,
+                                           int dayOffset);
+
+// Amplitude and phase of every species at one midnight.
+struct SpeciesAtMidnight {
+    SpeciesArray amplitude{}; // mm
+    SpeciesArray phase{};     // radians, (-pi, pi]
+};
+
+// Simplified method: species 0, 1, 2 and 4 from the 21-term table at the day's first midnight
+// (Start) or at the next one (End).
+SpeciesAtMidnight ComputeSpeciesAtDayStart(const TenConstituentTable& table, float constituentZone,
+                                           double calculationJulianDay);
+SpeciesAtMidnight ComputeSpeciesAtDayEnd(const TenConstituentTable& table, float constituentZone,
+                                         double calculationJulianDay);
+
+// Simplified method: drift of species 0 to 4 (end phase - start phase, brought into [-pi, pi]);
+// species 5 to 10 get 0.
+SpeciesArray ComputeSpeciesPhaseDrift(const SpeciesArray& phaseStart, const SpeciesArray& phaseEnd);
+
+// Extended method: all eleven species from the 116 constituents of `constituents` (its z0 is not
+// read), with the nodal corrections of each row.
+SpeciesAtMidnight ComputeExtendedSpeciesAtDayStart(const ConstituentSet& constituents,
+                                                   float constituentZone,
+                                                   double calculationJulianDay);
+SpeciesAtMidnight ComputeExtendedSpeciesAtDayEnd(const ConstituentSet& constituents,
+                                                 float constituentZone,
+                                                 double calculationJulianDay);
+
+// Extended method: drift of species 0 to 10, by the same rule; 5, 7 and 9 get 0.
+SpeciesArray ComputeExtendedSpeciesPhaseDrift(const SpeciesArray& phaseStart,
+                                              const SpeciesArray& phaseEnd);
+
+// The semidiurnal sum behind the tide coefficient at one midnight: rows M2 to K2-satellite of the
+// simplified table, from the ten stored constituents, whatever the prediction method.
+struct SemidiurnalSum {
+    double amplitude = 0.0; // mm
+    double phase = 0.0;     // radians, (-pi, pi]
+};
+
+SemidiurnalSum ComputeCoefficientSumsAtDayStart(const TenConstituentTable& table,
+                                                float constituentZone, double calculationJulianDay);
+SemidiurnalSum ComputeCoefficientSumsAtDayEnd(const TenConstituentTable& table,
+                                              float constituentZone, double calculationJulianDay);
+// End phase - start phase brought into [-pi, pi]: the drift beyond two whole turns a day.
+double ComputeCoefficientPhaseDrift(double phaseStart, double phaseEnd);
+
+// A prepared calculation day: everything the per-minute synthesis, the high- and low-water
+// search and the tide coefficient read. Valid for that day, those inputs and that method only.
+struct DayCoefficients {
+    double calculationJulianDay = 0.0; // 0 h of the day in the constituent zone
+    PredictionMethod method = PredictionMethod::Simplified;
+    float meanLevel =
+        0.0f; // Z0 in cm of the method's table (tenTable.meanLevel or constituents.z0)
+    bool hasHarmonicData = true;
+
+    SpeciesArray speciesAmplitudeStart{}; // mm at the day's first midnight
+    SpeciesArray speciesPhaseStart{};     // radians, (-pi, pi]
+    SpeciesArray speciesAmplitudeEnd{};   // mm at the next midnight
+    SpeciesArray speciesPhaseEnd{};       // radians, (-pi, pi]
+    SpeciesArray speciesPhaseDrift{};     // radians, [-pi, pi]
+
+    double coefficientAmplitudeStart = 0.0; // mm
+    double coefficientPhaseStart = 0.0;     // radians, (-pi, pi]
+    double coefficientAmplitudeEnd = 0.0;   // mm
+    double coefficientPhaseEnd = 0.0;       // radians, (-pi, pi]
+    double coefficientPhaseDrift = 0.0;     // radians, [-pi, pi], beyond two turns a day
+};
+
+// The single entry point: the species set-up of inputs.method at both midnights, its drift, then
+// the coefficient sums. calculationJulianDay is 0 h of the day in inputs.constituentZone.
+DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulianDay);
+
+// A calculation day and a minute of it.
+struct DayAndMinute {
+    double calculationJulianDay = 0.0; // 0 h in the constituent zone, fraction .5
+    double minuteOfDay = 0.0;          // 0 <= minute < 1440 (up to rounding)
+};
+
+// The calculation day holding the instant `displayJulianDay` (a Julian day in the display zone)
+// and the instant's minute in it: day = Int(t + (constituentZone - displayZone)/24 - 0.5) + 0.5,
+// minute = (t + (constituentZone - displayZone)/24 - day) x 1440.
+DayAndMinute CalculationDayOfInstant(double displayJulianDay, float constituentZone,
+                                     float displayZone);
+
+// The instant of minute `minuteOfDay` of a calculation day, as a Julian day in the display zone:
+// day + minute/1440 + (displayZone - constituentZone)/24.
+double InstantOfMinute(double calculationJulianDay, double minuteOfDay, float constituentZone,
+                       float displayZone);
+
+} // namespace zephrune

@@ -1,0 +1,156 @@
+#include "engine/synthesis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kDay = 2461000.5;
+
+// A prepared day with hand-set species values, so that the interpolation is checked against
+// numbers of its own.
+DayCoefficients handMadeDay(PredictionMethod method) {
+    DayCoefficients d;
+    d.method = method;
+    d.calculationJulianDay = kDay;
+    d.meanLevel = 400.0f;
+    for (int k = 0; k < kSpeciesCount; ++k) {
+        d.speciesAmplitudeStart[k] = 100.0 + 10 * k;
+        d.speciesAmplitudeEnd[k] = 120.0 + 10 * k;
+        d.speciesPhaseStart[k] = 0.1 * k - 0.5;
+        d.speciesPhaseEnd[k] = 0.1 * k - 0.7;
+        d.speciesPhaseDrift[k] = -0.2;
+    }
+    return d;
+}
+
+TEST(Interpolation, LinearBetweenTheMidnights) {
+    struct Case {
+        PredictionMethod method;
+        int count;
+    };
+    for (const Case& c :
+         {Case{PredictionMethod::Simplified, 5}, Case{PredictionMethod::Extended, 11}}) {
+        const DayCoefficients d = handMadeDay(c.method);
+        for (double minute : {0.0, 360.0, 720.5, 1440.0, -30.0, 1470.0}) {
+            const SpeciesNow now = InterpolateSpeciesAtMinute(d, minute);
+            const double f = minute / 1440.0;
+            for (int k = 0; k < c.count; ++k) {
+                if (k == 3 && c.method == PredictionMethod::Simplified) {
+                    continue;
+                }
+                if (c.method == PredictionMethod::Extended && (k == 5 || k == 7 || k == 9)) {
+                    continue;
+                }
+                EXPECT_NEAR(now.amplitude[k], 100.0 + 10 * k + 20 * f, 1e-9) << minute << " " << k;
+                EXPECT_NEAR(now.phase[k], 0.1 * k - 0.5 + f * (2 * kPi * k - 0.2), 1e-9)
+                    << minute << " " << k;
+            }
+        }
+        // Minute 0: exactly the start values.
+        const SpeciesNow first = InterpolateSpeciesAtMinute(d, 0.0);
+        EXPECT_EQ(first.amplitude[2], d.speciesAmplitudeStart[2]);
+        EXPECT_EQ(first.phase[2], d.speciesPhaseStart[2]);
+    }
+}
+
+TEST(Interpolation, UnfedSpeciesContributeNothing) {
+    // Whatever the arrays hold, species 3 (simplified) and 5, 7, 9 (extended) come out as 0.
+    const SpeciesNow simple = InterpolateSpecies(handMadeDay(PredictionMethod::Simplified), 500.0);
+    EXPECT_EQ(simple.amplitude[3], 0.0);
+    EXPECT_EQ(simple.phase[3], 0.0);
+    for (int k = 5; k < kSpeciesCount; ++k) {
+        EXPECT_EQ(simple.amplitude[k], 0.0) << k;
+    }
+    const SpeciesNow extended =
+        InterpolateExtendedSpeciesAtMinute(handMadeDay(PredictionMethod::Extended), 500.0);
+    for (int k : {5, 7, 9}) {
+        EXPECT_EQ(extended.amplitude[k], 0.0) << k;
+        EXPECT_EQ(extended.phase[k], 0.0) << k;
+    }
+    EXPECT_NE(extended.amplitude[3], 0.0);
+    EXPECT_NE(extended.amplitude[10], 0.0);
+}
+
+TEST(Height, ConstantMeanLevelWithoutAmplitudes) {
+    // Z0 250 cm and no amplitude: 2,500 mm at every minute, by both methods, and the same with the
+    // port marked as having no harmonic data.
+    struct Unit {
+        float factor;
+        float shown;
+    };
+    const Unit units[] = {{1.0f, 2.5f}, {0.3048f, 8.202f}, {1.8288f, 1.367f}};
+    for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+        for (bool hasData : {true, false}) {
+            TideInputs in;
+            in.method = method;
+            in.tenTable.meanLevel = 250.0f;
+            in.constituents.z0 = 250.0f;
+            in.hasHarmonicData = hasData;
+            const DayCoefficients d = PrepareTideDay(in, kDay);
+            for (double minute : {0.0, 1.0, 720.5, 1440.0}) {
+                const float mm = TideHeightAtMinute(d, minute);
+                EXPECT_EQ(mm, 2500.0f);
+                for (const Unit& u : units) {
+                    EXPECT_NEAR(HeightInDisplayUnit(mm, u.factor), u.shown, 0.0005f);
+                }
+            }
+        }
+    }
+}
+
+TEST(Height, NoHarmonicDataIgnoresTheSpecies) {
+    TideInputs in;
+    in.tenTable.meanLevel = 123.0f;
+    in.tenTable.amplitudes[4] = 1000.0f;
+    in.hasHarmonicData = false;
+    const DayCoefficients d = PrepareTideDay(in, kDay);
+    EXPECT_EQ(TideHeightAtMinute(d, 200.0), 1230.0f);
+}
+
+TEST(Height, MinuteOfDayEndsWhereTheNextDayBegins) {
+    for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+        TideInputs in;
+        in.method = method;
+        in.constituentZone = -5.0f;
+        in.tenTable.meanLevel = 500.0f;
+        in.tenTable.amplitudes = {50, 120, 90, 20, 2000, 400, 700, 30, 60, 40};
+        in.tenTable.phases = {10, 200, 190, 170, 30, 5, 60, 90, 120, 150};
+        in.constituents = setFromTenTable(in.tenTable);
+        in.constituents.pairs[88] = {25.0f, 40.0f};
+        for (int i = 0; i < 10; ++i) {
+            const DayCoefficients today = PrepareTideDay(in, kDay + i);
+            const DayCoefficients tomorrow = PrepareTideDay(in, kDay + i + 1);
+            EXPECT_NEAR(TideHeightAtMinute(today, 1440.0), TideHeightAtMinute(tomorrow, 0.0), 0.01)
+                << i;
+        }
+    }
+}
+
+TEST(Height, M2OnlyPortOscillatesAroundZ0) {
+    // Extended method, M2 of 1,000 mm: heights stay within 10 Z0 +- f(M2) x 1000 (f below 1.04),
+    // and reach near both ends within a day; the sum is single precision.
+    TideInputs in;
+    in.method = PredictionMethod::Extended;
+    in.constituents.z0 = 300.0f;
+    in.constituents.pairs[38] = {1000.0f, 0.0f};
+    const DayCoefficients d = PrepareTideDay(in, kDay);
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (int m = 0; m <= 1440; ++m) {
+        const float h = TideHeightAtMinute(d, m);
+        lowest = std::min(lowest, h);
+        highest = std::max(highest, h);
+    }
+    EXPECT_NEAR(highest - 3000.0f, d.speciesAmplitudeStart[2], 1.0);
+    EXPECT_NEAR(3000.0f - lowest, d.speciesAmplitudeStart[2], 1.0);
+    EXPECT_GT(d.speciesAmplitudeStart[2], 960.0);
+    EXPECT_LT(d.speciesAmplitudeStart[2], 1040.0);
+}
+
+} // namespace
+} // namespace zephrune

@@ -1,0 +1,360 @@
+#include "engine/tide_day.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/constituents.h"
+#include "engine/nodal.h"
+
+namespace zephrune {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kDeg = kPi / 180.0;
+constexpr double kDay = 2461000.5; // 0 h of 2025-09-23 in the constituent zone
+
+// Positions in a TenConstituentTable.
+enum { kSa, kK1, kO1, kQ1, kM2, kN2, kS2, kMN4, kM4, kMS4 };
+
+// A port whose only constituent among the ten (and among the 116) is `tenIndex`.
+TideInputs singleConstituentPort(int tenIndex, float amplitude, float phase, float zone = 0.0f) {
+    TideInputs in;
+    in.constituentZone = zone;
+    in.tenTable.meanLevel = 300.0f;
+    in.tenTable.amplitudes[tenIndex] = amplitude;
+    in.tenTable.phases[tenIndex] = phase;
+    in.constituents = setFromTenTable(in.tenTable);
+    return in;
+}
+
+// A port with all ten constituents (values of an Atlantic port of moderate range).
+TideInputs mixedPort(PredictionMethod method) {
+    TideInputs in;
+    in.method = method;
+    in.constituentZone = 1.0f;
+    in.tenTable.meanLevel = 420.0f;
+    in.tenTable.amplitudes = {60, 70, 65, 20, 1500, 300, 520, 20, 40, 25};
+    in.tenTable.phases = {300, 80, 330, 290, 100, 80, 140, 200, 210, 250};
+    in.constituents = setFromTenTable(in.tenTable);
+    // Constituents outside the ten, only the extended method sees them.
+    in.constituents.pairs[47] = {150.0f, 135.0f}; // K2
+    in.constituents.pairs[88] = {30.0f, 20.0f};   // M6
+    in.constituents.pairs[55] = {12.0f, 40.0f};   // MS3
+    return in;
+}
+
+double wrapToPi(double a) {
+    a = std::fmod(a, 2 * kPi);
+    if (a > kPi) {
+        a -= 2 * kPi;
+    } else if (a <= -kPi) {
+        a += 2 * kPi;
+    }
+    return a;
+}
+
+double angleDifference(double a, double b) {
+    return std::fabs(wrapToPi(a - b));
+}
+
+// Mean elements at J2000.0 (2000-01-01 12 h UT) from the modern almanac series: moon 218.3165,
+// sun 280.4665, lunar perigee 83.3532, ascending node 125.0445, solar perigee 282.9373 degrees.
+// The tide arguments use the older series of 1900; they agree within a few thousandths of a degree.
+TEST(TideArguments, AgreeWithAlmanacMeanElementsAtJ2000) {
+    // Zone +12 h: the day 2451545.5 starts at 2451545.0 UT.
+    const TideArguments simple = ComputeTideArguments(2451545.5, 12.0f, 0);
+    EXPECT_DOUBLE_EQ(simple.workingJulianDay, 2451545.0);
+    EXPECT_NEAR(simple.julianCenturies, (2451545.0 - 2415020.0) / 36525.0, 1e-15);
+    EXPECT_LT(angleDifference(simple.moonMeanLongitude, 218.3165 * kDeg), 0.01 * kDeg);
+    EXPECT_LT(angleDifference(simple.sunMeanLongitude, 280.4665 * kDeg), 0.01 * kDeg);
+    EXPECT_LT(angleDifference(simple.perigeeLongitude, 83.3532 * kDeg), 0.01 * kDeg);
+    // The simplified step stores the node negated.
+    EXPECT_LT(angleDifference(simple.nodeLongitude, -125.0445 * kDeg), 0.01 * kDeg);
+
+    const TideArguments extended = ComputeExtendedTideArguments(2451545.5, 12.0f, 0);
+    EXPECT_DOUBLE_EQ(extended.moonMeanLongitude, simple.moonMeanLongitude);
+    EXPECT_DOUBLE_EQ(extended.sunMeanLongitude, simple.sunMeanLongitude);
+    EXPECT_DOUBLE_EQ(extended.perigeeLongitude, simple.perigeeLongitude);
+    EXPECT_LT(angleDifference(extended.nodeLongitude, 125.0445 * kDeg), 0.01 * kDeg);
+    EXPECT_LT(angleDifference(extended.solarPerigeeLongitude, 282.9373 * kDeg), 0.01 * kDeg);
+}
+
+TEST(TideArguments, ZoneShiftsTheInstantAndTheEndIsOneDayLater) {
+    const struct {
+        float zone;
+        double shift;
+    } cases[] = {{0.0f, 0.0}, {5.75f, 5.75 / 24}, {-3.5f, -3.5 / 24}, {13.0f, 13.0 / 24}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(ComputeTideArguments(kDay, c.zone, 0).workingJulianDay, kDay - c.shift, 1e-9)
+            << c.zone;
+        EXPECT_NEAR(ComputeTideArguments(kDay, c.zone, 1).workingJulianDay, kDay - c.shift + 1,
+                    1e-9)
+            << c.zone;
+        EXPECT_NEAR(ComputeExtendedTideArguments(kDay, c.zone, 1).workingJulianDay,
+                    kDay - c.shift + 1, 1e-9)
+            << c.zone;
+    }
+    // The same universal instant reached from two zones gives the same arguments.
+    const TideArguments a = ComputeTideArguments(kDay, 0.0f, 0);
+    const TideArguments b = ComputeTideArguments(kDay + 5.75 / 24, 5.75f, 0);
+    EXPECT_NEAR(angleDifference(a.moonMeanLongitude, b.moonMeanLongitude), 0.0, 1e-9);
+}
+
+TEST(SimplifiedSetUp, SpeciesThreeIsAlwaysZeroAndFiveToTenUnused) {
+    const TideInputs in = mixedPort(PredictionMethod::Simplified);
+    for (double day : {kDay, kDay + 1, kDay + 3000}) {
+        const DayCoefficients d = PrepareTideDay(in, day);
+        EXPECT_EQ(d.speciesAmplitudeStart[3], 0.0);
+        EXPECT_EQ(d.speciesPhaseStart[3], 0.0);
+        EXPECT_EQ(d.speciesAmplitudeEnd[3], 0.0);
+        EXPECT_EQ(d.speciesPhaseEnd[3], 0.0);
+        EXPECT_EQ(d.speciesPhaseDrift[3], 0.0);
+        for (int k = 5; k <= 10; ++k) {
+            EXPECT_EQ(d.speciesAmplitudeStart[k], 0.0) << k;
+            EXPECT_EQ(d.speciesPhaseDrift[k], 0.0) << k;
+        }
+        for (int k : {0, 1, 2, 4}) {
+            EXPECT_GT(d.speciesAmplitudeStart[k], 0.0) << k;
+            EXPECT_GT(d.speciesPhaseStart[k], -kPi) << k;
+            EXPECT_LE(d.speciesPhaseStart[k], kPi) << k;
+        }
+    }
+}
+
+// An M2-only port: species 2 is the sum of the M2, L2 (-1/35) and M2 satellite (-1/27) rows;
+// the other species are empty.
+TEST(SimplifiedSetUp, M2OnlyPortFeedsSpeciesTwoOnly) {
+    const float amplitude = 1000.0f;
+    const float phase = 123.0f;
+    const TideInputs in = singleConstituentPort(kM2, amplitude, phase);
+    const SpeciesAtMidnight start = ComputeSpeciesAtDayStart(in.tenTable, 0.0f, kDay);
+    for (int k : {0, 1, 3, 4}) {
+        EXPECT_EQ(start.amplitude[k], 0.0) << k;
+        EXPECT_EQ(start.phase[k], 0.0) << k;
+    }
+    const TideArguments a = ComputeTideArguments(kDay, 0.0f, 0);
+    const double g = phase * kDeg;
+    const double xM2 = -2 * a.moonMeanLongitude + 2 * a.sunMeanLongitude - g;
+    const double xL2 = -a.moonMeanLongitude + 2 * a.sunMeanLongitude - a.perigeeLongitude - g;
+    const double xSat = xM2 - a.nodeLongitude;
+    const double c = amplitude * (std::cos(xM2) - std::cos(xL2) / 35 - std::cos(xSat) / 27);
+    const double s = amplitude * (std::sin(xM2) - std::sin(xL2) / 35 - std::sin(xSat) / 27);
+    EXPECT_NEAR(start.amplitude[2], std::hypot(c, s), 1e-9);
+    EXPECT_NEAR(start.phase[2], std::atan2(s, c), 1e-12);
+    // The satellite gives the nodal factor 1 - 0.037 cos N, L2 a few per cent more.
+    EXPECT_GT(start.amplitude[2], amplitude * (1 - 1.0 / 35 - 1.0 / 27));
+    EXPECT_LT(start.amplitude[2], amplitude * (1 + 1.0 / 35 + 1.0 / 27));
+}
+
+TEST(SimplifiedSetUp, ConsecutiveDaysAgreeAtMidnight) {
+    for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+        TideInputs in = mixedPort(method);
+        in.constituentZone = 5.75f;
+        DayCoefficients previous = PrepareTideDay(in, kDay);
+        for (int i = 1; i <= 40; ++i) {
+            const DayCoefficients next = PrepareTideDay(in, kDay + i);
+            for (int k = 0; k < kSpeciesCount; ++k) {
+                EXPECT_NEAR(previous.speciesAmplitudeEnd[k], next.speciesAmplitudeStart[k], 1e-9)
+                    << "day " << i << " species " << k;
+                EXPECT_NEAR(angleDifference(previous.speciesPhaseEnd[k], next.speciesPhaseStart[k]),
+                            0.0, 1e-9)
+                    << "day " << i << " species " << k;
+            }
+            EXPECT_NEAR(previous.coefficientAmplitudeEnd, next.coefficientAmplitudeStart, 1e-9);
+            previous = next;
+        }
+    }
+}
+
+// Daily drift beyond whole turns, from the constituent speeds: M2 28.9841042 deg/h falls 24.38
+// degrees short of two turns a day (-0.4256 rad), O1 13.9430356 deg/h 25.37 degrees short of one
+// turn (-0.4427 rad), K1 15.0410686 deg/h 0.9856 degrees beyond it (+0.0172 rad).
+TEST(SetUp, DailyDriftOfDominantConstituents) {
+    struct Case {
+        const char* name;
+        int tenIndex;
+        int row;
+        int species;
+        double drift;
+    };
+    const Case cases[] = {
+        {"M2", kM2, 38, 2, -24.3815 * kDeg},
+        {"O1", kO1, 10, 1, -25.3671 * kDeg},
+        {"K1", kK1, 18, 1, 0.98565 * kDeg},
+    };
+    for (const Case& c : cases) {
+        for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+            TideInputs in = singleConstituentPort(c.tenIndex, 800.0f, 45.0f);
+            in.method = method;
+            for (int i = 0; i < 30; ++i) {
+                const DayCoefficients d = PrepareTideDay(in, kDay + 13 * i);
+                // The simplified method's satellites let the drift wander a little around the
+                // main constituent's; the extended one adds only the daily change of the nodal
+                // angle (K1: 8.86 x 0.053 degrees at most).
+                const double tolerance = method == PredictionMethod::Simplified ? 0.03 : 3e-4;
+                EXPECT_NEAR(d.speciesPhaseDrift[c.species], c.drift, tolerance) << c.name;
+            }
+        }
+    }
+}
+
+TEST(SetUp, AllAmplitudesZeroGiveEmptySpecies) {
+    for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+        TideInputs in;
+        in.method = method;
+        in.tenTable.phases = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+        for (auto& pair : in.constituents.pairs) {
+            pair.phase = 77.0f;
+        }
+        const DayCoefficients d = PrepareTideDay(in, kDay);
+        for (int k = 0; k < kSpeciesCount; ++k) {
+            EXPECT_EQ(d.speciesAmplitudeStart[k], 0.0);
+            EXPECT_EQ(d.speciesPhaseStart[k], 0.0);
+            EXPECT_EQ(d.speciesAmplitudeEnd[k], 0.0);
+            EXPECT_EQ(d.speciesPhaseEnd[k], 0.0);
+            EXPECT_EQ(d.speciesPhaseDrift[k], 0.0);
+        }
+        EXPECT_EQ(d.coefficientAmplitudeStart, 0.0);
+        EXPECT_EQ(d.coefficientPhaseStart, 0.0);
+        EXPECT_EQ(d.coefficientAmplitudeEnd, 0.0);
+        EXPECT_EQ(d.coefficientPhaseEnd, 0.0);
+    }
+}
+
+TEST(CoefficientSums, EqualSpeciesTwoInTheSimplifiedMethod) {
+    const TideInputs in = mixedPort(PredictionMethod::Simplified);
+    for (int i = 0; i < 20; ++i) {
+        const DayCoefficients d = PrepareTideDay(in, kDay + 17 * i);
+        EXPECT_DOUBLE_EQ(d.coefficientAmplitudeStart, d.speciesAmplitudeStart[2]);
+        EXPECT_DOUBLE_EQ(d.coefficientPhaseStart, d.speciesPhaseStart[2]);
+        EXPECT_DOUBLE_EQ(d.coefficientAmplitudeEnd, d.speciesAmplitudeEnd[2]);
+        EXPECT_DOUBLE_EQ(d.coefficientPhaseEnd, d.speciesPhaseEnd[2]);
+        EXPECT_DOUBLE_EQ(d.coefficientPhaseDrift, d.speciesPhaseDrift[2]);
+    }
+}
+
+TEST(CoefficientSums, IgnoreConstituentsOutsideTheTenInTheExtendedMethod) {
+    const TideInputs extended = mixedPort(PredictionMethod::Extended);
+    const TideInputs simplified = mixedPort(PredictionMethod::Simplified);
+    const DayCoefficients e = PrepareTideDay(extended, kDay);
+    const DayCoefficients s = PrepareTideDay(simplified, kDay);
+    EXPECT_EQ(e.coefficientAmplitudeStart, s.coefficientAmplitudeStart);
+    EXPECT_EQ(e.coefficientPhaseStart, s.coefficientPhaseStart);
+    EXPECT_EQ(e.coefficientPhaseDrift, s.coefficientPhaseDrift);
+    // ... while the extended species 2 holds K2 and the nodal corrections.
+    EXPECT_GT(std::fabs(e.speciesAmplitudeStart[2] - e.coefficientAmplitudeStart), 1.0);
+
+    // No M2, N2 or S2: no semidiurnal sum at either midnight.
+    TideInputs diurnal = singleConstituentPort(kK1, 500.0f, 10.0f);
+    const DayCoefficients d = PrepareTideDay(diurnal, kDay);
+    EXPECT_EQ(d.coefficientAmplitudeStart, 0.0);
+    EXPECT_EQ(d.coefficientPhaseStart, 0.0);
+    EXPECT_EQ(d.coefficientAmplitudeEnd, 0.0);
+}
+
+// Extended method, M2 alone (row 38): R = f(M2) A and phi = -2s + 2h + u(M2) - G.
+TEST(ExtendedSetUp, M2OnlyPort) {
+    TideInputs in;
+    in.method = PredictionMethod::Extended;
+    in.constituentZone = -4.0f;
+    in.constituents.pairs[38] = {1234.0f, 250.0f};
+    const TideArguments a = ComputeExtendedTideArguments(kDay, -4.0f, 0);
+    const DayCoefficients d = PrepareTideDay(in, kDay);
+    const double f = NodalFactorM2(a.nodeLongitude, a.perigeeLongitude);
+    const double u = NodalAngleM2(a.nodeLongitude, a.perigeeLongitude) * kDeg;
+    EXPECT_NEAR(d.speciesAmplitudeStart[2], f * 1234.0, 1e-9);
+    EXPECT_NEAR(d.speciesPhaseStart[2],
+                wrapToPi(-2 * a.moonMeanLongitude + 2 * a.sunMeanLongitude + u - 250.0 * kDeg),
+                1e-9);
+    for (int k = 0; k < kSpeciesCount; ++k) {
+        if (k != 2) {
+            EXPECT_EQ(d.speciesAmplitudeStart[k], 0.0) << k;
+            EXPECT_EQ(d.speciesPhaseStart[k], 0.0) << k;
+        }
+    }
+}
+
+// T2 alone (row 44): argument -h + p1, so its phase follows the solar perigee.
+TEST(ExtendedSetUp, T2FollowsTheSolarPerigee) {
+    TideInputs in;
+    in.method = PredictionMethod::Extended;
+    in.constituents.pairs[44] = {50.0f, 0.0f};
+    for (int i = 0; i < 5; ++i) {
+        const double day = kDay + 1000 * i;
+        const TideArguments a = ComputeExtendedTideArguments(day, 0.0f, 0);
+        const DayCoefficients d = PrepareTideDay(in, day);
+        EXPECT_NEAR(d.speciesAmplitudeStart[2], 50.0, 1e-12);
+        EXPECT_LT(
+            angleDifference(d.speciesPhaseStart[2], -a.sunMeanLongitude + a.solarPerigeeLongitude),
+            1e-12);
+    }
+}
+
+TEST(ExtendedSetUp, SpeciesFiveSevenNineStayEmptyAndSumsMatchTheRows) {
+    TideInputs in = mixedPort(PredictionMethod::Extended);
+    for (int i = 0; i < 116; ++i) {
+        in.constituents.pairs[i].amplitude = 10.0f + (i % 7);
+        in.constituents.pairs[i].phase = static_cast<float>((37 * i) % 360);
+    }
+    const DayCoefficients d = PrepareTideDay(in, kDay);
+    for (int k : {5, 7, 9}) {
+        EXPECT_EQ(d.speciesAmplitudeStart[k], 0.0);
+        EXPECT_EQ(d.speciesPhaseStart[k], 0.0);
+        EXPECT_EQ(d.speciesAmplitudeEnd[k], 0.0);
+        EXPECT_EQ(d.speciesPhaseDrift[k], 0.0);
+    }
+    for (int k : {0, 1, 2, 3, 4, 6, 8, 10}) {
+        EXPECT_GT(d.speciesAmplitudeStart[k], 0.0) << k;
+    }
+    // At the start instant the species sum equals the sum of f A cos(theta) over the 116 rows.
+    const TideArguments a = ComputeExtendedTideArguments(kDay, in.constituentZone, 0);
+    double rows = 0.0;
+    for (const ConstituentDefinition& row : ConstituentDefinitions) {
+        const ConstituentPair& pair = in.constituents.pairs[row.index];
+        const double theta = row.moonMultiplier * a.moonMeanLongitude +
+                             row.sunMultiplier * a.sunMeanLongitude +
+                             row.perigeeMultiplier * a.perigeeLongitude +
+                             row.solarPerigeeMultiplier * a.solarPerigeeLongitude +
+                             (row.constantDegrees +
+                              row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) - pair.phase) *
+                                 kDeg;
+        rows +=
+            row.nodalFactor(a.nodeLongitude, a.perigeeLongitude) * pair.amplitude * std::cos(theta);
+    }
+    double species = 0.0;
+    for (int k = 0; k < kSpeciesCount; ++k) {
+        species += d.speciesAmplitudeStart[k] * std::cos(d.speciesPhaseStart[k]);
+    }
+    EXPECT_NEAR(species, rows, 1e-9);
+}
+
+TEST(CalculationDay, InstantToDayAndMinuteAndBack) {
+    struct Case {
+        double instant; // display zone
+        float constituentZone;
+        float displayZone;
+        double day;
+        double minute;
+    };
+    const Case cases[] = {
+        // 00:30 in zone +1 is 23:30 of the previous day in zone 0.
+        {2461000.5 + 0.5 / 24, 0.0f, 1.0f, 2460999.5, 1410.0},
+        {2461000.5 + 0.5 / 24, 1.0f, 1.0f, 2461000.5, 30.0},
+        // 22:00 in zone -3 is 06:15 of the next day in zone +5.25.
+        {2461000.5 + 22.0 / 24, 5.25f, -3.0f, 2461001.5, 375.0},
+        {2461000.5, 0.0f, 0.0f, 2461000.5, 0.0},
+    };
+    for (const Case& c : cases) {
+        const DayAndMinute dm =
+            CalculationDayOfInstant(c.instant, c.constituentZone, c.displayZone);
+        EXPECT_DOUBLE_EQ(dm.calculationJulianDay, c.day);
+        EXPECT_NEAR(dm.minuteOfDay, c.minute, 1e-6);
+        EXPECT_NEAR(InstantOfMinute(dm.calculationJulianDay, dm.minuteOfDay, c.constituentZone,
+                                    c.displayZone),
+                    c.instant, 1e-9);
+    }
+}
+
+} // namespace
+} // namespace zephrune
