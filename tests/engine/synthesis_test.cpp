@@ -152,5 +152,47 @@ TEST(Height, M2OnlyPortOscillatesAroundZ0) {
     EXPECT_LT(d.speciesAmplitudeStart[2], 1040.0);
 }
 
+// The two methods are two routes to the same tide: given the ten constituents plus the companions
+// that the simplified method derives from them (P1 = K1/3, 2N2 = N2/7.6, Mu2 = N2/6.3,
+// Nu2 = N2/5.3, L2 = M2/35, K2 = S2/3.7, T2 = S2/17, with their stored phases), the extended
+// method must give nearly the same heights; they differ only by their nodal corrections (the
+// simplified node satellites against the nodal functions, L2's perigee terms), a few per cent of
+// the range.
+TEST(Height, SimplifiedAndExtendedMethodsAgreeOnTheSameConstituents) {
+    TideInputs simple;
+    simple.constituentZone = 1.0f;
+    simple.tenTable.meanLevel = 450.0f;
+    simple.tenTable.amplitudes = {60, 90, 80, 20, 1500, 300, 520, 20, 40, 25};
+    simple.tenTable.phases = {300, 80, 330, 290, 100, 80, 140, 200, 210, 250};
+    TideInputs extended = simple;
+    extended.method = PredictionMethod::Extended;
+    extended.constituents = setFromTenTable(simple.tenTable);
+    const auto& a = simple.tenTable.amplitudes;
+    const auto& g = simple.tenTable.phases;
+    auto& pairs = extended.constituents.pairs;
+    pairs[16] = {a[1] / 3.0f, g[1]};  // P1
+    pairs[31] = {a[5] / 7.6f, g[5]};  // 2N2
+    pairs[32] = {a[5] / 6.3f, g[5]};  // Mu2
+    pairs[34] = {a[5] / 5.3f, g[5]};  // Nu2
+    pairs[42] = {a[4] / 35.0f, g[4]}; // L2
+    pairs[47] = {a[6] / 3.7f, g[6]};  // K2
+    pairs[44] = {a[6] / 17.0f, g[6]}; // T2
+
+    float total = 0.0f;
+    for (float amplitude : a) {
+        total += amplitude;
+    }
+    double worst = 0.0;
+    for (int i = 0; i < 19 * 365; i += 97) {
+        const DayCoefficients ds = PrepareTideDay(simple, 2461000.5 + i);
+        const DayCoefficients de = PrepareTideDay(extended, 2461000.5 + i);
+        for (int m = 0; m <= 1440; m += 15) {
+            worst = std::max(worst, std::fabs(static_cast<double>(TideHeightAtMinute(ds, m)) -
+                                              TideHeightAtMinute(de, m)));
+        }
+    }
+    EXPECT_LT(worst, 0.03 * total);
+}
+
 } // namespace
 } // namespace zephrune
