@@ -1,0 +1,400 @@
+#include "data/port_database.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include <QDir>
+#include <QFile>
+
+#include "data/port_records.h"
+
+namespace zephrune {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kDatabaseNames = {"Zephrune", "Wxtide32",
+                                                            "Base de donnée personelle", "Sievory"};
+
+constexpr int kMaxRecords = 32767; // record numbers and port indexes are 16-bit
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+float radians(float degrees) {
+    return static_cast<float>(static_cast<double>(degrees) * std::numbers::pi / 180.0);
+}
+
+template <typename T> Outcome<T> failed(ErrorCode code, std::string detail) {
+    return Outcome<T>::failure(code, std::move(detail));
+}
+
+// The first record of `content` whose name field equals `name`, or nothing.
+const std::string* findByName(const RecordFileContent& content, PortRecordKind kind,
+                              const std::string& name) {
+    for (const std::string& record : content.records) {
+        if (portNameOfRecord(kind, record) == name) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+// Reads a record file in which a port must be found; gives the record's bytes.
+Outcome<std::string> findPortRecord(const QString& path, PortRecordKind kind,
+                                    const std::string& name) {
+    auto content = readRecordFile(path, portRecordSize(kind));
+    if (!content) {
+        return failed<std::string>(content.error(), content.detail());
+    }
+    if (!content->existed) {
+        return failed<std::string>(ErrorCode::FileMissing, path.toStdString());
+    }
+    if (const std::string* record = findByName(*content, kind, name)) {
+        return *record;
+    }
+    return failed<std::string>(
+        content->tail.empty() ? ErrorCode::RecordNotFound : ErrorCode::FileDamaged, name);
+}
+
+// Puts a file back as it was before a failed multi-file change: its old contents, or no file.
+void restoreFile(const QString& path, const RecordFileContent& before,
+                 const FileReplacer& replace) {
+    if (before.existed) {
+        (void)replace(path, joinRecords(before.records, before.tail));
+    } else {
+        QFile::remove(path);
+    }
+}
+
+} // namespace
+
+std::string_view databaseName(PortDatabaseId id) {
+    const auto index = static_cast<int>(id);
+    assert(index >= 1 && index <= 4);
+    return kDatabaseNames[static_cast<std::size_t>(index - 1)];
+}
+
+PortDatabaseId DatabaseIndexFromName(std::string_view name) {
+    const std::string_view trimmed = trimBlanks(name);
+    for (std::size_t i = 0; i < kDatabaseNames.size(); ++i) {
+        if (trimmed == kDatabaseNames[i]) {
+            return static_cast<PortDatabaseId>(i + 1);
+        }
+    }
+    return PortDatabaseId::Unknown;
+}
+
+QString portRecordFileName(PortRecordKind kind, PortDatabaseId id) {
+    assert(isKnownPortRecordKind(kind));
+    const std::string_view name = databaseName(id);
+    return QString::number(static_cast<int>(kind)) +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+           QStringLiteral(".dat");
+}
+
+QString portListPath(const QString& portsFolder) {
+    return portsFolder + QStringLiteral("/ListePorts.dat");
+}
+
+QString portRecordPath(const QString& portsFolder, PortRecordKind kind, PortDatabaseId id) {
+    return portsFolder + QLatin1Char('/') + portRecordFileName(kind, id);
+}
+
+const PortListEntry& PortList::at(int index) const {
+    assert(isValidIndex(index));
+    return entries[static_cast<std::size_t>(index - 1)];
+}
+
+PortListEntry& PortList::at(int index) {
+    assert(isValidIndex(index));
+    return entries[static_cast<std::size_t>(index - 1)];
+}
+
+Outcome<PortListLoad> LoadPortList(const QString& portsFolder) {
+    auto content = readRecordFile(portListPath(portsFolder), PortListLayout::kSize);
+    if (!content) {
+        return failed<PortListLoad>(content.error(), content.detail());
+    }
+    if (content->records.size() > static_cast<std::size_t>(kMaxRecords)) {
+        return failed<PortListLoad>(ErrorCode::FileDamaged,
+                                    portListPath(portsFolder).toStdString());
+    }
+    PortListLoad load;
+    load.ignoredTrailingBytes = static_cast<int>(content->tail.size());
+    load.list.entries.reserve(content->records.size());
+    int position = 0;
+    for (const std::string& bytes : content->records) {
+        ++position;
+        const PortListRecord record = decodePortListRecord(bytes);
+        PortListEntry entry;
+        entry.name = record.portName;
+        entry.latitude = record.latitude;
+        entry.longitude = record.longitude;
+        entry.databaseName = std::string(trimBlanks(record.databaseName));
+        entry.database = DatabaseIndexFromName(record.databaseName);
+        entry.kind = static_cast<PortRecordKind>(record.recordKind);
+        entry.referenceName = record.referencePortName;
+        entry.sillHeight = record.sillHeight;
+        entry.sillStyle = record.sillResultStyle;
+        entry.referenceDatabaseName = std::string(trimBlanks(record.referenceDatabaseName));
+        entry.referenceDatabase = DatabaseIndexFromName(record.referenceDatabaseName);
+        entry.reliability = record.reliability;
+        entry.listPosition = position;
+        entry.shownOnMap = true;
+        entry.listed = true;
+        if (entry.database == PortDatabaseId::Unknown ||
+            entry.referenceDatabase == PortDatabaseId::Unknown) {
+            load.unknownDatabaseRecords.push_back(position);
+        }
+        load.list.entries.push_back(std::move(entry));
+    }
+    return load;
+}
+
+Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEntry& entry) {
+    if (entry.database == PortDatabaseId::Unknown) {
+        return failed<LoadedPort>(ErrorCode::UnknownDatabase, entry.databaseName);
+    }
+    if (!isKnownPortRecordKind(entry.kind)) {
+        return failed<LoadedPort>(ErrorCode::BadValue,
+                                  std::to_string(static_cast<int>(entry.kind)));
+    }
+
+    auto own = findPortRecord(portRecordPath(portsFolder, entry.kind, entry.database), entry.kind,
+                              entry.name);
+    if (!own) {
+        return failed<LoadedPort>(own.error(), own.detail());
+    }
+
+    LoadedPort loaded; // both correction sets start neutral
+    PortData& port = loaded.port;
+    MainPortRecord main;
+    if (entry.kind == PortRecordKind::Main) {
+        main = decodeMainPortRecord(*own);
+        port.databaseName = main.databaseName;
+        port.constituentZone = main.constituentZone;
+        port.displayZone = main.displayZone;
+        port.standardZone = main.standardZone;
+        port.name = main.portName;
+        port.longitude = main.longitude;
+        port.latitude = main.latitude;
+        port.reliability = main.reliability;
+        port.referenceName = port.name;
+        port.referenceDatabaseName = port.databaseName;
+    } else {
+        const bool foreign = entry.kind == PortRecordKind::ForeignSubordinate;
+        const SubordinatePortRecord sub =
+            foreign ? decodeForeignRecord(*own) : decodeFrenchRecord(*own);
+        port.databaseName = sub.databaseName;
+        port.standardZone = sub.standardZone;
+        port.displayZone = sub.displayZone;
+        port.name = sub.portName;
+        port.longitude = sub.longitude;
+        port.latitude = sub.latitude;
+        port.referenceName = sub.referencePortName;
+        port.referenceDatabaseName = sub.referenceDatabaseName;
+        if (foreign) {
+            port.foreign = sub.foreign;
+        } else {
+            port.french = sub.french;
+        }
+        const PortDatabaseId referenceDatabase = DatabaseIndexFromName(sub.referenceDatabaseName);
+        if (referenceDatabase == PortDatabaseId::Unknown) {
+            return failed<LoadedPort>(ErrorCode::UnknownDatabase,
+                                      std::string(trimBlanks(sub.referenceDatabaseName)));
+        }
+        auto reference =
+            findPortRecord(portRecordPath(portsFolder, PortRecordKind::Main, referenceDatabase),
+                           PortRecordKind::Main, sub.referencePortName);
+        if (!reference) {
+            return failed<LoadedPort>(reference.error(), reference.detail());
+        }
+        main = decodeMainPortRecord(*reference);
+        port.reliability = main.reliability;
+        port.constituentZone = main.constituentZone;
+    }
+    port.constituents = main.constituents;
+    port.tenTable = tenTableFromSet(port.constituents);
+    loaded.observerLatitude = radians(port.latitude);
+    loaded.observerLongitude = radians(port.longitude);
+    return loaded;
+}
+
+Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const PortData& port,
+                        const FileReplacer& replace) {
+    if (!isKnownPortRecordKind(kind)) {
+        return Status::failure(ErrorCode::BadValue, std::to_string(static_cast<int>(kind)));
+    }
+    const PortDatabaseId database = DatabaseIndexFromName(port.databaseName);
+    if (database == PortDatabaseId::Unknown) {
+        return Status::failure(ErrorCode::UnknownDatabase, port.databaseName);
+    }
+    const std::string dbName(databaseName(database));
+    const std::string name(trimBlanks(port.name));
+    if (name.empty()) {
+        return Status::failure(ErrorCode::BadValue, "PortName");
+    }
+    const bool isMain = kind == PortRecordKind::Main;
+    std::string referenceName = name;
+    std::string referenceDbName = dbName;
+    if (!isMain) {
+        referenceName = std::string(trimBlanks(port.referenceName));
+        if (referenceName.empty()) {
+            return Status::failure(ErrorCode::BadValue, "ReferencePortName");
+        }
+        const PortDatabaseId referenceDatabase = DatabaseIndexFromName(port.referenceDatabaseName);
+        if (referenceDatabase == PortDatabaseId::Unknown) {
+            return Status::failure(ErrorCode::UnknownDatabase, port.referenceDatabaseName);
+        }
+        referenceDbName = std::string(databaseName(referenceDatabase));
+    }
+
+    Outcome<std::string> recordBytes = std::string();
+    if (isMain) {
+        MainPortRecord record;
+        record.databaseName = dbName;
+        record.constituentZone = port.constituentZone;
+        record.displayZone = port.standardZone;
+        record.standardZone = port.standardZone;
+        record.constituents = port.constituents;
+        record.portName = name;
+        record.longitude = port.longitude;
+        record.latitude = port.latitude;
+        record.reliability = port.reliability;
+        recordBytes = encodeMainPortRecord(record);
+    } else {
+        SubordinatePortRecord record;
+        record.longitude = port.longitude;
+        record.latitude = port.latitude;
+        record.referencePortName = referenceName;
+        record.standardZone = port.standardZone;
+        record.displayZone = port.standardZone;
+        record.databaseName = dbName;
+        record.referenceDatabaseName = referenceDbName;
+        record.portName = name;
+        record.foreign = port.foreign;
+        record.french = port.french;
+        recordBytes = kind == PortRecordKind::ForeignSubordinate ? encodeForeignRecord(record)
+                                                                 : encodeFrenchRecord(record);
+    }
+    if (!recordBytes) {
+        return Status::failure(recordBytes.error(), recordBytes.detail());
+    }
+
+    PortListRecord listRecord;
+    listRecord.portName = name;
+    listRecord.latitude = port.latitude;
+    listRecord.longitude = port.longitude;
+    listRecord.databaseName = dbName;
+    listRecord.recordKind = static_cast<std::int16_t>(kind);
+    listRecord.reserved = 0;
+    listRecord.referencePortName = referenceName;
+    listRecord.sillHeight = 0.0f;
+    listRecord.sillResultStyle = 1.0f;
+    listRecord.referenceDatabaseName = referenceDbName;
+    listRecord.reliability = port.reliability;
+    auto listBytes = encodePortListRecord(listRecord);
+    if (!listBytes) {
+        return Status::failure(listBytes.error(), listBytes.detail());
+    }
+
+    const QString recordPath = portRecordPath(portsFolder, kind, database);
+    const QString listPath = portListPath(portsFolder);
+    auto records = readRecordFile(recordPath, portRecordSize(kind));
+    if (!records) {
+        return Status::failure(records.error(), records.detail());
+    }
+    auto list = readRecordFile(listPath, PortListLayout::kSize);
+    if (!list) {
+        return Status::failure(list.error(), list.detail());
+    }
+    if (records->records.size() >= static_cast<std::size_t>(kMaxRecords) ||
+        list->records.size() >= static_cast<std::size_t>(kMaxRecords)) {
+        return Status::failure(ErrorCode::ListFull, name);
+    }
+
+    QDir().mkpath(portsFolder);
+    QByteArray newRecords = joinRecords(records->records);
+    newRecords.append(recordBytes->data(), static_cast<qsizetype>(recordBytes->size()));
+    QByteArray newList = joinRecords(list->records);
+    newList.append(listBytes->data(), static_cast<qsizetype>(listBytes->size()));
+
+    if (Status written = replace(recordPath, newRecords); !written) {
+        return written;
+    }
+    if (Status written = replace(listPath, newList); !written) {
+        restoreFile(recordPath, *records, replace);
+        return written;
+    }
+    return success();
+}
+
+Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEntry& entry,
+                                   const FileReplacer& replace) {
+    if (entry.database == PortDatabaseId::Unknown) {
+        return failed<DeletionReport>(ErrorCode::UnknownDatabase, entry.databaseName);
+    }
+    if (!isKnownPortRecordKind(entry.kind)) {
+        return failed<DeletionReport>(ErrorCode::BadValue,
+                                      std::to_string(static_cast<int>(entry.kind)));
+    }
+    const std::string_view name = trimBlanks(entry.name);
+    const QString recordPath = portRecordPath(portsFolder, entry.kind, entry.database);
+    const QString listPath = portListPath(portsFolder);
+
+    auto records = readRecordFile(recordPath, portRecordSize(entry.kind));
+    if (!records) {
+        return failed<DeletionReport>(records.error(), records.detail());
+    }
+    auto list = readRecordFile(listPath, PortListLayout::kSize);
+    if (!list) {
+        return failed<DeletionReport>(list.error(), list.detail());
+    }
+
+    DeletionReport report;
+    std::vector<std::string> keptRecords;
+    for (const std::string& record : records->records) {
+        if (trimBlanks(portNameOfRecord(entry.kind, record)) == name) {
+            ++report.recordsRemoved;
+        } else {
+            keptRecords.push_back(record);
+        }
+    }
+    std::vector<std::string> keptList;
+    for (const std::string& bytes : list->records) {
+        const PortListRecord record = decodePortListRecord(bytes);
+        if (trimBlanks(record.portName) == name &&
+            DatabaseIndexFromName(record.databaseName) == entry.database) {
+            ++report.listEntriesRemoved;
+        } else {
+            keptList.push_back(bytes);
+        }
+    }
+    report.listCount = static_cast<int>(keptList.size());
+
+    if (report.recordsRemoved > 0) {
+        if (Status written = replace(recordPath, joinRecords(keptRecords, records->tail));
+            !written) {
+            return failed<DeletionReport>(written.error(), written.detail());
+        }
+    }
+    if (report.listEntriesRemoved > 0) {
+        if (Status written = replace(listPath, joinRecords(keptList, list->tail)); !written) {
+            if (report.recordsRemoved > 0) {
+                restoreFile(recordPath, *records, replace);
+            }
+            return failed<DeletionReport>(written.error(), written.detail());
+        }
+    }
+    return report;
+}
+
+} // namespace zephrune

@@ -1,0 +1,309 @@
+#include "engine/extremes.h"
+
+#include "engine/constituents.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string_view>
+
+namespace zephrune {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kMinute = 1.0 / 1440.0;
+constexpr double kJune21of2026 = 2461212.5; // 2026-06-21 00:00, clock Julian day
+
+int indexOf(std::string_view name) {
+    for (const ConstituentDefinition& d : ConstituentDefinitions) {
+        if (d.name == name) {
+            return d.index;
+        }
+    }
+    ADD_FAILURE() << "no constituent " << name;
+    return 0;
+}
+
+struct Constant {
+    const char* name;
+    double amplitude; // mm
+    double phase;     // degrees
+};
+
+ExtremesInputs extendedPort(float z0Centimetres, std::initializer_list<Constant> constants,
+                            float heightUnitFactor = 1.0f) {
+    ExtremesInputs inputs;
+    inputs.tide.method = PredictionMethod::Extended;
+    inputs.tide.constituents.z0 = z0Centimetres;
+    for (const Constant& c : constants) {
+        inputs.tide.constituents.pairs[static_cast<std::size_t>(indexOf(c.name))] = {
+            static_cast<float>(c.amplitude), static_cast<float>(c.phase)};
+    }
+    inputs.tide.tenTable = tenTableFromSet(inputs.tide.constituents);
+    inputs.heightUnitFactor = heightUnitFactor;
+    return inputs;
+}
+
+ExtremesInputs simplifiedPort(float z0, float k1, float o1, float m2, float s2) {
+    ExtremesInputs inputs;
+    inputs.tide.method = PredictionMethod::Simplified;
+    inputs.tide.tenTable.meanLevel = z0;
+    inputs.tide.tenTable.amplitudes[1] = k1;
+    inputs.tide.tenTable.phases[1] = 40;
+    inputs.tide.tenTable.amplitudes[2] = o1;
+    inputs.tide.tenTable.phases[2] = 10;
+    inputs.tide.tenTable.amplitudes[4] = m2;
+    inputs.tide.tenTable.phases[4] = 100;
+    inputs.tide.tenTable.amplitudes[6] = s2;
+    inputs.tide.tenTable.phases[6] = 140;
+    inputs.tide.constituents = setFromTenTable(inputs.tide.tenTable);
+    return inputs;
+}
+
+TideEvent at(double time, bool high = true, double height = 1.0) {
+    TideEvent e;
+    e.time = time;
+    e.isHigh = high;
+    e.height = height;
+    return e;
+}
+
+TEST(TideEventList, InsertMovesEveryFieldAndRefusesTheEventBeyondCapacity) {
+    TideEventList list;
+    TideEvent first = at(10.0, true, 4.5);
+    first.coefficient = 88;
+    first.correctedTime = 10.01;
+    first.correctedHeight = 4.2f;
+    ASSERT_TRUE(list.insert(0, first));
+    ASSERT_TRUE(list.insert(0, at(9.0, false, 0.5)));
+    EXPECT_EQ(list[1], first);
+    EXPECT_EQ(list[0].time, 9.0);
+
+    list.clear();
+    for (int i = 0; i < TideEventList::kCapacity; ++i) {
+        ASSERT_TRUE(list.insert(i, at(i)));
+    }
+    EXPECT_TRUE(list.full());
+    EXPECT_FALSE(list.insert(0, at(-1.0)));
+    EXPECT_EQ(list.count(), TideEventList::kCapacity);
+    EXPECT_EQ(list[0].time, 0.0);
+}
+
+TEST(ExtremesSearch, PlacementMergesResultsLessThanTwoHoursApartAndKeepsTimeOrder) {
+    TideEventList list;
+    list.insert(0, at(100.0));
+    list.insert(1, at(100.5));
+    using A = EventPlacement::Action;
+    struct Case {
+        double time;
+        long minute;
+        A action;
+        int index;
+    };
+    const Case cases[] = {
+        {100.5 + 60 * kMinute, 700, A::Replace, 1},  // same event, found inside its day
+        {100.5 - 60 * kMinute, 700, A::Replace, 1},  // same event, earlier result
+        {100.5 + 60 * kMinute, 1450, A::Drop, 1},    // same event, found after the day's end
+        {100.5 + 60 * kMinute, -12, A::Drop, 1},     // same event, found before the day's start
+        {100.25, 360, A::Insert, 1},                 // between the two: inserted in time order
+        {99.5, 720, A::Insert, 0},                   // before every event
+        {100.5 + 121 * kMinute, 800, A::Insert, 2},  // more than two hours after the last
+        {100.0 + 119 * kMinute, 120, A::Replace, 0}, // just under two hours after the first
+    };
+    for (const Case& c : cases) {
+        const EventPlacement p = PlaceEvent(list, c.time, c.minute);
+        EXPECT_EQ(p.action, c.action) << c.time;
+        EXPECT_EQ(p.index, c.index) << c.time;
+    }
+    EXPECT_EQ(PlaceEvent(TideEventList{}, 5.0, 100).action, A::Insert);
+}
+
+TEST(ExtremesSearch, LowWaterTakesTheMeanOfItsHighWatersRoundedHalfToEven) {
+    EXPECT_EQ(LowWaterCoefficient(70, 71), 70);
+    EXPECT_EQ(LowWaterCoefficient(71, 72), 72);
+    EXPECT_EQ(LowWaterCoefficient(95, 101), 98);
+    EXPECT_EQ(LowWaterCoefficient(kNoCoefficient, 80), 80);
+    EXPECT_EQ(LowWaterCoefficient(80, kNoCoefficient), 80);
+    EXPECT_EQ(LowWaterCoefficient(kNoCoefficient, kNoCoefficient), kNoCoefficient);
+}
+
+TEST(ExtremesSearch, DominantSpeciesThreshold) {
+    SpeciesNow noon;
+    noon.amplitude[1] = 1000;
+    noon.amplitude[2] = 249.9;
+    EXPECT_EQ(DominantSpecies(noon), 1);
+    noon.amplitude[2] = 250;
+    EXPECT_EQ(DominantSpecies(noon), 2);
+    noon.amplitude[1] = 0;
+    noon.amplitude[2] = 0;
+    EXPECT_EQ(DominantSpecies(noon), 2);
+}
+
+// Nodal factor of M2 by Schureman's formula, N the longitude of the moon's ascending node from
+// Meeus (degrees, T in Julian centuries from J2000).
+double m2NodalFactor(double julianDay) {
+    const double t = (julianDay - 2451545.0) / 36525.0;
+    const double n = (125.0445479 - 1934.1362891 * t) * kPi / 180.0;
+    return 1.0004 - 0.0373 * std::cos(n) + 0.0002 * std::cos(2 * n);
+}
+
+// Nodal factor of M3 by Schureman's formula: f(M2) to the power 1.5.
+double m3NodalFactor(double julianDay) {
+    return std::pow(m2NodalFactor(julianDay), 1.5);
+}
+
+TEST(ExtremesSearch, M2OnlyPortAlternatesEveryHalfLunarDayWithTheNodalAmplitude) {
+    const double amplitude = 1000.0; // mm
+    const ExtremesInputs inputs = extendedPort(300.0f, {{"M2", amplitude, 75.0}});
+    const SearchDays days = SearchDaysForPeriod(kJune21of2026, kJune21of2026 + 2, 0, 0);
+    const double f = m2NodalFactor(kJune21of2026 + 1);
+    for (auto search : {&FindHighLowWaters, &FindDailyHighLowWaters}) {
+        const Outcome<TideEventList> found = search(inputs, days);
+        ASSERT_TRUE(found.ok());
+        const TideEventList& list = *found;
+        ASSERT_GE(list.count(), 10);
+        for (int i = 1; i < list.count(); ++i) {
+            EXPECT_NE(list[i].isHigh, list[i - 1].isHigh) << i;
+            // Half of 12 h 25.2 min between a high and the next low, within 2 minutes.
+            EXPECT_NEAR((list[i].time - list[i - 1].time) / kMinute, 745.2 / 2, 2.0) << i;
+            if (i >= 2) {
+                EXPECT_NEAR((list[i].time - list[i - 2].time) / kMinute, 745.2, 2.0) << i;
+            }
+        }
+        for (const TideEvent& e : list) {
+            const double expected = 3.0 + (e.isHigh ? 1 : -1) * f * amplitude / 1000.0;
+            EXPECT_NEAR(e.height, expected, 0.002) << e.time;
+            EXPECT_EQ(e.correctedTime, e.time);
+        }
+    }
+}
+
+TEST(ExtremesSearch, PortWithoutHarmonicDataGivesOneHighWaterAtMeanLevel) {
+    ExtremesInputs inputs = extendedPort(250.0f, {});
+    inputs.tide.hasHarmonicData = false;
+    inputs.tide.constituentZone = 1.0f;
+    inputs.displayZone = 2.0f;
+    inputs.heightUnitFactor = 0.3048f;
+    const Outcome<TideEventList> found =
+        FindDailyHighLowWaters(inputs, SearchDays{2461211.5, 2461214.5});
+    ASSERT_TRUE(found.ok());
+    ASSERT_EQ(found->count(), 1);
+    const TideEvent& e = (*found)[0];
+    EXPECT_TRUE(e.isHigh);
+    EXPECT_NEAR(e.time, 2461213.0 + 1.0 / 24.0, 1e-9);
+    EXPECT_NEAR(e.height, 2.5 / 0.3048, 1e-4);
+    EXPECT_EQ(e.coefficient, kNoCoefficient);
+}
+
+TEST(ExtremesSearch, SemidiurnalPortCoefficientsFollowTheHighWaters) {
+    const ExtremesInputs inputs = simplifiedPort(400.0f, 80, 70, 1500, 500);
+    const Outcome<TideEventList> found =
+        FindHighLowWaters(inputs, SearchDays{2461200.5, 2461215.5});
+    ASSERT_TRUE(found.ok());
+    const TideEventList& list = *found;
+    ASSERT_GT(list.count(), 55);
+    int lastHigh = -1;
+    for (int i = 0; i < list.count(); ++i) {
+        if (i > 0) {
+            EXPECT_GT(list[i].time - list[i - 1].time, 2.0 / 24.0) << i;
+        }
+        if (list[i].isHigh) {
+            EXPECT_GE(list[i].coefficient, 20) << i;
+            EXPECT_LE(list[i].coefficient, 120) << i;
+            lastHigh = i;
+        }
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        if (list[i].isHigh) {
+            continue;
+        }
+        if (i > lastHigh) {
+            EXPECT_EQ(list[i].coefficient, kNoCoefficient) << i; // no later high water
+        } else if (i == 0) {
+            EXPECT_EQ(list[i].coefficient, list[1].coefficient); // no earlier high water
+        } else {
+            EXPECT_EQ(list[i].coefficient,
+                      LowWaterCoefficient(list[i - 1].coefficient, list[i + 1].coefficient))
+                << i;
+        }
+    }
+    // Over a fortnight the coefficient runs from neaps to springs.
+    int lowest = 200;
+    int highest = -200;
+    for (const TideEvent& e : list) {
+        if (e.isHigh) {
+            lowest = std::min<int>(lowest, e.coefficient);
+            highest = std::max<int>(highest, e.coefficient);
+        }
+    }
+    EXPECT_LT(lowest, 80);
+    EXPECT_GT(highest, 90);
+}
+
+TEST(ExtremesSearch, DiurnalPortGetsNoCoefficients) {
+    const ExtremesInputs inputs = simplifiedPort(200.0f, 600, 450, 120, 40);
+    for (auto search : {&FindHighLowWaters, &FindDailyHighLowWaters}) {
+        const Outcome<TideEventList> found = search(inputs, SearchDays{2461211.5, 2461214.5});
+        ASSERT_TRUE(found.ok());
+        ASSERT_GE(found->count(), 6);
+        for (const TideEvent& e : *found) {
+            EXPECT_EQ(e.coefficient, kNoCoefficient);
+        }
+    }
+}
+
+TEST(ExtremesSearch, ASearchReusesNothingOfAnEarlierOne) {
+    const ExtremesInputs semidiurnal = simplifiedPort(400.0f, 80, 70, 1500, 500);
+    const ExtremesInputs diurnal = simplifiedPort(200.0f, 600, 450, 120, 40);
+    const SearchDays days{2461211.5, 2461214.5};
+    ASSERT_TRUE(FindDailyHighLowWaters(semidiurnal, days).ok());
+    const Outcome<TideEventList> after = FindDailyHighLowWaters(diurnal, days);
+    ASSERT_TRUE(after.ok());
+    for (const TideEvent& e : *after) {
+        EXPECT_EQ(e.coefficient, kNoCoefficient);
+        EXPECT_EQ(e.correctedTime, e.time);
+    }
+}
+
+TEST(ExtremesSearch, WindowsThatNeverSettleAreSkippedWithoutHanging) {
+    // Only Sa: no species enters the Newton step, no window converges, the list stays empty.
+    const ExtremesInputs saOnly = extendedPort(300.0f, {{"Sa", 100.0, 0.0}});
+    const Outcome<TideEventList> none = FindHighLowWaters(saOnly, SearchDays{2461211.5, 2461214.5});
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none->count(), 0);
+
+    // Only M3: the period search leaves species 3 out of its Newton step and finds nothing; the
+    // daily search includes it and finds its extremes.
+    const ExtremesInputs m3Only = extendedPort(300.0f, {{"M3", 200.0, 30.0}});
+    const SearchDays days{2461211.5, 2461214.5};
+    const Outcome<TideEventList> period = FindHighLowWaters(m3Only, days);
+    ASSERT_TRUE(period.ok());
+    EXPECT_EQ(period->count(), 0);
+    const Outcome<TideEventList> daily = FindDailyHighLowWaters(m3Only, days);
+    ASSERT_TRUE(daily.ok());
+    ASSERT_GE(daily->count(), 6);
+    for (const TideEvent& e : *daily) {
+        EXPECT_NEAR(std::fabs(e.height - 3.0), 0.2 * m3NodalFactor(e.time), 0.001) << e.time;
+    }
+}
+
+TEST(ExtremesSearch, AFullListIsAnErrorNotACrash) {
+    // About 3.87 events a day: 400 days overflow the 1,500 events of a list.
+    const ExtremesInputs inputs = simplifiedPort(400.0f, 80, 70, 1500, 500);
+    const Outcome<TideEventList> found =
+        FindHighLowWaters(inputs, SearchDays{2461000.5, 2461400.5});
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.error(), ErrorCode::ListFull);
+}
+
+TEST(ExtremesSearch, SearchDaysCoverADayBeforeAndTwoAfterInTheConstituentZone) {
+    const SearchDays same = SearchDaysForPeriod(2461212.5, 2461214.5, 0, 0);
+    EXPECT_EQ(same.first, 2461211.5);
+    EXPECT_EQ(same.last, 2461216.5);
+    const SearchDays shifted = SearchDaysForPeriod(2461212.5, 2461212.5, -5.0f, 2.0f);
+    EXPECT_EQ(shifted.first, 2461210.5);
+    EXPECT_EQ(shifted.last, 2461213.5);
+}
+
+} // namespace
+} // namespace zephrune
