@@ -1,0 +1,224 @@
+#include "engine/ephemeris.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zephrune {
+namespace {
+
+constexpr double kDeg = kPi / 180.0;
+
+// Julian day of a UTC date and time.
+double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = day;
+    date.DateHour = static_cast<float>(hour);
+    date.DateMinute = minute;
+    date.DateSecond = second;
+    return DateToJulianDay(date);
+}
+
+constexpr double kMinute = 1.0 / 1440.0;
+
+// Brest, 48.383 N, 4.495 W (west positive). Delta T for 2026: 37 + 32.184 s.
+const Observer kBrest{static_cast<float>(48.383 * kDeg), static_cast<float>(4.495 * kDeg)};
+constexpr double kDeltaT2026 = (37.0 + 32.184) / 60.0;
+
+TEST(Ephemeris, BrestSunOnTheSolsticeMatchesTheAlmanac) {
+    // Almanac (UTC): sunrise 04:16:38, transit 12:19:48, sunset 20:22:58.
+    const double day = utc(2026, 6, 21);
+    const RiseSetTimes sun = FindSunRiseSet(day, 0.0f, kDeltaT2026, kBrest);
+    ASSERT_TRUE(sun.rise.found());
+    ASSERT_TRUE(sun.set.found());
+    EXPECT_NEAR(sun.rise.julianDay, utc(2026, 6, 21, 4, 16, 38), kMinute);
+    EXPECT_NEAR(sun.set.julianDay, utc(2026, 6, 21, 20, 22, 58), kMinute);
+    EXPECT_NEAR(FindSunTransit(day, 0.0f, kDeltaT2026, kBrest), utc(2026, 6, 21, 12, 19, 48),
+                kMinute);
+}
+
+TEST(Ephemeris, BrestMoonOnTheSolsticeMatchesTheAlmanac) {
+    // Almanac (UTC): moonrise 11:58:52, transit 18:09:07, no moonset that day (the moon sets on
+    // 20 June at 23:50 and on 22 June at 00:05).
+    const double day = utc(2026, 6, 21);
+    const RiseSetTimes moon = FindMoonRiseSet(day, 0.0f, 0.0f, kDeltaT2026, kBrest);
+    ASSERT_TRUE(moon.rise.found());
+    EXPECT_NEAR(moon.rise.julianDay, utc(2026, 6, 21, 11, 58, 52), 2 * kMinute);
+    EXPECT_EQ(moon.set.status, RiseSetStatus::NoSet);
+    EXPECT_EQ(RiseSetTexts(CelestialBody::Moon, moon, Language::French)[1], " P.D.C.");
+    EXPECT_EQ(RiseSetTexts(CelestialBody::Moon, moon, Language::English)[1], " N.M.S.");
+
+    EXPECT_NEAR(FindMoonTransit(day, 0.0f, kDeltaT2026, kBrest), utc(2026, 6, 21, 18, 9, 7),
+                2 * kMinute);
+    const RiseSetTimes before = FindMoonRiseSet(day - 1, 0.0f, 0.0f, kDeltaT2026, kBrest);
+    const RiseSetTimes after = FindMoonRiseSet(day + 1, 0.0f, 0.0f, kDeltaT2026, kBrest);
+    ASSERT_TRUE(before.set.found());
+    ASSERT_TRUE(after.set.found());
+    EXPECT_NEAR(before.set.julianDay, utc(2026, 6, 20, 23, 50), 2 * kMinute);
+    EXPECT_NEAR(after.set.julianDay, utc(2026, 6, 22, 0, 5), 2 * kMinute);
+}
+
+TEST(Ephemeris, TimesFollowTheDisplayZone) {
+    // The same solstice day shown in UTC+2: the day starts at 22:00 UT on 20 June and the times
+    // are two hours later on the clock.
+    const double day = utc(2026, 6, 21);
+    const RiseSetTimes sun = FindSunRiseSet(day, 2.0f, kDeltaT2026, kBrest);
+    ASSERT_TRUE(sun.rise.found());
+    EXPECT_NEAR(sun.rise.julianDay, utc(2026, 6, 21, 6, 16, 38), kMinute);
+    EXPECT_EQ(RiseSetTexts(CelestialBody::Sun, sun, Language::English)[0].substr(0, 5), "06 : ");
+    const DailyEphemeris daily = ComputeDailyEphemeris(day, 2.0f, kBrest, {});
+    EXPECT_NEAR(daily.MoonTransitTime, utc(2026, 6, 21, 20, 9, 7), 2 * kMinute);
+}
+
+TEST(MoonPhases, June2026MatchesTheAlmanac) {
+    // Almanac (UTC): last quarter 8 June 10:00, new moon 15 June 02:54, first quarter 21 June
+    // 21:56, full moon 29 June 23:57.
+    struct Case {
+        float phase;
+        double instant;
+    };
+    const Case cases[] = {
+        {kLastQuarter, utc(2026, 6, 8, 10, 0)},
+        {kNewMoon, utc(2026, 6, 15, 2, 54)},
+        {kFirstQuarter, utc(2026, 6, 21, 21, 56)},
+        {kFullMoon, utc(2026, 6, 29, 23, 57)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        // 15 minutes after the phase it is the current one; 15 minutes before, it is not yet.
+        EXPECT_EQ(ComputeMoonAge(c.instant + 15 * kMinute).CurrentMoonPhase, c.phase);
+        EXPECT_NE(ComputeMoonAge(c.instant - 15 * kMinute).CurrentMoonPhase, c.phase);
+    }
+    // The lunation number of the June 2026 new moon, counted from January 1900.
+    for (const auto& c : cases) {
+        const double k = 1564.0 + (c.phase == kLastQuarter ? -0.25 : c.phase);
+        EXPECT_NEAR(ComputeMoonPhaseInstant(k), c.instant, 10 * kMinute);
+    }
+}
+
+TEST(MoonAge, RestartsAtZeroJustAfterANewMoon) {
+    struct Case {
+        const char* what;
+        double instant;
+    };
+    // Instants shortly after new moons where the estimate from the date starts one lunation
+    // early: the annular eclipse new moon of 2027-02-06 (about 16:00 UT), and the June 2026 one.
+    const Case cases[] = {
+        {"2027-02-06 18:00", utc(2027, 2, 6, 18)},
+        {"2026-06-15 03:30", utc(2026, 6, 15, 3, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MoonAge age = ComputeMoonAge(c.instant);
+        EXPECT_LT(age.MoonAge, 1.0f);
+        EXPECT_GE(age.MoonAge, 0.0f);
+        EXPECT_EQ(age.CurrentMoonPhase, kNewMoon);
+        EXPECT_EQ(MoonPhaseName(age.CurrentMoonPhase, Language::English), "New Moon");
+        EXPECT_EQ(MoonPhaseName(age.CurrentMoonPhase, Language::French), "Nouvelle Lune");
+    }
+    // Just before that new moon the age is near the end of the lunation, in the last quarter.
+    const MoonAge before = ComputeMoonAge(utc(2027, 2, 6, 12));
+    EXPECT_GT(before.MoonAge, 29.0f);
+    EXPECT_EQ(before.CurrentMoonPhase, kLastQuarter);
+}
+
+TEST(MoonAge, AgeTexts) {
+    struct Case {
+        float age;
+        const char* french;
+        const char* english;
+    };
+    const Case cases[] = {
+        {5.37f, "5,3 jours", "5.3 days"},
+        {0.04f, "0,0 jours", "0.0 days"},
+        {12.75f, "12,7 jours", "12.7 days"},
+        {29.83f, "29,8 jours", "29.8 days"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.age);
+        const float moonAge = TruncateMoonAge(c.age);
+        EXPECT_EQ(FormatMoonAgeText(moonAge, Language::French), c.french);
+        EXPECT_EQ(FormatMoonAgeText(moonAge, Language::English), c.english);
+    }
+    // At the transit of 21 June 2026 (18:09 UT) the moon is 6.6 days old (new moon 15 June
+    // 02:54), before the first quarter of 21:56.
+    const DailyEphemeris daily = ComputeDailyEphemeris(utc(2026, 6, 21), 0.0f, kBrest, {});
+    EXPECT_EQ(FormatMoonAgeText(daily.age.MoonAge, Language::English), "6.6 days");
+    EXPECT_EQ(daily.age.CurrentMoonPhase, kNewMoon);
+}
+
+TEST(RiseSetStatus, PolarNightAndMidnightSun) {
+    // Longyearbyen, 78.22 N, 15.63 E (west positive: -15.63).
+    const Observer svalbard{static_cast<float>(78.22 * kDeg), static_cast<float>(-15.63 * kDeg)};
+    const RiseSetTimes night = FindSunRiseSet(utc(2026, 12, 21), 1.0f, kDeltaT2026, svalbard);
+    const RiseSetTimes summer = FindSunRiseSet(utc(2026, 6, 21), 2.0f, kDeltaT2026, svalbard);
+    struct Case {
+        const RiseSetTimes& times;
+        Language language;
+        const char* rise;
+        const char* set;
+    };
+    const Case cases[] = {
+        {night, Language::French, " S.S.H.", " P.D.C."},
+        {night, Language::English, " S.B.H.", " N.S.S."},
+        {summer, Language::French, " S.A.H.", " P.D.C."},
+        {summer, Language::English, " S.A.H.", " N.S.S."},
+    };
+    for (const auto& c : cases) {
+        const auto texts = RiseSetTexts(CelestialBody::Sun, c.times, c.language);
+        EXPECT_EQ(texts[0], c.rise);
+        EXPECT_EQ(texts[1], c.set);
+    }
+}
+
+TEST(RiseSetStatus, MoonUpAtMidnightWithoutRise) {
+    // Brest, 5 June 2026: the moon rose late on the 4th and rises again just after midnight on
+    // the 6th, so the 5th has no moonrise while the moon is up at its start.
+    const double day = utc(2026, 6, 5);
+    const RiseSetTimes moon = FindMoonRiseSet(day, 0.0f, 0.0f, kDeltaT2026, kBrest);
+    EXPECT_EQ(moon.rise.status, RiseSetStatus::NoRiseAboveHorizon);
+    EXPECT_EQ(RiseSetText(CelestialBody::Moon, moon.rise, Language::French), " L.A.H.");
+    EXPECT_EQ(RiseSetText(CelestialBody::Moon, moon.rise, Language::English), " M.A.H.");
+    const RiseSetTimes before = FindMoonRiseSet(day - 1, 0.0f, 0.0f, kDeltaT2026, kBrest);
+    const RiseSetTimes after = FindMoonRiseSet(day + 1, 0.0f, 0.0f, kDeltaT2026, kBrest);
+    ASSERT_TRUE(before.rise.found());
+    ASSERT_TRUE(after.rise.found());
+    EXPECT_GT(before.rise.julianDay, day - 1.0 / 24.0);
+    EXPECT_LT(after.rise.julianDay, day + 1.0 + 1.0 / 24.0);
+    // The other status texts of the moon.
+    EXPECT_EQ(
+        RiseSetStatusText(CelestialBody::Moon, RiseSetStatus::NoRiseBelowHorizon, Language::French),
+        " L.S.H.");
+    EXPECT_EQ(RiseSetStatusText(CelestialBody::Moon, RiseSetStatus::NoRiseBelowHorizon,
+                                Language::English),
+              " M.B.H.");
+}
+
+TEST(MoonIllumination, FractionAtTheQuartersAndFullMoon) {
+    struct Case {
+        double instant;
+        float fraction;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {utc(2026, 6, 21, 21, 56), 0.5f, 0.02f}, // first quarter
+        {utc(2026, 6, 29, 23, 57), 1.0f, 0.01f}, // full moon
+        {utc(2026, 6, 15, 2, 54), 0.0f, 0.01f},  // new moon
+    };
+    for (const auto& c : cases) {
+        const MoonIllumination m = ComputeMoonIllumination(c.instant, kDeltaT2026, kBrest);
+        EXPECT_NEAR(m.IlluminatedFraction, c.fraction, c.tolerance);
+    }
+    // Waxing moon in the evening: the bright limb faces the setting sun, to the west (position
+    // angle about 270 degrees or, equivalently, -90).
+    const MoonIllumination waxing =
+        ComputeMoonIllumination(utc(2026, 6, 21, 21, 56), kDeltaT2026, kBrest);
+    const double westward = std::fmod(waxing.BrightLimbAngle + 360.0, 360.0);
+    EXPECT_GT(westward, 225.0);
+    EXPECT_LT(westward, 315.0);
+}
+
+} // namespace
+} // namespace zephrune
