@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -303,6 +304,84 @@ TEST(ExtremesSearch, SearchDaysCoverADayBeforeAndTwoAfterInTheConstituentZone) {
     const SearchDays shifted = SearchDaysForPeriod(2461212.5, 2461212.5, -5.0f, 2.0f);
     EXPECT_EQ(shifted.first, 2461210.5);
     EXPECT_EQ(shifted.last, 2461213.5);
+}
+
+} // namespace
+} // namespace zephrune
+
+namespace zephrune {
+namespace {
+
+// Boston, Massachusetts (NOAA station 8443970), the 30 constituents of its NOAA harmonic
+// constants that the program's 116 hold. Source: harmonics-dwf-20191229-free.tcd of the Debian
+// package xtide-data (public-domain NOAA CO-OPS data, imported 2019-12-21), read with
+// restore_tide_db of tcd-utils. Amplitudes in feet, phases as Greenwich epochs (zone 0); datum
+// offset 5.21 ft above mean lower low water. Expected extremes for 2026-06-21 in UTC, heights in
+// feet above MLLW: NOAA CO-OPS predictions for the station.
+ExtremesInputs bostonPort() {
+    constexpr double kFoot = 304.8; // mm
+    const struct {
+        const char* name;
+        double feet;
+        double epoch;
+    } constants[] = {
+        {"J1", 0.03, 213.5},      {"K1", 0.47, 205.2},   {"K2", 0.19, 144.5}, {"L2", 0.18, 156.2},
+        {"M1", 0.02, 214.4},      {"M2", 4.59, 109.4},   {"M4", 0.08, 25.9},  {"M6", 0.11, 282.1},
+        {"M8", 0.02, 237.1},      {"N2", 1.01, 78.9},    {"2N2", 0.13, 55.0}, {"O1", 0.39, 186.7},
+        {"OO1", 0.02, 227.0},     {"P1", 0.15, 202.1},   {"Q1", 0.07, 171.1}, {"2Q1", 0.01, 168.3},
+        {"R2", 0.02, 8.2},        {"S1", 0.01, 122.8},   {"S2", 0.70, 146.2}, {"T2", 0.06, 123.9},
+        {"Lambda2", 0.07, 143.2}, {"Mu2", 0.03, 69.0},   {"Nu2", 0.22, 85.5}, {"Rho1", 0.01, 152.8},
+        {"MK3", 0.02, 232.5},     {"2MK3", 0.02, 207.9}, {"MN4", 0.04, 14.6}, {"MS4", 0.03, 68.7},
+        {"Sa", 0.10, 126.3},      {"SSa", 0.06, 89.8},
+    };
+    ExtremesInputs inputs;
+    inputs.tide.method = PredictionMethod::Extended;
+    inputs.tide.constituentZone = 0.0f;
+    inputs.tide.constituents.z0 = static_cast<float>(5.21 * 30.48); // cm
+    for (const auto& c : constants) {
+        inputs.tide.constituents.pairs[static_cast<std::size_t>(indexOf(c.name))] = {
+            static_cast<float>(c.feet * kFoot), static_cast<float>(c.epoch)};
+    }
+    inputs.tide.tenTable = tenTableFromSet(inputs.tide.constituents);
+    inputs.displayZone = 0.0f;
+    inputs.heightUnitFactor = 0.3048f;
+    return inputs;
+}
+
+TEST(ExtremesSearch, BostonAgreesWithNoaaPredictions) {
+    const struct {
+        bool high;
+        int hour;
+        int minute;
+        double feet;
+    } expected[] = {
+        {false, 2, 38, 0.65}, {true, 8, 54, 10.12}, {false, 15, 9, 0.18}, {true, 21, 32, 9.92}};
+    const ExtremesInputs inputs = bostonPort();
+    const SearchDays days = SearchDaysForPeriod(kJune21of2026, kJune21of2026, 0, 0);
+    // The daily search steps on every varying species and meets the 3-minute tolerance. The
+    // period search leaves species 3, 6, 8 and 10 out of its Newton step; Boston's M6 (0.11 ft)
+    // then moves its times by up to about 8 minutes, while its heights (all species) still agree.
+    const struct {
+        Outcome<TideEventList> (*search)(const ExtremesInputs&, SearchDays);
+        double minutes;
+    } searches[] = {{&FindDailyHighLowWaters, 3.0}, {&FindHighLowWaters, 10.0}};
+    for (const auto& s : searches) {
+        const Outcome<TideEventList> found = s.search(inputs, days);
+        ASSERT_TRUE(found.ok());
+        std::vector<TideEvent> day;
+        for (const TideEvent& e : *found) {
+            if (e.time >= kJune21of2026 && e.time < kJune21of2026 + 1) {
+                day.push_back(e);
+            }
+        }
+        ASSERT_EQ(day.size(), std::size(expected));
+        for (std::size_t i = 0; i < day.size(); ++i) {
+            const double minute = (day[i].time - kJune21of2026) / kMinute;
+            EXPECT_EQ(day[i].isHigh, expected[i].high) << i;
+            EXPECT_NEAR(minute, expected[i].hour * 60 + expected[i].minute, s.minutes) << i;
+            EXPECT_NEAR(day[i].height, expected[i].feet, 0.07) << i;
+        }
+    }
 }
 
 } // namespace
