@@ -12,13 +12,19 @@
 //
 // Contract:
 // - Calculation days are Julian days of 0 h in the constituent zone (fraction .5); the search runs
-//   from `firstCalculationDay` to `lastCalculationDay` in steps of one day (see
-//   SearchDaysForPeriod). Event times are Julian days in the display zone; heights are in the
-//   display unit (millimetres / 1000 / heightUnitFactor), as single-precision results.
+//   from `days.first` to `days.last` in steps of one day (see SearchDaysForPeriod). Event times are
+//   Julian days in the display zone; heights are in the display unit (millimetres / 1000 /
+//   heightUnitFactor), as single-precision results.
 // - Each day's five windows start at minute 0 and then half a period of the dominant species
 //   (diurnal when the semidiurnal amplitude at noon is below a quarter of the diurnal one) after
-//   the previous extreme. A window whose Newton search does not settle within a bounded number
-//   of restarts (starts up to a day after the previous extreme) is skipped.
+//   the previous extreme. Within a Newton iteration the species amplitudes are held and each
+//   phase advances at its speed on the interpolated curve, 2 pi k plus the day's drift per day;
+//   an iteration stops once its step is 2 minutes or less (that step taken). A window whose
+//   search does not settle within a bounded number of restarts (starts up to a day after the
+//   previous extreme) is skipped. An extreme is high when its height exceeds the first different
+//   height found 90, 180, ... minutes (at most a day) before it.
+// - Event times are those of the unrounded converged minute; heights those of the per-minute
+//   synthesis there, every species included.
 // - Results less than 2 hours apart are one event: the later replaces the earlier unless its
 //   rounded minute lies outside 0..1440 of its own day. Events stay in time order.
 // - Coefficients (when CoefficientApplies): a high water gets the coefficient of its rounded
