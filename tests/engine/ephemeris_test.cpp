@@ -60,6 +60,17 @@ TEST(Ephemeris, BrestMoonOnTheSolsticeMatchesTheAlmanac) {
     EXPECT_NEAR(after.set.julianDay, utc(2026, 6, 22, 0, 5), 2 * kMinute);
 }
 
+TEST(Ephemeris, DayWithoutAMoonTransitGivesAnEndOfTheDay) {
+    // Full moon on 29 June 2026 at 23:57 UT: the moon, opposite the sun, crosses the meridian of
+    // Brest near the sun's lower transit (about 00:20 UT on 30 June); a lunar day lasts about
+    // 24 h 50 min, so the transit before falls late on 28 June and 29 June has none. The hour
+    // angle is then nearest to 0 at the end of that day.
+    const double transit = FindMoonTransit(utc(2026, 6, 29), 0.0f, kDeltaT2026, kBrest);
+    EXPECT_NEAR(transit, utc(2026, 6, 30), 1.0 / 86400.0);
+    EXPECT_NEAR(FindMoonTransit(utc(2026, 6, 30), 0.0f, kDeltaT2026, kBrest),
+                utc(2026, 6, 30, 0, 20), 10 * kMinute);
+}
+
 TEST(Ephemeris, TimesFollowTheDisplayZone) {
     // The same solstice day shown in UTC+2: the day starts at 22:00 UT on 20 June and the times
     // are two hours later on the clock.
