@@ -5,6 +5,7 @@
 #include "engine/texts.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace zephrune {
@@ -216,6 +217,7 @@ double ComputeMoonPhaseInstant(double k) {
 }
 
 MoonAge ComputeMoonAge(double workingJulianDay) {
+    assert(std::isfinite(workingJulianDay));
     const CalendarState date = JulianDayToDate(workingJulianDay);
     // Estimate of the lunation from the date (single precision, as always computed); it may be
     // one lunation early or late near a new moon, which the two loops below mend.
