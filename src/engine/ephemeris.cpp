@@ -101,11 +101,12 @@ public:
         return m_criterion;
     }
 
-    // Looks for the first change of sign away from `awayFrom` (-1: a rise, +1: a set), coarse
-    // steps then fine steps, as the program has always done. `sign` enters with the sign at the
-    // start of the day. Returns whether the coarse scan saw the change (`fineMarksFound`: or the
-    // fine scan, for rises).
-    bool search(int sign, int awayFrom, bool fineMarksFound) {
+    // Looks for the first change of sign away from `awayFrom` (-1: a rise, +1: a set): 208 s
+    // steps over the day, then 1 s steps over +-209 s around the step where the change was seen
+    // (or around the end of the day when none was). `sign` enters with the sign at the start of
+    // the day. Returns whether either scan saw the change; instant() is then the first second
+    // with the new sign (the last evaluation).
+    bool search(int sign, int awayFrom) {
         bool found = false;
         int second = 0;
         for (second = 0; second <= kDaySeconds; second += kCoarseStep) {
@@ -120,9 +121,7 @@ public:
         for (int fine = centre - kFineHalfWidth; fine <= centre + kFineHalfWidth; ++fine) {
             const int s = evaluate(fine);
             if (sign * s < 1 && sign == awayFrom) {
-                if (fineMarksFound) {
-                    found = true;
-                }
+                found = true;
                 break;
             }
             sign = s;
@@ -147,20 +146,20 @@ RiseSetTimes findRiseSet(double workingJulianDay, float startZone, float display
     RiseSetTimes out;
 
     // Rise: a change away from "below" (-1). The fine scan counts too, so that a rise in the last
-    // 80 s of the day (after the last coarse step) is reported.
+    // 80 s of the day (after the last coarse step at 86320 s) is reported.
     const float startCriterion = scan.evaluateStart();
     int sign = signOf(startCriterion);
     out.rise.status = startCriterion > 0.0f ? RiseSetStatus::NoRiseAboveHorizon
                                             : RiseSetStatus::NoRiseBelowHorizon;
-    if (scan.search(sign, -1, true)) {
+    if (scan.search(sign, -1)) {
         out.rise = {RiseSetStatus::Found, scan.instant() + displayZone / 24.0};
     }
 
-    // Set: a change away from "above" (+1). Only the coarse scan reports it; the fine scan gives
-    // its second.
+    // Set: a change away from "above" (+1), found the same way: a set in the last 80 s of the day
+    // is reported too (it used to be shown as "no set").
     sign = signOf(scan.evaluateStart());
     out.set.status = RiseSetStatus::NoSet;
-    if (scan.search(sign, +1, false)) {
+    if (scan.search(sign, +1)) {
         out.set = {RiseSetStatus::Found, scan.instant() + displayZone / 24.0};
     }
     return out;

@@ -102,9 +102,10 @@ struct RiseSetTimes {
 
 // Sunrise and sunset of the day: the first whole second, counted from local midnight, at which
 // the upper limb (refraction 34') crosses the horizon upwards, then downwards. The day is scanned
-// in 208 s steps up to 86400 s and refined to the second around the change. A rise in the last 80
-// s of the day is found by the fine scan; a set there is not reported. `workingJulianDay` is any
-// Julian day of the display zone inside the day (normally its midnight).
+// in 208 s steps up to 86400 s and refined to the second around the change; a rise or set in the
+// last 80 s of the day (after the last 208 s step) is found by the fine scan around the day's
+// end. `workingJulianDay` is any Julian day of the display zone inside the day (normally its
+// midnight).
 RiseSetTimes FindSunRiseSet(double workingJulianDay, float displayZone, double deltaTMinutes,
                             const Observer& observer);
 

@@ -60,6 +60,18 @@ TEST(Ephemeris, BrestMoonOnTheSolsticeMatchesTheAlmanac) {
     EXPECT_NEAR(after.set.julianDay, utc(2026, 6, 22, 0, 5), 2 * kMinute);
 }
 
+TEST(Ephemeris, RiseAndSetInTheLastSecondsOfTheDayAreReported) {
+    // In a zone of +3.6 h the Brest sunset of 21 June 2026 (20:22:58 UT) falls at 23:58:58 on
+    // the clock, after the last 208 s step of the day (23:58:40); in a zone of -4.29 h the
+    // sunrise of 21 June (04:16:38 UT) falls at 23:59:14 on the 20th.
+    const RiseSetTimes evening = FindSunRiseSet(utc(2026, 6, 21), 3.6f, kDeltaT2026, kBrest);
+    ASSERT_TRUE(evening.set.found());
+    EXPECT_NEAR(evening.set.julianDay, utc(2026, 6, 21, 23, 58, 58), kMinute);
+    const RiseSetTimes morning = FindSunRiseSet(utc(2026, 6, 20), -4.29f, kDeltaT2026, kBrest);
+    ASSERT_TRUE(morning.rise.found());
+    EXPECT_NEAR(morning.rise.julianDay, utc(2026, 6, 20, 23, 59, 14), kMinute);
+}
+
 TEST(Ephemeris, DayWithoutAMoonTransitGivesAnEndOfTheDay) {
     // Full moon on 29 June 2026 at 23:57 UT: the moon, opposite the sun, crosses the meridian of
     // Brest near the sun's lower transit (about 00:20 UT on 30 June); a lunar day lasts about
