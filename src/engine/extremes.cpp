@@ -38,8 +38,12 @@ constexpr NewtonSpeciesSet kAllVaryingExtendedSet{{1, 2, 3, 4, 6, 8, 10}, 7};
 
 enum class SearchKind { Period, Daily };
 
-NewtonSpeciesSet speciesSetFor(SearchKind kind, PredictionMethod method) {
-    if (kind == SearchKind::Daily && method == PredictionMethod::Extended) {
+// The extended method steps on every species that varies within the day, in both searches: a
+// period search that left out species 3, 6, 8 and 10 placed the extremes of ports with real
+// overtides (Boston's M6 of 0.11 ft) some 8 minutes late, so that tide tables and the daily graph
+// disagreed. The simplified method has no such species.
+NewtonSpeciesSet speciesSetFor(SearchKind /*kind*/, PredictionMethod method) {
+    if (method == PredictionMethod::Extended) {
         return kAllVaryingExtendedSet;
     }
     return kBasicSet;

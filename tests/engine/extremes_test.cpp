@@ -273,18 +273,16 @@ TEST(ExtremesSearch, WindowsThatNeverSettleAreSkippedWithoutHanging) {
     ASSERT_TRUE(none.ok());
     EXPECT_EQ(none->count(), 0);
 
-    // Only M3: the period search leaves species 3 out of its Newton step and finds nothing; the
-    // daily search includes it and finds its extremes.
+    // Only M3: both searches step on species 3 in the extended method and find its extremes.
     const ExtremesInputs m3Only = extendedPort(300.0f, {{"M3", 200.0, 30.0}});
     const SearchDays days{2461211.5, 2461214.5};
-    const Outcome<TideEventList> period = FindHighLowWaters(m3Only, days);
-    ASSERT_TRUE(period.ok());
-    EXPECT_EQ(period->count(), 0);
-    const Outcome<TideEventList> daily = FindDailyHighLowWaters(m3Only, days);
-    ASSERT_TRUE(daily.ok());
-    ASSERT_GE(daily->count(), 6);
-    for (const TideEvent& e : *daily) {
-        EXPECT_NEAR(std::fabs(e.height - 3.0), 0.2 * m3NodalFactor(e.time), 0.001) << e.time;
+    for (const auto search : {&FindHighLowWaters, &FindDailyHighLowWaters}) {
+        const Outcome<TideEventList> found = search(m3Only, days);
+        ASSERT_TRUE(found.ok());
+        ASSERT_GE(found->count(), 6);
+        for (const TideEvent& e : *found) {
+            EXPECT_NEAR(std::fabs(e.height - 3.0), 0.2 * m3NodalFactor(e.time), 0.001) << e.time;
+        }
     }
 }
 
@@ -358,13 +356,11 @@ TEST(ExtremesSearch, BostonAgreesWithNoaaPredictions) {
         {false, 2, 38, 0.65}, {true, 8, 54, 10.12}, {false, 15, 9, 0.18}, {true, 21, 32, 9.92}};
     const ExtremesInputs inputs = bostonPort();
     const SearchDays days = SearchDaysForPeriod(kJune21of2026, kJune21of2026, 0, 0);
-    // The daily search steps on every varying species and meets the 3-minute tolerance. The
-    // period search leaves species 3, 6, 8 and 10 out of its Newton step; Boston's M6 (0.11 ft)
-    // then moves its times by up to about 8 minutes, while its heights (all species) still agree.
+    // Both searches step on every species that varies within the day (M6 is 0.11 ft here).
     const struct {
         Outcome<TideEventList> (*search)(const ExtremesInputs&, SearchDays);
         double minutes;
-    } searches[] = {{&FindDailyHighLowWaters, 3.0}, {&FindHighLowWaters, 10.0}};
+    } searches[] = {{&FindDailyHighLowWaters, 3.0}, {&FindHighLowWaters, 3.0}};
     for (const auto& s : searches) {
         const Outcome<TideEventList> found = s.search(inputs, days);
         ASSERT_TRUE(found.ok());
