@@ -9,8 +9,9 @@ namespace zephrune {
 // a second request reuses it (it is raised and moved to the new page).
 //
 // Every request opens the book of the current language (`setLanguage`, French by default).
-// A context number the book does not hold shows the book's contents page instead; a missing or
-// unreadable book shows nothing and reports nothing, so a caller never has to handle a failure.
+// A context number the book does not hold shows the book's start page instead; a missing or
+// unreadable book opens the help window on a notice naming the missing file. No request fails, so
+// a caller never has to handle an error.
 class HelpService {
 public:
     virtual ~HelpService() = default;

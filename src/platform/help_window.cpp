@@ -1,0 +1,358 @@
+#include "platform/help_window.h"
+
+#include "platform/help_topics.h"
+
+#include <QHBoxLayout>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexModel>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace zephrune {
+
+// The page viewer: a text browser that reads the book's pages, style sheets and pictures from the
+// help engine (qthelp:// addresses) instead of the file system.
+class HelpBrowser : public QTextBrowser {
+public:
+    explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
+    void setEngine(QHelpEngine* engine) { m_engine = engine; }
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (m_engine != nullptr && name.scheme() == QLatin1String("qthelp")) {
+            return m_engine->fileData(name);
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    QHelpEngine* m_engine = nullptr;
+};
+
+namespace {
+
+struct Text {
+    const char* fr;
+    const char* en;
+};
+
+QString tr2(Language language, const Text& text) {
+    return QString::fromUtf8(language == Language::French ? text.fr : text.en);
+}
+
+constexpr Text kContentsTab{"Sommaire", "Contents"};
+constexpr Text kIndexTab{"Index", "Index"};
+constexpr Text kSearchTab{"Rechercher", "Search"};
+constexpr Text kBack{"Précédent", "Back"};
+constexpr Text kForward{"Suivant", "Forward"};
+constexpr Text kHome{"Accueil", "Home"};
+constexpr Text kFilterHint{"Mot à chercher dans l'index", "Word to look for in the index"};
+constexpr Text kMissingBook{"Le mode d'emploi est introuvable ou illisible :",
+                            "The online help cannot be found or read:"};
+
+} // namespace
+
+HelpWindow::HelpWindow(const QString& collectionFile, Language language)
+    : QWidget(nullptr), m_language(language), m_collectionFile(collectionFile) {
+    setObjectName(QStringLiteral("HelpWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_engine = new QHelpEngine(collectionFile, this);
+    m_engine->setReadOnly(false); // the collection is the program's private copy
+    m_hasBook = m_engine->setupData() && !m_engine->registeredDocumentations().isEmpty();
+    if (!m_hasBook) {
+        delete m_engine;
+        m_engine = nullptr;
+    }
+
+    buildUi();
+    connectSignals();
+    retranslate();
+
+    if (m_engine != nullptr) {
+        // Builds the full-text index in the background; searches asked meanwhile wait for it.
+        m_indexing = true;
+        m_engine->searchEngine()->scheduleIndexDocumentation();
+    }
+}
+
+HelpWindow::~HelpWindow() {
+    // The engine's widgets live in this window's layout; the engine goes first so that it never
+    // outlives the models its widgets show, nor sees them half destroyed.
+    delete m_engine;
+}
+
+void HelpWindow::buildUi() {
+    resize(960, 680);
+
+    m_sideTabs = new QTabWidget(this);
+    m_sideTabs->setObjectName(QStringLiteral("helpSideTabs"));
+
+    auto* contentsPage = new QWidget;
+    auto* contentsLayout = new QVBoxLayout(contentsPage);
+    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* indexPage = new QWidget;
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    indexLayout->setContentsMargins(0, 0, 0, 0);
+    m_indexFilter = new QLineEdit;
+    m_indexFilter->setObjectName(QStringLiteral("helpIndexFilter"));
+    m_indexFilter->setClearButtonEnabled(true);
+    indexLayout->addWidget(m_indexFilter);
+    auto* searchPage = new QWidget;
+    auto* searchLayout = new QVBoxLayout(searchPage);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+
+    if (m_engine != nullptr) {
+        QHelpContentWidget* contents = m_engine->contentWidget();
+        contents->setObjectName(QStringLiteral("helpContents"));
+        contentsLayout->addWidget(contents);
+
+        QHelpIndexWidget* index = m_engine->indexWidget();
+        index->setObjectName(QStringLiteral("helpIndex"));
+        indexLayout->addWidget(index);
+
+        m_searchQuery = m_engine->searchEngine()->queryWidget();
+        m_searchQuery->setObjectName(QStringLiteral("helpSearchQuery"));
+        searchLayout->addWidget(m_searchQuery);
+        QHelpSearchResultWidget* results = m_engine->searchEngine()->resultWidget();
+        results->setObjectName(QStringLiteral("helpSearchResults"));
+        searchLayout->addWidget(results, 1);
+    } else {
+        m_indexFilter->setEnabled(false);
+        contentsLayout->addStretch();
+        indexLayout->addStretch();
+        searchLayout->addStretch();
+    }
+    m_sideTabs->addTab(contentsPage, QString());
+    m_sideTabs->addTab(indexPage, QString());
+    m_sideTabs->addTab(searchPage, QString());
+
+    m_browser = new HelpBrowser(this);
+    m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    m_browser->setEngine(m_engine);
+
+    m_backButton = new QPushButton(this);
+    m_backButton->setObjectName(QStringLiteral("helpBack"));
+    m_backButton->setEnabled(false);
+    m_forwardButton = new QPushButton(this);
+    m_forwardButton->setObjectName(QStringLiteral("helpForward"));
+    m_forwardButton->setEnabled(false);
+    m_homeButton = new QPushButton(this);
+    m_homeButton->setObjectName(QStringLiteral("helpHome"));
+    m_homeButton->setEnabled(m_engine != nullptr);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_backButton);
+    buttons->addWidget(m_forwardButton);
+    buttons->addWidget(m_homeButton);
+    buttons->addStretch();
+
+    auto* viewer = new QWidget;
+    auto* viewerLayout = new QVBoxLayout(viewer);
+    viewerLayout->setContentsMargins(0, 0, 0, 0);
+    viewerLayout->addLayout(buttons);
+    viewerLayout->addWidget(m_browser, 1);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(m_sideTabs);
+    splitter->addWidget(viewer);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({300, 660});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+
+    if (m_engine == nullptr) {
+        m_browser->setHtml(QStringLiteral("<h2>%1</h2><p>%2</p><p><tt>%3</tt></p>")
+                               .arg(helpBookTitle(m_language).toHtmlEscaped(),
+                                    tr2(m_language, kMissingBook).toHtmlEscaped(),
+                                    m_collectionFile.toHtmlEscaped()));
+    }
+}
+
+void HelpWindow::connectSignals() {
+    connect(m_backButton, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forwardButton, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_backButton, &QPushButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forwardButton, &QPushButton::setEnabled);
+    if (m_engine == nullptr) {
+        return;
+    }
+    connect(m_homeButton, &QPushButton::clicked, this,
+            [this] { showUrl(pageUrl(QString::fromLatin1(kHelpStartPage))); });
+    // Links followed inside a page, and the history buttons (the page address comes with the
+    // signal: the browser reports its new source only after it).
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::selectInContents);
+
+    connect(m_engine->contentWidget(), &QHelpContentWidget::linkActivated, this,
+            &HelpWindow::showUrl);
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
+            [this] { selectInContents(m_browser->source()); });
+
+    QHelpIndexWidget* index = m_engine->indexWidget();
+    connect(m_indexFilter, &QLineEdit::textChanged, index,
+            [index](const QString& text) { index->filterIndices(text); });
+    connect(m_indexFilter, &QLineEdit::returnPressed, index,
+            &QHelpIndexWidget::activateCurrentItem);
+    connect(index, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& document, const QString&) { showUrl(document.url); });
+    // A keyword shared by several pages opens the first of them; the books give each keyword
+    // one page, so this happens only for a keyword a later book adds twice.
+    connect(index, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink>& documents, const QString&) {
+                if (!documents.isEmpty()) {
+                    showUrl(documents.first().url);
+                }
+            });
+
+    QHelpSearchEngine* searchEngine = m_engine->searchEngine();
+    connect(m_searchQuery, &QHelpSearchQueryWidget::search, this,
+            [this] { search(m_searchQuery->searchInput()); });
+    connect(searchEngine->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this,
+            &HelpWindow::showUrl);
+    connect(searchEngine, &QHelpSearchEngine::indexingStarted, this, [this] { m_indexing = true; });
+    connect(searchEngine, &QHelpSearchEngine::indexingFinished, this, [this] {
+        m_indexing = false;
+        if (m_searchPending) {
+            m_searchPending = false;
+            runSearch(m_pendingSearch);
+        }
+    });
+    connect(searchEngine, &QHelpSearchEngine::searchingFinished, this, &HelpWindow::searchFinished);
+}
+
+void HelpWindow::retranslate() {
+    setWindowTitle(helpBookTitle(m_language));
+    m_sideTabs->setTabText(0, tr2(m_language, kContentsTab));
+    m_sideTabs->setTabText(1, tr2(m_language, kIndexTab));
+    m_sideTabs->setTabText(2, tr2(m_language, kSearchTab));
+    m_backButton->setText(tr2(m_language, kBack));
+    m_forwardButton->setText(tr2(m_language, kForward));
+    m_homeButton->setText(tr2(m_language, kHome));
+    m_indexFilter->setPlaceholderText(tr2(m_language, kFilterHint));
+}
+
+void HelpWindow::present() {
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+QUrl HelpWindow::pageUrl(const QString& page) const {
+    return QUrl(QStringLiteral("qthelp://%1/doc/%2").arg(helpNamespace(m_language), page));
+}
+
+void HelpWindow::showUrl(const QUrl& url) {
+    if (m_engine == nullptr || !url.isValid()) {
+        return;
+    }
+    m_browser->setSource(url);
+    selectInContents(m_browser->source());
+}
+
+void HelpWindow::showPage(const QString& page) {
+    QUrl url = pageUrl(page);
+    if (m_engine != nullptr && !m_engine->findFile(url.adjusted(QUrl::RemoveFragment)).isValid()) {
+        url = pageUrl(QString::fromLatin1(kHelpStartPage));
+    }
+    showUrl(url);
+}
+
+void HelpWindow::showTopic(int contextNumber) {
+    const QString page = helpPageForContext(contextNumber);
+    showPage(page.isEmpty() ? QString::fromLatin1(kHelpStartPage) : page);
+    present();
+}
+
+void HelpWindow::showContents() {
+    m_sideTabs->setCurrentIndex(0);
+    showPage(QString::fromLatin1(kHelpStartPage));
+    present();
+}
+
+void HelpWindow::showIndex() {
+    m_sideTabs->setCurrentIndex(1);
+    if (m_browser->source().isEmpty()) {
+        showPage(QString::fromLatin1(kHelpStartPage));
+    }
+    present();
+    m_indexFilter->setFocus();
+}
+
+void HelpWindow::showSearch() {
+    m_sideTabs->setCurrentIndex(2);
+    if (m_browser->source().isEmpty()) {
+        showPage(QString::fromLatin1(kHelpStartPage));
+    }
+    present();
+    if (m_searchQuery != nullptr) {
+        m_searchQuery->setFocus();
+    }
+}
+
+void HelpWindow::search(const QString& text) {
+    if (m_engine == nullptr) {
+        return;
+    }
+    m_sideTabs->setCurrentIndex(2);
+    if (m_searchQuery->searchInput() != text) {
+        m_searchQuery->setSearchInput(text);
+    }
+    if (m_indexing) {
+        m_pendingSearch = text;
+        m_searchPending = true;
+        return;
+    }
+    runSearch(text);
+}
+
+void HelpWindow::runSearch(const QString& text) {
+    m_engine->searchEngine()->search(text);
+}
+
+void HelpWindow::selectInContents(const QUrl& page) {
+    if (m_engine == nullptr || m_engine->contentModel()->isCreatingContents()) {
+        return;
+    }
+    QHelpContentWidget* contents = m_engine->contentWidget();
+    const QModelIndex index = contents->indexOf(page);
+    if (index.isValid()) {
+        contents->setCurrentIndex(index);
+    }
+}
+
+QUrl HelpWindow::currentPage() const {
+    return m_browser->source();
+}
+
+QString HelpWindow::currentTitle() const {
+    return m_browser->documentTitle();
+}
+
+HelpWindow::Page HelpWindow::currentSidePage() const {
+    switch (m_sideTabs->currentIndex()) {
+    case 1:
+        return Page::Index;
+    case 2:
+        return Page::Search;
+    default:
+        return Page::Contents;
+    }
+}
+
+} // namespace zephrune

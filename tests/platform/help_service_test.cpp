@@ -1,0 +1,340 @@
+#include "platform/help_topics.h"
+#include "platform/help_window.h"
+#include "platform/qt_help_service.h"
+#include "platform/scripted_help_service.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexModel>
+#include <QHelpIndexWidget>
+#include <QHelpSearchEngine>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+int visibleHelpWindows() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<HelpWindow*>(widget) != nullptr && widget->isVisible()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+QString pageOf(const QUrl& url) {
+    const QString path = url.path().section(QLatin1Char('/'), -1);
+    return url.hasFragment() ? path + QLatin1Char('#') + url.fragment() : path;
+}
+
+TEST(ScriptedHelpService, RecordsRequestsWithTheirLanguage) {
+    ScriptedHelpService help;
+    help.openTopic(300);
+    help.setLanguage(Language::English);
+    help.openSearch();
+    EXPECT_TRUE(help.isOpen());
+    help.closeAll();
+    EXPECT_FALSE(help.isOpen());
+    using Kind = ScriptedHelpService::Kind;
+    const std::vector<ScriptedHelpService::Call> expected{
+        {Kind::Topic, 300, Language::French},
+        {Kind::Search, 0, Language::English},
+        {Kind::CloseAll, 0, Language::English},
+    };
+    EXPECT_EQ(help.calls(), expected);
+    EXPECT_EQ(help.lastTopic(), 300);
+}
+
+// Every page the context table names, with its anchor, is in both books.
+TEST(HelpBooks, HoldEveryPageOfTheContextTable) {
+    QtHelpService help({QtHelpService::builtBookFolder()});
+    for (Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "fr" : "en");
+        ASSERT_FALSE(help.findBookFolder(language).isEmpty())
+            << "compiled help books missing from " << qPrintable(QtHelpService::builtBookFolder());
+        help.setLanguage(language);
+        help.openContents();
+        HelpWindow* window = help.window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->hasBook());
+        for (const HelpTopic* topic = helpTopicsBegin(); topic != helpTopicsEnd(); ++topic) {
+            const QString page = QString::fromLatin1(topic->page);
+            const QUrl url(QStringLiteral("qthelp://%1/doc/%2")
+                               .arg(helpNamespace(language), page.section('#', 0, 0)));
+            const QByteArray html = window->engine()->fileData(url);
+            ASSERT_FALSE(html.isEmpty()) << topic->contextNumber << " " << topic->page;
+            if (page.contains('#')) {
+                const QByteArray anchor = "name=\"" + page.section('#', 1).toUtf8() + "\"";
+                EXPECT_TRUE(html.contains(anchor)) << topic->contextNumber << " " << topic->page;
+            }
+        }
+    }
+}
+
+// A context number opens its page, titled in the book's language, in a window titled with the
+// book's name; a number the books do not hold opens the start page.
+TEST(QtHelpService, OpensTheTopicOfAContextNumberInEitherLanguage) {
+    struct Case {
+        Language language;
+        int context;
+        const char* page;
+        const char* title;
+    };
+    const Case cases[] = {
+        {Language::French, 300, "main-window.html", "La fenêtre principale"},
+        {Language::French, 2, "index.html", "Mode d'emploi de Zephrune"},
+        {Language::French, 1130, "start-and-exit.html#quit", "Démarrage et arrêt du programme"},
+        {Language::French, 98765, "index.html", "Mode d'emploi de Zephrune"},
+        {Language::English, 300, "main-window.html", "The main window"},
+        {Language::English, 2, "index.html", "Online Help for Zephrune"},
+        {Language::English, 1130, "start-and-exit.html#quit", "Starting and quitting the program"},
+        {Language::English, -1, "index.html", "Online Help for Zephrune"},
+    };
+    QtHelpService help({QtHelpService::builtBookFolder()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        help.setLanguage(c.language);
+        help.openTopic(c.context);
+        HelpWindow* window = help.window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), c.language == Language::French
+                                             ? QStringLiteral("Mode d'emploi de Zephrune")
+                                             : QStringLiteral("Online Help for Zephrune"));
+        EXPECT_EQ(pageOf(window->currentPage()), QString::fromUtf8(c.page));
+        EXPECT_EQ(window->currentTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(visibleHelpWindows(), 1);
+    }
+}
+
+// A second request reuses the open window; a language switch replaces it on the next request;
+// closeAll closes it through the service, and a later request opens a new one.
+TEST(QtHelpService, ReusesOneWindowAndClosesItOnRequest) {
+    QtHelpService help({QtHelpService::builtBookFolder()});
+    help.closeAll(); // nothing open: nothing happens
+    EXPECT_EQ(help.window(), nullptr);
+
+    help.openTopic(300);
+    QPointer<HelpWindow> first = help.window();
+    help.openIndex();
+    EXPECT_EQ(help.window(), first.data());
+    EXPECT_EQ(visibleHelpWindows(), 1);
+
+    help.setLanguage(Language::English);
+    EXPECT_EQ(help.window(), first.data()); // switching alone closes nothing
+    help.openTopic(300);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(help.window(), nullptr);
+    EXPECT_EQ(help.window()->language(), Language::English);
+    EXPECT_EQ(visibleHelpWindows(), 1);
+
+    help.closeAll();
+    EXPECT_EQ(help.window(), nullptr);
+    EXPECT_EQ(visibleHelpWindows(), 0);
+
+    help.openContents();
+    EXPECT_EQ(visibleHelpWindows(), 1);
+    help.closeAll();
+    EXPECT_EQ(visibleHelpWindows(), 0);
+}
+
+// The user closing the window with its close box is the same as closeAll for the service.
+TEST(QtHelpService, ForgetsAWindowTheUserClosed) {
+    QtHelpService help({QtHelpService::builtBookFolder()});
+    help.openTopic(2);
+    QPointer<HelpWindow> window = help.window();
+    ASSERT_TRUE(window);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(help.window(), nullptr);
+    help.openTopic(2);
+    EXPECT_EQ(visibleHelpWindows(), 1);
+}
+
+TEST(QtHelpService, ContentsListTheChaptersAndOpenThem) {
+    struct Case {
+        Language language;
+        const char* chapter;
+        const char* page;
+    };
+    for (const Case& c : {Case{Language::French, "La fenêtre principale", "main-window.html"},
+                          Case{Language::English, "The menus", "menus.html"}}) {
+        QtHelpService help({QtHelpService::builtBookFolder()}, c.language);
+        help.openTopic(300);
+        help.openContents();
+        HelpWindow* window = help.window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->currentSidePage(), HelpWindow::Page::Contents);
+        EXPECT_EQ(pageOf(window->currentPage()), QStringLiteral("index.html"));
+
+        QHelpContentModel* model = window->engine()->contentModel();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !model->isCreatingContents() && model->rowCount() > 0; }, kWaitMs));
+        ASSERT_EQ(model->rowCount(), 1); // the book
+        const QModelIndex book = model->index(0, 0);
+        EXPECT_EQ(model->data(book, Qt::DisplayRole).toString(), helpBookTitle(c.language));
+        EXPECT_EQ(model->rowCount(book), 5);
+
+        QModelIndex chapter;
+        for (int row = 0; row < model->rowCount(book); ++row) {
+            if (model->data(model->index(row, 0, book), Qt::DisplayRole).toString() ==
+                QString::fromUtf8(c.chapter)) {
+                chapter = model->index(row, 0, book);
+            }
+        }
+        ASSERT_TRUE(chapter.isValid()) << c.chapter;
+        QHelpContentWidget* tree = window->findChild<QHelpContentWidget*>("helpContents");
+        ASSERT_NE(tree, nullptr);
+        emit tree->activated(chapter); // as a click or Enter on the entry
+        EXPECT_EQ(pageOf(window->currentPage()), QString::fromUtf8(c.page));
+        EXPECT_EQ(tree->currentIndex(), chapter); // the tree follows the page shown
+    }
+}
+
+TEST(QtHelpService, IndexFiltersKeywordsAndOpensThePageOfTheOneChosen) {
+    struct Case {
+        Language language;
+        const char* typed;
+        const char* keyword;
+        const char* page;
+    };
+    for (const Case& c :
+         {Case{Language::French, "fuseau", "fuseau horaire", "main-window.html#timezone"},
+          Case{Language::English, "tide ga", "tide gauge", "observation-folder.html"}}) {
+        QtHelpService help({QtHelpService::builtBookFolder()}, c.language);
+        help.openIndex();
+        HelpWindow* window = help.window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->currentSidePage(), HelpWindow::Page::Index);
+        auto* filter = window->findChild<QLineEdit*>("helpIndexFilter");
+        auto* index = window->findChild<QHelpIndexWidget*>("helpIndex");
+        ASSERT_NE(filter, nullptr);
+        ASSERT_NE(index, nullptr);
+        QHelpIndexModel* model = window->engine()->indexModel();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !model->isCreatingIndex() && model->rowCount() > 10; }, kWaitMs));
+
+        QTest::keyClicks(filter, QString::fromUtf8(c.typed));
+        ASSERT_EQ(model->rowCount(), 1);
+        EXPECT_EQ(model->data(model->index(0, 0), Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.keyword));
+        QTest::keyClick(filter, Qt::Key_Return);
+        EXPECT_EQ(pageOf(window->currentPage()), QString::fromUtf8(c.page));
+
+        filter->clear(); // the whole index again
+        EXPECT_GT(model->rowCount(), 10);
+    }
+}
+
+TEST(QtHelpService, SearchFindsTheWordsOfAPage) {
+    struct Case {
+        Language language;
+        const char* word;
+        const char* page;
+    };
+    for (const Case& c : {Case{Language::French, "écluse", "menus.html"},
+                          Case{Language::English, "beaching", "menus.html"},
+                          Case{Language::English, "Greenwich", "main-window.html"}}) {
+        SCOPED_TRACE(c.word);
+        QtHelpService help({QtHelpService::builtBookFolder()}, c.language);
+        help.openSearch();
+        HelpWindow* window = help.window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->currentSidePage(), HelpWindow::Page::Search);
+
+        QSignalSpy finished(window, &HelpWindow::searchFinished);
+        window->search(QString::fromUtf8(c.word)); // may wait for the index being built
+        ASSERT_TRUE(finished.wait(kWaitMs) || finished.count() > 0);
+        ASSERT_GE(finished.last().at(0).toInt(), 1);
+
+        QHelpSearchEngine* engine = window->engine()->searchEngine();
+        const auto results = engine->searchResults(0, engine->searchResultCount());
+        QStringList pages;
+        for (const auto& result : results) {
+            pages << pageOf(result.url());
+        }
+        EXPECT_TRUE(pages.contains(QString::fromUtf8(c.page))) << pages.join(' ').toStdString();
+
+        // A word no page holds finds nothing.
+        finished.clear();
+        window->search(QStringLiteral("xylophone"));
+        ASSERT_TRUE(finished.wait(kWaitMs) || finished.count() > 0);
+        EXPECT_EQ(finished.last().at(0).toInt(), 0);
+    }
+}
+
+// The books are opened from a private copy: the folder they were found in is left as it was,
+// search index included.
+TEST(QtHelpService, LeavesTheBookFolderUntouched) {
+    QTemporaryDir books;
+    ASSERT_TRUE(books.isValid());
+    for (Language language : {Language::French, Language::English}) {
+        for (const QString& name : {helpCollectionFileName(language), helpBookFileName(language)}) {
+            ASSERT_TRUE(QFile::copy(QDir(QtHelpService::builtBookFolder()).filePath(name),
+                                    QDir(books.path()).filePath(name)));
+        }
+    }
+    auto listing = [&] {
+        QStringList entries;
+        QDirIterator it(books.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            entries << it.filePath() + ' ' + QString::number(it.fileInfo().size()) + ' ' +
+                           it.fileInfo().lastModified().toString(Qt::ISODateWithMs);
+        }
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = listing();
+    {
+        QtHelpService help({books.path()});
+        help.openSearch();
+        QSignalSpy finished(help.window(), &HelpWindow::searchFinished);
+        help.window()->search(QStringLiteral("marée"));
+        ASSERT_TRUE(finished.wait(kWaitMs) || finished.count() > 0);
+        EXPECT_GE(finished.last().at(0).toInt(), 1);
+    }
+    EXPECT_EQ(listing(), before);
+}
+
+// Without a book the window still opens, names the missing book, and every request is safe.
+TEST(QtHelpService, MissingBookShowsANoticeInsteadOfAPage) {
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    QtHelpService help({empty.path()}, Language::English);
+    EXPECT_TRUE(help.findBookFolder(Language::English).isEmpty());
+    help.openTopic(300);
+    HelpWindow* window = help.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->hasBook());
+    EXPECT_TRUE(window->isVisible());
+    auto* browser = window->findChild<QTextBrowser*>("helpBrowser");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("cannot be found"));
+    EXPECT_TRUE(browser->toPlainText().contains("zephrune_en.qhc"));
+    help.openContents();
+    help.openIndex();
+    help.openSearch();
+    window->search(QStringLiteral("tide"));
+    help.closeAll();
+    EXPECT_EQ(visibleHelpWindows(), 0);
+}
+
+} // namespace
+} // namespace zephrune
