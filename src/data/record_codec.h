@@ -241,7 +241,9 @@ struct FrenchSubordinateLayout {
 // CommonDisplayZone holds the common display zone rounded to whole hours (100000: none), as
 // older versions of the program read it. The first 6 of the 68 bytes that were reserved from
 // offset 2638 keep the exact quarter-hour zone: ExactZoneMark -1 says that ExactCommonDisplayZone
-// holds it (hours); 0 (a file written by an older version) says it is absent.
+// holds it (hours); 0 says it is absent (no common zone, or a file of an older version). The exact
+// zone is used only while it rounds to CommonDisplayZone, so a zone changed by an older version
+// wins over a stale exact value.
 struct PreferencesLayout {
     static constexpr std::string_view kName = "PreferencesRecord";
     static constexpr int kSize = 2706;

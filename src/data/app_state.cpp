@@ -1,0 +1,74 @@
+#include "data/app_state.h"
+
+namespace zephrune {
+
+Outcome<PortListIssues> reloadPortList(AppState& state) {
+    auto load = LoadPortList(state.paths.portsFolder);
+    if (!load) {
+        return Outcome<PortListIssues>::failure(load.error(), load.detail());
+    }
+    state.portList = std::move(load->list);
+    return PortListIssues{std::move(load->unknownDatabaseRecords), load->ignoredTrailingBytes};
+}
+
+Status loadActivePort(AppState& state) {
+    const int index = state.activePortIndex();
+    if (!state.portList.isValidIndex(index)) {
+        return Status::failure(ErrorCode::BadValue, std::to_string(index));
+    }
+    auto loaded = LoadActivePort(state.paths.portsFolder, state.portList.at(index));
+    if (!loaded) {
+        return Status::failure(loaded.error(), loaded.detail());
+    }
+    state.activePort.port = std::move(loaded->port);
+    state.activePort.observerLatitude = loaded->observerLatitude;
+    state.activePort.observerLongitude = loaded->observerLongitude;
+    state.recalculation.markForLoadedPort();
+    checkExtendedConstantsPresent(state);
+    return success();
+}
+
+void checkHarmonicData(AppState& state) {
+    PortData& port = state.activePort.port;
+    const HarmonicCheck check =
+        CheckHarmonicData(port.tenTable, state.preferences.keepDisplayZone,
+                          state.preferences.savedDisplayZone, port.displayZone);
+    state.activePort.hasHarmonicData = check.hasHarmonicData;
+    port.displayZone = check.displayZone;
+}
+
+void checkExtendedConstantsPresent(AppState& state) {
+    PortData& port = state.activePort.port;
+    const HarmonicCheck check =
+        CheckExtendedConstantsPresent(port.constituents, state.preferences.keepDisplayZone,
+                                      state.preferences.savedDisplayZone, port.displayZone);
+    state.activePort.hasHarmonicData = check.hasHarmonicData;
+    port.displayZone = check.displayZone;
+}
+
+Status loadPreferences(AppState& state) {
+    auto loaded = LoadPreferences(state.paths);
+    if (!loaded) {
+        return Status::failure(loaded.error(), loaded.detail());
+    }
+    state.preferences = std::move(loaded).value();
+    applyUserColours(state.colours, state.preferences);
+    return success();
+}
+
+Status savePreferences(const AppState& state) {
+    return SavePreferences(state.paths, state.preferences);
+}
+
+bool applyColourScheme(AppState& state) {
+    return ApplyColourScheme(state.colours, state.preferences.dayNightScheme);
+}
+
+Outcome<DeletionReport> deletePort(const AppState& state, int portIndex) {
+    if (!state.portList.isValidIndex(portIndex)) {
+        return Outcome<DeletionReport>::failure(ErrorCode::BadValue, std::to_string(portIndex));
+    }
+    return DeletePort(state.paths.portsFolder, state.portList.at(portIndex));
+}
+
+} // namespace zephrune

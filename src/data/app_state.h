@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "data/colour_scheme.h"
+#include "data/data_folder.h"
+#include "data/port_database.h"
+#include "data/preferences.h"
+#include "engine/language.h"
+#include "engine/outcome.h"
+#include "engine/port_types.h"
+
+// The program-wide records, owned by the application and passed by reference to the windows.
+// Plain members on purpose: each window area may add its own records here (a struct of its own
+// as one more member), and the engine never sees this struct.
+namespace zephrune {
+
+enum class PredictionMethod : std::int16_t {
+    Simplified = 0, // the ten stored constituents and their companions, 21 in all
+    Extended = 1,   // the 116 constituents with nodal corrections
+};
+
+// Requests to the calculation windows to rebuild at their next activation.
+struct RecalculationFlags {
+    bool dailyRecomputeNeeded = false;
+    // Daily graph: display set-up, list of high and low waters, sun and moon data with heights and
+    // curve.
+    std::array<bool, 3> dailyRefreshFlags{};
+    bool sillFormResetNeeded = false;
+    bool sillRecalcNeeded = false;
+    bool anchoringRecalcNeeded = false;
+    bool heightTableRecalcNeeded = false;
+
+    // What loading a port asks for: every daily-graph part, the sill calculation and form, the
+    // anchoring calculation and the height table. `dailyRecomputeNeeded` is the caller's.
+    void markForLoadedPort() {
+        dailyRefreshFlags = {true, true, true};
+        sillRecalcNeeded = true;
+        sillFormResetNeeded = true;
+        anchoringRecalcNeeded = true;
+        heightTableRecalcNeeded = true;
+    }
+
+    friend bool operator==(const RecalculationFlags&, const RecalculationFlags&) = default;
+};
+
+// The active port and what is known about it. Its index in the port list is kept in the
+// preferences (`PreferencesState::activePortIndex`, 1-based, 0 none), where it is stored; with no
+// active port the members keep the previous port's values.
+struct ActivePortState {
+    PortData port;
+    bool hasHarmonicData = false;
+    int constituentCount = 0;       // 21 or 116 as the port's data call for; 0 with no port
+    float observerLatitude = 0.0f;  // radians, North positive
+    float observerLongitude = 0.0f; // radians, West positive
+};
+
+struct AppState {
+    DataPaths paths;
+    Language language = Language::French;
+    PreferencesState preferences;
+    PortList portList;
+    ActivePortState activePort;
+    PredictionMethod predictionMethod = PredictionMethod::Simplified;
+    ColourTable colours;
+    RecalculationFlags recalculation;
+    TideGaugeFolder tideGaugeFolder;
+
+    int activePortIndex() const { return preferences.activePortIndex; }
+    bool hasActivePort() const { return portList.isValidIndex(activePortIndex()); }
+};
+
+// What was odd in a port list file that was still loaded (see PortListLoad).
+struct PortListIssues {
+    std::vector<int> unknownDatabaseRecords;
+    int ignoredTrailingBytes = 0;
+};
+
+// Rebuilds the port list from "ListePorts.dat". On failure the list in memory is left as it was.
+Outcome<PortListIssues> reloadPortList(AppState& state);
+
+// Loads the port at `activePortIndex()` into the active port: reads it into a temporary and only
+// when every record was found replaces the port and the observer position, marks the calculators
+// for recomputation and runs the extended-constants check (HasHarmonicData, the kept common
+// display zone). The index, the prediction method and the constituent count are not changed. On
+// failure nothing in `state` changes; BadValue when the index is not in the list, else the errors
+// of LoadActivePort.
+Status loadActivePort(AppState& state);
+
+// The checks the caller runs after choosing the prediction method: set HasHarmonicData from the
+// ten amplitudes (simplified) or the 116 (extended), and apply the kept common display zone.
+void checkHarmonicData(AppState& state);
+void checkExtendedConstantsPresent(AppState& state);
+
+// Reads the preferences into `state.preferences` and the user's colours into the colour table.
+// On failure nothing changes.
+Status loadPreferences(AppState& state);
+Status savePreferences(const AppState& state);
+
+// Fills the colour table for the preferences' day or night scheme; false (nothing changed) when
+// the scheme is neither.
+bool applyColourScheme(AppState& state);
+
+// Deletes the port at a list index from the files. The list in memory is not changed; callers
+// reload it with `reloadPortList`.
+Outcome<DeletionReport> deletePort(const AppState& state, int portIndex);
+
+} // namespace zephrune

@@ -1,0 +1,342 @@
+#include "data/preferences.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "data/record_codec.h"
+#include "engine/numeric.h"
+
+namespace zephrune {
+
+namespace {
+
+using P = PreferencesLayout::Field;
+using PreferencesRecord = Record<PreferencesLayout>;
+
+std::string toStd(const QString& text) {
+    return text.toStdString();
+}
+
+// Reads a single-record file: nothing when missing or empty, FileDamaged when its length is not
+// exactly one record.
+template <typename Layout>
+Outcome<std::optional<Record<Layout>>> readSingleRecord(const QString& path) {
+    using Result = Outcome<std::optional<Record<Layout>>>;
+    auto bytes = readWholeFile(path);
+    if (!bytes) {
+        if (bytes.error() == ErrorCode::FileMissing) {
+            return std::optional<Record<Layout>>();
+        }
+        return Result::failure(bytes.error(), bytes.detail());
+    }
+    if (bytes->isEmpty()) {
+        return std::optional<Record<Layout>>();
+    }
+    auto record = Record<Layout>::fromBytes(
+        std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    if (!record) {
+        return Result::failure(ErrorCode::FileDamaged, toStd(path));
+    }
+    return std::optional<Record<Layout>>(std::move(record).value());
+}
+
+QByteArray toBytes(const std::string& bytes) {
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+template <typename T, std::size_t N, typename Get> void readArray(std::array<T, N>& out, Get get) {
+    for (std::size_t i = 0; i < N; ++i) {
+        out[i] = get(static_cast<int>(i));
+    }
+}
+
+PreferencesState decodePreferences(const PreferencesRecord& r) {
+    PreferencesState s;
+    s.portKindFilter = r.i16(P::PortKindFilter);
+    s.activePortIndex = r.i16(P::ActivePortIndex);
+    s.showPortNamesOnHover = r.boolean(P::ShowPortNamesOnHover);
+    s.showPortsOnMap = r.boolean(P::ShowPortsOnMap);
+    s.searchRadiusMiles = r.f32(P::SearchRadiusMiles);
+    s.showLegend = r.boolean(P::ShowLegend);
+    s.legendPosition = {r.f32(P::LegendLeft), r.f32(P::LegendTop)};
+    s.currentChartIndex = r.i16(P::CurrentChartIndex);
+    readArray(s.sourceEnabled, [&](int i) { return r.boolean(P::SourceEnabled, i); });
+    s.heightUnitFactor = r.f32(P::HeightUnitFactor);
+
+    const std::int32_t commonZone = r.i32(P::CommonDisplayZone);
+    s.keepDisplayZone = commonZone != kNoCommonDisplayZone;
+    s.savedDisplayZone = static_cast<float>(commonZone);
+    if (s.keepDisplayZone && r.boolean(P::ExactZoneMark)) {
+        // The exact zone counts only while it still agrees with the whole hours beside it: an
+        // older version that changed the zone rewrote the whole hours and left the exact value.
+        const float exact = r.f32(P::ExactCommonDisplayZone);
+        if (std::isfinite(exact) && roundHalfEven(exact) == static_cast<double>(commonZone)) {
+            s.savedDisplayZone = exact;
+        }
+    }
+
+    const std::int64_t table = r.i32(P::HeightTableSettings);
+    const std::int64_t magnitude = std::llabs(table);
+    s.heightTableHours = static_cast<std::int32_t>(magnitude / 10000);
+    s.heightTableIncrement = static_cast<std::int32_t>(magnitude % 10000);
+    s.heightExportWithExtremes = table >= 1;
+
+    readArray(s.portColours, [&](int i) { return r.i32(P::PortColours, i); });
+    s.mapBackgroundColour = r.i32(P::MapBackgroundColour);
+    s.shorelineColour = r.i32(P::ShorelineColour);
+    s.dailyPeriodLength = r.i16(P::DailyPeriodLength);
+    s.exportFontName = r.text(P::ExportFontName);
+    s.exportTitleFontSize = r.i16(P::ExportTitleFontSize);
+    s.exportBodyFontSize = r.i16(P::ExportBodyFontSize);
+    s.exportAsRichText = r.boolean(P::ExportAsRichText);
+    readArray(s.dailyTextExportOptions,
+              [&](int i) { return r.boolean(P::DailyTextExportOptions, i); });
+    readArray(s.spareExportOptions, [&](int i) { return r.i16(P::SpareExportOptions, i); });
+    readArray(s.sillExportOptions, [&](int i) { return r.boolean(P::SillExportOptions, i); });
+    readArray(s.anchoringExportOptions, [&](int i) { return r.i16(P::AnchoringExportOptions, i); });
+    readArray(s.dailyGraphExportOptions,
+              [&](int i) { return r.i16(P::DailyGraphExportOptions, i); });
+    s.echoSounderOffset = r.f32(P::EchoSounderOffset);
+    s.tideGaugeSounderOffset = r.f32(P::TideGaugeSounderOffset);
+    s.chartedDepth = r.f32(P::ChartedDepth);
+    s.anchoringDays = r.i16(P::AnchoringDays);
+    s.draft = r.f32(P::Draft);
+    s.waterClearance = r.f32(P::WaterClearance);
+    s.portDirectoryDrive = r.text(P::PortDirectoryDrive);
+    s.portDirectoryFolder = r.text(P::PortDirectoryFolder);
+    s.firstRunPending = r.boolean(P::FirstRunPending);
+    s.databasePassword = r.text(P::DatabasePassword);
+    s.portListMapOnly = r.boolean(P::PortListMapOnly);
+    s.toolTipsOn = r.boolean(P::ToolTipsOn);
+    s.dayNightScheme = r.f32(P::DayNightScheme);
+    s.streamSavedDisplayZone = r.f32(P::StreamSavedDisplayZone);
+    s.linkedZoomMode = r.boolean(P::LinkedZoomMode);
+    s.atlasImportDrive = r.text(P::AtlasImportDrive);
+    s.atlasImportFolder = r.text(P::AtlasImportFolder);
+    s.tideTablesDrive = r.text(P::TideTablesDrive);
+    s.tideTablesPath = r.text(P::TideTablesPath);
+    s.tideTableFileName = r.text(P::TideTableFileName);
+    s.streamAtlasDrive = r.text(P::StreamAtlasDrive);
+    s.streamAtlasFolder = r.text(P::StreamAtlasFolder);
+    s.tableDeletionScope = r.i16(P::TableDeletionScope);
+    s.displayZoneChoice = r.f32(P::DisplayZoneChoice);
+    return s;
+}
+
+// Writes every field the settings own into `r`; the reserved bytes stay as they are.
+void encodePreferences(const PreferencesState& s, PreferencesRecord& r) {
+    r.setI16(P::PortKindFilter, s.portKindFilter);
+    r.setI16(P::ActivePortIndex, s.activePortIndex);
+    r.setBoolean(P::ShowPortNamesOnHover, s.showPortNamesOnHover);
+    r.setBoolean(P::ShowPortsOnMap, s.showPortsOnMap);
+    r.setF32(P::SearchRadiusMiles, s.searchRadiusMiles);
+    r.setBoolean(P::ShowLegend, s.showLegend);
+    r.setF32(P::LegendLeft, s.legendPosition[0]);
+    r.setF32(P::LegendTop, s.legendPosition[1]);
+    r.setI16(P::CurrentChartIndex, s.currentChartIndex);
+    for (int i = 0; i < 3; ++i) {
+        r.setBoolean(P::SourceEnabled, s.sourceEnabled[static_cast<std::size_t>(i)], i);
+    }
+    r.setF32(P::HeightUnitFactor, s.heightUnitFactor);
+
+    // Whole hours, halves to even, as older versions read the field, and the exact zone beside
+    // it. "None" (100000), or anything that is no time zone, is stored as none without an exact
+    // zone, so that a record without a common zone keeps its reserved bytes at zero.
+    const double zone = static_cast<double>(s.savedDisplayZone);
+    const double whole = std::isfinite(zone) ? roundHalfEven(zone) : kNoCommonDisplayZone;
+    const bool isZone = std::fabs(whole) < kNoCommonDisplayZone;
+    r.setI32(P::CommonDisplayZone,
+             isZone ? static_cast<std::int32_t>(whole) : kNoCommonDisplayZone);
+    r.setBoolean(P::ExactZoneMark, isZone);
+    r.setF32(P::ExactCommonDisplayZone, isZone ? s.savedDisplayZone : 0.0f);
+
+    const std::int64_t table =
+        static_cast<std::int64_t>(s.heightTableHours) * 10000 + s.heightTableIncrement;
+    r.setI32(P::HeightTableSettings,
+             static_cast<std::int32_t>(s.heightExportWithExtremes ? std::llabs(table)
+                                                                  : -std::llabs(table)));
+
+    for (int i = 0; i < 8; ++i) {
+        r.setI32(P::PortColours, s.portColours[static_cast<std::size_t>(i)], i);
+    }
+    r.setI32(P::MapBackgroundColour, s.mapBackgroundColour);
+    r.setI32(P::ShorelineColour, s.shorelineColour);
+    r.setI16(P::DailyPeriodLength, s.dailyPeriodLength);
+    r.setText(P::ExportFontName, s.exportFontName);
+    r.setI16(P::ExportTitleFontSize, s.exportTitleFontSize);
+    r.setI16(P::ExportBodyFontSize, s.exportBodyFontSize);
+    r.setBoolean(P::ExportAsRichText, s.exportAsRichText);
+    for (int i = 0; i < 3; ++i) {
+        r.setBoolean(P::DailyTextExportOptions,
+                     s.dailyTextExportOptions[static_cast<std::size_t>(i)], i);
+        r.setI16(P::SpareExportOptions, s.spareExportOptions[static_cast<std::size_t>(i)], i);
+    }
+    for (int i = 0; i < 2; ++i) {
+        r.setBoolean(P::SillExportOptions, s.sillExportOptions[static_cast<std::size_t>(i)], i);
+    }
+    for (int i = 0; i < 12; ++i) {
+        r.setI16(P::AnchoringExportOptions, s.anchoringExportOptions[static_cast<std::size_t>(i)],
+                 i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        r.setI16(P::DailyGraphExportOptions, s.dailyGraphExportOptions[static_cast<std::size_t>(i)],
+                 i);
+    }
+    r.setF32(P::EchoSounderOffset, s.echoSounderOffset);
+    r.setF32(P::TideGaugeSounderOffset, s.tideGaugeSounderOffset);
+    r.setF32(P::ChartedDepth, s.chartedDepth);
+    r.setI16(P::AnchoringDays, s.anchoringDays);
+    r.setF32(P::Draft, s.draft);
+    r.setF32(P::WaterClearance, s.waterClearance);
+    r.setText(P::PortDirectoryDrive, s.portDirectoryDrive);
+    r.setText(P::PortDirectoryFolder, s.portDirectoryFolder);
+    r.setBoolean(P::FirstRunPending, s.firstRunPending);
+    r.setText(P::DatabasePassword, s.databasePassword);
+    r.setBoolean(P::PortListMapOnly, s.portListMapOnly);
+    r.setBoolean(P::ToolTipsOn, s.toolTipsOn);
+    r.setF32(P::DayNightScheme, s.dayNightScheme);
+    r.setF32(P::StreamSavedDisplayZone, s.streamSavedDisplayZone);
+    r.setBoolean(P::LinkedZoomMode, s.linkedZoomMode);
+    r.setText(P::AtlasImportDrive, s.atlasImportDrive);
+    r.setText(P::AtlasImportFolder, s.atlasImportFolder);
+    r.setText(P::TideTablesDrive, s.tideTablesDrive);
+    r.setText(P::TideTablesPath, s.tideTablesPath);
+    r.setText(P::TideTableFileName, s.tideTableFileName);
+    r.setText(P::StreamAtlasDrive, s.streamAtlasDrive);
+    r.setText(P::StreamAtlasFolder, s.streamAtlasFolder);
+    r.setI16(P::TableDeletionScope, s.tableDeletionScope);
+    r.setF32(P::DisplayZoneChoice, s.displayZoneChoice);
+}
+
+} // namespace
+
+PreferencesState defaultPreferences(const DataPaths& paths) {
+    PreferencesState s;
+    s.portDirectoryDrive = toStd(paths.dataFolder);
+    s.portDirectoryFolder = toStd(paths.portsFolder);
+    s.tideTablesDrive = toStd(paths.dataFolder);
+    s.tideTablesPath = toStd(paths.dataFolder);
+    return s;
+}
+
+QString preferencesPath(const DataPaths& paths) {
+    return paths.file(QString::fromUtf8("Préférences.dat"));
+}
+
+Outcome<PreferencesState> LoadPreferences(const DataPaths& paths) {
+    auto record = readSingleRecord<PreferencesLayout>(preferencesPath(paths));
+    if (!record) {
+        return Outcome<PreferencesState>::failure(record.error(), record.detail());
+    }
+    if (!record->has_value()) {
+        return Outcome<PreferencesState>::failure(ErrorCode::FileMissing,
+                                                  toStd(preferencesPath(paths)));
+    }
+    return decodePreferences(**record);
+}
+
+Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
+                       const FileReplacer& replace) {
+    // Start from the stored record so that the bytes these settings do not own are kept. A file
+    // that is missing, empty or not one record gives a zero record to start from.
+    PreferencesRecord record;
+    if (auto stored = readSingleRecord<PreferencesLayout>(preferencesPath(paths));
+        stored && stored->has_value()) {
+        record = **stored;
+    }
+    encodePreferences(state, record);
+    return replace(preferencesPath(paths), toBytes(record.bytes()));
+}
+
+Outcome<PreferencesState> WriteDefaultPreferences(const DataPaths& paths,
+                                                  const FileReplacer& replace) {
+    const PreferencesState defaults = defaultPreferences(paths);
+    PreferencesRecord record; // all zero, reserved bytes included
+    encodePreferences(defaults, record);
+    if (Status written = replace(preferencesPath(paths), toBytes(record.bytes())); !written) {
+        return Outcome<PreferencesState>::failure(written.error(), written.detail());
+    }
+    return decodePreferences(record);
+}
+
+Outcome<PreferencesState> LoadPreferencesAtStartup(const DataPaths& paths,
+                                                   const FileReplacer& replace) {
+    auto loaded = LoadPreferences(paths);
+    if (loaded) {
+        if (loaded->currentChartIndex != 0) {
+            return loaded;
+        }
+    } else if (loaded.error() != ErrorCode::FileMissing) {
+        return loaded;
+    }
+    return WriteDefaultPreferences(paths, replace);
+}
+
+// ---- Tide-observation folder -------------------------------------------------------------------
+
+QString tideGaugeFolderPath(const DataPaths& paths) {
+    return paths.file(QString::fromUtf8("DossierMarégraphes.dat"));
+}
+
+Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths) {
+    using G = TideGaugeFolderLayout::Field;
+    auto record = readSingleRecord<TideGaugeFolderLayout>(tideGaugeFolderPath(paths));
+    if (!record) {
+        return Outcome<TideGaugeFolder>::failure(record.error(), record.detail());
+    }
+    TideGaugeFolder folder;
+    if (record->has_value()) {
+        const auto& r = **record;
+        folder.drive = r.text(G::Drive);
+        folder.path = r.text(G::Path);
+        folder.station = r.text(G::CurrentStation);
+    }
+    return folder;
+}
+
+Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,
+                           const FileReplacer& replace) {
+    using G = TideGaugeFolderLayout::Field;
+    Record<TideGaugeFolderLayout> record;
+    record.setText(G::Drive, folder.drive);
+    record.setText(G::Path, folder.path);
+    record.setText(G::CurrentStation, folder.station);
+    return replace(tideGaugeFolderPath(paths), toBytes(record.bytes()));
+}
+
+// ---- Language ----------------------------------------------------------------------------------
+
+QString languagePath(const DataPaths& paths) {
+    return paths.file(QStringLiteral("Language.dat"));
+}
+
+std::string languageCode(Language language) {
+    return language == Language::French ? "Francais" : "Anglais ";
+}
+
+Outcome<std::optional<Language>> LoadLanguage(const DataPaths& paths) {
+    using Result = Outcome<std::optional<Language>>;
+    auto record = readSingleRecord<LanguageLayout>(languagePath(paths));
+    if (!record) {
+        return Result::failure(record.error(), record.detail());
+    }
+    if (!record->has_value()) {
+        return std::optional<Language>();
+    }
+    const std::string code = (*record)->text(LanguageLayout::Field::LanguageCode);
+    if (code == "Francais") {
+        return std::optional<Language>(Language::French);
+    }
+    if (code == "Anglais") {
+        return std::optional<Language>(Language::English);
+    }
+    return Result::failure(ErrorCode::BadValue, code);
+}
+
+Status SaveLanguage(const DataPaths& paths, Language language, const FileReplacer& replace) {
+    Record<LanguageLayout> record;
+    record.setText(LanguageLayout::Field::LanguageCode, languageCode(language));
+    return replace(languagePath(paths), toBytes(record.bytes()));
+}
+
+} // namespace zephrune

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "data/colour_scheme.h"
+#include "data/data_folder.h"
+#include "data/record_file.h"
+#include "engine/language.h"
+#include "engine/outcome.h"
+
+// The user's settings ("Préférences.dat"), the tide-observation folder ("DossierMarégraphes.dat")
+// and the language ("Language.dat"), each one record in the data folder.
+namespace zephrune {
+
+// The value of CommonDisplayZone that means "no common display zone".
+constexpr std::int32_t kNoCommonDisplayZone = 100000;
+// Sounder offsets not set.
+constexpr float kOffsetNotSet = 99999.0f;
+
+// The settings the preferences record stores, as the program holds them while it runs. Member
+// defaults are the first-start values, except the folders, which `defaultPreferences` fills.
+// Colours are red + 256 green + 65536 blue.
+struct PreferencesState {
+    std::int16_t portKindFilter = 1;  // 1 all ports, 2 main ports only, 3 subordinate ports only
+    std::int16_t activePortIndex = 0; // 1-based index in the port list; 0 none
+    bool showPortNamesOnHover = true;
+    bool showPortsOnMap = true;
+    float searchRadiusMiles = 60.0f; // nautical miles
+    bool showLegend = false;
+    std::array<float, 2> legendPosition = {1.0f, 1.0f}; // left, top
+    std::int16_t currentChartIndex = 1; // 1 and up; 0 only in a never-initialised record
+    std::array<bool, 3> sourceEnabled = {true, true, true}; // databases 1, 2, 3 listed
+    float heightUnitFactor = 1.0f;                          // 1 metres, 0.3048 feet, 1.8288 fathoms
+
+    // The common display zone, hours, exact to the quarter hour; 100000 with keepDisplayZone
+    // false when none. Stored rounded to whole hours for older versions, and exactly beside it.
+    float savedDisplayZone = static_cast<float>(kNoCommonDisplayZone);
+    bool keepDisplayZone = false;
+
+    std::int32_t heightTableHours = 24;
+    std::int32_t heightTableIncrement = 15; // minutes
+    bool heightExportWithExtremes = false;
+
+    // Port symbol colours: main then subordinate port of databases 1, 2, 3 and 4 (colour table
+    // entries 3 to 10).
+    std::array<Colour, 8> portColours = {rgb(255, 0, 0),   rgb(255, 0, 255), rgb(255, 128, 0),
+                                         rgb(255, 255, 0), rgb(0, 255, 0),   rgb(128, 255, 230),
+                                         rgb(0, 206, 0),   rgb(92, 239, 88)};
+    Colour mapBackgroundColour = rgb(192, 192, 192); // entry 41
+    Colour shorelineColour = rgb(0, 0, 64);          // entry 42
+
+    std::int16_t dailyPeriodLength = 1;           // 1 day, 7 week, 30 month
+    std::string exportFontName = "Comic Sans MS"; // at most 30 characters are stored
+    std::int16_t exportTitleFontSize = 10;
+    std::int16_t exportBodyFontSize = 8;
+    bool exportAsRichText = true;
+    std::array<bool, 3> dailyTextExportOptions = {false, false, true}; // sun, moon, tide table
+    std::array<std::int16_t, 3> spareExportOptions = {1, 1, 1};
+    std::array<bool, 2> sillExportOptions = {false, true}; // the day's tides, passage times
+    std::array<std::int16_t, 12> anchoringExportOptions = {0, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1};
+    std::array<std::int16_t, 4> dailyGraphExportOptions = {-1, -1, -1, -1};
+    float echoSounderOffset = kOffsetNotSet;      // metres
+    float tideGaugeSounderOffset = kOffsetNotSet; // metres
+    float chartedDepth = 0.0f;                    // metres, negative: drying height
+    std::int16_t anchoringDays = 1;
+    float draft = 1.8f;          // metres
+    float waterClearance = 1.0f; // metres
+    std::string portDirectoryDrive;
+    std::string portDirectoryFolder;
+    bool firstRunPending = true;
+    std::string databasePassword; // at most 8 characters; empty: no password
+    bool portListMapOnly = false;
+    bool toolTipsOn = true;
+    float dayNightScheme = 0.0f; // 0 day colours, 1 night colours
+    float streamSavedDisplayZone = 0.0f;
+    bool linkedZoomMode = false;
+    std::string atlasImportDrive;
+    std::string atlasImportFolder;
+    std::string tideTablesDrive;
+    std::string tideTablesPath;
+    std::string tideTableFileName; // at most 378 characters are stored
+    std::string streamAtlasDrive;
+    std::string streamAtlasFolder;
+    std::int16_t tableDeletionScope = 1; // 1 table, 2 port, 3 year, 4 month, 5 whole folder
+    float displayZoneChoice = 0.0f;      // 0 none, 1 one zone for all ports, 2 computer's, 3 both
+
+    friend bool operator==(const PreferencesState&, const PreferencesState&) = default;
+};
+
+// The first-start settings: the member defaults, with the port directory folders and the
+// tide-table folder set to the data folder (and its Ports folder).
+PreferencesState defaultPreferences(const DataPaths& paths);
+
+QString preferencesPath(const DataPaths& paths);
+
+// Reads "Préférences.dat". FileMissing when the file is missing or empty (the first start);
+// FileDamaged when it is not exactly one record; FileUnreadable. Never creates the file.
+// Conversions: CommonDisplayZone gives keepDisplayZone (not 100000) and savedDisplayZone (the
+// exact zone when the record holds one that rounds to the stored whole hours, else the whole
+// hours); HeightTableSettings H gives hours |H| / 10000, increment |H| mod 10000 and the extremes
+// flag H >= 1.
+Outcome<PreferencesState> LoadPreferences(const DataPaths& paths);
+
+// Writes the settings into "Préférences.dat", keeping every byte of the record it does not own
+// (the reserved bytes) as the file held them. CommonDisplayZone is savedDisplayZone rounded to
+// whole hours, halves to even (100000 when none); the exact zone is stored beside it. Texts are
+// cut to their fields; a character Windows-1252 lacks is stored as '?'. FileUnwritable on failure,
+// the old file then untouched.
+Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
+                       const FileReplacer& replace = atomicFileReplacer());
+
+// Writes a first-start record (all other bytes zero) and gives the settings it holds.
+Outcome<PreferencesState>
+WriteDefaultPreferences(const DataPaths& paths, const FileReplacer& replace = atomicFileReplacer());
+
+// The start-up sequence: the stored settings; when the file is missing or was never initialised
+// (CurrentChartIndex 0), the first-start record is written and its settings given. A damaged or
+// unreadable file is an error and is left as it is.
+Outcome<PreferencesState>
+LoadPreferencesAtStartup(const DataPaths& paths,
+                         const FileReplacer& replace = atomicFileReplacer());
+
+// ---- Tide-observation folder -------------------------------------------------------------------
+
+struct TideGaugeFolder {
+    std::string drive;
+    std::string path;
+    std::string station; // at most 90 characters
+
+    friend bool operator==(const TideGaugeFolder&, const TideGaugeFolder&) = default;
+};
+
+QString tideGaugeFolderPath(const DataPaths& paths);
+
+// Reads "DossierMarégraphes.dat"; a missing or empty file gives empty values. FileDamaged when it
+// is not one record.
+Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths);
+Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,
+                           const FileReplacer& replace = atomicFileReplacer());
+
+// ---- Language ----------------------------------------------------------------------------------
+
+QString languagePath(const DataPaths& paths);
+
+// The 8-character code of a language: "Francais" or "Anglais " (trailing blank).
+std::string languageCode(Language language);
+
+// Reads "Language.dat": nothing when the file is missing or empty (the language must be asked
+// for); BadValue when its code is neither language; FileDamaged when it is not one record.
+Outcome<std::optional<Language>> LoadLanguage(const DataPaths& paths);
+Status SaveLanguage(const DataPaths& paths, Language language,
+                    const FileReplacer& replace = atomicFileReplacer());
+
+} // namespace zephrune

@@ -1,0 +1,143 @@
+#include "data/app_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "data/port_records.h"
+
+namespace zephrune {
+namespace {
+
+// A data folder with two main ports in the built-in database, Brest with constituents and Dry
+// without, and a subordinate port whose main port is missing.
+class AppStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_state.paths = DataPaths::under(m_dir.path());
+        ASSERT_TRUE(QDir().mkpath(m_state.paths.portsFolder));
+
+        PortData brest;
+        brest.databaseName = "Zephrune";
+        brest.name = "Brest";
+        brest.standardZone = 1.0f;
+        brest.constituents.z0 = 650.0f;
+        brest.constituents.pairs[100] = {-3.0f, 10.0f}; // outside the ten, negative
+        PortData dry = brest;
+        dry.name = "Dry";
+        dry.constituents = {};
+        dry.constituents.z0 = 100.0f;
+        PortData orphan = brest;
+        orphan.name = "Orphan";
+        orphan.referenceName = "Nowhere";
+        orphan.referenceDatabaseName = "Zephrune";
+        const QString& ports = m_state.paths.portsFolder;
+        ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::Main, brest).ok());
+        ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::Main, dry).ok());
+        ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::ForeignSubordinate, orphan).ok());
+        ASSERT_TRUE(reloadPortList(m_state).ok());
+        ASSERT_EQ(m_state.portList.count(), 3);
+    }
+
+    Status activate(int index) {
+        m_state.preferences.activePortIndex = static_cast<std::int16_t>(index);
+        return loadActivePort(m_state);
+    }
+
+    QTemporaryDir m_dir;
+    AppState m_state;
+};
+
+TEST_F(AppStateTest, LoadingSetsItsMembersOnly) {
+    m_state.predictionMethod = PredictionMethod::Extended;
+    m_state.activePort.constituentCount = 21;
+    ASSERT_TRUE(activate(1).ok());
+    EXPECT_EQ(m_state.activePort.port.name, "Brest");
+    EXPECT_TRUE(m_state.activePort.hasHarmonicData); // one negative amplitude is data
+    EXPECT_EQ(m_state.activePort.port.displayZone, 1.0f);
+    EXPECT_EQ(m_state.recalculation.dailyRefreshFlags, (std::array<bool, 3>{true, true, true}));
+    EXPECT_TRUE(m_state.recalculation.sillRecalcNeeded);
+    EXPECT_TRUE(m_state.recalculation.sillFormResetNeeded);
+    EXPECT_TRUE(m_state.recalculation.anchoringRecalcNeeded);
+    EXPECT_TRUE(m_state.recalculation.heightTableRecalcNeeded);
+    EXPECT_FALSE(m_state.recalculation.dailyRecomputeNeeded);
+    EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Extended);
+    EXPECT_EQ(m_state.activePort.constituentCount, 21);
+    EXPECT_EQ(m_state.activePortIndex(), 1);
+
+    ASSERT_TRUE(activate(2).ok());
+    EXPECT_FALSE(m_state.activePort.hasHarmonicData);
+}
+
+TEST_F(AppStateTest, KeptCommonZoneOverridesThePortsZone) {
+    m_state.preferences.keepDisplayZone = true;
+    m_state.preferences.savedDisplayZone = 5.5f;
+    ASSERT_TRUE(activate(1).ok());
+    EXPECT_EQ(m_state.activePort.port.displayZone, 5.5f);
+}
+
+TEST_F(AppStateTest, FailedLoadLeavesThePreviousPortIntact) {
+    ASSERT_TRUE(activate(1).ok());
+    const ActivePortState before = m_state.activePort;
+    m_state.recalculation = {};
+
+    const Status missingMain = activate(3);
+    EXPECT_EQ(missingMain.error(), ErrorCode::RecordNotFound);
+    EXPECT_EQ(missingMain.detail(), "Nowhere");
+    EXPECT_EQ(m_state.activePort.port, before.port);
+    EXPECT_EQ(m_state.activePort.hasHarmonicData, before.hasHarmonicData);
+    EXPECT_EQ(m_state.recalculation, RecalculationFlags{});
+
+    // A damaged record file: the port's record was cut short.
+    QFile file(
+        portRecordPath(m_state.paths.portsFolder, PortRecordKind::Main, PortDatabaseId::BuiltIn));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(1073 + 500));
+    file.close();
+    EXPECT_EQ(activate(2).error(), ErrorCode::FileDamaged);
+    EXPECT_EQ(m_state.activePort.port, before.port);
+
+    EXPECT_EQ(activate(9).error(), ErrorCode::BadValue);
+    EXPECT_EQ(m_state.activePort.port, before.port);
+}
+
+TEST_F(AppStateTest, SimplifiedCheckLooksAtTheTenAmplitudesOnly) {
+    ASSERT_TRUE(activate(1).ok());
+    PortData& port = m_state.activePort.port;
+    port.tenTable = {};
+    port.tenTable.phases = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    port.tenTable.meanLevel = 500.0f;
+    checkHarmonicData(m_state);
+    EXPECT_FALSE(m_state.activePort.hasHarmonicData);
+    port.tenTable.amplitudes[9] = -0.5f;
+    checkHarmonicData(m_state);
+    EXPECT_TRUE(m_state.activePort.hasHarmonicData);
+}
+
+TEST_F(AppStateTest, PreferencesFillTheUserColours) {
+    PreferencesState prefs = defaultPreferences(m_state.paths);
+    prefs.portColours[0] = rgb(1, 2, 3);
+    prefs.dayNightScheme = 1.0f;
+    ASSERT_TRUE(SavePreferences(m_state.paths, prefs).ok());
+    ASSERT_TRUE(loadPreferences(m_state).ok());
+    EXPECT_EQ(m_state.colours[3], rgb(1, 2, 3));
+    ASSERT_TRUE(applyColourScheme(m_state));
+    EXPECT_EQ(m_state.colours[50], rgb(200, 0, 0));
+    EXPECT_EQ(m_state.colours[3], rgb(1, 2, 3));
+}
+
+TEST_F(AppStateTest, DeletionByIndexLeavesTheListInMemory) {
+    auto report = deletePort(m_state, 2);
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report->listEntriesRemoved, 1);
+    EXPECT_EQ(m_state.portList.count(), 3); // until the caller reloads
+    ASSERT_TRUE(reloadPortList(m_state).ok());
+    EXPECT_EQ(m_state.portList.count(), 2);
+    EXPECT_EQ(m_state.portList.at(2).name, "Orphan");
+}
+
+} // namespace
+} // namespace zephrune

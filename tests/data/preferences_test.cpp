@@ -1,0 +1,270 @@
+#include "data/preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "byte_writer.h"
+
+namespace zephrune {
+namespace {
+
+using test::ByteWriter;
+
+class PreferencesFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_paths = DataPaths::under(m_dir.path());
+    }
+
+    QByteArray read(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    void write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Saves `state` into a fresh file and reads it back.
+    PreferencesState roundTrip(const PreferencesState& state) {
+        EXPECT_TRUE(SavePreferences(m_paths, state).ok());
+        auto loaded = LoadPreferences(m_paths);
+        EXPECT_TRUE(loaded.ok());
+        return loaded.ok() ? *loaded : PreferencesState{};
+    }
+
+    std::int32_t storedI32(int offset) {
+        const QByteArray bytes = read(preferencesPath(m_paths));
+        std::int32_t value = 0;
+        for (int i = 3; i >= 0; --i) {
+            value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+        }
+        return value;
+    }
+
+    QTemporaryDir m_dir;
+    DataPaths m_paths;
+};
+
+TEST_F(PreferencesFiles, FirstStartRecordGoldenBytes) {
+    const std::string data = m_paths.dataFolder.toStdString();
+    const std::string ports = m_paths.portsFolder.toStdString();
+    ByteWriter w;
+    w.i16(1).i16(0).i16(-1).i16(-1).f32(60.0f).i16(0).f32(1.0f).f32(1.0f).i16(1);
+    w.i16(-1).i16(-1).i16(-1).f32(1.0f).i32(100000).i32(-240015);
+    // Port colours: red + 256 green + 65536 blue.
+    w.i32(255).i32(255 + 65536 * 255).i32(255 + 256 * 128).i32(255 + 256 * 255);
+    w.i32(256 * 255)
+        .i32(128 + 256 * 255 + 65536 * 230)
+        .i32(256 * 206)
+        .i32(92 + 256 * 239 + 65536 * 88);
+    w.i32(192 + 256 * 192 + 65536 * 192).i32(65536 * 64);
+    w.i16(1).text("Comic Sans MS", 30).i16(10).i16(8).i16(-1);
+    w.i16(0).i16(0).i16(-1).i16(1).i16(1).i16(1).i16(0).i16(-1);
+    for (int v : {0, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1}) {
+        w.i16(static_cast<std::int16_t>(v));
+    }
+    w.i16(-1).i16(-1).i16(-1).i16(-1);
+    w.f32(99999.0f).f32(99999.0f).f32(0.0f).i16(1).f32(1.8f).f32(1.0f);
+    w.text(data, 255).text(ports, 255).i16(-1).text("", 8).i16(0).i16(-1);
+    w.f32(0.0f).f32(0.0f).i16(0).text("", 255).text("", 255).text(data, 255).text(data, 255);
+    w.text("", 378).text("", 255).text("", 255).i16(1).f32(0.0f);
+    w.fill('\0', 68);
+    ASSERT_EQ(w.size(), 2706u);
+
+    auto written = WriteDefaultPreferences(m_paths);
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(read(preferencesPath(m_paths)).toStdString(), w.bytes());
+    EXPECT_EQ(*written, defaultPreferences(m_paths));
+    EXPECT_EQ(written->heightTableHours, 24);
+    EXPECT_EQ(written->heightTableIncrement, 15);
+}
+
+TEST_F(PreferencesFiles, RoundTripKeepsReservedBytesAndEverySetting) {
+    ASSERT_TRUE(WriteDefaultPreferences(m_paths).ok());
+    QByteArray bytes = read(preferencesPath(m_paths));
+    for (int i = 2644; i < 2706; ++i) {
+        bytes[i] = static_cast<char>(i * 7);
+    }
+    write(preferencesPath(m_paths), bytes);
+
+    PreferencesState s = defaultPreferences(m_paths);
+    s.portKindFilter = 3;
+    s.activePortIndex = 1234;
+    s.showLegend = true;
+    s.legendPosition = {0.25f, 0.75f};
+    s.sourceEnabled = {true, false, true};
+    s.heightUnitFactor = 0.3048f;
+    s.portColours[7] = 0x123456;
+    s.exportFontName = "Liberation Sans";
+    s.anchoringExportOptions[0] = 1;
+    s.databasePassword = "m\xC3\xA9tal"; // "métal"
+    s.dayNightScheme = 1.0f;
+    s.streamAtlasFolder = "/home/marin/Cartes de courant";
+    s.tideTableFileName = "Brest 2026 01.jpg";
+    s.displayZoneChoice = 2.0f;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(roundTrip(s), s);
+    }
+    const QByteArray after = read(preferencesPath(m_paths));
+    ASSERT_EQ(after.size(), 2706);
+    EXPECT_EQ(after.mid(2644), bytes.mid(2644));
+}
+
+TEST_F(PreferencesFiles, HeightTableEncoding) {
+    struct Case {
+        std::int32_t hours, increment;
+        bool withExtremes;
+        std::int32_t stored;
+        bool loadsWithExtremes;
+    };
+    const Case cases[] = {
+        {24, 15, false, -240015, false},
+        {24, 15, true, 240015, true},
+        {48, 60, true, 480060, true},
+        {0, 0, true, 0, false}, // 0 h 0 min loads as "without"
+    };
+    for (const Case& c : cases) {
+        PreferencesState s;
+        s.heightTableHours = c.hours;
+        s.heightTableIncrement = c.increment;
+        s.heightExportWithExtremes = c.withExtremes;
+        const PreferencesState back = roundTrip(s);
+        EXPECT_EQ(storedI32(38), c.stored);
+        EXPECT_EQ(back.heightTableHours, c.hours);
+        EXPECT_EQ(back.heightTableIncrement, c.increment);
+        EXPECT_EQ(back.heightExportWithExtremes, c.loadsWithExtremes);
+    }
+}
+
+TEST_F(PreferencesFiles, CommonZoneKeepsQuarterHoursBesideTheRoundedField) {
+    struct Case {
+        float zone;
+        std::int32_t legacy; // whole hours, halves to even
+    };
+    const Case cases[] = {{5.5f, 6},   {4.5f, 4},     {5.75f, 6}, {9.5f, 10},
+                          {-3.5f, -4}, {-9.75f, -10}, {0.0f, 0},  {13.0f, 13}};
+    for (const Case& c : cases) {
+        PreferencesState s;
+        s.savedDisplayZone = c.zone;
+        s.keepDisplayZone = true;
+        const PreferencesState back = roundTrip(s);
+        EXPECT_EQ(storedI32(34), c.legacy) << c.zone;
+        EXPECT_EQ(back.savedDisplayZone, c.zone);
+        EXPECT_TRUE(back.keepDisplayZone);
+    }
+
+    PreferencesState none;
+    const PreferencesState back = roundTrip(none);
+    EXPECT_EQ(storedI32(34), 100000);
+    EXPECT_FALSE(back.keepDisplayZone);
+
+    // A file from an older version holds only the whole hours.
+    PreferencesState s;
+    s.savedDisplayZone = 5.5f;
+    roundTrip(s);
+    QByteArray bytes = read(preferencesPath(m_paths));
+    bytes[2638] = 0;
+    bytes[2639] = 0;
+    write(preferencesPath(m_paths), bytes);
+    EXPECT_EQ(LoadPreferences(m_paths)->savedDisplayZone, 6.0f);
+
+    // An older version changed the zone to 3 h and left the exact value behind: 3 h wins.
+    roundTrip(s);
+    bytes = read(preferencesPath(m_paths));
+    bytes[34] = 3;
+    write(preferencesPath(m_paths), bytes);
+    EXPECT_EQ(LoadPreferences(m_paths)->savedDisplayZone, 3.0f);
+}
+
+TEST_F(PreferencesFiles, TextsAreCutAndChoicesStoredAsMinusOne) {
+    PreferencesState s;
+    s.exportFontName = std::string(35, 'F');
+    s.tideTableFileName = std::string(400, 'n');
+    s.dailyTextExportOptions = {true, false, true};
+    const PreferencesState back = roundTrip(s);
+    EXPECT_EQ(back.exportFontName, std::string(30, 'F'));
+    EXPECT_EQ(back.tideTableFileName, std::string(378, 'n'));
+    const QByteArray bytes = read(preferencesPath(m_paths));
+    EXPECT_EQ(bytes.mid(120, 6), QByteArray("\xFF\xFF\x00\x00\xFF\xFF", 6));
+}
+
+TEST_F(PreferencesFiles, MissingOrDamagedFiles) {
+    EXPECT_EQ(LoadPreferences(m_paths).error(), ErrorCode::FileMissing);
+    EXPECT_FALSE(QFileInfo::exists(preferencesPath(m_paths)));
+
+    // First start: the defaults are written and a second start reads the same.
+    auto first = LoadPreferencesAtStartup(m_paths);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(*first, defaultPreferences(m_paths));
+    auto second = LoadPreferencesAtStartup(m_paths);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(*second, *first);
+
+    // A never-initialised record (chart index 0) is replaced by the defaults too.
+    write(preferencesPath(m_paths), QByteArray(2706, '\0'));
+    EXPECT_EQ(*LoadPreferencesAtStartup(m_paths), defaultPreferences(m_paths));
+
+    // A damaged file is reported and left as it is.
+    const QByteArray damaged(1000, 'x');
+    write(preferencesPath(m_paths), damaged);
+    EXPECT_EQ(LoadPreferences(m_paths).error(), ErrorCode::FileDamaged);
+    EXPECT_EQ(LoadPreferencesAtStartup(m_paths).error(), ErrorCode::FileDamaged);
+    EXPECT_EQ(read(preferencesPath(m_paths)), damaged);
+}
+
+TEST_F(PreferencesFiles, FailedSaveKeepsTheStoredSettings) {
+    ASSERT_TRUE(WriteDefaultPreferences(m_paths).ok());
+    const QByteArray before = read(preferencesPath(m_paths));
+    const FileReplacer failing = [](const QString& path, const QByteArray&) {
+        return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
+    };
+    PreferencesState s;
+    s.portKindFilter = 2;
+    EXPECT_EQ(SavePreferences(m_paths, s, failing).error(), ErrorCode::FileUnwritable);
+    EXPECT_EQ(read(preferencesPath(m_paths)), before);
+}
+
+TEST_F(PreferencesFiles, TideGaugeFolderRoundTripAndMissingFile) {
+    auto missing = LoadTideGaugeFolder(m_paths);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(*missing, TideGaugeFolder{});
+    EXPECT_FALSE(QFileInfo::exists(tideGaugeFolderPath(m_paths)));
+
+    const TideGaugeFolder folder{"/home", "/home/marin/Marées", "Le Palais"};
+    ASSERT_TRUE(SaveTideGaugeFolder(m_paths, folder).ok());
+    EXPECT_EQ(read(tideGaugeFolderPath(m_paths)).size(), 600);
+    EXPECT_EQ(*LoadTideGaugeFolder(m_paths), folder);
+
+    write(tideGaugeFolderPath(m_paths), QByteArray(599, ' '));
+    EXPECT_EQ(LoadTideGaugeFolder(m_paths).error(), ErrorCode::FileDamaged);
+}
+
+TEST_F(PreferencesFiles, LanguageRecord) {
+    auto none = LoadLanguage(m_paths);
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->has_value());
+    write(languagePath(m_paths), QByteArray());
+    EXPECT_FALSE(LoadLanguage(m_paths)->has_value()); // empty: the language must be asked for
+
+    ASSERT_TRUE(SaveLanguage(m_paths, Language::English).ok());
+    EXPECT_EQ(read(languagePath(m_paths)), QByteArray("Anglais "));
+    EXPECT_EQ(LoadLanguage(m_paths)->value(), Language::English);
+    ASSERT_TRUE(SaveLanguage(m_paths, Language::French).ok());
+    EXPECT_EQ(read(languagePath(m_paths)), QByteArray("Francais"));
+    EXPECT_EQ(LoadLanguage(m_paths)->value(), Language::French);
+
+    write(languagePath(m_paths), QByteArray("Deutsch "));
+    EXPECT_EQ(LoadLanguage(m_paths).error(), ErrorCode::BadValue);
+    write(languagePath(m_paths), QByteArray("Anglais  "));
+    EXPECT_EQ(LoadLanguage(m_paths).error(), ErrorCode::FileDamaged);
+}
+
+} // namespace
+} // namespace zephrune
