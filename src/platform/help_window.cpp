@@ -2,6 +2,7 @@
 
 #include "platform/help_topics.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -12,11 +13,13 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace zephrune {
@@ -67,6 +70,20 @@ HelpWindow::HelpWindow(const QString& collectionFile, Language language)
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    // The search and result widgets come from Qt's help library with English texts; a French book
+    // gets the library's French texts while its window lives (only the help library's own texts:
+    // the rest of the program translates itself). Without the translation file they stay English.
+    if (m_language == Language::French) {
+        auto* translator = new QTranslator(this);
+        if (translator->load(QStringLiteral("qt_help_fr"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator);
+            m_helpTranslator = translator;
+        } else {
+            delete translator;
+        }
+    }
+
     m_engine = new QHelpEngine(collectionFile, this);
     m_engine->setReadOnly(false); // the collection is the program's private copy
     m_hasBook = m_engine->setupData() && !m_engine->registeredDocumentations().isEmpty();
@@ -90,6 +107,9 @@ HelpWindow::~HelpWindow() {
     // The engine's widgets live in this window's layout; the engine goes first so that it never
     // outlives the models its widgets show, nor sees them half destroyed.
     delete m_engine;
+    if (m_helpTranslator != nullptr) {
+        QCoreApplication::removeTranslator(m_helpTranslator);
+    }
 }
 
 void HelpWindow::buildUi() {

@@ -11,6 +11,7 @@ class QHelpSearchQueryWidget;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTranslator;
 
 namespace zephrune {
 
@@ -70,6 +71,7 @@ private:
     Language m_language;
     QString m_collectionFile;
     QHelpEngine* m_engine = nullptr;
+    QTranslator* m_helpTranslator = nullptr;
     bool m_hasBook = false;
     bool m_indexing = false;
     QString m_pendingSearch;

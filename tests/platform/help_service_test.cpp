@@ -7,13 +7,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -276,6 +280,31 @@ TEST(QtHelpService, SearchFindsTheWordsOfAPage) {
         ASSERT_TRUE(finished.wait(kWaitMs) || finished.count() > 0);
         EXPECT_EQ(finished.last().at(0).toInt(), 0);
     }
+}
+
+// The search page speaks the book's language, and a French window leaves no French texts behind.
+TEST(QtHelpService, SearchPageSpeaksTheLanguageOfTheBook) {
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qt_help_fr.qm"))) {
+        GTEST_SKIP() << "Qt's French help translations are not installed";
+    }
+    auto searchButtonText = [](HelpWindow* window) {
+        auto* query = window->findChild<QHelpSearchQueryWidget*>("helpSearchQuery");
+        const QList<QPushButton*> buttons =
+            query != nullptr ? query->findChildren<QPushButton*>() : QList<QPushButton*>();
+        return buttons.isEmpty() ? QString() : buttons.first()->text();
+    };
+    QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);
+    help.openSearch();
+    EXPECT_EQ(searchButtonText(help.window()), QStringLiteral("Search"));
+    help.setLanguage(Language::French);
+    help.openSearch();
+    const QString french = searchButtonText(help.window()); // Qt's own wording
+    EXPECT_FALSE(french.isEmpty());
+    EXPECT_NE(french, QStringLiteral("Search"));
+    help.setLanguage(Language::English);
+    help.openSearch();
+    EXPECT_EQ(searchButtonText(help.window()), QStringLiteral("Search"));
 }
 
 // The books are opened from a private copy: the folder they were found in is left as it was,
