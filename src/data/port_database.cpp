@@ -397,4 +397,64 @@ Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEnt
     return report;
 }
 
+Status WritePortDisplayZone(const QString& portsFolder, const PortListEntry& entry,
+                            float displayZone, const FileReplacer& replace) {
+    if (entry.database == PortDatabaseId::Unknown) {
+        return Status::failure(ErrorCode::UnknownDatabase, entry.databaseName);
+    }
+    if (!isKnownPortRecordKind(entry.kind)) {
+        return Status::failure(ErrorCode::BadValue, std::to_string(static_cast<int>(entry.kind)));
+    }
+    const QString path = portRecordPath(portsFolder, entry.kind, entry.database);
+    auto content = readRecordFile(path, portRecordSize(entry.kind));
+    if (!content) {
+        return Status::failure(content.error(), content.detail());
+    }
+    if (!content->existed) {
+        return Status::failure(ErrorCode::FileMissing, path.toStdString());
+    }
+    for (std::string& bytes : content->records) {
+        if (portNameOfRecord(entry.kind, bytes) != entry.name) {
+            continue;
+        }
+        if (entry.kind == PortRecordKind::Main) {
+            auto record = Record<MainPortLayout>::fromBytes(bytes);
+            record->setF32(MainPortLayout::Field::DisplayZone, displayZone);
+            bytes = record->bytes();
+        } else if (entry.kind == PortRecordKind::ForeignSubordinate) {
+            auto record = Record<ForeignSubordinateLayout>::fromBytes(bytes);
+            record->setF32(ForeignSubordinateLayout::Field::DisplayZone, displayZone);
+            bytes = record->bytes();
+        } else {
+            auto record = Record<FrenchSubordinateLayout>::fromBytes(bytes);
+            record->setF32(FrenchSubordinateLayout::Field::DisplayZone, displayZone);
+            bytes = record->bytes();
+        }
+        return replace(path, joinRecords(content->records, content->tail));
+    }
+    return Status::failure(
+        content->tail.empty() ? ErrorCode::RecordNotFound : ErrorCode::FileDamaged, entry.name);
+}
+
+Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::string& portName,
+                         float sillHeight, float sillResultStyle, const FileReplacer& replace) {
+    const QString path = portListPath(portsFolder);
+    auto content = readRecordFile(path, PortListLayout::kSize);
+    if (!content) {
+        return Status::failure(content.error(), content.detail());
+    }
+    if (listIndex < 1 || static_cast<std::size_t>(listIndex) > content->records.size()) {
+        return Status::failure(ErrorCode::RecordNotFound, portName);
+    }
+    std::string& bytes = content->records[static_cast<std::size_t>(listIndex - 1)];
+    auto record = Record<PortListLayout>::fromBytes(bytes);
+    if (record->text(PortListLayout::Field::PortName) != portName) {
+        return Status::failure(ErrorCode::RecordNotFound, portName);
+    }
+    record->setF32(PortListLayout::Field::SillHeight, sillHeight);
+    record->setF32(PortListLayout::Field::SillResultStyle, sillResultStyle);
+    bytes = record->bytes();
+    return replace(path, joinRecords(content->records, content->tail));
+}
+
 } // namespace zephrune

@@ -122,4 +122,20 @@ struct DeletionReport {
 Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEntry& entry,
                                    const FileReplacer& replace = atomicFileReplacer());
 
+// ---- Changing single fields --------------------------------------------------------------------
+
+// Stores a new display zone (hours) in the port's own record (the first whose name field equals
+// the entry's name, as LoadActivePort finds it), changing nothing else; the file is replaced
+// atomically. Errors as LoadActivePort for finding the record, FileUnwritable for the write.
+Status WritePortDisplayZone(const QString& portsFolder, const PortListEntry& entry,
+                            float displayZone, const FileReplacer& replace = atomicFileReplacer());
+
+// Stores the sill height (metres) and result style (0 gate texts, 1 sill texts) in list record
+// `listIndex` (1-based), after checking that the record still holds the port `portName` (an index
+// taken before the list file changed would otherwise mark another port): RecordNotFound when the
+// index is past the end or names another port.
+Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::string& portName,
+                         float sillHeight, float sillResultStyle,
+                         const FileReplacer& replace = atomicFileReplacer());
+
 } // namespace zephrune

@@ -489,5 +489,37 @@ TEST_F(PortDeletion, InjectedFailureKeepsTheOriginalFiles) {
     EXPECT_EQ(read("1Zephrune.dat").toStdString(), m_main);
 }
 
+// ---- Single fields -----------------------------------------------------------------------------
+
+TEST_F(PortDeletion, DisplayZoneAndSillChangeOnlyTheirFields) {
+    const PortListEntry deux = entry("Deux", PortDatabaseId::BuiltIn, PortRecordKind::Main);
+    ASSERT_TRUE(WritePortDisplayZone(m_ports, deux, 5.5f).ok());
+    const std::string after = read("1Zephrune.dat").toStdString();
+    ASSERT_EQ(after.size(), m_main.size());
+    std::string expected = m_main;
+    const float zone = 5.5f;
+    const std::string zoneBytes = test::ByteWriter().f32(zone).bytes();
+    expected.replace(1073 + 33, 4, zoneBytes); // DisplayZone of the second record
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(WritePortDisplayZone(
+                  m_ports, entry("Cinq", PortDatabaseId::BuiltIn, PortRecordKind::Main), 1.0f)
+                  .error(),
+              ErrorCode::RecordNotFound);
+
+    ASSERT_TRUE(WriteSillSettings(m_ports, 3, "Trois", 2.25f, 0.0f).ok());
+    auto load = LoadPortList(m_ports);
+    ASSERT_TRUE(load.ok());
+    EXPECT_EQ(load->list.at(3).sillHeight, 2.25f);
+    EXPECT_EQ(load->list.at(3).sillStyle, 0.0f);
+    EXPECT_EQ(load->list.at(2).sillHeight, 0.0f);
+    // A stale index that now holds another port changes nothing.
+    const QByteArray before = read("ListePorts.dat");
+    EXPECT_EQ(WriteSillSettings(m_ports, 2, "Trois", 9.0f, 1.0f).error(),
+              ErrorCode::RecordNotFound);
+    EXPECT_EQ(WriteSillSettings(m_ports, 5, "Trois", 9.0f, 1.0f).error(),
+              ErrorCode::RecordNotFound);
+    EXPECT_EQ(read("ListePorts.dat"), before);
+}
+
 } // namespace
 } // namespace zephrune
