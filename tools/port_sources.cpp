@@ -63,6 +63,25 @@ struct NeapsStation {
     QJsonArray constituents;
 };
 
+// The source's own code of a station, from its identifier: "kartverket/ANX" gives ANX, and
+// "ticon/<place>-<code>-<country>-<provider>" gives the code in upper case
+// ("ticon/crms0119-crms0119-usa-crms" gives CRMS0119). Empty when the identifier has neither form.
+std::string stationCode(const std::string& id) {
+    const QString text = QString::fromStdString(id);
+    const QString source = text.section(u'/', 0, 0);
+    const QString rest = text.section(u'/', 1);
+    if (source == u"kartverket") {
+        return rest.toUpper().toStdString();
+    }
+    if (source == u"ticon") {
+        const QStringList parts = rest.split(u'-');
+        if (parts.size() >= 4) {
+            return parts.at(parts.size() - 3).toUpper().toStdString();
+        }
+    }
+    return {};
+}
+
 bool betterFirst(const NeapsStation& a, const NeapsStation& b) {
     const double sa = a.score.value_or(-1.0);
     const double sb = b.score.value_or(-1.0);
@@ -203,12 +222,16 @@ Outcome<ShippedDatabase> readNeapsStations(const QString& jsonPath, NameBook& na
         const std::string wanted = cleanPortName(s.name, &cleaning);
         addCleaning(report, cleaning);
         // Of two stations of one name the later takes its region, then its country (a place
-        // word equal to the name itself adds nothing and is skipped).
+        // word equal to the name itself adds nothing and is skipped), then its source's station
+        // code.
         std::vector<std::string> candidates = {wanted};
         for (const std::string& place : {s.region, s.country}) {
             if (!place.empty() && place != s.name) {
                 candidates.push_back(cleanPortName(s.name + ", " + place));
             }
+        }
+        if (const std::string code = stationCode(s.id); !code.empty()) {
+            candidates.push_back(cleanPortName(s.name + " (" + code + ")"));
         }
         port.portName = names.give(candidates);
         port.longitude = static_cast<float>(-s.longitude);
