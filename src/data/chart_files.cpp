@@ -1,0 +1,167 @@
+#include "data/chart_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "engine/win1252.h"
+
+namespace zephrune {
+
+namespace {
+
+using ChartField = MapChartLayout::Field;
+
+Outcome<RecordFileContent> readExisting(const QString& path, int recordSize) {
+    Outcome<RecordFileContent> content = readRecordFile(path, recordSize);
+    if (!content) {
+        return content;
+    }
+    if (!content->existed) {
+        return Outcome<RecordFileContent>::failure(ErrorCode::FileMissing, path.toStdString());
+    }
+    return content;
+}
+
+} // namespace
+
+MapChart mapChartFromRecord(const MapChartRecord& record, int index) {
+    MapChart chart;
+    chart.index = index;
+    chart.coastlineFileName =
+        QString::fromStdString(win1252ToUtf8(record.raw(ChartField::CoastlineFileName)));
+    chart.bounds.North = record.f32(ChartField::NorthLatitude);
+    chart.bounds.West = record.f32(ChartField::WestLongitude);
+    chart.bounds.South = record.f32(ChartField::SouthLatitude);
+    chart.bounds.East = record.f32(ChartField::EastLongitude);
+    chart.CentreLatitude = record.f32(ChartField::CentreLatitude);
+    chart.CentreLongitude = record.f32(ChartField::CentreLongitude);
+    chart.ZoomFactor = record.f32(ChartField::ZoomFactor);
+    chart.damage = CheckChartRecord(chart.bounds, chart.CentreLatitude, chart.CentreLongitude,
+                                    chart.ZoomFactor);
+    return chart;
+}
+
+Outcome<std::vector<MapChart>> ReadChartIndex(const QString& indexPath) {
+    Outcome<RecordFileContent> content = readExisting(indexPath, MapChartLayout::kSize);
+    if (!content) {
+        return Outcome<std::vector<MapChart>>::failure(content.error(), content.detail());
+    }
+    std::vector<MapChart> charts;
+    int index = 1;
+    for (const std::string& bytes : content->records) {
+        charts.push_back(mapChartFromRecord(*MapChartRecord::fromBytes(bytes), index++));
+    }
+    return charts;
+}
+
+Outcome<MapChart> LoadMapChart(const QString& indexPath, int index) {
+    Outcome<RecordFileContent> content = readExisting(indexPath, MapChartLayout::kSize);
+    if (!content) {
+        return Outcome<MapChart>::failure(content.error(), content.detail());
+    }
+    if (index < 1 || static_cast<std::size_t>(index) > content->records.size()) {
+        return Outcome<MapChart>::failure(ErrorCode::RecordNotFound, std::to_string(index));
+    }
+    MapChart chart = mapChartFromRecord(
+        *MapChartRecord::fromBytes(content->records[static_cast<std::size_t>(index - 1)]), index);
+    if (chart.damage != ChartDamage::None) {
+        return Outcome<MapChart>::failure(ErrorCode::FileDamaged, std::to_string(index));
+    }
+    return chart;
+}
+
+Status WriteChartView(const QString& indexPath, int index, float centreLatitude,
+                      float centreLongitude, float zoomFactor, const FileReplacer& replace) {
+    Outcome<RecordFileContent> content = readExisting(indexPath, MapChartLayout::kSize);
+    if (!content) {
+        return Status::failure(content.error(), content.detail());
+    }
+    if (index < 1 || static_cast<std::size_t>(index) > content->records.size()) {
+        return Status::failure(ErrorCode::RecordNotFound, std::to_string(index));
+    }
+    std::string& bytes = content->records[static_cast<std::size_t>(index - 1)];
+    MapChartRecord record = *MapChartRecord::fromBytes(bytes);
+    record.setF32(ChartField::CentreLatitude, centreLatitude);
+    record.setF32(ChartField::CentreLongitude, centreLongitude);
+    record.setF32(ChartField::ZoomFactor, zoomFactor);
+    bytes = record.bytes();
+    return replace(indexPath, joinRecords(content->records, content->tail));
+}
+
+QString coastlineFilePath(const QString& chartsFolder, const MapChart& chart) {
+    return chartsFolder + QLatin1Char('/') + chart.coastlineFileName + QStringLiteral(".dat");
+}
+
+Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
+    using F = CoastlineSegmentLayout::Field;
+    Outcome<RecordFileContent> content = readExisting(path, CoastlineSegmentLayout::kSize);
+    if (!content) {
+        return Outcome<std::vector<CoastlineSegment>>::failure(content.error(), content.detail());
+    }
+    std::vector<CoastlineSegment> segments;
+    segments.reserve(content->records.size());
+    for (const std::string& bytes : content->records) {
+        const Record<CoastlineSegmentLayout> r = *Record<CoastlineSegmentLayout>::fromBytes(bytes);
+        segments.push_back({-r.f32(F::Longitude1), r.f32(F::Latitude1), -r.f32(F::Longitude2),
+                            r.f32(F::Latitude2)});
+    }
+    return segments;
+}
+
+QString fesGridFolder(const QString& portsFolder) {
+    return portsFolder + QStringLiteral("/FES 2004");
+}
+
+namespace {
+
+QString fesGridFile(const QString& portsFolder, const char* wave) {
+    return fesGridFolder(portsFolder) + QLatin1Char('/') + QLatin1String(wave) +
+           QStringLiteral(".dat");
+}
+
+bool fesFileValid(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == kFesGridFileSize;
+}
+
+} // namespace
+
+bool FesGridsValid(const QString& portsFolder) {
+    for (const char* wave : kFesWaves) {
+        if (!fesFileValid(fesGridFile(portsFolder, wave))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FesNodeHoldsData(const QString& portsFolder, const FesGridPoint& point) {
+    using F = FesGridLayout::Field;
+    if (!point.insideGrid()) {
+        return false;
+    }
+    for (const char* wave : kFesWaves) {
+        const QString path = fesGridFile(portsFolder, wave);
+        if (!fesFileValid(path)) {
+            return false;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) ||
+            !file.seek(std::int64_t{point.FesRecordNumber - 1} * FesGridLayout::kSize)) {
+            return false;
+        }
+        const QByteArray bytes = file.read(FesGridLayout::kSize);
+        if (bytes.size() != FesGridLayout::kSize) {
+            return false;
+        }
+        const Record<FesGridLayout> node =
+            *Record<FesGridLayout>::fromBytes(std::string_view(bytes.constData(), 4));
+        if (node.i16(F::Amplitude) == kFesNoData || node.i16(F::Phase) == kFesNoData) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace zephrune

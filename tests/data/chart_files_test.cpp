@@ -1,0 +1,186 @@
+#include "data/chart_files.h"
+
+#include "byte_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zephrune {
+namespace {
+
+using test::ByteWriter;
+
+// A chart record built by hand: name, title, N, W, S, E, spare, centre lat, centre lon, zoom.
+std::string chartBytes(std::string_view name, float n, float w, float s, float e, float lat,
+                       float lon, float zoom) {
+    ByteWriter b;
+    b.text(name, 9).text("Title \xE9", 120).f32(n).f32(w).f32(s).f32(e);
+    b.fill('\x5A', 1).fill('\x01', 1).fill('\xFF', 2); // spare: arbitrary bytes kept as read
+    b.f32(lat).f32(lon).f32(zoom);
+    return b.bytes();
+}
+
+void writeFile(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ChartFilesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString index() const { return dir.filePath(QString::fromUtf8(kChartIndexFileName)); }
+};
+
+TEST_F(ChartFilesTest, ReadsRecordsWithNamesAsStored) {
+    const std::string world = chartBytes("Monde", 80, 180, -80, -180, 0.18416f, 0.23787f, 1);
+    const std::string europe = chartBytes("Europe123", 60, 20, 40, -10, 50, 5, 2.25f);
+    writeFile(index(), world + europe + "tail");
+    ASSERT_EQ(world.size(), 161u);
+
+    const Outcome<std::vector<MapChart>> charts = ReadChartIndex(index());
+    ASSERT_TRUE(charts.ok());
+    ASSERT_EQ(charts->size(), 2u); // the partial tail is not a chart
+    const MapChart& first = (*charts)[0];
+    EXPECT_EQ(first.index, 1);
+    EXPECT_EQ(first.coastlineFileName, QStringLiteral("Monde    ")); // trailing blanks kept
+    EXPECT_EQ(first.bounds.North, 80.0);
+    EXPECT_EQ(first.bounds.West, 180.0);
+    EXPECT_EQ(first.bounds.South, -80.0);
+    EXPECT_EQ(first.bounds.East, -180.0);
+    EXPECT_EQ(first.CentreLatitude, 0.18416f);
+    EXPECT_EQ(first.CentreLongitude, 0.23787f);
+    EXPECT_EQ(first.ZoomFactor, 1.0f);
+    EXPECT_EQ(coastlineFilePath("/c", first), QStringLiteral("/c/Monde    .dat"));
+    EXPECT_EQ((*charts)[1].ZoomFactor, 2.25f);
+
+    const Outcome<MapChart> loaded = LoadMapChart(index(), 2);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded->coastlineFileName, QStringLiteral("Europe123"));
+    EXPECT_EQ(LoadMapChart(index(), 3).error(), ErrorCode::RecordNotFound);
+    EXPECT_EQ(LoadMapChart(dir.filePath("none.dat"), 1).error(), ErrorCode::FileMissing);
+}
+
+TEST_F(ChartFilesTest, DegenerateRecordIsDamagedNotDrawn) {
+    writeFile(index(), chartBytes("Monde", 80, 180, -80, -180, 0, 0, 1) +
+                           chartBytes("Flat", 50, 20, 50, -10, 50, 5, 1) +
+                           chartBytes("Thin", 60, 7, 40, 7, 50, 7, 1));
+    for (int n : {2, 3}) {
+        const Outcome<MapChart> chart = LoadMapChart(index(), n);
+        EXPECT_EQ(chart.error(), ErrorCode::FileDamaged) << n;
+        EXPECT_EQ(chart.detail(), std::to_string(n));
+    }
+    const Outcome<std::vector<MapChart>> all = ReadChartIndex(index());
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ((*all)[1].damage, ChartDamage::EmptyLatitude);
+    EXPECT_EQ((*all)[2].damage, ChartDamage::EmptyLongitude);
+}
+
+TEST_F(ChartFilesTest, WritingTheViewChangesOnlyCentreAndZoom) {
+    const std::string world = chartBytes("Monde", 80, 180, -80, -180, 0, 0, 1);
+    const std::string europe = chartBytes("Europe", 60, 20, 40, -10, 50, 5, 1);
+    writeFile(index(), world + europe + "xyz");
+
+    ASSERT_TRUE(WriteChartView(index(), 2, 47.5f, 3.25f, 1.5f).ok());
+    const std::string expected =
+        world + chartBytes("Europe", 60, 20, 40, -10, 47.5f, 3.25f, 1.5f) + "xyz";
+    const QByteArray now = readAll(index());
+    EXPECT_EQ(std::string(now.constData(), static_cast<std::size_t>(now.size())), expected);
+
+    // A failing write leaves the file as it was.
+    const FileReplacer failing = [](const QString& p, const QByteArray&) {
+        return Status::failure(ErrorCode::FileUnwritable, p.toStdString());
+    };
+    EXPECT_EQ(WriteChartView(index(), 1, 1, 2, 3, failing).error(), ErrorCode::FileUnwritable);
+    EXPECT_EQ(readAll(index()), now);
+    EXPECT_EQ(WriteChartView(index(), 3, 1, 2, 3).error(), ErrorCode::RecordNotFound);
+}
+
+TEST_F(ChartFilesTest, CoastlineLongitudesBecomeWestPositive) {
+    const QString path = dir.filePath("Europe   .dat");
+    writeFile(path, ByteWriter().f32(-4.5f).f32(48.25f).f32(3.0f).f32(-12.5f).bytes() + "ab");
+    const Outcome<std::vector<CoastlineSegment>> segments = ReadCoastline(path);
+    ASSERT_TRUE(segments.ok());
+    ASSERT_EQ(segments->size(), 1u);
+    EXPECT_EQ((*segments)[0].Longitude1, 4.5f);
+    EXPECT_EQ((*segments)[0].Latitude1, 48.25f);
+    EXPECT_EQ((*segments)[0].Longitude2, -3.0f);
+    EXPECT_EQ((*segments)[0].Latitude2, -12.5f);
+    EXPECT_EQ(ReadCoastline(dir.filePath("Europe.dat")).error(), ErrorCode::FileMissing);
+}
+
+// Seven sparse grid files of the full size (zeros: amplitude 0 and phase 0 are data).
+class FesGridTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString ports() const { return dir.path(); }
+    QString wave(const char* name) const {
+        return fesGridFolder(ports()) + QLatin1Char('/') + QLatin1String(name) + ".dat";
+    }
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(fesGridFolder(ports())));
+        for (const char* w : kFesWaves) {
+            QFile f(wave(w));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(kFesGridFileSize));
+        }
+    }
+    void setNode(const char* w, std::int32_t record, std::int16_t amp, std::int16_t phase) {
+        QFile f(wave(w));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(std::int64_t{record - 1} * 4));
+        const std::string bytes = ByteWriter().i16(amp).i16(phase).bytes();
+        f.write(bytes.data(), 4);
+    }
+};
+
+TEST_F(FesGridTest, CommandNeedsSevenWholeFilesAndDataAtTheNode) {
+    const FesGridPoint brest = FesGridPointFor(48.375f, NormalisePickedLongitude(4.5f));
+    EXPECT_TRUE(FesGridsValid(ports()));
+    EXPECT_TRUE(FesNodeHoldsData(ports(), brest));
+    EXPECT_TRUE(FesNodeHoldsData(ports(), FesGridPointFor(-90, 0))); // record 1
+
+    // -9999 in one wave, amplitude or phase, is a node without data.
+    setNode("M4", brest.FesRecordNumber, 12, kFesNoData);
+    EXPECT_FALSE(FesNodeHoldsData(ports(), brest));
+    setNode("M4", brest.FesRecordNumber, 12, 40);
+    setNode("Q1", brest.FesRecordNumber, kFesNoData, 40);
+    EXPECT_FALSE(FesNodeHoldsData(ports(), brest));
+    setNode("Q1", brest.FesRecordNumber, 5, 40);
+    EXPECT_TRUE(FesNodeHoldsData(ports(), brest));
+
+    // A node outside the grid is no data, never zeros.
+    EXPECT_FALSE(FesNodeHoldsData(ports(), FesGridPointFor(90.5f, 0)));
+    FesGridPoint beyond = brest;
+    beyond.FesRecordNumber = kFesGridRecordCount + 1;
+    EXPECT_FALSE(FesNodeHoldsData(ports(), beyond));
+}
+
+TEST_F(FesGridTest, ShortOrMissingFileDisablesTheCommand) {
+    const FesGridPoint point = FesGridPointFor(0, 0);
+    {
+        QFile f(wave("S2"));
+        ASSERT_TRUE(f.resize(kFesGridFileSize - 4));
+    }
+    EXPECT_FALSE(FesGridsValid(ports()));
+    EXPECT_FALSE(FesNodeHoldsData(ports(), point));
+    {
+        QFile f(wave("S2"));
+        ASSERT_TRUE(f.resize(kFesGridFileSize));
+    }
+    EXPECT_TRUE(FesGridsValid(ports()));
+    ASSERT_TRUE(QFile::remove(wave("K1")));
+    EXPECT_FALSE(FesGridsValid(ports()));
+    EXPECT_FALSE(FesNodeHoldsData(ports(), point));
+}
+
+} // namespace
+} // namespace zephrune
