@@ -8,7 +8,8 @@ Outcome<PortListIssues> reloadPortList(AppState& state) {
         return Outcome<PortListIssues>::failure(load.error(), load.detail());
     }
     state.portList = std::move(load->list);
-    return PortListIssues{std::move(load->unknownDatabaseRecords), load->ignoredTrailingBytes};
+    return PortListIssues{std::move(load->unknownDatabaseRecords),
+                          std::move(load->unknownKindRecords), load->ignoredTrailingBytes};
 }
 
 Status loadActivePort(AppState& state) {

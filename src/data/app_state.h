@@ -75,6 +75,7 @@ struct AppState {
 // What was odd in a port list file that was still loaded (see PortListLoad).
 struct PortListIssues {
     std::vector<int> unknownDatabaseRecords;
+    std::vector<int> unknownKindRecords;
     int ignoredTrailingBytes = 0;
 };
 

@@ -154,6 +154,9 @@ Outcome<PortListLoad> LoadPortList(const QString& portsFolder) {
             entry.referenceDatabase == PortDatabaseId::Unknown) {
             load.unknownDatabaseRecords.push_back(position);
         }
+        if (!isKnownPortRecordKind(entry.kind)) {
+            load.unknownKindRecords.push_back(position);
+        }
         load.list.entries.push_back(std::move(entry));
     }
     return load;

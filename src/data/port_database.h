@@ -51,6 +51,8 @@ struct PortListLoad {
     // 1-based records whose database or reference database name is none of the four; their
     // entries carry PortDatabaseId::Unknown and cannot be loaded.
     std::vector<int> unknownDatabaseRecords;
+    // 1-based records whose kind is not 1, 2 or 3; their entries cannot be loaded either.
+    std::vector<int> unknownKindRecords;
     // Bytes of a trailing partial record, ignored (a file of 261 bytes holds one port).
     int ignoredTrailingBytes = 0;
 };

@@ -143,12 +143,15 @@ TEST_F(PortFolder, DatabaseNamesAreExactAndAnUnknownOneMarksOnlyItsRecord) {
 
     // An unknown name after a known one is that record's fault, not the previous database.
     write("ListePorts.dat", bytes(encodePortListRecord(listRecord("A", "Wxtide32", 1))) +
-                                bytes(encodePortListRecord(listRecord("B", "Atlantis", 1))));
+                                bytes(encodePortListRecord(listRecord("B", "Atlantis", 1))) +
+                                bytes(encodePortListRecord(listRecord("C", "Sievory", 9))));
     auto load = LoadPortList(m_ports);
     ASSERT_TRUE(load.ok());
     EXPECT_EQ(load->list.at(1).database, PortDatabaseId::Wxtide32);
     EXPECT_EQ(load->list.at(2).database, PortDatabaseId::Unknown);
     EXPECT_EQ(load->unknownDatabaseRecords, std::vector<int>{2});
+    EXPECT_EQ(load->unknownKindRecords, std::vector<int>{3});
+    EXPECT_EQ(load->list.count(), 3); // every record is listed
     auto loaded = LoadActivePort(m_ports, load->list.at(2));
     EXPECT_EQ(loaded.error(), ErrorCode::UnknownDatabase);
     EXPECT_EQ(loaded.detail(), "Atlantis");
