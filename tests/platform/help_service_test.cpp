@@ -1,3 +1,4 @@
+#include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
 #include "platform/qt_help_service.h"
@@ -61,6 +62,37 @@ TEST(ScriptedHelpService, RecordsRequestsWithTheirLanguage) {
     };
     EXPECT_EQ(help.calls(), expected);
     EXPECT_EQ(help.lastTopic(), 300);
+}
+
+// F1 in a window (or in one of its controls) opens the window's current topic, in the language of
+// the moment; F1 in another window does not.
+TEST(HelpKey, OpensTheTopicOfItsWindow) {
+    ScriptedHelpService help;
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    QWidget other;
+    HelpKey key(&window, help, 300);
+    window.show();
+    other.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_F1);
+    key.setTopic(6);
+    help.setLanguage(Language::English);
+    QTest::keyClick(&window, Qt::Key_F1);
+    using Kind = ScriptedHelpService::Kind;
+    const std::vector<ScriptedHelpService::Call> expected{
+        {Kind::Topic, 300, Language::French},
+        {Kind::Topic, 6, Language::English},
+    };
+    EXPECT_EQ(help.calls(), expected);
+
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_F1);
+    EXPECT_EQ(help.calls().size(), 2u);
 }
 
 // Every page the context table names, with its anchor, is in both books.
@@ -305,6 +337,20 @@ TEST(QtHelpService, SearchPageSpeaksTheLanguageOfTheBook) {
     help.setLanguage(Language::English);
     help.openSearch();
     EXPECT_EQ(searchButtonText(help.window()), QStringLiteral("Search"));
+}
+
+// A window opened again on a book already indexed in this run searches at once.
+TEST(QtHelpService, SearchesAgainInAWindowOpenedAgain) {
+    QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        help.openSearch();
+        QSignalSpy finished(help.window(), &HelpWindow::searchFinished);
+        help.window()->search(QStringLiteral("splash"));
+        ASSERT_TRUE(finished.wait(kWaitMs) || finished.count() > 0);
+        EXPECT_GE(finished.last().at(0).toInt(), 1);
+        help.closeAll();
+    }
 }
 
 // The books are opened from a private copy: the folder they were found in is left as it was,
