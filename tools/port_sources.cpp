@@ -125,8 +125,12 @@ std::optional<float> standardZoneHours(const std::string& ianaZone) {
     if (!zone.isValid()) {
         return std::nullopt;
     }
+    // The smaller of the offsets in January and July is the time outside summer time on either
+    // hemisphere. QTimeZone::standardTimeOffset would not do: zones whose tz data mark winter time
+    // as a negative saving (Europe/Dublin) give their summer offset as "standard".
     const QDateTime january(QDate(2025, 1, 15), QTime(12, 0), Qt::UTC);
-    const int seconds = zone.standardTimeOffset(january);
+    const QDateTime july(QDate(2025, 7, 15), QTime(12, 0), Qt::UTC);
+    const int seconds = std::min(zone.offsetFromUtc(january), zone.offsetFromUtc(july));
     // Every standard zone in use is a whole number of quarter hours.
     return static_cast<float>(std::round(seconds / 900.0) / 4.0);
 }

@@ -33,8 +33,9 @@ struct SourceReport {
     std::map<int, int> byReliability; // main ports per reliability code
 };
 
-// The standard (winter) offset of an IANA time zone in hours east of UTC, as the tz database of
-// this machine gives it for 2025; nothing for an unknown zone.
+// The standard offset of an IANA time zone, without summer time, in hours east of UTC: the
+// smaller of its offsets on 15 January and 15 July 2025 in the tz database of this machine;
+// nothing for an unknown zone.
 std::optional<float> standardZoneHours(const std::string& ianaZone);
 
 // The reliability code of a station of @neaps/tide-database from its quality score (0..100):
