@@ -1,0 +1,263 @@
+// Checks the data files shipped under data/ (written by tools/make-data): every port loads, names
+// are valid keys, two ports carry the constants of their published sources, the chart index and
+// its coastlines are usable and the TAI - UTC table is complete.
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "data/chart_files.h"
+#include "data/delta_t_file.h"
+#include "data/port_database.h"
+#include "engine/win1252.h"
+
+namespace zephrune {
+namespace {
+
+const QString kShipped = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR);
+const QString kPorts = kShipped + "/Ports";
+const QString kCharts = kShipped + "/Cartes";
+
+constexpr int kM2 = 38; // position of M2 in the constituent order
+
+const PortList& shippedList() {
+    static const PortList list = [] {
+        auto load = LoadPortList(kPorts);
+        EXPECT_TRUE(load.ok()) << load.detail();
+        if (!load.ok()) {
+            return PortList{};
+        }
+        EXPECT_TRUE(load->unknownDatabaseRecords.empty());
+        EXPECT_EQ(load->ignoredTrailingBytes, 0);
+        return load->list;
+    }();
+    return list;
+}
+
+const PortListEntry* findPort(const std::string& name, PortDatabaseId database) {
+    for (const PortListEntry& entry : shippedList().entries) {
+        if (entry.name == name && entry.database == database) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// Loads every port of one database (one test per database, to keep each within its timeout).
+struct PortCounts {
+    int mains = 0;
+    int subordinates = 0;
+};
+
+PortCounts loadEveryPort(PortDatabaseId database) {
+    PortCounts counts;
+    for (const PortListEntry& entry : shippedList().entries) {
+        if (entry.database != database) {
+            continue;
+        }
+        auto loaded = LoadActivePort(kPorts, entry);
+        EXPECT_TRUE(loaded.ok()) << entry.name << ": error " << static_cast<int>(loaded.error())
+                                 << " " << loaded.detail();
+        if (!loaded.ok()) {
+            continue;
+        }
+        const PortData& port = loaded->port;
+        EXPECT_EQ(port.name, entry.name);
+        EXPECT_EQ(port.displayZone, port.standardZone) << entry.name;
+        EXPECT_EQ(std::fmod(port.standardZone * 4.0f, 1.0f), 0.0f) << entry.name;
+        EXPECT_EQ(port.constituentZone, 0.0f) << entry.name;
+        const auto check = CheckExtendedConstantsPresent(port.constituents, false, 0.0f, 0.0f);
+        EXPECT_TRUE(check.hasHarmonicData) << entry.name;
+        if (entry.kind == PortRecordKind::Main) {
+            ++counts.mains;
+        } else {
+            EXPECT_EQ(entry.kind, PortRecordKind::ForeignSubordinate) << entry.name;
+            EXPECT_EQ(entry.referenceDatabase, entry.database) << entry.name;
+            ++counts.subordinates;
+        }
+    }
+    return counts;
+}
+
+// Sizes of the sources: @neaps/tide-database 0.10.20260924 and XTide's free data of 2019-12-29.
+TEST(ShippedData, EveryBuiltInPortLoads) {
+    const PortCounts counts = loadEveryPort(PortDatabaseId::BuiltIn);
+    EXPECT_GT(counts.mains, 2000);
+    EXPECT_EQ(counts.subordinates, 0);
+}
+
+TEST(ShippedData, EveryWxtide32PortLoadsAndEverySubordinateFindsItsMainPort) {
+    const PortCounts counts = loadEveryPort(PortDatabaseId::Wxtide32);
+    EXPECT_GT(counts.mains, 1000);
+    EXPECT_GT(counts.subordinates, 2000);
+}
+
+TEST(ShippedData, TheListHoldsOnlyTheTwoShippedDatabases) {
+    int others = 0;
+    for (const PortListEntry& entry : shippedList().entries) {
+        if (entry.database != PortDatabaseId::BuiltIn &&
+            entry.database != PortDatabaseId::Wxtide32) {
+            ++others;
+        }
+    }
+    EXPECT_EQ(others, 0);
+}
+
+TEST(ShippedData, NamesAreUniqueStorableKeysOfAtMostNinetyCharacters) {
+    std::set<std::string> names;
+    for (const PortListEntry& entry : shippedList().entries) {
+        const auto bytes = utf8ToWin1252(entry.name);
+        ASSERT_TRUE(bytes.has_value()) << entry.name;
+        EXPECT_FALSE(bytes->empty());
+        EXPECT_LE(bytes->size(), 90u) << entry.name;
+        EXPECT_EQ(bytes->find_first_of("\\/:*?<>|\""), std::string::npos) << entry.name;
+        EXPECT_NE(bytes->front(), ' ') << entry.name;
+        EXPECT_TRUE(names.insert(entry.name).second) << "twice: " << entry.name;
+    }
+}
+
+TEST(ShippedData, TheOwnAndTheFourthDatabasesShipEmpty) {
+    for (const PortDatabaseId id : {PortDatabaseId::Own, PortDatabaseId::Fourth}) {
+        for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
+                                          PortRecordKind::FrenchSubordinate}) {
+            const QFileInfo file(portRecordPath(kPorts, kind, id));
+            EXPECT_TRUE(file.isFile()) << file.filePath().toStdString();
+            EXPECT_EQ(file.size(), 0) << file.filePath().toStdString();
+        }
+    }
+}
+
+// Standard zones are the clock time outside summer time, on either hemisphere and in zones
+// whose tz data write winter time as a negative saving (Ireland).
+TEST(ShippedData, StandardZonesAreWinterClockTime) {
+    struct Case {
+        const char* name;
+        float zone;
+    };
+    const Case cases[] = {
+        {"Dublin Port", 0.0f}, {"Brest", 1.0f},     {"Fort Denison", 10.0f}, {"Auckland", 12.0f},
+        {"Chatham", 12.75f},   {"St Johns", -3.5f}, {"Valparaiso", -4.0f},
+    };
+    for (const Case& c : cases) {
+        const PortListEntry* entry = findPort(c.name, PortDatabaseId::BuiltIn);
+        ASSERT_NE(entry, nullptr) << c.name;
+        auto loaded = LoadActivePort(kPorts, *entry);
+        ASSERT_TRUE(loaded.ok()) << c.name;
+        EXPECT_EQ(loaded->port.standardZone, c.zone) << c.name;
+    }
+}
+
+// Brest, TICON-4 (CC BY 4.0) through @neaps/tide-database: M2 2.0509 m, Greenwich phase lag
+// 108.917 degrees; MSL 4.205 m and LAT 0.424 m above the gauge datum.
+TEST(ShippedData, BrestCarriesTheGreenwichConstantsOfItsSource) {
+    const PortListEntry* brest = findPort("Brest", PortDatabaseId::BuiltIn);
+    ASSERT_NE(brest, nullptr);
+    EXPECT_NEAR(brest->latitude, 48.383f, 1e-3f);
+    EXPECT_NEAR(brest->longitude, 4.5f, 1e-3f); // West positive
+    auto loaded = LoadActivePort(kPorts, *brest);
+    ASSERT_TRUE(loaded.ok());
+    const PortData& port = loaded->port;
+    EXPECT_NEAR(port.constituents.pairs[kM2].amplitude, 2051.0f, 1.0f);
+    EXPECT_NEAR(port.constituents.pairs[kM2].phase, 108.917f, 0.01f);
+    EXPECT_EQ(port.constituentZone, 0.0f);
+    EXPECT_EQ(port.standardZone, 1.0f); // Europe/Paris standard time
+    EXPECT_NEAR(port.constituents.z0, 378.1f, 0.1f);
+    EXPECT_EQ(port.tenTable.amplitudes[4], port.constituents.pairs[kM2].amplitude);
+}
+
+// Boston, NOAA 8443970 in XTide's free harmonics: M2 4.59 ft, phase 109.4 degrees (Greenwich),
+// datum offset 5.21 ft above MLLW; Boston Light (sub) on Boston: high water -1 min, ratio 0.95,
+// low water -2 min, ratio 0.97.
+TEST(ShippedData, BostonCarriesItsConstantsInMetricUnits) {
+    const std::string boston = "Boston, Boston Harbor, Massachusetts";
+    const PortListEntry* main = findPort(boston, PortDatabaseId::Wxtide32);
+    ASSERT_NE(main, nullptr);
+    auto loaded = LoadActivePort(kPorts, *main);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_NEAR(loaded->port.constituents.pairs[kM2].amplitude, 4.59f * 304.8f, 0.5f);
+    EXPECT_NEAR(loaded->port.constituents.pairs[kM2].phase, 109.4f, 0.01f);
+    EXPECT_NEAR(loaded->port.constituents.z0, 5.21f * 30.48f, 0.05f);
+    EXPECT_EQ(loaded->port.standardZone, -5.0f);
+
+    const PortListEntry* light =
+        findPort("Boston Light, Boston Harbor, Massachusetts (sub)", PortDatabaseId::Wxtide32);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->kind, PortRecordKind::ForeignSubordinate);
+    EXPECT_EQ(light->referenceName, boston);
+    auto sub = LoadActivePort(kPorts, *light);
+    ASSERT_TRUE(sub.ok());
+    const ForeignCorrectionSet& c = sub->port.foreign;
+    EXPECT_EQ(c.hwTimeMinutes, -1.0f);
+    EXPECT_EQ(c.lwTimeMinutes, -2.0f);
+    EXPECT_FLOAT_EQ(c.hwHeightRatio, 0.95f);
+    EXPECT_FLOAT_EQ(c.lwHeightRatio, 0.97f);
+    EXPECT_EQ(c.hwHeightOffset, 0.0f);
+    EXPECT_EQ(c.lwHeightOffset, 0.0f);
+    EXPECT_EQ(sub->port.constituents, loaded->port.constituents);
+}
+
+TEST(ShippedData, TheChartIndexHoldsSixteenDrawableChartsWithTheirCoastlines) {
+    const QString indexPath = kCharts + "/" + kChartIndexFileName;
+    auto charts = ReadChartIndex(indexPath);
+    ASSERT_TRUE(charts.ok()) << charts.detail();
+    ASSERT_EQ(charts->size(), 16u);
+    for (const MapChart& chart : *charts) {
+        SCOPED_TRACE(chart.index);
+        auto drawable = LoadMapChart(indexPath, chart.index);
+        ASSERT_TRUE(drawable.ok()) << drawable.detail();
+        const ChartBounds& b = chart.bounds;
+        EXPECT_GT(b.North, b.South);
+        EXPECT_GT(b.West, b.East);
+        EXPECT_EQ(chart.ZoomFactor, 1.0f);
+        const QString coastPath = coastlineFilePath(kCharts, chart);
+        const QFileInfo coastFile(coastPath);
+        ASSERT_TRUE(coastFile.isFile()) << coastPath.toStdString();
+        EXPECT_GT(coastFile.size(), 0);
+        EXPECT_EQ(coastFile.size() % 16, 0);
+        EXPECT_LE(coastFile.size(), 2 * 1024 * 1024);
+        auto segments = ReadCoastline(coastPath);
+        ASSERT_TRUE(segments.ok());
+        // The coastline belongs to the chart: every first end lies inside its bounds, taken as
+        // the drawing takes them (West positive, plus 360 east of 180 on a chart spanning it).
+        int outside = 0;
+        for (const CoastlineSegment& s : *segments) {
+            float lon = s.Longitude1;
+            if (b.West >= 180.0f && b.East >= 0.0f && lon < 0.0f) {
+                lon += 360.0f;
+            }
+            const float tolerance = 1e-3f;
+            if (s.Latitude1 > b.North + tolerance || s.Latitude1 < b.South - tolerance ||
+                lon > b.West + tolerance || lon < b.East - tolerance) {
+                ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+    }
+    const ChartBounds& world = charts->front().bounds;
+    EXPECT_EQ(world.West - world.East, 360.0f);
+}
+
+// TAI - UTC from the IERS leap seconds: 10 s from 1972-01-01 up to 37 s from 2017-01-01.
+TEST(ShippedData, CorrectionsTTRiseWithTheYearsToThirtySevenSeconds) {
+    auto table = ReadDeltaTCorrections(kShipped + "/" + kDeltaTFileName);
+    ASSERT_TRUE(table.ok());
+    ASSERT_EQ(table->size(), 28u);
+    EXPECT_NEAR(table->front().Year, 1972.0, 0.01);
+    EXPECT_EQ(table->front().TaiMinusUtcSeconds, 10.0);
+    for (std::size_t i = 1; i < table->size(); ++i) {
+        EXPECT_GT((*table)[i].Year, (*table)[i - 1].Year);
+        EXPECT_EQ((*table)[i].TaiMinusUtcSeconds, (*table)[i - 1].TaiMinusUtcSeconds + 1.0);
+    }
+    EXPECT_NEAR(table->back().Year, 2017.0, 0.01);
+    EXPECT_EQ(table->back().TaiMinusUtcSeconds, 37.0);
+}
+
+} // namespace
+} // namespace zephrune
