@@ -1,5 +1,6 @@
 #include "data/preferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -48,6 +49,44 @@ template <typename T, std::size_t N, typename Get> void readArray(std::array<T, 
     for (std::size_t i = 0; i < N; ++i) {
         out[i] = get(static_cast<int>(i));
     }
+}
+
+// The plain-text password an older version left in the record, trimmed; empty when none.
+QString legacyPassword(const PreferencesRecord& r) {
+    return QString::fromStdString(r.text(P::DatabasePassword)).trimmed();
+}
+
+// Iteration counts a digest may carry; anything else in the reserved bytes is no digest.
+constexpr std::int32_t kMaxPasswordIterations = 10'000'000;
+
+PasswordDigest decodePasswordDigest(const PreferencesRecord& r) {
+    // A password in the clear was written by an older version, after any digest of ours: it wins.
+    if (const QString legacy = legacyPassword(r); !legacy.isEmpty()) {
+        return MakePasswordDigest(legacy);
+    }
+    PasswordDigest digest;
+    const std::int32_t iterations = r.i32(P::PasswordIterations);
+    if (!r.boolean(P::PasswordDigestMark) || iterations < 1 ||
+        iterations > kMaxPasswordIterations) {
+        return digest;
+    }
+    digest.iterations = iterations;
+    const std::string salt = r.raw(P::PasswordSalt);
+    const std::string hash = r.raw(P::PasswordHash);
+    std::copy(salt.begin(), salt.end(), digest.salt.begin());
+    std::copy(hash.begin(), hash.end(), digest.hash.begin());
+    return digest;
+}
+
+void encodePasswordDigest(const PasswordDigest& digest, PreferencesRecord& r) {
+    r.setText(P::DatabasePassword, std::string());
+    const PasswordDigest stored = digest.isSet() ? digest : PasswordDigest{};
+    r.setBoolean(P::PasswordDigestMark, stored.isSet());
+    r.setI32(P::PasswordIterations, stored.iterations);
+    r.setRaw(P::PasswordSalt, std::string_view(reinterpret_cast<const char*>(stored.salt.data()),
+                                               stored.salt.size()));
+    r.setRaw(P::PasswordHash, std::string_view(reinterpret_cast<const char*>(stored.hash.data()),
+                                               stored.hash.size()));
 }
 
 PreferencesState decodePreferences(const PreferencesRecord& r) {
@@ -105,7 +144,7 @@ PreferencesState decodePreferences(const PreferencesRecord& r) {
     s.portDirectoryDrive = r.text(P::PortDirectoryDrive);
     s.portDirectoryFolder = r.text(P::PortDirectoryFolder);
     s.firstRunPending = r.boolean(P::FirstRunPending);
-    s.databasePassword = r.text(P::DatabasePassword);
+    s.databasePassword = decodePasswordDigest(r);
     s.portListMapOnly = r.boolean(P::PortListMapOnly);
     s.toolTipsOn = r.boolean(P::ToolTipsOn);
     s.dayNightScheme = r.f32(P::DayNightScheme);
@@ -191,7 +230,7 @@ void encodePreferences(const PreferencesState& s, PreferencesRecord& r) {
     r.setText(P::PortDirectoryDrive, s.portDirectoryDrive);
     r.setText(P::PortDirectoryFolder, s.portDirectoryFolder);
     r.setBoolean(P::FirstRunPending, s.firstRunPending);
-    r.setText(P::DatabasePassword, s.databasePassword);
+    encodePasswordDigest(s.databasePassword, r);
     r.setBoolean(P::PortListMapOnly, s.portListMapOnly);
     r.setBoolean(P::ToolTipsOn, s.toolTipsOn);
     r.setF32(P::DayNightScheme, s.dayNightScheme);
@@ -261,15 +300,22 @@ Outcome<PreferencesState> WriteDefaultPreferences(const DataPaths& paths,
 
 Outcome<PreferencesState> LoadPreferencesAtStartup(const DataPaths& paths,
                                                    const FileReplacer& replace) {
-    auto loaded = LoadPreferences(paths);
-    if (loaded) {
-        if (loaded->currentChartIndex != 0) {
-            return loaded;
-        }
-    } else if (loaded.error() != ErrorCode::FileMissing) {
-        return loaded;
+    auto record = readSingleRecord<PreferencesLayout>(preferencesPath(paths));
+    if (!record) {
+        return Outcome<PreferencesState>::failure(record.error(), record.detail());
     }
-    return WriteDefaultPreferences(paths, replace);
+    if (!record->has_value() ||
+        (*record)->i16(P::CurrentChartIndex) == 0) {
+        return WriteDefaultPreferences(paths, replace);
+    }
+    const PreferencesState loaded = decodePreferences(**record);
+    if (!legacyPassword(**record).isEmpty()) {
+        // The clear password leaves the disk now, not at the next change of a setting.
+        PreferencesRecord converted = **record;
+        encodePasswordDigest(loaded.databasePassword, converted);
+        replace(preferencesPath(paths), toBytes(converted.bytes()));
+    }
+    return loaded;
 }
 
 // ---- Tide-observation folder -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
+#include "data/password_digest.h"
 #include "data/record_file.h"
 #include "engine/language.h"
 #include "engine/outcome.h"
@@ -71,7 +72,9 @@ struct PreferencesState {
     std::string portDirectoryDrive;
     std::string portDirectoryFolder;
     bool firstRunPending = true;
-    std::string databasePassword; // at most 8 characters; empty: no password
+    // The password guarding the protected commands, as its digest; unset: no password. The
+    // record's plain-text field of older versions is written blank.
+    PasswordDigest databasePassword;
     bool portListMapOnly = false;
     bool toolTipsOn = true;
     float dayNightScheme = 0.0f; // 0 day colours, 1 night colours
@@ -97,6 +100,7 @@ PreferencesState defaultPreferences(const DataPaths& paths);
 QString preferencesPath(const DataPaths& paths);
 
 // Reads "Préférences.dat". FileMissing when the file is missing or empty (the first start);
+// a password an older version stored in the clear is given as its digest (trimmed of blanks);
 // FileDamaged when it is not exactly one record; FileUnreadable. Never creates the file.
 // Conversions: CommonDisplayZone gives keepDisplayZone (not 100000) and savedDisplayZone (the
 // exact zone when the record holds one that rounds to the stored whole hours, else the whole
@@ -118,7 +122,9 @@ WriteDefaultPreferences(const DataPaths& paths, const FileReplacer& replace = at
 
 // The start-up sequence: the stored settings; when the file is missing or was never initialised
 // (CurrentChartIndex 0), the first-start record is written and its settings given. A damaged or
-// unreadable file is an error and is left as it is.
+// unreadable file is an error and is left as it is. A record that still holds a password in the
+// clear (written by an older version) is rewritten at once with its digest and the clear field
+// blank; when that rewrite fails the settings are still given and the next save converts it.
 Outcome<PreferencesState>
 LoadPreferencesAtStartup(const DataPaths& paths,
                          const FileReplacer& replace = atomicFileReplacer());

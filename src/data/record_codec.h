@@ -236,7 +236,8 @@ struct FrenchSubordinateLayout {
 //   1489 TideTablesPath 255       1744 TideTableFileName 378  2122 StreamAtlasDrive 255
 //   2377 StreamAtlasFolder 255    2632 TableDeletionScope i16 2634 DisplayZoneChoice f32
 //   2638 ExactZoneMark i16        2640 ExactCommonDisplayZone f32
-//   2644 Reserved 62 bytes, kept as found                     2706 end
+//   2644 PasswordDigestMark b     2646 PasswordIterations i32 2650 PasswordSalt 16 bytes
+//   2666 PasswordHash 32 bytes    2698 Reserved 8 bytes, kept as found          2706 end
 //
 // CommonDisplayZone holds the common display zone rounded to whole hours (100000: none), as
 // older versions of the program read it. The first 6 of the 68 bytes that were reserved from
@@ -244,6 +245,13 @@ struct FrenchSubordinateLayout {
 // holds it (hours); 0 says it is absent (no common zone, or a file of an older version). The exact
 // zone is used only while it rounds to CommonDisplayZone, so a zone changed by an older version
 // wins over a stale exact value.
+//
+// The database password is never stored as text. The next 54 reserved bytes hold its digest
+// (PBKDF2-HMAC-SHA256, see data/password_digest.h): PasswordDigestMark -1 says that a password is
+// set and that PasswordIterations (1 and up), PasswordSalt and PasswordHash describe it; 0 (as in
+// every record an older version wrote) says that none is. DatabasePassword, where older versions
+// kept the password in the clear, is always written blank; a record an older version wrote with a
+// password there is converted once when read at start-up.
 struct PreferencesLayout {
     static constexpr std::string_view kName = "PreferencesRecord";
     static constexpr int kSize = 2706;
@@ -300,9 +308,13 @@ struct PreferencesLayout {
         DisplayZoneChoice,
         ExactZoneMark,
         ExactCommonDisplayZone,
+        PasswordDigestMark,
+        PasswordIterations,
+        PasswordSalt,
+        PasswordHash,
         Reserved,
     };
-    static constexpr std::array<FieldSpec, 53> kFields = {{
+    static constexpr std::array<FieldSpec, 57> kFields = {{
         {"PortKindFilter", 0, 2, FieldKind::I16},
         {"ActivePortIndex", 2, 2, FieldKind::I16},
         {"ShowPortNamesOnHover", 4, 2, FieldKind::Bool},
@@ -355,7 +367,11 @@ struct PreferencesLayout {
         {"DisplayZoneChoice", 2634, 4, FieldKind::F32},
         {"ExactZoneMark", 2638, 2, FieldKind::Bool},
         {"ExactCommonDisplayZone", 2640, 4, FieldKind::F32},
-        {"Reserved", 2644, 62, FieldKind::Bytes},
+        {"PasswordDigestMark", 2644, 2, FieldKind::Bool},
+        {"PasswordIterations", 2646, 4, FieldKind::I32},
+        {"PasswordSalt", 2650, 16, FieldKind::Bytes},
+        {"PasswordHash", 2666, 32, FieldKind::Bytes},
+        {"Reserved", 2698, 8, FieldKind::Bytes},
     }};
 };
 

@@ -89,7 +89,7 @@ TEST_F(PreferencesFiles, FirstStartRecordGoldenBytes) {
 TEST_F(PreferencesFiles, RoundTripKeepsReservedBytesAndEverySetting) {
     ASSERT_TRUE(WriteDefaultPreferences(m_paths).ok());
     QByteArray bytes = read(preferencesPath(m_paths));
-    for (int i = 2644; i < 2706; ++i) {
+    for (int i = 2698; i < 2706; ++i) {
         bytes[i] = static_cast<char>(i * 7);
     }
     write(preferencesPath(m_paths), bytes);
@@ -104,7 +104,7 @@ TEST_F(PreferencesFiles, RoundTripKeepsReservedBytesAndEverySetting) {
     s.portColours[7] = 0x123456;
     s.exportFontName = "Liberation Sans";
     s.anchoringExportOptions[0] = 1;
-    s.databasePassword = "m\xC3\xA9tal"; // "métal"
+    s.databasePassword = MakePasswordDigest(QString::fromUtf8("m\xC3\xA9tal")); // "métal"
     s.dayNightScheme = 1.0f;
     s.streamAtlasFolder = "/home/marin/Cartes de courant";
     s.tideTableFileName = "Brest 2026 01.jpg";
@@ -114,7 +114,7 @@ TEST_F(PreferencesFiles, RoundTripKeepsReservedBytesAndEverySetting) {
     }
     const QByteArray after = read(preferencesPath(m_paths));
     ASSERT_EQ(after.size(), 2706);
-    EXPECT_EQ(after.mid(2644), bytes.mid(2644));
+    EXPECT_EQ(after.mid(2698), bytes.mid(2698));
 }
 
 TEST_F(PreferencesFiles, HeightTableEncoding) {
