@@ -345,12 +345,40 @@ void HelpWindow::runSearch(const QString& text) {
     m_engine->searchEngine()->search(text);
 }
 
+namespace {
+
+// The first contents entry, depth first under `parent`, whose address is `page` with its anchor.
+QModelIndex findContentsEntry(QHelpContentModel* model, const QModelIndex& parent,
+                              const QUrl& page) {
+    if (!page.hasFragment()) {
+        return QModelIndex();
+    }
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const QHelpContentItem* item = model->contentItemAt(index);
+        if (item != nullptr && item->url() == page) {
+            return index;
+        }
+        const QModelIndex below = findContentsEntry(model, index, page);
+        if (below.isValid()) {
+            return below;
+        }
+    }
+    return QModelIndex();
+}
+
+} // namespace
+
 void HelpWindow::selectInContents(const QUrl& page) {
     if (m_engine == nullptr || m_engine->contentModel()->isCreatingContents()) {
         return;
     }
     QHelpContentWidget* contents = m_engine->contentWidget();
-    const QModelIndex index = contents->indexOf(page);
+    // The entry of the page's section when the address names one, else the page's own entry.
+    QModelIndex index = findContentsEntry(m_engine->contentModel(), QModelIndex(), page);
+    if (!index.isValid()) {
+        index = contents->indexOf(page);
+    }
     if (index.isValid()) {
         contents->setCurrentIndex(index);
     }

@@ -239,6 +239,12 @@ TEST(QtHelpService, ContentsListTheChaptersAndOpenThem) {
         emit tree->activated(chapter); // as a click or Enter on the entry
         EXPECT_EQ(pageOf(window->currentPage()), QString::fromUtf8(c.page));
         EXPECT_EQ(tree->currentIndex(), chapter); // the tree follows the page shown
+
+        // A topic in a section of a page selects that section's entry.
+        help.openTopic(1130);
+        EXPECT_EQ(tree->currentIndex().data().toString(),
+                  c.language == Language::French ? QStringLiteral("Quitter Zephrune")
+                                                 : QStringLiteral("Quitting Zephrune"));
     }
 }
 
