@@ -11,15 +11,21 @@
 #include "engine/language.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
+#include "engine/tide_day.h"
 
 // The program-wide records, owned by the application and passed by reference to the windows.
 // Plain members on purpose: each window area may add its own records here (a struct of its own
 // as one more member), and the engine never sees this struct.
 namespace zephrune {
 
-enum class PredictionMethod : std::int16_t {
-    Simplified = 0, // the ten stored constituents and their companions, 21 in all
-    Extended = 1,   // the 116 constituents with nodal corrections
+// The prediction method in use (simplified, 21 constituents; extended, 116) is the engine's
+// `PredictionMethod` (engine/tide_day.h), so windows hand it to the engine as it stands.
+
+// The day the daily graph shows, kept between its openings. Julian days of a local midnight in
+// the display zone (fraction .5).
+struct DailyGraphDates {
+    double dailyGraphDate = 0.0;       // the shown day; 0 before the first opening
+    double previousDisplayedDay = 0.0; // the shown day before the calendar was opened
 };
 
 // Requests to the calculation windows to rebuild at their next activation.
@@ -66,6 +72,7 @@ struct AppState {
     PredictionMethod predictionMethod = PredictionMethod::Simplified;
     ColourTable colours;
     RecalculationFlags recalculation;
+    DailyGraphDates dailyGraph;
     TideGaugeFolder tideGaugeFolder;
 
     int activePortIndex() const { return preferences.activePortIndex; }
