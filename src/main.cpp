@@ -1,8 +1,14 @@
 #include "app/main_window.h"
+#include "data/app_state.h"
 #include "data/data_folder.h"
+#include "platform/clock.h"
+#include "platform/help_window.h"
+#include "platform/qt_help_service.h"
+#include "platform/qt_message_service.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -34,7 +40,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    zephrune::MainWindow window;
+    zephrune::AppState state;
+    state.paths = zephrune::DataPaths::under(folder);
+    zephrune::QtHelpService help(zephrune::QtHelpService::defaultBookFolders(folder));
+    zephrune::QtMessageService messages(nullptr, [&help](int topic) { help.openTopic(topic); });
+    const zephrune::SystemClock clock;
+    zephrune::MainWindow window(
+        state, {messages, help, clock, [](QDialog& dialog) { return dialog.exec(); }});
+    messages.setParent(&window);
+    QObject::connect(&window, &zephrune::MainWindow::programEnded, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    window.runLoadStep();
     window.show();
     return app.exec();
 }

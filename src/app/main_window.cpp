@@ -1,11 +1,1074 @@
 #include "app/main_window.h"
 
+#include "app/language_window.h"
+#include "app/main_window_texts.h"
+#include "app/splash_window.h"
+#include "app/twips.h"
+#include "app/zone_list.h"
+#include "data/app_state.h"
+#include "data/preferences.h"
+#include "data/record_file.h"
+#include "engine/calendar.h"
+#include "engine/numeric.h"
+#include "engine/texts.h"
+#include "engine/win1252.h"
+#include "platform/clock.h"
+#include "platform/help_service.h"
+#include "platform/message_service.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
 namespace zephrune {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+// One record of the atlas catalogue "Répertoire.dat" in the atlas folder, 160 bytes:
+//   | AtlasName text 70 | ReferencePortName text 90 |
+// Texts are Windows-1252 padded with blanks. The main window reads the atlas names only.
+constexpr int kAtlasCatalogRecordSize = 160;
+constexpr int kAtlasNameWidth = 70;
+
+// The atlas names of the catalogue in `atlasFolder`, trimmed, in record order. An empty folder
+// setting or a missing catalogue gives no atlas; the catalogue is never created. An unreadable
+// or damaged catalogue, or one of more than 30 atlases, is an error.
+Outcome<QStringList> readAtlasNames(const QString& atlasFolder) {
+    const QString folder = atlasFolder.trimmed();
+    if (folder.isEmpty()) {
+        return QStringList();
+    }
+    const auto content = readRecordFile(QDir(folder).filePath(QStringLiteral("Répertoire.dat")),
+                                        kAtlasCatalogRecordSize);
+    if (!content.ok()) {
+        return Outcome<QStringList>::failure(content.error(), content.detail());
+    }
+    if (content->records.size() > static_cast<size_t>(kAtlasMenuSize)) {
+        return Outcome<QStringList>::failure(ErrorCode::ListFull);
+    }
+    QStringList names;
+    for (const std::string& record : content->records) {
+        const std::string utf8 = win1252ToUtf8(std::string_view(record).substr(0, kAtlasNameWidth));
+        names.append(QString::fromStdString(utf8).trimmed());
+    }
+    return names;
+}
+
+QFont controlFont(qreal points = 8.25, bool bold = false) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QColor colourOf(std::int32_t rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+// The fonts the windows name, as the fonts at hand: "MS Sans Serif" has the metrics of the
+// narrow sans-serif faces, not of the wide default one.
+void installFontSubstitutes() {
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+template <typename Widget>
+Widget* addControl(QWidget* parent, const char* name, const QRect& place) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(place);
+    return widget;
+}
+
+QFrame* addFrame(QWidget* parent, const char* name, const QRect& place) {
+    auto* frame = addControl<QFrame>(parent, name, place);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setAutoFillBackground(true);
+    return frame;
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, const QRect& place, Qt::Alignment alignment,
+                 bool bold = true) {
+    auto* label = addControl<QLabel>(parent, name, place);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setFont(controlFont(8.25, bold));
+    return label;
+}
+
+// The menu entries that carry a check mark.
+bool isCheckedEntry(const QString& name) {
+    static const QStringList kChecked = {QStringLiteral("Metrique"),
+                                         QStringLiteral("NonMetrique"),
+                                         QStringLiteral("Brasserie"),
+                                         QStringLiteral("BulleEtChampagne"),
+                                         QStringLiteral("PlusDeGazDansLEau"),
+                                         QStringLiteral("Lynx"),
+                                         QStringLiteral("Taupe"),
+                                         QStringLiteral("Anglais"),
+                                         QStringLiteral("French")};
+    return kChecked.contains(name);
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppState& state, MainWindowServices services, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_services(std::move(services)) {
+    installFontSubstitutes();
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void MainWindow::buildUi() {
     setObjectName(QStringLiteral("Ecran_Principal"));
-    setWindowTitle(QStringLiteral("Zephrune"));
-    resize(1024, 700);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    QFont windowFont(QStringLiteral("Times New Roman"));
+    windowFont.setPointSizeF(8.25);
+    setFont(windowFont);
+
+    m_central = new QWidget(this);
+    m_central->setObjectName(QStringLiteral("ClientArea"));
+    m_central->setFont(controlFont());
+    m_central->setFixedSize(twipsRect(0, 0, 11880, 7755).size());
+    m_central->setAutoFillBackground(true);
+    setCentralWidget(m_central);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(twipsToPixels(60), twipsToPixels(750));
+
+    QWidget* w = m_central;
+    m_richTextBox1 = addControl<QTextEdit>(w, "RichTextBox1", twipsRect(120, 0, 7560, 1455));
+    m_richTextBox1->setReadOnly(true);
+
+    m_picture1 = addControl<QFrame>(w, "Picture1", twipsRect(120, 1440, 7566, 5865));
+    m_picture1->setFrameShape(QFrame::StyledPanel);
+    m_picture1->setCursor(Qt::CrossCursor);
+    m_picture1->setAutoFillBackground(true);
+    {
+        QPalette palette = m_picture1->palette();
+        palette.setColor(QPalette::Window, QColor(0, 50, 0));
+        m_picture1->setPalette(palette);
+        auto* chartLayout = new QVBoxLayout(m_picture1);
+        chartLayout->setContentsMargins(0, 0, 0, 0);
+    }
+    m_combo1 = addControl<QComboBox>(w, "Combo1", twipsRect(120, 7380, 7566, 315));
+
+    // Port list.
+    QFrame* frame2 = addFrame(w, "Frame2", twipsRect(7800, -80, 4000, 1875));
+    m_label7 = addLabel(frame2, "Label7", twipsRect(120, 120, 3735, 255), Qt::AlignHCenter);
+    m_list1 = addControl<QListWidget>(frame2, "List1", twipsRect(120, 360, 3735, 1230));
+    m_list1->setSortingEnabled(true);
+    auto* option5 = addControl<QRadioButton>(frame2, "Option5", twipsRect(120, 1590, 1695, 255));
+    auto* option4 = addControl<QRadioButton>(frame2, "Option4", twipsRect(1920, 1590, 1575, 255));
+    auto* picture10 = addControl<QFrame>(frame2, "Picture10", twipsRect(3600, 1560, 255, 255));
+    picture10->setFrameShape(QFrame::StyledPanel);
+
+    // Data sources: the list stands over its frame.
+    QFrame* frame5 = addFrame(w, "Frame5", twipsRect(7800, 1680, 4000, 1215));
+    QLabel* label6 = addLabel(frame5, "Label6", twipsRect(240, 120, 3495, 255), Qt::AlignHCenter);
+    m_list2 = addControl<QListWidget>(w, "List2", twipsRect(7920, 2040, 3735, 735));
+
+    // Nearby ports.
+    QFrame* frame6 = addFrame(w, "Frame6", twipsRect(7800, 2730, 4000, 1605));
+    m_label1 = addLabel(frame6, "Label1", twipsRect(120, 225, 2535, 255), Qt::AlignRight);
+    m_combo3 = addControl<QComboBox>(frame6, "Combo3", twipsRect(2640, 180, 1215, 315));
+    m_combo3->setFont(controlFont(8.25, true));
+    m_list3 = addControl<QListWidget>(frame6, "List3", twipsRect(120, 480, 3735, 1035));
+    m_list3->setSortingEnabled(true);
+
+    // Kind of ports listed.
+    QFrame* frame1 = addFrame(w, "Frame1", twipsRect(7800, 4200, 4000, 1335));
+    QLabel* label5 = addLabel(frame1, "Label5", twipsRect(120, 220, 3735, 255), Qt::AlignHCenter);
+    auto* option1 = addControl<QRadioButton>(frame1, "Option1", twipsRect(120, 480, 3375, 255));
+    auto* option2 = addControl<QRadioButton>(frame1, "Option2", twipsRect(120, 720, 3375, 255));
+    auto* option3 = addControl<QRadioButton>(frame1, "Option3", twipsRect(120, 960, 3375, 255));
+
+    // Time zone.
+    QFrame* frame4 = addFrame(w, "Frame4", twipsRect(7800, 5400, 4000, 1575));
+    QLabel* label3 = addLabel(frame4, "Label3", twipsRect(80, 435, 1695, 255), Qt::AlignRight);
+    m_combo2 = addControl<QComboBox>(frame4, "Combo2", twipsRect(1800, 360, 2055, 315));
+    m_combo2->setFont(controlFont(8.25, true));
+    auto* option7 = addControl<QRadioButton>(frame4, "Option7", twipsRect(120, 720, 3015, 210));
+    auto* option8 = addControl<QRadioButton>(frame4, "Option8", twipsRect(120, 960, 3015, 255));
+    auto* option6 = addControl<QRadioButton>(frame4, "Option6", twipsRect(120, 1240, 3015, 255));
+
+    // Zone options.
+    QFrame* frame3 = addFrame(w, "Frame3", twipsRect(7800, 6780, 4000, 975));
+    m_check1 = addControl<QCheckBox>(frame3, "Check1", twipsRect(120, 240, 3645, 255));
+    m_check2 = addControl<QCheckBox>(frame3, "Check2", twipsRect(120, 600, 3615, 255));
+    m_check1->setFont(controlFont(8.25, true));
+    m_check2->setFont(controlFont(8.25, true));
+
+    // Copy-progress panel of the atlas commands, hidden until they run.
+    m_picture4 = addControl<QFrame>(w, "Picture4", twipsRect(3240, 1920, 5040, 1785));
+    m_picture4->setFrameShape(QFrame::Box);
+    m_picture4->setAutoFillBackground(true);
+    m_picture4->setEnabled(false);
+    m_picture4->hide();
+    m_label4 = addLabel(m_picture4, "Label4", twipsRect(0, 0, 5055, 255), Qt::AlignLeft);
+    m_label4->setAutoFillBackground(true);
+    QLabel* label2 =
+        addLabel(m_picture4, "Label2", twipsRect(240, 480, 4575, 495), Qt::AlignHCenter);
+    label2->setFont(controlFont(9.75, true));
+    label2->setWordWrap(true);
+    QLabel* label8 =
+        addLabel(m_picture4, "Label8", twipsRect(120, 1080, 4695, 255), Qt::AlignHCenter);
+    auto* picture5 = addControl<QFrame>(m_picture4, "Picture5", twipsRect(120, 1440, 4815, 255));
+    picture5->setFrameShape(QFrame::StyledPanel);
+    picture5->setAutoFillBackground(true);
+    auto* picture6 = addControl<QFrame>(picture5, "Picture6", twipsRect(0, 0, 255, 255));
+    picture6->setAutoFillBackground(true);
+    {
+        QPalette red = picture6->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        picture6->setPalette(red);
+        QPalette blue = label2->palette();
+        blue.setColor(QPalette::WindowText, Qt::blue);
+        label2->setPalette(blue);
+    }
+
+    // Working panel of the atlas commands, hidden.
+    auto* picture3 = addControl<QFrame>(w, "Picture3", twipsRect(3360, 2040, 5040, 1785));
+    picture3->setEnabled(false);
+    picture3->hide();
+    addControl<QListWidget>(picture3, "File1", twipsRect(4320, 1680, 255, 285));
+
+    // Over the chart: the legend box and the port label, both hidden until the chart shows them;
+    // the working lists of the atlas commands and of the observation-folder scan.
+    m_picture2 = addControl<QFrame>(m_picture1, "Picture2", twipsRect(3000, 3480, 4215, 2175));
+    m_picture2->setFrameShape(QFrame::Box);
+    m_picture2->setCursor(Qt::OpenHandCursor);
+    m_picture2->hide();
+    QLabel* label9 =
+        addLabel(m_picture1, "Label9", twipsRect(1920, 3120, 3375, 255), Qt::AlignHCenter, false);
+    label9->setFrameShape(QFrame::Box);
+    label9->setAutoFillBackground(true);
+    label9->hide();
+    addControl<QListWidget>(m_picture1, "List4", QRect(0, 0, 1, 1))->hide();
+    m_list5 = addControl<QListWidget>(m_picture1, "List5", QRect(0, 0, 1, 1));
+    m_list5->setSortingEnabled(false);
+    m_list5->hide();
+
+    m_frames = {frame1, frame2, frame3, frame4, frame5, frame6};
+    // The frames of the right column overlap their neighbours by a few pixels; each lies over
+    // the one below it, so that no frame border crosses a control, and the data-source list lies
+    // over them all.
+    for (QFrame* frame : {frame3, frame4, frame1, frame6, frame5, frame2}) {
+        frame->raise();
+    }
+    m_list2->raise();
+    m_labels = {m_label1, label2, label3, m_label4, label5, label6, m_label7, label8, label9};
+    m_options = {option1, option2, option3, option4, option5, option6, option7, option8};
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(1000);
+    const auto oneShot = [this](const char* name) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(100);
+        timer->setSingleShot(true);
+        return timer;
+    };
+    m_timer5 = oneShot("Timer5");
+    m_timer6 = oneShot("Timer6");
+    m_timer8 = oneShot("Timer8");
+    m_timer9 = oneShot("Timer9");
+
+    buildMenus();
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    const auto entries = menuEntryTexts();
+    // The menu that receives entries of each level (index = level - 1).
+    std::vector<QMenu*> parents(4, nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntryText& entry = entries[i];
+        const QString name = QString::fromLatin1(entry.name);
+        bool heading = i + 1 < entries.size() && entries[i + 1].level > entry.level;
+        QString atlasItem;
+        for (const AtlasArray& atlas : atlasArrays()) {
+            if (name == QLatin1String(atlas.heading)) {
+                heading = true;
+                atlasItem = QString::fromLatin1(atlas.item);
+            }
+        }
+        QMenu* parentMenu = entry.level > 1 ? parents[entry.level - 2] : nullptr;
+        if (heading) {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            if (parentMenu != nullptr) {
+                parentMenu->addMenu(menu);
+            } else {
+                bar->addMenu(menu);
+            }
+            parents[entry.level - 1] = menu;
+            m_menuEntries.insert(name, menu->menuAction());
+            for (int k = 1; !atlasItem.isEmpty() && k <= kAtlasMenuSize; ++k) {
+                QAction* item = addCommand(menu, atlasItem + QStringLiteral("(%1)").arg(k));
+                item->setVisible(false);
+            }
+        } else if (parentMenu != nullptr) {
+            addCommand(parentMenu, name);
+        } else {
+            QAction* action = bar->addAction(QString());
+            action->setObjectName(name);
+            action->setEnabled(false);
+            m_menuEntries.insert(name, action);
+        }
+    }
+    for (auto it = m_menuEntries.cbegin(); it != m_menuEntries.cend(); ++it) {
+        it.value()->setCheckable(isCheckedEntry(it.key()));
+    }
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const QString& name) {
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(name);
+    action->setEnabled(false);
+    m_menuEntries.insert(name, action);
+    return action;
+}
+
+QAction* MainWindow::menuEntry(const QString& name) const {
+    return m_menuEntries.value(name, nullptr);
+}
+
+void MainWindow::setCommand(const QString& name, std::function<void()> handler) {
+    QAction* action = menuEntry(name);
+    assert(action != nullptr);
+    m_commands.insert(name, std::move(handler));
+    action->setEnabled(true);
+}
+
+void MainWindow::setChartView(QWidget* view) {
+    m_picture1->layout()->addWidget(view);
+    m_picture2->raise();
+}
+
+void MainWindow::connectSignals() {
+    for (auto it = m_menuEntries.cbegin(); it != m_menuEntries.cend(); ++it) {
+        const QString name = it.key();
+        connect(it.value(), &QAction::triggered, this, [this, name] {
+            if (const auto handler = m_commands.find(name); handler != m_commands.end()) {
+                handler.value()();
+            }
+        });
+    }
+    setCommand(QStringLiteral("Anglais"), [this] { requestLanguage(Language::English); });
+    setCommand(QStringLiteral("French"), [this] { requestLanguage(Language::French); });
+    setCommand(QStringLiteral("BulleEtChampagne"), [this] { setToolTipsShown(true); });
+    setCommand(QStringLiteral("PlusDeGazDansLEau"), [this] { setToolTipsShown(false); });
+    setCommand(QStringLiteral("Metrique"), [this] { setUnitFactor(1.0f); });
+    setCommand(QStringLiteral("NonMetrique"), [this] { setUnitFactor(0.3048f); });
+    setCommand(QStringLiteral("Brasserie"), [this] { setUnitFactor(1.8288f); });
+    setCommand(QStringLiteral("HelpMe"), [this] { m_services.help.openTopic(2); });
+    setCommand(QStringLiteral("Subjction"), [this] { showAbout(); });
+    setCommand(QStringLiteral("Fin"), [this] { shutdown(); });
+
+    connect(m_timer1, &QTimer::timeout, this, &MainWindow::clockTick);
+    connect(m_timer9, &QTimer::timeout, this, &MainWindow::exitStep9);
+    connect(m_timer5, &QTimer::timeout, this, &MainWindow::exitStep5);
+    connect(m_timer6, &QTimer::timeout, this, &MainWindow::languageStep6);
+    connect(m_timer8, &QTimer::timeout, this, &MainWindow::languageStep8);
+    connect(m_combo2, &QComboBox::currentIndexChanged, this, &MainWindow::onZoneListSelected);
+}
+
+void MainWindow::loadFromState() {
+    applyColours();
+    updateLanguageMarks();
+    updateToolTipMarks();
+}
+
+// ---- Texts -------------------------------------------------------------------------------------
+
+void MainWindow::retranslate() {
+    const Language language = m_state.language;
+    setMainWindowToolTips();
+    for (const NamedText& caption : controlCaptionTexts()) {
+        QWidget* control = m_central->findChild<QWidget*>(QString::fromLatin1(caption.name));
+        assert(control != nullptr);
+        const QString text = caption.text.in(language);
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->setText(text);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(text);
+        }
+    }
+    for (const MenuEntryText& entry : menuEntryTexts()) {
+        QAction* action = menuEntry(QString::fromLatin1(entry.name));
+        assert(action != nullptr);
+        action->setText(entry.text.in(language));
+        if (QMenu* menu = action->menu()) {
+            menu->setTitle(entry.text.in(language));
+        }
+    }
+    updateCountLabels();
+    m_services.help.setLanguage(language);
+}
+
+void MainWindow::setMainWindowToolTips() {
+    if (!m_programEnding && !m_started) {
+        setWindowTitle(QString::fromLatin1(kProgramCaption));
+    }
+    m_label4->setText(QString::fromLatin1(kProgramCaption));
+    const bool shown = m_state.preferences.toolTipsOn;
+    for (const NamedText& tip : toolTipTexts()) {
+        QWidget* control = findChild<QWidget*>(QString::fromLatin1(tip.name));
+        assert(control != nullptr);
+        control->setToolTip(shown ? tip.text.in(m_state.language) : QString());
+    }
+}
+
+void MainWindow::updateCountLabels() {
+    m_label1->setText(nearbyCountText(m_list3->count(), m_state.language));
+    m_label7->setText(portListCountText(m_list1->count(), m_state.language));
+}
+
+void MainWindow::fillDataSourceList() {
+    const QSignalBlocker blocker(m_list2);
+    m_list2->clear();
+    const auto names = dataSourceTexts();
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto* item = new QListWidgetItem(names[i].in(m_state.language), m_list2);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(m_state.preferences.sourceEnabled[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    m_list2->setCurrentRow(-1);
+}
+
+void MainWindow::fillChartList() {
+    const QSignalBlocker blocker(m_combo1);
+    m_combo1->clear();
+    for (const TextPair& title : chartTitleTexts()) {
+        m_combo1->addItem(title.in(m_state.language));
+    }
+    m_combo1->setCurrentIndex(m_state.preferences.currentChartIndex - 1);
+}
+
+void MainWindow::fillZoneList() {
+    const QSignalBlocker blocker(m_combo2);
+    m_combo2->clear();
+    m_combo2->addItems(timeZoneListTexts(m_state.language));
+    m_combo2->setCurrentIndex(-1);
+}
+
+void MainWindow::fillRadiusList() {
+    const QSignalBlocker blocker(m_combo3);
+    m_combo3->clear();
+    for (int radius = 10; radius <= 240; radius += 10) {
+        m_combo3->addItem((radius < 100 ? QStringLiteral(" ") : QString()) +
+                          QString::number(radius) + QStringLiteral(" miles"));
+    }
+    const int entry =
+        static_cast<int>(roundHalfEven(m_state.preferences.searchRadiusMiles / 10.0 - 1.0));
+    m_combo3->setCurrentIndex(std::clamp(entry, 0, m_combo3->count() - 1));
+}
+
+void MainWindow::updateLanguageMarks() {
+    menuEntry(QStringLiteral("French"))->setChecked(m_state.language == Language::French);
+    menuEntry(QStringLiteral("Anglais"))->setChecked(m_state.language == Language::English);
+}
+
+void MainWindow::updateToolTipMarks() {
+    const bool shown = m_state.preferences.toolTipsOn;
+    menuEntry(QStringLiteral("BulleEtChampagne"))->setChecked(shown);
+    menuEntry(QStringLiteral("PlusDeGazDansLEau"))->setChecked(!shown);
+}
+
+// ---- Colours -----------------------------------------------------------------------------------
+
+void MainWindow::applyColours() {
+    const auto entry = [this](int number) { return colourOf(m_state.colours[number]); };
+    const auto paint = [](QWidget* widget, const QColor& background,
+                          std::optional<QColor> text = std::nullopt) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Base, background);
+        if (text) {
+            palette.setColor(QPalette::WindowText, *text);
+            palette.setColor(QPalette::Text, *text);
+            palette.setColor(QPalette::ButtonText, *text);
+        }
+        widget->setPalette(palette);
+    };
+    const QColor window = entry(50);
+    const QColor text = entry(52);
+    paint(m_central, window, text);
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_check1, m_check2}) {
+        paint(widget, window, text);
+    }
+    for (QFrame* frame : m_frames) {
+        paint(frame, window, text);
+    }
+    for (QRadioButton* option : m_options) {
+        paint(option, window, text);
+    }
+    for (QLabel* label : m_labels) {
+        paint(label, window, text);
+    }
+    for (QWidget* list :
+         std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3, m_list1, m_list2, m_list3}) {
+        paint(list, entry(53), text);
+    }
+    paint(m_label4, entry(57), entry(58));
+    paint(findChild<QLabel*>(QStringLiteral("Label9")), entry(59), text);
+    paint(findChild<QWidget*>(QStringLiteral("Picture3")), Qt::black);
+    paint(m_picture4, window);
+    paint(findChild<QWidget*>(QStringLiteral("Picture5")), entry(53));
+    paint(m_richTextBox1, entry(53));
+    {
+        // The copy-progress message keeps its blue text.
+        QLabel* label2 = findChild<QLabel*>(QStringLiteral("Label2"));
+        QPalette palette = label2->palette();
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        label2->setPalette(palette);
+    }
+}
+
+// ---- Load step ---------------------------------------------------------------------------------
+
+void MainWindow::runLoadStep() {
+    // Tide-observation folder: a damaged record is read as no folder and left as it is.
+    if (auto folder = LoadTideGaugeFolder(m_state.paths); folder.ok()) {
+        m_state.tideGaugeFolder = folder.value();
+    }
+    m_tideGaugeRescanPending = true;
+    m_shell.monitoringActive = false;
+    m_lastClockZone = kNoClockZoneYet;
+
+    // Two display options are taken from the preferences before anything is shown; the whole
+    // record is read by the first activation.
+    if (auto stored = LoadPreferences(m_state.paths); stored.ok()) {
+        m_state.preferences.toolTipsOn = stored->toolTipsOn;
+        m_state.preferences.dayNightScheme = stored->dayNightScheme;
+    } else {
+        m_state.preferences.toolTipsOn = true;
+        m_state.preferences.dayNightScheme = 0.0f;
+    }
+    ApplyColourScheme(m_state.colours, m_state.preferences.dayNightScheme);
+
+    readLanguage();
+    m_services.help.setLanguage(m_state.language);
+    m_programEnding = false;
+
+    runSplash();
+
+    m_state.recalculation.sillFormResetNeeded = true;
+    m_state.recalculation.dailyRecomputeNeeded = true;
+    m_fillingControls = true;
+    menuEntry(QStringLiteral("Lynx"))->setChecked(m_state.preferences.dayNightScheme != 0.0f);
+    menuEntry(QStringLiteral("Taupe"))->setChecked(m_state.preferences.dayNightScheme == 0.0f);
+    updateLanguageMarks();
+    applyColours();
+    // The temporary files of an interrupted port-directory import.
+    for (const char* prefix : {"Temp1", "Temp2", "Temp3"}) {
+        for (const char* database :
+             {"Base de donnée personelle.dat", "Zephrune.dat", "Wxtide32.dat", "Sievory.dat"}) {
+            QFile::remove(QDir(m_state.paths.portsFolder)
+                              .filePath(QString::fromUtf8(prefix) + QString::fromUtf8(database)));
+        }
+    }
+    QFile::remove(QDir(m_state.paths.portsFolder).filePath(QStringLiteral("TempListePorts.dat")));
+    m_loaded = true;
+    m_timer1->start();
+}
+
+void MainWindow::readLanguage() {
+    const auto stored = LoadLanguage(m_state.paths);
+    if (stored.ok() && stored.value().has_value()) {
+        m_state.language = *stored.value();
+        return;
+    }
+    // No language yet, or a file that holds no valid code: ask. A window closed without a choice
+    // leaves the file as it is, so the question comes again at the next start; this run is in
+    // French.
+    LanguageWindow window(this);
+    m_services.runDialog(window);
+    const std::optional<Language> chosen = window.chosenLanguage();
+    m_state.language = chosen.value_or(Language::French);
+    if (chosen) {
+        if (!SaveLanguage(m_state.paths, *chosen).ok()) {
+            MessageRequest request;
+            request.title = QStringLiteral("Zephrune");
+            request.text = m_state.language == Language::French
+                               ? QStringLiteral("Le choix de la langue n'a pas pu être "
+                                                "enregistré dans « %1 ».")
+                               : QStringLiteral("The language could not be saved in \"%1\".");
+            request.text = request.text.arg(languagePath(m_state.paths));
+            m_services.messages.show(request);
+        }
+    }
+}
+
+void MainWindow::runSplash() {
+    SplashWindow splash(m_state.language, m_services.messages, this);
+    splash.setStartupWork([this] {
+        if (m_hooks.loadPortList) {
+            m_hooks.loadPortList();
+        }
+    });
+    splash.setPrinterCheck([this] {
+        if (m_hooks.printerCheck) {
+            m_hooks.printerCheck();
+        }
+    });
+    m_services.runDialog(splash);
+}
+
+// ---- Activation --------------------------------------------------------------------------------
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_loaded && !m_programEnding) {
+        // Posted, so that the window is fully active (and any closing dialog gone) first.
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow()) {
+                activate();
+            }
+        });
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::activate() {
+    if (!m_loaded || m_programEnding || m_inActivation) {
+        return;
+    }
+    m_inActivation = true;
+    if (m_tideGaugeRescanPending) {
+        scanTideGaugeFolder();
+        m_tideGaugeRescanPending = false;
+    }
+    clockTick();
+    if (!m_started) {
+        demarrage();
+        retranslate();
+        m_started = true;
+        if (m_hooks.loadHiddenWindows) {
+            m_hooks.loadHiddenWindows();
+        }
+        m_fillingControls = false;
+        if (m_hooks.selectStoredChart) {
+            m_hooks.selectStoredChart();
+        }
+        m_fillingControls = false;
+        if (m_state.preferences.firstRunPending && m_hooks.firstRunPassword) {
+            m_hooks.firstRunPassword();
+        }
+        clockTick();
+    } else {
+        updatePrintMenus();
+    }
+    refreshAtlasMenus();
+    m_inActivation = false;
+}
+
+void MainWindow::demarrage() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    fillDataSourceList();
+    auto loaded = LoadPreferencesAtStartup(m_state.paths);
+    if (loaded.ok()) {
+        m_state.preferences = loaded.value();
+        applyUserColours(m_state.colours, m_state.preferences);
+    } else {
+        // A damaged or unreadable preferences file is left as it is for the user to keep; the run
+        // goes on with the first-start settings, except the two options read at load.
+        PreferencesState defaults = defaultPreferences(m_state.paths);
+        defaults.toolTipsOn = m_state.preferences.toolTipsOn;
+        defaults.dayNightScheme = m_state.preferences.dayNightScheme;
+        m_state.preferences = defaults;
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.text = m_state.language == Language::French
+                           ? QStringLiteral("Le fichier des préférences « %1 » ne peut pas être "
+                                            "lu ; il est laissé tel quel et les réglages "
+                                            "initiaux servent pendant cette session.")
+                           : QStringLiteral("The settings file \"%1\" cannot be read; it is left "
+                                            "as it is and the initial settings are used for "
+                                            "this session.");
+        request.text = request.text.arg(preferencesPath(m_state.paths));
+        m_services.messages.show(request);
+    }
+    m_shell.protectedAccessGranted = !m_state.preferences.databasePassword.isSet();
+    updateToolTipMarks();
+    updatePrintMenus();
+    m_state.predictionMethod = PredictionMethod::Simplified;
+    fillDataSourceList();
+    fillRadiusList();
+    m_list3->setEnabled(false);
+
+    const float unit = m_state.preferences.heightUnitFactor;
+    if (unit == 1.0f || unit == 0.3048f || unit == 1.8288f) {
+        menuEntry(QStringLiteral("Metrique"))->setChecked(unit == 1.0f);
+        menuEntry(QStringLiteral("NonMetrique"))->setChecked(unit == 0.3048f);
+        menuEntry(QStringLiteral("Brasserie"))->setChecked(unit == 1.8288f);
+    }
+
+    fillZoneList();
+    m_zoneGateOpen = false;
+    {
+        const QSignalBlocker block1(m_check1);
+        const QSignalBlocker block2(m_check2);
+        const float choice = m_state.preferences.displayZoneChoice;
+        if (!m_state.preferences.keepDisplayZone || choice == 0.0f) {
+            m_check1->setChecked(false);
+            m_check2->setChecked(false);
+            m_state.preferences.keepDisplayZone = false;
+        } else if (choice == 1.0f || choice == 2.0f || choice == 3.0f) {
+            m_check1->setChecked(choice != 2.0f);
+            m_check2->setChecked(choice != 1.0f);
+            if (choice != 1.0f) {
+                m_state.preferences.savedDisplayZone = readComputerClock().ComputerZone;
+            }
+            m_state.preferences.keepDisplayZone = true;
+            m_state.activePort.port.displayZone = m_state.preferences.savedDisplayZone;
+        }
+    }
+    applyColours();
+    fillChartList();
+    {
+        const int kind = m_state.preferences.portKindFilter;
+        if (kind >= 1 && kind <= 3) {
+            const QSignalBlocker blocker(m_options[kind - 1]);
+            m_options[kind - 1]->setChecked(true);
+        }
+    }
+    // The commands of the active port; their windows come with other parts of the program.
+    const bool portActive = m_state.preferences.activePortIndex != 0;
+    for (const char* name :
+         {"TheDay", "Problos", "Seuil", "Mouillage", "LaMareeATable", "CreationFichier"}) {
+        const QString command = QString::fromLatin1(name);
+        if (QAction* action = menuEntry(command); action->menu() == nullptr) {
+            action->setEnabled(portActive && m_commands.contains(command));
+        }
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::updatePrintMenus() {
+    const bool configured = m_shell.printerConfigured;
+    menuEntry(QStringLiteral("LaMareeATable"))->setVisible(configured);
+    menuEntry(QStringLiteral("Impressionant"))->setVisible(configured);
+    menuEntry(QStringLiteral("Reimpressionant"))->setVisible(!configured);
+}
+
+// ---- Clock -------------------------------------------------------------------------------------
+
+SystemClockReading MainWindow::readComputerClock() const {
+    const auto parts = [](const QDateTime& time) {
+        ClockParts p;
+        p.year = time.date().year();
+        p.month = time.date().month();
+        p.day = time.date().day();
+        p.hour = time.time().hour();
+        p.minute = time.time().minute();
+        p.second = time.time().second();
+        return p;
+    };
+    SystemClockParts clock;
+    clock.utc = parts(m_services.clock.utcNow());
+    clock.local = parts(m_services.clock.localNow());
+    return ReadSystemClock(clock);
+}
+
+void MainWindow::clockTick() {
+    if (m_inClockTick || m_programEnding) {
+        return;
+    }
+    m_inClockTick = true;
+    const SystemClockReading reading = readComputerClock();
+    ShellState& zones = m_shell;
+    zones.nowJulianDay = reading.NowJulianDay;
+    zones.computerZone = reading.ComputerZone;
+    zones.ephemerisZone = m_state.activePort.port.displayZone;
+    if (m_check2->isChecked()) {
+        m_state.activePort.port.displayZone = zones.computerZone;
+    }
+    // No active port, or an active port the port lists do not show: the computer's zone. A stale
+    // index is left to the port lists to correct.
+    const auto followListedPort = [&] {
+        const int index = m_state.preferences.activePortIndex;
+        const bool listed = index >= 1 && index <= static_cast<int>(zones.portListedFlags.size()) &&
+                            zones.portListedFlags[static_cast<size_t>(index - 1)];
+        if (!listed) {
+            zones.ephemerisZone = zones.computerZone;
+        }
+    };
+    followListedPort();
+    if (m_lastClockZone != zones.computerZone && m_check2->isChecked() &&
+        m_lastClockZone != kNoClockZoneYet) {
+        // The computer's zone changed (summer time): the zone list follows. Zones beyond the
+        // list's +-13 h show its nearest entry and keep their exact value.
+        const int entry = zoneListEntryOfZone(m_state.activePort.port.displayZone);
+        if (m_combo2->currentIndex() == entry) {
+            onZoneListSelected(entry);
+        } else {
+            m_combo2->setCurrentIndex(entry);
+        }
+    }
+    followListedPort();
+    m_lastClockZone = zones.computerZone;
+    const DateTimeTexts texts = FormatDateTimeText(zones.nowJulianDay + zones.ephemerisZone / 24.0,
+                                                   zones.ephemerisZone, m_state.language);
+    setWindowTitle(QString::fromLatin1(kProgramCaption) + QStringLiteral("  :  ") +
+                   QString::fromStdString(texts.dateTimeText));
+    m_inClockTick = false;
+}
+
+void MainWindow::onZoneListSelected(int entry) {
+    if (entry < 0) {
+        return;
+    }
+    RecalculationFlags& flags = m_state.recalculation;
+    flags.dailyRefreshFlags = {true, true, true};
+    flags.sillRecalcNeeded = true;
+    flags.sillFormResetNeeded = true;
+    flags.anchoringRecalcNeeded = true;
+    flags.heightTableRecalcNeeded = true;
+    if (!m_zoneGateOpen) {
+        return;
+    }
+    // An entry that stands for the current zone (the nearest one for a zone beyond +-13 h)
+    // keeps it exactly.
+    if (!zoneListEntryStandsFor(entry, m_state.activePort.port.displayZone)) {
+        m_state.activePort.port.displayZone = zoneOfZoneListEntry(entry);
+    }
+    if (m_state.preferences.keepDisplayZone) {
+        m_state.preferences.savedDisplayZone = m_state.activePort.port.displayZone;
+        SavePreferences(m_state.paths, m_state.preferences);
+    }
+}
+
+// ---- Tide-observation folder and atlas menus ---------------------------------------------------
+
+void MainWindow::scanTideGaugeFolder() {
+    const TideGaugeFolder& folder = m_state.tideGaugeFolder;
+    m_lastScan = ScanTideGaugeFolder(QString::fromStdString(folder.drive),
+                                     QString::fromStdString(folder.path));
+    m_list5->clear();
+    m_list5->addItems(m_lastScan.stations);
+    m_shell.tideGaugeFiles = m_lastScan.stations;
+    menuEntry(QStringLiteral("NouveauMaregraf"))->setVisible(m_lastScan.newTideGaugeVisible());
+    menuEntry(QStringLiteral("SondeAutomatique"))->setVisible(m_lastScan.recordingVisible());
+    menuEntry(QStringLiteral("Exztractor"))->setVisible(m_lastScan.recordingVisible());
+    if (m_lastScan.folderGiven && !m_lastScan.folderReachable) {
+        // The folder is kept: it may only be unplugged. The user is told why the entries went.
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.icon = MessageIcon::Information;
+        request.text =
+            m_state.language == Language::French
+                ? QStringLiteral("Le dossier des observations de la marée « %1 » est "
+                                 "inaccessible (support débranché ?). Il reste enregistré ; les "
+                                 "commandes des marégraphes sont masquées jusqu'à son retour.")
+                : QStringLiteral("The tide observation folder \"%1\" cannot be reached (a "
+                                 "removed drive?). It stays recorded; the tide gauge commands "
+                                 "are hidden until it is back.");
+        request.text = request.text.arg(QString::fromStdString(folder.path).trimmed());
+        m_services.messages.show(request);
+    }
+}
+
+void MainWindow::refreshAtlasMenus() {
+    const auto names =
+        readAtlasNames(QString::fromStdString(m_state.preferences.streamAtlasFolder));
+    const int count = names.ok() ? static_cast<int>(names->size()) : 0;
+    m_shell.atlasCatalogueCount = count;
+    for (const AtlasArray& atlas : atlasArrays()) {
+        menuEntry(QString::fromLatin1(atlas.heading))->setVisible(count > 0);
+        for (int i = 1; i <= kAtlasMenuSize; ++i) {
+            QAction* item =
+                menuEntry(QString::fromLatin1(atlas.item) + QStringLiteral("(%1)").arg(i));
+            item->setVisible(i <= count);
+            if (i <= count) {
+                item->setText(names->at(i - 1));
+            }
+        }
+    }
+    menuEntry(QStringLiteral("NouveauSiteCarteCourant"))->setVisible(count < kAtlasMenuSize);
+    menuEntry(QStringLiteral("ImporteAtlas"))->setVisible(count < kAtlasMenuSize);
+}
+
+// ---- Menu commands of this window --------------------------------------------------------------
+
+void MainWindow::setToolTipsShown(bool shown) {
+    if (m_fillingControls) {
+        return;
+    }
+    m_state.preferences.toolTipsOn = shown;
+    updateToolTipMarks();
+    SavePreferences(m_state.paths, m_state.preferences);
+    setMainWindowToolTips();
+}
+
+void MainWindow::setUnitFactor(float factor) {
+    if (m_fillingControls) {
+        return;
+    }
+    menuEntry(QStringLiteral("Metrique"))->setChecked(factor == 1.0f);
+    menuEntry(QStringLiteral("NonMetrique"))->setChecked(factor == 0.3048f);
+    menuEntry(QStringLiteral("Brasserie"))->setChecked(factor == 1.8288f);
+    m_state.preferences.heightUnitFactor = factor;
+    RecalculationFlags& flags = m_state.recalculation;
+    flags.dailyRecomputeNeeded = true;
+    flags.dailyRefreshFlags = {true, true, true};
+    flags.sillRecalcNeeded = true;
+    flags.sillFormResetNeeded = true;
+    flags.anchoringRecalcNeeded = true;
+    flags.heightTableRecalcNeeded = true;
+    SavePreferences(m_state.paths, m_state.preferences);
+}
+
+void MainWindow::showAbout() {
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00 ");
+    request.text = QStringLiteral("Zephrune ver 7.00\n\n") +
+                   (m_state.language == Language::French
+                        ? QStringLiteral("Prédiction des marées pour les navigateurs.")
+                        : QStringLiteral("Tide predictions for mariners."));
+    request.icon = MessageIcon::None;
+    request.helpTopic = 2;
+    m_services.messages.show(request);
+}
+
+// ---- Language switch ---------------------------------------------------------------------------
+
+void MainWindow::requestLanguage(Language language) {
+    if (m_fillingControls) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_requestedLanguage = language;
+    m_timer6->start();
+}
+
+void MainWindow::languageStep6() {
+    // The help window of the old language is closed through the object that owns it.
+    m_services.help.closeAll();
+    m_timer8->start();
+}
+
+void MainWindow::languageStep8() {
+    QApplication::restoreOverrideCursor();
+    if (!m_requestedLanguage) {
+        return;
+    }
+    const Language language = *m_requestedLanguage;
+    m_requestedLanguage.reset();
+    m_state.language = language;
+    updateLanguageMarks();
+    if (!SaveLanguage(m_state.paths, language).ok()) {
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.text = language == Language::French
+                           ? QStringLiteral("Le choix de la langue n'a pas pu être enregistré "
+                                            "dans « %1 ».")
+                           : QStringLiteral("The language could not be saved in \"%1\".");
+        request.text = request.text.arg(languagePath(m_state.paths));
+        m_services.messages.show(request);
+    }
+    m_fillingControls = true;
+    // Every other open window retranslates itself on a language-change event.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this) {
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(window, &change);
+        }
+    }
+    retranslate();
+    fillZoneList();
+    if (m_combo2->isEnabled() || m_started) {
+        const QSignalBlocker blocker(m_combo2);
+        m_combo2->setCurrentIndex(zoneListEntryOfZone(m_state.activePort.port.displayZone));
+    }
+    onZoneListSelected(m_combo2->currentIndex());
+    fillChartList();
+    fillDataSourceList();
+    m_fillingControls = false;
+    if (m_hooks.describePort) {
+        m_hooks.describePort();
+    }
+    clockTick();
+    emit languageSwitched(language);
+}
+
+// ---- Exit --------------------------------------------------------------------------------------
+
+void MainWindow::shutdown() {
+    if (m_shell.monitoringActive) {
+        QApplication::beep();
+        const QString station = QString::fromStdString(m_state.tideGaugeFolder.station).trimmed();
+        MessageRequest request;
+        request.icon = MessageIcon::Question;
+        request.buttons = MessageButtons::YesNo;
+        request.defaultAnswer = MessageAnswer::No;
+        request.helpTopic = 1130;
+        if (m_state.language == Language::French) {
+            request.title = QStringLiteral("AVERTISSEMENT IMPORTANT");
+            request.text =
+                QStringLiteral("     Un enregistrement automatique de la hauteur d'eau est en "
+                               "cours afin de déterminer les constantes harmoniques pour %1.\n\n"
+                               "     L'arrêt du programme va interompre cette procédure.\n\n"
+                               "     Voulez-vous néanmoins fermer 'Zephrune' ?")
+                    .arg(station);
+        } else {
+            request.title = QStringLiteral("IMPORTANT WARNING");
+            request.text =
+                QStringLiteral("     To determine the harmonics constituents of the tide in  %1, "
+                               "an automatic monitoring of water height is underway.\n\n"
+                               "     This process will be interrupted if you close the "
+                               "software.\n\n"
+                               "     Do you want to stop the execution of 'Zephrune' anyway ?")
+                    .arg(station);
+        }
+        if (m_services.messages.show(request) != MessageAnswer::Yes) {
+            return;
+        }
+    }
+    m_timer9->start();
+}
+
+void MainWindow::exitStep9() {
+    // The help window is closed through the object that owns it, never by a keystroke sent to
+    // whatever window is active.
+    m_services.help.closeAll();
+    m_timer5->start();
+}
+
+void MainWindow::exitStep5() {
+    m_programEnding = true;
+    m_timer1->stop();
+    close();
+    emit programEnded();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_programEnding) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    shutdown();
 }
 
 } // namespace zephrune

@@ -1,15 +1,493 @@
 #include "app/main_window.h"
 
+#include "app/language_window.h"
+#include "app/splash_window.h"
+#include "data/app_state.h"
+#include "data/preferences.h"
+#include "platform/clock.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace zephrune {
 namespace {
 
-TEST(MainWindow, OpensWithTheProgramName) {
-    MainWindow window;
-    window.show();
-    EXPECT_TRUE(window.windowTitle().startsWith("Zephrune"));
-    EXPECT_EQ(window.objectName(), "Ecran_Principal");
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every file under a folder, with its content.
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        contents.insert(QDir(folder).relativeFilePath(path), fileBytes(path));
+    }
+    return contents;
+}
+
+// An observation file header, Windows-1252.
+QByteArray stationFile(const QByteArray& station) {
+    return "Kelpwright ZaviDorud\r\nName of the station : " + station +
+           "\r\nLatitude  : 47.5\r\nLongitude : 3.2\r\nDate : mm/jj/aaaa\r\nUnits : meters\r\n"
+           "UTC : +1h 0min\r\nDO NOT MODIFY THE HEADER BLOCK !\r\n" +
+           QByteArray(54, '+') + "\r\n";
+}
+
+// A program run on a temporary data folder with scripted services. The language window is
+// answered by a click on the button of `languageButton` (none: the window is closed without a
+// choice); the splash is ended at once, which shows the data notice.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QString& dataFolder, const char* languageButton = "Command1")
+        : m_languageButton(languageButton) {
+        state.paths = DataPaths::under(dataFolder);
+        QDir().mkpath(state.paths.portsFolder);
+        window = std::make_unique<MainWindow>(
+            state,
+            MainWindowServices{messages, help, clock, [this](QDialog& d) { return answer(d); }});
+    }
+
+    int answer(QDialog& dialog) {
+        dialogs.append(dialog.objectName());
+        if (auto* language = qobject_cast<LanguageWindow*>(&dialog)) {
+            if (m_languageButton != nullptr) {
+                language->findChild<QToolButton*>(m_languageButton)->click();
+            } else {
+                language->reject();
+            }
+        } else if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+            splash->finish();
+        }
+        return dialog.result();
+    }
+
+    void start() {
+        window->runLoadStep();
+        window->show();
+        window->activate();
+    }
+
+    QString caption(const char* name) const {
+        QWidget* control = window->findChild<QWidget*>(name);
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            return button->text();
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            return label->text();
+        }
+        return QStringLiteral("<no control %1>").arg(name);
+    }
+    QString toolTip(const char* name) const {
+        QWidget* control = window->findChild<QWidget*>(name);
+        return control != nullptr ? control->toolTip() : QStringLiteral("<no control>");
+    }
+    QString menu(const char* name) const {
+        QAction* action = window->menuEntry(name);
+        return action != nullptr ? action->text() : QStringLiteral("<no entry>");
+    }
+
+    AppState state;
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
+    QStringList dialogs;
+    std::unique_ptr<MainWindow> window;
+
+private:
+    const char* m_languageButton;
+};
+
+// Every control and menu entry named by the window's text tables, checked against the texts of
+// the window as designed.
+struct ExpectedText {
+    const char* name;
+    const char* french;
+    const char* english;
+};
+
+const ExpectedText kMenuTexts[] = {
+    {"TheDay", "&Courbe journalière", "&Daily tide graph"},
+    {"Mouillage", "&Mouillage, échouage  ", "&Anchoring, beaching"},
+    {"ImporteAtlas", "&Importer un atlas de cartes de courant ",
+     "&Importation of a tidal stream atlas"},
+    {"Options", "&Options", "&Settings"},
+    {"Brasserie", "&Brasses", "F&athoms"},
+    {"Maregraf", "&Observation de la marée et détermination des constantes harmoniques",
+     "&Tide observations and tidal constituents extraction"},
+    {"French", "&Francais", "&Francais"},
+    {"Fin", "&Quitter", "&Quit"},
+};
+
+const ExpectedText kCaptionTexts[] = {
+    {"Check1", " Appliquer ce fuseau à tous les ports", " Use the same timezone in all stations"},
+    {"Label3", "Heure = GMT", "Timezone = GMT"},
+    {"Label6", "Source des données", "Data provenance"},
+    {"Option2", "Port Principaux", "Main Stations"},
+    {"Option4", " 21 ondes", " 21 constituents"},
+    {"Option7", "Heure légale couramment en usage", "Winter timezone"},
+    {"Label7", "Liste des Ports", "Stations list"},
+    {"Label1", "0 port dans un rayon de ", "0 station within a radius of "},
+    {"Label4", " Zephrune 7.00", " Zephrune 7.00"},
+};
+
+const ExpectedText kToolTipTexts[] = {
+    {"Check2",
+     "Cocher cette option pour appliquer le fuseau horaire de l'horloge interne de l'ordinateur "
+     "à tous les ports et aux cartes de courant",
+     "Check this option to select the timezone assumed by the computer system"},
+    {"Combo3", "Rayon de la recherche autour du port sélectionné",
+     "Radius of research around the selected station"},
+    {"Option5", "Utiliser la procédure de calcul étendue (116 ondes élémentaires)",
+     "Extended tide prediction procedure using 116 harmonic constituents"},
+    {"Option8", "Temps Universel", "U.T.C."},
+    {"Picture1", "Clic gauche pour sélectionner un port, clic droit pour contrôler la carte",
+     "Left button to select a station, right button to adjust map settings"},
+    {"Picture2", "Maintenir le bouton gauche enfoncé pour déplacer cette fenêtre",
+     "maintain the left button down to move this windows"},
+};
+
+const char* const kToolTipControls[] = {"Check1",  "Check2",   "Combo1",  "Combo2",  "Combo3",
+                                        "List1",   "List2",    "List3",   "Option1", "Option2",
+                                        "Option3", "Option4",  "Option5", "Option6", "Option7",
+                                        "Option8", "Picture1", "Picture2"};
+
+void expectTexts(const ProgramRun& run, bool french) {
+    for (const ExpectedText& t : kMenuTexts) {
+        EXPECT_EQ(run.menu(t.name), QString::fromUtf8(french ? t.french : t.english)) << t.name;
+    }
+    for (const ExpectedText& t : kCaptionTexts) {
+        EXPECT_EQ(run.caption(t.name), QString::fromUtf8(french ? t.french : t.english)) << t.name;
+    }
+    for (const ExpectedText& t : kToolTipTexts) {
+        EXPECT_EQ(run.toolTip(t.name), QString::fromUtf8(french ? t.french : t.english)) << t.name;
+    }
+    for (const char* name : kToolTipControls) {
+        EXPECT_FALSE(run.toolTip(name).isEmpty()) << name;
+    }
+    const auto* charts = run.window->findChild<QComboBox*>("Combo1");
+    ASSERT_EQ(charts->count(), 16);
+    EXPECT_EQ(charts->itemText(0), french
+                                       ? QString::fromUtf8("Planisphère en projection de Mercator")
+                                       : QString("World Map in Mercator's Projection"));
+    EXPECT_EQ(charts->itemText(9), french
+                                       ? QString::fromUtf8("Pacifique Ouest, Japon, Corée")
+                                       : QString("Western Pacific Ocean, Japanese Islands, Corea"));
+    const auto* sources = run.window->findChild<QListWidget*>("List2");
+    ASSERT_EQ(sources->count(), 3);
+    EXPECT_EQ(sources->item(2)->text(), french ? QString::fromUtf8("Base de données personnelle")
+                                               : QString("Owner's data base"));
+    const auto* zones = run.window->findChild<QComboBox*>("Combo2");
+    ASSERT_EQ(zones->count(), 105);
+    EXPECT_EQ(zones->itemText(53), french ? "- 00 Heures 15 Min" : "- 00 Hours 15 Min");
+}
+
+TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ProgramRun run(dir.path());
+    run.messages.queue(MessageAnswer::Ok);
+    run.start();
+
+    // The language was asked for before the splash and stored as the 8-byte English code.
+    EXPECT_EQ(run.dialogs, QStringList({"Language", "Presentation"}));
+    EXPECT_EQ(fileBytes(dir.filePath("Language.dat")), QByteArray("Anglais "));
+    EXPECT_EQ(run.state.language, Language::English);
+    // The data notice came at the end of the splash, in English, with its help topic.
+    ASSERT_EQ(run.messages.requests().size(), 1u);
+    EXPECT_EQ(run.messages.requests()[0].title, "Zephrune");
+    EXPECT_EQ(run.messages.requests()[0].helpTopic, 2);
+    EXPECT_TRUE(run.messages.requests()[0].text.startsWith("    This software uses various data"));
+    EXPECT_EQ(run.messages.unexpected(), 0);
+    // The first activation wrote the first-start preferences.
+    EXPECT_EQ(QFileInfo(dir.filePath(QString::fromUtf8("Préférences.dat"))).size(), 2706);
+    EXPECT_TRUE(run.window->started());
+    EXPECT_TRUE(run.window->menuEntry("Anglais")->isChecked());
+    EXPECT_FALSE(run.window->menuEntry("French")->isChecked());
+    EXPECT_TRUE(run.window->menuEntry("BulleEtChampagne")->isChecked());
+    EXPECT_TRUE(run.window->menuEntry("Metrique")->isChecked());
+    EXPECT_EQ(run.window->findChild<QComboBox*>("Combo3")->currentText(), " 60 miles");
+
+    // The title: program name and the clock, 12:00 UTC in the computer's zone UTC+2 (no port).
+    EXPECT_EQ(run.window->windowTitle(),
+              " Zephrune 7.00  :  Sunday June, 21 2026  14 : 00 : 00   UTC + 2 : 00");
+    run.clock.advanceSeconds(75);
+    run.window->clockTick();
+    EXPECT_EQ(run.window->windowTitle(),
+              " Zephrune 7.00  :  Sunday June, 21 2026  14 : 01 : 15   UTC + 2 : 00");
+
+    expectTexts(run, false);
+
+    // Switch to French with the help window open: it is closed first, then the texts change.
+    run.help.openTopic(2);
+    ASSERT_TRUE(run.help.isOpen());
+    QSignalSpy switched(run.window.get(), &MainWindow::languageSwitched);
+    run.window->menuEntry("French")->trigger();
+    EXPECT_EQ(run.menu("Fin"), "&Quit"); // nothing before the chain has run
+    ASSERT_TRUE(switched.wait(3000));
+    EXPECT_FALSE(run.help.isOpen());
+    EXPECT_EQ(fileBytes(dir.filePath("Language.dat")), QByteArray("Francais"));
+    EXPECT_TRUE(run.window->menuEntry("French")->isChecked());
+    EXPECT_FALSE(run.window->menuEntry("Anglais")->isChecked());
+    EXPECT_EQ(run.help.language(), Language::French);
+    expectTexts(run, true);
+    EXPECT_EQ(run.window->windowTitle(),
+              QString::fromUtf8(" Zephrune 7.00  :  dimanche, 21 juin 2026  14heures 01min "
+                                "15sec   UTC + 2 H 00"));
+
+    // Tooltips hidden: no control shows one, the method options included; the choice is saved.
+    run.window->menuEntry("PlusDeGazDansLEau")->trigger();
+    for (const char* name : kToolTipControls) {
+        EXPECT_TRUE(run.toolTip(name).isEmpty()) << name;
+    }
+    EXPECT_TRUE(run.window->menuEntry("PlusDeGazDansLEau")->isChecked());
+    EXPECT_FALSE(run.window->menuEntry("BulleEtChampagne")->isChecked());
+    ASSERT_TRUE(LoadPreferences(run.state.paths).ok());
+    EXPECT_FALSE(LoadPreferences(run.state.paths)->toolTipsOn);
+
+    // Exit with the help window open: it is closed through the service, the program ends, and
+    // nothing is written on the way out.
+    run.help.openContents();
+    const auto before = folderContents(dir.path());
+    QSignalSpy ended(run.window.get(), &MainWindow::programEnded);
+    run.window->menuEntry("Fin")->trigger();
+    EXPECT_FALSE(run.window->programEnding());
+    ASSERT_TRUE(ended.wait(3000));
+    EXPECT_TRUE(run.window->programEnding());
+    EXPECT_FALSE(run.help.isOpen());
+    EXPECT_EQ(run.help.calls().back().kind, ScriptedHelpService::Kind::CloseAll);
+    EXPECT_FALSE(run.window->isVisible());
+    EXPECT_EQ(folderContents(dir.path()), before);
+}
+
+TEST(MainWindowStart, CloseButtonRunsTheExitChain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ProgramRun run(dir.path(), "Command2");
+    run.start();
+    EXPECT_EQ(fileBytes(dir.filePath("Language.dat")), QByteArray("Francais"));
+    EXPECT_TRUE(run.window->windowTitle().trimmed().startsWith("Zephrune"));
+    EXPECT_EQ(run.window->objectName(), "Ecran_Principal");
+
+    // While automatic recording runs, the exit asks first; No keeps the program running.
+    run.window->shellState().monitoringActive = true;
+    run.state.tideGaugeFolder.station = "Port Tudy";
+    run.messages.clear();
+    run.messages.queue(MessageAnswer::No);
+    QSignalSpy ended(run.window.get(), &MainWindow::programEnded);
+    EXPECT_FALSE(run.window->close());
+    ASSERT_EQ(run.messages.requests().size(), 1u);
+    EXPECT_EQ(run.messages.requests()[0].title, "AVERTISSEMENT IMPORTANT");
+    EXPECT_TRUE(run.messages.requests()[0].text.contains("constantes harmoniques pour Port Tudy."));
+    EXPECT_FALSE(ended.wait(400));
+    EXPECT_TRUE(run.window->isVisible());
+
+    run.messages.queue(MessageAnswer::Yes);
+    EXPECT_FALSE(run.window->close());
+    ASSERT_TRUE(ended.wait(3000));
+    EXPECT_FALSE(run.window->isVisible());
+}
+
+TEST(MainWindowStart, LanguageFileWithoutValidCodeIsAskedAgain) {
+    const struct {
+        const char* what;
+        QByteArray stored;
+    } cases[] = {{"empty file", ""}, {"unknown code", "Deutsch "}, {"short code", "Anglais"}};
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        writeFile(dir.filePath("Language.dat"), c.stored);
+        // The language window is closed without a choice: French for this run, file untouched.
+        ProgramRun run(dir.path(), nullptr);
+        run.start();
+        EXPECT_EQ(run.dialogs.value(0), "Language") << c.what;
+        EXPECT_EQ(run.state.language, Language::French) << c.what;
+        EXPECT_EQ(fileBytes(dir.filePath("Language.dat")), c.stored) << c.what;
+        expectTexts(run, true);
+    }
+    // A valid code is not asked for.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.start();
+    EXPECT_EQ(run.dialogs, QStringList({"Presentation"}));
+    EXPECT_EQ(run.state.language, Language::English);
+}
+
+TEST(MainWindowClock, EveryRealZoneTicks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.clock.setOffsetSeconds(13 * 3600);
+    run.start();
+    auto* zones = run.window->findChild<QComboBox*>("Combo2");
+    auto* computerZone = run.window->findChild<QCheckBox*>("Check2");
+    computerZone->setChecked(true);
+    run.window->clockTick();
+    EXPECT_EQ(zones->currentIndex(), -1); // the list moves only when the zone changes
+
+    const struct {
+        int offsetMinutes;
+        int entry;
+        const char* zoneText;
+    } cases[] = {{14 * 60, 0, "UTC + 14 : 00"},
+                 {13 * 60 + 45, 0, "UTC + 13 : 45"},
+                 {-12 * 60, 100, "UTC - 12 : 00"},
+                 {5 * 60 + 45, 29, "UTC + 5 : 45"}};
+    for (const auto& c : cases) {
+        run.clock.setOffsetSeconds(c.offsetMinutes * 60);
+        run.window->clockTick();
+        EXPECT_EQ(zones->currentIndex(), c.entry) << c.zoneText;
+        EXPECT_FLOAT_EQ(run.state.activePort.port.displayZone, c.offsetMinutes / 60.0f)
+            << c.zoneText;
+        EXPECT_TRUE(run.window->windowTitle().endsWith(c.zoneText))
+            << run.window->windowTitle().toStdString();
+    }
+}
+
+TEST(MainWindowTideGauge, ScanSetsTheStationListAndMenus) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QTemporaryDir observations;
+    ASSERT_TRUE(observations.isValid());
+    writeFile(QDir(observations.path()).filePath("Le Palais.txt"), stationFile("Le Palais"));
+    writeFile(QDir(observations.path()).filePath("Houat.txt"), stationFile("Houat"));
+    writeFile(QDir(observations.path()).filePath("Notes.txt"), "shopping list\r\n");
+    ASSERT_TRUE(QFile::link(QDir(observations.path()).filePath("gone"),
+                            QDir(observations.path()).filePath("Hoedic.txt")));
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    const QString folderRecord = dir.filePath(QString::fromUtf8("DossierMarégraphes.dat"));
+
+    {
+        DataPaths paths = DataPaths::under(dir.path());
+        ASSERT_TRUE(
+            SaveTideGaugeFolder(paths, {"/", observations.path().toStdString(), "Houat"}).ok());
+        ProgramRun run(dir.path());
+        run.start();
+        EXPECT_EQ(run.window->shellState().tideGaugeFiles, QStringList({"Houat", "Le Palais"}));
+        EXPECT_TRUE(run.window->menuEntry("NouveauMaregraf")->isVisible());
+        EXPECT_TRUE(run.window->menuEntry("SondeAutomatique")->isVisible());
+        EXPECT_TRUE(run.window->menuEntry("Exztractor")->isVisible());
+    }
+    {
+        // The folder is gone (an unplugged stick): entries hidden, the user told, record kept.
+        DataPaths paths = DataPaths::under(dir.path());
+        const QString stick = QDir(observations.path()).filePath("stick");
+        ASSERT_TRUE(SaveTideGaugeFolder(paths, {"/", stick.toStdString(), "Houat"}).ok());
+        const QByteArray stored = fileBytes(folderRecord);
+        ProgramRun run(dir.path());
+        run.start();
+        EXPECT_TRUE(run.window->shellState().tideGaugeFiles.isEmpty());
+        EXPECT_FALSE(run.window->menuEntry("NouveauMaregraf")->isVisible());
+        EXPECT_FALSE(run.window->menuEntry("SondeAutomatique")->isVisible());
+        EXPECT_FALSE(run.window->menuEntry("Exztractor")->isVisible());
+        bool told = false;
+        for (const MessageRequest& r : run.messages.requests()) {
+            told = told || r.text.contains(stick);
+        }
+        EXPECT_TRUE(told);
+        EXPECT_EQ(fileBytes(folderRecord), stored);
+        EXPECT_EQ(run.state.tideGaugeFolder.path, stick.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(stick));
+    }
+}
+
+TEST(MainWindowAtlas, MenusFollowTheCatalogueWithoutCreatingIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    const QString atlases = dir.filePath("Atlas");
+    ASSERT_TRUE(QDir().mkpath(atlases));
+    ProgramRun run(dir.path());
+    run.start();
+    run.state.preferences.streamAtlasFolder = atlases.toStdString();
+
+    // An atlas folder without a catalogue: no atlas, and the catalogue is not created.
+    run.window->activate();
+    const QString catalogue = QDir(atlases).filePath(QString::fromUtf8("Répertoire.dat"));
+    EXPECT_FALSE(QFileInfo::exists(catalogue));
+    EXPECT_FALSE(run.window->menuEntry("AfficheLieuCourant")->isVisible());
+    EXPECT_TRUE(run.window->menuEntry("NouveauSiteCarteCourant")->isVisible());
+
+    const auto record = [](const QByteArray& name) {
+        return name.leftJustified(70, ' ') + QByteArray("Brest").leftJustified(90, ' ');
+    };
+    writeFile(catalogue, record("Iroise") + record("Golfe du Morbihan"));
+    run.window->activate();
+    EXPECT_TRUE(run.window->menuEntry("AfficheLieuCourant")->isVisible());
+    EXPECT_EQ(run.window->menuEntry("ChoixLieuCourant(2)")->text(), "Golfe du Morbihan");
+    EXPECT_TRUE(run.window->menuEntry("VireCetAtlas(2)")->isVisible());
+    EXPECT_FALSE(run.window->menuEntry("EditionAtlasCourant(3)")->isVisible());
+
+    QByteArray thirty;
+    for (int i = 1; i <= 30; ++i) {
+        thirty += record("Atlas " + QByteArray::number(i));
+    }
+    writeFile(catalogue, thirty);
+    run.window->activate();
+    EXPECT_TRUE(run.window->menuEntry("ChoixLieuCourant(30)")->isVisible());
+    EXPECT_FALSE(run.window->menuEntry("NouveauSiteCarteCourant")->isVisible());
+    EXPECT_FALSE(run.window->menuEntry("ImporteAtlas")->isVisible());
+}
+
+} // namespace
+} // namespace zephrune
+
+namespace zephrune {
+namespace {
+
+TEST(MainWindowLook, ScreenshotsAreWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Francais");
+    ProgramRun run(dir.path());
+    run.start();
+    const QImage main = run.window->grab().toImage();
+    ASSERT_FALSE(main.isNull());
+    EXPECT_TRUE(main.save("/tmp/zephrune_main_window.png"));
+
+    LanguageWindow language;
+    language.show();
+    EXPECT_TRUE(language.grab().save("/tmp/zephrune_language_window.png"));
+
+    SplashWindow splash(Language::French, run.messages);
+    QImage picture(960, 686, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        splash.paint(painter, picture.size());
+    }
+    EXPECT_TRUE(picture.save("/tmp/zephrune_splash_start.png"));
+    run.messages.queue(MessageAnswer::Ok);
+    splash.finish();
+    {
+        QPainter painter(&picture);
+        splash.paint(painter, picture.size());
+    }
+    EXPECT_TRUE(picture.save("/tmp/zephrune_splash_end.png"));
 }
 
 } // namespace

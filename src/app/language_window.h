@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/language.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+namespace zephrune {
+
+// The window that asks for the program's language at the first start. It shows its texts in
+// both languages at once and offers only its two language buttons; `exec()` returns Accepted
+// once a button was pressed. A window closed any other way (Escape, the window manager) gives
+// no choice; the caller then falls back to French for the run.
+class LanguageWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit LanguageWindow(QWidget* parent = nullptr);
+
+    // The language of the button pressed, or nothing when none was.
+    std::optional<Language> chosenLanguage() const { return m_chosen; }
+
+    void retranslate();
+
+private:
+    void buildUi();
+    void connectSignals();
+    void loadFromState();
+    void choose(Language language);
+
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QToolButton* m_command1 = nullptr;
+    QToolButton* m_command2 = nullptr;
+    std::optional<Language> m_chosen;
+};
+
+} // namespace zephrune

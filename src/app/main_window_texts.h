@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/language.h"
+
+#include <QString>
+
+#include <span>
+
+// The texts of the main window in both languages: menu captions, control captions, tooltips,
+// the data-source names and the chart titles. Every text is UTF-8; "&" marks the access key.
+namespace zephrune {
+
+// One text in French and in English.
+struct TextPair {
+    const char* fr;
+    const char* en;
+
+    QString in(Language language) const {
+        return QString::fromUtf8(language == Language::French ? fr : en);
+    }
+};
+
+// One control or menu entry and its text.
+struct NamedText {
+    const char* name; // objectName of the control or menu entry
+    TextPair text;
+};
+
+// One entry of the menu tree, in menu order. Level 1 entries form the menu bar; an entry of
+// level n + 1 belongs to the submenu of the nearest entry of level n above it. The three atlas
+// arrays (30 entries each) are not in the table: they follow the entries named by
+// `kAtlasArrays`.
+struct MenuEntryText {
+    const char* name;
+    int level;
+    TextPair text;
+};
+
+// The menu tree with its captions.
+std::span<const MenuEntryText> menuEntryTexts();
+
+// The captions of the main window's controls (check boxes, labels, option buttons).
+std::span<const NamedText> controlCaptionTexts();
+
+// The tooltips of the main window's controls, shown only while tooltips are switched on.
+std::span<const NamedText> toolTipTexts();
+
+// The three port databases listed in the data-source list, in the order of the database numbers
+// 1, 2 and 3.
+std::span<const TextPair> dataSourceTexts();
+
+// The titles of the 16 world charts; entry i is chart record i + 1.
+std::span<const TextPair> chartTitleTexts();
+
+// The atlas menu arrays: each array of 30 entries is the submenu of the heading named here.
+struct AtlasArray {
+    const char* heading; // submenu heading, e.g. "AfficheLieuCourant"
+    const char* item;    // item name; entry i (1..30) is named item + "(" + i + ")"
+};
+std::span<const AtlasArray> atlasArrays();
+inline constexpr int kAtlasMenuSize = 30;
+
+// The chart hint, also the tooltip of the chart picture.
+TextPair chartHintText();
+
+// Fixed texts: the window caption and the band of the copy-progress panel.
+inline constexpr const char* kProgramCaption = " Zephrune 7.00";
+
+// The count labels: `Label1` for n nearby ports, `Label7` for a port list of n entries.
+QString nearbyCountText(int nearbyCount, Language language);
+QString portListCountText(int portCount, Language language);
+
+} // namespace zephrune

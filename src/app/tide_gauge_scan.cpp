@@ -1,0 +1,129 @@
+#include "app/tide_gauge_scan.h"
+
+#include "engine/win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <string>
+
+namespace zephrune {
+
+namespace {
+
+// One header mark: its French form, its English form (or none) and how it is searched.
+struct HeaderMark {
+    const char* first;
+    const char* alternative; // nullptr: no alternative
+    bool wholeWord;
+};
+
+const HeaderMark kHeaderMarks[] = {
+    {"Kelpwright ZaviDorud", nullptr, true},
+    {"Nom de la station :", "Name of the station :", true},
+    {"Latitude  :", nullptr, true},
+    {"Longitude :", nullptr, true},
+    {"Date : jj/mm/aaaa", "Date : mm/jj/aaaa", true},
+    {"Unités : mètres", "Units : meters", true},
+    {"UTC :", nullptr, true},
+    {"h", nullptr, false},
+    {"min", nullptr, false},
+    {"NE PAS MODIFIER L'EN TETE !", "DO NOT MODIFY THE HEADER BLOCK !", true},
+    {"++++++++++++++++++++++++++++++++++++++++++++++++++++++", nullptr, false},
+};
+
+bool isWordCharacter(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Position of `mark` in `text` from `from`, ignoring case, or -1. A whole-word search skips
+// matches that continue a word on either side (a side where the mark itself starts or ends with
+// a non-word character, such as ":" or "!", is always a boundary).
+qsizetype findMark(const QString& text, const QString& mark, qsizetype from, bool wholeWord) {
+    qsizetype at = text.indexOf(mark, from, Qt::CaseInsensitive);
+    while (wholeWord && at >= 0) {
+        const qsizetype end = at + mark.size();
+        const bool startOk =
+            at == 0 || !isWordCharacter(mark.front()) || !isWordCharacter(text.at(at - 1));
+        const bool endOk =
+            end >= text.size() || !isWordCharacter(mark.back()) || !isWordCharacter(text.at(end));
+        if (startOk && endOk) {
+            break;
+        }
+        at = text.indexOf(mark, at + 1, Qt::CaseInsensitive);
+    }
+    return at;
+}
+
+} // namespace
+
+bool CheckTideGaugeHeader(const QString& text) {
+    qsizetype searchFrom = 0;
+    for (const HeaderMark& mark : kHeaderMarks) {
+        QString found = QString::fromUtf8(mark.first);
+        qsizetype at = findMark(text, found, searchFrom, mark.wholeWord);
+        if (at < 0 && mark.alternative != nullptr) {
+            found = QString::fromUtf8(mark.alternative);
+            at = findMark(text, found, searchFrom, mark.wholeWord);
+        }
+        if (at < 0) {
+            return false;
+        }
+        searchFrom = at + found.size();
+    }
+    return true;
+}
+
+bool CheckTideGaugeHeaderFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    const std::string utf8 =
+        win1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return CheckTideGaugeHeader(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+TideGaugeScan ScanTideGaugeFolder(const QString& drive, const QString& path) {
+    TideGaugeScan scan;
+    const QString folder = path.trimmed();
+    scan.folderGiven = !folder.isEmpty() && !drive.trimmed().isEmpty();
+    if (folder.isEmpty()) {
+        return scan;
+    }
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir() || !folderInfo.isReadable() || !folderInfo.isExecutable()) {
+        return scan;
+    }
+    scan.folderReachable = true;
+
+    const QDir dir(folder);
+    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (const QString& name : names) {
+        if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) || name.size() <= 4) {
+            continue;
+        }
+        if (!CheckTideGaugeHeaderFile(dir.filePath(name))) {
+            continue;
+        }
+        if (scan.stations.size() < kMaxTideGaugeFiles) {
+            scan.stations.append(name.left(name.size() - 4));
+        } else {
+            ++scan.stationsLeftOut;
+        }
+    }
+    return scan;
+}
+
+} // namespace zephrune

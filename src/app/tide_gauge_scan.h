@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The scan of the tide-observation folder: which files of the folder are station files
+// (observation files with a valid header), and which tide-gauge menu entries follow from it.
+namespace zephrune {
+
+// Most station names kept from one scan.
+inline constexpr int kMaxTideGaugeFiles = 100;
+
+// Whether `text` holds the header marks of an observation file, in this order: the maker line,
+// the station name, latitude, longitude, date layout, units, UTC offset with its "h" and "min",
+// the do-not-modify line and a run of 54 "+". Each mark is looked for after the end of the
+// previous one, ignoring case; a mark with a French and an English form is tried in French
+// first, then in English from the same place, so a header mixing both languages is accepted.
+// The word marks must stand as whole words; "h", "min" and the "+" run are plain text.
+bool CheckTideGaugeHeader(const QString& text);
+
+// The same for a file read as Windows-1252 text; a file that cannot be read is not a station
+// file.
+bool CheckTideGaugeHeaderFile(const QString& path);
+
+// What one scan found.
+struct TideGaugeScan {
+    // The stored folder is set (path and drive not blank).
+    bool folderGiven = false;
+    // The folder exists and could be listed. A folder that is set but unreachable (an unplugged
+    // stick, a removed network share) keeps its stored record; only the entries are hidden.
+    bool folderReachable = false;
+    // Station names (file names without ".txt") of the files whose header is valid, sorted
+    // without regard to case, at most kMaxTideGaugeFiles of them.
+    QStringList stations;
+    // Station files found beyond the first kMaxTideGaugeFiles (not listed).
+    int stationsLeftOut = 0;
+
+    // "New tide gauge" needs a reachable folder; recording and extraction need a station.
+    bool newTideGaugeVisible() const { return folderGiven && folderReachable; }
+    bool recordingVisible() const { return !stations.isEmpty(); }
+};
+
+// Scans the folder `path` (blanks around it ignored) for "*.txt" files (the extension compared
+// without case) and checks the header of each. `drive` is the stored drive of the folder; a blank
+// drive or path means no folder was chosen. Reads only: nothing is created or written.
+TideGaugeScan ScanTideGaugeFolder(const QString& drive, const QString& path);
+
+} // namespace zephrune

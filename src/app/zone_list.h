@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/language.h"
+
+#include <QStringList>
+
+// The list of time zones of the main window: 105 entries in quarter hours from +13 h (entry 0)
+// down to -13 h (entry 104); entry i stands for the zone (52 - i) / 4 hours, entry 52 for zone 0.
+namespace zephrune {
+
+inline constexpr int kZoneListSize = 105;
+inline constexpr int kZoneListUtcEntry = 52;
+
+// The 105 texts, "+13 Heures 00 Min" ... "+00 Heures 00 Min", "- 00 Heures 15 Min" ...
+// "- 13 Heures 00 Min" ("Hours" in English).
+QStringList timeZoneListTexts(Language language);
+
+// The zone of an entry, hours.
+float zoneOfZoneListEntry(int entry);
+
+// The entry of a zone: 52 - 4 x zone rounded half to even. Real zones run from -12 h to +14 h
+// (UTC+13:45 and UTC+14 exist); a zone beyond +-13 h gets the nearest end of the list (+14 h
+// shows the +13 h entry), so the list always has an entry to show.
+int zoneListEntryOfZone(double zone);
+
+// Whether `entry` is the entry the list shows for `zone` (the nearest one when the zone lies
+// beyond the list), so that selecting it keeps the zone as it is.
+bool zoneListEntryStandsFor(int entry, double zone);
+
+} // namespace zephrune
