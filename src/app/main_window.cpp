@@ -650,6 +650,15 @@ bool MainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The first activation runs once the window is shown, also where the platform does not
+    // activate it (a window manager that keeps the focus elsewhere, the offscreen platform).
+    if (m_loaded && !m_started) {
+        QTimer::singleShot(0, this, &MainWindow::activate);
+    }
+}
+
 void MainWindow::activate() {
     if (!m_loaded || m_programEnding || m_inActivation) {
         return;

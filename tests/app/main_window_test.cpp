@@ -121,6 +121,20 @@ private:
     const char* m_languageButton;
 };
 
+// Another open window of the program: counts the language changes it is told about.
+class OtherWindow : public QWidget {
+public:
+    int languageChanges = 0;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange) {
+            ++languageChanges;
+        }
+        QWidget::changeEvent(event);
+    }
+};
+
 // Every control and menu entry named by the window's text tables, checked against the texts of
 // the window as designed.
 struct ExpectedText {
@@ -241,7 +255,11 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
 
     expectTexts(run, false);
 
-    // Switch to French with the help window open: it is closed first, then the texts change.
+    // Switch to French with the help window and another window open: the help window is closed
+    // first, then the texts change and the other window is told to retranslate.
+    OtherWindow other;
+    other.show();
+    other.languageChanges = 0;
     run.help.openTopic(2);
     ASSERT_TRUE(run.help.isOpen());
     QSignalSpy switched(run.window.get(), &MainWindow::languageSwitched);
@@ -253,6 +271,7 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     EXPECT_TRUE(run.window->menuEntry("French")->isChecked());
     EXPECT_FALSE(run.window->menuEntry("Anglais")->isChecked());
     EXPECT_EQ(run.help.language(), Language::French);
+    EXPECT_EQ(other.languageChanges, 1);
     expectTexts(run, true);
     EXPECT_EQ(run.window->windowTitle(),
               QString::fromUtf8(" Zephrune 7.00  :  dimanche, 21 juin 2026  14heures 01min "
