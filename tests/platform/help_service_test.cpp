@@ -14,6 +14,7 @@
 #include <QHelpEngine>
 #include <QHelpIndexModel>
 #include <QHelpIndexWidget>
+#include <QHelpLink>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QLibraryInfo>
@@ -25,6 +26,8 @@
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zephrune {
 namespace {
@@ -116,6 +119,55 @@ TEST(HelpBooks, HoldEveryPageOfTheContextTable) {
             if (page.contains('#')) {
                 const QByteArray anchor = "name=\"" + page.section('#', 1).toUtf8() + "\"";
                 EXPECT_TRUE(html.contains(anchor)) << topic->contextNumber << " " << topic->page;
+            }
+        }
+    }
+}
+
+// Every entry of the contents and every keyword of the index leads to a page of the book, and to
+// an anchor of that page when it names one (a page left out of a book's file list, or a renamed
+// section, would otherwise show an empty page).
+TEST(HelpBooks, ContentsAndIndexLeadToExistingPages) {
+    for (Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "fr" : "en");
+        QtHelpService help({QtHelpService::builtBookFolder()}, language);
+        help.openContents();
+        HelpWindow* window = help.window();
+        ASSERT_NE(window, nullptr);
+        QHelpEngine* engine = window->engine();
+        ASSERT_NE(engine, nullptr);
+        QHelpContentModel* contents = engine->contentModel();
+        QHelpIndexModel* index = engine->indexModel();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !contents->isCreatingContents() && contents->rowCount() > 0 &&
+                       !index->isCreatingIndex() && index->rowCount() > 0;
+            },
+            kWaitMs));
+
+        QList<QUrl> links;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < contents->rowCount(parent); ++row) {
+                const QModelIndex entry = contents->index(row, 0, parent);
+                links << contents->contentItemAt(entry)->url();
+                walk(entry);
+            }
+        };
+        walk(QModelIndex());
+        for (const QString& keyword : index->stringList()) {
+            const QList<QHelpLink> documents = engine->documentsForKeyword(keyword);
+            EXPECT_FALSE(documents.isEmpty()) << keyword.toStdString();
+            for (const QHelpLink& document : documents) {
+                links << document.url;
+            }
+        }
+        EXPECT_GT(links.size(), 40);
+        for (const QUrl& link : links) {
+            const QByteArray html = engine->fileData(link.adjusted(QUrl::RemoveFragment));
+            EXPECT_FALSE(html.isEmpty()) << link.toString().toStdString();
+            if (link.hasFragment()) {
+                EXPECT_TRUE(html.contains("name=\"" + link.fragment().toUtf8() + "\""))
+                    << link.toString().toStdString();
             }
         }
     }
