@@ -1,0 +1,175 @@
+#include "app/chart_control_window.h"
+
+#include "app/twips.h"
+
+#include <QPushButton>
+
+namespace zephrune {
+
+namespace {
+
+struct TextPair {
+    const char* fr;
+    const char* en;
+};
+
+struct ButtonSpec {
+    ChartCommand command;
+    const char* name;
+    int top; // twips
+};
+
+// In tab order: Command8 first, so that it has the focus when the window opens.
+constexpr ButtonSpec kButtons[] = {
+    {ChartCommand::Back, "Command8", 3840},        {ChartCommand::Centre, "Command1", 0},
+    {ChartCommand::ZoomIn, "Command2", 480},       {ChartCommand::ZoomOut, "Command3", 960},
+    {ChartCommand::Reset, "Command4", 1440},       {ChartCommand::TogglePorts, "Command5", 1920},
+    {ChartCommand::ToggleNames, "Command6", 2400}, {ChartCommand::ToggleLegend, "Command7", 2880},
+    {ChartCommand::NewFesPort, "Command9", 3360},
+};
+
+struct FixedTexts {
+    ChartCommand command;
+    TextPair caption;
+    TextPair tooltip;
+};
+
+const FixedTexts kFixedTexts[] = {
+    {ChartCommand::Centre,
+     {"&Centrer", "&Center map"},
+     {"Centre la carte sur l'endroit du clic", "Click here to center the map"}},
+    {ChartCommand::ZoomIn,
+     {"&Agrandir Zoom", "&Zoom in"},
+     {"Agrandi le zoom de la carte", "Click here to zoom in"}},
+    {ChartCommand::ZoomOut,
+     {"&Diminuer Zoom", "Zoom &out"},
+     {"Diminue le zoom de la carte", "Click here to zoom out"}},
+    {ChartCommand::Reset,
+     {"&Supprimer Zoom et centrer la carte", "&Reset zoom and map centering"},
+     {"Supprime le zoom et ajuste la carte à la fenêtre",
+      "Click here to reset zoom and map centering"}},
+    {ChartCommand::Back,
+     {"&Retour", "&Back"},
+     {"Cliquez ici pour fermer cette boite de dialogue", "Click here to close this dialog box"}},
+    {ChartCommand::NewFesPort,
+     {"Importer la solution  &FES 2004", "Extraction of the &FES 2004 Solution"},
+     {"Cliquez ici pour importer les constantes harmoniques issues des solutions FES 2004",
+      "Click here to import the harmonics constituents issued from FES 2004 database for the "
+      "selected positition"}},
+};
+
+// The switches show the action a click will take: [state on] and [state off].
+struct SwitchTexts {
+    ChartCommand command;
+    TextPair captionOn;
+    TextPair tooltipOn;
+    TextPair captionOff;
+    TextPair tooltipOff;
+};
+
+const SwitchTexts kSwitchTexts[] = {
+    {ChartCommand::TogglePorts,
+     {"&Ports masqués", "Hide &stations"},
+     {"Cliquez ici pour masquer les ports", "Click here to hide the stations on the map"},
+     {"&Ports visibles", "Display &stations"},
+     {"Cliquez ici pour faire apparaître les ports sur la carte",
+      "Click here to display the stations on the map"}},
+    {ChartCommand::ToggleNames,
+     {"&Identification des ports désactivée", "Hide the &name of the stations"},
+     {"Le nom des ports n'apparaît plus sur la carte",
+      "The name of the stations is always hidden on the map"},
+     {"&Identification des ports activée", "Display the &name of the stations"},
+     {"Le nom des ports apparaît sur la carte si la souris passe à proximité",
+      "Moving the mouse pointer on the map displays the name of the stations"}},
+    {ChartCommand::ToggleLegend,
+     {"&Légende masquée", "Hide the &meaning of the colors"},
+     {"Cliquez ici pour fermer la fenêtre 'légende des ports'",
+      "Click here to close the window 'meaning of the colors of the stations'"},
+     {"&Légende visible", "Display the &meaning of the colors"},
+     {"Cliquez ici pour afficher la signification des couleurs attribuées aux ports",
+      "Click here to display the window 'meaning of the colors of the stations'"}},
+};
+
+QString pick(const TextPair& pair, Language language) {
+    return QString::fromUtf8(language == Language::French ? pair.fr : pair.en);
+}
+
+} // namespace
+
+ChartControlWindow::ChartControlWindow(const ChartControlState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_state(state) {
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+QPushButton* ChartControlWindow::button(ChartCommand command) const {
+    return m_buttons[static_cast<std::size_t>(command)];
+}
+
+void ChartControlWindow::buildUi() {
+    setObjectName(QStringLiteral("ControleCarte"));
+    setModal(true);
+    setFixedSize(twipsToPixels(1800), twipsToPixels(4320));
+    QWidget* previous = nullptr;
+    for (const ButtonSpec& spec : kButtons) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(spec.name));
+        b->setGeometry(twipsRect(0, spec.top, 1815, 495));
+        b->setAutoDefault(false);
+        m_buttons[static_cast<std::size_t>(spec.command)] = b;
+        if (previous != nullptr) {
+            setTabOrder(previous, b);
+        }
+        previous = b;
+    }
+    button(ChartCommand::Back)->setFocus();
+}
+
+void ChartControlWindow::connectSignals() {
+    for (const ButtonSpec& spec : kButtons) {
+        const ChartCommand command = spec.command;
+        connect(button(command), &QPushButton::clicked, this, [this, command] { choose(command); });
+    }
+}
+
+void ChartControlWindow::retranslate() {
+    const Language lang = m_state.language;
+    const bool tips = m_state.toolTipsOn;
+    for (const FixedTexts& t : kFixedTexts) {
+        button(t.command)->setText(pick(t.caption, lang));
+        button(t.command)->setToolTip(tips ? pick(t.tooltip, lang) : QString());
+    }
+    const bool on[] = {m_state.showPortsOnMap, m_state.showPortNamesOnHover, m_state.showLegend};
+    int i = 0;
+    for (const SwitchTexts& t : kSwitchTexts) {
+        const bool state = on[i++];
+        button(t.command)->setText(pick(state ? t.captionOn : t.captionOff, lang));
+        button(t.command)->setToolTip(tips ? pick(state ? t.tooltipOn : t.tooltipOff, lang)
+                                           : QString());
+    }
+}
+
+void ChartControlWindow::loadFromState() {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, m_state.back);
+    palette.setColor(QPalette::Button, m_state.back);
+    palette.setColor(QPalette::WindowText, m_state.text);
+    palette.setColor(QPalette::ButtonText, m_state.text);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    button(ChartCommand::ZoomIn)->setEnabled(m_state.zoomInAllowed);
+    button(ChartCommand::ZoomOut)->setEnabled(m_state.zoomOutAllowed);
+    button(ChartCommand::Centre)->setEnabled(m_state.pickInsideChart);
+    button(ChartCommand::NewFesPort)
+        ->setEnabled(m_state.pickInsideChart && m_state.fesCommandAvailable);
+}
+
+void ChartControlWindow::choose(ChartCommand command) {
+    m_command = command;
+    accept();
+}
+
+} // namespace zephrune

@@ -1,0 +1,745 @@
+#include "app/chart_view.h"
+
+#include "app/twips.h"
+#include "data/colour_scheme.h"
+#include "data/port_database.h"
+#include "data/preferences.h"
+#include "platform/message_service.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+// The legend box, twips.
+constexpr double kLegendWidth = 4215.0;
+constexpr double kLegendHeight = 2175.0;
+// A port is named under the pointer within this distance, twips (127 shows, 128 does not).
+constexpr double kHoverDistance = 128.0;
+// Ports farther than this from a click are never picked, twips.
+constexpr double kSearchDistance = 50000.0;
+// Where the chart picture stands in the main window, twips: the port label's placement compares
+// with these, as it always has.
+constexpr double kPictureTopInWindow = 1440.0;
+constexpr double kPictureLeftInWindow = 120.0;
+// The chart picture's size in the main window, twips.
+constexpr int kPictureWidth = 7566;
+constexpr int kPictureHeight = 5865;
+// The smallest dot drawn, twips (one pixel of radius), so that a port stays visible on the world
+// chart, where the computed radius is a fraction of a pixel.
+constexpr double kMinimumDotRadius = kTwipsPerPixel;
+
+struct TextPair {
+    const char* fr;
+    const char* en;
+};
+
+constexpr TextPair kChartHint = {
+    "Clic gauche pour sélectionner un port, clic droit pour contrôler la carte",
+    "Left button to select a station, right button to adjust map settings"};
+
+constexpr TextPair kLegendTitle = {"Légende de la carte:", "Meaning of the colors:"};
+constexpr TextPair kLegendRows[8] = {
+    {"Ports principaux Zephrune", "Main stations Zephrune"},
+    {"Ports secondaires Zephrune", "Subordinate stations Zephrune"},
+    {"Ports principaux Wxtide32", "Main stations Wxtide32"},
+    {"Ports secondaires Wxtide32", "Subordinate stations Wxtide32"},
+    {"Ports principaux Base de donnée personnelle", "Main stations Owner's database"},
+    {"Ports secondaires Base de donnée personnelle", "Subordinate stations Owner's database"},
+    {"Ports principaux Oremill", "Main stations Oremill"},
+    {"Ports secondaires Oremill", "Subordinate stations Oremill"},
+};
+
+QString pick(const TextPair& pair, Language language) {
+    return QString::fromUtf8(language == Language::French ? pair.fr : pair.en);
+}
+
+double pixels(double twips) {
+    return twips / kTwipsPerPixel;
+}
+
+QString padded(int value, int width) {
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+// Degrees, minutes and tenths of minutes: d° mm,t'
+QString angleText(double magnitude, int degreeDigits) {
+    const int degrees = static_cast<int>(std::floor(magnitude));
+    const int tenths = static_cast<int>(std::floor((magnitude - degrees) * 600.0));
+    const QString m = padded(tenths, 3);
+    return padded(degrees, degreeDigits) + QStringLiteral("° ") + m.left(2) + QLatin1Char(',') +
+           m.mid(2, 1) + QStringLiteral("' ");
+}
+
+} // namespace
+
+namespace {
+
+QColor qcolour(Colour c) {
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+
+} // namespace
+
+std::vector<ChartPort> chartPortsFrom(const PortList& list) {
+    std::vector<ChartPort> ports;
+    ports.reserve(list.entries.size());
+    for (const PortListEntry& e : list.entries) {
+        ChartPort p;
+        p.name = QString::fromStdString(e.name);
+        p.latitude = e.latitude;
+        p.longitude = e.longitude;
+        p.database = std::clamp(static_cast<int>(e.database), 1, 4);
+        p.mainPort = e.kind == PortRecordKind::Main;
+        p.included = e.listed;
+        ports.push_back(p);
+    }
+    return ports;
+}
+
+ChartColours chartColoursFrom(const ColourTable& table) {
+    ChartColours c;
+    c.background = qcolour(table[1]);
+    c.chartFill = qcolour(table[41]);
+    c.coastline = qcolour(table[42]);
+    for (int k = 3; k <= 10; ++k) {
+        c.ports[static_cast<std::size_t>(k - 3)] = qcolour(table[k]);
+    }
+    c.controlBack = qcolour(table[50]);
+    c.controlText = qcolour(table[52]);
+    return c;
+}
+
+ChartDisplaySettings chartSettingsFrom(const PreferencesState& preferences) {
+    ChartDisplaySettings s;
+    s.showPortsOnMap = preferences.showPortsOnMap;
+    s.showPortNamesOnHover = preferences.showPortNamesOnHover;
+    s.showLegend = preferences.showLegend;
+    s.legendPosition = QPointF(preferences.legendPosition[0], preferences.legendPosition[1]);
+    return s;
+}
+
+void storeChartSettings(const ChartDisplaySettings& settings, PreferencesState& preferences) {
+    preferences.showPortsOnMap = settings.showPortsOnMap;
+    preferences.showPortNamesOnHover = settings.showPortNamesOnHover;
+    preferences.showLegend = settings.showLegend;
+    preferences.legendPosition = {static_cast<float>(settings.legendPosition.x()),
+                                  static_cast<float>(settings.legendPosition.y())};
+}
+
+QString portLabelText(const QString& name, double latitude, double longitudeWest) {
+    const QString ns = latitude > 0   ? QStringLiteral("N")
+                       : latitude < 0 ? QStringLiteral("S")
+                                      : QStringLiteral("  ");
+    const QString we = longitudeWest > 0   ? QStringLiteral("W")
+                       : longitudeWest < 0 ? QStringLiteral("E ")
+                                           : QStringLiteral("    ");
+    return name.trimmed() + QStringLiteral("  ") + angleText(std::fabs(latitude), 2) + ns +
+           QStringLiteral("  ") + angleText(std::fabs(longitudeWest), 3) + we;
+}
+
+ChartView::ChartView(DataPaths paths, Services services, QWidget* parent)
+    : QWidget(parent), m_paths(std::move(paths)), m_services(std::move(services)) {
+    buildUi();
+    retranslate();
+}
+
+void ChartView::buildUi() {
+    setObjectName(QStringLiteral("ChartView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    resize(sizeHint());
+
+    m_label9 = new QLabel(this);
+    m_label9->setObjectName(QStringLiteral("Label9"));
+    m_label9->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    m_label9->setAlignment(Qt::AlignCenter);
+    m_label9->setFrameShape(QFrame::Box);
+    m_label9->setAutoFillBackground(true);
+    QPalette palette = m_label9->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 128));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_label9->setPalette(palette);
+    m_label9->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label9->hide();
+}
+
+QSize ChartView::sizeHint() const {
+    return QSize(twipsToPixels(kPictureWidth), twipsToPixels(kPictureHeight));
+}
+
+void ChartView::setLanguage(Language language) {
+    m_language = language;
+    retranslate();
+    update();
+}
+
+void ChartView::setToolTipsOn(bool on) {
+    m_toolTipsOn = on;
+    retranslate();
+}
+
+void ChartView::retranslate() {
+    setChartToolTip();
+}
+
+void ChartView::setChartToolTip() {
+    setToolTip(m_toolTipsOn ? pick(kChartHint, m_language) : QString());
+}
+
+void ChartView::setColours(const ChartColours& colours) {
+    m_colours = colours;
+    drawBackground();
+    update();
+}
+
+void ChartView::setDisplaySettings(const ChartDisplaySettings& settings) {
+    m_settings = settings;
+    if (!m_settings.showPortNamesOnHover) {
+        hideLabel();
+    }
+    update();
+}
+
+void ChartView::setPorts(std::vector<ChartPort> ports) {
+    m_ports = std::move(ports);
+    if (m_activePort >= static_cast<int>(m_ports.size())) {
+        m_activePort = -1;
+    }
+    refreshListed();
+    m_labelText.clear();
+    hideLabel();
+    update();
+}
+
+std::vector<bool> ChartView::showPorts(const std::vector<bool>& included) {
+    for (std::size_t i = 0; i < m_ports.size(); ++i) {
+        m_ports[i].included = i >= included.size() || included[i];
+    }
+    refreshListed();
+    update();
+    return m_listed;
+}
+
+void ChartView::setActivePort(int index) {
+    m_activePort = (index >= 0 && index < static_cast<int>(m_ports.size())) ? index : -1;
+    update();
+}
+
+void ChartView::setNewPortHandler(std::function<bool(float, float)> handler) {
+    m_newPortHandler = std::move(handler);
+}
+
+QString ChartView::indexPath() const {
+    return m_paths.chartsFolder + QLatin1Char('/') + QString::fromUtf8(kChartIndexFileName);
+}
+
+void ChartView::tell(const QString& fr, const QString& en) const {
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.text = m_language == Language::French ? fr : en;
+    request.icon = MessageIcon::Exclamation;
+    request.buttons = MessageButtons::Ok;
+    m_services.messages.show(request);
+}
+
+bool ChartView::selectChart(int index) {
+    const Outcome<MapChart> chart = LoadMapChart(indexPath(), index);
+    if (!chart) {
+        const QString file = QString::fromUtf8(kChartIndexFileName);
+        switch (chart.error()) {
+        case ErrorCode::FileDamaged:
+            tell(QStringLiteral("La carte n° %1 du fichier « %2 » est endommagée : ses limites "
+                                "ne permettent pas de la tracer.")
+                     .arg(index)
+                     .arg(file),
+                 QStringLiteral("Chart %1 of the file \"%2\" is damaged: its bounds cannot be "
+                                "drawn.")
+                     .arg(index)
+                     .arg(file));
+            break;
+        case ErrorCode::RecordNotFound:
+            tell(QStringLiteral("La carte n° %1 n'existe pas dans le fichier « %2 ».")
+                     .arg(index)
+                     .arg(file),
+                 QStringLiteral("Chart %1 is not in the file \"%2\".").arg(index).arg(file));
+            break;
+        default:
+            tell(QStringLiteral("Le fichier des cartes « %1 » est introuvable ou illisible.")
+                     .arg(indexPath()),
+                 QStringLiteral("The chart file \"%1\" is missing or cannot be read.")
+                     .arg(indexPath()));
+            break;
+        }
+        return false;
+    }
+    const QString coastPath = coastlineFilePath(m_paths.chartsFolder, *chart);
+    Outcome<std::vector<CoastlineSegment>> coast = ReadCoastline(coastPath);
+    if (coast) {
+        m_coastline = std::move(coast).value();
+    } else {
+        m_coastline.clear();
+        tell(QStringLiteral("Le trait de côte « %1 » est introuvable ou illisible : la carte est "
+                            "tracée sans lui.")
+                 .arg(coastPath),
+             QStringLiteral("The coastline file \"%1\" is missing or cannot be read: the chart "
+                            "is drawn without it.")
+                 .arg(coastPath));
+    }
+    m_chart = *chart;
+    redraw();
+    return true;
+}
+
+int ChartView::chooseChartForPort(int portIndex) {
+    if (portIndex < 0 || portIndex >= static_cast<int>(m_ports.size())) {
+        return 0;
+    }
+    const Outcome<std::vector<MapChart>> charts = ReadChartIndex(indexPath());
+    if (!charts || charts->empty()) {
+        tell(
+            QStringLiteral("Le fichier des cartes « %1 » est introuvable ou illisible.")
+                .arg(indexPath()),
+            QStringLiteral("The chart file \"%1\" is missing or cannot be read.").arg(indexPath()));
+        return 0;
+    }
+    std::vector<ChartChoiceEntry> entries;
+    for (const MapChart& c : *charts) {
+        entries.push_back({c.bounds, c.ZoomFactor, c.damage != ChartDamage::None});
+    }
+    const ChartPort& port = m_ports[static_cast<std::size_t>(portIndex)];
+    const ChartChoice choice = ChooseChartForPort(entries, port.latitude, port.longitude);
+    const Status written =
+        WriteChartView(indexPath(), choice.CurrentChartIndex, choice.CentreLatitude,
+                       choice.CentreLongitude, choice.ZoomFactor);
+    if (!written) {
+        tell(QStringLiteral("Le centre et le zoom de la carte n'ont pu être enregistrés dans « %1 "
+                            "».")
+                 .arg(indexPath()),
+             QStringLiteral("The centre and zoom of the chart could not be saved in \"%1\".")
+                 .arg(indexPath()));
+    }
+    return choice.CurrentChartIndex;
+}
+
+QSizeF ChartView::pictureSize() const {
+    return QSizeF(std::max(width(), 1) * double(kTwipsPerPixel),
+                  std::max(height(), 1) * double(kTwipsPerPixel));
+}
+
+void ChartView::redraw() {
+    if (m_chart) {
+        MapViewInput in;
+        in.bounds = m_chart->bounds;
+        in.ChartScale = ComputeMapScale(m_chart->bounds);
+        in.PictureWidth = pictureSize().width();
+        in.PictureHeight = pictureSize().height();
+        in.CentreLatitude = m_chart->CentreLatitude;
+        in.CentreLongitude = m_chart->CentreLongitude;
+        in.ChartZoom = m_chart->ZoomFactor;
+        in.IsWorldChart = m_chart->index == 1;
+        m_transform = AdjustMapCentre(in);
+    }
+    drawBackground();
+    refreshListed();
+    m_labelText.clear();
+    hideLabel();
+    update();
+    emit chartRedrawn();
+}
+
+void ChartView::drawBackground() {
+    m_background = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    m_background.fill(m_colours.background);
+    if (!m_chart) {
+        return;
+    }
+    QPainter p(&m_background);
+    p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    QPen frame(Qt::black);
+    frame.setCosmetic(true);
+    p.setPen(frame);
+    p.setBrush(m_colours.chartFill);
+    p.drawRect(QRectF(QPointF(m_transform.FrameLeft, m_transform.FrameTop),
+                      QPointF(m_transform.FrameRight, m_transform.FrameBottom)));
+
+    const std::vector<PictureLine> lines = ProjectCoastline(m_transform, m_coastline);
+    QVector<QLineF> qlines;
+    qlines.reserve(static_cast<qsizetype>(lines.size()));
+    for (const PictureLine& l : lines) {
+        qlines.push_back(QLineF(l.from.x, l.from.y, l.to.x, l.to.y));
+    }
+    QPen coast(m_colours.coastline);
+    coast.setCosmetic(true);
+    p.setPen(coast);
+    p.drawLines(qlines);
+}
+
+void ChartView::refreshListed() {
+    m_listed.assign(m_ports.size(), false);
+    if (!m_chart) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_ports.size(); ++i) {
+        const ChartPort& port = m_ports[i];
+        m_listed[i] =
+            port.included && ControlePointSurCarte(m_transform, port.latitude, port.longitude);
+    }
+}
+
+QPointF ChartView::portPoint(int index) const {
+    const ChartPort& port = m_ports[static_cast<std::size_t>(index)];
+    const PicturePoint p = m_transform.Place(port.latitude, port.longitude);
+    return QPointF(p.x, p.y);
+}
+
+QColor ChartView::portColour(const ChartPort& port) const {
+    const int entry = 2 * port.database + 2 - (port.mainPort ? 1 : 0); // 3..10
+    const int slot = std::clamp(entry - 3, 0, 7);
+    return m_colours.ports[static_cast<std::size_t>(slot)];
+}
+
+QRectF ChartView::legendRect() const {
+    return QRectF(m_settings.legendPosition, QSizeF(kLegendWidth, kLegendHeight));
+}
+
+void ChartView::paint(QPainter& painter) const {
+    painter.drawImage(QPointF(0, 0), m_background);
+    paintSymbols(painter);
+    if (m_settings.showLegend) {
+        paintLegend(painter);
+    }
+}
+
+void ChartView::paintSymbols(QPainter& painter) const {
+    if (!m_chart) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    if (m_settings.showPortsOnMap) {
+        const double radius = std::max(PortDotRadius(m_transform), kMinimumDotRadius);
+        for (std::size_t i = 0; i < m_ports.size(); ++i) {
+            if (!m_listed[i]) {
+                continue;
+            }
+            const QColor colour = portColour(m_ports[i]);
+            painter.setPen(QPen(colour, 0));
+            painter.setBrush(colour);
+            painter.drawEllipse(portPoint(static_cast<int>(i)), radius, radius);
+        }
+    }
+    if (m_activePort >= 0 && m_listed[static_cast<std::size_t>(m_activePort)]) {
+        // 50 circles of radius R + 1 .. R + 50: one ring 50 twips wide.
+        const double inner = ActivePortRingRadius(m_transform);
+        QPen ring(portColour(m_ports[static_cast<std::size_t>(m_activePort)]), 50.0);
+        painter.setPen(ring);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(portPoint(m_activePort), inner + 25.5, inner + 25.5);
+    }
+    painter.restore();
+}
+
+void ChartView::paintLegend(QPainter& painter) const {
+    // Drawn in pixels so that the type keeps its point size.
+    painter.save();
+    const QRectF box = legendRect();
+    const QPointF origin(pixels(box.left()), pixels(box.top()));
+    const QRectF boxPx(origin, QSizeF(pixels(box.width()), pixels(box.height())));
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(QToolTip::palette().color(QPalette::ToolTipBase));
+    painter.drawRect(boxPx);
+
+    const QColor textColour = QToolTip::palette().color(QPalette::ToolTipText);
+    QFont title(QStringLiteral("MS Sans Serif"));
+    title.setPointSizeF(10);
+    title.setUnderline(true);
+    painter.setFont(title);
+    painter.setPen(textColour);
+    const auto at = [&](double xTwips, double yTwips) {
+        return origin + QPointF(pixels(xTwips), pixels(yTwips));
+    };
+    painter.drawText(QRectF(at(1200, 50), QSizeF(pixels(3000), pixels(400))),
+                     Qt::AlignLeft | Qt::AlignTop, pick(kLegendTitle, m_language));
+
+    QFont rows(QStringLiteral("MS Sans Serif"));
+    rows.setPointSizeF(8);
+    painter.setFont(rows);
+    for (int row = 0; row < 8; ++row) {
+        painter.setPen(textColour);
+        painter.drawText(QRectF(at(100, 450 + 200 * row), QSizeF(pixels(3650), pixels(220))),
+                         Qt::AlignLeft | Qt::AlignTop, pick(kLegendRows[row], m_language));
+    }
+    for (int k = 3; k <= 10; ++k) {
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(m_colours.ports[static_cast<std::size_t>(k - 3)]);
+        painter.drawRect(QRectF(at(3800, 200 * k - 100), at(4000, 200 * k + 10)));
+    }
+    painter.restore();
+}
+
+QImage ChartView::renderImage() const {
+    QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter);
+}
+
+void ChartView::resizeEvent(QResizeEvent*) {
+    redraw();
+}
+
+int ChartView::nearestListedPort(QPointF point, bool namedOnly, double* distance) const {
+    int best = -1;
+    double bestDistance = kSearchDistance;
+    if (!m_chart) {
+        *distance = bestDistance;
+        return best;
+    }
+    for (std::size_t i = 0; i < m_ports.size(); ++i) {
+        if (!m_listed[i] || (namedOnly && m_ports[i].name.trimmed().isEmpty())) {
+            continue;
+        }
+        const QPointF p = portPoint(static_cast<int>(i));
+        const double e = std::hypot(point.x() - p.x(), point.y() - p.y());
+        if (e < bestDistance) {
+            bestDistance = e;
+            best = static_cast<int>(i);
+        }
+    }
+    *distance = bestDistance;
+    return best;
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event) {
+    const QPointF twips = event->position() * kTwipsPerPixel;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (event->button() == Qt::RightButton && (mods == (Qt::ControlModifier | Qt::AltModifier) ||
+                                               mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        // The hidden unlock of the read-only databases: guarded like the protected commands.
+        if (m_services.requireProtectedAccess()) {
+            emit unlockToggled();
+        }
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        openControlWindow(twips);
+    } else if (event->button() == Qt::LeftButton) {
+        if (m_settings.showLegend && legendRect().contains(twips)) {
+            m_legendDragging = true;
+            m_legendGrab = twips - legendRect().topLeft();
+            setCursor(Qt::ClosedHandCursor);
+            return;
+        }
+        pickPort(twips);
+    }
+}
+
+void ChartView::pickPort(QPointF clickTwips) {
+    double distance = 0.0;
+    const int found = nearestListedPort(clickTwips, true, &distance);
+    m_activePort = found;
+    update();
+    emit portPicked(found);
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position() * kTwipsPerPixel;
+    if (m_legendDragging) {
+        const QPointF topLeft = p - m_legendGrab;
+        const QSizeF picture = pictureSize();
+        if (topLeft.x() > 0 && topLeft.x() + kLegendWidth < picture.width() && topLeft.y() > 0 &&
+            topLeft.y() + kLegendHeight < picture.height()) {
+            // Kept single precision, as the preferences record stores it.
+            m_settings.legendPosition =
+                QPointF(static_cast<float>(topLeft.x()), static_cast<float>(topLeft.y()));
+        } else {
+            m_legendDragging = false;
+            setCursor(Qt::CrossCursor);
+        }
+        update();
+        return;
+    }
+    if (m_settings.showLegend && legendRect().contains(p)) {
+        setCursor(Qt::OpenHandCursor);
+        hideLabel();
+        setChartToolTip();
+        return;
+    }
+    setCursor(Qt::CrossCursor);
+    if (!m_settings.showPortNamesOnHover) {
+        return;
+    }
+    hoverAt(p);
+}
+
+void ChartView::hoverAt(QPointF pointer) {
+    double best = 0.0;
+    const int found = nearestListedPort(pointer, false, &best);
+    if (found < 0 || !(best < kHoverDistance)) {
+        m_labelText.clear();
+        hideLabel();
+        setChartToolTip();
+        return;
+    }
+    const ChartPort& port = m_ports[static_cast<std::size_t>(found)];
+    const QString text = portLabelText(port.name, port.latitude, port.longitude);
+    if (text == m_labelText) {
+        return;
+    }
+    m_labelText = text;
+    m_label9->setText(text);
+    const QFontMetrics metrics(m_label9->font());
+    const double w = metrics.horizontalAdvance(text + QStringLiteral("      ")) * kTwipsPerPixel;
+    const double h = m_label9->sizeHint().height() * kTwipsPerPixel;
+    const double x = pointer.x();
+    const double y = pointer.y();
+    const double top = (y - h > kPictureTopInWindow) ? y - h : y;
+    const double left = (kPictureLeftInWindow > x - w - kPictureLeftInWindow) ? x : x - w;
+    m_label9->setGeometry(QRectF(pixels(left), pixels(top), pixels(w), pixels(h)).toRect());
+    m_label9->show();
+    m_label9->raise();
+    setToolTip(QString());
+}
+
+void ChartView::hideLabel() {
+    if (m_label9 != nullptr) {
+        m_label9->hide();
+    }
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent*) {
+    if (m_settings.showLegend) {
+        emit displaySettingsChanged();
+    }
+    if (m_legendDragging) {
+        m_legendDragging = false;
+        setCursor(Qt::CrossCursor);
+        update();
+    }
+}
+
+void ChartView::leaveEvent(QEvent*) {
+    hideLabel();
+    setChartToolTip();
+}
+
+void ChartView::applyChartView(float centreLatitude, float centreLongitude, float zoom) {
+    m_chart->CentreLatitude = centreLatitude;
+    m_chart->CentreLongitude = centreLongitude;
+    m_chart->ZoomFactor = zoom;
+    const Status written =
+        WriteChartView(indexPath(), m_chart->index, centreLatitude, centreLongitude, zoom);
+    if (!written) {
+        tell(QStringLiteral("Le centre et le zoom de la carte n'ont pu être enregistrés dans « %1 "
+                            "».")
+                 .arg(indexPath()),
+             QStringLiteral("The centre and zoom of the chart could not be saved in \"%1\".")
+                 .arg(indexPath()));
+    }
+    redraw();
+}
+
+void ChartView::openControlWindow(QPointF clickTwips) {
+    if (!m_chart) {
+        return;
+    }
+    hideLabel();
+    setChartToolTip();
+
+    // The picked position, kept single precision; longitude not wrapped.
+    const LatLon picked = m_transform.PictureToLatLon(clickTwips.x(), clickTwips.y());
+    const float pickedLatitude = static_cast<float>(picked.latitude);
+    const float pickedLongitude = static_cast<float>(picked.longitude);
+    const bool inside = PickStrictlyInsideChart(m_chart->bounds, pickedLatitude, pickedLongitude);
+    const float longitude360 = NormalisePickedLongitude(pickedLongitude);
+    const FesGridPoint node = FesGridPointFor(pickedLatitude, longitude360);
+
+    ChartControlState state;
+    state.language = m_language;
+    state.toolTipsOn = m_toolTipsOn;
+    state.showPortsOnMap = m_settings.showPortsOnMap;
+    state.showPortNamesOnHover = m_settings.showPortNamesOnHover;
+    state.showLegend = m_settings.showLegend;
+    state.zoomInAllowed = ZoomInAllowed(m_transform);
+    state.zoomOutAllowed = ZoomOutAllowed(m_transform);
+    state.pickInsideChart = inside;
+    state.fesCommandAvailable = static_cast<bool>(m_newPortHandler) && inside &&
+                                FesNodeHoldsData(m_paths.portsFolder, node);
+    state.back = m_colours.controlBack;
+    state.text = m_colours.controlText;
+
+    ChartControlWindow window(state, this);
+    // Top left corner at the clicked point, or bottom or right edge there when the window would
+    // pass the chart picture's bottom or right edge.
+    const QPoint click = QPointF(pixels(clickTwips.x()), pixels(clickTwips.y())).toPoint();
+    QPoint place = mapToGlobal(click);
+    const QPoint bottomRight = mapToGlobal(QPoint(width(), height()));
+    if (place.y() + window.height() > bottomRight.y()) {
+        place.ry() -= window.height();
+    }
+    if (place.x() + window.width() > bottomRight.x()) {
+        place.rx() -= window.width();
+    }
+    window.move(place);
+    m_services.runDialog(window);
+
+    switch (window.command()) {
+    case ChartCommand::Back:
+        break;
+    case ChartCommand::Centre:
+        applyChartView(pickedLatitude, pickedLongitude, m_chart->ZoomFactor);
+        break;
+    case ChartCommand::ZoomIn:
+        applyChartView(m_chart->CentreLatitude, m_chart->CentreLongitude,
+                       static_cast<float>(m_chart->ZoomFactor * kZoomStep));
+        break;
+    case ChartCommand::ZoomOut:
+        applyChartView(m_chart->CentreLatitude, m_chart->CentreLongitude,
+                       static_cast<float>(m_chart->ZoomFactor / kZoomStep));
+        break;
+    case ChartCommand::Reset: {
+        const LatLon centre = ResetCentre(m_transform);
+        applyChartView(static_cast<float>(centre.latitude), static_cast<float>(centre.longitude),
+                       1.0f);
+        break;
+    }
+    case ChartCommand::TogglePorts:
+        m_settings.showPortsOnMap = !m_settings.showPortsOnMap;
+        emit displaySettingsChanged();
+        update();
+        break;
+    case ChartCommand::ToggleNames:
+        m_settings.showPortNamesOnHover = !m_settings.showPortNamesOnHover;
+        emit displaySettingsChanged();
+        break;
+    case ChartCommand::ToggleLegend:
+        m_settings.showLegend = !m_settings.showLegend;
+        emit displaySettingsChanged();
+        update();
+        break;
+    case ChartCommand::NewFesPort:
+        if (m_newPortHandler && m_services.requireProtectedAccess()) {
+            m_newPortHandler(pickedLatitude, longitude360);
+        }
+        break;
+    }
+    setChartToolTip();
+}
+
+} // namespace zephrune

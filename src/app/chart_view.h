@@ -1,0 +1,204 @@
+#pragma once
+
+#include "app/chart_control_window.h"
+#include "data/chart_files.h"
+#include "data/data_folder.h"
+#include "engine/language.h"
+#include "engine/mercator.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QLabel;
+
+namespace zephrune {
+
+class MessageService;
+struct ColourTable;
+struct PortList;
+struct PreferencesState;
+
+// One port as the chart shows it (from the port list).
+struct ChartPort {
+    QString name;
+    double latitude = 0.0;  // degrees North-positive
+    double longitude = 0.0; // degrees West-positive
+    int database = 1;       // 1 built-in, 2 Wxtide32, 3 own, 4 the fourth database
+    bool mainPort = true;   // record kind 1
+    // Passes the data-source and kind filters of the port list; a port is listed (drawn, and
+    // found by a click or the pointer) when it is included and lies in the visible chart.
+    bool included = true;
+};
+
+// Colours of the chart, from the colour table.
+struct ChartColours {
+    QColor background = QColor(0, 50, 0);     // entry 1: outside the chart area
+    QColor chartFill = QColor(192, 192, 192); // entry 41
+    QColor coastline = QColor(0, 0, 64);      // entry 42
+    std::array<QColor, 8> ports = {           // entries 3..10: main, subordinate of db 1..4
+        QColor(255, 0, 0), QColor(255, 0, 255),   QColor(255, 128, 0), QColor(255, 255, 0),
+        QColor(0, 255, 0), QColor(128, 255, 230), QColor(0, 206, 0),   QColor(92, 239, 88)};
+    QColor controlBack = QColor(212, 208, 200); // entry 50
+    QColor controlText = Qt::black;             // entry 52
+};
+
+// The display switches kept in the preferences record.
+struct ChartDisplaySettings {
+    bool showPortsOnMap = true;
+    bool showPortNamesOnHover = true;
+    bool showLegend = false;
+    QPointF legendPosition = QPointF(15.0, 15.0); // left, top of the legend box, twips
+};
+
+// The world chart `Picture1`: the current chart of "Index atlas.dat" with its coastline, a dot
+// for every listed port in the colour of its database and kind, a ring around the active port and
+// a movable legend; the name of the port under the pointer; a left click picks the nearest port,
+// a right click opens the chart control window at the clicked point.
+//
+// All geometry is in twips of the picture (15 to a pixel), as the projection's constants are.
+// The frame and the coastline are drawn once per chart change into an image held in memory;
+// `paint` draws that image and the symbols over it, for the screen and for a test image alike.
+class ChartView : public QWidget {
+    Q_OBJECT
+public:
+    using DialogRunner = std::function<int(QDialog&)>;
+
+    struct Services {
+        MessageService& messages;
+        // The access check of the guarded commands (`RequireProtectedAccess`): true when access
+        // is granted, asking for the password when one is set and not yet given.
+        std::function<bool()> requireProtectedAccess;
+        // Shows a modal dialog; the program passes QDialog::exec, tests answer the dialog.
+        DialogRunner runDialog;
+    };
+
+    ChartView(DataPaths paths, Services services, QWidget* parent = nullptr);
+
+    void setLanguage(Language language);
+    void setToolTipsOn(bool on);
+    void setColours(const ChartColours& colours);
+    void setDisplaySettings(const ChartDisplaySettings& settings);
+    const ChartDisplaySettings& displaySettings() const { return m_settings; }
+    // The ports of the port list, in list order; redraws the symbols and the listed flags.
+    void setPorts(std::vector<ChartPort> ports);
+    const std::vector<ChartPort>& ports() const { return m_ports; }
+    // Sets which ports pass the list filters (one flag per port, in list order; missing flags
+    // count as included) and gives the listed flags: included and inside the visible chart.
+    std::vector<bool> showPorts(const std::vector<bool>& included);
+    // The active port (0-based index in the port list), or -1.
+    void setActivePort(int index);
+    int activePort() const { return m_activePort; }
+    // Makes the FES 2004 command available: called with the picked latitude and West longitude
+    // (0..360), it opens the port form and returns whether a port was saved. Without a handler
+    // the command stays disabled.
+    void setNewPortHandler(std::function<bool(float latitude, float longitudeWest)> handler);
+
+    // Loads chart `index` (1-based) of the index and its coastline and draws it. A missing index
+    // or coastline, or a damaged chart record, is told to the user; false then, and the chart
+    // shown is left as it was.
+    bool selectChart(int index);
+    int currentChartIndex() const { return m_chart ? m_chart->index : 0; }
+    // Chooses the chart for a port (the regional chart of highest number that holds it, else the
+    // world chart), writes its centre and zoom into the index and gives its number (0 when the
+    // index cannot be read). The caller selects that chart (`selectChart`).
+    int chooseChartForPort(int portIndex);
+
+    // Draws the chart again from the current chart's requested centre and zoom.
+    void redraw();
+    // Paints the chart, the symbols and the legend at the widget's size.
+    void paint(QPainter& painter) const;
+    QImage renderImage() const;
+
+    const MercatorTransform* transform() const { return m_chart ? &m_transform : nullptr; }
+    const std::optional<MapChart>& chart() const { return m_chart; }
+    // Whether each port is listed (included and inside the visible chart).
+    const std::vector<bool>& listedFlags() const { return m_listed; }
+    // The picture point of a port, twips.
+    QPointF portPoint(int index) const;
+    // The legend box, twips.
+    QRectF legendRect() const;
+    // The picture size, twips.
+    QSizeF pictureSize() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    // A click on the chart picked this port (0-based), or none (-1). The owner makes it active.
+    void portPicked(int index);
+    // The display switches or the legend position changed: the owner saves the preferences.
+    void displaySettingsChanged();
+    // The chart was drawn again: the listed flags may have changed.
+    void chartRedrawn();
+    // Ctrl+Alt (or Ctrl+Shift) with a right click, access granted: switch the unlocked mode.
+    void unlockToggled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void retranslate();
+    void drawBackground();
+    void refreshListed();
+    void paintSymbols(QPainter& painter) const;
+    void paintLegend(QPainter& painter) const;
+    void applyChartView(float centreLatitude, float centreLongitude, float zoom);
+    void openControlWindow(QPointF clickTwips);
+    void pickPort(QPointF clickTwips);
+    void hoverAt(QPointF pointer);
+    void hideLabel();
+    void setChartToolTip();
+    void tell(const QString& fr, const QString& en) const;
+    int nearestListedPort(QPointF point, bool namedOnly, double* distance) const;
+    QColor portColour(const ChartPort& port) const;
+    QString indexPath() const;
+
+    DataPaths m_paths;
+    Services m_services;
+    Language m_language = Language::French;
+    bool m_toolTipsOn = true;
+    ChartColours m_colours;
+    ChartDisplaySettings m_settings;
+    std::vector<ChartPort> m_ports;
+    std::vector<bool> m_listed;
+    int m_activePort = -1;
+    std::function<bool(float, float)> m_newPortHandler;
+
+    std::optional<MapChart> m_chart;
+    std::vector<CoastlineSegment> m_coastline;
+    MercatorTransform m_transform;
+    QImage m_background;
+
+    bool m_legendDragging = false;
+    QPointF m_legendGrab;
+    QLabel* m_label9 = nullptr;
+    QString m_labelText;
+};
+
+// The chart's view of the program-wide records.
+std::vector<ChartPort> chartPortsFrom(const PortList& list);
+ChartColours chartColoursFrom(const ColourTable& table);
+ChartDisplaySettings chartSettingsFrom(const PreferencesState& preferences);
+// Copies the display switches and the legend position back into the preferences.
+void storeChartSettings(const ChartDisplaySettings& settings, PreferencesState& preferences);
+
+// The text of the port label: name, two blanks, latitude, two blanks, longitude, as
+// "Brest  48° 22,9' N  004° 29,7' W" (tenths of minutes truncated, decimal comma in both
+// languages; two blanks for latitude 0 and four for longitude 0 in place of the letters).
+QString portLabelText(const QString& name, double latitude, double longitudeWest);
+
+} // namespace zephrune

@@ -1,0 +1,489 @@
+#include "app/chart_view.h"
+
+#include "app/chart_control_window.h"
+#include "app/password_prompt.h"
+#include "app/twips.h"
+#include "data/colour_scheme.h"
+#include "data/port_database.h"
+#include "data/preferences.h"
+#include "platform/scripted_message_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+namespace zephrune {
+namespace {
+
+// Textbook Mercator ordinate, degrees in: ln tan(pi/4 + phi/2).
+double ordinate(double degrees) {
+    return std::log(std::tan(M_PI / 4.0 + degrees * M_PI / 360.0));
+}
+
+struct ChartSpec {
+    const char* file; // nine characters
+    float n, w, s, e, lat, lon, zoom;
+};
+
+void writeIndex(const QString& path, std::initializer_list<ChartSpec> charts) {
+    using F = MapChartLayout::Field;
+    QByteArray bytes;
+    for (const ChartSpec& c : charts) {
+        MapChartRecord r;
+        r.setRaw(F::CoastlineFileName, c.file);
+        r.setRaw(F::Title, std::string(120, ' '));
+        r.setF32(F::NorthLatitude, c.n);
+        r.setF32(F::WestLongitude, c.w);
+        r.setF32(F::SouthLatitude, c.s);
+        r.setF32(F::EastLongitude, c.e);
+        r.setF32(F::CentreLatitude, c.lat);
+        r.setF32(F::CentreLongitude, c.lon);
+        r.setF32(F::ZoomFactor, c.zoom);
+        bytes.append(r.bytes().data(), static_cast<qsizetype>(r.bytes().size()));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Segments with East-positive longitudes, as the coastline files hold them.
+void writeCoast(const QString& path, std::initializer_list<std::array<float, 4>> segments) {
+    using F = CoastlineSegmentLayout::Field;
+    QByteArray bytes;
+    for (const auto& s : segments) {
+        Record<CoastlineSegmentLayout> r;
+        r.setF32(F::Longitude1, s[0]);
+        r.setF32(F::Latitude1, s[1]);
+        r.setF32(F::Longitude2, s[2]);
+        r.setF32(F::Latitude2, s[3]);
+        bytes.append(r.bytes().data(), 16);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+MapChart readChart(const QString& index, int n) {
+    const Outcome<MapChart> c = LoadMapChart(index, n);
+    EXPECT_TRUE(c.ok());
+    return c.ok() ? *c : MapChart{};
+}
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+// True when a pixel of the colour lies within `radius` pixels of the point.
+bool colourAround(const QImage& image, QPointF pixel, QColor colour, int radius = 1) {
+    const int cx = static_cast<int>(std::floor(pixel.x()));
+    const int cy = static_cast<int>(std::floor(pixel.y()));
+    for (int y = cy - radius; y <= cy + radius; ++y) {
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            if (image.rect().contains(x, y) && near(image.pixelColor(x, y), colour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class ChartViewTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    DataPaths paths;
+    ScriptedMessageService messages;
+    ScriptedPasswordPrompt prompt;
+    ProtectedAccess access;
+    std::function<void(ChartControlWindow&)> answer;
+    std::unique_ptr<ChartView> view;
+
+    QString index() const { return paths.chartsFolder + "/Index atlas.dat"; }
+
+    void SetUp() override {
+        paths = DataPaths::under(dir.path());
+        ASSERT_TRUE(QDir().mkpath(paths.chartsFolder));
+        ASSERT_TRUE(QDir().mkpath(paths.portsFolder));
+        writeIndex(index(), {
+                                {"Monde    ", 80, 180, -80, -180, 0.18416f, 0.23787f, 1},
+                                {"Gascogne ", 52, 10, 42, -4, 47, 3, 1},
+                                {"Plat     ", 50, 10, 50, -4, 50, 3, 1}, // damaged: N == S
+                            });
+        // Brittany's west coast and a line along the Spanish north coast (East-positive).
+        writeCoast(paths.chartsFolder + "/Gascogne .dat",
+                   {{{-4.8f, 48.0f, -4.2f, 48.7f}}, {{-8.0f, 43.5f, -2.0f, 43.4f}}});
+        writeCoast(paths.chartsFolder + "/Monde    .dat", {{{-10.0f, 0.0f, 10.0f, 0.0f}}});
+
+        ChartView::Services services{
+            messages,
+            [this] { return RequireProtectedAccess(access, prompt, nullptr, Language::English); },
+            [this](QDialog& d) {
+                auto* w = dynamic_cast<ChartControlWindow*>(&d);
+                EXPECT_NE(w, nullptr);
+                if (w != nullptr && answer) {
+                    answer(*w);
+                }
+                return d.result();
+            }};
+        view = std::make_unique<ChartView>(paths, services);
+        view->setLanguage(Language::English);
+        view->setPorts({
+            {"Brest", 48.383, 4.495, 1, true, true},      // 0
+            {"La Rochelle", 46.15, 1.15, 2, false, true}, // 1
+            {"Arcachon", 44.66, 1.17, 3, true, true},     // 2
+            {"New York", 40.7, 74.0, 1, true, true},      // 3: outside the regional chart
+            {"Hidden", 47.0, 3.0, 1, true, false},        // 4: filtered out
+        });
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QPoint pixelOf(int port) const {
+        const QPointF t = view->portPoint(port) / kTwipsPerPixel;
+        return QPoint(static_cast<int>(std::floor(t.x())), static_cast<int>(std::floor(t.y())));
+    }
+};
+
+TEST_F(ChartViewTest, RegionalChartShowsCoastAndPortsWherePlaced) {
+    ASSERT_TRUE(view->selectChart(2));
+    ASSERT_EQ(view->size(), QSize(504, 391));
+    const QImage image = view->renderImage();
+    image.save("/tmp/chart_regional_fixture.png");
+    const ChartColours colours;
+
+    // The requested centre (47 N, 3 W) shows in the middle of the picture; longitudes are linear:
+    // the chart's 14 degrees span the picture's width (fitted by width: 100 / ChartScale < Pw/Ph).
+    const MercatorTransform& t = *view->transform();
+    const double pw = 504 * 15.0, ph = 391 * 15.0;
+    const double w = t.Width;
+    ASSERT_NEAR(w, pw, 1e-9);
+    const QPointF brest = view->portPoint(0);
+    EXPECT_NEAR(brest.x(), pw / 2 + (3.0 - 4.495) / 14.0 * w, 0.5);
+    // Vertical spacing of two ports follows the Mercator ordinate.
+    const double perOrdinate = t.Height / (ordinate(52) - ordinate(42));
+    EXPECT_NEAR(view->portPoint(2).y() - brest.y(),
+                (ordinate(48.383) - ordinate(44.66)) * perOrdinate, 0.5);
+    // (the re-centring shifts the latitude linearly in map y: within a few pixels)
+    EXPECT_NEAR(brest.y(), ph / 2 - (ordinate(48.383) - ordinate(47)) * perOrdinate, 45.0);
+
+    // Listed: the three ports of the region; New York is outside, "Hidden" filtered out.
+    EXPECT_EQ(view->listedFlags(), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_TRUE(colourAround(image, pixelOf(0), colours.ports[0])); // db 1 main: entry 3
+    EXPECT_TRUE(colourAround(image, pixelOf(1), colours.ports[3])); // db 2 subordinate: entry 6
+    EXPECT_TRUE(colourAround(image, pixelOf(2), colours.ports[4])); // db 3 main: entry 7
+    // Coastline drawn through the middle of the Brittany segment; chart fill elsewhere.
+    const PicturePoint a = t.Place(48.0, 4.8), b = t.Place(48.7, 4.2);
+    // a quarter of the way along (the Brest dot covers the middle)
+    const QPointF mid((3 * a.x + b.x) / 60.0, (3 * a.y + b.y) / 60.0);
+    EXPECT_TRUE(colourAround(image, mid, colours.coastline, 1));
+    EXPECT_TRUE(near(image.pixelColor(250, 150), colours.chartFill));
+}
+
+TEST_F(ChartViewTest, WorldChartHasNoCorrectionAndShowsFarPorts) {
+    ASSERT_TRUE(view->selectChart(1));
+    const QImage image = view->renderImage();
+    image.save("/tmp/chart_world_fixture.png");
+    const MercatorTransform& t = *view->transform();
+    // Fitted by width: 360 degrees over 504 pixels, the requested centre in the middle.
+    ASSERT_NEAR(t.Width, 504 * 15.0, 1e-9);
+    const QPointF ny = view->portPoint(3);
+    EXPECT_NEAR(ny.x(), 504 * 15.0 / 2 + (0.23787 - 74.0) / 360.0 * t.Width, 0.5);
+    EXPECT_TRUE(view->listedFlags()[3]);
+    EXPECT_TRUE(colourAround(image, pixelOf(3), ChartColours().ports[0]));
+    // The equator line of the world coastline passes through the picture middle's row (+-1 px).
+    const PicturePoint eq = t.Place(0, 0);
+    EXPECT_TRUE(colourAround(image, QPointF(eq.x / 15, eq.y / 15), ChartColours().coastline));
+}
+
+TEST_F(ChartViewTest, ClickOnADotMakesThatPortActive) {
+    ASSERT_TRUE(view->selectChart(2));
+    QSignalSpy picked(view.get(), &ChartView::portPicked);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, pixelOf(1) + QPoint(1, 0));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(view->activePort(), 1);
+    // The ring is drawn around the active port.
+    const QImage image = view->renderImage();
+    const double ring = (ActivePortRingRadius(*view->transform()) + 25) / 15.0;
+    EXPECT_TRUE(
+        colourAround(image, QPointF(pixelOf(1)) + QPointF(ring, 0), ChartColours().ports[3]));
+
+    // A click far from every port still picks the nearest listed one (Arcachon, bottom right).
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(500, 385));
+    EXPECT_EQ(picked.last().at(0).toInt(), 2);
+}
+
+TEST_F(ChartViewTest, DraggingTheLegendMovesItAndAsksForSaving) {
+    ASSERT_TRUE(view->selectChart(2));
+    ChartDisplaySettings settings;
+    settings.showLegend = true;
+    settings.legendPosition = QPointF(300, 300);
+    view->setDisplaySettings(settings);
+    QSignalSpy saved(view.get(), &ChartView::displaySettingsChanged);
+    QSignalSpy picked(view.get(), &ChartView::portPicked);
+
+    const QPoint grab(40, 40); // inside the box (20..301, 20..165 pixels)
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, grab);
+    QTest::mouseMove(view.get(), grab + QPoint(30, 20));
+    QTest::mouseMove(view.get(), grab + QPoint(60, 50));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, grab + QPoint(60, 50));
+    EXPECT_EQ(picked.count(), 0); // a press in the legend picks no port
+    EXPECT_NEAR(view->displaySettings().legendPosition.x(), 300 + 60 * 15, 1e-3);
+    EXPECT_NEAR(view->displaySettings().legendPosition.y(), 300 + 50 * 15, 1e-3);
+    EXPECT_GE(saved.count(), 1);
+
+    // Against the right edge the move ends and the box stays inside.
+    const QPointF before = view->displaySettings().legendPosition;
+    const QPoint inside = (before / 15).toPoint() + QPoint(10, 10);
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, inside);
+    QTest::mouseMove(view.get(), inside + QPoint(400, 0));
+    QTest::mouseMove(view.get(), inside + QPoint(-20, 0));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, inside + QPoint(-20, 0));
+    EXPECT_EQ(view->displaySettings().legendPosition, before);
+    const QImage image = view->renderImage();
+    image.save("/tmp/chart_legend_fixture.png");
+}
+
+TEST_F(ChartViewTest, PointerNearAPortShowsItsName) {
+    ASSERT_TRUE(view->selectChart(2));
+    auto* label = view->findChild<QLabel*>("Label9");
+    ASSERT_NE(label, nullptr);
+    QTest::mouseMove(view.get(), pixelOf(0));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(label->text().startsWith("Brest  48° 22,9' N  004° 29,"));
+    EXPECT_TRUE(view->toolTip().isEmpty());
+    // 20 pixels (300 twips) away: hidden.
+    QTest::mouseMove(view.get(), pixelOf(0) + QPoint(0, 20));
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(view->toolTip().isEmpty());
+    // Names switched off: never shown.
+    ChartDisplaySettings off;
+    off.showPortNamesOnHover = false;
+    view->setDisplaySettings(off);
+    QTest::mouseMove(view.get(), pixelOf(0));
+    EXPECT_FALSE(label->isVisible());
+}
+
+TEST(PortLabel, TextOfPositions) {
+    EXPECT_EQ(portLabelText(" Port ", 47.5, 3.25), QString("Port  47° 30,0' N  003° 15,0' W"));
+    EXPECT_EQ(portLabelText("Zero", 0, 0), QString("Zero  00° 00,0'     000° 00,0'     "));
+    EXPECT_EQ(portLabelText("Sud", -33.75, -151.125), QString("Sud  33° 45,0' S  151° 07,5' E "));
+    // tenths of minutes are cut, not rounded: 0.999 degree is 59.94 minutes
+    EXPECT_EQ(portLabelText("Cut", 5.999, 0), QString("Cut  05° 59,9' N  000° 00,0'     "));
+}
+
+TEST_F(ChartViewTest, ControlWindowZoomsResetsAndWritesTheIndex) {
+    ASSERT_TRUE(view->selectChart(2));
+    const QPoint middle(252, 195);
+
+    // At zoom 1: zoom out disabled, centring enabled inside the chart. Zoom in.
+    answer = [](ChartControlWindow& w) {
+        EXPECT_FALSE(w.button(ChartCommand::ZoomOut)->isEnabled());
+        EXPECT_TRUE(w.button(ChartCommand::ZoomIn)->isEnabled());
+        EXPECT_TRUE(w.button(ChartCommand::Centre)->isEnabled());
+        EXPECT_FALSE(w.button(ChartCommand::NewFesPort)->isEnabled()); // no port form yet
+        EXPECT_EQ(w.button(ChartCommand::Back)->text(), QString("&Back"));
+        EXPECT_EQ(w.button(ChartCommand::TogglePorts)->text(), QString("Hide &stations"));
+        w.button(ChartCommand::ZoomIn)->click();
+    };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_EQ(readChart(index(), 2).ZoomFactor, 1.5f);
+    EXPECT_EQ(view->transform()->ChartZoom, 1.5);
+
+    // Zoom 1.5: zoom out enabled and brings it back to 1.
+    answer = [](ChartControlWindow& w) {
+        EXPECT_TRUE(w.button(ChartCommand::ZoomOut)->isEnabled());
+        w.button(ChartCommand::ZoomOut)->click();
+    };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_EQ(readChart(index(), 2).ZoomFactor, 1.0f);
+
+    // Centre on a clicked point, then reset: zoom exactly 1, centre longitude (10 + -4) / 2.
+    answer = [](ChartControlWindow& w) { w.button(ChartCommand::Centre)->click(); };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(100, 100));
+    EXPECT_NE(readChart(index(), 2).CentreLongitude, 3.0f);
+    answer = [](ChartControlWindow& w) { w.button(ChartCommand::Reset)->click(); };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    const MapChart reset = readChart(index(), 2);
+    EXPECT_EQ(reset.ZoomFactor, 1.0f);
+    EXPECT_FLOAT_EQ(reset.CentreLongitude, 3.0f);
+    // Record 1 untouched by all this.
+    EXPECT_EQ(readChart(index(), 1).CentreLatitude, 0.18416f);
+
+    // Escape (Back) changes nothing; a toggle changes only the settings.
+    answer = [](ChartControlWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); };
+    QSignalSpy saved(view.get(), &ChartView::displaySettingsChanged);
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_EQ(saved.count(), 0);
+    answer = [](ChartControlWindow& w) { w.button(ChartCommand::TogglePorts)->click(); };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_FALSE(view->displaySettings().showPortsOnMap);
+}
+
+TEST_F(ChartViewTest, RightClickOutsideTheChartDisablesCentreAndFes) {
+    // The world chart is fitted by width: the picture's left column lies on or beyond its west
+    // edge, which is not strictly inside.
+    ASSERT_TRUE(view->selectChart(1));
+    view->setNewPortHandler([](float, float) { return false; });
+    bool opened = false;
+    answer = [&](ChartControlWindow& w) {
+        opened = true;
+        EXPECT_FALSE(w.button(ChartCommand::Centre)->isEnabled());
+        EXPECT_FALSE(w.button(ChartCommand::NewFesPort)->isEnabled());
+        EXPECT_TRUE(w.button(ChartCommand::ZoomIn)->isEnabled());
+        EXPECT_TRUE(w.button(ChartCommand::Reset)->isEnabled());
+    };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(0, 195));
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
+    ASSERT_TRUE(view->selectChart(2));
+    const QPoint middle(252, 195);
+    const QString fes = fesGridFolder(paths.portsFolder);
+    ASSERT_TRUE(QDir().mkpath(fes));
+    for (const char* wave : kFesWaves) {
+        QFile f(fes + "/" + wave + ".dat");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kFesGridFileSize));
+    }
+    bool enabled = false;
+    answer = [&](ChartControlWindow& w) {
+        enabled = w.button(ChartCommand::NewFesPort)->isEnabled();
+    };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_FALSE(enabled); // grids valid, but the port form is not there
+
+    std::vector<std::pair<float, float>> asked;
+    view->setNewPortHandler([&](float lat, float lon) {
+        asked.emplace_back(lat, lon);
+        return true;
+    });
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_TRUE(enabled);
+
+    // With a password set, the command asks for it; a wrong one opens nothing.
+    access.storedPassword = "secret  ";
+    prompt.queue(QString("wrong"));
+    answer = [](ChartControlWindow& w) { w.button(ChartCommand::NewFesPort)->click(); };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_TRUE(asked.empty());
+    prompt.queue(QString("secret"));
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NEAR(asked[0].first, 47.0, 0.5);
+    EXPECT_NEAR(asked[0].second, 3.0, 0.5); // 3 W, in 0..360
+
+    // One grid file missing: disabled again.
+    ASSERT_TRUE(QFile::remove(fes + "/M2.dat"));
+    answer = [&](ChartControlWindow& w) {
+        enabled = w.button(ChartCommand::NewFesPort)->isEnabled();
+    };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(ChartViewTest, UnlockGestureAsksForThePasswordWhenOneIsSet) {
+    ASSERT_TRUE(view->selectChart(2));
+    QSignalSpy unlock(view.get(), &ChartView::unlockToggled);
+    bool controlOpened = false;
+    answer = [&](ChartControlWindow&) { controlOpened = true; };
+
+    access.storedPassword = "Abc";
+    prompt.queue(QString("abc")); // case counts
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::ControlModifier | Qt::AltModifier,
+                      QPoint(100, 100));
+    EXPECT_EQ(unlock.count(), 0);
+    prompt.queue(QString("Abc"));
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier,
+                      QPoint(100, 100));
+    EXPECT_EQ(unlock.count(), 1);
+    // Granted for the rest of the run: no more question.
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::ControlModifier | Qt::AltModifier,
+                      QPoint(100, 100));
+    EXPECT_EQ(unlock.count(), 2);
+    EXPECT_EQ(prompt.asked(), 2);
+    EXPECT_FALSE(controlOpened);
+    // Ctrl+Alt+Shift is an ordinary right click.
+    QTest::mouseClick(view.get(), Qt::RightButton,
+                      Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, QPoint(100, 100));
+    EXPECT_TRUE(controlOpened);
+    EXPECT_EQ(unlock.count(), 2);
+}
+
+TEST_F(ChartViewTest, DamagedChartIsToldAndNotDrawn) {
+    ASSERT_TRUE(view->selectChart(2));
+    EXPECT_FALSE(view->selectChart(3));
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_TRUE(messages.requests()[0].text.contains("damaged"));
+    EXPECT_EQ(view->currentChartIndex(), 2); // the chart shown stays
+    EXPECT_FALSE(view->selectChart(9));
+    EXPECT_EQ(messages.requests().size(), 2u);
+}
+
+TEST_F(ChartViewTest, ChooseChartForPortWritesTheChosenRecord) {
+    EXPECT_EQ(view->chooseChartForPort(0), 2); // Brest: the regional chart
+    const MapChart chart = readChart(index(), 2);
+    EXPECT_EQ(chart.CentreLatitude, 48.383f);
+    EXPECT_EQ(chart.CentreLongitude, 4.495f);
+    EXPECT_EQ(view->chooseChartForPort(3), 1); // New York: the world chart
+    const MapChart world = readChart(index(), 1);
+    EXPECT_EQ(world.CentreLatitude, 0.18416f);
+    EXPECT_EQ(world.CentreLongitude, 0.23787f);
+    EXPECT_EQ(world.ZoomFactor, 1.0f);
+}
+
+TEST(ChartAdapters, PortListColoursAndSettings) {
+    PortList list;
+    PortListEntry a;
+    a.name = "Main";
+    a.latitude = 48.5f;
+    a.longitude = -4.25f;
+    a.database = PortDatabaseId::Wxtide32;
+    a.kind = PortRecordKind::Main;
+    PortListEntry b = a;
+    b.name = "Sub";
+    b.database = PortDatabaseId::Own;
+    b.kind = PortRecordKind::FrenchSubordinate;
+    b.listed = false;
+    list.entries = {a, b};
+    const std::vector<ChartPort> ports = chartPortsFrom(list);
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports[0].name, QString("Main"));
+    EXPECT_EQ(ports[0].longitude, -4.25);
+    EXPECT_EQ(ports[0].database, 2);
+    EXPECT_TRUE(ports[0].mainPort);
+    EXPECT_FALSE(ports[1].mainPort);
+    EXPECT_FALSE(ports[1].included);
+
+    ColourTable table;
+    table[1] = rgb(0, 50, 0);
+    table[6] = rgb(1, 2, 3); // subordinate ports of database 2
+    table[42] = rgb(0, 0, 64);
+    const ChartColours colours = chartColoursFrom(table);
+    EXPECT_EQ(colours.background, QColor(0, 50, 0));
+    EXPECT_EQ(colours.ports[3], QColor(1, 2, 3));
+    EXPECT_EQ(colours.coastline, QColor(0, 0, 64));
+
+    PreferencesState prefs;
+    ChartDisplaySettings s = chartSettingsFrom(prefs);
+    s.showLegend = true;
+    s.legendPosition = QPointF(1200, 900);
+    storeChartSettings(s, prefs);
+    EXPECT_TRUE(prefs.showLegend);
+    EXPECT_EQ(prefs.legendPosition[0], 1200.0f);
+    EXPECT_EQ(prefs.legendPosition[1], 900.0f);
+}
+
+} // namespace
+} // namespace zephrune
