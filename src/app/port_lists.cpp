@@ -1,0 +1,611 @@
+#include "app/port_lists.h"
+
+#include "app/main_window_texts.h"
+#include "app/port_description.h"
+#include "app/shell_state.h"
+#include "data/app_state.h"
+#include "engine/calendar.h"
+#include "platform/clipboard_service.h"
+#include "platform/clock.h"
+#include "platform/message_service.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr int kPortIndexRole = Qt::UserRole;
+
+// Restores the normal pointer when it goes out of scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QListWidgetItem* addPortItem(QListWidget* list, const PortListEntry& port, int index) {
+    auto* item = new QListWidgetItem(QString::fromStdString(port.name).trimmed());
+    item->setData(kPortIndexRole, index);
+    list->addItem(item);
+    return item;
+}
+
+int portIndexOf(const QListWidgetItem* item) {
+    return item == nullptr ? 0 : item->data(kPortIndexRole).toInt();
+}
+
+} // namespace
+
+bool passesPortFilters(const PortListEntry& port, const std::array<bool, 3>& sourceEnabled,
+                       int kindFilter) {
+    const int database = static_cast<int>(port.database);
+    if (database < 1 || database > 3 || !sourceEnabled[static_cast<std::size_t>(database - 1)]) {
+        return false;
+    }
+    switch (kindFilter) {
+    case 2:
+        return port.kind == PortRecordKind::Main;
+    case 3:
+        return port.kind != PortRecordKind::Main;
+    default:
+        return true;
+    }
+}
+
+float nearbyDistanceMiles(float latitude0, float longitude0, float latitude, float longitude) {
+    const double toRadians = kPi / 180.0;
+    const double phi0 = latitude0 * toRadians;
+    const double phi = latitude * toRadians;
+    const double x =
+        std::sin(phi0) * std::sin(phi) +
+        std::cos(phi0) * std::cos(phi) * std::cos((longitude - longitude0) * toRadians);
+    if (x > 1.0 - 1e-13) {
+        return 0.0f;
+    }
+    if (x < -1.0 + 1e-13) {
+        return 10800.0f;
+    }
+    // arccos x in minutes of arc.
+    return static_cast<float>((kPi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x))) * 10800.0 / kPi);
+}
+
+std::vector<int> nearbyPortIndexes(const PortList& list, int activeIndex, float radiusMiles) {
+    std::vector<int> indexes;
+    if (!list.isValidIndex(activeIndex)) {
+        return indexes;
+    }
+    const PortListEntry& active = list.at(activeIndex);
+    for (int i = 1; i <= list.count(); ++i) {
+        const PortListEntry& port = list.at(i);
+        if (i == activeIndex || !port.listed ||
+            QString::fromStdString(port.name).trimmed().isEmpty()) {
+            continue;
+        }
+        const float distance =
+            nearbyDistanceMiles(active.latitude, active.longitude, port.latitude, port.longitude);
+        if (radiusMiles >= distance) {
+            indexes.push_back(i);
+        }
+    }
+    return indexes;
+}
+
+QString portLoadFailureText(ErrorCode error, const std::string& detail, const QString& portName,
+                            Language language) {
+    const bool fr = language == Language::French;
+    const QString what = QString::fromStdString(detail);
+    QString reason;
+    switch (error) {
+    case ErrorCode::FileMissing:
+        reason = fr ? QStringLiteral("le fichier « %1 » est introuvable.").arg(what)
+                    : QStringLiteral("the file \"%1\" is missing.").arg(what);
+        break;
+    case ErrorCode::FileUnreadable:
+        reason = fr ? QStringLiteral("le fichier « %1 » ne peut pas être lu.").arg(what)
+                    : QStringLiteral("the file \"%1\" cannot be read.").arg(what);
+        break;
+    case ErrorCode::RecordNotFound:
+        reason =
+            fr ? QStringLiteral("la fiche de « %1 » est absente de la base de données.").arg(what)
+               : QStringLiteral("the record of \"%1\" is missing from the database.").arg(what);
+        break;
+    case ErrorCode::FileDamaged:
+        reason =
+            fr ? QStringLiteral("la fiche de « %1 » est absente d'un fichier endommagé.").arg(what)
+               : QStringLiteral("the record of \"%1\" is missing from a damaged file.").arg(what);
+        break;
+    case ErrorCode::UnknownDatabase:
+        reason = fr ? QStringLiteral("la base de données « %1 » est inconnue.").arg(what)
+                    : QStringLiteral("the database \"%1\" is unknown.").arg(what);
+        break;
+    default:
+        reason = fr ? QStringLiteral("sa fiche est endommagée.")
+                    : QStringLiteral("its record is damaged.");
+        break;
+    }
+    return fr ? QStringLiteral("Le port %1 ne peut pas être chargé : %2\n\nAucun port n'est "
+                               "sélectionné.")
+                    .arg(portName, reason)
+              : QStringLiteral("The station %1 cannot be loaded: %2\n\nNo station is selected.")
+                    .arg(portName, reason);
+}
+
+// ---- Controls ----------------------------------------------------------------------------------
+
+PortLists::Widgets PortLists::Widgets::find(QWidget* root) {
+    const auto get = [root]<typename T>(T*& control, const char* name) {
+        control = root->findChild<T*>(QString::fromLatin1(name));
+        assert(control != nullptr);
+    };
+    Widgets w;
+    get(w.list1, "List1");
+    get(w.list2, "List2");
+    get(w.list3, "List3");
+    get(w.option1, "Option1");
+    get(w.option2, "Option2");
+    get(w.option3, "Option3");
+    get(w.option4, "Option4");
+    get(w.option5, "Option5");
+    get(w.option6, "Option6");
+    get(w.option7, "Option7");
+    get(w.option8, "Option8");
+    get(w.combo1, "Combo1");
+    get(w.combo2, "Combo2");
+    get(w.combo3, "Combo3");
+    get(w.check1, "Check1");
+    get(w.check2, "Check2");
+    get(w.richTextBox1, "RichTextBox1");
+    get(w.label1, "Label1");
+    get(w.label7, "Label7");
+    get(w.picture10, "Picture10");
+    return w;
+}
+
+PortLists::PortLists(AppState& state, ShellState& shell, Services services, Widgets widgets,
+                     Hooks hooks, QObject* parent)
+    : QObject(parent), m_state(state), m_shell(shell), m_services(services), m_w(widgets),
+      m_hooks(std::move(hooks)) {
+    ZoneControls::Hooks zoneHooks;
+    zoneHooks.describePort = [this] { ActualiseDescriptionPort(); };
+    zoneHooks.activatePort = [this] { ActivePortSelectionne(); };
+    zoneHooks.computerZone = [this] { return computerZone(); };
+    zoneHooks.zoneModeChanged = m_hooks.zoneModeChanged;
+    m_zones =
+        std::make_unique<ZoneControls>(m_state, m_services.messages,
+                                       ZoneControls::Widgets{m_w.option6, m_w.option7, m_w.option8,
+                                                             m_w.combo2, m_w.check1, m_w.check2},
+                                       std::move(zoneHooks));
+    m_method = std::make_unique<PredictionMethodControls>(m_state, m_services.messages, m_w.option4,
+                                                          m_w.option5, m_w.picture10);
+    connectSignals();
+}
+
+PortLists::~PortLists() = default;
+
+void PortLists::connectSignals() {
+    // A mouse click activates the port after the list has finished handling the click, as the
+    // activation rebuilds the lists.
+    connect(m_w.list1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int index = portIndexOf(item);
+        QTimer::singleShot(0, this, [this, index] { onList1Activated(index); });
+    });
+    connect(m_w.list3, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int index = portIndexOf(item);
+        QTimer::singleShot(0, this, [this, index] { onList3Activated(index); });
+    });
+    connect(m_w.list2, &QListWidget::itemChanged, this, [this] { onSourceChecked(); });
+    connect(m_w.option1, &QRadioButton::clicked, this, [this] { onKindFilter(1); });
+    connect(m_w.option2, &QRadioButton::clicked, this, [this] { onKindFilter(2); });
+    connect(m_w.option3, &QRadioButton::clicked, this, [this] { onKindFilter(3); });
+    connect(m_w.combo1, &QComboBox::currentIndexChanged, this, &PortLists::onChartChosen);
+    connect(m_w.combo3, &QComboBox::currentIndexChanged, this, &PortLists::onRadiusChosen);
+    for (QWidget* list : {static_cast<QWidget*>(m_w.list1), static_cast<QWidget*>(m_w.list2),
+                          static_cast<QWidget*>(m_w.list3)}) {
+        list->installEventFilter(this);
+    }
+}
+
+bool PortLists::eventFilter(QObject* watched, QEvent* event) {
+    const auto isEnter = [event] {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    };
+    if (watched == m_w.list1 || watched == m_w.list3) {
+        auto* list = static_cast<QListWidget*>(watched);
+        if (isEnter()) {
+            // Enter activates the selected port; other keys only move the selection.
+            const int index = portIndexOf(list->currentItem());
+            if (index != 0) {
+                if (list == m_w.list1) {
+                    onList1Activated(index);
+                } else {
+                    onList3Activated(index);
+                }
+            }
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn && list->count() > 0) {
+            if (list == m_w.list1) {
+                const bool listedActive = m_state.hasActivePort() &&
+                                          m_state.portList.at(m_state.activePortIndex()).listed;
+                if (!listedActive) {
+                    list->clearSelection();
+                }
+            } else {
+                const QSignalBlocker blocker(list);
+                list->setCurrentRow(0);
+            }
+        } else if (event->type() == QEvent::FocusOut && list == m_w.list3) {
+            list->clearSelection();
+        }
+    } else if (watched == m_w.list2 && isEnter()) {
+        if (QListWidgetItem* item = m_w.list2->currentItem()) {
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool PortLists::filling() const {
+    return m_filling || (m_hooks.fillingControls && m_hooks.fillingControls());
+}
+
+float PortLists::computerZone() const {
+    const auto parts = [](const QDateTime& time) {
+        ClockParts p;
+        p.year = time.date().year();
+        p.month = time.date().month();
+        p.day = time.date().day();
+        p.hour = time.time().hour();
+        p.minute = time.time().minute();
+        p.second = time.time().second();
+        return p;
+    };
+    SystemClockParts clock;
+    clock.utc = parts(m_services.clock.utcNow());
+    clock.local = parts(m_services.clock.localNow());
+    return ReadSystemClock(clock).ComputerZone;
+}
+
+void PortLists::savePreferences() {
+    // A settings file that cannot be written keeps its old content; the run goes on with the
+    // settings in memory.
+    SavePreferences(m_state.paths, m_state.preferences);
+}
+
+void PortLists::focusList1() {
+    if (m_w.list1->count() > 0) {
+        m_w.list1->setFocus();
+    }
+}
+
+// ---- Activation --------------------------------------------------------------------------------
+
+void PortLists::traceChart() {
+    if (m_listRefreshPending) {
+        ActualiseListePort();
+        m_listRefreshPending = false;
+    }
+}
+
+void PortLists::ActivePortSelectionne() {
+    if (filling()) {
+        focusList1();
+        return;
+    }
+    traceChart();
+    const int index = m_state.activePortIndex();
+    if (index != 0 && !m_state.portList.isValidIndex(index)) {
+        // An index the list no longer holds (a stale preference) names no port.
+        m_state.preferences.activePortIndex = 0;
+    }
+    if (!m_state.hasActivePort()) {
+        if (m_hooks.setCalculationsEnabled) {
+            m_hooks.setCalculationsEnabled(false);
+        }
+        PasDePortActif();
+        focusList1();
+        return;
+    }
+    if (m_hooks.setCalculationsEnabled) {
+        m_hooks.setCalculationsEnabled(true);
+    }
+    const PortListEntry& entry = m_state.portList.at(m_state.activePortIndex());
+    if (!entry.listed) {
+        // Suspended: shown as no port; the port comes back when the filters list it again.
+        PasDePortActif();
+        focusList1();
+        return;
+    }
+    {
+        const WaitCursor wait;
+        const Status loaded = loadActivePort(m_state);
+        if (!loaded.ok()) {
+            failActivation(loaded.error(), loaded.detail());
+            return;
+        }
+    }
+    const double extra = extraConstituentAmplitudeSum(m_state.activePort.port.constituents);
+    m_state.activePort.constituentCount = extra != 0.0 ? 116 : 21;
+    if (extra != 0.0) {
+        m_method->selectExtended();
+    } else {
+        m_method->selectSimplified();
+    }
+    if (m_state.predictionMethod == PredictionMethod::Simplified) {
+        checkHarmonicData(m_state);
+    } else {
+        checkExtendedConstantsPresent(m_state);
+        CopyConstituentsToClipboard(m_state.activePort.port.constituents, m_services.clipboard);
+    }
+    m_zones->DownLoadFuseau();
+    ActualiseDescriptionPort();
+    selectActiveInList1();
+    RafraichitListePortsProches();
+
+    RecalculationFlags& flags = m_state.recalculation;
+    flags.sillFormResetNeeded = true;
+    flags.dailyRecomputeNeeded = true;
+    flags.anchoringRecalcNeeded = true;
+    flags.heightTableRecalcNeeded = true;
+    if (m_hooks.showActivePort) {
+        m_hooks.showActivePort(m_state.activePortIndex());
+    }
+    if (m_hooks.readOnlyUnlocked && m_hooks.readOnlyUnlocked() && m_hooks.showZ0Window) {
+        const ConstituentSet copy = m_state.activePort.port.constituents;
+        m_hooks.showZ0Window(copy);
+    }
+    savePreferences();
+    focusList1();
+}
+
+void PortLists::failActivation(ErrorCode error, const std::string& detail) {
+    const int index = m_state.activePortIndex();
+    const QString name = QString::fromStdString(m_state.portList.at(index).name).trimmed();
+    m_state.preferences.activePortIndex = 0;
+    if (m_hooks.setCalculationsEnabled) {
+        m_hooks.setCalculationsEnabled(false);
+    }
+    PasDePortActif();
+    if (m_hooks.showActivePort) {
+        m_hooks.showActivePort(0);
+    }
+    savePreferences();
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00");
+    request.icon = MessageIcon::Exclamation;
+    request.text = portLoadFailureText(error, detail, name, m_state.language);
+    m_services.messages.show(request);
+    focusList1();
+}
+
+void PortLists::selectActiveInList1() {
+    m_filling = true;
+    const QSignalBlocker blocker(m_w.list1);
+    m_w.list1->clearSelection();
+    for (int row = 0; row < m_w.list1->count(); ++row) {
+        QListWidgetItem* item = m_w.list1->item(row);
+        if (portIndexOf(item) == m_state.activePortIndex()) {
+            m_w.list1->setCurrentItem(item);
+            m_w.list1->scrollToItem(item);
+            break;
+        }
+    }
+    m_filling = false;
+}
+
+void PortLists::PasDePortActif() {
+    RecalculationFlags& flags = m_state.recalculation;
+    flags.sillFormResetNeeded = false;
+    flags.dailyRecomputeNeeded = false;
+    m_listRefreshPending = false;
+    m_nearbyRefreshPending = false;
+    {
+        const QSignalBlocker blocker(m_w.list1);
+        m_w.list1->clearSelection();
+    }
+    if (m_hooks.setCalculationsEnabled) {
+        m_hooks.setCalculationsEnabled(false);
+    }
+    m_method->clearMethod();
+    const float zone = computerZone();
+    m_zones->showNoPort(zone);
+    m_w.list3->clear();
+    m_w.list3->setEnabled(false);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(12.0);
+    font.setBold(true);
+    m_w.richTextBox1->setFont(font);
+    m_w.richTextBox1->setPlainText(noPortDescriptionText(m_state.language));
+    m_w.label1->setText(nearbyCountText(0, m_state.language));
+    m_shell.ephemerisZone = zone;
+    m_state.activePort.constituentCount = 0;
+}
+
+void PortLists::ActualiseListePort() {
+    const WaitCursor wait;
+    const int count = m_state.portList.count();
+    std::vector<bool> included(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        included[static_cast<std::size_t>(i - 1)] =
+            passesPortFilters(m_state.portList.at(i), m_state.preferences.sourceEnabled,
+                              m_state.preferences.portKindFilter);
+    }
+    std::vector<bool> listed =
+        m_hooks.showPortsOnChart ? m_hooks.showPortsOnChart(included) : included;
+    listed.resize(included.size(), false);
+
+    const QSignalBlocker blocker(m_w.list1);
+    m_w.list1->clear();
+    int shown = 0;
+    for (int i = 1; i <= count; ++i) {
+        PortListEntry& port = m_state.portList.at(i);
+        // The chart may only narrow the filters' choice.
+        port.listed =
+            listed[static_cast<std::size_t>(i - 1)] && included[static_cast<std::size_t>(i - 1)];
+        if (port.listed) {
+            addPortItem(m_w.list1, port, i);
+            ++shown;
+        }
+    }
+    m_shell.portListedFlags.assign(static_cast<std::size_t>(count), false);
+    for (int i = 1; i <= count; ++i) {
+        m_shell.portListedFlags[static_cast<std::size_t>(i - 1)] = m_state.portList.at(i).listed;
+    }
+    m_w.label7->setText(portListCountText(shown, m_state.language));
+    m_w.list1->setEnabled(shown > 0);
+}
+
+void PortLists::RafraichitListePortsProches() {
+    const QSignalBlocker blocker(m_w.list3);
+    m_w.list3->clear();
+    for (int index : nearbyPortIndexes(m_state.portList, m_state.activePortIndex(),
+                                       m_state.preferences.searchRadiusMiles)) {
+        addPortItem(m_w.list3, m_state.portList.at(index), index);
+    }
+    m_w.list3->clearSelection();
+    m_w.label1->setText(nearbyCountText(m_w.list3->count(), m_state.language));
+    m_w.list3->setEnabled(m_w.list3->count() > 0);
+    m_nearbyRefreshPending = false;
+}
+
+void PortLists::ActualiseDescriptionPort() {
+    if (!m_state.hasActivePort() || !m_state.portList.at(m_state.activePortIndex()).listed) {
+        PasDePortActif();
+        return;
+    }
+    const PortListEntry& port = m_state.portList.at(m_state.activePortIndex());
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(8.0);
+    font.setBold(true);
+    m_w.richTextBox1->setFont(font);
+    m_w.richTextBox1->setPlainText(
+        portDescriptionLines(port, m_w.combo2->currentText(), m_state.language).join(u'\n'));
+    m_shell.ephemerisZone = m_state.activePort.port.displayZone;
+}
+
+// ---- Handlers ----------------------------------------------------------------------------------
+
+void PortLists::activateWith(int index) {
+    const WaitCursor wait;
+    m_state.preferences.activePortIndex = static_cast<std::int16_t>(index);
+    m_listRefreshPending = false;
+    m_nearbyRefreshPending = true;
+    ActivePortSelectionne();
+}
+
+void PortLists::onList1Activated(int portIndex) {
+    if (filling() || !m_state.portList.isValidIndex(portIndex)) {
+        return;
+    }
+    const PortListEntry& port = m_state.portList.at(portIndex);
+    const bool usable = !QString::fromStdString(port.name).trimmed().isEmpty() && port.listed;
+    activateWith(usable ? portIndex : 0);
+}
+
+void PortLists::onList3Activated(int portIndex) {
+    if (filling() || !m_state.portList.isValidIndex(portIndex)) {
+        return;
+    }
+    const PortListEntry& port = m_state.portList.at(portIndex);
+    const bool usable = !QString::fromStdString(port.name).trimmed().isEmpty() && port.listed;
+    activateWith(usable ? portIndex : 0);
+}
+
+void PortLists::activatePickedPort(int index) {
+    if (filling()) {
+        return;
+    }
+    activateWith(m_state.portList.isValidIndex(index) ? index : 0);
+}
+
+void PortLists::chartRedrawn() {
+    if (filling()) {
+        return;
+    }
+    m_listRefreshPending = true;
+    m_nearbyRefreshPending = true;
+    ActivePortSelectionne();
+}
+
+void PortLists::onSourceChecked() {
+    if (filling()) {
+        return;
+    }
+    const WaitCursor wait;
+    for (int i = 0; i < 3 && i < m_w.list2->count(); ++i) {
+        m_state.preferences.sourceEnabled[static_cast<std::size_t>(i)] =
+            m_w.list2->item(i)->checkState() == Qt::Checked;
+    }
+    savePreferences();
+    m_listRefreshPending = true;
+    m_nearbyRefreshPending = true;
+    ActivePortSelectionne();
+}
+
+void PortLists::onKindFilter(int kind) {
+    if (filling()) {
+        return;
+    }
+    const WaitCursor wait;
+    m_state.preferences.portKindFilter = static_cast<std::int16_t>(kind);
+    savePreferences();
+    m_listRefreshPending = true;
+    m_nearbyRefreshPending = true;
+    ActivePortSelectionne();
+}
+
+void PortLists::onChartChosen(int entry) {
+    if (filling() || entry < 0) {
+        return;
+    }
+    m_state.preferences.currentChartIndex = static_cast<std::int16_t>(entry + 1);
+    if (m_hooks.selectChart) {
+        m_hooks.selectChart(entry + 1);
+    }
+    m_listRefreshPending = true;
+    m_nearbyRefreshPending = true;
+    ActivePortSelectionne();
+    savePreferences();
+}
+
+void PortLists::selectStoredChart() {
+    const int entry = m_state.preferences.currentChartIndex - 1;
+    {
+        const QSignalBlocker blocker(m_w.combo1);
+        m_w.combo1->setCurrentIndex(entry);
+    }
+    onChartChosen(m_w.combo1->currentIndex());
+}
+
+void PortLists::onRadiusChosen(int entry) {
+    if (filling() || entry < 0) {
+        return;
+    }
+    const WaitCursor wait;
+    m_state.preferences.searchRadiusMiles = static_cast<float>(10 * (entry + 1));
+    savePreferences();
+    m_nearbyRefreshPending = true;
+    RafraichitListePortsProches();
+}
+
+} // namespace zephrune

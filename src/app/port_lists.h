@@ -1,0 +1,184 @@
+#pragma once
+
+#include "app/prediction_method.h"
+#include "app/zone_controls.h"
+#include "engine/language.h"
+#include "engine/outcome.h"
+#include "engine/port_types.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QRadioButton;
+class QTextEdit;
+class QWidget;
+
+namespace zephrune {
+
+struct AppState;
+struct PortList;
+struct ShellState;
+class ClipboardService;
+class Clock;
+class MessageService;
+
+// Whether a port passes the data-source and kind filters of the port lists: its database is one
+// of the three sources and that source is checked (a port of the fourth database never passes),
+// and its kind suits `kindFilter` (1 all, 2 main ports, 3 subordinate ports).
+bool passesPortFilters(const PortListEntry& port, const std::array<bool, 3>& sourceEnabled,
+                       int kindFilter);
+
+// The great-circle distance between two positions (degrees, latitude North and longitude West
+// positive) in nautical miles (minutes of arc), as a single: arccos of the cosine of the angle
+// between them, 0 and 10800 at the ends.
+float nearbyDistanceMiles(float latitude0, float longitude0, float latitude, float longitude);
+
+// The ports of the nearby list: every listed port (`PortListEntry::listed`) other than the active
+// one with a name, whose distance from the active port is at most `radiusMiles`, in list order
+// (1-based indexes).
+std::vector<int> nearbyPortIndexes(const PortList& list, int activeIndex, float radiusMiles);
+
+// Why a port could not be made active, in the current language, for the user.
+QString portLoadFailureText(ErrorCode error, const std::string& detail, const QString& portName,
+                            Language language);
+
+// The port lists of the main window and the choice of the active port (`Ecran_Principal`):
+// the ports of the current chart (`List1`), the data sources (`List2`), the ports near the active
+// one (`List3`) with its radius list (`Combo3`), the port-kind filter (`Option1` to `Option3`)
+// and the chart list (`Combo1`). However a port is chosen, `ActivePortSelectionne` makes it
+// active: it loads the port, chooses the prediction method, sets the zone controls, writes the
+// description and the nearby list and saves the preferences. A port the filters no longer list
+// is suspended (shown as no port) and comes back when it is listed again.
+//
+// Only a click or Enter in a list activates a port; moving the selection with the keyboard does
+// not. A port that cannot be loaded leaves no port active and the user is told why.
+class PortLists : public QObject {
+    Q_OBJECT
+public:
+    // The controls, found by their names in the main window.
+    struct Widgets {
+        QListWidget* list1 = nullptr;
+        QListWidget* list2 = nullptr;
+        QListWidget* list3 = nullptr;
+        QRadioButton* option1 = nullptr;
+        QRadioButton* option2 = nullptr;
+        QRadioButton* option3 = nullptr;
+        QRadioButton* option4 = nullptr;
+        QRadioButton* option5 = nullptr;
+        QRadioButton* option6 = nullptr;
+        QRadioButton* option7 = nullptr;
+        QRadioButton* option8 = nullptr;
+        QComboBox* combo1 = nullptr;
+        QComboBox* combo2 = nullptr;
+        QComboBox* combo3 = nullptr;
+        QCheckBox* check1 = nullptr;
+        QCheckBox* check2 = nullptr;
+        QTextEdit* richTextBox1 = nullptr;
+        QLabel* label1 = nullptr;
+        QLabel* label7 = nullptr;
+        QWidget* picture10 = nullptr;
+
+        // Every control by its objectName under `root`; asserts that each is there.
+        static Widgets find(QWidget* root);
+    };
+
+    struct Services {
+        MessageService& messages;
+        ClipboardService& clipboard;
+        const Clock& clock;
+    };
+
+    // What the other parts of the main window do for the lists. Each may be empty.
+    struct Hooks {
+        // Gives the chart the ports that pass the filters (`included`, one flag per port of the
+        // list) and redraws it; returns which are listed: included and inside the visible
+        // chart. Without a chart every included port is listed.
+        std::function<std::vector<bool>(const std::vector<bool>& included)> showPortsOnChart;
+        // The active port (1-based, 0 none) for the chart's ring.
+        std::function<void(int activeIndex)> showActivePort;
+        // Reads and draws chart `index` (1-based); false when it cannot be shown.
+        std::function<bool(int index)> selectChart;
+        // Enables the calculation menus, or disables them and closes the calculation windows.
+        std::function<void(bool enabled)> setCalculationsEnabled;
+        // The read-only databases are unlocked for this run: every activation then opens the
+        // Z0 window on a copy of the active constituent set.
+        std::function<bool()> readOnlyUnlocked;
+        std::function<void(const ConstituentSet& copy)> showZ0Window;
+        // The main window is filling its controls: the handlers return at once.
+        std::function<bool()> fillingControls;
+        // The common zone or the zone mode changed (tidal-stream viewer flags).
+        std::function<void()> zoneModeChanged;
+    };
+
+    PortLists(AppState& state, ShellState& shell, Services services, Widgets widgets, Hooks hooks,
+              QObject* parent = nullptr);
+    ~PortLists() override;
+
+    // `ActivePortSelectionne`: makes the port at the active index active, or sets the no-port
+    // state.
+    void ActivePortSelectionne();
+    // `PasDePortActif`: the no-port state. The active index is kept.
+    void PasDePortActif();
+    // `ActualiseListePort`: the filters, the chart's listed flags, `List1` and its title.
+    void ActualiseListePort();
+    // `RafraichitListePortsProches`: `List3` and its text.
+    void RafraichitListePortsProches();
+    // `ActualiseDescriptionPort`: the description of the active port, or the no-port state.
+    void ActualiseDescriptionPort();
+
+    // Start-up: the chart list selects the stored chart and its handling runs in full (chart,
+    // lists, stored active port, preferences saved).
+    void selectStoredChart();
+    // A click on the chart picked port `index` (1-based; 0 none).
+    void activatePickedPort(int index);
+    // The chart was drawn again (zoom, move): the lists follow its visible ports.
+    void chartRedrawn();
+
+    // The handlers of the controls, also run by their events.
+    void onList1Activated(int portIndex);
+    void onList3Activated(int portIndex);
+    void onSourceChecked();
+    void onKindFilter(int kind);
+    void onChartChosen(int entry);
+    void onRadiusChosen(int entry);
+
+    ZoneControls& zones() { return *m_zones; }
+    PredictionMethodControls& method() { return *m_method; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectSignals();
+    bool filling() const;
+    void traceChart();
+    void activateWith(int index);
+    void failActivation(ErrorCode error, const std::string& detail);
+    void selectActiveInList1();
+    void focusList1();
+    float computerZone() const;
+    void savePreferences();
+
+    AppState& m_state;
+    ShellState& m_shell;
+    Services m_services;
+    Widgets m_w;
+    Hooks m_hooks;
+    std::unique_ptr<ZoneControls> m_zones;
+    std::unique_ptr<PredictionMethodControls> m_method;
+
+    bool m_filling = false;           // code is selecting in the lists
+    bool m_listRefreshPending = true; // `List1` is rebuilt at the next activation
+    bool m_nearbyRefreshPending = true;
+};
+
+} // namespace zephrune

@@ -1,0 +1,276 @@
+#include "app/zone_controls.h"
+
+#include "app/shell_state.h"
+#include "app/zone_list.h"
+#include "data/app_state.h"
+#include "data/port_database.h"
+#include "data/port_records.h"
+#include "data/record_codec.h"
+#include "data/record_file.h"
+#include "platform/message_service.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace zephrune {
+
+namespace {
+
+// The record with its display-zone field set to `zone`.
+template <typename Layout> std::string withDisplayZone(const std::string& bytes, float zone) {
+    auto record = Record<Layout>::fromBytes(bytes);
+    assert(record.ok());
+    record->setF32(Layout::Field::DisplayZone, zone);
+    return record->bytes();
+}
+
+} // namespace
+
+Status SauvegardeFuseauUtilisateur(const QString& portsFolder, const PortListEntry& port,
+                                   float displayZone) {
+    if (port.database == PortDatabaseId::Unknown) {
+        return Status::failure(ErrorCode::UnknownDatabase, port.databaseName);
+    }
+    if (!isKnownPortRecordKind(port.kind)) {
+        return Status::failure(ErrorCode::BadValue, "kind");
+    }
+    const QString path = portRecordPath(portsFolder, port.kind, port.database);
+    auto content = readRecordFile(path, portRecordSize(port.kind));
+    if (!content.ok()) {
+        return Status::failure(content.error(), content.detail());
+    }
+    for (std::string& record : content->records) {
+        if (portNameOfRecord(port.kind, record) != port.name) {
+            continue;
+        }
+        switch (port.kind) {
+        case PortRecordKind::Main:
+            record = withDisplayZone<MainPortLayout>(record, displayZone);
+            break;
+        case PortRecordKind::ForeignSubordinate:
+            record = withDisplayZone<ForeignSubordinateLayout>(record, displayZone);
+            break;
+        case PortRecordKind::FrenchSubordinate:
+            record = withDisplayZone<FrenchSubordinateLayout>(record, displayZone);
+            break;
+        }
+        return replaceFileAtomically(path, joinRecords(content->records, content->tail));
+    }
+    return success();
+}
+
+ZoneControls::ZoneControls(AppState& state, MessageService& messages, Widgets widgets, Hooks hooks,
+                           QObject* parent)
+    : QObject(parent), m_state(state), m_messages(messages), m_w(widgets),
+      m_hooks(std::move(hooks)) {
+    connect(m_w.option6, &QRadioButton::clicked, this, &ZoneControls::onOption6);
+    connect(m_w.option7, &QRadioButton::clicked, this, &ZoneControls::onOption7);
+    connect(m_w.option8, &QRadioButton::clicked, this, &ZoneControls::onOption8);
+    connect(m_w.combo2, &QComboBox::currentIndexChanged, this, &ZoneControls::onZoneEntrySelected);
+    connect(m_w.check1, &QCheckBox::clicked, this, &ZoneControls::onZoneModeClicked);
+    connect(m_w.check2, &QCheckBox::clicked, this, &ZoneControls::onZoneModeClicked);
+    m_w.check1->installEventFilter(this);
+    m_w.check2->installEventFilter(this);
+}
+
+bool ZoneControls::eventFilter(QObject* watched, QEvent* event) {
+    // Enter toggles a zone-mode box as a click does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto* box = qobject_cast<QCheckBox*>(watched); box && box->isEnabled()) {
+                box->click();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ZoneControls::setOption(QRadioButton* option) {
+    for (QRadioButton* each : {m_w.option6, m_w.option7, m_w.option8}) {
+        const QSignalBlocker blocker(each);
+        each->setEnabled(true);
+        each->setAutoExclusive(false);
+        each->setChecked(each == option);
+        each->setAutoExclusive(true);
+    }
+}
+
+void ZoneControls::selectZoneEntry(float zone) {
+    // A code-driven selection: with the gate closed, only the recomputation flags are set.
+    m_w.combo2->setCurrentIndex(zoneListEntryOfZone(zone));
+}
+
+void ZoneControls::DownLoadFuseau() {
+    m_gateOpen = false;
+    m_w.check1->setEnabled(true);
+    const PortData& port = m_state.activePort.port;
+    if (port.displayZone == port.standardZone) {
+        setOption(m_w.option7);
+        m_w.combo2->setEnabled(false);
+    } else if (port.displayZone == 0.0f) {
+        setOption(m_w.option8);
+        m_w.combo2->setEnabled(false);
+    } else {
+        setOption(m_w.option6);
+        m_w.combo2->setEnabled(true);
+    }
+    selectZoneEntry(port.displayZone);
+    if (m_w.check2->isChecked()) {
+        m_w.check1->setEnabled(false);
+        for (QRadioButton* option : {m_w.option6, m_w.option7, m_w.option8}) {
+            option->setEnabled(false);
+        }
+        m_w.combo2->setEnabled(false);
+    }
+    m_gateOpen = true;
+}
+
+void ZoneControls::showNoPort(float computerZone) {
+    m_gateOpen = false;
+    selectZoneEntry(computerZone);
+    m_w.combo2->setEnabled(false);
+    setOption(nullptr);
+    for (QRadioButton* option : {m_w.option6, m_w.option7, m_w.option8}) {
+        option->setEnabled(false);
+    }
+    m_w.check1->setEnabled(false);
+}
+
+void ZoneControls::onOption6() {
+    if (!m_gateOpen) {
+        return;
+    }
+    m_gateOpen = false;
+    m_w.combo2->setEnabled(true);
+    selectZoneEntry(m_state.activePort.port.displayZone);
+    if (m_hooks.describePort) {
+        m_hooks.describePort();
+    }
+    m_w.combo2->setFocus();
+    m_gateOpen = true;
+}
+
+void ZoneControls::onOption7() {
+    if (!m_gateOpen) {
+        return;
+    }
+    m_gateOpen = false;
+    PortData& port = m_state.activePort.port;
+    port.displayZone = port.standardZone;
+    keepCommonZone();
+    m_w.combo2->setEnabled(false);
+    selectZoneEntry(port.standardZone);
+    if (m_hooks.describePort) {
+        m_hooks.describePort();
+    }
+    storeZoneInRecord();
+    m_gateOpen = true;
+}
+
+void ZoneControls::onOption8() {
+    if (!m_gateOpen) {
+        return;
+    }
+    m_gateOpen = false;
+    m_state.activePort.port.displayZone = 0.0f;
+    keepCommonZone();
+    m_w.combo2->setEnabled(false);
+    selectZoneEntry(0.0f);
+    if (m_hooks.describePort) {
+        m_hooks.describePort();
+    }
+    storeZoneInRecord();
+    m_gateOpen = true;
+}
+
+void ZoneControls::onZoneEntrySelected(int entry) {
+    // The recomputation flags of every selection are set by the main window's own handler.
+    if (!m_gateOpen || entry < 0) {
+        return;
+    }
+    PortData& port = m_state.activePort.port;
+    // An entry that stands for the current zone (the nearest one for a zone beyond +-13 h)
+    // keeps it exactly.
+    if (!zoneListEntryStandsFor(entry, port.displayZone)) {
+        port.displayZone = zoneOfZoneListEntry(entry);
+    }
+    keepCommonZone();
+    if (m_hooks.describePort) {
+        m_hooks.describePort();
+    }
+    storeZoneInRecord();
+}
+
+void ZoneControls::onZoneModeClicked() {
+    if (!m_gateOpen) {
+        return;
+    }
+    PreferencesState& prefs = m_state.preferences;
+    const bool one = m_w.check1->isChecked();
+    const bool computer = m_w.check2->isChecked();
+    if (!one && !computer) {
+        prefs.keepDisplayZone = false;
+        prefs.savedDisplayZone = static_cast<float>(kNoCommonDisplayZone);
+        prefs.displayZoneChoice = 0.0f;
+    } else if (one && !computer) {
+        prefs.keepDisplayZone = true;
+        prefs.savedDisplayZone = m_state.activePort.port.displayZone;
+        prefs.displayZoneChoice = 1.0f;
+    } else {
+        prefs.keepDisplayZone = true;
+        const float zone =
+            m_hooks.computerZone ? m_hooks.computerZone() : m_state.activePort.port.displayZone;
+        m_state.activePort.port.displayZone = zone;
+        prefs.savedDisplayZone = zone;
+        prefs.displayZoneChoice = one ? 3.0f : 2.0f;
+    }
+    if (m_hooks.zoneModeChanged) {
+        m_hooks.zoneModeChanged();
+    }
+    if (m_hooks.activatePort) {
+        m_hooks.activatePort();
+    }
+    SavePreferences(m_state.paths, m_state.preferences);
+    m_gateOpen = true;
+}
+
+void ZoneControls::keepCommonZone() {
+    if (m_state.preferences.keepDisplayZone) {
+        m_state.preferences.savedDisplayZone = m_state.activePort.port.displayZone;
+        SavePreferences(m_state.paths, m_state.preferences);
+    }
+}
+
+void ZoneControls::storeZoneInRecord() {
+    if (!m_state.hasActivePort()) {
+        return;
+    }
+    const PortListEntry& port = m_state.portList.at(m_state.activePortIndex());
+    const Status stored = SauvegardeFuseauUtilisateur(m_state.paths.portsFolder, port,
+                                                      m_state.activePort.port.displayZone);
+    if (stored.ok()) {
+        return;
+    }
+    // The zone stays in effect for this run.
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00");
+    request.icon = MessageIcon::Exclamation;
+    const QString name = QString::fromStdString(port.name).trimmed();
+    request.text =
+        m_state.language == Language::French
+            ? QStringLiteral("Le fuseau horaire choisi pour %1 n'a pas pu être enregistré dans "
+                             "la base de données (%2). Il reste en vigueur jusqu'à la fin de "
+                             "cette session.")
+                  .arg(name, QString::fromStdString(stored.detail()))
+            : QStringLiteral("The time zone chosen for %1 could not be saved in the database "
+                             "(%2). It stays in effect until the program ends.")
+                  .arg(name, QString::fromStdString(stored.detail()));
+    m_messages.show(request);
+}
+
+} // namespace zephrune

@@ -1,0 +1,193 @@
+#include "app/port_description.h"
+
+#include "platform/scripted_clipboard_service.h"
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+PortListEntry port(const char* name, float latitude, float longitude, PortDatabaseId database,
+                   PortRecordKind kind, const char* reference, std::int16_t reliability) {
+    PortListEntry entry;
+    entry.name = name;
+    entry.latitude = latitude;
+    entry.longitude = longitude;
+    entry.database = database;
+    entry.kind = kind;
+    entry.referenceName = reference;
+    entry.reliability = reliability;
+    return entry;
+}
+
+TEST(PortDescription, LinesOfAMainAForeignAndAFrenchSubordinatePort) {
+    const PortListEntry brest =
+        port("Brest", 48.38333f, 4.495f, PortDatabaseId::BuiltIn, PortRecordKind::Main, "Brest", 1);
+    EXPECT_EQ(portDescriptionLines(brest, QStringLiteral("+01 Heures 00 Min"), Language::French),
+              QStringList({
+                  "PORT SELECTIONNE : Brest",
+                  "FUSEAU HORAIRE   : +01 Heures 00 Min",
+                  "LATITUDE         :  48° 23,0' N",
+                  "LONGITUDE        : 004° 29,7' W",
+                  "PORT PRINCIPAL",
+                  "SOURCE           : Zephrune                      FIABILITE : ++",
+              }));
+    EXPECT_EQ(portDescriptionLines(brest, QStringLiteral("+01 Hours 00 Min"), Language::English),
+              QStringList({
+                  "STATION SELECTED    : Brest",
+                  "TIMEZONE         : +01 Hours 00 Min",
+                  "LATITUDE         :  48° 23,0' N",
+                  "LONGITUDE        : 004° 29,7' W",
+                  "MAIN STATION",
+                  "PROVENANCE       : Zephrune                    RELIABILITY : ++",
+              }));
+
+    // On the equator and on the Greenwich meridian: N and W.
+    const PortListEntry foreign = port("Null Island", 0.0f, 0.0f, PortDatabaseId::Wxtide32,
+                                       PortRecordKind::ForeignSubordinate, "Takoradi", -1);
+    EXPECT_EQ(portDescriptionLines(foreign, QStringLiteral("+00 Hours 00 Min"), Language::English),
+              QStringList({
+                  "STATION SELECTED    : Null Island",
+                  "TIMEZONE         : +00 Hours 00 Min",
+                  "LATITUDE         :  00° 00,0' N",
+                  "LONGITUDE        : 000° 00,0' W",
+                  "SUBORDINATED TO  : Takoradi",
+                  "PROVENANCE       : Wxtide32                    RELIABILITY : N.A.",
+              }));
+    EXPECT_EQ(portDescriptionLines(foreign, QStringLiteral("x"), Language::French)[5],
+              "SOURCE           : Wxtide32                      FIABILITE : N.C.");
+
+    // South of the equator and east of Greenwich; the own database's name fills its field.
+    const PortListEntry french = port("Anse", -33.5f, -5.5f, PortDatabaseId::Own,
+                                      PortRecordKind::FrenchSubordinate, "Brest", 4);
+    EXPECT_EQ(portDescriptionLines(french, QStringLiteral("- 00 Heures 15 Min"), Language::French),
+              QStringList({
+                  "PORT SELECTIONNE : Anse",
+                  "FUSEAU HORAIRE   : - 00 Heures 15 Min",
+                  "LATITUDE         :  33° 30,0' S",
+                  "LONGITUDE        : 005° 30,0' E",
+                  "RATTACHE A       : Brest",
+                  "SOURCE           : Base de donnée personnelle    FIABILITE : FES 2004",
+              }));
+    EXPECT_EQ(portDescriptionLines(french, QStringLiteral("x"), Language::English)[5],
+              "PROVENANCE       : Owner's data base           RELIABILITY : FES 2004");
+}
+
+TEST(PortDescription, PositionsRoundToTheTenthOfAMinuteAndCarry) {
+    struct Case {
+        float degrees;
+        PositionAxis axis;
+        const char* text;
+    };
+    const Case cases[] = {
+        {47.39f, PositionAxis::Latitude, " 47° 23,4' N"},
+        {5.5f, PositionAxis::Latitude, " 05° 30,0' N"},
+        {-0.5f, PositionAxis::Latitude, " 00° 30,0' S"},
+        {10.99999f, PositionAxis::Latitude, " 11° 00,0' N"}, // 59,99' rounds to 60,0'
+        {-5.5f, PositionAxis::Longitude, "005° 30,0' E"},
+        {179.99f, PositionAxis::Longitude, "179° 59,4' W"},
+        {-0.00833333f, PositionAxis::Longitude, "000° 00,5' E"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(positionText(c.degrees, c.axis), QString::fromUtf8(c.text)) << c.degrees;
+    }
+}
+
+TEST(PortDescription, ReliabilityAndDatabaseTexts) {
+    struct Case {
+        int code;
+        const char* fr;
+        const char* en;
+    };
+    const Case cases[] = {{-1, "N.C.", "N.A."}, {0, "+++", "+++"}, {1, "++", "++"},
+                          {2, "+", "+"},        {3, "-", "-"},     {4, "FES 2004", "FES 2004"},
+                          {5, "", ""},          {9999, "", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(reliabilityText(c.code, Language::French), QString::fromUtf8(c.fr)) << c.code;
+        EXPECT_EQ(reliabilityText(c.code, Language::English), QString::fromUtf8(c.en)) << c.code;
+    }
+    EXPECT_EQ(databaseDisplayName(PortDatabaseId::Fourth, Language::French), "Oremill");
+    EXPECT_EQ(databaseDisplayName(PortDatabaseId::Fourth, Language::English), "Oremill");
+    // An unknown database leaves the field empty.
+    const PortListEntry lost =
+        port("X", 1, 1, PortDatabaseId::Unknown, PortRecordKind::Main, "X", 0);
+    EXPECT_EQ(portDescriptionLines(lost, "z", Language::French)[5],
+              "SOURCE           :    FIABILITE : +++");
+}
+
+TEST(PortDescription, NoPortText) {
+    EXPECT_EQ(noPortDescriptionText(Language::French), "\n\n            PAS DE PORT SELECTIONNE");
+    EXPECT_EQ(noPortDescriptionText(Language::English), "\n\n                NO STATION SELECTED");
+}
+
+TEST(ConstantsListing, ValuesInTheShortestSinglePrecisionForm) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {0.5f, ".5"},
+        {-0.25f, "-.25"},
+        {350.0f, "350"},
+        {0.1f, ".1"},
+        {123.4567f, "123.4567"},
+        {1.0f / 3.0f, ".3333333"},
+        {-271.5f, "-271.5"},
+        {1000000.0f, "1000000"},
+        {0.00001f, ".00001"},
+        {1e-7f, "1E-07"},
+        {-1.5e-6f, "-1.5E-06"},
+        {12345678.0f, "1.234568E+07"},
+        {1e7f, "1E+07"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(listingValueText(c.value), QString::fromLatin1(c.text)) << c.value;
+    }
+}
+
+TEST(ConstantsListing, HasAllLinesWithTheirLabels) {
+    ConstituentSet set;
+    set.z0 = 350.0f;
+    set.pairs[0] = {0.5f, -0.25f};  // Sa
+    set.pairs[1] = {12.0f, 271.5f}; // SSa
+    set.pairs[115] = {0.0f, 0.0f};  // 3M2S10
+    const QStringList lines = constantsListingLines(set);
+    ASSERT_EQ(lines.size(), 233);
+    EXPECT_EQ(lines[0], "Zo       : 350");
+    EXPECT_EQ(lines[1], "ASa      : .5");
+    EXPECT_EQ(lines[2], "GSa      : -.25");
+    EXPECT_EQ(lines[3], "ASSa     : 12");
+    EXPECT_EQ(lines[4], "GSSA     : 271.5");
+    EXPECT_EQ(lines[231], "A3M2S10  : 0");
+    EXPECT_EQ(lines[232], "G3M2S10  : 0");
+    for (const QString& line : lines) {
+        EXPECT_EQ(line.mid(9, 2), ": ") << line.toStdString();
+    }
+    // All zero: still 233 lines.
+    EXPECT_EQ(constantsListingLines(ConstituentSet{}).size(), 233);
+}
+
+TEST(ConstantsListing, ReachesTheClipboardAsRichAndPlainText) {
+    ConstituentSet set;
+    set.z0 = 350.0f;
+    set.pairs[0] = {0.5f, -0.25f};
+    ScriptedClipboardService clipboard;
+    CopyConstituentsToClipboard(set, clipboard);
+    ASSERT_EQ(clipboard.published().size(), 1u);
+    const ClipboardTexts* texts = clipboard.lastTexts();
+    ASSERT_NE(texts, nullptr);
+    const QStringList plainLines = texts->plain.split(u'\n');
+    ASSERT_EQ(plainLines.size(), 234); // 233 lines, each followed by a line feed
+    EXPECT_EQ(plainLines[1], "ASa      : .5");
+    EXPECT_TRUE(plainLines[233].isEmpty());
+    EXPECT_TRUE(texts->rtf.contains("\\fcharset0 Courier New;"));
+    EXPECT_TRUE(
+        texts->rtf.contains("Zo       : 350\\par\nASa      : .5\\par\nGSa      : -.25\\par"));
+    EXPECT_EQ(texts->rtf.count("\\par"), 233);
+    EXPECT_TRUE(texts->html.contains("Courier New"));
+}
+
+} // namespace
+} // namespace zephrune

@@ -1,0 +1,481 @@
+#include "app/port_lists.h"
+
+#include "app/port_description.h"
+#include "app/shell_state.h"
+#include "app/zone_list.h"
+#include "data/app_state.h"
+#include "data/port_records.h"
+#include "platform/clock.h"
+#include "platform/scripted_clipboard_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zephrune {
+namespace {
+
+// ---- Pure parts --------------------------------------------------------------------------------
+
+TEST(NearbyPorts, DistancesInNauticalMiles) {
+    // One degree of a great circle is 60 miles; Brest to Plymouth is 119.84 miles by the
+    // haversine formula.
+    EXPECT_FLOAT_EQ(nearbyDistanceMiles(0, 0, 0, -1), 60.0f);
+    EXPECT_FLOAT_EQ(nearbyDistanceMiles(0, 0, 1, 0), 60.0f);
+    EXPECT_NEAR(nearbyDistanceMiles(48.3833f, 4.495f, 50.3667f, 4.1333f), 119.84f, 0.01f);
+    EXPECT_EQ(nearbyDistanceMiles(10, 20, 10, 20), 0.0f);
+    EXPECT_EQ(nearbyDistanceMiles(45, 0, -45, 180), 10800.0f);
+}
+
+TEST(PortFilters, SourcesAndKinds) {
+    PortListEntry port;
+    port.database = PortDatabaseId::Wxtide32;
+    port.kind = PortRecordKind::FrenchSubordinate;
+    EXPECT_TRUE(passesPortFilters(port, {true, true, true}, 1));
+    EXPECT_FALSE(passesPortFilters(port, {true, false, true}, 1));
+    EXPECT_FALSE(passesPortFilters(port, {true, true, true}, 2));
+    EXPECT_TRUE(passesPortFilters(port, {true, true, true}, 3));
+    port.kind = PortRecordKind::Main;
+    EXPECT_TRUE(passesPortFilters(port, {true, true, true}, 2));
+    EXPECT_FALSE(passesPortFilters(port, {true, true, true}, 3));
+    port.database = PortDatabaseId::Fourth;
+    EXPECT_FALSE(passesPortFilters(port, {true, true, true}, 1));
+    port.database = PortDatabaseId::Unknown;
+    EXPECT_FALSE(passesPortFilters(port, {true, true, true}, 1));
+}
+
+TEST(MethodChoice, WarningsNameThePort) {
+    const QString fr = methodSwitchWarning(true, QStringLiteral("  Brest  "), Language::French);
+    EXPECT_TRUE(fr.startsWith("Vous êtes sur le point de mofifier la méthode calcul de la marée "
+                              "pour Brest.\n\nLa méthode de calcul recommandée ici fait appel à "
+                              "116 ondes élémentaires."));
+    EXPECT_TRUE(fr.contains("- Vous souhaitez éditer Brest en n'utilisant"));
+    const QString en = methodSwitchWarning(false, QStringLiteral("Brest"), Language::English);
+    EXPECT_TRUE(en.contains("The calculation method recommended here uses 21 harmonic "
+                            "constituents.\n\nChoosing another method"));
+    EXPECT_TRUE(en.endsWith("- You want to edit Brest by using a larger set of harmonic "
+                            "constituents."));
+}
+
+// ---- The controls ------------------------------------------------------------------------------
+
+// The controls of the main window that the port lists work with, by their names.
+struct Panel {
+    QWidget root;
+    QListWidget* list1 = add<QListWidget>("List1");
+    QListWidget* list2 = add<QListWidget>("List2");
+    QListWidget* list3 = add<QListWidget>("List3");
+    QWidget* kinds = add<QWidget>("Frame1");
+    QWidget* methods = add<QWidget>("Frame2");
+    QWidget* zones = add<QWidget>("Frame4");
+    QComboBox* combo1 = add<QComboBox>("Combo1");
+    QComboBox* combo2 = add<QComboBox>("Combo2");
+    QComboBox* combo3 = add<QComboBox>("Combo3");
+    QCheckBox* check1 = add<QCheckBox>("Check1");
+    QCheckBox* check2 = add<QCheckBox>("Check2");
+    QTextEdit* richTextBox1 = add<QTextEdit>("RichTextBox1");
+    QLabel* label1 = add<QLabel>("Label1");
+    QLabel* label7 = add<QLabel>("Label7");
+    QWidget* picture10 = add<QWidget>("Picture10");
+    QRadioButton* option[9] = {};
+
+    template <typename T> T* add(const char* name, QWidget* parent = nullptr) {
+        auto* widget = new T(parent != nullptr ? parent : &root);
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    }
+
+    explicit Panel(Language language) {
+        for (int i = 1; i <= 8; ++i) {
+            QWidget* frame = i <= 3 ? kinds : (i <= 5 ? methods : zones);
+            option[i] = add<QRadioButton>(QStringLiteral("Option%1").arg(i).toLatin1(), frame);
+        }
+        for (const char* source : {"Zephrune", "Wxtide32", "Base de données personnelle"}) {
+            auto* item = new QListWidgetItem(QString::fromUtf8(source), list2);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            item->setCheckState(Qt::Checked);
+        }
+        for (int i = 1; i <= 16; ++i) {
+            combo1->addItem(QStringLiteral("Chart %1").arg(i));
+        }
+        combo2->addItems(timeZoneListTexts(language));
+        for (int radius = 10; radius <= 240; radius += 10) {
+            combo3->addItem(QString::number(radius));
+        }
+        combo3->setCurrentIndex(5);
+        list1->setSortingEnabled(true);
+        list3->setSortingEnabled(true);
+        root.resize(800, 600);
+        list1->setGeometry(0, 0, 300, 200);
+        list3->setGeometry(400, 0, 300, 200);
+    }
+
+    QStringList items(QListWidget* list) const {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i) {
+            names << list->item(i)->text();
+        }
+        return names;
+    }
+};
+
+// A data folder of five ports near the equator:
+//   1 Alpha   main, built-in, (0, 0), constituents outside the ten: extended method, zone +1
+//   2 Bravo   main, built-in, 1 degree east of Alpha (60 miles), the ten only: simplified
+//   3 Charlie foreign subordinate of Bravo, Wxtide32, 1 degree north of Alpha (60 miles)
+//   4 Delta   French subordinate of Bravo, own database, 2 degrees west (120 miles)
+//   5 Echo    main, the fourth database, half a degree west: never listed
+class PortListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_state.paths = DataPaths::under(m_dir.path());
+        ASSERT_TRUE(QDir().mkpath(m_state.paths.portsFolder));
+        const QString& ports = m_state.paths.portsFolder;
+
+        PortData alpha;
+        alpha.databaseName = "Zephrune";
+        alpha.name = "Alpha";
+        alpha.standardZone = 1.0f;
+        alpha.constituentZone = 1.0f;
+        alpha.reliability = 0;
+        alpha.constituents.z0 = 350.0f;
+        alpha.constituents.pairs[38] = {1500.0f, 90.0f}; // M2
+        alpha.constituents.pairs[1] = {0.5f, -0.25f};    // SSa, outside the ten
+        PortData bravo = alpha;
+        bravo.name = "Bravo";
+        bravo.longitude = -1.0f;
+        bravo.constituents.pairs[1] = {};
+        PortData charlie;
+        charlie.databaseName = "Wxtide32";
+        charlie.name = "Charlie";
+        charlie.latitude = 1.0f;
+        charlie.standardZone = 0.0f;
+        charlie.referenceName = "Bravo";
+        charlie.referenceDatabaseName = "Zephrune";
+        PortData delta = charlie;
+        delta.databaseName = "Base de donnée personelle";
+        delta.name = "Delta";
+        delta.latitude = 0.0f;
+        delta.longitude = 2.0f;
+        PortData echo = alpha;
+        echo.databaseName = "Sievory";
+        echo.name = "Echo";
+        echo.longitude = 0.5f;
+        ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::Main, alpha).ok());
+        ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::Main, bravo).ok());
+        ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::ForeignSubordinate, charlie).ok());
+        ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::FrenchSubordinate, delta).ok());
+        ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::Main, echo).ok());
+        ASSERT_TRUE(reloadPortList(m_state).ok());
+        ASSERT_EQ(m_state.portList.count(), 5);
+        m_state.preferences = defaultPreferences(m_state.paths);
+        m_state.preferences.searchRadiusMiles = 60.0f;
+        m_state.preferences.activePortIndex = 0;
+    }
+
+    void build(Language language = Language::French) {
+        m_state.language = language;
+        m_panel = std::make_unique<Panel>(language);
+        m_lists = std::make_unique<PortLists>(
+            m_state, m_shell, PortLists::Services{m_messages, m_clipboard, m_clock},
+            PortLists::Widgets::find(&m_panel->root), PortLists::Hooks{});
+    }
+
+    void activate(int index) {
+        m_state.preferences.activePortIndex = static_cast<std::int16_t>(index);
+        m_lists->selectStoredChart();
+    }
+
+    QString description() const { return m_panel->richTextBox1->toPlainText(); }
+
+    QTemporaryDir m_dir;
+    AppState m_state;
+    ShellState m_shell;
+    ScriptedMessageService m_messages;
+    ScriptedClipboardService m_clipboard;
+    FakeClock m_clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
+    std::unique_ptr<Panel> m_panel;
+    std::unique_ptr<PortLists> m_lists;
+};
+
+TEST_F(PortListsTest, StartUpShowsTheStoredPortWithItsDescriptionZonesAndNeighbours) {
+    build();
+    activate(1);
+    EXPECT_EQ(m_panel->items(m_panel->list1), QStringList({"Alpha", "Bravo", "Charlie", "Delta"}));
+    EXPECT_EQ(m_panel->label7->text(), QString::fromUtf8("Liste des Ports (4 références)"));
+    EXPECT_EQ(m_panel->list1->currentItem()->text(), "Alpha");
+    EXPECT_EQ(m_state.activePort.port.name, "Alpha");
+    EXPECT_TRUE(description().startsWith("PORT SELECTIONNE : Alpha\n"
+                                         "FUSEAU HORAIRE   : +01 Heures 00 Min\n"));
+    EXPECT_TRUE(description().endsWith("FIABILITE : +++"));
+    // The standard zone: Option7 with the list disabled at entry 48.
+    EXPECT_TRUE(m_panel->option[7]->isChecked());
+    EXPECT_FALSE(m_panel->combo2->isEnabled());
+    EXPECT_EQ(m_panel->combo2->currentIndex(), 48);
+    // Both neighbours lie exactly at the 60-mile radius; Delta (120) and Echo do not count.
+    EXPECT_EQ(m_panel->items(m_panel->list3), QStringList({"Bravo", "Charlie"}));
+    EXPECT_EQ(m_panel->label1->text(), "2 ports dans un rayon de ");
+    EXPECT_TRUE(m_state.recalculation.dailyRecomputeNeeded);
+    EXPECT_EQ(m_messages.requests().size(), 0u);
+    // The start-up selection saved the preferences.
+    const auto stored = LoadPreferences(m_state.paths);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored->activePortIndex, 1);
+}
+
+TEST_F(PortListsTest, OnlyAClickOrEnterActivatesAPort) {
+    build(Language::English);
+    activate(1);
+    QListWidget* list1 = m_panel->list1;
+    m_panel->root.show();
+    list1->setFocus();
+    QTest::keyClick(list1, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list1->currentItem()->text(), "Bravo");
+    EXPECT_EQ(m_state.activePortIndex(), 1) << "an arrow key must not activate";
+    QTest::keyClick(list1, Qt::Key_Return);
+    EXPECT_EQ(m_state.activePortIndex(), 2);
+    EXPECT_TRUE(description().startsWith("STATION SELECTED    : Bravo"));
+
+    // A mouse click on Charlie.
+    QListWidgetItem* charlie = list1->findItems("Charlie", Qt::MatchExactly).front();
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
+                      list1->visualItemRect(charlie).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_state.activePortIndex(), 3);
+    EXPECT_TRUE(description().contains("SUBORDINATED TO  : Bravo"));
+
+    // Focusing the nearby list selects its first entry without activating it.
+    m_panel->list3->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_panel->list3->currentRow(), 0);
+    QTest::keyClick(m_panel->list3, Qt::Key_Down);
+    EXPECT_EQ(m_state.activePortIndex(), 3);
+    QTest::keyClick(m_panel->list3, Qt::Key_Enter);
+    EXPECT_NE(m_state.activePortIndex(), 3);
+}
+
+TEST_F(PortListsTest, FiltersSuspendAndRestoreTheActivePort) {
+    build();
+    activate(1);
+    // Unchecking the built-in database: Alpha is suspended, shown as no port.
+    m_panel->list2->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(m_panel->items(m_panel->list1), QStringList({"Charlie", "Delta"}));
+    EXPECT_EQ(m_state.activePortIndex(), 1);
+    EXPECT_EQ(description(), noPortDescriptionText(Language::French));
+    EXPECT_FALSE(m_panel->option[4]->isChecked());
+    EXPECT_FALSE(m_panel->option[5]->isChecked());
+    EXPECT_FALSE(m_panel->option[7]->isEnabled());
+    EXPECT_FALSE(m_panel->list3->isEnabled());
+    EXPECT_EQ(m_panel->label1->text(), "0 port dans un rayon de ");
+    // The computer's zone (+2 h) in the disabled zone list.
+    EXPECT_EQ(m_panel->combo2->currentIndex(), 44);
+    EXPECT_FALSE(m_panel->combo2->isEnabled());
+    EXPECT_EQ(m_state.activePort.constituentCount, 0);
+    // Checking it again brings Alpha back.
+    m_panel->list2->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(description().startsWith("PORT SELECTIONNE : Alpha"));
+    EXPECT_TRUE(m_panel->option[5]->isChecked());
+
+    // Main ports only, then subordinate ports only.
+    m_panel->option[2]->click();
+    EXPECT_EQ(m_panel->items(m_panel->list1), QStringList({"Alpha", "Bravo"}));
+    EXPECT_EQ(m_panel->items(m_panel->list3), QStringList({"Bravo"}));
+    m_panel->option[3]->click();
+    EXPECT_EQ(m_panel->items(m_panel->list1), QStringList({"Charlie", "Delta"}));
+    EXPECT_EQ(m_state.preferences.portKindFilter, 3);
+    EXPECT_EQ(description(), noPortDescriptionText(Language::French));
+}
+
+TEST_F(PortListsTest, RadiusListWidensTheNearbyList) {
+    build(Language::English);
+    activate(1);
+    m_panel->combo3->setCurrentIndex(11); // 120 miles
+    EXPECT_EQ(m_state.preferences.searchRadiusMiles, 120.0f);
+    EXPECT_EQ(m_panel->items(m_panel->list3), QStringList({"Bravo", "Charlie", "Delta"}));
+    EXPECT_EQ(m_panel->label1->text(), "3 stations within a radius of ");
+    m_panel->combo3->setCurrentIndex(4); // 50 miles
+    EXPECT_TRUE(m_panel->items(m_panel->list3).isEmpty());
+    EXPECT_EQ(m_panel->label1->text(), "0 station within a radius of ");
+}
+
+TEST_F(PortListsTest, APortThatCannotBeLoadedLeavesNoPortAndSaysWhy) {
+    build();
+    activate(2);
+    ASSERT_EQ(m_state.activePort.port.name, "Bravo");
+    // Alpha's record disappears from the built-in database: its record file is emptied.
+    QFile file(QDir(m_state.paths.portsFolder).filePath("1Zephrune.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.close();
+    m_lists->onList1Activated(1);
+    EXPECT_EQ(m_state.activePortIndex(), 0);
+    EXPECT_EQ(description(), noPortDescriptionText(Language::French));
+    ASSERT_EQ(m_messages.requests().size(), 1u);
+    EXPECT_TRUE(m_messages.requests()[0].text.startsWith(
+        QString::fromUtf8("Le port Alpha ne peut pas être chargé")));
+    EXPECT_FALSE(m_panel->option[4]->isChecked());
+    EXPECT_FALSE(m_panel->option[5]->isChecked());
+}
+
+TEST_F(PortListsTest, MethodFollowsThePortAndAsksBeforeASwitch) {
+    build(Language::English);
+    activate(1);
+    // Alpha has a constituent outside the ten: extended, green, listing on the clipboard.
+    EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Extended);
+    EXPECT_EQ(m_state.activePort.constituentCount, 116);
+    EXPECT_EQ(m_lists->method().indicatorColour(), PredictionMethodControls::kExtendedColour);
+    EXPECT_EQ(m_messages.requests().size(), 0u);
+    ASSERT_NE(m_clipboard.lastTexts(), nullptr);
+    EXPECT_TRUE(m_clipboard.lastTexts()->plain.startsWith("Zo       : 350\nASa      : 0\n"
+                                                          "GSa      : 0\nASSa     : .5\n"
+                                                          "GSSA     : -.25\n"));
+
+    // The simplified method asks; Cancel keeps the extended one.
+    m_messages.queue(MessageAnswer::Cancel);
+    m_panel->option[4]->click();
+    ASSERT_EQ(m_messages.requests().size(), 1u);
+    EXPECT_TRUE(m_messages.requests()[0].text.contains("recommended here uses 116"));
+    EXPECT_EQ(m_messages.requests()[0].helpTopic, 2000);
+    EXPECT_EQ(m_messages.requests()[0].defaultAnswer, MessageAnswer::Cancel);
+    EXPECT_TRUE(m_panel->option[5]->isChecked());
+    EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Extended);
+    EXPECT_FALSE(m_lists->method().blinking());
+
+    // OK switches and the indicator blinks red and pink.
+    m_messages.queue(MessageAnswer::Ok);
+    m_state.recalculation = {};
+    m_panel->option[4]->click();
+    EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Simplified);
+    EXPECT_TRUE(m_state.recalculation.dailyRecomputeNeeded);
+    EXPECT_TRUE(m_lists->method().blinking());
+    EXPECT_EQ(m_lists->method().blinkTimer()->interval(), 500);
+    m_lists->method().blinkTick();
+    const QColor first = m_lists->method().indicatorColour();
+    m_lists->method().blinkTick();
+    EXPECT_NE(m_lists->method().indicatorColour(), first);
+    EXPECT_TRUE(first == PredictionMethodControls::kBlinkRed ||
+                first == PredictionMethodControls::kBlinkPink);
+
+    // Bravo has only the ten: simplified with no question; the extended method asks.
+    m_messages.clear();
+    m_clipboard.clear();
+    m_lists->onList1Activated(2);
+    EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Simplified);
+    EXPECT_EQ(m_messages.requests().size(), 0u);
+    EXPECT_TRUE(m_clipboard.published().empty());
+    m_messages.queue(MessageAnswer::Ok);
+    m_panel->option[5]->click();
+    ASSERT_EQ(m_messages.requests().size(), 1u);
+    EXPECT_TRUE(m_messages.requests()[0].text.contains("recommended here uses 21"));
+    EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Extended);
+    m_lists->method().blinkTick();
+    EXPECT_EQ(m_lists->method().indicatorColour(), PredictionMethodControls::kExtendedColour);
+    EXPECT_FALSE(m_lists->method().blinking());
+    // The method the data call for asks nothing.
+    m_lists->onList1Activated(2);
+    m_messages.clear();
+    m_panel->option[4]->click();
+    EXPECT_EQ(m_messages.requests().size(), 0u);
+}
+
+TEST_F(PortListsTest, ZoneChosenForAPortIsStoredInItsRecord) {
+    build();
+    activate(1);
+    m_panel->option[6]->click();
+    EXPECT_TRUE(m_panel->combo2->isEnabled());
+    m_panel->combo2->setCurrentIndex(53); // -0.25 h
+    EXPECT_EQ(m_state.activePort.port.displayZone, -0.25f);
+    EXPECT_TRUE(description().contains("FUSEAU HORAIRE   : - 00 Heures 15 Min"));
+    // Reopening the port shows the same zone, from its record.
+    m_lists->onList1Activated(2);
+    m_lists->onList1Activated(1);
+    EXPECT_EQ(m_state.activePort.port.displayZone, -0.25f);
+    EXPECT_TRUE(m_panel->option[6]->isChecked());
+    EXPECT_EQ(m_panel->combo2->currentIndex(), 53);
+
+    // Universal time and the ends of the list.
+    m_panel->option[8]->click();
+    EXPECT_EQ(m_state.activePort.port.displayZone, 0.0f);
+    EXPECT_EQ(m_panel->combo2->currentIndex(), 52);
+    m_panel->option[6]->click();
+    m_panel->combo2->setCurrentIndex(0);
+    EXPECT_EQ(m_state.activePort.port.displayZone, 13.0f);
+    m_panel->combo2->setCurrentIndex(104);
+    EXPECT_EQ(m_state.activePort.port.displayZone, -13.0f);
+    EXPECT_EQ(m_panel->combo2->currentText(), "- 13 Heures 00 Min");
+
+    // A subordinate port's zone goes into its own record.
+    m_lists->onList1Activated(3);
+    EXPECT_TRUE(m_panel->option[7]->isChecked()); // standard zone 0 wins over universal time
+    m_panel->option[6]->click();
+    m_panel->combo2->setCurrentIndex(4); // +12 h
+    m_lists->onList1Activated(1);
+    m_lists->onList1Activated(3);
+    EXPECT_EQ(m_state.activePort.port.displayZone, 12.0f);
+    EXPECT_EQ(m_messages.requests().size(), 0u);
+}
+
+TEST_F(PortListsTest, CommonDisplayZoneIsKeptAcrossARestart) {
+    build();
+    activate(1);
+    m_panel->option[6]->click();
+    m_panel->combo2->setCurrentIndex(53);
+    m_panel->check1->click();
+    EXPECT_TRUE(m_state.preferences.keepDisplayZone);
+    EXPECT_EQ(m_state.preferences.displayZoneChoice, 1.0f);
+
+    // A new run: the preferences are read again and another port opens in the common zone.
+    AppState restarted;
+    restarted.paths = m_state.paths;
+    const auto stored = LoadPreferences(restarted.paths);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_TRUE(stored->keepDisplayZone);
+    EXPECT_EQ(stored->savedDisplayZone, -0.25f);
+    EXPECT_EQ(stored->displayZoneChoice, 1.0f);
+    restarted.preferences = stored.value();
+    restarted.preferences.activePortIndex = 2;
+    ASSERT_TRUE(reloadPortList(restarted).ok());
+    Panel panel(Language::French);
+    panel.check1->setChecked(true); // restored by the start-up from the preferences
+    ShellState shell;
+    PortLists lists(restarted, shell, PortLists::Services{m_messages, m_clipboard, m_clock},
+                    PortLists::Widgets::find(&panel.root), PortLists::Hooks{});
+    lists.selectStoredChart();
+    EXPECT_EQ(restarted.activePort.port.name, "Bravo");
+    EXPECT_EQ(restarted.activePort.port.displayZone, -0.25f);
+    EXPECT_EQ(panel.combo2->currentIndex(), 53);
+    EXPECT_TRUE(panel.richTextBox1->toPlainText().contains("- 00 Heures 15 Min"));
+}
+
+TEST_F(PortListsTest, FollowingTheComputerZoneDisablesTheZoneControls) {
+    build();
+    activate(1);
+    m_panel->check2->click();
+    EXPECT_EQ(m_state.preferences.displayZoneChoice, 2.0f);
+    EXPECT_EQ(m_state.activePort.port.displayZone, 2.0f); // the fake clock's zone
+    EXPECT_EQ(m_panel->combo2->currentIndex(), 44);
+    EXPECT_FALSE(m_panel->check1->isEnabled());
+    EXPECT_FALSE(m_panel->option[6]->isEnabled());
+    EXPECT_FALSE(m_panel->combo2->isEnabled());
+    m_panel->check2->click();
+    EXPECT_EQ(m_state.preferences.displayZoneChoice, 0.0f);
+    EXPECT_FALSE(m_state.preferences.keepDisplayZone);
+    EXPECT_TRUE(m_panel->check1->isEnabled());
+}
+
+} // namespace
+} // namespace zephrune
