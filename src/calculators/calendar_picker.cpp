@@ -1,0 +1,635 @@
+#include "calculators/calendar_picker.h"
+
+#include "app/twips.h"
+#include "data/app_state.h"
+#include "engine/numeric.h"
+#include "engine/texts.h"
+#include "platform/help_service.h"
+#include "platform/message_service.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+// The first Julian day of the Gregorian calendar, 15 October 1582 at midnight.
+constexpr double kGregorianStart = 2299160.5;
+// The years the year box takes, in historical numbering.
+constexpr double kYearLimit = 4700.0;
+// The same limits as astronomical years: AD 4700 and 4700 BC.
+constexpr int kLastYear = 4700;
+constexpr int kFirstYear = -4699;
+
+constexpr std::array<TextPair, 12> kMonths = {{
+    {"Janvier", "January"},
+    {"Février", "February"},
+    {"Mars", "March"},
+    {"Avril", "April"},
+    {"Mai", "May"},
+    {"Juin", "June"},
+    {"Juillet", "July"},
+    {"Août", "August"},
+    {"Septembre", "September"},
+    {"Octobre", "October"},
+    {"Novembre", "November"},
+    {"Décembre", "December"},
+}};
+
+constexpr std::array<TextPair, 7> kWeekdays = {{
+    {"Lundi", "Monday"},
+    {"Mardi", "Tuesday"},
+    {"Mercredi", "Wednesday"},
+    {"Jeudi", "Thursday"},
+    {"Vendredi", "Friday"},
+    {"Samedi", "Saturday"},
+    {"Dimanche", "Sunday"},
+}};
+
+constexpr TextPair kConfirm = {"&Ok", "&Ok"};
+constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kJulian = {"Calendrier julien", "Julian calendar "};
+constexpr TextPair kGregorian = {"Calendrier grégorien", "Gregorian calendar "};
+constexpr TextPair kCurrentDate = {" Date actuelle : ", " Current date : "};
+constexpr TextPair kInvalidDateTitle = {"FORMAT DE DATE INVALIDE!", "INVALID DATE FORMAT!"};
+constexpr TextPair kYearRange = {"     L'année doit être comprise entre -4 700 et +4 700.",
+                                 "     The year must be between -4 700 and 4 700."};
+constexpr TextPair kNoYearZero = {"     L'année 0 n'existe pas dans le calendrier!",
+                                  "     The year 0 does not exist in the calendar!"};
+
+// One set of tooltips: day buttons, month list, year box, confirm, cancel, chosen date.
+struct ToolTipSet {
+    TextPair day;
+    TextPair month;
+    TextPair year;
+    TextPair confirm;
+    TextPair cancel;
+    TextPair chosenDate;
+};
+
+constexpr ToolTipSet kStartToolTips = {
+    {"Cliquez sur le jour de début du calcul", "Select the start day of calculation"},
+    {"Sélectionnez ici le mois de début du calcul", "Select the start month of calculation"},
+    {"Saisissez ici l'année de début du calcul", "Select the start year of calculation"},
+    {"Valider la date de début du calcul", "Submit date"},
+    {"Annuler le changement de date", "Cancel calculation"},
+    {"Date de début des calculs", "Date of calculations"},
+};
+constexpr ToolTipSet kPredictionToolTips = {
+    {"Cliquez sur le jour du calcul", "Select the day of prediction"},
+    {"Sélectionnez ici le mois du calcul", "Select the month of prediction"},
+    {"Saisissez ici l'année du calcul", "Select the year of prediction"},
+    {"Valider la date", "Submit date"},
+    {"Annuler le calcul en cours", "Cancel calculation"},
+    {"Date des calculs", "Date of calculations"},
+};
+constexpr ToolTipSet kSillStartToolTips = {
+    {"Cliquez sur le jour de début du calcul", "Select the start day of calculation"},
+    {"Sélectionnez ici le mois de début du calcul", "Select the start month of calculation"},
+    {"Saisissez ici l'année de début du calcul", "Enter the start year of calculation"},
+    {"Valider la date de début du calcul", "Submit date"},
+    {"Annuler le changement de date", "Cancel calculation"},
+    {"Date de début des calculs", "Date of calculations"},
+};
+constexpr ToolTipSet kSillEndToolTips = {
+    {"Cliquez sur le jour de fin du calcul", "Select the end day of calculation"},
+    {"Sélectionnez ici le mois de fin du calcul", "Select the end month of calculation"},
+    {"Saisissez ici l'année de fin du calcul", "Enter the end year of calculation"},
+    {"Valider la date de fin du calcul", "Submit date"},
+    {"Annuler le changement de date", "Cancel calculation"},
+    {"Date de fin des calculs", "Date of calculations"},
+};
+
+// Per window: name, help topic, client height and the layout details that differ.
+struct WindowTraits {
+    const char* name;
+    int helpTopic;
+    int heightTwips;
+    int yearBoxLeft;
+    int cancelLeft;
+    bool yearBoxCentred;
+};
+
+WindowTraits traitsOf(CalendarPickerKind kind) {
+    switch (kind) {
+    case CalendarPickerKind::Hauteur:
+        return {"CalendrierHauteur", 530, 3600, 5520, 4080, true};
+    case CalendarPickerKind::Mouillage:
+        return {"CalendrierMouillage", 520, 3600, 5520, 4080, true};
+    case CalendarPickerKind::Seuil:
+        return {"CalendrierSeuil", 510, 3555, 5400, 4080, true};
+    case CalendarPickerKind::PerpetuelHorloger:
+        return {"CalendrierPerpetuelHorloger", 400, 3555, 5520, 4080, true};
+    case CalendarPickerKind::Courant:
+        return {"CalendrierCourant", 910, 3600, 5520, 3600, false};
+    }
+    return {"CalendrierHauteur", 530, 3600, 5520, 4080, true};
+}
+
+constexpr int kWindowWidthTwips = 7215;
+
+// The number the year box holds: blanks ignored, then the leading number of the text (reading
+// stops at the first character that cannot continue it), truncated toward zero; no number reads
+// 0.
+double readYearBox(const QString& text) {
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    compact.remove(QLatin1Char('\t'));
+    return basicFix(basicVal(compact.toStdString()));
+}
+
+// A year as the year box shows it: astronomical year y <= 0 is the historical year y - 1.
+QString historicalYear(int astronomicalYear) {
+    return QString::number(astronomicalYear <= 0 ? astronomicalYear - 1 : astronomicalYear);
+}
+
+CalendarState atMidnight(CalendarState date) {
+    date.DateHour = 0.0f;
+    date.DateMinute = 0;
+    date.DateSecond = 0;
+    return date;
+}
+
+void repolish(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+} // namespace
+
+CalendarPicker::CalendarPicker(AppState& state, CalendarPickerKind kind, PickerServices services,
+                               QWidget* parent)
+    : QDialog(parent), m_state(state), m_kind(kind), m_services(services) {
+    installPickerFontSubstitutes();
+    buildUi();
+    connectSignals();
+    applyColours();
+    retranslate();
+    m_sheet = LayOutMonth(1, 2000);
+}
+
+CalendarPicker::~CalendarPicker() = default;
+
+QSize CalendarPicker::windowSize(CalendarPickerKind kind) {
+    return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(traitsOf(kind).heightTwips));
+}
+
+int CalendarPicker::helpTopic() const {
+    return traitsOf(m_kind).helpTopic;
+}
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void CalendarPicker::buildUi() {
+    const WindowTraits traits = traitsOf(m_kind);
+    setObjectName(QString::fromLatin1(traits.name));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(windowSize(m_kind));
+    setModal(true);
+    // Every control carries its font itself, so that restyling a control never falls back to the
+    // application's font.
+    const QFont controlFont = pickerFont(8.25);
+    setFont(controlFont);
+    const QFont fieldFont = pickerFont(9.75, true);
+    m_label2 = new QLabel(this);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->setGeometry(twipsRect(600, 300, 3015, 300));
+    m_label2->setAlignment(Qt::AlignCenter);
+    m_label2->setFont(fieldFont);
+
+    m_combo1 = new QComboBox(this);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->setGeometry(twipsRect(3720, 240, 1575, 360));
+    m_combo1->setFont(fieldFont);
+    m_combo1->setEditable(false);
+    m_combo1->setMaxVisibleItems(12);
+
+    m_text2 = new QLineEdit(this);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->setGeometry(twipsRect(traits.yearBoxLeft, 240, 855, 360));
+    m_text2->setFont(fieldFont);
+    m_text2->setAlignment(traits.yearBoxCentred ? Qt::AlignCenter
+                                                : Qt::AlignLeft | Qt::AlignVCenter);
+    m_text2->installEventFilter(this);
+
+    for (int k = 0; k < 7; ++k) {
+        auto* heading = new QLabel(this);
+        heading->setObjectName(QStringLiteral("Label1(%1)").arg(k));
+        heading->setGeometry(twipsRect(240 + 960 * k, 840, 975, 255));
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setFont(controlFont);
+        m_label1[static_cast<std::size_t>(k)] = heading;
+    }
+    for (int i = 0; i < kSheetCells; ++i) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        button->setGeometry(twipsRect(240 + 960 * (i % 7), 1080 + 240 * (i / 7), 975, 255));
+        button->setAutoDefault(false);
+        button->setFont(controlFont);
+        button->setProperty("greyed", false);
+        m_command1[static_cast<std::size_t>(i)] = button;
+    }
+
+    m_label3 = new QLabel(this);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label3->setGeometry(twipsRect(360, 2700, 6495, 255));
+    m_label3->setAlignment(Qt::AlignCenter);
+    m_label3->setFont(controlFont);
+
+    m_command2 = new QPushButton(this);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setGeometry(twipsRect(840, 3120, 2295, 255));
+    m_command2->setAutoDefault(false);
+    m_command2->setFont(controlFont);
+
+    m_command3 = new QPushButton(this);
+    m_command3->setObjectName(QStringLiteral("Command3"));
+    m_command3->setGeometry(twipsRect(traits.cancelLeft, 3120, 2295, 255));
+    m_command3->setAutoDefault(false);
+    m_command3->setFont(controlFont);
+}
+
+void CalendarPicker::connectSignals() {
+    for (int i = 0; i < kSheetCells; ++i) {
+        connect(m_command1[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            if (m_fillingControls || !yearBoxHoldsAYear()) {
+                return;
+            }
+            chooseDay(i);
+        });
+    }
+    connect(m_combo1, &QComboBox::activated, this, [this](int index) {
+        if (m_fillingControls) {
+            return;
+        }
+        if (!yearBoxHoldsAYear()) {
+            setMonthList(m_sheet.month);
+            return;
+        }
+        chooseMonth(index);
+    });
+    connect(m_text2, &QLineEdit::textChanged, this, &CalendarPicker::yearEdited);
+    connect(m_command2, &QPushButton::clicked, this, &CalendarPicker::confirm);
+    connect(m_command3, &QPushButton::clicked, this, &CalendarPicker::cancel);
+}
+
+void CalendarPicker::applyColours() {
+    const ColourTable& colours = m_state.colours;
+    const QColor window = colourOf(colours[50]);
+    const QColor text = colourOf(colours[52]);
+    const QColor field = colourOf(colours[54]);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    paintControl(m_label2, window, text);
+    paintControl(m_combo1, field, text);
+    paintControl(m_text2, field, text);
+    for (QLabel* heading : m_label1) {
+        paintControl(heading, field, text, true);
+    }
+    paintControl(m_label3, field, text, true);
+    for (QPushButton* button : m_command1) {
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2;"
+                                             " border: 1px solid #808080; padding: 0px; }"
+                                             "QPushButton[greyed=\"true\"] { color: #8c8c8c; }"
+                                             "QPushButton:pressed { background-color: %3; }"
+                                             "QPushButton:focus { border: 1px solid %2; }")
+                                  .arg(window.name(), text.name(), window.darker(115).name()));
+    }
+    paintCommand(m_command2, window, text);
+    paintCommand(m_command3, window, text);
+}
+
+// ---- Texts -------------------------------------------------------------------------------------
+
+void CalendarPicker::retranslate() {
+    setCalendarToolTips();
+    const Language language = m_state.language;
+    {
+        const bool filling = m_fillingControls;
+        m_fillingControls = true;
+        const int index = m_combo1->currentIndex();
+        m_combo1->clear();
+        for (const TextPair& month : kMonths) {
+            m_combo1->addItem(textIn(month, language));
+        }
+        m_combo1->setCurrentIndex(index < 0 ? m_sheet.month - 1 : index);
+        m_fillingControls = filling;
+    }
+    for (std::size_t k = 0; k < m_label1.size(); ++k) {
+        m_label1[k]->setText(textIn(kWeekdays[k], language));
+    }
+    m_command2->setText(textIn(kConfirm, language));
+    m_command3->setText(textIn(kCancel, language));
+    showChosenDate();
+    setWindowTitle(windowCaption());
+}
+
+void CalendarPicker::setCalendarToolTips() {
+    if (!m_state.preferences.toolTipsOn) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{m_combo1, m_text2, m_command2, m_command3, m_label3}) {
+            w->setToolTip(QString());
+        }
+        for (QPushButton* button : m_command1) {
+            button->setToolTip(QString());
+        }
+        return;
+    }
+    const ToolTipSet* set = &kStartToolTips;
+    switch (m_kind) {
+    case CalendarPickerKind::Hauteur:
+    case CalendarPickerKind::Mouillage:
+    case CalendarPickerKind::Courant:
+        set = &kStartToolTips;
+        break;
+    case CalendarPickerKind::PerpetuelHorloger:
+        set = &kPredictionToolTips;
+        break;
+    case CalendarPickerKind::Seuil:
+        if (m_sillMode == SillCalendarMode::Other) {
+            return;
+        }
+        set = m_sillMode == SillCalendarMode::DebutSeuil ? &kSillStartToolTips : &kSillEndToolTips;
+        break;
+    }
+    const Language language = m_state.language;
+    for (QPushButton* button : m_command1) {
+        button->setToolTip(textIn(set->day, language));
+    }
+    m_combo1->setToolTip(textIn(set->month, language));
+    m_text2->setToolTip(textIn(set->year, language));
+    m_command2->setToolTip(textIn(set->confirm, language));
+    m_command3->setToolTip(textIn(set->cancel, language));
+    m_label3->setToolTip(textIn(set->chosenDate, language));
+}
+
+QString CalendarPicker::calendarInForce() const {
+    return textIn(m_selection < kGregorianStart ? kJulian : kGregorian, m_state.language);
+}
+
+QString CalendarPicker::windowCaption() const {
+    const DateTimeTexts texts = FormatDateTimeText(m_instanceDate, 0.0f, m_state.language);
+    return textIn(kCurrentDate, m_state.language) + QString::fromStdString(texts.dateText);
+}
+
+void CalendarPicker::showChosenDate() {
+    m_label2->setText(calendarInForce());
+    const DateTimeTexts texts = FormatDateTimeText(m_selection, 0.0f, m_state.language);
+    m_label3->setText(QString::fromStdString(texts.dateText));
+}
+
+// ---- Showing -----------------------------------------------------------------------------------
+
+void CalendarPicker::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        activateWindowStep();
+    }
+    QDialog::showEvent(event);
+}
+
+void CalendarPicker::activateWindowStep() {
+    m_fillingControls = true;
+    m_yearBoxLeaving = false;
+    m_cancelledFromYearBox = false;
+    m_closing = false;
+
+    // The instance day at midnight; its time of day is put back on the chosen day.
+    const CalendarState instance = JulianDayToDate(m_instanceDate);
+    m_savedHour = instance.DateHour;
+    m_savedMinute = instance.DateMinute;
+    m_savedSecond = instance.DateSecond;
+    m_selection = DateToJulianDay(atMidnight(instance));
+
+    retranslate();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setMonthList(instance.DateMonth);
+    setYearBox(instance.DateYear);
+    layOutSheet(instance.DateMonth, instance.DateYear);
+    m_command2->setFocus(Qt::OtherFocusReason);
+    markChosen(CellOfDay(m_sheet, instance.DateDay));
+    showChosenDate();
+    QApplication::restoreOverrideCursor();
+    m_fillingControls = false;
+}
+
+// ---- Sheet -------------------------------------------------------------------------------------
+
+void CalendarPicker::layOutSheet(int month, int year) {
+    m_sheet = LayOutMonth(month, year);
+    for (int i = 0; i < kSheetCells; ++i) {
+        QPushButton* button = m_command1[static_cast<std::size_t>(i)];
+        const SheetCell& cell = m_sheet.cells[static_cast<std::size_t>(i)];
+        button->setText(QString::number(cell.day));
+        if (button->property("greyed").toBool() == cell.enabled) {
+            button->setProperty("greyed", !cell.enabled);
+            repolish(button);
+        }
+    }
+}
+
+void CalendarPicker::markChosen(int cell) {
+    for (int i = 0; i < kSheetCells; ++i) {
+        QPushButton* button = m_command1[static_cast<std::size_t>(i)];
+        const bool chosen = i == cell;
+        if (button->font().bold() != chosen) {
+            QFont font = button->font();
+            font.setBold(chosen);
+            button->setFont(font);
+        }
+    }
+}
+
+void CalendarPicker::setMonthList(int month) {
+    const bool filling = m_fillingControls;
+    m_fillingControls = true;
+    m_combo1->setCurrentIndex(month - 1);
+    m_fillingControls = filling;
+}
+
+void CalendarPicker::setYearBox(int astronomicalYear) {
+    const bool filling = m_fillingControls;
+    m_fillingControls = true;
+    m_text2->setText(historicalYear(astronomicalYear));
+    m_fillingControls = filling;
+}
+
+bool CalendarPicker::yearBoxHoldsAYear() const {
+    return readYearBox(m_text2->text()) != 0.0;
+}
+
+// ---- Handlers ----------------------------------------------------------------------------------
+
+void CalendarPicker::chooseDay(int cell) {
+    m_yearBoxLeaving = false;
+    CalendarState date = JulianDayToDate(m_selection);
+    date.DateDay = DayOfCell(m_sheet, cell);
+    const double chosen = DateToJulianDay(atMidnight(date));
+    const CalendarState real = JulianDayToDate(chosen);
+    if (real.DateYear > kLastYear || real.DateYear < kFirstYear) {
+        // A greyed day beyond 31 December 4700 or before 1 January 4700 BC.
+        QApplication::beep();
+        return;
+    }
+    setMonthList(real.DateMonth);
+    m_selection = chosen;
+    showChosenDate();
+    markChosen(cell);
+    if (m_sheet.cells[static_cast<std::size_t>(cell)].enabled) {
+        return;
+    }
+    // A greyed day of the neighbouring month: its sheet comes up. The year box follows when the
+    // day lies in the neighbouring year, so that it always shows the year of the sheet.
+    markChosen(-1);
+    const int sheetYear = m_sheet.year;
+    layOutSheet(real.DateMonth, real.DateYear);
+    if (real.DateYear != sheetYear) {
+        setYearBox(real.DateYear);
+    }
+    m_command2->setFocus(Qt::OtherFocusReason);
+    markChosen(CellOfDay(m_sheet, real.DateDay));
+}
+
+void CalendarPicker::chooseMonth(int index) {
+    m_yearBoxLeaving = false;
+    CalendarState date = JulianDayToDate(m_selection);
+    date.DateMonth = index + 1;
+    const double moved = DateToJulianDay(atMidnight(date));
+    const CalendarState real = JulianDayToDate(moved);
+    m_selection = moved;
+    layOutSheet(real.DateMonth, real.DateYear);
+    chooseDay(CellOfDay(m_sheet, real.DateDay));
+}
+
+void CalendarPicker::yearEdited() {
+    if (m_fillingControls) {
+        return;
+    }
+    CalendarState date = JulianDayToDate(m_selection);
+    const double typed = readYearBox(m_text2->text());
+    if (!(std::fabs(typed) <= kYearLimit)) {
+        QApplication::beep();
+        MessageRequest request;
+        request.title = textIn(kInvalidDateTitle, m_state.language);
+        request.text = textIn(kYearRange, m_state.language);
+        request.icon = MessageIcon::Exclamation;
+        request.buttons = MessageButtons::Ok;
+        m_services.messages.show(request);
+        setYearBox(date.DateYear);
+        m_text2->selectAll();
+        return;
+    }
+    date.DateYear = static_cast<int>(typed < 0 ? typed + 1 : typed);
+    const double moved = DateToJulianDay(atMidnight(date));
+    m_selection = moved;
+    const CalendarState real = JulianDayToDate(moved);
+    setMonthList(real.DateMonth);
+    chooseMonth(real.DateMonth - 1);
+}
+
+bool CalendarPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text2) {
+        if (event->type() == QEvent::FocusIn) {
+            // Entering the year box selects its whole text (after a click has placed the cursor).
+            QTimer::singleShot(0, m_text2, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::FocusOut) {
+            yearBoxLeft(static_cast<QFocusEvent*>(event)->reason());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CalendarPicker::yearBoxLeft(Qt::FocusReason reason) {
+    // Leaving the window (another window activated, a popup) is not leaving the box.
+    if (m_closing || !isVisible() || reason == Qt::ActiveWindowFocusReason ||
+        reason == Qt::PopupFocusReason) {
+        return;
+    }
+    m_yearBoxLeaving = true;
+    // Qt moves the focus before the press reaches the button: a press on the cancel command that
+    // takes the focus from the year box cancels without checking the year.
+    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == m_command3) {
+        m_cancelledFromYearBox = true;
+        QMetaObject::invokeMethod(this, &CalendarPicker::cancel, Qt::QueuedConnection);
+        return;
+    }
+    m_yearBoxLeaving = false;
+    if (!yearBoxHoldsAYear()) {
+        // Refused once the focus change is over, so that no message box opens in the middle of it.
+        QMetaObject::invokeMethod(this, &CalendarPicker::refuseYearZero, Qt::QueuedConnection);
+    }
+}
+
+void CalendarPicker::refuseYearZero() {
+    if (m_closing || !isVisible() || yearBoxHoldsAYear()) {
+        return;
+    }
+    QApplication::beep();
+    MessageRequest request;
+    request.title = textIn(kInvalidDateTitle, m_state.language);
+    request.text = textIn(kNoYearZero, m_state.language);
+    request.icon = MessageIcon::Critical;
+    request.buttons = MessageButtons::Ok;
+    m_services.messages.show(request);
+    // A press that led out of the box stays without effect.
+    m_combo1->hidePopup();
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDown()) {
+            button->setDown(false);
+        }
+    }
+    m_text2->setFocus(Qt::OtherFocusReason);
+}
+
+void CalendarPicker::confirm() {
+    if (m_closing || !yearBoxHoldsAYear()) {
+        return;
+    }
+    m_yearBoxLeaving = false;
+    CalendarState date = JulianDayToDate(m_selection);
+    date.DateHour = m_savedHour;
+    date.DateMinute = m_savedMinute;
+    date.DateSecond = m_savedSecond;
+    const double chosen = DateToJulianDay(date);
+    m_selection = chosen;
+    m_instanceDate = chosen;
+    m_closing = true;
+    QDialog::accept();
+}
+
+void CalendarPicker::cancel() {
+    if (m_closing) {
+        return;
+    }
+    m_closing = true;
+    m_command2->setFocus(Qt::OtherFocusReason);
+    QDialog::reject();
+}
+
+void CalendarPicker::reject() {
+    cancel();
+}
+
+void CalendarPicker::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        m_services.help.openTopic(helpTopic());
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace zephrune

@@ -1,0 +1,43 @@
+#include "calculators/picker_support.h"
+
+#include <QWidget>
+
+namespace zephrune {
+
+QFont pickerFont(qreal points, bool bold, bool underline, const QString& family) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+void installPickerFontSubstitutes() {
+    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty()) {
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                                  QStringLiteral("Liberation Sans"));
+    }
+    if (QFont::substitutes(QStringLiteral("Tahoma")).isEmpty()) {
+        QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+    }
+}
+
+void paintControl(QWidget* widget, QColor background, QColor text, bool bordered) {
+    const QString name = widget->metaObject()->className();
+    QString sheet = QStringLiteral("%1 { background-color: %2; color: %3; %4 }")
+                        .arg(name, background.name(), text.name(),
+                             bordered ? QStringLiteral("border: 1px solid #808080;") : QString());
+    widget->setStyleSheet(sheet);
+}
+
+void paintCommand(QWidget* button, QColor background, QColor text) {
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #808080;"
+                       " padding: 0px; }"
+                       "QPushButton:disabled { color: #8c8c8c; }"
+                       "QPushButton:pressed { background-color: %3; }"
+                       "QPushButton:focus { border: 1px solid %2; }")
+            .arg(background.name(), text.name(), background.darker(115).name()));
+}
+
+} // namespace zephrune

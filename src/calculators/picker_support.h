@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/colour_scheme.h"
+#include "engine/language.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// What the calendar and clock pickers share: their services, their texts' language pairs, and
+// the colours and fonts of their controls.
+namespace zephrune {
+
+class HelpService;
+class MessageService;
+
+// The outside services a picker works with.
+struct PickerServices {
+    MessageService& messages;
+    HelpService& help;
+};
+
+// A text in both languages.
+struct TextPair {
+    const char* fr; // UTF-8
+    const char* en;
+};
+
+inline QString textIn(const TextPair& text, Language language) {
+    return QString::fromUtf8(language == Language::French ? text.fr : text.en);
+}
+
+// A colour of the colour table (red + 256 green + 65536 blue) as Qt takes it.
+inline QColor colourOf(Colour colour) {
+    return QColor(redOf(colour), greenOf(colour), blueOf(colour));
+}
+
+// The windows' control font, "MS Sans Serif" unless named otherwise; the font at hand stands in
+// for it through the substitutes installed by `installPickerFontSubstitutes`.
+QFont pickerFont(qreal points, bool bold = false, bool underline = false,
+                 const QString& family = QStringLiteral("MS Sans Serif"));
+void installPickerFontSubstitutes();
+
+// Background and text colours of one control, with a border when `bordered`.
+void paintControl(QWidget* widget, QColor background, QColor text, bool bordered = false);
+
+// A command button in the graphical style: flat face of `background`, thin border, greyed
+// caption when disabled, a darker face while pressed.
+void paintCommand(QWidget* button, QColor background, QColor text);
+
+} // namespace zephrune
