@@ -69,6 +69,8 @@ HelpWindow::HelpWindow(const QString& collectionFile, Language language)
     : QWidget(nullptr), m_language(language), m_collectionFile(collectionFile) {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // An open help window never keeps the program running once its last other window closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     // The search and result widgets come from Qt's help library with English texts; a French book
     // gets the library's French texts while its window lives (only the help library's own texts:

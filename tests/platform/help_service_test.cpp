@@ -246,6 +246,7 @@ TEST(QtHelpService, ForgetsAWindowTheUserClosed) {
     help.openTopic(2);
     QPointer<HelpWindow> window = help.window();
     ASSERT_TRUE(window);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose)); // never keeps the program alive
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
