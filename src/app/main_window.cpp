@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -669,6 +670,7 @@ void MainWindow::activate() {
         m_tideGaugeRescanPending = false;
     }
     clockTick();
+    const bool wasStarted = m_started;
     if (!m_started) {
         demarrage();
         retranslate();
@@ -687,8 +689,14 @@ void MainWindow::activate() {
         clockTick();
     } else {
         updatePrintMenus();
+        if (m_hooks.redrawPendingChart) {
+            m_hooks.redrawPendingChart();
+        }
     }
     refreshAtlasMenus();
+    if (wasStarted && m_hooks.showPendingError) {
+        m_hooks.showPendingError();
+    }
     m_inActivation = false;
 }
 
@@ -1069,6 +1077,15 @@ void MainWindow::exitStep5() {
     m_timer1->stop();
     close();
     emit programEnded();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        m_services.help.openTopic(kHelpTopic);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -103,12 +103,14 @@ public:
     // Start-up steps whose windows or data belong to other parts of the program. Each is a
     // hook, empty until those parts land; the main window calls them at the right moment.
     struct StartupHooks {
-        std::function<void()> loadPortList;      // splash: the port list
-        std::function<void()> printerCheck;      // splash end: printer check and first-run set-up
-        std::function<void()> loadHiddenWindows; // first activation: calendars, graph, printing
-        std::function<void()> selectStoredChart; // first activation: chart, port lists, port
-        std::function<void()> firstRunPassword;  // first activation of a first start
-        std::function<void()> describePort;      // language switch: port description or no port
+        std::function<void()> loadPortList;       // splash: the port list
+        std::function<void()> printerCheck;       // splash end: printer check and first-run set-up
+        std::function<void()> loadHiddenWindows;  // first activation: calendars, graph, printing
+        std::function<void()> selectStoredChart;  // first activation: chart, port lists, port
+        std::function<void()> firstRunPassword;   // first activation of a first start
+        std::function<void()> describePort;       // language switch: port description or no port
+        std::function<void()> redrawPendingChart; // later activations: a chart redraw asked for
+        std::function<void()> showPendingError;   // later activations: the unexpected-error window
     };
     StartupHooks& startupHooks() { return m_hooks; }
 
@@ -121,6 +123,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -201,6 +204,7 @@ private:
     bool m_zoneGateOpen = false;
     double m_lastClockZone = kNoClockZoneYet;
     static constexpr double kNoClockZoneYet = 123456.0;
+    static constexpr int kHelpTopic = 300; // help topic of the main window (F1)
 };
 
 } // namespace zephrune

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -354,6 +355,60 @@ TEST(MainWindowStart, LanguageFileWithoutValidCodeIsAskedAgain) {
     run.start();
     EXPECT_EQ(run.dialogs, QStringList({"Presentation"}));
     EXPECT_EQ(run.state.language, Language::English);
+}
+
+TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.window->runLoadStep();
+
+    // While the controls are being filled (before the first activation), the language entries
+    // do nothing.
+    QSignalSpy switched(run.window.get(), &MainWindow::languageSwitched);
+    run.window->menuEntry("French")->trigger();
+    EXPECT_FALSE(switched.wait(400));
+    run.window->show();
+    run.window->activate();
+
+    // Commands whose windows come with other parts of the program are there but disabled.
+    for (const char* name :
+         {"TheDay", "Seuil", "Mouillage", "HauteurALHeure", "LaMareeATable",
+          "ConsutlationFichiersTables", "RepertoireAtlasCourant", "Coloris", "FormatExport",
+          "MauxDpasse", "Neumeua", "Lynx", "Taupe", "DescriptionPort", "NouveauPort",
+          "ChercheMaregraph", "Droits", "ChoixLieuCourant(1)"}) {
+        ASSERT_NE(run.window->menuEntry(name), nullptr) << name;
+        EXPECT_FALSE(run.window->menuEntry(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"Problos", "Options", "Idiome", "AuSujetDe", "Fin", "HelpMe"}) {
+        EXPECT_TRUE(run.window->menuEntry(name)->isEnabled()) << name;
+    }
+    // No printer configured yet: the printer set-up entry instead of the print entries.
+    EXPECT_TRUE(run.window->menuEntry("Reimpressionant")->isVisible());
+    EXPECT_FALSE(run.window->menuEntry("Impressionant")->isVisible());
+
+    // Help: the menu opens topic 2, F1 the main window's topic 300.
+    run.window->menuEntry("HelpMe")->trigger();
+    EXPECT_EQ(run.help.lastTopic(), 2);
+    QTest::keyClick(run.window.get(), Qt::Key_F1);
+    EXPECT_EQ(run.help.lastTopic(), 300);
+
+    run.messages.clear();
+    run.window->menuEntry("Subjction")->trigger();
+    ASSERT_EQ(run.messages.requests().size(), 1u);
+    EXPECT_EQ(run.messages.requests()[0].title, "Zephrune 7.00 ");
+    EXPECT_TRUE(run.messages.requests()[0].text.startsWith("Zephrune ver 7.00\n\n"));
+    EXPECT_EQ(run.messages.requests()[0].helpTopic, 2);
+
+    // Fathoms: check marks, the calculators asked to recompute, the unit saved.
+    run.state.recalculation = RecalculationFlags();
+    run.window->menuEntry("Brasserie")->trigger();
+    EXPECT_TRUE(run.window->menuEntry("Brasserie")->isChecked());
+    EXPECT_FALSE(run.window->menuEntry("Metrique")->isChecked());
+    EXPECT_TRUE(run.state.recalculation.dailyRecomputeNeeded);
+    EXPECT_TRUE(run.state.recalculation.heightTableRecalcNeeded);
+    EXPECT_FLOAT_EQ(LoadPreferences(run.state.paths)->heightUnitFactor, 1.8288f);
 }
 
 TEST(MainWindowClock, EveryRealZoneTicks) {
