@@ -742,7 +742,6 @@ void MainWindow::demarrage() {
     }
 
     fillZoneList();
-    m_zoneGateOpen = false;
     {
         const QSignalBlocker block1(m_check1);
         const QSignalBlocker block2(m_check2);
@@ -853,6 +852,8 @@ void MainWindow::clockTick() {
 }
 
 void MainWindow::onZoneListSelected(int entry) {
+    // Every selection of the zone list, by the user or by code, asks the calculators to
+    // recompute; taking the zone itself is the zone controls' part (gated by their own flag).
     if (entry < 0) {
         return;
     }
@@ -862,18 +863,6 @@ void MainWindow::onZoneListSelected(int entry) {
     flags.sillFormResetNeeded = true;
     flags.anchoringRecalcNeeded = true;
     flags.heightTableRecalcNeeded = true;
-    if (!m_zoneGateOpen) {
-        return;
-    }
-    // An entry that stands for the current zone (the nearest one for a zone beyond +-13 h)
-    // keeps it exactly.
-    if (!zoneListEntryStandsFor(entry, m_state.activePort.port.displayZone)) {
-        m_state.activePort.port.displayZone = zoneOfZoneListEntry(entry);
-    }
-    if (m_state.preferences.keepDisplayZone) {
-        m_state.preferences.savedDisplayZone = m_state.activePort.port.displayZone;
-        SavePreferences(m_state.paths, m_state.preferences);
-    }
 }
 
 // ---- Tide-observation folder and atlas menus ---------------------------------------------------

@@ -201,7 +201,6 @@ private:
     bool m_tideGaugeRescanPending = true;
     bool m_inClockTick = false;
     bool m_inActivation = false;
-    bool m_zoneGateOpen = false;
     double m_lastClockZone = kNoClockZoneYet;
     static constexpr double kNoClockZoneYet = 123456.0;
     static constexpr int kHelpTopic = 300; // help topic of the main window (F1)
