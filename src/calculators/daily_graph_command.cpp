@@ -1,0 +1,76 @@
+#include "calculators/daily_graph_command.h"
+
+#include "calculators/calendar_picker.h"
+#include "data/app_state.h"
+#include "platform/clock.h"
+
+#include <QDialog>
+
+namespace zephrune {
+
+namespace {
+
+// Julian day of 1970-01-01 at 0 h UTC.
+constexpr double kUnixEpochJulianDay = 2440587.5;
+
+} // namespace
+
+DailyGraphCommand::DailyGraphCommand(AppState& state, DailyGraphServices services, QWidget* owner)
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
+
+DailyGraphCommand::~DailyGraphCommand() = default;
+
+CalendarPicker& DailyGraphCommand::calendar() {
+    if (!m_calendar) {
+        m_calendar =
+            new CalendarPicker(m_state, CalendarPickerKind::PerpetuelHorloger,
+                               PickerServices{m_services.messages, m_services.help}, m_owner);
+    }
+    return *m_calendar;
+}
+
+void DailyGraphCommand::run() {
+    if (!m_state.hasActivePort()) {
+        return;
+    }
+    DailyGraphDates& dates = m_state.dailyGraph;
+    dates.previousDisplayedDay = dates.dailyGraphDate;
+    // The present instant as a clock reading of the port's display zone.
+    const double now = kUnixEpochJulianDay +
+                       m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0 +
+                       m_state.activePort.port.displayZone / 24.0;
+    CalendarPicker& picker = calendar();
+    picker.setInstanceDate(now);
+    const int result = m_services.runDialog ? m_services.runDialog(picker) : picker.exec();
+    if (result != QDialog::Accepted) {
+        dates.dailyGraphDate = dates.previousDisplayedDay;
+        return;
+    }
+    m_state.recalculation.dailyRecomputeNeeded = true;
+    m_state.recalculation.dailyRefreshFlags = {true, true, true};
+    dates.dailyGraphDate = midnightOf(picker.instanceDate());
+
+    if (!m_window) {
+        m_window = new DailyGraphWindow(m_state, m_services, m_owner);
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        m_window->setCalendar(&picker);
+        connect(m_window, &DailyGraphWindow::calculationFailed, this,
+                &DailyGraphCommand::calculationFailed);
+        if (m_owner != nullptr) {
+            m_window->move(m_owner->geometry().topLeft());
+        }
+    }
+    m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->activate();
+}
+
+void DailyGraphCommand::closeWindow() {
+    m_state.recalculation.dailyRecomputeNeeded = false;
+    if (m_window) {
+        m_window->close();
+    }
+}
+
+} // namespace zephrune

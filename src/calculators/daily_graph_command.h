@@ -1,0 +1,53 @@
+#pragma once
+
+#include "calculators/daily_graph_window.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace zephrune {
+
+struct AppState;
+class CalendarPicker;
+
+// The main window's command `TheDay` (the tide of a day): the perpetual calendar
+// `CalendrierPerpetuelHorloger` opens on the present instant of the active port's display zone;
+// a confirmed date becomes the shown day of the daily graph (its midnight), every part of the
+// graph is marked for rebuilding and the graph window is shown in its normal state and
+// activated. A cancelled calendar leaves the shown day as it was.
+//
+// The command owns the graph window and the calendar, both children of `owner`. Nothing happens
+// while no port is active.
+class DailyGraphCommand : public QObject {
+    Q_OBJECT
+public:
+    DailyGraphCommand(AppState& state, DailyGraphServices services, QWidget* owner);
+    ~DailyGraphCommand() override;
+
+    // `TheDay`.
+    void run();
+    // The graph window closed when no port is active (`PasDePortActif`); the next command makes
+    // it again.
+    void closeWindow();
+
+    // The graph window, once made.
+    DailyGraphWindow* window() const { return m_window; }
+    CalendarPicker& calendar();
+
+signals:
+    // The graph's search or sampling failed (its window has hidden itself).
+    void calculationFailed(const QString& detail);
+
+private:
+    AppState& m_state;
+    DailyGraphServices m_services;
+    QWidget* m_owner;
+    QPointer<DailyGraphWindow> m_window;
+    QPointer<CalendarPicker> m_calendar;
+};
+
+} // namespace zephrune

@@ -1,0 +1,356 @@
+#include "calculators/daily_graph_drawing.h"
+
+#include "engine/numeric.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kDegree = kPi / 180.0;
+
+// Heights of the scale labels (`Metres`) and of the hour labels (`LegendeHeure`), twips.
+constexpr int kLabelBoxHeight = 285;
+constexpr int kHourLabelWidth = 735;
+// Fonts, as twips of character height (a point is 20 twips).
+constexpr double kScaleFontPoints = 9.75; // "Courier New"
+constexpr double kLegendFontPoints = 8.0; // "MS Sans Serif"
+// The curve's pen: circles of radius 10 twips; the reference curve of a subordinate port is a
+// line of single points.
+constexpr double kCurveWidth = 20.0;
+constexpr double kThinCurveWidth = 15.0;
+
+QColor colourOfEntry(const ColourTable& colours, int entry) {
+    const Colour c = colours[entry];
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+
+QFont twipsFont(const QString& family, double points) {
+    QFont font(family);
+    font.setStyleHint(family.startsWith(QLatin1String("Courier")) ? QFont::TypeWriter
+                                                                  : QFont::SansSerif);
+    font.setPixelSize(static_cast<int>(std::lround(points * 20.0)));
+    return font;
+}
+
+double sumOfAmplitudes(const TideInputs& tide) {
+    double sum = 0.0;
+    if (tide.method == PredictionMethod::Extended) {
+        for (const ConstituentPair& pair : tide.constituents.pairs) {
+            sum += pair.amplitude;
+        }
+    } else {
+        for (float amplitude : tide.tenTable.amplitudes) {
+            sum += amplitude;
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+DailyGraphScale ComputeDailyGraphScale(const TideInputs& tide, const ForeignCorrectionSet& foreign,
+                                       const FrenchCorrectionSet& french, float heightUnitFactor) {
+    const double z0 =
+        tide.method == PredictionMethod::Extended ? tide.constituents.z0 : tide.tenTable.meanLevel;
+    const double sum = sumOfAmplitudes(tide);
+
+    float top = static_cast<float>((10.0 * z0 + sum) / 1000.0);
+    {
+        const float slope = (french.hwHeightSpring - french.hwHeightNeap) / 50.0f;
+        const float base = french.hwHeightSpring - 95.0f * slope;
+        float allowance = std::max(base + 20.0f * slope, base + 120.0f * slope);
+        const float byRatio = (top + foreign.hwHeightOffset) * foreign.hwHeightRatio - top;
+        allowance = std::max(allowance, byRatio);
+        top += std::max(allowance, 0.0f);
+    }
+    float bottom = static_cast<float>((10.0 * z0 - sum) / 1000.0);
+    {
+        const float slope = (french.lwHeightSpring - french.lwHeightNeap) / 50.0f;
+        const float base = french.lwHeightSpring - 95.0f * slope;
+        float allowance = std::min(base + 20.0f * slope, base + 120.0f * slope);
+        const float byRatio = (bottom + foreign.lwHeightOffset) * foreign.lwHeightRatio - bottom;
+        allowance = std::min(allowance, byRatio);
+        bottom += std::min(allowance, 0.0f);
+    }
+    top /= heightUnitFactor;
+    bottom /= heightUnitFactor;
+
+    DailyGraphScale scale;
+    scale.top = static_cast<float>(std::floor(top) + 1.0);
+    scale.bottom = std::min(static_cast<float>(std::floor(bottom)), 0.0f);
+    return scale;
+}
+
+QString unitText(float heightUnitFactor) {
+    if (heightUnitFactor == 1.0f) {
+        return QStringLiteral(" m");
+    }
+    if (heightUnitFactor == 0.3048f) {
+        return QStringLiteral(" ft");
+    }
+    if (heightUnitFactor == 1.8288f) {
+        return QStringLiteral(" fath");
+    }
+    return QString();
+}
+
+// ---- The graph ---------------------------------------------------------------------------------
+
+DailyGraphDrawing::DailyGraphDrawing(DailyGraphInputs inputs, const ColourTable& colours)
+    : m_inputs(std::move(inputs)), m_colours(colours) {
+    if (m_inputs.scale.top <= m_inputs.scale.bottom) {
+        m_inputs.scale.top = m_inputs.scale.bottom + 1.0f; // a scale always spans one unit
+    }
+    layOutBackground();
+}
+
+double DailyGraphDrawing::xOfMinute(double minute) {
+    return minute / 1440.0 * (kWidth - kLabelWidth);
+}
+
+int DailyGraphDrawing::yOfHeight(double height) const {
+    const double top = m_inputs.scale.top;
+    const double bottom = m_inputs.scale.bottom;
+    const double y = (top - height) / (top - bottom) * (kHeight - 2 * kHourHeight) + kHourHeight;
+    return static_cast<int>(roundHalfEven(y));
+}
+
+int DailyGraphDrawing::minuteOfX(double x) {
+    return static_cast<int>(roundHalfEven(x / (kWidth - kLabelWidth) * 1440.0));
+}
+
+bool DailyGraphDrawing::inPlottingArea(QPointF twips) {
+    return twips.x() <= kWidth - kLabelWidth && twips.y() >= kHourHeight &&
+           twips.y() <= kHeight - kHourHeight;
+}
+
+const QVector<float>& DailyGraphDrawing::readoutCurve() const {
+    return m_inputs.subordinate && !m_inputs.secondCurve.isEmpty() ? m_inputs.secondCurve
+                                                                   : m_inputs.firstCurve;
+}
+
+void DailyGraphDrawing::layOutBackground() {
+    const double plotRight = kWidth - kLabelWidth;
+    const double plotTop = kHourHeight;
+    const double plotBottom = kHeight - kHourHeight;
+    const float top = m_inputs.scale.top;
+    const float bottom = m_inputs.scale.bottom;
+
+    // Background, then the three-hour bands.
+    m_boxes.append({QRectF(0, 0, kWidth, kHeight), 13});
+    for (int t = 0; t < 24; t += 3) {
+        const int entry = (t % 6 == 0) ? 14 : 11;
+        m_boxes.append({QRectF(QPointF(xOfMinute(60.0 * t), plotTop),
+                               QPointF(xOfMinute(60.0 * (t + 3)), plotBottom)),
+                        entry});
+    }
+    // Below chart datum.
+    if (bottom < 0.0f) {
+        m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(plotRight, plotBottom)), 15});
+    }
+
+    // Height lines every quarter unit; whole units reach into the label strip and get a label
+    // from 0 up (in feet every third foot only).
+    const QString unit = unitText(m_inputs.heightUnitFactor);
+    const bool feet = m_inputs.heightUnitFactor == 0.3048f;
+    for (int quarter = static_cast<int>(std::lround(bottom * 4.0f));
+         quarter <= static_cast<int>(std::lround(top * 4.0f)); ++quarter) {
+        const double v = quarter / 4.0;
+        const int y = yOfHeight(v);
+        const int fraction = ((quarter % 4) + 4) % 4;
+        if (fraction == 1 || fraction == 3) {
+            m_lines.append({QPointF(0, y), QPointF(plotRight, y), 16});
+        } else if (fraction == 2) {
+            m_lines.append({QPointF(0, y), QPointF(plotRight, y), 17});
+        } else {
+            m_lines.append({QPointF(0, y), QPointF(plotRight + 60, y), 18});
+            const int whole = quarter / 4;
+            if (whole >= 0 && v <= top && whole <= 64 && !(feet && whole % 3 != 0)) {
+                double labelTop = y - 130;
+                if (labelTop + kLabelBoxHeight > kHeight) {
+                    labelTop = kHeight - kLabelBoxHeight;
+                }
+                const QRectF box(plotRight + 75, labelTop, kLabelWidth, kLabelBoxHeight);
+                const QString text =
+                    (whole < 10 ? QStringLiteral(" ") : QString()) + QString::number(whole) + unit;
+                m_heightLabels.append({box, box.topLeft() + QPointF(25, 8), text});
+            }
+        }
+    }
+
+    // Hour lines every quarter hour; every third hour is labelled at the top.
+    for (int quarter = 0; quarter <= 96; ++quarter) {
+        const double x = xOfMinute(15.0 * quarter);
+        const bool whole = quarter % 4 == 0;
+        m_lines.append({QPointF(x, plotTop), QPointF(x, plotBottom), whole ? 18 : 16});
+        if (quarter % 12 == 0 && quarter > 0 && quarter < 96) {
+            const int hour = quarter / 4;
+            const double left =
+                static_cast<double>(plotRight) * hour / 24.0 - kLabelWidth / 2.0 + 280.0;
+            const QRectF box(left, 0, kHourLabelWidth, kLabelBoxHeight);
+            const QPointF origin = box.topLeft() + QPointF(hour < 12 ? 170 : 75, 30);
+            m_hourLabels.append({box, origin, QStringLiteral("%1 h").arg(hour)});
+        }
+    }
+
+    // Mean level.
+    const int yMean = yOfHeight(m_inputs.meanLevel);
+    m_lines.append({QPointF(0, yMean), QPointF(plotRight, yMean), 19});
+}
+
+void DailyGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / kWidth, target.height() / kHeight);
+    painter.setClipRect(QRectF(0, 0, kWidth, kHeight));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    for (const GraphBox& box : m_boxes) {
+        painter.fillRect(box.rect, colourOfEntry(m_colours, box.colourEntry));
+    }
+    for (const GraphLine& line : m_lines) {
+        QPen pen(colourOfEntry(m_colours, line.colourEntry));
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+        painter.setPen(pen);
+        painter.drawLine(line.from, line.to);
+    }
+    const QFont scaleFont = twipsFont(QStringLiteral("Courier New"), kScaleFontPoints);
+    painter.setFont(scaleFont);
+    painter.setPen(colourOfEntry(m_colours, 20));
+    for (const QVector<GraphLabel>* labels : {&m_heightLabels, &m_hourLabels}) {
+        for (const GraphLabel& label : *labels) {
+            painter.fillRect(label.box, colourOfEntry(m_colours, 13));
+            painter.drawText(QRectF(label.textOrigin, label.box.bottomRight()),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
+        }
+    }
+
+    // Legend of a subordinate port: its own curve's swatch, then the main port's.
+    if (m_inputs.subordinate) {
+        const QRectF swatch6(0, 7140, 675, 230);
+        const QRectF swatch7(0, 7400, 675, 230);
+        painter.fillRect(swatch6, colourOfEntry(m_colours, m_inputs.subordinateCurveEntry));
+        painter.fillRect(swatch7, colourOfEntry(m_colours, m_inputs.mainCurveEntry));
+        painter.setFont(twipsFont(QStringLiteral("MS Sans Serif"), kLegendFontPoints));
+        painter.setPen(colourOfEntry(m_colours, 20));
+        painter.drawText(QRectF(700, 7140, kWidth - 700, 260),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, m_inputs.portName);
+        painter.drawText(QRectF(700, 7400, kWidth - 700, 260),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, m_inputs.referenceName);
+    }
+
+    // Curves.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    auto drawCurve = [&](const QVector<float>& heights, int entry, double width) {
+        if (heights.isEmpty()) {
+            return;
+        }
+        QPainterPath path;
+        for (int m = 0; m < heights.size(); ++m) {
+            const QPointF point(xOfMinute(m), yOfHeight(heights[m]));
+            if (m == 0) {
+                path.moveTo(point);
+            } else {
+                path.lineTo(point);
+            }
+        }
+        QPen pen(colourOfEntry(m_colours, entry));
+        pen.setWidthF(width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    };
+    if (m_inputs.subordinate) {
+        drawCurve(m_inputs.firstCurve, m_inputs.mainCurveEntry, kThinCurveWidth);
+        drawCurve(m_inputs.secondCurve, m_inputs.subordinateCurveEntry, kCurveWidth);
+    } else {
+        drawCurve(m_inputs.firstCurve, m_inputs.mainCurveEntry, kCurveWidth);
+    }
+    painter.restore();
+}
+
+// ---- The Moon ----------------------------------------------------------------------------------
+
+int skyColourEntry(double sunAltitude, double sunSemiDiameter) {
+    if (sunAltitude > sunSemiDiameter) {
+        return 21;
+    }
+    if (sunAltitude > -34.0 / 60.0 - sunSemiDiameter) {
+        return 22;
+    }
+    if (sunAltitude > -6.0) {
+        return 23;
+    }
+    if (sunAltitude > -12.0) {
+        return 24;
+    }
+    if (sunAltitude > -18.0) {
+        return 25;
+    }
+    return 26;
+}
+
+double moonLimbOrientation(const MoonAppearance& moon) {
+    const double a = moon.moonAltitude * kDegree;
+    const double azimuth = moon.moonAzimuth * kDegree;
+    double d = std::sin(a) * std::cos(azimuth) - std::cos(a) * std::tan(moon.latitude);
+    if (d == 0.0) {
+        d = 0.0001;
+    } else if (std::fabs(d) < 0.0001) {
+        d = d < 0.0 ? -0.0001 : 0.0001;
+    }
+    double q = std::atan(std::sin(-azimuth) / d);
+    if (d < 0.0) {
+        q += kPi;
+    }
+    q -= kPi;
+    q = std::fmod(q, 2.0 * kPi);
+    if (q < 0.0) {
+        q += 2.0 * kPi;
+    }
+    return q + moon.brightLimbAngle * kDegree;
+}
+
+void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
+               const ColourTable& colours) {
+    painter.save();
+    painter.fillRect(target, colourOfEntry(colours, moon.skyEntry));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    const double radius = target.height() / 2.2;
+    const QPointF centre = target.center();
+    painter.setPen(QPen(colourOfEntry(colours, 63), 1.0));
+    painter.setBrush(colourOfEntry(colours, 28));
+    painter.drawEllipse(centre, radius, radius);
+
+    const double k = std::clamp(static_cast<double>(moon.illuminatedFraction), 0.0, 1.0);
+    if (k > 0.0) {
+        const double o = moonLimbOrientation(moon);
+        const double alpha0 = o - kPi / 2.0;
+        QPen lit(colourOfEntry(colours, 62));
+        lit.setWidthF(1.2);
+        painter.setPen(lit);
+        for (double alpha = alpha0; alpha <= o + kPi / 2.0; alpha += 0.001) {
+            const QPointF p(centre.x() - radius * std::sin(alpha),
+                            centre.y() - radius * std::cos(alpha));
+            const double mirrored = 2.0 * alpha0 - alpha;
+            const QPointF q(centre.x() - radius * std::sin(mirrored),
+                            centre.y() - radius * std::cos(mirrored));
+            painter.drawLine(p, p + k * (q - p));
+        }
+    }
+    painter.restore();
+}
+
+} // namespace zephrune

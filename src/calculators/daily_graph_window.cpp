@@ -1,0 +1,990 @@
+#include "calculators/daily_graph_window.h"
+
+#include "app/twips.h"
+#include "calculators/calendar_picker.h"
+#include "calculators/picker_support.h"
+#include "data/app_state.h"
+#include "data/delta_t_file.h"
+#include "engine/astronomy.h"
+#include "engine/ephemeris.h"
+#include "engine/extremes.h"
+#include "engine/secondary_port.h"
+#include "engine/texts.h"
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kWindowWidthTwips = 11880;
+constexpr int kWindowHeightTwips = 8055;
+// Julian day of 1970-01-01 at 0 h UTC.
+constexpr double kUnixEpochJulianDay = 2440587.5;
+
+constexpr TextPair kTitle = {" Zephrune 7.00 : Courbe journalière",
+                             " Zephrune 7.00 : Daily Tide Graph"};
+constexpr TextPair kCommand1 = {"&Réduire la fenêtre", "M&inimize the window"};
+constexpr TextPair kCommand3 = {"&Autre date", "&Other date"};
+constexpr TextPair kCommand5 = {"Exporter l'&image", "Export &graph"};
+constexpr TextPair kCommand6 = {"Exporter le &texte", "Export &text"};
+constexpr TextPair kLabel3 = {"Age", "Age"};
+constexpr TextPair kLabel5 = {"Culmination", "Culmination"};
+constexpr TextPair kLabel8 = {"Durée de la prévision", "Duration of prediction"};
+constexpr TextPair kLabel11 = {"Lever du Soleil", "Sunrise"};
+constexpr TextPair kLabel12 = {"Coucher du Soleil", "Sunset"};
+constexpr TextPair kLabel13 = {"Lever de la Lune", "Moonrise"};
+constexpr TextPair kLabel14 = {"Coucher de la Lune", "Moonset"};
+constexpr TextPair kOption1 = {"&Journée ", "&Day"};
+constexpr TextPair kOption2 = {"&Semaine", "&Week"};
+constexpr TextPair kOption3 = {"&Mois", "&Month"};
+constexpr TextPair kPreviousFeminine = {"<< &Précédente", "<< &Previous"};
+constexpr TextPair kNextFeminine = {"&Suivante >>", "&Next >>"};
+constexpr TextPair kPreviousMasculine = {"<< &Précédent", "<< &Previous"};
+constexpr TextPair kNextMasculine = {"&Suivant >>", "&Next >>"};
+constexpr TextPair kMainStation = {"Port de référence", "Main station"};
+constexpr TextPair kSubordinated = {"Port rattaché à:", "Subordinated to :"};
+
+constexpr TextPair kTipCommand1 = {"Réduire cette fenêtre pour revenir à l'écran principal",
+                                   "Minimize the window and go back to the Main Window"};
+constexpr TextPair kTipCommand3 = {"Calculs pour une autre date", "Calculations for another date"};
+constexpr TextPair kTipCommand5 = {"Exporter le graphique dans le presse-papiers",
+                                   "Export graph to Clipboard "};
+constexpr TextPair kTipCommand6 = {"Exporter les résultats des calculs dans le presse-papiers",
+                                   "Export results to Clipboard "};
+constexpr TextPair kTipList1 = {"Annuaire des marées pour la période de calcul",
+                                "Tide Table for the calculation period"};
+constexpr TextPair kTipOption1 = {"Limiter la période du calcul à la journée en cours",
+                                  "Limiting the calculation period to the current day"};
+constexpr TextPair kTipOption2 = {"Effectuer les calculs pour la semaine",
+                                  "Perform calculations for the week"};
+constexpr TextPair kTipOption3 = {"Effectuer les calculs pour le mois",
+                                  "Perform calculations for the month"};
+constexpr TextPair kTipPicture1 = {
+    "Clic gauche pour afficher la hauteur d'eau à une heure quelconque",
+    "Keep the left mouse button held down to display the water level at any hour"};
+constexpr TextPair kTipPreviousDay = {"Calculs pour la journée précédente",
+                                      "Calculations for the previous day"};
+constexpr TextPair kTipNextDay = {"Calculs pour la journée suivante",
+                                  "Calculations for the next day"};
+constexpr TextPair kTipPreviousWeek = {"Calculs pour la semaine précédente",
+                                       "Calculations for the previous week"};
+constexpr TextPair kTipNextWeek = {"Calculs pour la semaine suivante",
+                                   "Calculations for the next week"};
+constexpr TextPair kTipPreviousMonth = {"Calculs pour le mois précédent",
+                                        "Calculations for the previous month"};
+constexpr TextPair kTipNextMonth = {"Calculs pour le mois suivant",
+                                    "Calculations for the next month"};
+
+// The tide types by form factor (K1 + O1) / (M2 + S2), the last whose bound holds.
+constexpr TextPair kDiurnal = {"Marée diurne.", "Diurnal tide."};
+constexpr TextPair kMixed = {"Marée mixte.", "Mixed-diurnal tide."};
+constexpr TextPair kMixedSemidiurnal = {"Marée semi-diurne à inégalité diurne.",
+                                        "Mixed-semidiurnal tide."};
+constexpr TextPair kSemidiurnal = {"Marée semi-diurne.", "Semidiurnal tide."};
+
+// The hourglass pointer while a rebuild runs.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+QColor entryColour(const AppState& state, int entry) {
+    return colourOf(state.colours[entry]);
+}
+
+QString trimmed(const std::string& text) {
+    return QString::fromStdString(text).trimmed();
+}
+
+QLabel* makeLabel(QWidget* parent, int number, QRect place, QFont font,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("Label%1").arg(number));
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QFrame* makeFrame(QWidget* parent, const QString& name, QRect place) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(place);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+int databaseNumber(PortDatabaseId id) {
+    const int n = static_cast<int>(id);
+    return n >= 1 && n <= 4 ? n : 1;
+}
+
+} // namespace
+
+QSize DailyGraphWindow::windowSize() {
+    return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
+}
+
+DailyGraphWindow::DailyGraphWindow(AppState& state, DailyGraphServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
+      m_extremes(std::make_unique<TideEventList>()), m_samples(std::make_unique<SampleDayPair>()) {
+    setObjectName(QStringLiteral("Quotidienne"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    installPickerFontSubstitutes();
+    buildUi();
+    connectSignals();
+    applyColours();
+    retranslate();
+    m_period = dailyPeriodFromLength(m_state.preferences.dailyPeriodLength);
+}
+
+DailyGraphWindow::~DailyGraphWindow() = default;
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void DailyGraphWindow::buildUi() {
+    setFixedSize(windowSize());
+    const QFont normal = pickerFont(8.25);
+    const QFont bold = pickerFont(8.25, true);
+    const QFont boldUnderlined = pickerFont(8.25, true, true);
+    const QFont caption = pickerFont(9.75, true);
+    const Qt::Alignment centred = Qt::AlignCenter;
+
+    m_frame4 = makeFrame(this, QStringLiteral("Frame4"), twipsRect(8200, 7000, 3680, 1055));
+    m_frame2 = makeFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 290, 3680, 3255));
+    m_frame6 = makeFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
+    m_frame5 = makeFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
+    m_frame3 = makeFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 3370, 3680, 1335));
+    m_frame1 = makeFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 4590, 3680, 2535));
+
+    m_labels[1] = makeLabel(m_frame6, 1, twipsRect(60, 100, 8150, 310), caption, centred);
+    m_labels[2] = makeLabel(m_frame5, 2, twipsRect(30, 100, 3590, 310), caption, centred);
+    m_labels[21] = makeLabel(m_frame2, 21, twipsRect(90, 255, 3495, 300), caption, centred);
+
+    m_picture2 = new QFrame(m_frame2);
+    m_picture2->setObjectName(QStringLiteral("Picture2"));
+    m_picture2->setGeometry(twipsRect(120, 720, 1575, 1455));
+    m_picture2->installEventFilter(this);
+
+    m_labels[5] = makeLabel(m_frame2, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
+    m_labels[6] = makeLabel(m_frame2, 6, twipsRect(1800, 960, 1455, 255), normal);
+    m_labels[3] = makeLabel(m_frame2, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
+    m_labels[4] = makeLabel(m_frame2, 4, twipsRect(1800, 1560, 1455, 255), normal);
+    m_labels[7] = makeLabel(m_frame2, 7, twipsRect(1800, 1920, 1455, 255), bold);
+    for (int i = 0; i < 4; ++i) {
+        const int y = 2260 + 220 * i;
+        m_labels[11 + i] = makeLabel(m_frame2, 11 + i, twipsRect(120, y, 1695, 255), bold);
+        m_labels[15 + i] = makeLabel(m_frame2, 15 + i, twipsRect(1920, y, 1455, 255), normal);
+    }
+
+    m_labels[9] = makeLabel(m_frame3, 9, twipsRect(90, 240, 3495, 255), normal, centred);
+    m_labels[10] = makeLabel(m_frame3, 10, twipsRect(90, 600, 3495, 255), normal, centred);
+    m_labels[19] = makeLabel(m_frame3, 19, twipsRect(90, 960, 3495, 255), normal, centred);
+
+    m_list1 = new QListWidget(m_frame1);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setGeometry(twipsRect(90, 240, 3495, 1230));
+    m_list1->setFont(normal);
+    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list1->installEventFilter(this);
+    m_labels[8] = makeLabel(m_frame1, 8, twipsRect(240, 1560, 3135, 255), boldUnderlined, centred);
+
+    const std::array<int, 3> optionX = {240, 1380, 2650};
+    std::array<QRadioButton*, 3> options{};
+    for (int i = 0; i < 3; ++i) {
+        options[i] = new QRadioButton(m_frame1);
+        options[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        options[i]->setGeometry(twipsRect(optionX[i], 1800, 1100, 255));
+        options[i]->setFont(normal);
+        options[i]->installEventFilter(this);
+    }
+    m_option1 = options[0];
+    m_option2 = options[1];
+    m_option3 = options[2];
+
+    auto makeCommand = [&](int number, QWidget* parent, QRect place) {
+        auto* button = new QPushButton(parent);
+        button->setObjectName(QStringLiteral("Command%1").arg(number));
+        button->setGeometry(place);
+        button->setFont(normal);
+        button->setAutoDefault(false);
+        button->installEventFilter(this);
+        m_commands[number] = button;
+    };
+    makeCommand(2, m_frame1, twipsRect(90, 2160, 1215, 255));
+    makeCommand(3, m_frame1, twipsRect(1300, 2160, 1095, 255));
+    makeCommand(4, m_frame1, twipsRect(2400, 2160, 1215, 255));
+    makeCommand(5, this, twipsRect(8400, 7280, 1575, 255));
+    makeCommand(6, this, twipsRect(10080, 7280, 1575, 255));
+    makeCommand(1, this, twipsRect(8400, 7680, 3255, 255));
+    // The exports of the graph and of the text are not part of this window yet.
+    m_commands[5]->setEnabled(false);
+    m_commands[6]->setEnabled(false);
+
+    m_picture1 = new QFrame(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setGeometry(
+        twipsRect(0, 360, DailyGraphDrawing::kWidth, DailyGraphDrawing::kHeight));
+    m_picture1->setCursor(Qt::CrossCursor);
+    m_picture1->setMouseTracking(true);
+    m_picture1->installEventFilter(this);
+
+    m_picture4 = new QFrame(m_picture1);
+    m_picture4->setObjectName(QStringLiteral("Picture4"));
+    m_picture4->setAutoFillBackground(true);
+    m_picture4->hide();
+    m_picture5 = new QFrame(m_picture1);
+    m_picture5->setObjectName(QStringLiteral("Picture5"));
+    m_picture5->setAutoFillBackground(true);
+    m_picture5->hide();
+    m_text4 = new QLabel(m_picture1);
+    m_text4->setObjectName(QStringLiteral("Text4"));
+    m_text4->setFont(normal);
+    m_text4->setMargin(2);
+    m_text4->hide();
+}
+
+void DailyGraphWindow::connectSignals() {
+    connect(m_commands[1], &QPushButton::clicked, this, &DailyGraphWindow::minimiseWindow);
+    connect(m_commands[2], &QPushButton::clicked, this, &DailyGraphWindow::previousPeriod);
+    connect(m_commands[3], &QPushButton::clicked, this, &DailyGraphWindow::chooseOtherDate);
+    connect(m_commands[4], &QPushButton::clicked, this, &DailyGraphWindow::nextPeriod);
+    connect(m_option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            choosePeriod(DailyPeriod::Day);
+        }
+    });
+    connect(m_option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            choosePeriod(DailyPeriod::Week);
+        }
+    });
+    connect(m_option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            choosePeriod(DailyPeriod::Month);
+        }
+    });
+    connect(m_list1, &QListWidget::currentRowChanged, this, &DailyGraphWindow::chooseListLine);
+}
+
+void DailyGraphWindow::applyColours() {
+    const QColor window = entryColour(m_state, 50);
+    const QColor text = entryColour(m_state, 52);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    for (QFrame* frame : {m_frame1, m_frame2, m_frame3, m_frame4, m_frame5, m_frame6}) {
+        paintControl(frame, window, text);
+    }
+    for (std::size_t i = 1; i < m_labels.size(); ++i) {
+        if (m_labels[i] != nullptr) {
+            const bool boxed = i == 1 || i == 2 || i == 9 || i == 10 || i == 19 || i == 21;
+            paintControl(m_labels[i], boxed ? entryColour(m_state, 54) : window, text, boxed);
+        }
+    }
+    for (QRadioButton* option : {m_option1, m_option2, m_option3}) {
+        paintControl(option, window, text);
+    }
+    for (std::size_t i = 1; i < m_commands.size(); ++i) {
+        paintCommand(m_commands[i], window, text);
+    }
+    paintControl(m_list1, entryColour(m_state, 53), text, true);
+    paintControl(m_text4, entryColour(m_state, 59), entryColour(m_state, 60), true);
+    update();
+}
+
+// ---- Texts -------------------------------------------------------------------------------------
+
+void DailyGraphWindow::retranslate() {
+    setDailyToolTips();
+    const Language language = m_state.language;
+    setWindowTitle(textIn(kTitle, language));
+    m_commands[1]->setText(textIn(kCommand1, language));
+    m_commands[3]->setText(textIn(kCommand3, language));
+    m_commands[5]->setText(textIn(kCommand5, language));
+    m_commands[6]->setText(textIn(kCommand6, language));
+    m_labels[3]->setText(textIn(kLabel3, language));
+    m_labels[5]->setText(textIn(kLabel5, language));
+    m_labels[8]->setText(textIn(kLabel8, language));
+    m_labels[11]->setText(textIn(kLabel11, language));
+    m_labels[12]->setText(textIn(kLabel12, language));
+    m_labels[13]->setText(textIn(kLabel13, language));
+    m_labels[14]->setText(textIn(kLabel14, language));
+    m_option1->setText(textIn(kOption1, language));
+    m_option2->setText(textIn(kOption2, language));
+    m_option3->setText(textIn(kOption3, language));
+    setNavigationCaptions();
+}
+
+void DailyGraphWindow::setDailyToolTips() {
+    const Language language = m_state.language;
+    const bool on = m_state.preferences.toolTipsOn;
+    auto tip = [&](QWidget* widget, const TextPair& text) {
+        widget->setToolTip(on ? textIn(text, language) : QString());
+    };
+    tip(m_commands[1], kTipCommand1);
+    tip(m_commands[3], kTipCommand3);
+    tip(m_commands[5], kTipCommand5);
+    tip(m_commands[6], kTipCommand6);
+    tip(m_list1, kTipList1);
+    tip(m_option1, kTipOption1);
+    tip(m_option2, kTipOption2);
+    tip(m_option3, kTipOption3);
+    tip(m_picture1, kTipPicture1);
+    setPeriodToolTips();
+}
+
+void DailyGraphWindow::setPeriodToolTips() {
+    const Language language = m_state.language;
+    const bool on = m_state.preferences.toolTipsOn;
+    const TextPair* previous = &kTipPreviousDay;
+    const TextPair* next = &kTipNextDay;
+    if (m_period == DailyPeriod::Week) {
+        previous = &kTipPreviousWeek;
+        next = &kTipNextWeek;
+    } else if (m_period == DailyPeriod::Month) {
+        previous = &kTipPreviousMonth;
+        next = &kTipNextMonth;
+    }
+    m_commands[2]->setToolTip(on ? textIn(*previous, language) : QString());
+    m_commands[4]->setToolTip(on ? textIn(*next, language) : QString());
+}
+
+void DailyGraphWindow::setNavigationCaptions() {
+    const Language language = m_state.language;
+    const bool month = m_period == DailyPeriod::Month;
+    m_commands[2]->setText(textIn(month ? kPreviousMasculine : kPreviousFeminine, language));
+    m_commands[4]->setText(textIn(month ? kNextMasculine : kNextFeminine, language));
+}
+
+void DailyGraphWindow::showPortName() {
+    const Language language = m_state.language;
+    const PortData& port = m_state.activePort.port;
+    m_labels[1]->setText(trimmed(port.name));
+    if (subordinatePort()) {
+        m_labels[9]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_labels[9]->setText(textIn(kSubordinated, language));
+        m_labels[10]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_labels[10]->setText(trimmed(port.referenceName));
+        m_labels[10]->show();
+    } else {
+        m_labels[9]->setAlignment(Qt::AlignCenter);
+        m_labels[9]->setText(textIn(kMainStation, language));
+        m_labels[10]->hide();
+    }
+}
+
+void DailyGraphWindow::showZoneCaption() {
+    const float zone = m_state.activePort.port.displayZone;
+    const double magnitude = std::fabs(static_cast<double>(zone));
+    int hours = static_cast<int>(std::floor(magnitude));
+    int minutes = static_cast<int>(std::lround((magnitude - hours) * 60.0));
+    if (minutes == 60) {
+        ++hours;
+        minutes = 0;
+    }
+    QString text =
+        QStringLiteral("U.T.C. ") + (zone < 0.0f ? QStringLiteral("- ") : QStringLiteral("+ "));
+    text += QStringLiteral("%1").arg(hours, 2, 10, QLatin1Char('0'));
+    if (m_state.language == Language::French) {
+        text += QStringLiteral("Heures %1Min").arg(minutes, 2, 10, QLatin1Char('0'));
+    } else {
+        text += QStringLiteral(" : %1").arg(minutes, 2, 10, QLatin1Char('0'));
+    }
+    m_labels[21]->setText(text);
+}
+
+void DailyGraphWindow::showTideType() {
+    const Language language = m_state.language;
+    const TenConstituentTable& ten = m_state.activePort.port.tenTable;
+    float sum = 0.0f;
+    for (float amplitude : ten.amplitudes) {
+        sum += amplitude;
+    }
+    if (sum == 0.0f) {
+        m_labels[19]->setText(lowRangeText(m_state.preferences.heightUnitFactor, language));
+        return;
+    }
+    const float semidiurnal = ten.amplitudes[4] + ten.amplitudes[6]; // M2 + S2
+    const float formFactor =
+        semidiurnal == 0.0f ? 1000.0f : (ten.amplitudes[1] + ten.amplitudes[2]) / semidiurnal;
+    const TextPair* type = &kDiurnal;
+    if (formFactor < 3.0f) {
+        type = &kMixed;
+    }
+    if (formFactor < 1.5f) {
+        type = &kMixedSemidiurnal;
+    }
+    if (formFactor < 0.25f) {
+        type = &kSemidiurnal;
+    }
+    m_labels[19]->setText(textIn(*type, language));
+}
+
+// ---- Activation and rebuilding -----------------------------------------------------------------
+
+bool DailyGraphWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool handled = QWidget::event(event);
+        activate();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void DailyGraphWindow::activate() {
+    if (m_activating) {
+        return;
+    }
+    m_activating = true;
+    retranslate();
+    if (!m_windowStateKept && (windowState() & Qt::WindowMinimized)) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    m_windowStateKept = false;
+
+    RecalculationFlags& flags = m_state.recalculation;
+    if (!flags.dailyRecomputeNeeded || !m_state.hasActivePort()) {
+        m_activating = false;
+        return;
+    }
+    const std::array<bool, 3> refresh = flags.dailyRefreshFlags;
+    if (refresh[0] || refresh[1] || refresh[2]) {
+        BusyPointer busy;
+        m_recomputing = true;
+        double day = m_state.dailyGraph.dailyGraphDate;
+        if (day <= 0.0) {
+            const double utc =
+                kUnixEpochJulianDay + m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0;
+            day = midnightOf(utc + m_state.activePort.port.displayZone / 24.0);
+        }
+        setShownDay(day);
+        bool ok = true;
+        if (refresh[0]) {
+            initDailyDisplay();
+        }
+        if (refresh[2]) {
+            showDailyDate();
+            showSky();
+        }
+        // The curve of a subordinate port is drawn between the listed extremes: a list that was
+        // never searched is searched first.
+        if (refresh[1] || (refresh[2] && m_extremes->empty())) {
+            ok = computePeriodAndList();
+        }
+        if (ok && (refresh[2] || refresh[1] || refresh[0])) {
+            ok = computeHeightsAndCurve();
+        }
+        m_recomputing = false;
+        flags.dailyRefreshFlags = {false, false, false};
+    }
+    m_activating = false;
+}
+
+void DailyGraphWindow::initDailyDisplay() {
+    showPortName();
+    showZoneCaption();
+    showTideType();
+    m_period = dailyPeriodFromLength(m_state.preferences.dailyPeriodLength);
+    {
+        const QSignalBlocker b1(m_option1);
+        const QSignalBlocker b2(m_option2);
+        const QSignalBlocker b3(m_option3);
+        m_option1->setChecked(m_period == DailyPeriod::Day);
+        m_option2->setChecked(m_period == DailyPeriod::Week);
+        m_option3->setChecked(m_period == DailyPeriod::Month);
+    }
+    setPeriodToolTips();
+    setNavigationCaptions();
+    if (m_period == DailyPeriod::Day) {
+        m_listFilling = true;
+        m_list1->setCurrentRow(-1);
+        m_list1->clearSelection();
+        m_listFilling = false;
+    }
+}
+
+void DailyGraphWindow::setShownDay(double day) {
+    m_shownDay = day;
+    m_state.dailyGraph.dailyGraphDate = day;
+}
+
+void DailyGraphWindow::showDailyDate() {
+    m_labels[2]->setText(QString::fromStdString(
+        FormatDateTimeText(m_shownDay, m_state.activePort.port.displayZone, m_state.language)
+            .dateText));
+}
+
+void DailyGraphWindow::showSky() {
+    const Language language = m_state.language;
+    const float zone = m_state.activePort.port.displayZone;
+    const Observer observer{m_state.activePort.observerLatitude,
+                            m_state.activePort.observerLongitude};
+    if (!m_deltaTCorrections) {
+        auto read = ReadDeltaTCorrections(m_state.paths.file(QString::fromUtf8(kDeltaTFileName)));
+        m_deltaTCorrections = read ? read.value() : std::vector<TtCorrectionRecord>{};
+    }
+    const DailyEphemeris ephemeris =
+        ComputeDailyEphemeris(m_shownDay, zone, observer, *m_deltaTCorrections);
+    const double deltaT = ephemeris.deltaT.DeltaTMinutes;
+
+    m_labels[6]->setText(
+        QString::fromStdString(FormatTimeTenthsText(ephemeris.MoonTransitTime, language)));
+    m_labels[4]->setText(
+        QString::fromStdString(FormatMoonAgeText(ephemeris.age.MoonAge, language)));
+    m_labels[7]->setText(
+        QString::fromStdString(MoonPhaseName(ephemeris.age.CurrentMoonPhase, language)));
+
+    const auto sun = RiseSetTexts(CelestialBody::Sun,
+                                  FindSunRiseSet(m_shownDay, zone, deltaT, observer), language);
+    const auto moon = RiseSetTexts(
+        CelestialBody::Moon, FindMoonRiseSet(m_shownDay, zone, zone, deltaT, observer), language);
+    m_labels[15]->setText(QString::fromStdString(sun[0]));
+    m_labels[16]->setText(QString::fromStdString(sun[1]));
+    m_labels[17]->setText(QString::fromStdString(moon[0]));
+    m_labels[18]->setText(QString::fromStdString(moon[1]));
+
+    // The Moon as seen at its transit, under the sky of that instant.
+    const double universal = ephemeris.MoonTransitTime - zone / 24.0;
+    const SunPosition sunNow = ComputeSunPosition(universal, deltaT, observer);
+    const MoonIllumination illumination = ComputeMoonIllumination(universal, deltaT, observer);
+    m_moon.illuminatedFraction = illumination.IlluminatedFraction;
+    m_moon.brightLimbAngle = illumination.BrightLimbAngle;
+    m_moon.moonAltitude = illumination.moon.BodyAltitude;
+    m_moon.moonAzimuth = illumination.moon.BodyAzimuth;
+    m_moon.latitude = observer.ObserverLatitude;
+    m_moon.skyEntry = skyColourEntry(sunNow.BodyAltitude, sunNow.SemiDiameter);
+    m_moonReady = true;
+    m_picture2->update();
+}
+
+bool DailyGraphWindow::subordinatePort() const {
+    const int index = m_state.activePortIndex();
+    return m_state.portList.isValidIndex(index) &&
+           m_state.portList.at(index).kind != PortRecordKind::Main;
+}
+
+DaySamplingInputs DailyGraphWindow::samplingInputs() const {
+    const ActivePortState& active = m_state.activePort;
+    DaySamplingInputs inputs;
+    inputs.tide.method = m_state.predictionMethod;
+    inputs.tide.constituentZone = active.port.constituentZone;
+    inputs.tide.tenTable = active.port.tenTable;
+    inputs.tide.constituents = active.port.constituents;
+    inputs.tide.hasHarmonicData = active.hasHarmonicData;
+    inputs.displayZone = active.port.displayZone;
+    inputs.heightUnitFactor = m_state.preferences.heightUnitFactor;
+    const int index = m_state.activePortIndex();
+    inputs.kind = m_state.portList.isValidIndex(index) ? m_state.portList.at(index).kind
+                                                       : PortRecordKind::Main;
+    inputs.foreign = active.port.foreign;
+    inputs.french = active.port.french;
+    return inputs;
+}
+
+bool DailyGraphWindow::computePeriodAndList() {
+    const DaySamplingInputs inputs = samplingInputs();
+    m_bounds = ComputeDailyPeriodBounds(m_shownDay, m_period);
+    const SearchDays days = SearchDaysForPeriod(m_bounds.firstDay, m_bounds.lastDay,
+                                                inputs.tide.constituentZone, inputs.displayZone);
+    ExtremesInputs search;
+    search.tide = inputs.tide;
+    search.displayZone = inputs.displayZone;
+    search.heightUnitFactor = inputs.heightUnitFactor;
+    Outcome<TideEventList> found = FindDailyHighLowWaters(search, days);
+    if (!found) {
+        fail(found.detail().empty() ? std::string("high and low waters") : found.detail());
+        return false;
+    }
+    *m_extremes = ApplySecondaryPortCorrectionsDaily(std::move(found).value(), inputs.foreign,
+                                                     inputs.french, inputs.heightUnitFactor);
+
+    m_listFilling = true;
+    m_list = inputs.tide.hasHarmonicData
+                 ? FillDailyTideList(*m_extremes, m_bounds, m_shownDay, inputs.heightUnitFactor,
+                                     m_state.language)
+                 : FillDailyTideListNoTide(m_bounds, m_shownDay, inputs.heightUnitFactor,
+                                           m_state.language);
+    m_list1->clear();
+    m_list1->addItems(m_list.lines);
+    selectListLines();
+    m_listFilling = false;
+    return true;
+}
+
+void DailyGraphWindow::selectListLines() {
+    if (m_period == DailyPeriod::Day || m_list1->count() == 0) {
+        m_list1->setCurrentRow(-1);
+        m_list1->clearSelection();
+        return;
+    }
+    m_list1->setCurrentRow(m_list1->count() - 1);
+    m_list1->scrollToBottom();
+    const int row = std::clamp(m_list.shownDayLine, 0, m_list1->count() - 1);
+    m_list1->setCurrentRow(row);
+    m_list1->scrollToItem(m_list1->item(row), QAbstractItemView::PositionAtTop);
+}
+
+bool DailyGraphWindow::computeHeightsAndCurve() {
+    const DaySamplingInputs inputs = samplingInputs();
+    Outcome<SampleDayPair> sampled =
+        ComputeSampleDay(inputs, *m_extremes, m_shownDay, SamplingUse::DailyGraph);
+    if (!sampled) {
+        fail(sampled.detail());
+        return false;
+    }
+    *m_samples = std::move(sampled).value();
+
+    const ActivePortState& active = m_state.activePort;
+    DailyGraphInputs graph;
+    graph.scale =
+        ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
+    graph.heightUnitFactor = inputs.heightUnitFactor;
+    const float z0 = inputs.tide.method == PredictionMethod::Extended
+                         ? inputs.tide.constituents.z0
+                         : inputs.tide.tenTable.meanLevel;
+    graph.meanLevel = z0 / 100.0f / inputs.heightUnitFactor;
+    graph.subordinate = subordinatePort();
+    const int index = m_state.activePortIndex();
+    if (m_state.portList.isValidIndex(index)) {
+        const PortListEntry& entry = m_state.portList.at(index);
+        graph.mainCurveEntry = portCategoryEntry(
+            databaseNumber(graph.subordinate ? entry.referenceDatabase : entry.database), false);
+        graph.subordinateCurveEntry = portCategoryEntry(databaseNumber(entry.database), true);
+    }
+    graph.portName = trimmed(active.port.name);
+    graph.referenceName = trimmed(active.port.referenceName);
+    if (m_samples->first.branch != SamplingBranch::None) {
+        graph.firstCurve =
+            QVector<float>(m_samples->first.heights.begin(), m_samples->first.heights.end());
+    }
+    if (m_samples->second.branch != SamplingBranch::None) {
+        graph.secondCurve =
+            QVector<float>(m_samples->second.heights.begin(), m_samples->second.heights.end());
+    }
+    m_drawing = std::make_unique<DailyGraphDrawing>(std::move(graph), m_state.colours);
+
+    const QColor curve =
+        entryColour(m_state, graph.subordinate ? m_drawing->inputs().subordinateCurveEntry
+                                               : m_drawing->inputs().mainCurveEntry);
+    for (QFrame* marker : {m_picture4, m_picture5}) {
+        QPalette palette = marker->palette();
+        palette.setColor(QPalette::Window, curve);
+        marker->setPalette(palette);
+    }
+    m_picture1->update();
+    return true;
+}
+
+void DailyGraphWindow::recomputeChain() {
+    BusyPointer busy;
+    m_recomputing = true;
+    showDailyDate();
+    showSky();
+    if (computePeriodAndList()) {
+        computeHeightsAndCurve();
+    }
+    m_recomputing = false;
+    m_state.recalculation.dailyRefreshFlags = {false, false, false};
+}
+
+void DailyGraphWindow::fail(const std::string& detail) {
+    m_recomputing = false;
+    m_listFilling = false;
+    m_state.recalculation.dailyRefreshFlags = {false, false, false};
+    hide();
+    emit calculationFailed(QString::fromStdString(detail));
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void DailyGraphWindow::previousPeriod() {
+    setShownDay(StepDailyPeriod(m_shownDay, m_period, -1));
+    recomputeChain();
+}
+
+void DailyGraphWindow::nextPeriod() {
+    setShownDay(StepDailyPeriod(m_shownDay, m_period, +1));
+    recomputeChain();
+}
+
+void DailyGraphWindow::chooseOtherDate() {
+    m_state.recalculation.dailyRecomputeNeeded = true;
+    if (m_calendar == nullptr) {
+        if (!m_ownCalendar) {
+            m_ownCalendar = std::make_unique<CalendarPicker>(
+                m_state, CalendarPickerKind::PerpetuelHorloger,
+                PickerServices{m_services.messages, m_services.help}, this);
+        }
+        m_calendar = m_ownCalendar.get();
+    }
+    m_calendar->setInstanceDate(m_shownDay);
+    const int result =
+        m_services.runDialog ? m_services.runDialog(*m_calendar) : m_calendar->exec();
+    if (result == QDialog::Accepted) {
+        setShownDay(midnightOf(m_calendar->instanceDate()));
+        recomputeChain();
+    }
+}
+
+void DailyGraphWindow::minimiseWindow() {
+    hideReadout();
+    showMinimized();
+}
+
+void DailyGraphWindow::choosePeriod(DailyPeriod period) {
+    {
+        const QSignalBlocker b1(m_option1);
+        const QSignalBlocker b2(m_option2);
+        const QSignalBlocker b3(m_option3);
+        m_option1->setChecked(period == DailyPeriod::Day);
+        m_option2->setChecked(period == DailyPeriod::Week);
+        m_option3->setChecked(period == DailyPeriod::Month);
+    }
+    if (m_recomputing) {
+        return;
+    }
+    m_period = period;
+    setPeriodToolTips();
+    m_state.preferences.dailyPeriodLength = static_cast<std::int16_t>(period);
+    setNavigationCaptions();
+    // The period is a preference; a failed save keeps the choice for this run.
+    static_cast<void>(savePreferences(m_state));
+    if (m_state.hasActivePort() && m_shownDay > 0.0) {
+        recomputeChain();
+    }
+}
+
+void DailyGraphWindow::chooseListLine(int row) {
+    if (m_listFilling || row < 0) {
+        return;
+    }
+    m_listFilling = true;
+    if (m_period == DailyPeriod::Day) {
+        m_list1->setCurrentRow(-1);
+        m_list1->clearSelection();
+        m_listFilling = false;
+        return;
+    }
+    const double before = m_shownDay;
+    const std::optional<double> day = dayOfListLine(m_list.lines, row, m_bounds, m_state.language);
+    if (day && *day != before) {
+        setShownDay(*day);
+        BusyPointer busy;
+        showDailyDate();
+        showSky();
+        if (!computeHeightsAndCurve()) {
+            return;
+        }
+    }
+    const int dateLine = dateLineAtOrAbove(m_list.lines, row);
+    m_list1->setCurrentRow(m_list1->count() - 1);
+    m_list1->setCurrentRow(dateLine);
+    m_list1->scrollToItem(m_list1->item(dateLine), QAbstractItemView::PositionAtTop);
+    m_listFilling = false;
+    m_state.recalculation.dailyRefreshFlags = {false, false, false};
+}
+
+void DailyGraphWindow::selectNextDateLine() {
+    const std::optional<int> line = nextDateLine(m_list.lines, m_list1->currentRow());
+    if (line) {
+        m_list1->setCurrentRow(*line);
+    }
+}
+
+void DailyGraphWindow::selectPreviousDateLine() {
+    const int current = m_list1->currentRow();
+    const std::optional<int> line =
+        previousDateLine(m_list.lines, dateLineAtOrAbove(m_list.lines, std::max(current, 0)));
+    if (line && current >= 0) {
+        m_list1->setCurrentRow(*line);
+    }
+}
+
+// ---- Keyboard, mouse and painting --------------------------------------------------------------
+
+void DailyGraphWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        minimiseWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool DailyGraphWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_picture1) {
+        switch (event->type()) {
+        case QEvent::Paint: {
+            QPainter painter(m_picture1);
+            paintGraph(painter);
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            readoutAt(mouse->position().toPoint(), mouse->buttons() & Qt::LeftButton);
+            return true;
+        }
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                readoutAt(mouse->position().toPoint(), true);
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            hideReadout();
+            return true;
+        case QEvent::Leave:
+            hideReadout();
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == m_picture2 && event->type() == QEvent::Paint) {
+        QPainter painter(m_picture2);
+        if (m_moonReady) {
+            paintMoon(painter, QRectF(m_picture2->rect()), m_moon, m_state.colours);
+        } else {
+            painter.fillRect(m_picture2->rect(), entryColour(m_state, 22));
+        }
+        return true;
+    }
+    if (watched == m_list1 && event->type() == QEvent::FocusIn && m_period == DailyPeriod::Day) {
+        m_option1->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            minimiseWindow();
+            return true;
+        }
+        const bool inList = watched == m_list1;
+        if (key->key() == Qt::Key_PageDown || (inList && key->key() == Qt::Key_Down)) {
+            selectNextDateLine();
+            return true;
+        }
+        if (key->key() == Qt::Key_PageUp || (inList && key->key() == Qt::Key_Up)) {
+            selectPreviousDateLine();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DailyGraphWindow::paintGraph(QPainter& painter) {
+    if (m_drawing) {
+        m_drawing->paint(painter, QRectF(m_picture1->rect()));
+    } else {
+        painter.fillRect(m_picture1->rect(), entryColour(m_state, 13));
+    }
+}
+
+void DailyGraphWindow::readoutAt(QPoint pixels, bool buttonHeld) {
+    m_lastMouse = pixels;
+    if (!m_drawing || m_picture1->width() <= 0 || m_picture1->height() <= 0) {
+        hideReadout();
+        return;
+    }
+    const double toTwipsX = static_cast<double>(DailyGraphDrawing::kWidth) / m_picture1->width();
+    const double toTwipsY = static_cast<double>(DailyGraphDrawing::kHeight) / m_picture1->height();
+    const QPointF twips(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
+    const int minute = DailyGraphDrawing::minuteOfX(twips.x());
+    const QVector<float>& curve = m_drawing->readoutCurve();
+    if (!buttonHeld || !DailyGraphDrawing::inPlottingArea(twips) || curve.isEmpty()) {
+        hideReadout();
+        return;
+    }
+    if (minute < 0 || minute >= curve.size()) {
+        return;
+    }
+    const float height = curve[minute];
+    const Language language = m_state.language;
+    m_text4->setText(
+        QString::fromStdString(FormatTimeText(m_shownDay + minute / 1440.0, language)) +
+        QStringLiteral(" : ") +
+        QString::fromStdString(
+            FormatHeightText(height, m_state.preferences.heightUnitFactor, language)));
+    m_text4->adjustSize();
+
+    const int plotTop = twipsToPixels(DailyGraphDrawing::kHourHeight);
+    const int plotHeight = m_picture1->height() - 2 * plotTop;
+    const int plotRight = static_cast<int>(
+        std::lround((DailyGraphDrawing::kWidth - DailyGraphDrawing::kLabelWidth) / toTwipsX));
+    const int y = static_cast<int>(std::lround(m_drawing->yOfHeight(height) / toTwipsY));
+    m_picture4->setGeometry(pixels.x(), plotTop, 1, plotHeight);
+    m_picture5->setGeometry(0, y, plotRight, 1);
+
+    int left = pixels.x();
+    int top = pixels.y();
+    if (left > plotRight - m_text4->width()) {
+        left -= m_text4->width();
+    }
+    if (top > m_picture1->height() - plotTop - m_text4->height()) {
+        top -= m_text4->height();
+    }
+    m_text4->move(left, top);
+    m_picture4->show();
+    m_picture5->show();
+    m_text4->show();
+    m_text4->raise();
+}
+
+void DailyGraphWindow::hideReadout() {
+    m_picture4->hide();
+    m_picture5->hide();
+    m_text4->hide();
+}
+
+QString DailyGraphWindow::readoutText() const {
+    return m_text4->text();
+}
+
+bool DailyGraphWindow::readoutShown() const {
+    return !m_text4->isHidden();
+}
+
+QImage DailyGraphWindow::renderGraph(QSize size) const {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(entryColour(m_state, 13));
+    if (m_drawing) {
+        QPainter painter(&image);
+        m_drawing->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return image;
+}
+
+QImage DailyGraphWindow::renderMoon(QSize size) const {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(entryColour(m_state, 22));
+    if (m_moonReady) {
+        QPainter painter(&image);
+        paintMoon(painter, QRectF(QPointF(0, 0), QSizeF(size)), m_moon, m_state.colours);
+    }
+    return image;
+}
+
+} // namespace zephrune

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "calculators/daily_graph_drawing.h"
+#include "calculators/daily_tide_list.h"
+#include "engine/calendar.h"
+#include "engine/day_sampling.h"
+#include "engine/tide_event_list.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace zephrune {
+
+struct AppState;
+class CalendarPicker;
+class Clock;
+class HelpService;
+class MessageService;
+
+// Shows a modal dialog and returns its result: `QDialog::exec` in the program; tests answer the
+// dialog and return.
+using DailyDialogRunner = std::function<int(QDialog&)>;
+
+// The outside services of the daily graph.
+struct DailyGraphServices {
+    MessageService& messages;
+    HelpService& help;
+    const Clock& clock;
+    DailyDialogRunner runDialog;
+};
+
+// The daily tide graph `Quotidienne`: a modeless window over the active port that shows the tide
+// curve of one day (the shown day), the high and low waters with their coefficients of the day,
+// the Monday-to-Sunday week or the calendar month that holds it, and the sun and moon data of
+// the shown day.
+//
+// It keeps no data of its own beyond what it shows: the main window asks it to rebuild by the
+// flags of `AppState::recalculation` (`dailyRecomputeNeeded`: it may compute at all; the three
+// `dailyRefreshFlags`: display set-up, period list, sky data with the curve), and each activation
+// rebuilds what the flags ask for and clears them. The shown day is `AppState::dailyGraph`'s
+// `dailyGraphDate`, a midnight of the display zone.
+//
+// The user moves by day, week or month (`Command2`, `Command4`), picks another date in the
+// calendar `CalendrierPerpetuelHorloger` (`Command3`), chooses a day of the list, and reads the
+// height under the mouse while the left button is held over the curve.
+//
+// A failure of the high- and low-water search or of the sampling ends the computation: the window
+// hides, `calculationFailed` is emitted with the engine's detail, and nothing more is drawn.
+class DailyGraphWindow : public QWidget {
+    Q_OBJECT
+public:
+    DailyGraphWindow(AppState& state, DailyGraphServices services, QWidget* parent = nullptr);
+    ~DailyGraphWindow() override;
+
+    // The activation step (run by every activation of the window): captions, restoring from
+    // minimised, then the parts the flags ask for.
+    void activate();
+
+    // Captions and tooltips in the current language (`SetDailyCaptions`, `SetDailyToolTips`).
+    void retranslate();
+    void setDailyToolTips();
+    // The colours of the colour table on every control.
+    void applyColours();
+
+    // Commands, as their buttons run them.
+    void previousPeriod();                 // `Command2`
+    void nextPeriod();                     // `Command4`
+    void chooseOtherDate();                // `Command3`
+    void minimiseWindow();                 // `Command1`, Escape
+    void choosePeriod(DailyPeriod period); // `Option1` .. `Option3`
+    // A line of the list chosen (by a click or the keyboard).
+    void chooseListLine(int row);
+    // The next or previous date line of the list (Page Down / Page Up).
+    void selectNextDateLine();
+    void selectPreviousDateLine();
+
+    // What is shown.
+    double shownDay() const { return m_shownDay; }
+    DailyPeriod period() const { return m_period; }
+    DailyPeriodBounds periodBounds() const { return m_bounds; }
+    const QStringList& listLines() const { return m_list.lines; }
+    const TideEventList& extremes() const { return *m_extremes; }
+    const SampleDayPair& samples() const { return *m_samples; }
+    const DailyGraphDrawing* drawing() const { return m_drawing.get(); }
+    const MoonAppearance& moon() const { return m_moon; }
+    // The readout under the mouse, when shown: its text.
+    QString readoutText() const;
+    bool readoutShown() const;
+
+    // The graph and the Moon as pictures (what `Picture1` and `Picture2` show).
+    QImage renderGraph(QSize size) const;
+    QImage renderMoon(QSize size) const;
+
+    // The calendar `CalendrierPerpetuelHorloger` that `Command3` opens (set by the owner, which
+    // shares it with the menu command; the window makes its own when none is set).
+    void setCalendar(CalendarPicker* calendar) { m_calendar = calendar; }
+
+    // The window's client size, pixels (11,880 x 8,055 twips).
+    static QSize windowSize();
+
+signals:
+    // The search or the sampling failed; the window has hidden itself.
+    void calculationFailed(const QString& detail);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+
+    // The parts of the rebuild.
+    void initDailyDisplay();
+    void showDailyDate();
+    void showSky();
+    bool computePeriodAndList();
+    bool computeHeightsAndCurve();
+    void recomputeChain();
+    void setNavigationCaptions();
+    void setPeriodToolTips();
+    void showPortName();
+    void showZoneCaption();
+    void showTideType();
+    void selectListLines();
+    void setShownDay(double day);
+    void fail(const std::string& detail);
+
+    // Readout on `Picture1`.
+    void readoutAt(QPoint pixels, bool buttonHeld);
+    void hideReadout();
+    void paintGraph(QPainter& painter);
+
+    // What the active port gives the engine.
+    DaySamplingInputs samplingInputs() const;
+    bool subordinatePort() const;
+
+    AppState& m_state;
+    DailyGraphServices m_services;
+    CalendarPicker* m_calendar = nullptr;
+    std::unique_ptr<CalendarPicker> m_ownCalendar;
+    std::optional<std::vector<TtCorrectionRecord>> m_deltaTCorrections;
+
+    double m_shownDay = 0.0;
+    DailyPeriod m_period = DailyPeriod::Day;
+    DailyPeriodBounds m_bounds;
+    DailyTideListLines m_list;
+    std::unique_ptr<TideEventList> m_extremes;
+    std::unique_ptr<SampleDayPair> m_samples;
+    std::unique_ptr<DailyGraphDrawing> m_drawing;
+    MoonAppearance m_moon;
+    bool m_moonReady = false;
+
+    bool m_recomputing = false; // `DailyRecomputing`
+    bool m_listFilling = false; // `DailyListFilling`
+    bool m_activating = false;
+    bool m_windowStateKept = true; // `DailyWindowStateKept`
+    QPoint m_lastMouse;
+
+    QFrame* m_frame1 = nullptr;
+    QFrame* m_frame2 = nullptr;
+    QFrame* m_frame3 = nullptr;
+    QFrame* m_frame4 = nullptr;
+    QFrame* m_frame5 = nullptr;
+    QFrame* m_frame6 = nullptr;
+    std::array<QLabel*, 22> m_labels{}; // Label1 .. Label21 at their numbers; 0 unused
+    QRadioButton* m_option1 = nullptr;
+    QRadioButton* m_option2 = nullptr;
+    QRadioButton* m_option3 = nullptr;
+    QListWidget* m_list1 = nullptr;
+    std::array<QPushButton*, 7> m_commands{}; // Command1 .. Command6 at their numbers
+    QFrame* m_picture1 = nullptr;
+    QFrame* m_picture2 = nullptr;
+    QFrame* m_picture4 = nullptr;
+    QFrame* m_picture5 = nullptr;
+    QLabel* m_text4 = nullptr;
+};
+
+} // namespace zephrune

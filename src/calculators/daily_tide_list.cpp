@@ -1,0 +1,221 @@
+#include "calculators/daily_tide_list.h"
+
+#include "engine/calendar.h"
+#include "engine/texts.h"
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+// Date parts of a midnight, with the time of day cleared.
+CalendarState dateOfMidnight(double midnight) {
+    CalendarState date = JulianDayToDate(midnight);
+    date.DateHour = 0.0f;
+    date.DateMinute = 0;
+    date.DateSecond = 0;
+    return date;
+}
+
+// The month after (direction +1) or before (-1), across the year's end.
+void shiftMonth(CalendarState& date, int direction) {
+    date.DateMonth += direction;
+    if (date.DateMonth > 12) {
+        date.DateMonth = 1;
+        ++date.DateYear;
+    } else if (date.DateMonth < 1) {
+        date.DateMonth = 12;
+        --date.DateYear;
+    }
+}
+
+QString dateTextOf(double julianDay, Language language) {
+    return QString::fromStdString(FormatDateTimeText(julianDay, 0.0f, language).dateText);
+}
+
+bool isDateLine(const QString& line) {
+    return line.trimmed().startsWith(QLatin1Char('-'));
+}
+
+} // namespace
+
+DailyPeriod dailyPeriodFromLength(int length) {
+    switch (length) {
+    case 7:
+        return DailyPeriod::Week;
+    case 30:
+        return DailyPeriod::Month;
+    default:
+        return DailyPeriod::Day;
+    }
+}
+
+int weekdayOfMidnight(double midnight) {
+    const double n = std::floor(midnight + 0.5);
+    const double r = n - 7.0 * std::floor(n / 7.0);
+    return static_cast<int>(r);
+}
+
+double midnightOf(double julianDay) {
+    return std::floor(julianDay - 0.5) + 0.5;
+}
+
+DailyPeriodBounds ComputeDailyPeriodBounds(double shownDay, DailyPeriod period) {
+    switch (period) {
+    case DailyPeriod::Day:
+        return {shownDay, shownDay};
+    case DailyPeriod::Week: {
+        const double monday = shownDay - weekdayOfMidnight(shownDay);
+        return {monday, monday + 6.0};
+    }
+    case DailyPeriod::Month: {
+        CalendarState date = dateOfMidnight(shownDay);
+        date.DateDay = 1;
+        const double first = DateToJulianDay(date);
+        shiftMonth(date, +1);
+        return {first, DateToJulianDay(date) - 1.0};
+    }
+    }
+    return {shownDay, shownDay};
+}
+
+double StepDailyPeriod(double shownDay, DailyPeriod period, int direction) {
+    switch (period) {
+    case DailyPeriod::Day:
+        return shownDay + direction;
+    case DailyPeriod::Week:
+        return shownDay + 7.0 * direction;
+    case DailyPeriod::Month: {
+        const CalendarState start = dateOfMidnight(shownDay);
+        CalendarState target = start;
+        shiftMonth(target, direction);
+        // A day the target month lacks runs into the month after it: step back one day at a
+        // time until the day exists (at most three steps, 31 to 28).
+        for (int day = start.DateDay; day >= 1; --day) {
+            target.DateDay = day;
+            const double joined = DateToJulianDay(target);
+            if (JulianDayToDate(joined).DateMonth == target.DateMonth) {
+                return joined;
+            }
+        }
+        return shownDay;
+    }
+    }
+    return shownDay;
+}
+
+QString dailyDateLine(double day, Language language) {
+    return QStringLiteral("-") + dateTextOf(day, language).toUpper();
+}
+
+QString lowRangeText(float heightUnitFactor, Language language) {
+    const bool fr = language == Language::French;
+    if (heightUnitFactor == 0.3048f) {
+        return fr ? QStringLiteral("Marnage inférieur à 1,64 pieds.")
+                  : QStringLiteral("Tidal range lower than 1.64 ft");
+    }
+    if (heightUnitFactor == 1.8288f) {
+        return fr ? QStringLiteral("Marnage inférieur à 0,273 brasses.")
+                  : QStringLiteral("Tidal range lower than 0.273 fath");
+    }
+    return fr ? QStringLiteral("Marnage inférieur à 50 cm.")
+              : QStringLiteral("Tidal range lower than 50 cm.");
+}
+
+DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBounds bounds,
+                                     double shownDay, float heightUnitFactor, Language language) {
+    const bool fr = language == Language::French;
+    DailyTideListLines result;
+    QString previousDate = dateTextOf(1.0, language); // never matches a day of the period
+    for (const TideEvent& event : events) {
+        const double t = event.correctedTime;
+        if (t > bounds.lastDay + 1.0) {
+            break;
+        }
+        if (t < bounds.firstDay) {
+            continue;
+        }
+        const QString date = dateTextOf(t, language);
+        if (date != previousDate) {
+            previousDate = date;
+            if (!result.lines.isEmpty()) {
+                result.lines << QStringLiteral(" ");
+            }
+            if (midnightOf(t) == shownDay) {
+                result.shownDayLine = static_cast<int>(result.lines.size());
+            }
+            result.lines << QStringLiteral("-") + date.toUpper() << QStringLiteral(" ");
+        }
+        QString line = event.isHigh ? (fr ? QStringLiteral("P.M. ") : QStringLiteral("H.W. "))
+                                    : (fr ? QStringLiteral("B.M. ") : QStringLiteral(" L.W. "));
+        line += QString::fromStdString(FormatTimeText(t, language));
+        line += QStringLiteral(" : ");
+        line += QString::fromStdString(
+            FormatHeightText(event.correctedHeight, heightUnitFactor, language));
+        if (event.isHigh && event.coefficient != kNoCoefficient) {
+            line += QStringLiteral(" : Coef ");
+            line += QString::fromStdString(FormatCoefficientText(event.coefficient));
+        }
+        result.lines << line;
+    }
+    result.lines << QString() << QString();
+    return result;
+}
+
+DailyTideListLines FillDailyTideListNoTide(DailyPeriodBounds bounds, double shownDay,
+                                           float heightUnitFactor, Language language) {
+    DailyTideListLines result;
+    for (double day = bounds.firstDay; day <= bounds.lastDay; day += 1.0) {
+        if (day == shownDay) {
+            result.shownDayLine = static_cast<int>(result.lines.size());
+        }
+        result.lines << dailyDateLine(day, language) << lowRangeText(heightUnitFactor, language)
+                     << QString();
+    }
+    result.lines << QString() << QString() << QString();
+    return result;
+}
+
+int dateLineAtOrAbove(const QStringList& lines, int index) {
+    for (int i = std::min(index, static_cast<int>(lines.size()) - 1); i > 0; --i) {
+        if (isDateLine(lines[i])) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::optional<int> nextDateLine(const QStringList& lines, int index) {
+    for (int i = index + 1; i < lines.size(); ++i) {
+        if (isDateLine(lines[i])) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> previousDateLine(const QStringList& lines, int index) {
+    for (int i = std::min(index, static_cast<int>(lines.size())) - 1; i >= 0; --i) {
+        if (isDateLine(lines[i])) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> dayOfListLine(const QStringList& lines, int index, DailyPeriodBounds bounds,
+                                    Language language) {
+    if (lines.isEmpty() || index < 0) {
+        return std::nullopt;
+    }
+    const QString clicked = lines[dateLineAtOrAbove(lines, index)].trimmed();
+    for (double day = bounds.firstDay; day <= bounds.lastDay; day += 1.0) {
+        if (clicked == dailyDateLine(day, language).trimmed()) {
+            return day;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace zephrune

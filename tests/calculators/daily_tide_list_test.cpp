@@ -1,0 +1,190 @@
+#include "calculators/daily_tide_list.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace zephrune {
+namespace {
+
+// Midnights counted by hand from 2000-01-01 0 h = JD 2451544.5 (a Saturday): 2026-01-01 is
+// 9,497 days later (26 years, 7 of them leap) and a Thursday; 21 June 2026 is day 171 of 2026,
+// a Sunday.
+constexpr double kJan1st2026 = 2461041.5;
+constexpr double kSunday21June2026 = 2461212.5;
+constexpr double kMonday15June2026 = kSunday21June2026 - 6.0;
+
+TideEvent event(bool high, double time, float height, int coefficient = -1000) {
+    TideEvent e;
+    e.isHigh = high;
+    e.time = time;
+    e.height = height;
+    e.coefficient = static_cast<std::int16_t>(coefficient);
+    e.correctedTime = time;
+    e.correctedHeight = height;
+    return e;
+}
+
+double at(double day, int hour, int minute) {
+    return day + (hour * 60 + minute) / 1440.0;
+}
+
+TideEventList listOf(std::initializer_list<TideEvent> events) {
+    TideEventList list;
+    for (const TideEvent& e : events) {
+        list.insert(list.count(), e);
+    }
+    return list;
+}
+
+TEST(DailyPeriodTest, WeekdaysAndBoundsOfPeriods) {
+    EXPECT_EQ(weekdayOfMidnight(2451544.5), 5); // Saturday 1 January 2000
+    EXPECT_EQ(weekdayOfMidnight(kSunday21June2026), 6);
+    EXPECT_EQ(weekdayOfMidnight(kMonday15June2026), 0);
+
+    struct Case {
+        const char* what;
+        double shown;
+        DailyPeriod period;
+        double first;
+        double last;
+    };
+    const Case cases[] = {
+        {"day", kSunday21June2026, DailyPeriod::Day, kSunday21June2026, kSunday21June2026},
+        {"week on a Sunday: the Monday before", kSunday21June2026, DailyPeriod::Week,
+         kMonday15June2026, kSunday21June2026},
+        {"week on a Monday: that day", kMonday15June2026, DailyPeriod::Week, kMonday15June2026,
+         kSunday21June2026},
+        {"month of 31 January", kJan1st2026 + 30, DailyPeriod::Month, kJan1st2026,
+         kJan1st2026 + 30},
+        {"February of a common year", kJan1st2026 + 40, DailyPeriod::Month, kJan1st2026 + 31,
+         kJan1st2026 + 58},
+        {"December runs to the 31st", kJan1st2026 + 340, DailyPeriod::Month, kJan1st2026 + 334,
+         kJan1st2026 + 364},
+        // 2024 is a leap year: 1 February 2024 is 2026-01-01 minus 700 days.
+        {"February of a leap year", kJan1st2026 - 700 + 10, DailyPeriod::Month, kJan1st2026 - 700,
+         kJan1st2026 - 700 + 28},
+    };
+    for (const Case& c : cases) {
+        const DailyPeriodBounds bounds = ComputeDailyPeriodBounds(c.shown, c.period);
+        EXPECT_EQ(bounds.firstDay, c.first) << c.what;
+        EXPECT_EQ(bounds.lastDay, c.last) << c.what;
+    }
+}
+
+TEST(DailyPeriodTest, StepsKeepTheDayOfTheMonthOrFallBackToTheMonthsEnd) {
+    const double jan31 = kJan1st2026 + 30;
+    const double feb28 = kJan1st2026 + 58;
+    const double mar28 = kJan1st2026 + 86;
+    struct Case {
+        const char* what;
+        double from;
+        DailyPeriod period;
+        int direction;
+        double to;
+    };
+    const Case cases[] = {
+        {"next day", kSunday21June2026, DailyPeriod::Day, +1, kSunday21June2026 + 1},
+        {"previous week", kSunday21June2026, DailyPeriod::Week, -1, kSunday21June2026 - 7},
+        {"31 January, next month", jan31, DailyPeriod::Month, +1, feb28},
+        {"28 February, next month", feb28, DailyPeriod::Month, +1, mar28},
+        {"31 March, previous month", kJan1st2026 + 89, DailyPeriod::Month, -1, feb28},
+        {"31 January 2024, next month: 29 February", kJan1st2026 - 700 - 1, DailyPeriod::Month, +1,
+         kJan1st2026 - 700 + 28},
+        {"15 December, next month: January of the next year", kJan1st2026 + 348, DailyPeriod::Month,
+         +1, kJan1st2026 + 365 + 14},
+        {"15 January, previous month: December of the year before", kJan1st2026 + 14,
+         DailyPeriod::Month, -1, kJan1st2026 - 17},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StepDailyPeriod(c.from, c.period, c.direction), c.to) << c.what;
+    }
+}
+
+TEST(DailyTideListTest, ListsThePeriodDayByDayInBothLanguages) {
+    const double saturday = kSunday21June2026 - 1;
+    const double monday = kSunday21June2026 + 1;
+    const TideEventList events = listOf({
+        event(true, at(kMonday15June2026 - 1, 23, 40), 5.5f, 88), // before the week: skipped
+        event(true, at(saturday, 23, 40), 5.5f, 88),
+        event(false, at(kSunday21June2026, 4, 12), -0.4f, 90),
+        event(true, at(kSunday21June2026, 10, 30), 6.1f, 95),
+        event(false, at(kSunday21June2026, 16, 40), 1.02f),
+        event(true, at(kSunday21June2026, 22, 55) + 20.0 / 86400, 12.34f, 101),
+        event(false, at(monday, 5, 1), 0.4f, 100), // after the week: the list stops
+        event(true, at(monday, 11, 0), 6.0f, 99),
+    });
+    const DailyPeriodBounds week = ComputeDailyPeriodBounds(kSunday21June2026, DailyPeriod::Week);
+
+    const DailyTideListLines french =
+        FillDailyTideList(events, week, kSunday21June2026, 1.0f, Language::French);
+    const QStringList expectedFrench = {
+        QStringLiteral("-SAMEDI, 20 JUIN 2026"),
+        QStringLiteral(" "),
+        QStringLiteral("P.M. 23 heures 40 : +  5,50  m : Coef  88"),
+        QStringLiteral(" "),
+        QStringLiteral("-DIMANCHE, 21 JUIN 2026"),
+        QStringLiteral(" "),
+        QStringLiteral("B.M. 04 heures 12 :  -  0,40  m"),
+        QStringLiteral("P.M. 10 heures 30 : +  6,10  m : Coef  95"),
+        QStringLiteral("B.M. 16 heures 40 : +  1,02  m"),
+        QStringLiteral("P.M. 22 heures 55 : +12,34  m : Coef 101"),
+        QString(),
+        QString(),
+    };
+    EXPECT_EQ(french.lines, expectedFrench);
+    EXPECT_EQ(french.shownDayLine, 4);
+
+    const DailyTideListLines english =
+        FillDailyTideList(events, week, kSunday21June2026, 0.3048f, Language::English);
+    ASSERT_GE(english.lines.size(), 8);
+    EXPECT_EQ(english.lines[4], QStringLiteral("-SUNDAY JUNE, 21 2026"));
+    EXPECT_EQ(english.lines[6], QStringLiteral(" L.W. 04 : 12 :  -  0.40  ft"));
+    EXPECT_EQ(english.lines[7], QStringLiteral("H.W. 10 : 30 : +  6.10  ft : Coef  95"));
+}
+
+TEST(DailyTideListTest, ThePortWithoutConstantsListsEachDayWithTheLowRangeText) {
+    const DailyPeriodBounds bounds = {kSunday21June2026, kSunday21June2026 + 1};
+    const DailyTideListLines metres =
+        FillDailyTideListNoTide(bounds, kSunday21June2026 + 1, 1.0f, Language::French);
+    const QStringList expected = {
+        QStringLiteral("-DIMANCHE, 21 JUIN 2026"),
+        QStringLiteral("Marnage inférieur à 50 cm."),
+        QString(),
+        QStringLiteral("-LUNDI, 22 JUIN 2026"),
+        QStringLiteral("Marnage inférieur à 50 cm."),
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+    };
+    EXPECT_EQ(metres.lines, expected);
+    EXPECT_EQ(metres.shownDayLine, 3);
+
+    EXPECT_EQ(lowRangeText(0.3048f, Language::English),
+              QStringLiteral("Tidal range lower than 1.64 ft"));
+    EXPECT_EQ(lowRangeText(1.8288f, Language::French),
+              QStringLiteral("Marnage inférieur à 0,273 brasses."));
+}
+
+TEST(DailyTideListTest, ALineStandsForTheDayItsDateLineShows) {
+    const DailyPeriodBounds week = ComputeDailyPeriodBounds(kSunday21June2026, DailyPeriod::Week);
+    const DailyTideListLines list =
+        FillDailyTideListNoTide(week, kSunday21June2026, 1.0f, Language::English);
+    // Every line of a day, the date line and the text under it, gives that day; the last day of
+    // the period included.
+    for (int i = 0; i < 7; ++i) {
+        for (int offset : {0, 1}) {
+            const auto day = dayOfListLine(list.lines, 3 * i + offset, week, Language::English);
+            ASSERT_TRUE(day.has_value()) << i;
+            EXPECT_EQ(*day, kMonday15June2026 + i);
+        }
+    }
+    EXPECT_EQ(nextDateLine(list.lines, 0), std::optional<int>(3));
+    EXPECT_EQ(nextDateLine(list.lines, 18), std::nullopt); // the last date line
+    EXPECT_EQ(previousDateLine(list.lines, 3), std::optional<int>(0));
+    EXPECT_EQ(previousDateLine(list.lines, 0), std::nullopt);
+}
+
+} // namespace
+} // namespace zephrune
