@@ -424,7 +424,7 @@ void ChartView::paintSymbols(QPainter& painter) const {
         return;
     }
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     if (m_settings.showPortsOnMap) {
         const double radius = std::max(PortDotRadius(m_transform), kMinimumDotRadius);

@@ -1,0 +1,31 @@
+#include "app/chart_wiring.h"
+
+#include "app/main_window.h"
+#include "data/app_state.h"
+#include "data/preferences.h"
+
+namespace zephrune {
+
+ChartView* installChartView(MainWindow& window, AppState& state, MessageService& messages,
+                            std::function<bool()> requireProtectedAccess,
+                            ChartView::DialogRunner runDialog) {
+    auto* view = new ChartView(state.paths,
+                               {messages, std::move(requireProtectedAccess), std::move(runDialog)});
+    view->setLanguage(state.language);
+    view->setToolTipsOn(state.preferences.toolTipsOn);
+    view->setColours(chartColoursFrom(state.colours));
+    view->setDisplaySettings(chartSettingsFrom(state.preferences));
+    window.setChartView(view);
+
+    QObject::connect(view, &ChartView::displaySettingsChanged, view, [view, &state] {
+        storeChartSettings(view->displaySettings(), state.preferences);
+        // A settings file that cannot be written keeps its old content; the run goes on with
+        // the settings in memory.
+        SavePreferences(state.paths, state.preferences);
+    });
+    QObject::connect(&window, &MainWindow::languageSwitched, view,
+                     [view](Language language) { view->setLanguage(language); });
+    return view;
+}
+
+} // namespace zephrune

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/chart_view.h"
+
+#include <functional>
+
+namespace zephrune {
+
+class MainWindow;
+class MessageService;
+struct AppState;
+
+// Builds the world chart `Picture1` of the main window from the program-wide records: its ports
+// are set by the port lists; its colours, display switches, language and tooltip option come from
+// `state`. The display switches and the legend position go back into the preferences, which are
+// saved at once; the chart follows the language switch. `requireProtectedAccess` is the access
+// check of the guarded commands (the hidden unlock and the FES 2004 command use it).
+ChartView* installChartView(MainWindow& window, AppState& state, MessageService& messages,
+                            std::function<bool()> requireProtectedAccess,
+                            ChartView::DialogRunner runDialog);
+
+} // namespace zephrune
