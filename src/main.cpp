@@ -1,8 +1,11 @@
+#include "app/chart_view.h"
 #include "app/main_window.h"
+#include "app/port_lists_wiring.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "platform/clock.h"
 #include "platform/help_window.h"
+#include "platform/qt_clipboard_service.h"
 #include "platform/qt_help_service.h"
 #include "platform/qt_message_service.h"
 
@@ -48,6 +51,15 @@ int main(int argc, char* argv[]) {
     zephrune::MainWindow window(
         state, {messages, help, clock, [](QDialog& dialog) { return dialog.exec(); }});
     messages.setParent(&window);
+    // The world chart, and the port lists that choose the active port from it and from the lists.
+    auto* chart = new zephrune::ChartView(
+        state.paths,
+        {messages, [&window] { return window.shellState().protectedAccessGranted; },
+         [](QDialog& dialog) { return dialog.exec(); }});
+    window.setChartView(chart);
+    zephrune::QtClipboardService clipboard;
+    const auto portLists =
+        zephrune::installPortLists(window, state, {messages, clipboard, clock}, chart);
     QObject::connect(&window, &zephrune::MainWindow::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.runLoadStep();

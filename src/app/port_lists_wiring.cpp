@@ -1,0 +1,63 @@
+#include "app/port_lists_wiring.h"
+
+#include "app/chart_view.h"
+#include "app/main_window.h"
+#include "data/app_state.h"
+#include "platform/message_service.h"
+
+namespace zephrune {
+
+std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
+                                            PortLists::Services services, ChartView* chart) {
+    PortLists::Hooks hooks;
+    hooks.fillingControls = [&window] { return window.fillingControls(); };
+    if (chart != nullptr) {
+        hooks.showPortsOnChart = [chart, &state](const std::vector<bool>& included) {
+            std::vector<ChartPort> ports;
+            ports.reserve(included.size());
+            for (int i = 1; i <= state.portList.count(); ++i) {
+                const PortListEntry& entry = state.portList.at(i);
+                ChartPort port;
+                port.name = QString::fromStdString(entry.name).trimmed();
+                port.latitude = entry.latitude;
+                port.longitude = entry.longitude;
+                port.database = static_cast<int>(entry.database);
+                port.mainPort = entry.kind == PortRecordKind::Main;
+                port.included = included[static_cast<std::size_t>(i - 1)];
+                ports.push_back(port);
+            }
+            chart->setPorts(std::move(ports));
+            return chart->listedFlags();
+        };
+        hooks.showActivePort = [chart](int index) { chart->setActivePort(index - 1); };
+        hooks.selectChart = [chart](int index) { return chart->selectChart(index); };
+    }
+    auto lists = std::make_unique<PortLists>(state, window.shellState(), services,
+                                             PortLists::Widgets::find(&window), std::move(hooks));
+    PortLists* raw = lists.get();
+    MainWindow::StartupHooks& startup = window.startupHooks();
+    if (!startup.loadPortList) {
+        startup.loadPortList = [&state, services] {
+            const auto loaded = reloadPortList(state);
+            if (!loaded.ok()) {
+                MessageRequest request;
+                request.title = QStringLiteral("Zephrune 7.00");
+                request.text = state.language == Language::French
+                                   ? QStringLiteral("La liste des ports ne peut pas être lue (%1).")
+                                         .arg(QString::fromStdString(loaded.detail()))
+                                   : QStringLiteral("The list of stations cannot be read (%1).")
+                                         .arg(QString::fromStdString(loaded.detail()));
+                services.messages.show(request);
+            }
+        };
+    }
+    startup.selectStoredChart = [raw] { raw->selectStoredChart(); };
+    startup.describePort = [raw] { raw->ActualiseDescriptionPort(); };
+    if (chart != nullptr) {
+        QObject::connect(chart, &ChartView::portPicked, raw,
+                         [raw](int index) { raw->activatePickedPort(index + 1); });
+    }
+    return lists;
+}
+
+} // namespace zephrune

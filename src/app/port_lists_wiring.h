@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/port_lists.h"
+
+#include <memory>
+
+namespace zephrune {
+
+class ChartView;
+class MainWindow;
+
+// Puts the port lists to work in the main window: the splash loads the port list, the first
+// activation selects the stored chart (which draws it, fills the lists and activates the stored
+// port), the language switch rewrites the description, and the chart (when given) shows the
+// listed ports and the active one, and activates the port a click picks.
+std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
+                                            PortLists::Services services, ChartView* chart);
+
+} // namespace zephrune

@@ -1,0 +1,118 @@
+#include "app/port_lists_wiring.h"
+
+#include "app/chart_view.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "data/app_state.h"
+#include "data/data_folder.h"
+#include "data/preferences.h"
+#include "platform/clock.h"
+#include "platform/scripted_clipboard_service.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+// The program on a data folder filled from the shipped data, French, with scripted services:
+// the splash ends at once.
+class ShippedDataRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        const FillReport fill =
+            fillDataFolder(m_dir.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
+        ASSERT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
+        m_state.paths = DataPaths::under(m_dir.path());
+        ASSERT_TRUE(SaveLanguage(m_state.paths, Language::French).ok());
+        m_window = std::make_unique<MainWindow>(
+            m_state,
+            MainWindowServices{m_messages, m_help, m_clock, [](QDialog& dialog) {
+                                   if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+                                       splash->show();
+                                       splash->finish();
+                                   }
+                                   return dialog.result();
+                               }});
+        m_chart = new ChartView(m_state.paths, {m_messages, [] { return true; },
+                                                [](QDialog& dialog) { return dialog.result(); }});
+        m_window->setChartView(m_chart);
+        m_lists = installPortLists(*m_window, m_state, {m_messages, m_clipboard, m_clock}, m_chart);
+    }
+
+    void start() {
+        m_window->runLoadStep();
+        m_window->show();
+        m_window->activate();
+        m_messages.clear(); // the data notice of the splash
+    }
+
+    QString description() const {
+        return m_window->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"))->toPlainText();
+    }
+
+    QTemporaryDir m_dir;
+    AppState m_state;
+    ScriptedMessageService m_messages;
+    ScriptedHelpService m_help;
+    ScriptedClipboardService m_clipboard;
+    FakeClock m_clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
+    std::unique_ptr<MainWindow> m_window;
+    ChartView* m_chart = nullptr;
+    std::unique_ptr<PortLists> m_lists;
+};
+
+TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
+    start();
+    auto* list1 = m_window->findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_GT(m_state.portList.count(), 0);
+    ASSERT_TRUE(m_window->started());
+    ASSERT_GT(list1->count(), 0) << m_chart->listedFlags().size() << " chart "
+                                 << m_chart->currentChartIndex();
+    // A first start has no active port.
+    EXPECT_EQ(description(), QStringLiteral("\n\n            PAS DE PORT SELECTIONNE"));
+
+    const QList<QListWidgetItem*> found =
+        list1->findItems(QStringLiteral("Brest"), Qt::MatchStartsWith);
+    ASSERT_FALSE(found.isEmpty());
+    list1->scrollToItem(found.front());
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
+                      list1->visualItemRect(found.front()).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(description().startsWith(QStringLiteral("PORT SELECTIONNE : Brest")))
+        << description().toStdString();
+    EXPECT_TRUE(description().contains(QStringLiteral("LATITUDE         :  48°")));
+    EXPECT_EQ(m_chart->activePort(), m_state.activePortIndex() - 1);
+
+    // A Wxtide32 port picked on the chart.
+    int wxtide = 0;
+    for (int i = 1; i <= m_state.portList.count(); ++i) {
+        if (m_state.portList.at(i).database == PortDatabaseId::Wxtide32 &&
+            m_state.portList.at(i).listed) {
+            wxtide = i;
+            break;
+        }
+    }
+    ASSERT_NE(wxtide, 0);
+    emit m_chart->portPicked(wxtide - 1);
+    EXPECT_EQ(m_state.activePortIndex(), wxtide);
+    EXPECT_TRUE(description().contains(QStringLiteral("Wxtide32")));
+    for (const MessageRequest& request : m_messages.requests()) {
+        ADD_FAILURE() << request.text.toStdString();
+    }
+
+    const QString shot = qEnvironmentVariable("ZEPHRUNE_TEST_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        m_window->grab().save(shot);
+    }
+}
+
+} // namespace
+} // namespace zephrune
