@@ -1,72 +1,55 @@
 #include "app/password_prompt.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "app/password_windows.h"
+#include "app/shell_state.h"
+#include "data/app_state.h"
 
 namespace zephrune {
 
 bool RequireProtectedAccess(ProtectedAccess& access, PasswordPrompt& prompt, QWidget* parent,
                             Language language) {
-    const QString stored = access.storedPassword.trimmed();
-    if (stored.isEmpty() || access.granted) {
+    if (!access.stored.isSet() || access.granted) {
         access.granted = true;
         return true;
     }
-    const std::optional<QString> typed = prompt.askPassword(parent, language);
-    if (typed && *typed == stored) {
+    if (prompt.checkPassword(parent, language, access.stored)) {
         access.granted = true;
     }
     return access.granted;
 }
 
-std::optional<QString> QtPasswordPrompt::askPassword(QWidget* parent, Language language) {
-    const bool fr = language == Language::French;
-    QDialog box(parent);
-    box.setObjectName(QStringLiteral("ControlePassword"));
-    box.setWindowTitle(fr ? QStringLiteral(" Mot de passe") : QStringLiteral(" Password"));
-    auto* layout = new QVBoxLayout(&box);
-    auto* notice = new QLabel(
-        fr ? QStringLiteral("    L'accès à cette section du logiciel est protégé par un mot de "
-                            "passe.\n\n    Veuillez saisir le mot de passe.")
-           : QStringLiteral("    Access to this part of the software is protected by a "
-                            "password.\n\n    Please enter password."),
-        &box);
-    notice->setObjectName(QStringLiteral("Label1"));
-    auto* label =
-        new QLabel(fr ? QStringLiteral("Mot de passe :") : QStringLiteral("Password :"), &box);
-    label->setObjectName(QStringLiteral("Label2"));
-    auto* field = new QLineEdit(&box);
-    field->setObjectName(QStringLiteral("Text1"));
-    field->setMaxLength(8);
-    field->setEchoMode(QLineEdit::Password);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
-    buttons->button(QDialogButtonBox::Cancel)
-        ->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
-    layout->addWidget(notice);
-    layout->addWidget(label);
-    layout->addWidget(field);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    if (box.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    return field->text();
+bool RequireProtectedAccess(AppState& state, ShellState& shell, PasswordPrompt& prompt,
+                            QWidget* parent) {
+    ProtectedAccess access{state.preferences.databasePassword, shell.protectedAccessGranted};
+    const bool granted = RequireProtectedAccess(access, prompt, parent, state.language);
+    shell.protectedAccessGranted = access.granted;
+    return granted;
 }
 
-std::optional<QString> ScriptedPasswordPrompt::askPassword(QWidget*, Language) {
+bool QtPasswordPrompt::checkPassword(QWidget* parent, Language language,
+                                     const PasswordDigest& stored) {
+    // The window compares with the preferences' password; it is the one asked about.
+    const PasswordDigest kept = m_state.preferences.databasePassword;
+    const Language keptLanguage = m_state.language;
+    m_state.preferences.databasePassword = stored;
+    m_state.language = language;
+    bool granted = false;
+    ControlePasswordWindow window({m_state, granted, m_messages, m_help}, parent);
+    window.exec();
+    m_state.preferences.databasePassword = kept;
+    m_state.language = keptLanguage;
+    return granted;
+}
+
+bool ScriptedPasswordPrompt::checkPassword(QWidget*, Language, const PasswordDigest& stored) {
     ++m_asked;
     if (m_answers.empty()) {
         ++m_unexpected;
-        return std::nullopt;
+        return false;
     }
-    std::optional<QString> answer = std::move(m_answers.front());
+    const std::optional<QString> answer = std::move(m_answers.front());
     m_answers.pop_front();
-    return answer;
+    return answer && PasswordMatches(stored, *answer);
 }
 
 } // namespace zephrune

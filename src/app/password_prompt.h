@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/password_digest.h"
 #include "engine/language.h"
 
 #include <QString>
@@ -11,40 +12,60 @@ class QWidget;
 
 namespace zephrune {
 
-// Asks the user for the database password. Tests answer it from a script.
+struct AppState;
+struct ShellState;
+class HelpService;
+class MessageService;
+
+// Asks the user for the database password (the check window `ControlePassword`). Tests answer it
+// from a script.
 class PasswordPrompt {
 public:
     virtual ~PasswordPrompt() = default;
-    // The text typed, or nothing when the user gave up (Escape, Cancel, closing the box).
-    virtual std::optional<QString> askPassword(QWidget* parent, Language language) = 0;
+    // True when the user typed the password of `stored`; false when he gave up (Escape, Back,
+    // closing the window).
+    virtual bool checkPassword(QWidget* parent, Language language,
+                               const PasswordDigest& stored) = 0;
 };
 
-// The password of the run: the stored password (at most 8 characters, blanks at its ends not
-// part of it) and whether it has been given during this run. An empty password means no
-// protection.
+// The password of the run: the stored password's digest (unset: no password) and whether it has
+// been given during this run.
 struct ProtectedAccess {
-    QString storedPassword;
+    PasswordDigest stored;
     bool granted = false;
 };
 
-// The access check of the guarded commands: true at once when no password is set or access was
-// already granted during this run; otherwise asks once. The typed text must equal the stored
-// password with its end blanks removed, exactly (case counts); then access is granted for the
-// rest of the run. A wrong text or giving up grants nothing and shows no message.
+// `RequireProtectedAccess`, the access check of the guarded commands: true at once when no
+// password is set or access was already granted during this run; otherwise asks once. The typed
+// text, trimmed of blanks at both ends, must be the password exactly (case counts); then access is
+// granted for the rest of the run. A wrong text or giving up grants nothing and shows no message.
 bool RequireProtectedAccess(ProtectedAccess& access, PasswordPrompt& prompt, QWidget* parent,
                             Language language);
 
-// The real prompt: a small modal box with a masked field of at most 8 characters.
+// The same on the program-wide records: the stored password of the preferences and the run's
+// `protectedAccessGranted` flag of the main window.
+bool RequireProtectedAccess(AppState& state, ShellState& shell, PasswordPrompt& prompt,
+                            QWidget* parent);
+
+// The real prompt: the check window, coloured and worded from the program's state.
 class QtPasswordPrompt : public PasswordPrompt {
 public:
-    std::optional<QString> askPassword(QWidget* parent, Language language) override;
+    QtPasswordPrompt(AppState& state, MessageService& messages, HelpService& help)
+        : m_state(state), m_messages(messages), m_help(help) {}
+    bool checkPassword(QWidget* parent, Language language, const PasswordDigest& stored) override;
+
+private:
+    AppState& m_state;
+    MessageService& m_messages;
+    HelpService& m_help;
 };
 
-// Test double: answers from a queue; an unscripted question is answered "gave up" and counted.
+// Test double: answers from a queue of typed texts (nothing: the user gave up); an unscripted
+// question is answered "gave up" and counted.
 class ScriptedPasswordPrompt : public PasswordPrompt {
 public:
     void queue(std::optional<QString> answer) { m_answers.push_back(std::move(answer)); }
-    std::optional<QString> askPassword(QWidget* parent, Language language) override;
+    bool checkPassword(QWidget* parent, Language language, const PasswordDigest& stored) override;
     int asked() const { return m_asked; }
     int unexpected() const { return m_unexpected; }
 

@@ -1,0 +1,534 @@
+#include "app/password_windows.h"
+
+#include "app/dialog_look.h"
+#include "app/main_window_texts.h"
+#include "data/app_state.h"
+#include "data/password_digest.h"
+#include "platform/help_service.h"
+#include "platform/message_service.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kCreationTopic = 761;
+constexpr int kCheckTopic = 762;
+constexpr int kEditionTopic = 763;
+constexpr int kGivenUpTopic = 760;
+
+// Paragraphs of a notice or message: each opened by four blanks, an empty line between them.
+QString paragraphs(std::initializer_list<const char*> lines) {
+    QStringList out;
+    for (const char* line : lines) {
+        out.append(QString::fromUtf8(line));
+    }
+    return out.join(QStringLiteral("\n\n"));
+}
+
+const TextPair kEmptyPassword = {"Le mot de passe ne peut être une chaîne vide !",
+                                 "The password can not be an empty string !"};
+
+QString givenUpText(bool french, bool deleted) {
+    if (french) {
+        return paragraphs({"    Vous avez renoncé à créer un mot de passe pour protéger l'accès à "
+                           "la base de données des ports et aux réglages du sondeur.",
+                           "    Néanmoins, à tout moment, ce mot de passe peut être crée à partir "
+                           "du sous menu 'Options'."});
+    }
+    // The deletion message of the change window ends its first paragraph with "settingd.".
+    return paragraphs({deleted ? "    You've given up to create a password that protects access "
+                                 "to the list of stations database and echo-sounder settingd."
+                               : "    You've given up to create a password that protects access "
+                                 "to the list of stations database and echo-sounder settings.",
+                       "    Nevertheless, at any time, this password can be created from the "
+                       "'Settings' menu."});
+}
+
+QString protectedNowText(bool french, bool changed) {
+    if (french) {
+        return paragraphs(
+            {changed ? "    L'accès aux bases de données des cartes de courant et des ports, "
+                       "ainsi que les réglages du sondeur sont est maintenant protégés par un mot "
+                       "de passe."
+                     : "    L'accès aux bases de données des cartes de courant et des ports, "
+                       "ainsi que le paramétrage du sondeur sont maintenant protégés par un mot "
+                       "de passe.",
+             "    A tout moment, ce mot de passe peut être modifié ou supprimé à partir du sous "
+             "menu 'Options'."});
+    }
+    return paragraphs({"    Access to databases of tidal stream maps, harmonic constituents of "
+                       "the stations and echo-sounder settings are now protected by a password.",
+                       "    At any time, this password can be deleted or changed from the "
+                       "'Settings' menu."});
+}
+
+QFont fieldLabelFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    font.setUnderline(true);
+    return font;
+}
+
+void takeOut(QWidget* widget) {
+    widget->setEnabled(false);
+}
+
+void putBack(QWidget* widget) {
+    widget->setEnabled(true);
+}
+
+} // namespace
+
+// ---- Common ------------------------------------------------------------------------------------
+
+PasswordWindowBase::PasswordWindowBase(PasswordWindowServices services, const char* objectName,
+                                       int helpTopic, QWidget* parent)
+    : QDialog(parent), m_services(services), m_helpTopic(helpTopic) {
+    setObjectName(QString::fromLatin1(objectName));
+    setModal(true);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+}
+
+bool PasswordWindowBase::french() const {
+    return m_services.state.language == Language::French;
+}
+
+bool PasswordWindowBase::toolTipsOn() const {
+    return m_services.state.preferences.toolTipsOn;
+}
+
+void PasswordWindowBase::openHelp() {
+    m_services.help.openTopic(m_helpTopic);
+}
+
+QLabel* PasswordWindowBase::addLabel(const char* name) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    m_rows.append(label);
+    return label;
+}
+
+QLineEdit* PasswordWindowBase::addField(const char* name, int maxLength) {
+    auto* field = new QLineEdit(this);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setEchoMode(QLineEdit::Password);
+    if (maxLength > 0) {
+        field->setMaxLength(maxLength);
+    }
+    field->installEventFilter(this);
+    m_rows.append(field);
+    return field;
+}
+
+QPushButton* PasswordWindowBase::addButton(const char* name) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+void PasswordWindowBase::finishUi(const QList<QPushButton*>& buttons) {
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* row : m_rows) {
+        layout->addWidget(row);
+    }
+    auto* buttonRow = new QHBoxLayout;
+    for (QPushButton* button : buttons) {
+        buttonRow->addWidget(button);
+    }
+    layout->addLayout(buttonRow);
+    setMinimumWidth(380);
+    clearDefaultButtons(this);
+    paintDialog(this, m_services.state.colours);
+}
+
+bool PasswordWindowBase::eventFilter(QObject* watched, QEvent* event) {
+    // A field that takes the focus selects its whole text.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+            QMetaObject::invokeMethod(field, &QLineEdit::selectAll, Qt::QueuedConnection);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PasswordWindowBase::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+void PasswordWindowBase::tell(const QString& text, int helpTopic) {
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.text = text;
+    request.icon = MessageIcon::Exclamation;
+    request.buttons = MessageButtons::Ok;
+    request.helpTopic = helpTopic;
+    m_services.messages.show(request);
+}
+
+void PasswordWindowBase::storePassword(const QString& typed) {
+    AppState& state = m_services.state;
+    state.preferences.databasePassword = MakePasswordDigest(typed);
+    m_services.accessGranted = true;
+    if (!savePreferences(state).ok()) {
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.icon = MessageIcon::Critical;
+        request.text = french() ? QStringLiteral("Les préférences n'ont pas pu être enregistrées : "
+                                                 "le mot de passe ne vaut que pour cette session.")
+                                : QStringLiteral("The settings could not be saved: the password "
+                                                 "holds for this session only.");
+        m_services.messages.show(request);
+    }
+}
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+CreationPasswordWindow::CreationPasswordWindow(PasswordWindowServices services, QWidget* parent)
+    : PasswordWindowBase(services, "CreationPassword", kCreationTopic, parent) {
+    buildUi();
+    connectSignals();
+    retranslate();
+}
+
+void CreationPasswordWindow::buildUi() {
+    m_label1 = addLabel("Label1");
+    QFont bold = font();
+    bold.setBold(true);
+    m_label1->setFont(bold);
+    m_label2 = addLabel("Label2");
+    m_text1 = addField("Text1", kPasswordMaxLength);
+    m_label3 = addLabel("Label3");
+    m_text2 = addField("Text2", kPasswordMaxLength);
+    m_label2->setFont(fieldLabelFont());
+    m_label3->setFont(fieldLabelFont());
+    m_command1 = addButton("Command1");
+    m_command2 = addButton("Command2");
+    m_command3 = addButton("Command3");
+    finishUi({m_command1, m_command2, m_command3});
+    m_label3->hide();
+    m_text2->hide();
+    m_text2->setEnabled(false);
+}
+
+void CreationPasswordWindow::connectSignals() {
+    connect(m_command1, &QPushButton::clicked, this, &CreationPasswordWindow::save);
+    connect(m_text1, &QLineEdit::returnPressed, this, &CreationPasswordWindow::save);
+    connect(m_command2, &QPushButton::clicked, this, &CreationPasswordWindow::giveUp);
+    connect(m_command3, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
+    connect(m_text2, &QLineEdit::textChanged, this, &CreationPasswordWindow::onConfirmationChanged);
+}
+
+void CreationPasswordWindow::retranslate() {
+    const bool fr = french();
+    setWindowTitle(fr ? QString::fromUtf8("Création d'un mot de passe")
+                      : QStringLiteral("Creating a password"));
+    m_label1->setText(
+        fr ? paragraphs({"    L'accès aux sections de ce logiciel permettant de modifier la base "
+                         "de données des ports peut être protégé par un mot de passe.",
+                         "    Veuillez saisir un mot de passe (huit caractères au maximum) ou "
+                         "cliquez sur Renoncer.",
+                         "    A tout moment, le mot de passe peut être crée, supprimé ou modifié à "
+                         "partir du sous menu 'Options'."})
+           : paragraphs({"    Access to the routines of this software that allow to change the "
+                         "list of stations database can be protected by a password.",
+                         "    Please enter a password (eight characters maximum), or click on "
+                         "Cancel.",
+                         "    At any time, the password can be created, deleted or changed from "
+                         "the 'Settings' menu."}));
+    m_label2->setText(fr ? QStringLiteral("Mot de passe :")
+                         : QStringLiteral("Enter your password :"));
+    m_label3->setText(fr ? QStringLiteral("Confirmez votre mot de passe :")
+                         : QStringLiteral("Confirm your password :"));
+    m_command1->setText(fr ? QStringLiteral("&Valider") : QStringLiteral("&Ok"));
+    m_command2->setText(fr ? QStringLiteral("&Renoncer") : QStringLiteral("&Cancel"));
+    m_command3->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    const bool tips = toolTipsOn();
+    const auto tip = [tips, fr](QWidget* w, const char* french, const char* english) {
+        w->setToolTip(tips ? QString::fromUtf8(fr ? french : english) : QString());
+    };
+    tip(m_command1, "Enregistre votre mot de passe, la protection des bases de données est activée",
+        "Save your password, the protection of the list of stations database is enabled");
+    tip(m_command2,
+        "Aucun mot de passe n'est enegistré, la protection des bases de données est désactivée",
+        "Give up to create a password, the protection of the list of stations database is "
+        "disabled");
+    tip(m_command3, "Aide en ligne", "Online help");
+    tip(m_text1, "Saisissez ici votre mot de passe", "Enter your password");
+    tip(m_text2, "Confirmez ici la saisie de votre mot de passe", "Confirm your password");
+}
+
+void CreationPasswordWindow::save() {
+    if (normalisedPassword(m_text1->text()).isEmpty()) {
+        QApplication::beep();
+        tell(kEmptyPassword.in(m_services.state.language), kCreationTopic);
+        m_text1->setFocus();
+        return;
+    }
+    if (m_text2->isHidden()) {
+        QApplication::beep();
+        m_label3->show();
+        m_text2->show();
+        putBack(m_text2);
+        m_text2->clear();
+        takeOut(m_text1);
+        takeOut(m_command1);
+        m_text2->setFocus();
+        return;
+    }
+    if (!m_command1->isEnabled()) {
+        return; // Enter cannot save before the confirmation matched
+    }
+    QApplication::beep();
+    tell(protectedNowText(french(), false), kCreationTopic);
+    storePassword(m_text2->text());
+    accept();
+}
+
+void CreationPasswordWindow::onConfirmationChanged(const QString& text) {
+    if (!m_text2->isEnabled() || text != m_text1->text()) {
+        return;
+    }
+    QApplication::beep();
+    putBack(m_command1);
+    m_command1->setFocus();
+    takeOut(m_text2);
+}
+
+void CreationPasswordWindow::giveUp() {
+    QApplication::beep();
+    tell(givenUpText(french(), false), kGivenUpTopic);
+    storePassword(QString());
+    accept();
+}
+
+// ---- Change or deletion ------------------------------------------------------------------------
+
+EditionPasswordWindow::EditionPasswordWindow(PasswordWindowServices services, QWidget* parent)
+    : PasswordWindowBase(services, "EditionPassword", kEditionTopic, parent) {
+    buildUi();
+    connectSignals();
+    retranslate();
+}
+
+void EditionPasswordWindow::buildUi() {
+    m_label1 = addLabel("Label1");
+    m_label2 = addLabel("Label2");
+    m_text1 = addField("Text1", kPasswordMaxLength);
+    m_label3 = addLabel("Label3");
+    m_text2 = addField("Text2", kPasswordMaxLength);
+    m_label4 = addLabel("Label4");
+    m_text3 = addField("Text3", 0); // no limit of its own: a longer text never matches
+    for (QLabel* label : {m_label2, m_label3, m_label4}) {
+        label->setFont(fieldLabelFont());
+    }
+    m_command1 = addButton("Command1");
+    m_command2 = addButton("Command2");
+    m_command3 = addButton("Command3");
+    m_command4 = addButton("Command4");
+    finishUi({m_command1, m_command2, m_command3, m_command4});
+    for (QWidget* w : std::initializer_list<QWidget*>{m_label3, m_text2, m_label4, m_text3}) {
+        w->hide();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{m_text2, m_text3, m_command1, m_command2}) {
+        takeOut(w);
+    }
+}
+
+void EditionPasswordWindow::connectSignals() {
+    connect(m_text1, &QLineEdit::textChanged, this, &EditionPasswordWindow::onExistingChanged);
+    connect(m_command1, &QPushButton::clicked, this, &EditionPasswordWindow::change);
+    connect(m_text2, &QLineEdit::returnPressed, this, &EditionPasswordWindow::change);
+    connect(m_text3, &QLineEdit::textChanged, this, &EditionPasswordWindow::onConfirmationChanged);
+    connect(m_command2, &QPushButton::clicked, this, &EditionPasswordWindow::remove);
+    connect(m_command3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_command4, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
+}
+
+void EditionPasswordWindow::retranslate() {
+    const bool fr = french();
+    setWindowTitle(fr ? QStringLiteral("Mot de passe") : QStringLiteral("Password"));
+    m_label1->setText(
+        fr ? paragraphs({"    L'accès aux sections de ce logiciel permettant de modifier la base "
+                         "de données des ports peut être protégé par un mot de passe.",
+                         "    Veuillez saisir le mot de passe existant, puis modifiez-le ou "
+                         "supprimez-le pour désactiver la protection."})
+           : paragraphs({"    Access to the routines of this software that allow to change the "
+                         "list of stations database can be protected by a password.",
+                         "    Please enter the existing password, then change it or delete it."}));
+    m_label2->setText(fr ? QStringLiteral("Saisissez le mot de passe existant :")
+                         : QStringLiteral("Enter the existing password :"));
+    m_label3->setText(fr ? QStringLiteral("Saisissez le nouveau mot de passe :")
+                         : QStringLiteral("Enter the new password :"));
+    m_label4->setText(fr ? QStringLiteral("Confirmez votre mot de passe :")
+                         : QStringLiteral("Confirm your password :"));
+    m_command1->setText(fr ? QStringLiteral("&Modifier") : QStringLiteral("&Ok"));
+    m_command2->setText(fr ? QStringLiteral("&Supprimer") : QStringLiteral("&Delete"));
+    m_command3->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
+    m_command4->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    const bool tips = toolTipsOn();
+    const auto tip = [tips, fr](QWidget* w, const char* french, const char* english) {
+        w->setToolTip(tips ? QString::fromUtf8(fr ? french : english) : QString());
+    };
+    tip(m_command1, "Enregistrer votre nouveau mot de passe", "Save your new password");
+    tip(m_command2,
+        "Supprime le mot de passe, la protection de l'annuaire des ports est désactivée",
+        "Erase the password, the protection of the list of stations database is disabled");
+    tip(m_command3, "Revenir au menu principal sans modifier le mot de passe",
+        "Close the window without changing the password");
+    tip(m_command4, "Aide en ligne", "Online help");
+    tip(m_text1, "Saisissez ici votre ancien mot de passe", "Enter here the old password");
+    tip(m_text2, "Saisissez ici votre nouveau mot de passe", "Enter here the new password");
+    tip(m_text3, "Saisissez à nouveau votre nouveau mot de passe pour confirmation",
+        "Confirm your password");
+}
+
+void EditionPasswordWindow::onExistingChanged(const QString& text) {
+    if (!m_text1->isEnabled() ||
+        !PasswordMatches(m_services.state.preferences.databasePassword, text)) {
+        return;
+    }
+    QApplication::beep();
+    m_label3->show();
+    m_text2->show();
+    putBack(m_text2);
+    putBack(m_command1);
+    putBack(m_command2);
+    m_text2->setFocus();
+    takeOut(m_text1);
+}
+
+void EditionPasswordWindow::change() {
+    if (!m_command1->isEnabled() && m_text3->isHidden()) {
+        return; // the existing password has not been given
+    }
+    if (normalisedPassword(m_text2->text()).isEmpty()) {
+        QApplication::beep();
+        tell(kEmptyPassword.in(m_services.state.language), kEditionTopic);
+        m_text2->setFocus();
+        return;
+    }
+    if (m_text3->isHidden()) {
+        QApplication::beep();
+        m_label4->show();
+        m_text3->show();
+        putBack(m_text3);
+        m_text3->clear();
+        m_text3->setFocus();
+        takeOut(m_text2);
+        takeOut(m_command1);
+        return;
+    }
+    if (!m_command1->isEnabled()) {
+        return;
+    }
+    QApplication::beep();
+    tell(protectedNowText(french(), true), kGivenUpTopic);
+    storePassword(m_text3->text());
+    accept();
+}
+
+void EditionPasswordWindow::onConfirmationChanged(const QString& text) {
+    if (!m_text3->isEnabled() || text != m_text2->text()) {
+        return;
+    }
+    QApplication::beep();
+    putBack(m_command1);
+    m_command1->setFocus();
+    takeOut(m_text3);
+}
+
+void EditionPasswordWindow::remove() {
+    if (!m_command2->isEnabled()) {
+        return;
+    }
+    QApplication::beep();
+    tell(givenUpText(french(), true), kGivenUpTopic);
+    storePassword(QString());
+    accept();
+}
+
+// ---- Check -------------------------------------------------------------------------------------
+
+ControlePasswordWindow::ControlePasswordWindow(PasswordWindowServices services, QWidget* parent)
+    : PasswordWindowBase(services, "ControlePassword", kCheckTopic, parent) {
+    buildUi();
+    connectSignals();
+    retranslate();
+}
+
+void ControlePasswordWindow::buildUi() {
+    m_label1 = addLabel("Label1");
+    QFont notice = font();
+    notice.setBold(true);
+    notice.setPointSizeF(9.75);
+    m_label1->setFont(notice);
+    m_label1->setAlignment(Qt::AlignHCenter);
+    m_label2 = addLabel("Label2");
+    m_label2->setFont(fieldLabelFont());
+    m_text1 = addField("Text1", kPasswordMaxLength);
+    m_command1 = addButton("Command1");
+    m_command2 = addButton("Command2");
+    finishUi({m_command1, m_command2});
+}
+
+void ControlePasswordWindow::connectSignals() {
+    connect(m_text1, &QLineEdit::textChanged, this, &ControlePasswordWindow::onTextChanged);
+    connect(m_command1, &QPushButton::clicked, this, [this] {
+        if (m_services.accessGranted) {
+            accept();
+        } else {
+            reject();
+        }
+    });
+    connect(m_command2, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
+}
+
+void ControlePasswordWindow::retranslate() {
+    const bool fr = french();
+    setWindowTitle(fr ? QStringLiteral(" Mot de passe") : QStringLiteral(" Password"));
+    m_label1->setText(fr ? paragraphs({"    L'accès à cette section du logiciel est protégé par "
+                                       "un mot de passe.",
+                                       "    Veuillez saisir le mot de passe."})
+                         : paragraphs({"    Access to this part of the software is protected by a "
+                                       "password.",
+                                       "    Please enter password."}));
+    m_label2->setText(fr ? QStringLiteral("Mot de passe :") : QStringLiteral("Password :"));
+    m_command1->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
+    m_command2->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    const bool tips = toolTipsOn();
+    const auto tip = [tips, fr](QWidget* w, const char* french, const char* english) {
+        w->setToolTip(tips ? QString::fromUtf8(fr ? french : english) : QString());
+    };
+    tip(m_text1, "Saisissez ici votre mot de passe", "Enter password");
+    tip(m_command1, "Renoncer à entrer dans les bases de données protégées",
+        "Cancel access to protected databases");
+    tip(m_command2, "Aide en ligne", "Online Help");
+}
+
+void ControlePasswordWindow::onTextChanged(const QString& text) {
+    if (!PasswordMatches(m_services.state.preferences.databasePassword, text)) {
+        return;
+    }
+    m_services.accessGranted = true;
+    m_command1->setFocus();
+    takeOut(m_text1);
+    accept(); // the back button taking the focus with access granted closes the window
+}
+
+} // namespace zephrune

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The three password windows. The password guards the commands that change the port databases
+// and the atlases and those of the tide gauge, the echo sounder, the harmonic analysis and the
+// FES 2004 import; it is at most 8 characters, blanks at its ends are not part of it, and upper
+// and lower case differ. It is stored only as a digest (data/password_digest.h).
+//
+// Each window is modal over the main window. Escape closes it without any change (result
+// Rejected); a window that stored something closes with Accepted.
+namespace zephrune {
+
+struct AppState;
+class HelpService;
+class MessageService;
+
+struct PasswordWindowServices {
+    AppState& state;     // language, tooltips, colours, the stored password
+    bool& accessGranted; // `ProtectedAccessGranted`: protected commands open this run
+    MessageService& messages;
+    HelpService& help;
+};
+
+class PasswordWindowBase : public QDialog {
+    Q_OBJECT
+public:
+    // Every text in the current language; run again on a language change.
+    virtual void retranslate() = 0;
+    // The help button: the window's help topic.
+    void openHelp();
+
+protected:
+    PasswordWindowBase(PasswordWindowServices services, const char* objectName, int helpTopic,
+                       QWidget* parent);
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QLabel* addLabel(const char* name);
+    QLineEdit* addField(const char* name, int maxLength);
+    QPushButton* addButton(const char* name);
+    // Finishes the window: buttons in one row at the bottom, colours, fonts, Enter handling.
+    void finishUi(const QList<QPushButton*>& buttons);
+
+    // A message with the exclamation icon, an OK button and a help button on `helpTopic`.
+    void tell(const QString& text, int helpTopic);
+    // Stores the password of `typed` (nothing stored for an empty text, which removes the
+    // password), grants access for the run and saves the preferences.
+    void storePassword(const QString& typed);
+    bool french() const;
+    bool toolTipsOn() const;
+
+    PasswordWindowServices m_services;
+    int m_helpTopic;
+    QList<QWidget*> m_rows;
+};
+
+// `CreationPassword`: a new password, typed twice.
+class CreationPasswordWindow : public PasswordWindowBase {
+    Q_OBJECT
+public:
+    CreationPasswordWindow(PasswordWindowServices services, QWidget* parent = nullptr);
+    void retranslate() override;
+
+    // The save button or Enter in the first field: refuses an empty entry, then asks for the
+    // confirmation, then (once the confirmation matches) stores the password.
+    void save();
+    // The give-up button: no password, the protection is off.
+    void giveUp();
+
+private:
+    void buildUi();
+    void connectSignals();
+    void onConfirmationChanged(const QString& text);
+
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QLineEdit* m_text2 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+};
+
+// `EditionPassword`: the existing password first, then a new one typed twice, or deletion.
+class EditionPasswordWindow : public PasswordWindowBase {
+    Q_OBJECT
+public:
+    EditionPasswordWindow(PasswordWindowServices services, QWidget* parent = nullptr);
+    void retranslate() override;
+
+    void change(); // the change button or Enter in the new-password field
+    void remove(); // the delete button
+
+private:
+    void buildUi();
+    void connectSignals();
+    void onExistingChanged(const QString& text);
+    void onConfirmationChanged(const QString& text);
+
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QLineEdit* m_text2 = nullptr;
+    QLineEdit* m_text3 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QPushButton* m_command4 = nullptr;
+};
+
+// `ControlePassword`: asks for the password before a guarded command. It closes by itself
+// (Accepted) as soon as the field holds the right password; the back button or Escape close it
+// without access (Rejected). A wrong entry gives no message.
+class ControlePasswordWindow : public PasswordWindowBase {
+    Q_OBJECT
+public:
+    ControlePasswordWindow(PasswordWindowServices services, QWidget* parent = nullptr);
+    void retranslate() override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void onTextChanged(const QString& text);
+
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+};
+
+} // namespace zephrune
