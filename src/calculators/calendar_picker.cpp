@@ -4,13 +4,12 @@
 #include "data/app_state.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
-#include "platform/help_service.h"
+#include "platform/help_key.h"
 #include "platform/message_service.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +196,7 @@ void CalendarPicker::buildUi() {
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(windowSize(m_kind));
     setModal(true);
+    new HelpKey(this, m_services.help, traits.helpTopic);
     // Every control carries its font itself, so that restyling a control never falls back to the
     // application's font.
     const QFont controlFont = pickerFont(8.25);
@@ -622,14 +622,6 @@ void CalendarPicker::cancel() {
 
 void CalendarPicker::reject() {
     cancel();
-}
-
-void CalendarPicker::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        m_services.help.openTopic(helpTopic());
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zephrune

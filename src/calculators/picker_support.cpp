@@ -1,5 +1,7 @@
 #include "calculators/picker_support.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QWidget>
 
 namespace zephrune {
@@ -20,6 +22,19 @@ void installPickerFontSubstitutes() {
     if (QFont::substitutes(QStringLiteral("Tahoma")).isEmpty()) {
         QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     }
+}
+
+void setFittedText(QLabel* label, const QString& text, qreal points) {
+    QFont font = label->font();
+    const qreal room = label->contentsRect().width() - 2.0 * label->margin() - 4.0;
+    for (qreal size = points; size >= 6.5; size -= 0.25) {
+        font.setPointSizeF(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= room) {
+            break;
+        }
+    }
+    label->setFont(font);
+    label->setText(text);
 }
 
 void paintControl(QWidget* widget, QColor background, QColor text, bool bordered) {

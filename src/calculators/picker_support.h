@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // What the calendar and clock pickers share: their services, their texts' language pairs, and
@@ -45,6 +46,11 @@ void installPickerFontSubstitutes();
 
 // Background and text colours of one control, with a border when `bordered`.
 void paintControl(QWidget* widget, QColor background, QColor text, bool bordered = false);
+
+// Sets `text` on a one-line label in its font of `points`, made smaller (down to 6.5 points) when
+// the text would not fit: the fonts at hand are wider than the ones the windows were laid out
+// with.
+void setFittedText(QLabel* label, const QString& text, qreal points);
 
 // A command button in the graphical style: flat face of `background`, thin border, greyed
 // caption when disabled, a darker face while pressed.

@@ -341,6 +341,7 @@ TEST_F(CalendarPickerTest, ExecReturnsTheOutcomeAndF1OpensTheHelpTopic) {
         p.setInstanceDate(jd(2026, 6, 21, 10, 0));
         help.clear();
         QTimer::singleShot(0, &p, [&p] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
             QTest::keyClick(&p, Qt::Key_F1);
             p.findChild<QPushButton*>(QStringLiteral("Command1(14)"))->click();
             p.findChild<QPushButton*>(QStringLiteral("Command2"))->click();

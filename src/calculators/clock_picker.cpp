@@ -1,0 +1,489 @@
+#include "calculators/clock_picker.h"
+
+#include "app/twips.h"
+#include "data/app_state.h"
+#include "engine/calendar.h"
+#include "engine/numeric.h"
+#include "engine/texts.h"
+#include "platform/help_key.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+// The dial, `Picture1`, in twips.
+constexpr double kDialTwips = 2775.0;
+// The shadows lie this far right of and below what casts them, in twips.
+constexpr double kShadowOffset = 30.0;
+
+constexpr int kShadowEntry = 32;
+constexpr int kDialEntry = 33;
+constexpr int kHandEntry = 34;
+
+constexpr TextPair kValidate = {"&Valider", "&Validate "};
+constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kOtherDate = {"Autre &date", "&Other date"};
+constexpr TextPair kHours = {"Heures :", "Hours :"};
+constexpr TextPair kMinutes = {"Minutes :", "Minutes :"};
+constexpr TextPair kValidateTip = {"Valider le changement de date de début des calculs",
+                                   "Validate the change of start date and time of calculations"};
+constexpr TextPair kCancelTip = {"Annuler le changement de date de début des calculs",
+                                 "Cancel the change of start date and time of calculations"};
+constexpr TextPair kOtherDateTip = {"Modifier la date de début des calculs",
+                                    "Change the start date of calculations"};
+
+struct WindowTraits {
+    const char* name;
+    TextPair caption;
+    int helpTopic;
+    CalendarPickerKind calendar;
+    bool narrowDateRow; // `HorlogeCourant`: the other-date command beside a shorter date label
+};
+
+WindowTraits traitsOf(ClockPickerKind kind) {
+    switch (kind) {
+    case ClockPickerKind::Hauteur:
+        return {"HorlogeHauteur",
+                {" Hauteur d'eau : date et heure du début des calculs",
+                 " Water height : Start date and time of calculations"},
+                530,
+                CalendarPickerKind::Hauteur,
+                false};
+    case ClockPickerKind::Mouillage:
+        return {"HorlogeMouillage",
+                {" Problème de mouillage : date et heure du début des calculs",
+                 " Anchoring, Beaching : Start date and time of calculations"},
+                520,
+                CalendarPickerKind::Mouillage,
+                false};
+    case ClockPickerKind::Courant:
+        return {"HorlogeCourant",
+                {"  Cartes de courant, heure de début de l'affichage",
+                 " Tidal Stream Maps : Start date and time of calculations"},
+                910,
+                CalendarPickerKind::Courant,
+                true};
+    }
+    return traitsOf(ClockPickerKind::Hauteur);
+}
+
+// Midnight (display zone) of the day holding a Julian day.
+double midnightOf(double julianDay) {
+    return basicInt(julianDay - 0.5) + 0.5;
+}
+
+// The whole minutes of the day of a Julian day, seconds dropped. A Julian day near 2.5 million
+// carries about 40 microseconds, so an instant on a whole minute is read with a margin of
+// 0.6 milliseconds.
+int wholeMinuteOfDay(double julianDay) {
+    const double minutes = (julianDay - midnightOf(julianDay)) * 1440.0;
+    return std::clamp(static_cast<int>(std::floor(minutes + 1e-5)), 0, 1439);
+}
+
+// The point at fraction f of the dial's radius at angle a (0 up, clockwise), in pixels, with an
+// offset in twips.
+QPointF dialPoint(double fraction, double angle, double offsetTwips = 0.0) {
+    const double half = kDialTwips / 2.0;
+    const double x = half + fraction * half * std::sin(angle) + offsetTwips;
+    const double y = half - fraction * half * std::cos(angle) + offsetTwips;
+    return QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel);
+}
+
+// The hour numerals and the top-left corner of their text on the face, in twips.
+struct Numeral {
+    const char* text;
+    int x;
+    int y;
+};
+constexpr std::array<Numeral, 12> kNumerals = {{
+    {"12", 1240, 40},
+    {"1", 1920, 190},
+    {"2", 2350, 610},
+    {"3", 2510, 1260},
+    {"4", 2330, 1860},
+    {"5", 1930, 2310},
+    {"6", 1340, 2460},
+    {"7", 705, 2310},
+    {"8", 280, 1860},
+    {"9", 135, 1260},
+    {"10", 170, 610},
+    {"11", 570, 190},
+}};
+
+// Dots, ticks and numerals in one colour, offset in twips.
+void drawFace(QPainter& painter, const QColor& colour, double offsetTwips) {
+    painter.setPen(QPen(colour, 1.0));
+    painter.setBrush(colour);
+    const double dotRadius = 30.0 / kTwipsPerPixel;
+    for (int k = 0; k < 12; ++k) {
+        painter.drawEllipse(dialPoint(0.75, k * kPi / 6.0, offsetTwips), dotRadius, dotRadius);
+    }
+    for (int k = 0; k < 60; ++k) {
+        const double angle = k * kPi / 30.0;
+        painter.drawLine(dialPoint(0.77, angle, offsetTwips), dialPoint(0.73, angle, offsetTwips));
+    }
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(11.0);
+    font.setBold(true);
+    painter.setFont(font);
+    for (const Numeral& numeral : kNumerals) {
+        // The face's numerals sit 30 twips up and left of their shadows.
+        const double x = (numeral.x + offsetTwips) / kTwipsPerPixel;
+        const double y = (numeral.y + offsetTwips) / kTwipsPerPixel;
+        painter.drawText(QRectF(x, y, 60.0, 40.0), Qt::AlignLeft | Qt::AlignTop,
+                         QString::fromLatin1(numeral.text));
+    }
+}
+
+// The dial `Picture1`: paints what its window draws; takes no mouse or keyboard input.
+class ClockDial : public QWidget {
+public:
+    ClockDial(const ClockPicker& owner, QWidget* parent) : QWidget(parent), m_owner(owner) {
+        setObjectName(QStringLiteral("Picture1"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_owner.paint(painter);
+    }
+
+private:
+    const ClockPicker& m_owner;
+};
+
+QLabel* addLabel(QWidget* parent, const char* name, const QRect& place) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    return label;
+}
+
+QPushButton* addCommand(QWidget* parent, const char* name, const QRect& place) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QScrollBar* addBar(QWidget* parent, const char* name, const QRect& place, int maximum) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setGeometry(place);
+    bar->setRange(0, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setTracking(true);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    return bar;
+}
+
+// The keys of a scroll bar as the program has always had them: left and up one step back, right
+// and down one step on, page up one page back, page down one page on, home and end to the ends.
+bool moveBarByKey(QScrollBar* bar, int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        bar->setValue(bar->value() - bar->singleStep());
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        bar->setValue(bar->value() + bar->singleStep());
+        return true;
+    case Qt::Key_PageUp:
+        bar->setValue(bar->value() - bar->pageStep());
+        return true;
+    case Qt::Key_PageDown:
+        bar->setValue(bar->value() + bar->pageStep());
+        return true;
+    case Qt::Key_Home:
+        bar->setValue(bar->minimum());
+        return true;
+    case Qt::Key_End:
+        bar->setValue(bar->maximum());
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate,
+                         PickerServices services, QWidget* parent)
+    : QDialog(parent), m_state(state), m_kind(kind), m_services(services), m_startDate(startDate),
+      m_runCalendar([](CalendarPicker& calendar) { return calendar.exec(); }) {
+    installPickerFontSubstitutes();
+    // Loading: the dial colours, the running date (the start date without its seconds) and the
+    // bars set from it.
+    ColourTable& colours = m_state.colours;
+    colours[kShadowEntry] = rgb(0, 0, 20);
+    colours[kHandEntry] = rgb(255, 255, 0);
+    colours[kDialEntry] =
+        m_state.preferences.dayNightScheme == 1.0f ? rgb(180, 0, 0) : rgb(0, 0, 100);
+    const int minuteOfDay = wholeMinuteOfDay(startDate);
+    m_runningDate = midnightOf(startDate) + minuteOfDay / 1440.0;
+
+    buildUi();
+    m_loading = true;
+    m_hscroll1->setValue(minuteOfDay / 60);
+    m_hscroll2->setValue(minuteOfDay % 60);
+    m_loading = false;
+    connectSignals();
+    applyColours();
+    retranslate();
+}
+
+ClockPicker::~ClockPicker() = default;
+
+QSize ClockPicker::windowSize() {
+    return QSize(twipsToPixels(6480), twipsToPixels(2760));
+}
+
+int ClockPicker::helpTopic() const {
+    return traitsOf(m_kind).helpTopic;
+}
+
+int ClockPicker::hour() const {
+    return m_hscroll1->value();
+}
+
+int ClockPicker::minute() const {
+    return m_hscroll2->value();
+}
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void ClockPicker::buildUi() {
+    const WindowTraits traits = traitsOf(m_kind);
+    setObjectName(QString::fromLatin1(traits.name));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(windowSize());
+    setModal(true);
+    new HelpKey(this, m_services.help, traits.helpTopic);
+    // Every control carries its font itself, so that restyling a control never falls back to the
+    // application's font.
+    const QFont controlFont = pickerFont(8.25);
+    const QFont barLabelFont = pickerFont(8.25, true, true);
+    setFont(controlFont);
+
+    m_picture1 = new ClockDial(*this, this);
+    m_picture1->setGeometry(twipsRect(0, 0, 2775, 2775));
+
+    m_frame2 = new QFrame(this);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    m_frame2->setGeometry(twipsRect(2760, -95, 3735, 2380));
+    m_label1 = addLabel(m_frame2, "Label1", twipsRect(120, 360, 1815, 255));
+    m_label1->setFont(barLabelFont);
+    m_hscroll1 = addBar(m_frame2, "HScroll1", twipsRect(120, 600, 3495, 135), 23);
+    m_label2 = addLabel(m_frame2, "Label2", twipsRect(120, 840, 1095, 255));
+    m_label2->setFont(barLabelFont);
+    m_hscroll2 = addBar(m_frame2, "HScroll2", twipsRect(120, 1080, 3495, 135), 59);
+    m_label3 = addLabel(m_frame2, "Label3",
+                        traits.narrowDateRow ? twipsRect(120, 1560, 2175, 255)
+                                             : twipsRect(120, 1320, 3495, 255));
+    m_label4 = addLabel(m_frame2, "Label4",
+                        traits.narrowDateRow ? twipsRect(120, 1920, 3495, 255)
+                                             : twipsRect(120, 1680, 3495, 255));
+    m_command4 = addCommand(m_frame2, "Command4",
+                            traits.narrowDateRow ? twipsRect(2400, 1540, 1215, 300)
+                                                 : twipsRect(120, 2005, 3495, 300));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_label3, m_label4, m_command4}) {
+        w->setFont(controlFont);
+    }
+
+    m_frame1 = new QFrame(this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setGeometry(twipsRect(2760, 2160, 3735, 615));
+    m_frame1->lower(); // the other-date command reaches below the top of the lower frame
+    m_command2 = addCommand(m_frame1, "Command2", twipsRect(240, 240, 1455, 255));
+    m_command1 = addCommand(m_frame1, "Command1", twipsRect(1920, 240, 1575, 255));
+    m_command2->setFont(controlFont);
+    m_command1->setFont(controlFont);
+
+    m_hscroll1->installEventFilter(this);
+    m_hscroll2->installEventFilter(this);
+    setTabOrder(m_hscroll1, m_hscroll2);
+    setTabOrder(m_hscroll2, m_command4);
+    setTabOrder(m_command4, m_command2);
+    setTabOrder(m_command2, m_command1);
+}
+
+void ClockPicker::connectSignals() {
+    connect(m_hscroll1, &QScrollBar::valueChanged, this, &ClockPicker::barMoved);
+    connect(m_hscroll2, &QScrollBar::valueChanged, this, &ClockPicker::barMoved);
+    connect(m_command4, &QPushButton::clicked, this, &ClockPicker::otherDate);
+    connect(m_command1, &QPushButton::clicked, this, &ClockPicker::confirm);
+    connect(m_command2, &QPushButton::clicked, this, &ClockPicker::reject);
+}
+
+void ClockPicker::applyColours() {
+    const ColourTable& colours = m_state.colours;
+    const QColor window = colourOf(colours[50]);
+    const QColor text = colourOf(colours[52]);
+    const QColor field = colourOf(colours[53]);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    for (QFrame* frame : {m_frame1, m_frame2}) {
+        frame->setStyleSheet(
+            QStringLiteral("#%1 { background-color: %2; border: 1px solid #a0a0a0; }")
+                .arg(frame->objectName(), window.name()));
+    }
+    paintControl(m_label1, window, text);
+    paintControl(m_label2, window, text);
+    paintControl(m_label3, field, text, true);
+    paintControl(m_label4, field, text, true);
+    for (QPushButton* command : {m_command1, m_command2, m_command4}) {
+        paintCommand(command, window, text);
+    }
+}
+
+// ---- Texts -------------------------------------------------------------------------------------
+
+QString ClockPicker::zoneText(float displayZone, Language language) {
+    const double magnitude = std::fabs(static_cast<double>(displayZone));
+    const double hours = std::floor(magnitude);
+    const int minutes = static_cast<int>(roundHalfEven((magnitude - hours) * 60.0));
+    const QString sign = displayZone < 0.0f ? QStringLiteral("- ") : QStringLiteral("+ ");
+    const QString hh = QStringLiteral("%1").arg(static_cast<int>(hours), 2, 10, QLatin1Char('0'));
+    const QString mm = QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
+    if (language == Language::French) {
+        return QStringLiteral(" Minutes  U.T.C. ") + sign + hh + QStringLiteral("Heures ") + mm +
+               QStringLiteral("Min");
+    }
+    return QStringLiteral("  U.T.C. ") + sign + hh + QStringLiteral(" : ") + mm;
+}
+
+void ClockPicker::retranslate() {
+    const Language language = m_state.language;
+    const bool tips = m_state.preferences.toolTipsOn;
+    m_command1->setToolTip(tips ? textIn(kValidateTip, language) : QString());
+    m_command2->setToolTip(tips ? textIn(kCancelTip, language) : QString());
+    m_command4->setToolTip(tips ? textIn(kOtherDateTip, language) : QString());
+    setWindowTitle(textIn(traitsOf(m_kind).caption, language));
+    m_command1->setText(textIn(kValidate, language));
+    m_command2->setText(textIn(kCancel, language));
+    m_command4->setText(textIn(kOtherDate, language));
+    m_label1->setText(textIn(kHours, language));
+    m_label2->setText(textIn(kMinutes, language));
+    drawClockHands();
+}
+
+// ---- Dial --------------------------------------------------------------------------------------
+
+void ClockPicker::paint(QPainter& painter) const {
+    const ColourTable& colours = m_state.colours;
+    const QColor shadow = colourOf(colours[kShadowEntry]);
+    const QColor dial = colourOf(colours[kDialEntry]);
+    const QColor hands = colourOf(colours[kHandEntry]);
+    const double side = kDialTwips / kTwipsPerPixel;
+    const QPointF centre(side / 2.0, side / 2.0);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(0.0, 0.0, side, side), dial);
+    drawFace(painter, shadow, kShadowOffset);
+    drawFace(painter, hands, 0.0);
+
+    // The hands are drawn on a clean disc inside the ticks.
+    const double discRadius = 0.7 * side / 2.0;
+    painter.setPen(QPen(dial, 1.0));
+    painter.setBrush(dial);
+    painter.drawEllipse(centre, discRadius, discRadius);
+
+    const double hourAngle = (hour() + minute() / 60.0) * kPi / 6.0;
+    const double minuteAngle = minute() * kPi / 30.0;
+    const QPointF shadowCentre = centre + QPointF(kShadowOffset, kShadowOffset) / kTwipsPerPixel;
+    painter.setPen(QPen(shadow, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(shadowCentre, dialPoint(0.4, hourAngle, kShadowOffset));
+    painter.setPen(QPen(shadow, 2.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(shadowCentre, dialPoint(0.6, minuteAngle, kShadowOffset));
+    painter.setPen(QPen(hands, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(centre, dialPoint(0.4, hourAngle));
+    painter.setPen(QPen(hands, 2.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(centre, dialPoint(0.6, minuteAngle));
+    painter.restore();
+}
+
+void ClockPicker::drawClockHands() {
+    const double shown = midnightOf(m_runningDate) + hour() / 24.0 + minute() / 1440.0;
+    const Language language = m_state.language;
+    const DateTimeTexts texts = FormatDateTimeText(shown, 0.0f, language);
+    m_label3->setText(QString::fromStdString(texts.dateText));
+    setFittedText(m_label4,
+                  QString::fromStdString(FormatTimeText(shown, language)) +
+                      zoneText(m_state.activePort.port.displayZone, language),
+                  8.25);
+    m_picture1->update();
+}
+
+// ---- Handlers ----------------------------------------------------------------------------------
+
+void ClockPicker::barMoved() {
+    if (m_loading) {
+        return;
+    }
+    m_runningDate = midnightOf(m_runningDate) + hour() / 24.0 + minute() / 1440.0;
+    drawClockHands();
+}
+
+void ClockPicker::otherDate() {
+    if (m_calendar == nullptr) {
+        m_calendar = new CalendarPicker(m_state, traitsOf(m_kind).calendar, m_services, this);
+    }
+    m_calendar->setInstanceDate(m_runningDate);
+    if (m_runCalendar(*m_calendar) == QDialog::Accepted) {
+        // The chosen day at the time of the bars.
+        m_runningDate = midnightOf(m_calendar->instanceDate()) + hour() / 24.0 + minute() / 1440.0;
+    }
+    retranslate();
+}
+
+void ClockPicker::confirm() {
+    m_runningDate = midnightOf(m_runningDate) + hour() / 24.0 + minute() / 1440.0;
+    m_startDate = m_runningDate;
+    QDialog::accept();
+}
+
+void ClockPicker::reject() {
+    QDialog::reject();
+}
+
+bool ClockPicker::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_hscroll1 || watched == m_hscroll2) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (moveBarByKey(static_cast<QScrollBar*>(watched), key)) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ClockPicker::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        retranslate();
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace zephrune

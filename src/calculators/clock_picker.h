@@ -1,0 +1,120 @@
+#pragma once
+
+#include "calculators/calendar_picker.h"
+#include "calculators/picker_support.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QScrollBar;
+
+namespace zephrune {
+
+struct AppState;
+
+// The three clocks of the program: one window design, one instance per calculator.
+enum class ClockPickerKind {
+    Hauteur,   // `HorlogeHauteur`: start of the water-height table
+    Mouillage, // `HorlogeMouillage`: start of the anchoring calculation
+    Courant,   // `HorlogeCourant`: start of the tidal-stream display
+};
+
+// Shows the calendar of a clock modally and returns its outcome. The program passes
+// `CalendarPicker::exec`; tests pass a function that answers the calendar and returns.
+using CalendarRunner = std::function<int(CalendarPicker&)>;
+
+// The clock picker: a modal window in which the user sets the start date and time of a
+// calculation with two bars, `HScroll1` for the hour (0..23) and `HScroll2` for the minute
+// (0..59), a drawn dial (`Picture1`) whose hands follow the bars, the date (`Label3`), the time
+// with the display zone of the active port (`Label4`), and an other-date command (`Command4`)
+// that opens the clock's calendar picker for the day.
+//
+// Each showing is a new window built on the start date (its seconds dropped): the running date,
+// always a whole minute, follows every move of a bar and every confirmed calendar day. `exec()`
+// returns Accepted when the user confirmed (`Command1`), the start date then being the running
+// date; Rejected on cancel (`Command2`, Escape, the title bar), the start date untouched.
+//
+// Opening it writes the dial colours into the colour table: entry 32 RGB(0, 0, 20) for shadows,
+// 34 RGB(255, 255, 0) for hands, dots, ticks and numerals, 33 the dial background, RGB(180, 0, 0)
+// with the night colours and RGB(0, 0, 100) by day.
+class ClockPicker : public QDialog {
+    Q_OBJECT
+public:
+    ClockPicker(AppState& state, ClockPickerKind kind, double startDate, PickerServices services,
+                QWidget* parent = nullptr);
+    ~ClockPicker() override;
+
+    ClockPickerKind kind() const { return m_kind; }
+    double startDate() const { return m_startDate; }
+    // The date and time on show (a Julian day in the display zone, a whole minute). It keeps the
+    // last value after a cancel; the caller may keep it.
+    double runningDate() const { return m_runningDate; }
+    int helpTopic() const;
+
+    // How the other-date command shows the calendar (exec by default).
+    void setCalendarRunner(CalendarRunner runner) { m_runCalendar = std::move(runner); }
+    // The clock's calendar picker, made at the first use of the other-date command.
+    CalendarPicker* calendar() const { return m_calendar; }
+
+    // Window caption, command captions, bar labels and tooltips in the current language
+    // (`SetClockCaptions`, `SetClockToolTips`), then the hands and labels (`DrawClockHands`).
+    void retranslate();
+
+    // The dial, face and hands, drawn at the size of `Picture1` (185 x 185 pixels) from its top
+    // left corner; the window, a printer or a test image use the same drawing.
+    void paint(QPainter& painter) const;
+    // The hour and minute the hands show.
+    int hour() const;
+    int minute() const;
+
+    // The texts of `Label4` after the time: " Minutes  U.T.C. + 01Heures 00Min" (French),
+    // "  U.T.C. + 01 : 00" (English), for a zone in hours east of Greenwich.
+    static QString zoneText(float displayZone, Language language);
+    static QSize windowSize();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void applyColours();
+    void barMoved();
+    void drawClockHands();
+    void otherDate();
+    void confirm();
+
+    AppState& m_state;
+    ClockPickerKind m_kind;
+    PickerServices m_services;
+    double m_startDate;
+    double m_runningDate = 0.0;
+    bool m_loading = false;
+    CalendarRunner m_runCalendar;
+    CalendarPicker* m_calendar = nullptr;
+
+    QWidget* m_picture1 = nullptr;
+    QFrame* m_frame1 = nullptr;
+    QFrame* m_frame2 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QScrollBar* m_hscroll1 = nullptr;
+    QScrollBar* m_hscroll2 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command4 = nullptr;
+};
+
+} // namespace zephrune

@@ -1,0 +1,295 @@
+#include "calculators/clock_picker.h"
+
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "engine/calendar.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+constexpr double kMinute = 1.0 / 1440.0;
+constexpr double kJune21of2026 = 2461212.5; // Sunday 21 June 2026, 00:00
+
+class ClockPickerTest : public ::testing::Test {
+protected:
+    ClockPickerTest() {
+        ApplyColourScheme(state.colours, 0.0f);
+        state.language = Language::French;
+        state.activePort.port.displayZone = 1.0f;
+    }
+
+    ClockPicker& open(double start, ClockPickerKind kind = ClockPickerKind::Hauteur) {
+        clock = std::make_unique<ClockPicker>(state, kind, start, PickerServices{messages, help});
+        clock->show();
+        clock->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(clock.get()));
+        return *clock;
+    }
+
+    template <typename T> T* control(const char* name) const {
+        T* found = clock->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString label(const char* name) const { return control<QLabel>(name)->text(); }
+
+    // The dial alone, as the window draws it.
+    QImage dial() const {
+        QImage image(185, 185, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        clock->paint(painter);
+        return image;
+    }
+
+    AppState state;
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    std::unique_ptr<ClockPicker> clock;
+};
+
+// Whether the dial shows the hand colour at fraction f of its radius at angle a (0 up,
+// clockwise), the geometry of the face: centre (92.5, 92.5), radius 92.5 pixels.
+bool handAt(const QImage& image, double fraction, double angle) {
+    const double x = 92.5 + fraction * 92.5 * std::sin(angle);
+    const double y = 92.5 - fraction * 92.5 * std::cos(angle);
+    return image.pixelColor(static_cast<int>(x), static_cast<int>(y)) == QColor(255, 255, 0);
+}
+
+// Loading drops the seconds of the start date; the bars and both labels show it; confirming it
+// unchanged stores the whole minute.
+TEST_F(ClockPickerTest, LoadsTheStartDateWithoutItsSecondsAndConfirmsIt) {
+    struct Case {
+        double start;
+        int hour;
+        int minute;
+    };
+    const Case cases[] = {
+        {kJune21of2026 + (10 * 60 + 15) * kMinute + 40.0 / 86400.0, 10, 15},
+        {kJune21of2026 + (10 * 60 + 15) * kMinute + 59.9 / 86400.0, 10, 15},
+        {kJune21of2026 + (10 * 60 + 15) * kMinute, 10, 15},
+        {kJune21of2026 + (23 * 60 + 59) * kMinute, 23, 59},
+        {kJune21of2026, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hour * 100 + c.minute);
+        open(c.start);
+        EXPECT_EQ(control<QScrollBar>("HScroll1")->value(), c.hour);
+        EXPECT_EQ(control<QScrollBar>("HScroll2")->value(), c.minute);
+        EXPECT_EQ(label("Label3"), QStringLiteral("dimanche, 21 juin 2026"));
+        const double whole = kJune21of2026 + (c.hour * 60 + c.minute) * kMinute;
+        EXPECT_NEAR(clock->runningDate(), whole, 1e-8);
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+        EXPECT_EQ(clock->result(), QDialog::Accepted);
+        EXPECT_NEAR(clock->startDate(), whole, 1e-8);
+    }
+    open(kJune21of2026 + (14 * 60 + 5) * kMinute);
+    EXPECT_EQ(label("Label4"), QStringLiteral("14 heures 05 Minutes  U.T.C. + 01Heures 00Min"));
+    state.language = Language::English;
+    clock->retranslate();
+    EXPECT_EQ(label("Label4"), QStringLiteral("14 : 05  U.T.C. + 01 : 00"));
+    EXPECT_EQ(label("Label3"), QStringLiteral("Sunday June, 21 2026"));
+}
+
+TEST(ClockPickerZone, ZoneTextGivesSignHoursAndMinutes) {
+    struct Case {
+        float zone;
+        const char* french;
+        const char* english;
+    };
+    const Case cases[] = {
+        {-3.5f, " Minutes  U.T.C. - 03Heures 30Min", "  U.T.C. - 03 : 30"},
+        {0.0f, " Minutes  U.T.C. + 00Heures 00Min", "  U.T.C. + 00 : 00"},
+        {5.75f, " Minutes  U.T.C. + 05Heures 45Min", "  U.T.C. + 05 : 45"},
+        {-12.0f, " Minutes  U.T.C. - 12Heures 00Min", "  U.T.C. - 12 : 00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClockPicker::zoneText(c.zone, Language::French), QString::fromUtf8(c.french));
+        EXPECT_EQ(ClockPicker::zoneText(c.zone, Language::English), QString::fromUtf8(c.english));
+    }
+}
+
+// Arrow and page keys move a bar by one step; the labels and the running date follow; Escape
+// cancels and leaves the start date as it was.
+TEST_F(ClockPickerTest, KeysMoveTheBarsAndEscapeCancels) {
+    const double start = kJune21of2026 + (10 * 60 + 15) * kMinute;
+    open(start);
+    auto* hours = control<QScrollBar>("HScroll1");
+    auto* minutes = control<QScrollBar>("HScroll2");
+    hours->setFocus();
+    QTest::keyClick(hours, Qt::Key_Right);
+    QTest::keyClick(hours, Qt::Key_Right);
+    QTest::keyClick(hours, Qt::Key_PageDown);
+    EXPECT_EQ(hours->value(), 13);
+    minutes->setFocus();
+    QTest::keyClick(minutes, Qt::Key_Left);
+    QTest::keyClick(minutes, Qt::Key_PageUp);
+    EXPECT_EQ(minutes->value(), 13);
+    EXPECT_EQ(label("Label4"), QStringLiteral("13 heures 13 Minutes  U.T.C. + 01Heures 00Min"));
+    EXPECT_NEAR(clock->runningDate(), kJune21of2026 + (13 * 60 + 13) * kMinute, 1e-8);
+    // The bars stop at their ends.
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(minutes, Qt::Key_Right);
+    }
+    EXPECT_EQ(minutes->value(), 59);
+
+    QTest::keyClick(minutes, Qt::Key_Escape);
+    EXPECT_FALSE(clock->isVisible());
+    EXPECT_EQ(clock->result(), QDialog::Rejected);
+    EXPECT_EQ(clock->startDate(), start);
+    // The abandoned time stays in the running date until the next loading.
+    EXPECT_NEAR(clock->runningDate(), kJune21of2026 + (13 * 60 + 59) * kMinute, 1e-8);
+
+    for (const char* name : {"HScroll1", "Command4", "Command1", "Command2"}) {
+        SCOPED_TRACE(name);
+        open(start);
+        control<QScrollBar>("HScroll1")->setValue(3);
+        QWidget* target = control<QWidget>(name);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(clock->result(), QDialog::Rejected);
+        EXPECT_EQ(clock->startDate(), start);
+    }
+}
+
+// The other-date command opens the clock's calendar on the running date; a confirmed day keeps
+// the time of the bars, a cancelled one changes nothing; cancelling the clock afterwards leaves
+// the start date as it was.
+TEST_F(ClockPickerTest, OtherDateTakesTheDayFromTheCalendar) {
+    const double start = kJune21of2026 + (8 * 60 + 45) * kMinute;
+    open(start, ClockPickerKind::Mouillage);
+    control<QScrollBar>("HScroll2")->setValue(50);
+    double seen = 0.0;
+    clock->setCalendarRunner([&seen](CalendarPicker& calendar) {
+        EXPECT_EQ(calendar.objectName(), QStringLiteral("CalendrierMouillage"));
+        seen = calendar.instanceDate();
+        calendar.show();
+        // June 2026 starts on a Monday: button 2 is Wednesday the 3rd.
+        calendar.findChild<QPushButton*>(QStringLiteral("Command1(2)"))->click();
+        calendar.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        return calendar.result();
+    });
+    QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton);
+    EXPECT_NEAR(seen, kJune21of2026 + (8 * 60 + 50) * kMinute, 1e-8);
+    EXPECT_NEAR(clock->runningDate(), kJune21of2026 - 18.0 + (8 * 60 + 50) * kMinute, 1e-8);
+    EXPECT_EQ(label("Label3"), QStringLiteral("mercredi, 3 juin 2026"));
+    EXPECT_EQ(control<QScrollBar>("HScroll2")->value(), 50);
+
+    clock->setCalendarRunner([](CalendarPicker& calendar) {
+        calendar.show();
+        calendar.findChild<QPushButton*>(QStringLiteral("Command1(20)"))->click();
+        calendar.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        return calendar.result();
+    });
+    QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton);
+    EXPECT_EQ(label("Label3"), QStringLiteral("mercredi, 3 juin 2026"));
+
+    QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(clock->result(), QDialog::Rejected);
+    EXPECT_EQ(clock->startDate(), start);
+
+    // Confirmed: the new day at the time of the bars.
+    open(start, ClockPickerKind::Hauteur);
+    clock->setCalendarRunner([](CalendarPicker& calendar) {
+        calendar.show();
+        calendar.findChild<QPushButton*>(QStringLiteral("Command1(2)"))->click();
+        calendar.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        return calendar.result();
+    });
+    QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(clock->result(), QDialog::Accepted);
+    EXPECT_NEAR(clock->startDate(), kJune21of2026 - 18.0 + (8 * 60 + 45) * kMinute, 1e-8);
+}
+
+// The hands: 13:30 puts the hour hand halfway between 1 and 2 and the minute hand on 6; 0:00 and
+// 12:00 draw the same dial. Dial colours follow the day and night schemes.
+TEST_F(ClockPickerTest, HandsFollowTheBarsAndTheDialTakesTheSchemeColours) {
+    open(kJune21of2026 + (13 * 60 + 30) * kMinute);
+    const QImage half = dial();
+    half.save(QStringLiteral("/tmp/zephrune_clock_dial_1330.png"));
+    const double pi = 3.14159265358979;
+    EXPECT_TRUE(handAt(half, 0.3, 1.5 * pi / 6.0));             // hour hand, 45 degrees
+    EXPECT_TRUE(handAt(half, 0.5, pi));                         // minute hand, down
+    EXPECT_FALSE(handAt(half, 0.3, 3.0 * pi / 6.0));            // nothing towards 3
+    EXPECT_FALSE(handAt(half, 0.5, 0.0));                       // nor towards 12
+    EXPECT_EQ(half.pixelColor(92, 150 + 2), QColor(0, 0, 100)); // below the minute hand's tip
+    EXPECT_EQ(state.colours[32], rgb(0, 0, 20));
+    EXPECT_EQ(state.colours[33], rgb(0, 0, 100));
+    EXPECT_EQ(state.colours[34], rgb(255, 255, 0));
+
+    open(kJune21of2026);
+    const QImage midnight = dial();
+    open(kJune21of2026 + 0.5);
+    EXPECT_EQ(dial(), midnight);
+    EXPECT_TRUE(handAt(midnight, 0.5, 0.0));
+
+    state.preferences.dayNightScheme = 1.0f;
+    ApplyColourScheme(state.colours, 1.0f);
+    open(kJune21of2026 + (9 * 60 + 10) * kMinute);
+    EXPECT_EQ(state.colours[33], rgb(180, 0, 0));
+    EXPECT_EQ(dial().pixelColor(92, 120), QColor(180, 0, 0)); // inside the ticks, below the centre
+    clock->grab().save(QStringLiteral("/tmp/zephrune_clock_night.png"));
+}
+
+// Captions, tooltips and help of the three windows.
+TEST_F(ClockPickerTest, ThreeWindowsWithTheirCaptionsToolTipsAndHelp) {
+    struct Case {
+        ClockPickerKind kind;
+        const char* name;
+        const char* frenchCaption;
+        int topic;
+    };
+    const Case cases[] = {
+        {ClockPickerKind::Hauteur, "HorlogeHauteur",
+         " Hauteur d'eau : date et heure du début des calculs", 530},
+        {ClockPickerKind::Mouillage, "HorlogeMouillage",
+         " Problème de mouillage : date et heure du début des calculs", 520},
+        {ClockPickerKind::Courant, "HorlogeCourant",
+         "  Cartes de courant, heure de début de l'affichage", 910},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(kJune21of2026 + 0.25, c.kind);
+        EXPECT_EQ(clock->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(clock->windowTitle(), QString::fromUtf8(c.frenchCaption));
+        EXPECT_EQ(clock->size(), QSize(432, 184));
+        EXPECT_EQ(control<QPushButton>("Command1")->toolTip(),
+                  QStringLiteral("Valider le changement de date de début des calculs"));
+        help.clear();
+        QTest::keyClick(clock.get(), Qt::Key_F1);
+        EXPECT_EQ(help.lastTopic(), c.topic);
+        clock->grab().save(QStringLiteral("/tmp/zephrune_clock_%1.png").arg(c.name));
+    }
+    EXPECT_EQ(control<QPushButton>("Command4")->geometry(), QRect(160, 103, 81, 20));
+
+    state.language = Language::English;
+    state.preferences.toolTipsOn = false;
+    open(kJune21of2026, ClockPickerKind::Mouillage);
+    EXPECT_EQ(clock->windowTitle(),
+              QStringLiteral(" Anchoring, Beaching : Start date and time of calculations"));
+    EXPECT_EQ(control<QPushButton>("Command1")->text(), QStringLiteral("&Validate "));
+    EXPECT_EQ(control<QPushButton>("Command4")->text(), QStringLiteral("&Other date"));
+    EXPECT_EQ(label("Label1"), QStringLiteral("Hours :"));
+    for (const char* name : {"Command1", "Command2", "Command4"}) {
+        EXPECT_TRUE(control<QPushButton>(name)->toolTip().isEmpty()) << name;
+    }
+}
+
+} // namespace
+} // namespace zephrune
