@@ -653,6 +653,7 @@ void ChartView::applyChartView(float centreLatitude, float centreLongitude, floa
                  .arg(indexPath()));
     }
     redraw();
+    emit viewChanged();
 }
 
 void ChartView::openControlWindow(QPointF clickTwips) {

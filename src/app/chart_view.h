@@ -138,6 +138,9 @@ signals:
     void displaySettingsChanged();
     // The chart was drawn again: the listed flags may have changed.
     void chartRedrawn();
+    // The user moved or zoomed the chart (centre, zoom in or out, reset of the control window):
+    // the ports on the chart have changed, the port lists follow.
+    void viewChanged();
     // Ctrl+Alt (or Ctrl+Shift) with a right click, access granted: switch the unlocked mode.
     void unlockToggled();
 
