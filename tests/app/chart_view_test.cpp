@@ -373,7 +373,7 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
     EXPECT_TRUE(enabled);
 
     // With a password set, the command asks for it; a wrong one opens nothing.
-    access.storedPassword = "secret  ";
+    access.stored = MakePasswordDigest("secret  ");
     prompt.queue(QString("wrong"));
     answer = [](ChartControlWindow& w) { w.button(ChartCommand::NewFesPort)->click(); };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
@@ -399,7 +399,7 @@ TEST_F(ChartViewTest, UnlockGestureAsksForThePasswordWhenOneIsSet) {
     bool controlOpened = false;
     answer = [&](ChartControlWindow&) { controlOpened = true; };
 
-    access.storedPassword = "Abc";
+    access.stored = MakePasswordDigest("Abc");
     prompt.queue(QString("abc")); // case counts
     QTest::mouseClick(view.get(), Qt::RightButton, Qt::ControlModifier | Qt::AltModifier,
                       QPoint(100, 100));
