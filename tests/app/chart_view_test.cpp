@@ -295,8 +295,10 @@ TEST_F(ChartViewTest, ControlWindowZoomsResetsAndWritesTheIndex) {
         EXPECT_EQ(w.button(ChartCommand::TogglePorts)->text(), QString("Hide &stations"));
         w.button(ChartCommand::ZoomIn)->click();
     };
+    QSignalSpy moved(view.get(), &ChartView::viewChanged);
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
     EXPECT_EQ(readChart(index(), 2).ZoomFactor, 1.5f);
+    EXPECT_EQ(moved.count(), 1);
     EXPECT_EQ(view->transform()->ChartZoom, 1.5);
 
     // Zoom 1.5: zoom out enabled and brings it back to 1.
@@ -328,6 +330,7 @@ TEST_F(ChartViewTest, ControlWindowZoomsResetsAndWritesTheIndex) {
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
     EXPECT_EQ(saved.count(), 1);
     EXPECT_FALSE(view->displaySettings().showPortsOnMap);
+    EXPECT_EQ(moved.count(), 4); // zoom in, zoom out, centre, reset; not Back nor the toggle
 }
 
 TEST_F(ChartViewTest, RightClickOutsideTheChartDisablesCentreAndFes) {
@@ -441,6 +444,61 @@ TEST_F(ChartViewTest, ChooseChartForPortWritesTheChosenRecord) {
     EXPECT_EQ(world.CentreLatitude, 0.18416f);
     EXPECT_EQ(world.CentreLongitude, 0.23787f);
     EXPECT_EQ(world.ZoomFactor, 1.0f);
+}
+
+int countColour(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += near(image.pixelColor(x, y), colour) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The shipped charts, read where the source tree keeps them (nothing is written).
+TEST(ShippedCharts, WorldAndRegionalChartsShowCoastAndPorts) {
+    const DataPaths shipped = DataPaths::under(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
+    ScriptedMessageService messages;
+    ChartView view(shipped,
+                   {messages, [] { return false; }, [](QDialog& d) { return d.result(); }});
+    view.setPorts({
+        {"Brest", 48.383, 4.495, 1, true, true},
+        {"Reykjavik", 64.15, 21.94, 2, true, true},
+        {"Bergen", 60.40, -5.32, 1, false, true},
+        {"New York", 40.70, 74.01, 3, true, true},
+    });
+    view.resize(view.sizeHint());
+    const ChartColours colours;
+    struct Case {
+        int chart;
+        std::vector<bool> listed;
+        const char* png;
+    };
+    const Case cases[] = {
+        {1, {true, true, true, true}, "/tmp/chart_world_shipped.png"},
+        {2, {true, true, true, false}, "/tmp/chart_north_east_atlantic_shipped.png"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view.selectChart(c.chart)) << c.chart;
+        const QImage image = view.renderImage();
+        image.save(QString::fromLatin1(c.png));
+        EXPECT_EQ(view.listedFlags(), c.listed) << c.chart;
+        EXPECT_GT(countColour(image, colours.coastline), 500) << c.chart;
+        for (int i = 0; i < 4; ++i) {
+            if (!c.listed[static_cast<std::size_t>(i)]) {
+                continue;
+            }
+            const ChartPort& port = view.ports()[static_cast<std::size_t>(i)];
+            const int entry = 2 * port.database + 2 - (port.mainPort ? 1 : 0);
+            EXPECT_TRUE(colourAround(image, view.portPoint(i) / 15.0,
+                                     colours.ports[static_cast<std::size_t>(entry - 3)]))
+                << c.chart << " " << port.name.toStdString();
+        }
+        // Brest lies on the coast: coastline within a few pixels of its dot.
+        EXPECT_TRUE(colourAround(image, view.portPoint(0) / 15.0, colours.coastline, 4)) << c.chart;
+    }
+    EXPECT_EQ(messages.requests().size(), 0u);
 }
 
 TEST(ChartAdapters, PortListColoursAndSettings) {
