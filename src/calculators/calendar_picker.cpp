@@ -235,7 +235,6 @@ void CalendarPicker::buildUi() {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("Command1(%1)").arg(i));
         button->setGeometry(twipsRect(240 + 960 * (i % 7), 1080 + 240 * (i / 7), 975, 255));
-        button->setAutoDefault(false);
         button->setFont(controlFont);
         button->setProperty("greyed", false);
         m_command1[static_cast<std::size_t>(i)] = button;
@@ -250,13 +249,11 @@ void CalendarPicker::buildUi() {
     m_command2 = new QPushButton(this);
     m_command2->setObjectName(QStringLiteral("Command2"));
     m_command2->setGeometry(twipsRect(840, 3120, 2295, 255));
-    m_command2->setAutoDefault(false);
     m_command2->setFont(controlFont);
 
     m_command3 = new QPushButton(this);
     m_command3->setObjectName(QStringLiteral("Command3"));
     m_command3->setGeometry(twipsRect(traits.cancelLeft, 3120, 2295, 255));
-    m_command3->setAutoDefault(false);
     m_command3->setFont(controlFont);
 }
 
@@ -419,7 +416,7 @@ void CalendarPicker::activateWindowStep() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setMonthList(instance.DateMonth);
     setYearBox(instance.DateYear);
-    layOutSheet(instance.DateMonth, instance.DateYear);
+    actualiseBoutons(instance.DateMonth, instance.DateYear);
     m_command2->setFocus(Qt::OtherFocusReason);
     markChosen(CellOfDay(m_sheet, instance.DateDay));
     showChosenDate();
@@ -429,7 +426,7 @@ void CalendarPicker::activateWindowStep() {
 
 // ---- Sheet -------------------------------------------------------------------------------------
 
-void CalendarPicker::layOutSheet(int month, int year) {
+void CalendarPicker::actualiseBoutons(int month, int year) {
     m_sheet = LayOutMonth(month, year);
     for (int i = 0; i < kSheetCells; ++i) {
         QPushButton* button = m_command1[static_cast<std::size_t>(i)];
@@ -496,7 +493,7 @@ void CalendarPicker::chooseDay(int cell) {
     // day lies in the neighbouring year, so that it always shows the year of the sheet.
     markChosen(-1);
     const int sheetYear = m_sheet.year;
-    layOutSheet(real.DateMonth, real.DateYear);
+    actualiseBoutons(real.DateMonth, real.DateYear);
     if (real.DateYear != sheetYear) {
         setYearBox(real.DateYear);
     }
@@ -511,7 +508,7 @@ void CalendarPicker::chooseMonth(int index) {
     const double moved = DateToJulianDay(atMidnight(date));
     const CalendarState real = JulianDayToDate(moved);
     m_selection = moved;
-    layOutSheet(real.DateMonth, real.DateYear);
+    actualiseBoutons(real.DateMonth, real.DateYear);
     chooseDay(CellOfDay(m_sheet, real.DateDay));
 }
 

@@ -43,6 +43,7 @@ enum class SillCalendarMode {
 // Accepted when the user confirmed (`Command2`), the instance date then holding the chosen day at
 // the time of day it was opened with; Rejected otherwise (`Command3`, Escape on any control, the
 // title bar), the instance date untouched. Every showing starts afresh from the instance date.
+// Enter or the space bar on a focused command or day button clicks it.
 //
 // Typing in the year box moves the sheet at every keystroke; a year beyond +-4700 is refused
 // with a message and the previous year comes back. Leaving the year box while it reads no year
@@ -94,7 +95,8 @@ private:
     void connectSignals();
 
     void activateWindowStep();
-    void layOutSheet(int month, int year);
+    // Lays the month out on the 42 day buttons.
+    void actualiseBoutons(int month, int year);
     void markChosen(int cell);
     void chooseDay(int cell);
     void chooseMonth(int index);

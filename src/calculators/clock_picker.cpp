@@ -178,7 +178,6 @@ QPushButton* addCommand(QWidget* parent, const char* name, const QRect& place) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(place);
-    button->setAutoDefault(false);
     return button;
 }
 

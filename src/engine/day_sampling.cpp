@@ -155,4 +155,37 @@ Outcome<SampleDayPair> ComputeSampleDay(const DaySamplingInputs& inputs,
     return pair;
 }
 
+Outcome<SampleDayPair> ComputeDailyHeights(const DaySamplingInputs& inputs,
+                                           const TideEventList& dailyExtremes, double start) {
+    return ComputeSampleDay(inputs, dailyExtremes, start, SamplingUse::DailyGraph);
+}
+
+Outcome<SampleDayPair> ComputeHeightDayValues(const DaySamplingInputs& inputs,
+                                              const TideEventList& extremes, double start) {
+    return ComputeSampleDay(inputs, extremes, start, SamplingUse::Calculator);
+}
+
+Outcome<SampleDayPair> ComputeSillDayHeights(const DaySamplingInputs& inputs,
+                                             const TideEventList& extremes, double start) {
+    return ComputeSampleDay(inputs, extremes, start, SamplingUse::Calculator);
+}
+
+Outcome<SampleDayPair> ComputeAnchoringDayDepths(const DaySamplingInputs& inputs,
+                                                 const TideEventList& extremes, double start,
+                                                 float chartedDepthMetres) {
+    Outcome<SampleDayPair> pair =
+        ComputeSampleDay(inputs, extremes, start, SamplingUse::Calculator);
+    if (pair) {
+        const float depth = chartedDepthMetres / inputs.heightUnitFactor;
+        for (SampleDay* day : {&pair->first, &pair->second}) {
+            if (day->branch != SamplingBranch::None) {
+                for (float& height : day->heights) {
+                    height = height + depth;
+                }
+            }
+        }
+    }
+    return pair;
+}
+
 } // namespace zephrune

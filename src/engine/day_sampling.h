@@ -113,6 +113,26 @@ Outcome<SampleDayPair> ComputeSampleDay(const DaySamplingInputs& inputs,
                                         const TideEventList& correctedExtremes, double start,
                                         SamplingUse use);
 
+// The four windows' sample days, by their operation names. Each takes the start instant S of its
+// caller's day loop and the corrected extremes its caller searched (read for a subordinate port
+// only).
+// - Daily graph: S is the shown day's display midnight; `dailyExtremes` the daily list.
+Outcome<SampleDayPair> ComputeDailyHeights(const DaySamplingInputs& inputs,
+                                           const TideEventList& dailyExtremes, double start);
+// - Height table: S is the table's start plus whole days; the window places sample n at table
+//   index round_half_even((instant - start of the table) x 1440) + 1.
+Outcome<SampleDayPair> ComputeHeightDayValues(const DaySamplingInputs& inputs,
+                                              const TideEventList& extremes, double start);
+// - Sill: S is a day of the sill period; the samples go with their instants to the crossing
+//   detector (not those of a port without constants).
+Outcome<SampleDayPair> ComputeSillDayHeights(const DaySamplingInputs& inputs,
+                                             const TideEventList& extremes, double start);
+// - Anchoring: depths, the height plus the charted depth (metres, negative for a drying height)
+//   in the display unit, in both arrays; S carries the time of day of the calculation's start.
+Outcome<SampleDayPair> ComputeAnchoringDayDepths(const DaySamplingInputs& inputs,
+                                                 const TideEventList& extremes, double start,
+                                                 float chartedDepthMetres);
+
 // The engine midnight on or before the start of the sample day, M = Int(S + (constituentZone -
 // displayZone)/24 + 0.5) - 0.5. A calculator searches the extremes of a subordinate port from
 // M - 1 to M + 2 before each sample day.

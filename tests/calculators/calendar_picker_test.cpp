@@ -185,6 +185,16 @@ TEST_F(CalendarPickerTest, MonthSheetsFromMondayWithNeighbouringDaysGreyed) {
             EXPECT_EQ(greyed(i), i >= w + c.length) << i;
         }
     }
+    // The sheet of December 4700 is the last: its greyed January days choose nothing.
+    const double chosen = picker->selection();
+    day(40)->click();
+    EXPECT_EQ(picker->selection(), chosen);
+    EXPECT_EQ(picker->sheet().year, 4700);
+    // The greyed 31 December of a January sheet moves the year box to the year before.
+    open(jd(2026, 1, 10));
+    day(2)->click();
+    EXPECT_EQ(picker->selection(), jd(2025, 12, 31));
+    EXPECT_EQ(yearBox()->text(), QStringLiteral("2025"));
 }
 
 TEST_F(CalendarPickerTest, GreyedDayMovesTheSheetToItsMonth) {
@@ -289,7 +299,16 @@ TEST_F(CalendarPickerTest, EmptyYearBoxIsRefusedUnlessTheUserCancels) {
     EXPECT_TRUE(picker->isVisible()); // no confirming from a year that does not exist
     EXPECT_EQ(messages.requests().size(), 2u);
 
+    // Escape still cancels, without a word.
     messages.clear();
+    yearBox()->setFocus();
+    QTest::keyClick(yearBox(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_TRUE(messages.requests().empty());
+
+    open(opened);
+    typeYear(QString());
     QTest::mousePress(control<QPushButton>(QStringLiteral("Command3")), Qt::LeftButton);
     settle();
     EXPECT_FALSE(picker->isVisible());

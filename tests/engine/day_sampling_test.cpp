@@ -361,5 +361,29 @@ TEST(DaySampling, WindowsChooseTheirBranches) {
     EXPECT_FALSE(uncovered.ok());
 }
 
+// The anchoring depths are the heights plus the charted depth in the display unit, in whichever
+// arrays the port fills.
+TEST(DaySampling, AnchoringDepthsAddTheChartedDepth) {
+    DaySamplingInputs flat = constantPort(PredictionMethod::Simplified, PortRecordKind::Main);
+    flat.heightUnitFactor = 0.3048f;
+    const Outcome<SampleDayPair> depths =
+        ComputeAnchoringDayDepths(flat, TideEventList{}, kJune21of2026 + 0.4, -1.2f);
+    ASSERT_TRUE(depths.ok());
+    // (2.5 m - 1.2 m) / 0.3048 = 4.2651 ft
+    EXPECT_NEAR(depths->first.heights[700], 4.26509f, 2e-5);
+    EXPECT_NEAR(depths->second.heights[700], 4.26509f, 2e-5);
+
+    const DaySamplingInputs tide = m2Port(0.0f, 0.0f);
+    const Outcome<SampleDayPair> heights =
+        ComputeSillDayHeights(tide, TideEventList{}, kJune21of2026);
+    const Outcome<SampleDayPair> deep =
+        ComputeAnchoringDayDepths(tide, TideEventList{}, kJune21of2026, 10.0f);
+    ASSERT_TRUE(heights.ok() && deep.ok());
+    EXPECT_EQ(deep->second.branch, SamplingBranch::None);
+    for (int n = 0; n < kSamplesPerDay; n += 97) {
+        EXPECT_NEAR(deep->first.heights[n], heights->first.heights[n] + 10.0f, 1e-5);
+    }
+}
+
 } // namespace
 } // namespace zephrune
