@@ -1,0 +1,363 @@
+#include "calculators/daily_graph_window.h"
+
+#include "calculators/calendar_picker.h"
+#include "calculators/daily_graph_command.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "engine/texts.h"
+#include "platform/clock.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+// Midnights counted by hand from 2000-01-01 0 h = JD 2451544.5: 21 June 2026 (a Sunday) is
+// 9,668 days later; 31 January 2026 is 9,527 days later.
+constexpr double kSunday21June2026 = 2461212.5;
+constexpr double kJan31st2026 = 2461071.5;
+constexpr double kDegree = 3.14159265358979 / 180.0;
+
+enum class Kind { M2Only, ConstantOnly, Subordinate };
+
+class DailyGraphWindowTest : public ::testing::Test {
+protected:
+    DailyGraphWindowTest() {
+        state.paths = DataPaths::under(folder.path());
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+    }
+
+    // One port in the list, active. M2 only: Z0 2 m, M2 1.5 m. Constant only: Z0 2.5 m and no
+    // constituent. Subordinate: high waters 1 h later and 0.5 m higher, low waters 30 min later,
+    // than a main port whose tide is K1 alone (one high and one low water a day).
+    void usePort(Kind kind, float displayZone = 0.0f) {
+        PortListEntry entry;
+        entry.name = kind == Kind::Subordinate ? "Anse du Test" : "Testport";
+        entry.database = PortDatabaseId::BuiltIn;
+        entry.referenceDatabase = PortDatabaseId::BuiltIn;
+        entry.kind =
+            kind == Kind::Subordinate ? PortRecordKind::ForeignSubordinate : PortRecordKind::Main;
+        entry.listPosition = 1;
+        state.portList.entries = {entry};
+        state.preferences.activePortIndex = 1;
+
+        PortData port;
+        port.name = entry.name;
+        port.referenceName = kind == Kind::Subordinate ? "Diurnal Main" : entry.name;
+        port.constituentZone = 0.0f;
+        port.displayZone = displayZone;
+        port.latitude = 48.383f;
+        port.longitude = 4.495f;
+        TenConstituentTable ten;
+        switch (kind) {
+        case Kind::M2Only:
+            ten.meanLevel = 200.0f;
+            ten.amplitudes[4] = 1500.0f;
+            break;
+        case Kind::ConstantOnly:
+            ten.meanLevel = 250.0f;
+            break;
+        case Kind::Subordinate:
+            ten.meanLevel = 200.0f;
+            ten.amplitudes[1] = 1000.0f;
+            port.foreign.hwTimeMinutes = 60.0f;
+            port.foreign.hwHeightOffset = 0.5f;
+            port.foreign.lwTimeMinutes = 30.0f;
+            break;
+        }
+        port.tenTable = ten;
+        port.constituents = setFromTenTable(ten);
+        state.activePort.port = port;
+        state.activePort.hasHarmonicData = kind != Kind::ConstantOnly;
+        state.activePort.observerLatitude = 48.383f * static_cast<float>(kDegree);
+        state.activePort.observerLongitude = 4.495f * static_cast<float>(kDegree);
+    }
+
+    DailyGraphWindow& open(double day, DailyPeriod period = DailyPeriod::Day) {
+        state.preferences.dailyPeriodLength = static_cast<std::int16_t>(period);
+        state.dailyGraph.dailyGraphDate = day;
+        state.recalculation.dailyRecomputeNeeded = true;
+        state.recalculation.dailyRefreshFlags = {true, true, true};
+        window = std::make_unique<DailyGraphWindow>(
+            state, DailyGraphServices{messages, help, clock, runner});
+        window->activate();
+        return *window;
+    }
+
+    QString label(int number) const {
+        auto* found = window->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
+        EXPECT_NE(found, nullptr) << number;
+        return found != nullptr ? found->text() : QString();
+    }
+    QListWidget* list() const { return window->findChild<QListWidget*>(QStringLiteral("List1")); }
+
+    QStringList dateLines() const {
+        QStringList lines;
+        for (const QString& line : window->listLines()) {
+            if (line.startsWith(QLatin1Char('-'))) {
+                lines << line;
+            }
+        }
+        return lines;
+    }
+
+    // Minutes of the day of a "hh : mm.m" text.
+    static double minutesOf(const QString& text) {
+        const QStringList parts = text.split(QLatin1Char(':'));
+        return parts.size() == 2 ? parts[0].trimmed().toDouble() * 60 + parts[1].toDouble() : -1;
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC)};
+    DailyDialogRunner runner = [](QDialog& dialog) { return dialog.exec(); };
+    std::unique_ptr<DailyGraphWindow> window;
+};
+
+TEST_F(DailyGraphWindowTest, TheDayOfAnM2PortListsItsTidesUnderTheSkyOfBrest) {
+    usePort(Kind::M2Only);
+    DailyGraphWindow& graph = open(kSunday21June2026);
+
+    EXPECT_EQ(label(1), QStringLiteral("Testport"));
+    EXPECT_EQ(label(2), QStringLiteral("Sunday June, 21 2026"));
+    EXPECT_EQ(label(9), QStringLiteral("Main station"));
+    EXPECT_EQ(label(19), QStringLiteral("Semidiurnal tide."));
+    EXPECT_EQ(label(21), QStringLiteral("U.T.C. + 00 : 00"));
+
+    // One date line, then high and low waters alternating, 12 h 25 min apart, at Z0 +- M2.
+    const QStringList& lines = graph.listLines();
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("-SUNDAY JUNE, 21 2026"));
+    EXPECT_EQ(dateLines().size(), 1);
+    QList<double> highs;
+    QList<double> lows;
+    for (const TideEvent& e : graph.extremes()) {
+        if (e.correctedTime < kSunday21June2026 || e.correctedTime >= kSunday21June2026 + 1) {
+            continue;
+        }
+        (e.isHigh ? highs : lows) << e.correctedTime;
+        EXPECT_NEAR(e.correctedHeight, e.isHigh ? 3.5 : 0.5, 0.1);
+        // The curve passes through each extreme of the list.
+        const int minute =
+            static_cast<int>(std::lround((e.correctedTime - kSunday21June2026) * 1440.0));
+        EXPECT_NEAR(graph.samples().first.heights[static_cast<std::size_t>(minute)],
+                    e.correctedHeight, 0.005);
+    }
+    EXPECT_EQ(highs.size() + lows.size(), lines.size() - 4); // date line, blank, two ends
+    EXPECT_GE(highs.size(), 1);
+    EXPECT_GE(lows.size(), 1);
+    EXPECT_EQ(highs.size() + lows.size(), 4);
+    if (highs.size() == 2) {
+        EXPECT_NEAR((highs[1] - highs[0]) * 1440.0, 745.2, 3.0); // M2's period, 12.42 h
+    }
+    for (int i = 2; i < lines.size() - 2; ++i) {
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("H.W. ")) ||
+                    lines[i].startsWith(QStringLiteral(" L.W. ")))
+            << lines[i].toStdString();
+    }
+
+    // Brest (48.38 N, 4.50 W) on 21 June 2026, in universal time, by hand: true noon at
+    // 12:00 + 4.50 x 4 min + 1.8 min (equation of time) = 12:19.8; with the declination 23.44 and
+    // the rise-and-set altitude -0.833, cos H = (sin -0.833 - sin 48.38 sin 23.44) /
+    // (cos 48.38 cos 23.44) = -0.512, H = 120.8 degrees = 8 h 03.2 min: sunrise 04:16.6 and
+    // sunset 20:23.0.
+    EXPECT_NEAR(minutesOf(label(15)), 4 * 60 + 16.6, 1.5) << label(15).toStdString();
+    EXPECT_NEAR(minutesOf(label(16)), 20 * 60 + 23.0, 1.5) << label(16).toStdString();
+    EXPECT_FALSE(label(6).isEmpty());
+    EXPECT_TRUE(label(4).endsWith(QStringLiteral(" days")));
+    EXPECT_FALSE(label(7).isEmpty());
+
+    // The flags are cleared: a second activation rebuilds nothing.
+    EXPECT_EQ(state.recalculation.dailyRefreshFlags, (std::array<bool, 3>{false, false, false}));
+}
+
+TEST_F(DailyGraphWindowTest, TheWeekRunsFromMondayToTheShownSundayAndShowsItsDateAtTheTop) {
+    usePort(Kind::M2Only);
+    DailyGraphWindow& graph = open(kSunday21June2026);
+    graph.choosePeriod(DailyPeriod::Week);
+
+    EXPECT_EQ(graph.periodBounds().firstDay, kSunday21June2026 - 6);
+    EXPECT_EQ(graph.periodBounds().lastDay, kSunday21June2026);
+    const QStringList dates = dateLines();
+    ASSERT_EQ(dates.size(), 7);
+    EXPECT_EQ(dates.first(), QStringLiteral("-MONDAY JUNE, 15 2026"));
+    EXPECT_EQ(dates.last(), QStringLiteral("-SUNDAY JUNE, 21 2026"));
+    EXPECT_EQ(list()->currentItem()->text(), dates.last());
+    EXPECT_EQ(state.preferences.dailyPeriodLength, 7);
+    EXPECT_EQ(graph.shownDay(), kSunday21June2026);
+
+    // Next week: the next Sunday, its week from the Monday after.
+    graph.nextPeriod();
+    EXPECT_EQ(graph.shownDay(), kSunday21June2026 + 7);
+    EXPECT_EQ(graph.periodBounds().firstDay, kSunday21June2026 + 1);
+    EXPECT_EQ(label(2), QStringLiteral("Sunday June, 28 2026"));
+}
+
+TEST_F(DailyGraphWindowTest, EveryDayOfTheWeekCanBeChosenInTheListWestOfTheConstantsZone) {
+    // Times shown five hours west of the constants' zone: the list's Sunday must still be
+    // reachable.
+    usePort(Kind::M2Only, -5.0f);
+    DailyGraphWindow& graph = open(kSunday21June2026 - 4, DailyPeriod::Week); // Wednesday
+    const QStringList& lines = graph.listLines();
+    QList<int> dateRows;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1Char('-'))) {
+            dateRows << i;
+        }
+    }
+    ASSERT_EQ(dateRows.size(), 7);
+    for (int d = 6; d >= 0; --d) {
+        // A click on the line under the date line (a high or low water of that day).
+        list()->setCurrentRow(dateRows[d] + 2);
+        EXPECT_EQ(graph.shownDay(), kSunday21June2026 - 6 + d) << d;
+        EXPECT_EQ(state.dailyGraph.dailyGraphDate, graph.shownDay());
+        EXPECT_EQ(list()->currentRow(), dateRows[d]); // the date line is selected again
+    }
+    EXPECT_EQ(label(2), QStringLiteral("Monday June, 15 2026"));
+    // The list was not refilled; the curve is that of the chosen day.
+    EXPECT_EQ(graph.listLines(), lines);
+
+    // Page Down moves to the next date line; on the last one nothing changes.
+    list()->setCurrentRow(dateRows[5]);
+    QTest::keyClick(list(), Qt::Key_PageDown);
+    EXPECT_EQ(list()->currentRow(), dateRows[6]);
+    QTest::keyClick(list(), Qt::Key_PageDown);
+    EXPECT_EQ(list()->currentRow(), dateRows[6]);
+    EXPECT_EQ(graph.shownDay(), kSunday21June2026);
+}
+
+TEST_F(DailyGraphWindowTest, MonthStepsFromTheLastDayOfJanuary) {
+    usePort(Kind::M2Only);
+    DailyGraphWindow& graph = open(kJan31st2026, DailyPeriod::Month);
+    EXPECT_EQ(dateLines().size(), 31);
+    graph.nextPeriod();
+    EXPECT_EQ(graph.shownDay(), kJan31st2026 + 28); // 28 February
+    EXPECT_EQ(dateLines().size(), 28);
+    EXPECT_EQ(dateLines().last(), QStringLiteral("-SATURDAY FEBRUARY, 28 2026"));
+    graph.nextPeriod();
+    EXPECT_EQ(graph.shownDay(), kJan31st2026 + 56); // 28 March
+    graph.previousPeriod();
+    graph.previousPeriod();
+    EXPECT_EQ(graph.shownDay(), kJan31st2026 - 3); // 28 January
+}
+
+TEST_F(DailyGraphWindowTest, APortWithoutConstantsShowsTheLowRangeTextAndAFlatLevel) {
+    usePort(Kind::ConstantOnly);
+    state.language = Language::French;
+    DailyGraphWindow& graph = open(kSunday21June2026);
+    EXPECT_EQ(graph.listLines(), QStringList({QStringLiteral("-DIMANCHE, 21 JUIN 2026"),
+                                              QStringLiteral("Marnage inférieur à 50 cm."),
+                                              QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(label(19), QStringLiteral("Marnage inférieur à 50 cm."));
+    for (int m : {0, 700, 1440}) {
+        EXPECT_FLOAT_EQ(graph.samples().first.heights[static_cast<std::size_t>(m)], 2.5f);
+    }
+}
+
+TEST_F(DailyGraphWindowTest, ASubordinatePortDrawsItsOwnCurveAndReadsItUnderTheMouse) {
+    usePort(Kind::Subordinate);
+    DailyGraphWindow& graph = open(kSunday21June2026);
+    EXPECT_EQ(label(9), QStringLiteral("Subordinated to :"));
+    EXPECT_EQ(label(10), QStringLiteral("Diurnal Main"));
+    EXPECT_EQ(label(19), QStringLiteral("Diurnal tide."));
+    ASSERT_NE(graph.drawing(), nullptr);
+    EXPECT_TRUE(graph.drawing()->inputs().subordinate);
+
+    // Two extremes in the day: the corrected high water 0.5 m above the main port's, one hour
+    // later; the subordinate curve passes through it.
+    const TideEvent* high = nullptr;
+    int inDay = 0;
+    for (const TideEvent& e : graph.extremes()) {
+        if (e.correctedTime >= kSunday21June2026 && e.correctedTime < kSunday21June2026 + 1) {
+            ++inDay;
+            if (e.isHigh) {
+                high = &e;
+            }
+        }
+    }
+    EXPECT_EQ(inDay, 2);
+    ASSERT_NE(high, nullptr);
+    EXPECT_NEAR(high->correctedHeight - high->height, 0.5, 1e-4);
+    EXPECT_NEAR((high->correctedTime - high->time) * 1440.0, 60.0, 1e-3);
+    const int minute =
+        static_cast<int>(std::lround((high->correctedTime - kSunday21June2026) * 1440.0));
+    EXPECT_NEAR(graph.samples().second.heights[static_cast<std::size_t>(minute)],
+                high->correctedHeight, 0.001);
+
+    // The readout while the left button is held over that minute.
+    window->show();
+    QWidget* picture = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(picture, nullptr);
+    const double pixelsPerTwip = picture->width() / double(DailyGraphDrawing::kWidth);
+    const int x =
+        static_cast<int>(std::lround(DailyGraphDrawing::xOfMinute(minute) * pixelsPerTwip));
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(x, picture->height() / 2));
+    ASSERT_TRUE(graph.readoutShown());
+    const int readMinute = DailyGraphDrawing::minuteOfX(x / pixelsPerTwip);
+    const QString expected =
+        QString::fromStdString(
+            FormatTimeText(kSunday21June2026 + readMinute / 1440.0, Language::English)) +
+        QStringLiteral(" : ") +
+        QString::fromStdString(
+            FormatHeightText(graph.samples().second.heights[static_cast<std::size_t>(readMinute)],
+                             1.0f, Language::English));
+    EXPECT_EQ(graph.readoutText(), expected);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(x, picture->height() / 2));
+    EXPECT_FALSE(graph.readoutShown());
+    // Over the height labels on the right nothing is read.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(picture->width() - 10, 200));
+    EXPECT_FALSE(graph.readoutShown());
+}
+
+TEST_F(DailyGraphWindowTest, TheDayCommandOpensTheGraphOnTheConfirmedDate) {
+    usePort(Kind::M2Only, 2.0f);
+    QWidget owner;
+    bool confirm = false;
+    DailyGraphCommand command(state,
+                              DailyGraphServices{messages, help, clock,
+                                                 [&confirm](QDialog& dialog) {
+                                                     dialog.show();
+                                                     QPushButton* button =
+                                                         dialog.findChild<QPushButton*>(
+                                                             confirm ? QStringLiteral("Command2")
+                                                                     : QStringLiteral("Command3"));
+                                                     EXPECT_NE(button, nullptr);
+                                                     if (button != nullptr) {
+                                                         button->click();
+                                                     }
+                                                     return dialog.result();
+                                                 }},
+                              &owner);
+
+    state.dailyGraph.dailyGraphDate = kJan31st2026;
+    command.run(); // cancelled: nothing opens, the day stays
+    EXPECT_EQ(command.window(), nullptr);
+    EXPECT_EQ(state.dailyGraph.dailyGraphDate, kJan31st2026);
+
+    confirm = true;
+    command.run(); // the calendar opens on the present day of the port (21 June, 14:00)
+    ASSERT_NE(command.window(), nullptr);
+    EXPECT_TRUE(command.window()->isVisible());
+    EXPECT_EQ(command.window()->shownDay(), kSunday21June2026);
+    EXPECT_EQ(state.dailyGraph.dailyGraphDate, kSunday21June2026);
+    EXPECT_FALSE(command.window()->listLines().isEmpty());
+    command.closeWindow();
+}
+
+} // namespace
+} // namespace zephrune
