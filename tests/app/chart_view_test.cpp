@@ -273,6 +273,37 @@ TEST_F(ChartViewTest, PointerNearAPortShowsItsName) {
     EXPECT_FALSE(label->isVisible());
 }
 
+// The name shows within 127 twips of a port's centre, not at 128 (positions below a pixel).
+TEST_F(ChartViewTest, NameShowsWithin127TwipsNotAt128) {
+    ASSERT_TRUE(view->selectChart(2));
+    auto* label = view->findChild<QLabel*>("Label9");
+    const auto moveTo = [&](QPointF twips) {
+        const QPointF local = twips / 15.0;
+        QMouseEvent move(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &move);
+    };
+    const QPointF brest = view->portPoint(0);
+    moveTo(brest + QPointF(0, 127));
+    EXPECT_TRUE(label->isVisible());
+    moveTo(brest + QPointF(0, 128));
+    EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(ChartViewTest, PlainClickWithLegendShownSavesSettings) {
+    ASSERT_TRUE(view->selectChart(2));
+    ChartDisplaySettings settings;
+    settings.showLegend = true;
+    view->setDisplaySettings(settings);
+    QSignalSpy saved(view.get(), &ChartView::displaySettingsChanged);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_EQ(saved.count(), 1);
+    settings.showLegend = false;
+    view->setDisplaySettings(settings);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_EQ(saved.count(), 1);
+}
+
 TEST(PortLabel, TextOfPositions) {
     EXPECT_EQ(portLabelText(" Port ", 47.5, 3.25), QString("Port  47° 30,0' N  003° 15,0' W"));
     EXPECT_EQ(portLabelText("Zero", 0, 0), QString("Zero  00° 00,0'     000° 00,0'     "));
