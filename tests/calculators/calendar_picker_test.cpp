@@ -113,6 +113,13 @@ void expectRun(const std::vector<int>& numbers, int first, int count, int from) 
 
 // October 1582 starts on a Monday and lost ten days: 1..4 then 15..31, November greyed after.
 TEST_F(CalendarPickerTest, October1582HasTwentyOneDaysAndSwitchesCalendar) {
+    open(jd(1582, 10, 2, 9, 30));
+    EXPECT_EQ(label("Label2"), QStringLiteral("Calendrier julien"));
+    EXPECT_EQ(boldButton(), 1);
+    day(4)->click();
+    EXPECT_EQ(label("Label3"), QStringLiteral("vendredi, 15 octobre 1582"));
+    EXPECT_EQ(label("Label2"), QStringLiteral("Calendrier grégorien"));
+
     open(jd(1582, 10, 20, 9, 30));
     EXPECT_EQ(picker->sheet().weekdayOfFirst, 0);
     const std::vector<int> n = numbers();
@@ -309,8 +316,10 @@ TEST_F(CalendarPickerTest, EmptyYearBoxIsRefusedUnlessTheUserCancels) {
 
     open(opened);
     typeYear(QString());
-    QTest::mousePress(control<QPushButton>(QStringLiteral("Command3")), Qt::LeftButton);
+    QPushButton* cancel = control<QPushButton>(QStringLiteral("Command3"));
+    QTest::mousePress(cancel, Qt::LeftButton);
     settle();
+    QTest::mouseRelease(cancel, Qt::LeftButton);
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(picker->result(), QDialog::Rejected);
     EXPECT_TRUE(messages.requests().empty());
@@ -362,6 +371,7 @@ TEST_F(CalendarPickerTest, ExecReturnsTheOutcomeAndF1OpensTheHelpTopic) {
         QTimer::singleShot(0, &p, [&p] {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
             QTest::keyClick(&p, Qt::Key_F1);
+            p.grab().save(QStringLiteral("/tmp/zephrune_%1.png").arg(p.objectName()));
             p.findChild<QPushButton*>(QStringLiteral("Command1(14)"))->click();
             p.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
         });
