@@ -304,6 +304,23 @@ TEST_F(ChartViewTest, PlainClickWithLegendShownSavesSettings) {
     EXPECT_EQ(saved.count(), 1);
 }
 
+TEST_F(ChartViewTest, ControlWindowOpensAtTheClickOrAboveLeftNearTheCorner) {
+    ASSERT_TRUE(view->selectChart(2));
+    QPoint placed;
+    QSize size;
+    answer = [&](ChartControlWindow& w) {
+        placed = w.pos();
+        size = w.size();
+    };
+    const QPoint topLeft(20, 20);
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, topLeft);
+    EXPECT_EQ(placed, view->mapToGlobal(topLeft));
+    const QPoint corner(490, 380);
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, corner);
+    EXPECT_EQ(placed, view->mapToGlobal(corner) - QPoint(size.width(), size.height()));
+    EXPECT_EQ(size, QSize(120, 288)); // 1800 x 4320 twips
+}
+
 TEST(PortLabel, TextOfPositions) {
     EXPECT_EQ(portLabelText(" Port ", 47.5, 3.25), QString("Port  47° 30,0' N  003° 15,0' W"));
     EXPECT_EQ(portLabelText("Zero", 0, 0), QString("Zero  00° 00,0'     000° 00,0'     "));
