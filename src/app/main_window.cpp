@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -372,6 +373,10 @@ void MainWindow::connectSignals() {
         const QString name = it.key();
         connect(it.value(), &QAction::triggered, this, [this, name] {
             if (const auto handler = m_commands.find(name); handler != m_commands.end()) {
+                // A guarded command goes on only when the access check lets it.
+                if (m_commandGuard && !m_commandGuard(name)) {
+                    return;
+                }
                 handler.value()();
             }
         });
@@ -625,6 +630,7 @@ void MainWindow::readLanguage() {
 void MainWindow::runSplash() {
     SplashWindow splash(m_state.language, m_services.messages, this);
     splash.setStartupWork([this] {
+        centreOnScreen();
         if (m_hooks.loadPortList) {
             m_hooks.loadPortList();
         }
@@ -635,6 +641,27 @@ void MainWindow::runSplash() {
         }
     });
     m_services.runDialog(splash);
+}
+
+void MainWindow::centreOnScreen() {
+    // Centred in each direction in which the screen is more than 1.2 times as large as the
+    // window; otherwise the window keeps its designed place in that direction.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    ensurePolished();
+    layout()->activate();
+    const QRect area = screen->availableGeometry();
+    const QSize own = frameGeometry().size().expandedTo(sizeHint());
+    QPoint place = pos();
+    if (area.height() > 1.2 * own.height()) {
+        place.setY(area.top() + (area.height() - own.height()) / 2);
+    }
+    if (area.width() > 1.2 * own.width()) {
+        place.setX(area.left() + (area.width() - own.width()) / 2);
+    }
+    move(place);
 }
 
 // ---- Activation --------------------------------------------------------------------------------

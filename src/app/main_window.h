@@ -83,6 +83,14 @@ public:
 
     // Registers the handler of a menu command and enables it.
     void setCommand(const QString& name, std::function<void()> handler);
+    // Runs before every registered command with its name; a command runs only when it gives true
+    // (the access check of the guarded commands).
+    void setCommandGuard(std::function<bool(const QString&)> guard) {
+        m_commandGuard = std::move(guard);
+    }
+    // Gives every control of the window its colours from the colour table again (after the day
+    // and night switch).
+    void applyColours();
     // The menu entry (command or heading) of that design name, or nullptr.
     QAction* menuEntry(const QString& name) const;
     // Puts a widget in the chart area (`Picture1`), filling it.
@@ -134,10 +142,10 @@ private:
 
     void readLanguage();
     void runSplash();
+    void centreOnScreen();
     void demarrage();
     void scanTideGaugeFolder();
     void refreshAtlasMenus();
-    void applyColours();
     void updateLanguageMarks();
     void updateToolTipMarks();
     void updatePrintMenus();
@@ -163,6 +171,7 @@ private:
 
     QHash<QString, QAction*> m_menuEntries;
     QHash<QString, std::function<void()>> m_commands;
+    std::function<bool(const QString&)> m_commandGuard;
 
     QWidget* m_central = nullptr;
     QTextEdit* m_richTextBox1 = nullptr;

@@ -292,9 +292,16 @@ QString SplashWindow::dataNoticeText(Language language) {
 
 void SplashWindow::paint(QPainter& painter, const QSize& size) const {
     painter.save();
+    // The picture is drawn once per size and kept: the animation steps only change the texts.
+    if (m_background.size() != size) {
+        m_background = QImage(size, QImage::Format_RGB32);
+        QPainter backgroundPainter(&m_background);
+        backgroundPainter.setRenderHint(QPainter::Antialiasing);
+        paintPicture(backgroundPainter, size);
+    }
+    painter.drawImage(QPoint(0, 0), m_background);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPicture(painter, size);
 
     const double sx = size.width() / kDesignWidth;
     const double sy = size.height() / kDesignHeight;

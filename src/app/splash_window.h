@@ -3,6 +3,7 @@
 #include "engine/language.h"
 
 #include <QDialog>
+#include <QImage>
 
 #include <functional>
 
@@ -70,8 +71,9 @@ private:
     QTimer* m_timer4 = nullptr; // pause of 4000 ms before the end
     bool m_started = false;
     bool m_finished = false;
-    bool m_typing = false; // the fade is over and the copyright line is being typed
-    int m_splashStep = 70; // blue level of the title, then characters of the line typed
+    bool m_typing = false;       // the fade is over and the copyright line is being typed
+    int m_splashStep = 70;       // blue level of the title, then characters of the line typed
+    mutable QImage m_background; // the picture at the size last painted
 };
 
 } // namespace zephrune
