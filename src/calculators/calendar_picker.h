@@ -17,7 +17,7 @@ namespace zephrune {
 
 struct AppState;
 
-// The five calendars of the program: one window design, one instance per caller.
+// The five calendars of the program: one window class, one instance per caller.
 enum class CalendarPickerKind {
     Hauteur,           // `CalendrierHauteur`: other date of the water-height clock
     Mouillage,         // `CalendrierMouillage`: other date of the anchoring clock

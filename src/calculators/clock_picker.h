@@ -18,7 +18,7 @@ namespace zephrune {
 
 struct AppState;
 
-// The three clocks of the program: one window design, one instance per calculator.
+// The three clocks of the program: one window class, one instance per calculator.
 enum class ClockPickerKind {
     Hauteur,   // `HorlogeHauteur`: start of the water-height table
     Mouillage, // `HorlogeMouillage`: start of the anchoring calculation
