@@ -990,9 +990,13 @@ void MainWindow::requestLanguage(Language language) {
     if (m_fillingControls) {
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A request while a switch is under way replaces the language asked for; the switch
+    // applies the last one.
+    if (!m_requestedLanguage) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_timer6->start();
+    }
     m_requestedLanguage = language;
-    m_timer6->start();
 }
 
 void MainWindow::languageStep6() {
@@ -1030,7 +1034,7 @@ void MainWindow::languageStep8() {
     }
     retranslate();
     fillZoneList();
-    if (m_combo2->isEnabled() || m_started) {
+    {
         const QSignalBlocker blocker(m_combo2);
         m_combo2->setCurrentIndex(zoneListEntryOfZone(m_state.activePort.port.displayZone));
     }

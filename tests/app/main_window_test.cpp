@@ -9,6 +9,7 @@
 #include "platform/scripted_message_service.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -409,6 +410,17 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
     EXPECT_TRUE(run.state.recalculation.dailyRecomputeNeeded);
     EXPECT_TRUE(run.state.recalculation.heightTableRecalcNeeded);
     EXPECT_FLOAT_EQ(LoadPreferences(run.state.paths)->heightUnitFactor, 1.8288f);
+
+    // Two language requests in a row: one switch, to the language asked for last, and the
+    // pointer restored.
+    switched.clear();
+    run.window->menuEntry("French")->trigger();
+    run.window->menuEntry("Anglais")->trigger();
+    ASSERT_TRUE(switched.wait(3000));
+    EXPECT_FALSE(switched.wait(400));
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_EQ(run.state.language, Language::English);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(MainWindowClock, EveryRealZoneTicks) {
