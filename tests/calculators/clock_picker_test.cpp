@@ -84,6 +84,9 @@ TEST_F(ClockPickerTest, LoadsTheStartDateWithoutItsSecondsAndConfirmsIt) {
         {kJune21of2026 + (10 * 60 + 15) * kMinute + 59.9 / 86400.0, 10, 15},
         {kJune21of2026 + (10 * 60 + 15) * kMinute, 10, 15},
         {kJune21of2026 + (23 * 60 + 59) * kMinute, 23, 59},
+        // The single-precision date split reads this instant as 14:04:60: dropping its seconds
+        // must not lose the minute.
+        {kJune21of2026 + (14 * 60 + 5) * kMinute, 14, 5},
         {kJune21of2026, 0, 0},
     };
     for (const Case& c : cases) {
