@@ -5,6 +5,8 @@
 #include "data/app_state.h"
 #include "data/preferences.h"
 #include "platform/clock.h"
+#include "platform/help_window.h"
+#include "platform/qt_help_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
 
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -64,13 +67,16 @@ QByteArray stationFile(const QByteArray& station) {
 // choice); the splash is ended at once, which shows the data notice.
 class ProgramRun {
 public:
-    explicit ProgramRun(const QString& dataFolder, const char* languageButton = "Command1")
+    // `realHelp`, when given, replaces the scripted help service.
+    explicit ProgramRun(const QString& dataFolder, const char* languageButton = "Command1",
+                        HelpService* realHelp = nullptr)
         : m_languageButton(languageButton) {
         state.paths = DataPaths::under(dataFolder);
         QDir().mkpath(state.paths.portsFolder);
+        HelpService& helpService = realHelp != nullptr ? *realHelp : help;
         window = std::make_unique<MainWindow>(
-            state,
-            MainWindowServices{messages, help, clock, [this](QDialog& d) { return answer(d); }});
+            state, MainWindowServices{messages, helpService, clock,
+                                      [this](QDialog& d) { return answer(d); }});
     }
 
     int answer(QDialog& dialog) {
@@ -302,6 +308,28 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     EXPECT_EQ(run.help.calls().back().kind, ScriptedHelpService::Kind::CloseAll);
     EXPECT_FALSE(run.window->isVisible());
     EXPECT_EQ(folderContents(dir.path()), before);
+}
+
+TEST(MainWindowStart, ExitClosesTheRealHelpWindow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    QtHelpService realHelp(QtHelpService::defaultBookFolders(dir.path()));
+    if (realHelp.findBookFolder(Language::English).isEmpty()) {
+        GTEST_SKIP() << "the help books are not built";
+    }
+    ProgramRun run(dir.path(), "Command1", &realHelp);
+    run.start();
+    QTest::keyClick(run.window.get(), Qt::Key_F1);
+    const QPointer<HelpWindow> helpWindow = realHelp.window();
+    ASSERT_FALSE(helpWindow.isNull());
+    EXPECT_TRUE(helpWindow->isVisible());
+
+    QSignalSpy ended(run.window.get(), &MainWindow::programEnded);
+    run.window->menuEntry("Fin")->trigger();
+    ASSERT_TRUE(ended.wait(3000));
+    EXPECT_TRUE(helpWindow.isNull());
+    EXPECT_EQ(realHelp.window(), nullptr);
 }
 
 TEST(MainWindowStart, CloseButtonRunsTheExitChain) {
