@@ -11,7 +11,8 @@
 // the receiving program takes the richest form it understands.
 namespace zephrune {
 
-// The three forms of one text export.
+// The three forms of one text export. An empty form is left out: a plain-text export publishes
+// `plain` alone, so the receiving program gets no formatting.
 struct ClipboardTexts {
     QByteArray rtf; // "text/rtf"
     QString html;   // "text/html"

@@ -8,8 +8,12 @@ namespace zephrune {
 
 void QtClipboardService::setTexts(const ClipboardTexts& texts) {
     auto* data = new QMimeData;
-    data->setData(QStringLiteral("text/rtf"), texts.rtf);
-    data->setHtml(texts.html);
+    if (!texts.rtf.isEmpty()) {
+        data->setData(QStringLiteral("text/rtf"), texts.rtf);
+    }
+    if (!texts.html.isEmpty()) {
+        data->setHtml(texts.html);
+    }
     data->setText(texts.plain);
     // The clipboard takes ownership of the data and drops what it held before.
     QGuiApplication::clipboard()->setMimeData(data);

@@ -1,0 +1,405 @@
+#include "calculators/daily_export.h"
+
+#include "app/twips.h"
+#include "engine/calendar.h"
+#include "engine/texts.h"
+#include "engine/tide_event_list.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace zephrune {
+
+namespace {
+
+// Width of a rise or set text in the report, blanks added.
+constexpr int kSkyTextWidth = 17;
+
+struct Pair {
+    const char* fr; // UTF-8
+    const char* en;
+};
+
+QString textOf(const Pair& pair, Language language) {
+    return QString::fromUtf8(language == Language::French ? pair.fr : pair.en);
+}
+
+constexpr Pair kWeekStarting = {"Semaine du ", "Week starting on "};
+constexpr Pair kSunTitle = {"Ephémérides du Soleil", "Ephemeris of the Sun"};
+constexpr Pair kMoonTitle = {"Ephémérides de la Lune", "Ephemeris of the Moon"};
+constexpr Pair kSunRise = {"Lever : ", "Sunrise : "};
+constexpr Pair kSunSet = {"Coucher : ", "Sunset : "};
+constexpr Pair kMoonRise = {"Lever : ", "Moonrise : "};
+constexpr Pair kMoonSet = {"Coucher : ", "Moonset : "};
+constexpr Pair kHighWater = {" P.M. : ", " H.W. : "};
+constexpr Pair kLowWater = {" B.M. : ", " L.W. : "};
+
+constexpr std::array<Pair, 12> kMonths = {{
+    {"Janvier", "January"},
+    {"Février", "February"},
+    {"Mars", "March"},
+    {"Avril", "April"},
+    {"Mai", "May"},
+    {"Juin", "June"},
+    {"Juillet", "July"},
+    {"Août", "August"},
+    {"Septembre", "September"},
+    {"Octobre", "October"},
+    {"Novembre", "November"},
+    {"Décembre", "December"},
+}};
+
+// The picture's block texts.
+constexpr Pair kPictureMoonTitle = {"Ephémérides de la Lune :", "Ephemerides of the Moon :"};
+constexpr Pair kPictureSunTitle = {"Ephémérides du Soleil :", "Ephemerides of the Sun :"};
+constexpr Pair kPictureTideTitle = {"Marées du jour :", "Tides of the day"};
+constexpr Pair kPictureMoonRise = {"Lever", "Moonrise"};
+constexpr Pair kPictureMoonSet = {"Coucher", "Moonset"};
+constexpr Pair kPictureSunRise = {"Lever", "Sunrise"};
+constexpr Pair kPictureSunSet = {"Coucher", "Sunset"};
+constexpr Pair kPictureTransit = {"Transit", "Transit"};
+constexpr Pair kPictureAge = {"Age", "Age"};
+
+// Appends pieces, joining a piece to the previous one when both have the same format, so that
+// the list is the shortest that carries the report.
+class PieceWriter {
+public:
+    void add(const QString& text, PieceSize size, bool bold, bool underline) {
+        if (text.isEmpty()) {
+            return;
+        }
+        if (!m_pieces.empty()) {
+            ExportPiece& last = m_pieces.back();
+            if (last.size == size && last.bold == bold && last.underline == underline) {
+                last.text += text;
+                return;
+            }
+        }
+        m_pieces.push_back(ExportPiece{text, size, bold, underline});
+    }
+    // Body text, neither bold nor underlined: values and the line feeds between pieces.
+    void plain(const QString& text) { add(text, PieceSize::Body, false, false); }
+    void bold(const QString& text) { add(text, PieceSize::Body, true, false); }
+
+    ExportPieces take() { return std::move(m_pieces); }
+
+private:
+    ExportPieces m_pieces;
+};
+
+QString dateTextOf(double julianDay, float zone, Language language) {
+    return QString::fromStdString(FormatDateTimeText(julianDay, zone, language).dateText);
+}
+
+QString padded(const QString& text) {
+    return text.leftJustified(kSkyTextWidth, QLatin1Char(' '));
+}
+
+// The title: port and zone, with the week's or month's line.
+QString titleText(const DailyTextReportInputs& in) {
+    QString title = in.portName.trimmed() + QStringLiteral(" (") + in.zoneCaption.trimmed() +
+                    QStringLiteral(")");
+    if (in.period == DailyPeriod::Week) {
+        title += QLatin1Char('\n') + textOf(kWeekStarting, in.language) +
+                 dateTextOf(in.bounds.firstDay, in.displayZone, in.language);
+    } else if (in.period == DailyPeriod::Month) {
+        const CalendarState date = JulianDayToDate(in.bounds.firstDay);
+        title += QLatin1Char('\n') + monthName(date.DateMonth, in.language) + QLatin1Char(' ') +
+                 QString::number(date.DateYear);
+    }
+    return title;
+}
+
+// The rise and set line of a body: label, rise text, two blanks, label, set text.
+void writeRiseSet(PieceWriter& out, const std::array<QString, 2>& texts, const Pair& riseLabel,
+                  const Pair& setLabel, Language language) {
+    out.bold(textOf(riseLabel, language));
+    out.plain(padded(texts[0]) + QStringLiteral("  "));
+    out.bold(textOf(setLabel, language));
+    out.plain(padded(texts[1]));
+}
+
+// The sky blocks of one day: each block a line feed, its title, a line feed and its rise and set
+// line.
+void writeSkyBlocks(PieceWriter& out, const DailyTextReportInputs& in, const DailySkyTexts& sky,
+                    double midnight) {
+    if (in.parts.sun) {
+        out.plain(QStringLiteral("\n"));
+        out.bold(textOf(kSunTitle, in.language));
+        out.plain(QStringLiteral("\n"));
+        writeRiseSet(out, sky(CelestialBody::Sun, midnight), kSunRise, kSunSet, in.language);
+    }
+    if (in.parts.moon) {
+        out.plain(QStringLiteral("\n"));
+        out.bold(textOf(kMoonTitle, in.language));
+        out.plain(QStringLiteral("\n"));
+        writeRiseSet(out, sky(CelestialBody::Moon, midnight), kMoonRise, kMoonSet, in.language);
+    }
+}
+
+ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList& events,
+                            const DailySkyTexts& sky) {
+    PieceWriter out;
+    out.add(titleText(in), PieceSize::Title, true, true);
+    const double first = in.bounds.firstDay;
+    const double end = in.bounds.lastDay + 1.0;
+    QString previousDate;
+    bool firstTaken = true;
+    for (const TideEvent& event : events) {
+        const double t = event.correctedTime;
+        if (t > end) {
+            break;
+        }
+        if (t < first) {
+            continue;
+        }
+        const QString date = dateTextOf(t, in.displayZone, in.language);
+        if (firstTaken || date != previousDate) {
+            if (firstTaken) {
+                // The first line feed after the title belongs to the title's span.
+                out.add(QStringLiteral("\n"), PieceSize::Title, true, true);
+                out.plain(QStringLiteral("\n"));
+            } else {
+                out.plain(QStringLiteral("\n\n"));
+            }
+            out.add(date, PieceSize::Body, true, true);
+            writeSkyBlocks(out, in, sky, midnightOf(t));
+            if (in.parts.tide) {
+                out.plain(QStringLiteral("\n"));
+            }
+            previousDate = date;
+            firstTaken = false;
+        }
+        if (in.parts.tide) {
+            out.plain(QStringLiteral("\n"));
+            out.bold(textOf(event.isHigh ? kHighWater : kLowWater, in.language));
+            QString line =
+                QString::fromStdString(FormatTimeText(t, in.language)) + QStringLiteral(" : ") +
+                QString::fromStdString(
+                    FormatHeightText(event.correctedHeight, in.heightUnitFactor, in.language));
+            if (event.isHigh && event.coefficient != kNoCoefficient) {
+                line += QStringLiteral(" : Coef ") +
+                        QString::fromStdString(FormatCoefficientText(event.coefficient));
+            }
+            out.plain(line);
+        }
+    }
+    return out.take();
+}
+
+ExportPieces reportWithoutTide(const DailyTextReportInputs& in, const DailySkyTexts& sky) {
+    PieceWriter out;
+    out.add(titleText(in), PieceSize::Title, true, true);
+    // Only the first day unless the sky is asked for; then every day of the period (and not the
+    // day after it).
+    const double last = in.parts.sun || in.parts.moon ? in.bounds.lastDay : in.bounds.firstDay;
+    for (double day = in.bounds.firstDay; day <= last + 0.25; day += 1.0) {
+        out.plain(QStringLiteral("\n\n"));
+        out.add(dateTextOf(day, in.displayZone, in.language), PieceSize::Body, true, true);
+        writeSkyBlocks(out, in, sky, day);
+        if (in.parts.tide) {
+            out.plain(QStringLiteral("\n\n") + lowRangeText(in.heightUnitFactor, in.language));
+        }
+    }
+    return out.take();
+}
+
+} // namespace
+
+QString monthName(int month, Language language) {
+    if (month < 1 || month > 12) {
+        return QString();
+    }
+    return textOf(kMonths[static_cast<std::size_t>(month - 1)], language);
+}
+
+DailySkyTexts engineSkyTexts(const Observer& observer, float displayZone,
+                             std::span<const TtCorrectionRecord> corrections, Language language) {
+    std::vector<TtCorrectionRecord> table(corrections.begin(), corrections.end());
+    return [observer, displayZone, table = std::move(table), language](CelestialBody body,
+                                                                       double midnight) {
+        const double deltaT = ComputeDeltaT(midnight - displayZone / 24.0, table).DeltaTMinutes;
+        const RiseSetTimes times =
+            body == CelestialBody::Sun
+                ? FindSunRiseSet(midnight, displayZone, deltaT, observer)
+                : FindMoonRiseSet(midnight, displayZone, displayZone, deltaT, observer);
+        const auto texts = RiseSetTexts(body, times, language);
+        return std::array<QString, 2>{QString::fromStdString(texts[0]),
+                                      QString::fromStdString(texts[1])};
+    };
+}
+
+ExportPieces BuildDailyTideReport(const DailyTextReportInputs& inputs, const TideEventList& events,
+                                  const DailySkyTexts& sky) {
+    return inputs.hasHarmonicData ? reportWithTide(inputs, events, sky)
+                                  : reportWithoutTide(inputs, sky);
+}
+
+// ---- The picture --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kGraphWidth = 8175;  // `Picture8`, twips
+constexpr int kGraphHeight = 7695; // twips
+constexpr int kTitleBand = 400;
+constexpr int kBlockWidth = 3200;
+constexpr int kTitleMargin = 300;
+constexpr int kTitleTop = 100;
+constexpr int kBlocksTop = 600;
+constexpr int kValueOffset = 1100;
+// 96 dpi in dots per metre, so that point sizes give the screen's pixel sizes.
+constexpr int kDotsPerMetre96 = 3780;
+
+QFont titleFont() {
+    QFont font(QStringLiteral("Arial"), 10);
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setUnderline(true);
+    return font;
+}
+
+QFont blockFont(bool bold, bool underline) {
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QString titleOf(const DailyPictureInputs& in) {
+    return in.portName.trimmed() + QLatin1Char(' ') + in.dateCaption.trimmed() + QLatin1Char(' ') +
+           in.zoneCaption.trimmed();
+}
+
+// Writes the blocks line by line from y 600 at x = the graph's width, in twips converted to the
+// picture's pixels.
+class BlockWriter {
+public:
+    BlockWriter(QPainter& painter, QPaintDevice& device) : m_painter(painter), m_device(device) {}
+
+    // A line: a label in `labelFont` at the left of the block and, when given, a regular value
+    // 1,100 twips to its right.
+    void line(const QString& label, const QFont& labelFont, const QString& value = QString()) {
+        const QFontMetrics labelMetrics(labelFont, &m_device);
+        m_painter.setFont(labelFont);
+        m_painter.drawText(QPointF(twipsToPixels(kGraphWidth), m_y + labelMetrics.ascent()), label);
+        if (!value.isEmpty()) {
+            const QFont valueFont = blockFont(false, false);
+            m_painter.setFont(valueFont);
+            m_painter.drawText(
+                QPointF(twipsToPixels(kGraphWidth + kValueOffset), m_y + labelMetrics.ascent()),
+                value);
+        }
+        m_y += labelMetrics.height();
+    }
+    void empty() { m_y += QFontMetrics(blockFont(false, false), &m_device).height(); }
+
+private:
+    QPainter& m_painter;
+    QPaintDevice& m_device;
+    double m_y = twipsToPixels(kBlocksTop);
+};
+
+} // namespace
+
+QStringList shownDayTideLines(const QStringList& lines, int dateLine) {
+    QStringList out;
+    for (int i = std::max(0, dateLine + 2); i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty()) {
+            break;
+        }
+        out.append(line);
+    }
+    return out;
+}
+
+QSize dailyPictureSizeTwips(const DailyPictureParts& parts, int titleWidthTwips) {
+    int width = kGraphWidth;
+    if (parts.sun || parts.moon || parts.tide) {
+        width += kBlockWidth;
+    }
+    if (titleWidthTwips + kTitleMargin >= width) {
+        width = titleWidthTwips + kTitleMargin;
+    }
+    return QSize(width, kGraphHeight + kTitleBand);
+}
+
+QImage ComposeDailyGraphPicture(const DailyPictureInputs& in, const DailyGraphPainter& graph) {
+    const QString title = titleOf(in);
+    // The title's width in twips, measured at 96 dpi.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(kDotsPerMetre96);
+    probe.setDotsPerMeterY(kDotsPerMetre96);
+    const QFontMetrics titleMetrics(titleFont(), &probe);
+    const int titleWidth = titleMetrics.horizontalAdvance(title) * kTwipsPerPixel;
+    const QSize twips = dailyPictureSizeTwips(in.parts, titleWidth);
+
+    QImage picture(twipsToPixels(twips.width()), twipsToPixels(twips.height()),
+                   QImage::Format_RGB32);
+    picture.setDotsPerMeterX(kDotsPerMetre96);
+    picture.setDotsPerMeterY(kDotsPerMetre96);
+    picture.fill(Qt::white);
+
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(titleFont());
+    painter.setPen(QColor(0, 0, 150));
+    const double titleX = (twips.width() - titleWidth) / 2.0 / kTwipsPerPixel;
+    painter.drawText(QPointF(titleX, twipsToPixels(kTitleTop) + titleMetrics.ascent()), title);
+
+    if (graph) {
+        graph(painter, QRectF(0, twipsToPixels(kTitleBand), twipsToPixels(kGraphWidth),
+                              twipsToPixels(kGraphHeight)));
+    }
+
+    painter.setPen(Qt::black);
+    BlockWriter blocks(painter, picture);
+    const Language language = in.language;
+    const QFont heading = blockFont(true, true);
+    const QFont label = blockFont(true, false);
+    if (in.parts.moon) {
+        blocks.line(textOf(kPictureMoonTitle, language), heading);
+        blocks.empty();
+        blocks.line(textOf(kPictureMoonRise, language), label, in.moonrise);
+        blocks.line(textOf(kPictureMoonSet, language), label, in.moonset);
+        blocks.line(textOf(kPictureTransit, language), label, in.moonTransit);
+        blocks.line(textOf(kPictureAge, language), label, in.moonAge);
+        blocks.line(in.moonPhase, label);
+        blocks.empty();
+    }
+    if (in.parts.sun) {
+        blocks.line(textOf(kPictureSunTitle, language), heading);
+        blocks.empty();
+        blocks.line(textOf(kPictureSunRise, language), label, in.sunrise);
+        blocks.line(textOf(kPictureSunSet, language), label, in.sunset);
+        blocks.empty();
+    }
+    if (in.parts.tide) {
+        blocks.line(textOf(kPictureTideTitle, language), heading);
+        blocks.empty();
+        for (const QString& line : in.tideLines) {
+            blocks.line(line, blockFont(false, false));
+        }
+    }
+    painter.end();
+    return picture;
+}
+
+ColourTable lightBackgroundColours(const ColourTable& colours) {
+    ColourTable out = colours;
+    out[13] = rgb(255, 255, 255); // background and label boxes
+    out[11] = rgb(255, 255, 255); // no day bands
+    out[14] = rgb(255, 255, 255);
+    out[16] = rgb(200, 200, 255); // quarter units
+    out[17] = rgb(100, 100, 255); // half units
+    out[18] = rgb(0, 0, 255);     // whole units and hours
+    out[20] = rgb(30, 30, 150);   // label text
+    return out;
+}
+
+} // namespace zephrune
