@@ -1,5 +1,7 @@
 #include "app/chart_view.h"
+#include "app/chart_wiring.h"
 #include "app/main_window.h"
+#include "app/password_prompt.h"
 #include "app/port_lists_wiring.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
@@ -52,14 +54,21 @@ int main(int argc, char* argv[]) {
         state, {messages, help, clock, [](QDialog& dialog) { return dialog.exec(); }});
     messages.setParent(&window);
     // The world chart, and the port lists that choose the active port from it and from the lists.
-    auto* chart = new zephrune::ChartView(
-        state.paths,
-        {messages, [&window] { return window.shellState().protectedAccessGranted; },
-         [](QDialog& dialog) { return dialog.exec(); }});
-    window.setChartView(chart);
+    // The hidden unlock and the FES 2004 command ask for the password as the guarded commands do.
+    zephrune::QtPasswordPrompt passwordPrompt(state, messages, help);
+    zephrune::ChartView* chart = zephrune::installChartView(
+        window, state, messages,
+        [&] {
+            return zephrune::RequireProtectedAccess(state, window.shellState(), passwordPrompt,
+                                                    &window);
+        },
+        [](QDialog& dialog) { return dialog.exec(); });
     zephrune::QtClipboardService clipboard;
     const auto portLists =
         zephrune::installPortLists(window, state, {messages, clipboard, clock}, chart);
+    // Zoom and centring change the ports on the chart: the lists follow.
+    QObject::connect(chart, &zephrune::ChartView::viewChanged, portLists.get(),
+                     [&portLists] { portLists->chartRedrawn(); });
     QObject::connect(&window, &zephrune::MainWindow::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.runLoadStep();
