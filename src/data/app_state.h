@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/calculation_recovery.h"
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
 #include "data/port_database.h"
@@ -74,6 +75,8 @@ struct AppState {
     RecalculationFlags recalculation;
     DailyGraphDates dailyGraph;
     TideGaugeFolder tideGaugeFolder;
+    // `CloseCalculationForms` and the pending unexpected error.
+    CalculationRecovery recovery;
 
     int activePortIndex() const { return preferences.activePortIndex; }
     bool hasActivePort() const { return portList.isValidIndex(activePortIndex()); }

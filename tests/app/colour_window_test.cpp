@@ -1,0 +1,127 @@
+#include "app/colour_window.h"
+
+#include "data/app_state.h"
+#include "data/preferences.h"
+#include "platform/colour_chooser.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+class ColoursWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        state.paths = DataPaths::under(dir.path());
+        state.language = Language::English;
+        auto prefs = WriteDefaultPreferences(state.paths);
+        ASSERT_TRUE(prefs.ok());
+        state.preferences = *prefs;
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+        firstStart = state.colours;
+    }
+    QByteArray preferencesFile() const {
+        QFile f(preferencesPath(state.paths));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    PreferencesState stored() const { return *LoadPreferences(state.paths); }
+
+    QTemporaryDir dir;
+    AppState state;
+    ColourTable firstStart;
+    ScriptedColourChooser chooser;
+};
+
+TEST_F(ColoursWindowTest, BoxesStartFromTheTableAndApplySavesThem) {
+    ColoursWindow window(state, chooser, false);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), " Color Palette");
+    EXPECT_EQ(window.findChild<QLabel*>("Label5")->text(), "Main stations owner's data base");
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(window.box(i)->colour(), state.colours[ColoursWindow::kEntries[i]]) << i;
+    }
+    // Fourth database hidden outside the unlocked mode.
+    EXPECT_TRUE(window.box(6)->isHidden());
+    EXPECT_TRUE(window.findChild<QLabel*>("Label12")->isHidden());
+
+    chooser.queue(QColor(1, 2, 3));       // main ports of the built-in database: a click
+    chooser.queueCancel();                // background: cancelled, unchanged
+    chooser.queue(QColor(250, 240, 230)); // shoreline: Enter on the focused box
+    QTest::mouseClick(window.box(0), Qt::LeftButton);
+    QTest::mouseClick(window.box(8), Qt::LeftButton);
+    window.box(9)->setFocus();
+    QTest::keyClick(window.box(9), Qt::Key_Return);
+    ASSERT_EQ(chooser.starts().size(), 3u);
+    EXPECT_EQ(chooser.starts()[1], QColor(192, 192, 192)); // started on the box's colour
+    EXPECT_EQ(window.box(0)->colour(), rgb(1, 2, 3));
+    EXPECT_EQ(window.box(8)->colour(), rgb(192, 192, 192));
+    EXPECT_EQ(state.colours[3], firstStart[3]); // nothing written before Apply
+
+    window.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(state.colours[3], rgb(1, 2, 3));
+    EXPECT_EQ(state.colours[42], rgb(250, 240, 230));
+    EXPECT_EQ(state.colours[9], firstStart[9]); // hidden rows keep their colours
+    const PreferencesState saved = stored();
+    EXPECT_EQ(saved.portColours[0], rgb(1, 2, 3));
+    EXPECT_EQ(saved.portColours[6], firstStart[9]);
+    EXPECT_EQ(saved.shorelineColour, rgb(250, 240, 230));
+    EXPECT_EQ(saved.mapBackgroundColour, rgb(192, 192, 192));
+}
+
+TEST_F(ColoursWindowTest, EscapeAndBackChangeNothing) {
+    const QByteArray before = preferencesFile();
+    for (bool escape : {true, false}) {
+        ColoursWindow window(state, chooser, true);
+        window.show();
+        EXPECT_FALSE(window.box(7)->isHidden());
+        chooser.queue(QColor(9, 9, 9));
+        QTest::mouseClick(window.box(3), Qt::LeftButton);
+        EXPECT_EQ(window.box(3)->colour(), rgb(9, 9, 9));
+        if (escape) {
+            window.box(3)->setFocus();
+            QTest::keyClick(window.box(3), Qt::Key_Escape);
+        } else {
+            window.findChild<QPushButton*>("Command2")->click();
+        }
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(state.colours, firstStart);
+    EXPECT_EQ(preferencesFile(), before);
+}
+
+TEST_F(ColoursWindowTest, DefaultsApplyAndSaveAtOnce) {
+    state.preferences.portColours.fill(rgb(7, 7, 7));
+    state.preferences.mapBackgroundColour = rgb(8, 8, 8);
+    applyUserColours(state.colours, state.preferences);
+    ColoursWindow window(state, chooser, false);
+    window.show();
+    window.findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.box(0)->colour(), rgb(7, 7, 7)); // the boxes are not shown with them
+    const Colour expected[] = {
+        rgb(255, 0, 0),   rgb(255, 0, 255), rgb(255, 128, 0), rgb(255, 255, 0),   rgb(0, 255, 0),
+        rgb(0, 200, 200), rgb(0, 206, 0),   rgb(92, 239, 88), rgb(192, 192, 192), rgb(0, 0, 64)};
+    const PreferencesState saved = stored();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(state.colours[ColoursWindow::kEntries[i]], expected[i]) << i;
+    }
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(saved.portColours[i], expected[i]) << i;
+    }
+    EXPECT_EQ(saved.mapBackgroundColour, expected[8]);
+    EXPECT_EQ(saved.shorelineColour, expected[9]);
+    EXPECT_EQ(state.colours[50], firstStart[50]); // the scheme's entries are not touched
+}
+
+} // namespace
+} // namespace zephrune

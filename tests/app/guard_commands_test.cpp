@@ -1,0 +1,274 @@
+#include "app/guard_commands.h"
+
+#include "app/colour_window.h"
+#include "app/main_window.h"
+#include "app/password_prompt.h"
+#include "app/password_windows.h"
+#include "app/splash_window.h"
+#include "app/unexpected_error_window.h"
+#include "data/app_state.h"
+#include "data/password_digest.h"
+#include "data/preferences.h"
+#include "platform/clock.h"
+#include "platform/colour_chooser.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+// A program run on a temporary data folder whose language is English, with scripted services.
+// Dialogs go through `answer`: the splash ends at once; any other dialog is handed to `answerer`
+// (or left unanswered, which closes it as cancelled).
+class GuardRun {
+public:
+    explicit GuardRun(const QString& dataFolder) {
+        state.paths = DataPaths::under(dataFolder);
+        QDir().mkpath(state.paths.portsFolder);
+        SaveLanguage(state.paths, Language::English);
+        window = std::make_unique<MainWindow>(
+            state,
+            MainWindowServices{messages, help, clock, [this](QDialog& d) { return answer(d); }});
+        guard = new GuardCommands(
+            *window, state,
+            {messages, help, prompt, chooser, [this](QDialog& d) { return answer(d); }});
+        guard->redrawChart = [this] { ++chartRedraws; };
+    }
+
+    int answer(QDialog& dialog) {
+        dialogs.append(dialog.objectName());
+        if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+            splash->finish();
+        } else if (answerer) {
+            answerer(dialog);
+        }
+        return dialog.result();
+    }
+
+    void start() {
+        window->runLoadStep();
+        window->show();
+        window->activate();
+    }
+
+    void trigger(const char* command) { window->menuEntry(command)->trigger(); }
+
+    AppState state;
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    ScriptedPasswordPrompt prompt;
+    ScriptedColourChooser chooser;
+    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
+    QStringList dialogs;
+    std::function<void(QDialog&)> answerer;
+    std::unique_ptr<MainWindow> window;
+    GuardCommands* guard = nullptr;
+    int chartRedraws = 0;
+};
+
+// Preferences of a program that has run before, with a password.
+void writeStartedPreferences(const QString& folder, const QString& password) {
+    const DataPaths paths = DataPaths::under(folder);
+    auto prefs = WriteDefaultPreferences(paths);
+    ASSERT_TRUE(prefs.ok());
+    prefs->firstRunPending = false;
+    prefs->databasePassword = MakePasswordDigest(password);
+    ASSERT_TRUE(SavePreferences(paths, *prefs).ok());
+}
+
+TEST(GuardCommands, FirstStartOffersThePasswordOnceWhateverTheAnswer) {
+    QTemporaryDir dir;
+    {
+        GuardRun run(dir.path());
+        run.answerer = [](QDialog& d) {
+            ASSERT_NE(qobject_cast<CreationPasswordWindow*>(&d), nullptr);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        };
+        run.start();
+        EXPECT_EQ(run.dialogs.count("CreationPassword"), 1);
+        EXPECT_TRUE(run.window->shellState().protectedAccessGranted);
+        const auto stored = LoadPreferences(run.state.paths);
+        ASSERT_TRUE(stored.ok());
+        EXPECT_FALSE(stored->firstRunPending);
+        EXPECT_FALSE(stored->databasePassword.isSet());
+        EXPECT_EQ(stored->streamSavedDisplayZone, 2.0f); // the computer's zone
+    }
+    GuardRun again(dir.path());
+    again.start();
+    EXPECT_EQ(again.dialogs.count("CreationPassword"), 0);
+}
+
+TEST(GuardCommands, GuardedCommandRunsOnlyAfterTheRightPasswordAskedOncePerRun) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "Amer");
+    GuardRun run(dir.path());
+    run.start();
+    EXPECT_FALSE(run.window->shellState().protectedAccessGranted);
+    int exports = 0;
+    run.window->setCommand("ExporterPort", [&] { ++exports; });
+
+    run.prompt.queue(std::nullopt); // Escape in the check window
+    run.trigger("ExporterPort");
+    EXPECT_EQ(exports, 0);
+    run.prompt.queue(QString("amer"));
+    run.trigger("ExporterPort");
+    EXPECT_EQ(exports, 0);
+    run.prompt.queue(QString("Amer"));
+    run.trigger("ExporterPort");
+    EXPECT_EQ(exports, 1);
+    run.trigger("ExporterPort");
+    EXPECT_EQ(exports, 2);
+    EXPECT_EQ(run.prompt.asked(), 3);
+    EXPECT_EQ(run.prompt.unexpected(), 0);
+
+    // The password command itself is not guarded: with a password it opens the change window.
+    run.trigger("MauxDpasse");
+    EXPECT_EQ(run.dialogs.count("EditionPassword"), 1);
+    EXPECT_EQ(run.prompt.asked(), 3);
+}
+
+TEST(GuardCommands, CalculationFailureShowsTheErrorWindowOnceAndEditOpensThePort) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "Amer");
+    GuardRun run(dir.path());
+    run.start();
+    PortListEntry brest;
+    brest.name = "Brest";
+    run.state.portList.entries = {brest};
+    run.state.preferences.activePortIndex = 1;
+    int descriptions = 0;
+    run.window->setCommand("DescriptionPort", [&] { ++descriptions; });
+
+    // A daily graph is open; its computation fails twice before the main window is activated.
+    QWidget daily;
+    daily.show();
+    int dailyCloses = 0;
+    run.state.recovery.setCloser("Quotidienne", [&] {
+        ++dailyCloses;
+        daily.close();
+    });
+    run.state.recovery.closeCalculationForms();
+    run.state.recovery.closeCalculationForms();
+    EXPECT_TRUE(run.state.recovery.unexpectedErrorPending());
+    EXPECT_FALSE(daily.isVisible());
+
+    QString message, editTip;
+    run.answerer = [&](QDialog& d) {
+        auto* error = qobject_cast<UnexpectedErrorWindow*>(&d);
+        ASSERT_NE(error, nullptr);
+        message = d.findChild<QLabel*>("Label1")->text();
+        auto* edit = d.findChild<QPushButton*>("Command2");
+        editTip = edit->toolTip();
+        d.findChild<QPushButton*>("Command3")->click(); // help leaves it open
+        EXPECT_EQ(d.result(), 0);
+        edit->click();
+    };
+    run.prompt.queue(QString("Amer")); // the port description is guarded
+    run.window->activate();
+    EXPECT_EQ(run.dialogs.count("ErreurLetale1"), 1);
+    EXPECT_FALSE(run.state.recovery.unexpectedErrorPending());
+    EXPECT_EQ(run.help.lastTopic(), 200);
+    EXPECT_TRUE(message.contains("constants attributed to Brest."));
+    EXPECT_EQ(editTip, "Cancel all calculations in process and display Brest");
+    EXPECT_EQ(descriptions, 1);
+    EXPECT_EQ(run.prompt.asked(), 1);
+
+    run.window->activate(); // nothing pending any more
+    EXPECT_EQ(run.dialogs.count("ErreurLetale1"), 1);
+    EXPECT_EQ(descriptions, 1);
+
+    // Escape closes it without opening the port.
+    run.state.recovery.closeCalculationForms();
+    run.answerer = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
+    run.window->activate();
+    EXPECT_EQ(run.dialogs.count("ErreurLetale1"), 2);
+    EXPECT_EQ(descriptions, 1);
+    EXPECT_EQ(dailyCloses, 3);
+}
+
+TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "");
+    GuardRun run(dir.path());
+    run.start();
+    int closed = 0;
+    run.guard->secondaryWindows().setCloser("Quotidienne", [&] { ++closed; });
+    const auto windowColour = [&] {
+        return run.window->findChild<QWidget*>("ClientArea")->palette().color(QPalette::Window);
+    };
+    EXPECT_EQ(windowColour(), QColor(236, 233, 216));
+
+    for (int round = 0; round < 2; ++round) { // the checked item again: the same result
+        run.trigger("Lynx");
+        EXPECT_EQ(run.state.colours[50], rgb(200, 0, 0));
+        EXPECT_EQ(run.state.colours[53], rgb(255, 100, 100));
+        EXPECT_EQ(windowColour(), QColor(200, 0, 0));
+        EXPECT_TRUE(run.window->menuEntry("Lynx")->isChecked());
+        EXPECT_FALSE(run.window->menuEntry("Taupe")->isChecked());
+        EXPECT_EQ(LoadPreferences(run.state.paths)->dayNightScheme, 1.0f);
+    }
+    EXPECT_EQ(closed, 2);
+    const Colour userColour = run.state.colours[3];
+    run.trigger("Taupe");
+    EXPECT_EQ(run.state.colours[50], rgb(236, 233, 216));
+    EXPECT_EQ(windowColour(), QColor(236, 233, 216));
+    EXPECT_EQ(run.state.colours[3], userColour); // the user's colours stay
+    EXPECT_EQ(LoadPreferences(run.state.paths)->dayNightScheme, 0.0f);
+    EXPECT_EQ(run.chartRedraws, 3);
+}
+
+TEST(GuardCommands, ColoursCommandRedrawsTheChartOnlyAfterApply) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "");
+    GuardRun run(dir.path());
+    run.start();
+    run.chooser.queue(QColor(10, 20, 30));
+    run.answerer = [](QDialog& d) {
+        auto* colours = qobject_cast<ColoursWindow*>(&d);
+        ASSERT_NE(colours, nullptr);
+        QTest::mouseClick(colours->box(1), Qt::LeftButton);
+        colours->findChild<QPushButton*>("Command1")->click();
+    };
+    run.trigger("Coloris");
+    EXPECT_EQ(run.state.colours[4], rgb(10, 20, 30));
+    EXPECT_EQ(run.chartRedraws, 1);
+
+    run.answerer = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
+    run.trigger("Coloris");
+    EXPECT_EQ(run.chartRedraws, 1);
+}
+
+TEST(GuardCommands, RightsNameProgramAndDataLicencesInBothLanguages) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "");
+    GuardRun run(dir.path());
+    run.start();
+    for (Language language : {Language::English, Language::French}) {
+        run.state.language = language;
+        run.messages.clear();
+        run.trigger("Droits");
+        ASSERT_EQ(run.messages.requests().size(), 1u);
+        const QString text = run.messages.requests()[0].text;
+        for (const char* needed :
+             {"Zephrune ver 7.00", "https://github.com/openwatersio/tide-database", "TICON-4",
+              "https://doi.org/10.17882/109129", "Kartverket", "CC BY 4.0",
+              "https://creativecommons.org/licenses/by/4.0/",
+              "https://github.com/openwatersio/tide-database#modifications-to-source-data",
+              "National Ocean Service (NOAA)", "GSHHG 2.3.7", "LGPL", "GSHHG-LICENSE.txt"}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(needed))) << needed;
+        }
+        EXPECT_EQ(text.contains("Modified"), language == Language::English);
+    }
+}
+
+} // namespace
+} // namespace zephrune
