@@ -145,6 +145,12 @@ TEST_F(ClockPickerTest, KeysMoveTheBarsAndEscapeCancels) {
     EXPECT_EQ(minutes->value(), 13);
     EXPECT_EQ(label("Label4"), QStringLiteral("13 heures 13 Minutes  U.T.C. + 01Heures 00Min"));
     EXPECT_NEAR(clock->runningDate(), kJune21of2026 + (13 * 60 + 13) * kMinute, 1e-8);
+    // Dragging the thumb redraws while it moves, before it is let go.
+    minutes->setSliderDown(true);
+    minutes->setSliderPosition(40);
+    EXPECT_EQ(label("Label4"), QStringLiteral("13 heures 40 Minutes  U.T.C. + 01Heures 00Min"));
+    minutes->setSliderPosition(13);
+    minutes->setSliderDown(false);
     // The bars stop at their ends.
     for (int i = 0; i < 60; ++i) {
         QTest::keyClick(minutes, Qt::Key_Right);
