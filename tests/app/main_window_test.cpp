@@ -294,6 +294,14 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     EXPECT_FALSE(run.window->menuEntry("BulleEtChampagne")->isChecked());
     ASSERT_TRUE(LoadPreferences(run.state.paths).ok());
     EXPECT_FALSE(LoadPreferences(run.state.paths)->toolTipsOn);
+    // They stay hidden through a language switch.
+    switched.clear();
+    run.window->menuEntry("Anglais")->trigger();
+    ASSERT_TRUE(switched.wait(3000));
+    EXPECT_EQ(run.menu("Fin"), "&Quit");
+    for (const char* name : kToolTipControls) {
+        EXPECT_TRUE(run.toolTip(name).isEmpty()) << name;
+    }
 
     // Exit with the help window open: it is closed through the service, the program ends, and
     // nothing is written on the way out.
