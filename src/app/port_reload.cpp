@@ -1,0 +1,55 @@
+#include "app/port_reload.h"
+
+#include "data/app_state.h"
+
+namespace zephrune {
+
+std::optional<PortKey> activePortKey(const AppState& state) {
+    if (!state.hasActivePort()) {
+        return std::nullopt;
+    }
+    const PortListEntry& entry = state.portList.at(state.activePortIndex());
+    return PortKey{entry.name, entry.database};
+}
+
+Outcome<int> ReloadPortsAfterChange(AppState& state, PortDirectoryChange change,
+                                    const std::optional<PortKey>& previousActive) {
+    if (auto reloaded = reloadPortList(state); !reloaded) {
+        return Outcome<int>::failure(reloaded.error(), reloaded.detail());
+    }
+    int index = 0;
+    switch (change) {
+    case PortDirectoryChange::Saved:
+        index = state.portList.count();
+        break;
+    case PortDirectoryChange::Deleted:
+        index = 0;
+        break;
+    case PortDirectoryChange::Imported:
+        if (previousActive) {
+            for (int i = 1; i <= state.portList.count(); ++i) {
+                const PortListEntry& entry = state.portList.at(i);
+                if (PortKey{entry.name, entry.database} == *previousActive) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    state.preferences.activePortIndex = static_cast<std::int16_t>(index);
+    Status loaded = success();
+    if (index != 0) {
+        loaded = loadActivePort(state);
+        if (!loaded) {
+            state.preferences.activePortIndex = 0;
+        }
+    }
+    savePreferences(state);
+    if (!loaded) {
+        return Outcome<int>::failure(loaded.error(), loaded.detail());
+    }
+    return state.preferences.activePortIndex;
+}
+
+} // namespace zephrune
