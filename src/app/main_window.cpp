@@ -138,6 +138,10 @@ MainWindow::MainWindow(AppState& state, MainWindowServices services, QWidget* pa
 
 MainWindow::~MainWindow() = default;
 
+QString MainWindow::damagedPreferencesCopyPath(const DataPaths& paths) {
+    return preferencesPath(paths) + QStringLiteral(".endommage");
+}
+
 // ---- Building ----------------------------------------------------------------------------------
 
 void MainWindow::buildUi() {
@@ -735,22 +739,28 @@ void MainWindow::demarrage() {
         m_state.preferences = loaded.value();
         applyUserColours(m_state.colours, m_state.preferences);
     } else {
-        // A damaged or unreadable preferences file is left as it is for the user to keep; the run
-        // goes on with the first-start settings, except the two options read at load.
+        // A damaged or unreadable preferences file: the run goes on with the first-start
+        // settings (but the two options read at load). The next settings change rewrites the
+        // file, so a copy of what it held is kept beside it first (an existing copy is kept).
         PreferencesState defaults = defaultPreferences(m_state.paths);
         defaults.toolTipsOn = m_state.preferences.toolTipsOn;
         defaults.dayNightScheme = m_state.preferences.dayNightScheme;
         m_state.preferences = defaults;
+        const QString path = preferencesPath(m_state.paths);
+        const QString kept = damagedPreferencesCopyPath(m_state.paths);
+        if (QFileInfo(path).isFile() && !QFileInfo::exists(kept)) {
+            QFile::copy(path, kept);
+        }
         MessageRequest request;
         request.title = QStringLiteral("Zephrune");
         request.text = m_state.language == Language::French
                            ? QStringLiteral("Le fichier des préférences « %1 » ne peut pas être "
-                                            "lu ; il est laissé tel quel et les réglages "
-                                            "initiaux servent pendant cette session.")
-                           : QStringLiteral("The settings file \"%1\" cannot be read; it is left "
-                                            "as it is and the initial settings are used for "
-                                            "this session.");
-        request.text = request.text.arg(preferencesPath(m_state.paths));
+                                            "lu. Une copie en est gardée dans « %2 » ; les "
+                                            "réglages initiaux servent pendant cette session.")
+                           : QStringLiteral("The settings file \"%1\" cannot be read. A copy of "
+                                            "it is kept in \"%2\"; the initial settings are "
+                                            "used for this session.");
+        request.text = request.text.arg(path, kept);
         m_services.messages.show(request);
     }
     m_shell.protectedAccessGranted = !m_state.preferences.databasePassword.isSet();

@@ -2,6 +2,7 @@
 
 #include "app/shell_state.h"
 #include "app/tide_gauge_scan.h"
+#include "data/data_folder.h"
 #include "engine/calendar.h"
 #include "engine/language.h"
 
@@ -105,6 +106,9 @@ public:
     bool fillingControls() const { return m_fillingControls; }
     // Whether the first activation has run.
     bool started() const { return m_started; }
+    // Where a preferences file that cannot be read is copied before the run goes on with the
+    // first-start settings.
+    static QString damagedPreferencesCopyPath(const DataPaths& paths);
     // Marks the tide-observation folder to be scanned at the next activation.
     void requestTideGaugeRescan() { m_tideGaugeRescanPending = true; }
 

@@ -459,6 +459,27 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST(MainWindowStart, DamagedPreferencesAreCopiedBeforeTheRunGoesOn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    const QString preferences = dir.filePath(QString::fromUtf8("Préférences.dat"));
+    const QByteArray damaged(1000, 'x');
+    writeFile(preferences, damaged);
+    ProgramRun run(dir.path());
+    run.start();
+    EXPECT_TRUE(run.window->started());
+    const QString kept = MainWindow::damagedPreferencesCopyPath(run.state.paths);
+    EXPECT_EQ(fileBytes(kept), damaged);
+    EXPECT_EQ(fileBytes(preferences), damaged);
+    EXPECT_EQ(run.state.preferences.currentChartIndex, 1);
+    bool told = false;
+    for (const MessageRequest& r : run.messages.requests()) {
+        told = told || r.text.contains(kept);
+    }
+    EXPECT_TRUE(told);
+}
+
 TEST(MainWindowClock, EveryRealZoneTicks) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
