@@ -547,6 +547,12 @@ void PortLists::chartRedrawn() {
     ActivePortSelectionne();
 }
 
+void PortLists::portListChanged() {
+    m_listRefreshPending = true;
+    m_nearbyRefreshPending = true;
+    ActivePortSelectionne();
+}
+
 void PortLists::onSourceChecked() {
     if (filling()) {
         return;

@@ -140,8 +140,11 @@ public:
     void selectStoredChart();
     // A click on the chart picked port `index` (1-based; 0 none).
     void activatePickedPort(int index);
-    // The chart was drawn again (zoom, move): the lists follow its visible ports.
+    // The user moved or zoomed the chart: the lists follow its visible ports.
     void chartRedrawn();
+    // The port list was loaded again (a port saved, deleted or imported) and the active index set
+    // again: the lists are rebuilt and the port at the active index is made active.
+    void portListChanged();
 
     // The handlers of the controls, also run by their events.
     void onList1Activated(int portIndex);

@@ -56,6 +56,8 @@ std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
     if (chart != nullptr) {
         QObject::connect(chart, &ChartView::portPicked, raw,
                          [raw](int index) { raw->activatePickedPort(index + 1); });
+        // The user moved or zoomed the chart: the lists follow the ports now on it.
+        QObject::connect(chart, &ChartView::viewChanged, raw, [raw] { raw->chartRedrawn(); });
     }
     return lists;
 }

@@ -12,7 +12,8 @@ class MainWindow;
 // Puts the port lists to work in the main window: the splash loads the port list, the first
 // activation selects the stored chart (which draws it, fills the lists and activates the stored
 // port), the language switch rewrites the description, and the chart (when given) shows the
-// listed ports and the active one, and activates the port a click picks.
+// listed ports and the active one, activates the port a click picks, and the lists follow the
+// chart when the user moves or zooms it.
 std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
                                             PortLists::Services services, ChartView* chart);
 

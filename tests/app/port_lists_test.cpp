@@ -57,6 +57,25 @@ TEST(PortFilters, SourcesAndKinds) {
     EXPECT_FALSE(passesPortFilters(port, {true, true, true}, 1));
 }
 
+TEST(ZoneListEntries, QuarterHourZonesAndTheirEntries) {
+    // Entry i stands for (52 - i) / 4 hours: +13 h, 0, -0.25 h and -13 h.
+    struct Case {
+        double zone;
+        int entry;
+        const char* french;
+    };
+    const Case cases[] = {{13.0, 0, "+13 Heures 00 Min"},
+                          {0.0, 52, "+00 Heures 00 Min"},
+                          {-0.25, 53, "- 00 Heures 15 Min"},
+                          {-13.0, 104, "- 13 Heures 00 Min"}};
+    const QStringList texts = timeZoneListTexts(Language::French);
+    for (const Case& c : cases) {
+        EXPECT_EQ(zoneListEntryOfZone(c.zone), c.entry) << c.zone;
+        EXPECT_EQ(zoneOfZoneListEntry(c.entry), static_cast<float>(c.zone));
+        EXPECT_EQ(texts[c.entry], QString::fromLatin1(c.french));
+    }
+}
+
 TEST(MethodChoice, WarningsNameThePort) {
     const QString fr = methodSwitchWarning(true, QStringLiteral("  Brest  "), Language::French);
     EXPECT_TRUE(fr.startsWith("Vous êtes sur le point de mofifier la méthode calcul de la marée "

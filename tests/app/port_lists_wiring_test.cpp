@@ -108,6 +108,17 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
         ADD_FAILURE() << request.text.toStdString();
     }
 
+    // The chart moved to a regional chart: the list follows the ports now on it.
+    const int worldCount = list1->count();
+    ASSERT_TRUE(m_chart->selectChart(2));
+    emit m_chart->viewChanged();
+    EXPECT_GT(list1->count(), 0);
+    EXPECT_LT(list1->count(), worldCount);
+    for (int row = 0; row < list1->count(); ++row) {
+        const int index = list1->item(row)->data(Qt::UserRole).toInt();
+        EXPECT_TRUE(m_chart->listedFlags()[static_cast<std::size_t>(index - 1)]);
+    }
+
     const QString shot = qEnvironmentVariable("ZEPHRUNE_TEST_SCREENSHOT");
     if (!shot.isEmpty()) {
         m_window->grab().save(shot);
