@@ -72,6 +72,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &zephrune::MainWindow::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.runLoadStep();
+    // The preferences and the colours are loaded now.
+    zephrune::loadChartFromState(*chart, state);
     window.show();
     return app.exec();
 }

@@ -6,15 +6,19 @@
 
 namespace zephrune {
 
+void loadChartFromState(ChartView& view, const AppState& state) {
+    view.setLanguage(state.language);
+    view.setToolTipsOn(state.preferences.toolTipsOn);
+    view.setColours(chartColoursFrom(state.colours));
+    view.setDisplaySettings(chartSettingsFrom(state.preferences));
+}
+
 ChartView* installChartView(MainWindow& window, AppState& state, MessageService& messages,
                             std::function<bool()> requireProtectedAccess,
                             ChartView::DialogRunner runDialog) {
     auto* view = new ChartView(state.paths,
                                {messages, std::move(requireProtectedAccess), std::move(runDialog)});
-    view->setLanguage(state.language);
-    view->setToolTipsOn(state.preferences.toolTipsOn);
-    view->setColours(chartColoursFrom(state.colours));
-    view->setDisplaySettings(chartSettingsFrom(state.preferences));
+    loadChartFromState(*view, state);
     window.setChartView(view);
 
     QObject::connect(view, &ChartView::displaySettingsChanged, view, [view, &state] {

@@ -15,6 +15,11 @@ struct AppState;
 // `state`. The display switches and the legend position go back into the preferences, which are
 // saved at once; the chart follows the language switch. `requireProtectedAccess` is the access
 // check of the guarded commands (the hidden unlock and the FES 2004 command use it).
+// Gives the chart the colours, display switches, language and tooltip option the records hold now:
+// after the start-up has loaded the preferences, and after the colours or the day and night
+// scheme change.
+void loadChartFromState(ChartView& view, const AppState& state);
+
 ChartView* installChartView(MainWindow& window, AppState& state, MessageService& messages,
                             std::function<bool()> requireProtectedAccess,
                             ChartView::DialogRunner runDialog);
