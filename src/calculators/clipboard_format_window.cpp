@@ -1,0 +1,447 @@
+#include "calculators/clipboard_format_window.h"
+
+#include "app/twips.h"
+#include "calculators/picker_support.h"
+#include "data/app_state.h"
+#include "platform/help_key.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kWidthTwips = 5775;
+constexpr int kHeightTwips = 6240;
+constexpr int kHelpTopic = 740;
+constexpr int kSmallestSize = 8;
+constexpr int kLargestSize = 24;
+
+constexpr TextPair kTitle = {" Format du texte sauvegardé dans le presse papier",
+                             " Formatting text exported to the clipboard"};
+constexpr TextPair kCommand1 = {"&Valider", "&Ok"};
+constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
+constexpr TextPair kLabel1 = {"Format du texte", "File Format"};
+constexpr TextPair kLabel2 = {"Police", "Font"};
+constexpr TextPair kLabel3 = {"Taille des titres", "Title Font Size"};
+constexpr TextPair kLabel4 = {"Taille du corps du texte", "Body Text Font Size"};
+constexpr TextPair kLabel5 = {"Aperçu", "Preview"};
+constexpr TextPair kOption1 = {"Rich Text Format (.RTF)", "Rich Text Format (.RTF)"};
+constexpr TextPair kOption2 = {"Texte seul (.TXT)", "Text Format (.TXT)"};
+
+constexpr TextPair kTipOption1 = {"Cliquez ici pour exporter les textes au format RTF",
+                                  "Click here to export text in RTF format"};
+constexpr TextPair kTipOption2 = {
+    "Cliquez ici pour exporter les textes au format 'Texte seulement'",
+    "Click here to export text in TXT format"};
+constexpr TextPair kTipCombo1 = {"Sélectionnez ici la police de caractère", "Select here the font"};
+constexpr TextPair kTipCombo2 = {"Sélectionnez ici la taille des titres",
+                                 "Select here the titles font size"};
+constexpr TextPair kTipCombo3 = {"Sélectionnez ici la taille du corps du texte",
+                                 "Select here the body text font size"};
+constexpr TextPair kTipCommand1 = {
+    "Cliquez ici pour valider vos choix et fermer cette boîte de dialogue",
+    "Click here to save settings"};
+constexpr TextPair kTipCommand2 = {"Cliquez ici pour fermer cette boîte de dialogue",
+                                   "Click here to cancel"};
+
+// The sample: a one-day report with the Sun and the tide. Piece 1 is the title; the others body
+// text; B bold, U underlined.
+struct SamplePiece {
+    const char* fr;
+    const char* en;
+    bool title;
+    bool bold;
+    bool underline;
+};
+constexpr SamplePiece kSample[] = {
+    {"BREST (U.T.C. + 01Heures 00Min)\n\n", "BREST (U.T.C. + 01 : 00)\n\n", true, true, true},
+    {"dimanche, 20 décembre 2009\n", "Sunday December, 20 2009\n", false, true, true},
+    {"Ephémérides du Soleil\n", "Ephemeris of the Sun\n", false, true, false},
+    {"Lever : ", "Sunrise : ", false, true, false},
+    {"09heures 06,1 min  ", "09 : 06.1          ", false, false, false},
+    {"Coucher : ", "Sunset : ", false, true, false},
+    {"17heures 25,2 min\n\n", "17 : 25.2        \n\n", false, false, false},
+    {" B.M. : ", " L.W. : ", false, true, false},
+    {"01 heures 00 : +  1,91  m\n", "01 : 00 : +  1.91  m\n", false, false, false},
+    {" P.M. : ", " H.W. : ", false, true, false},
+    {"06 heures 57 : +  6,39  m : Coef  73\n", "06 : 57 : +  6.39  m : Coef  73\n", false, false,
+     false},
+    {" B.M. : ", " L.W. : ", false, true, false},
+    {"13 heures 26 : +  1,87  m\n", "13 : 26 : +  1.87  m\n", false, false, false},
+    {" P.M. : ", " H.W. : ", false, true, false},
+    {"19 heures 17 : +  6,03  m : Coef  70\n", "19 : 17 : +  6.03  m : Coef  70\n", false, false,
+     false},
+};
+
+// The text of a size in the lists: its digits, two blanks after a one-digit size.
+QString sizeText(int size) {
+    return size < 10 ? QStringLiteral("%1  ").arg(size) : QString::number(size);
+}
+
+// The value of a list entry, rounded to a whole number; 0 when none is selected.
+int sizeValue(const QComboBox* combo) {
+    return static_cast<int>(std::lround(combo->currentText().trimmed().toDouble()));
+}
+
+// The pointer as an hourglass for the life of the object.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+QLabel* makeLabel(QWidget* parent, const QString& name, QRect place) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setFont(pickerFont(8.25));
+    return label;
+}
+
+QFrame* makeFrame(QWidget* parent, const QString& name, QRect place) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(place);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+} // namespace
+
+QSize ClipboardFormatWindow::windowSize() {
+    return QSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+}
+
+ClipboardFormatWindow::ClipboardFormatWindow(AppState& state, HelpService& help, QWidget* parent)
+    : QDialog(parent), m_state(state) {
+    setObjectName(QStringLiteral("ControleTextePressePapier"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    installPickerFontSubstitutes();
+    m_helpKey = new HelpKey(this, help, kHelpTopic);
+    buildUi();
+    connectSignals();
+    retranslate();
+}
+
+ClipboardFormatWindow::~ClipboardFormatWindow() = default;
+
+void ClipboardFormatWindow::buildUi() {
+    setFixedSize(windowSize());
+    const QFont font = pickerFont(8.25);
+
+    m_frame1 = makeFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 3000, 1900));
+    m_frame2 = makeFrame(this, QStringLiteral("Frame2"), twipsRect(3120, 0, 2595, 900));
+    m_frame3 = makeFrame(this, QStringLiteral("Frame3"), twipsRect(3120, 960, 2595, 940));
+    m_frame4 = makeFrame(this, QStringLiteral("Frame4"), twipsRect(60, 1960, 5655, 3520));
+    m_frame5 = makeFrame(this, QStringLiteral("Frame5"), twipsRect(60, 5540, 5655, 640));
+
+    m_label1 = makeLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 60, 2760, 255));
+    m_option1 = new QRadioButton(m_frame1);
+    m_option1->setObjectName(QStringLiteral("Option1"));
+    m_option1->setGeometry(twipsRect(120, 330, 2760, 255));
+    m_option2 = new QRadioButton(m_frame1);
+    m_option2->setObjectName(QStringLiteral("Option2"));
+    m_option2->setGeometry(twipsRect(120, 600, 2760, 255));
+    m_label2 = makeLabel(m_frame1, QStringLiteral("Label2"), twipsRect(120, 960, 2760, 255));
+    m_combo1 = new QComboBox(m_frame1);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->setGeometry(twipsRect(120, 1260, 2760, 330));
+
+    m_label3 = makeLabel(m_frame2, QStringLiteral("Label3"), twipsRect(120, 60, 2355, 255));
+    m_combo2 = new QComboBox(m_frame2);
+    m_combo2->setObjectName(QStringLiteral("Combo2"));
+    m_combo2->setGeometry(twipsRect(120, 390, 1200, 330));
+
+    m_label4 = makeLabel(m_frame3, QStringLiteral("Label4"), twipsRect(120, 60, 2355, 255));
+    m_combo3 = new QComboBox(m_frame3);
+    m_combo3->setObjectName(QStringLiteral("Combo3"));
+    m_combo3->setGeometry(twipsRect(120, 390, 1200, 330));
+    m_text1 = new QLineEdit(m_frame3);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setGeometry(twipsRect(1440, 390, 1000, 330));
+    m_text1->hide();
+
+    m_label5 = makeLabel(m_frame4, QStringLiteral("Label5"), twipsRect(120, 60, 5400, 255));
+    m_richTextBox1 = new QTextEdit(m_frame4);
+    m_richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    m_richTextBox1->setGeometry(twipsRect(120, 360, 5415, 3060));
+    m_richTextBox1->setReadOnly(true);
+    m_richTextBox1->setLineWrapMode(QTextEdit::NoWrap);
+
+    m_command1 = new QPushButton(m_frame5);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setGeometry(twipsRect(120, 150, 1800, 360));
+    m_command2 = new QPushButton(m_frame5);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setGeometry(twipsRect(3735, 150, 1800, 360));
+    for (QWidget* control : {static_cast<QWidget*>(m_option1), static_cast<QWidget*>(m_option2),
+                             static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_combo2),
+                             static_cast<QWidget*>(m_combo3), static_cast<QWidget*>(m_command1),
+                             static_cast<QWidget*>(m_command2)}) {
+        control->setFont(font);
+    }
+    m_command1->setAutoDefault(false);
+    m_command2->setAutoDefault(false);
+}
+
+void ClipboardFormatWindow::connectSignals() {
+    connect(m_option1, &QRadioButton::clicked, this, [this] { richTextChosen(true); });
+    connect(m_option2, &QRadioButton::clicked, this, [this] { richTextChosen(false); });
+    connect(m_combo1, &QComboBox::activated, this, &ClipboardFormatWindow::chooseFont);
+    connect(m_combo2, &QComboBox::activated, this, [this] {
+        if (!m_filling) {
+            renderPreview();
+        }
+    });
+    connect(m_combo3, &QComboBox::activated, this, [this] {
+        if (!m_filling) {
+            renderPreview();
+        }
+    });
+    connect(m_command1, &QPushButton::clicked, this, &ClipboardFormatWindow::confirm);
+    connect(m_command2, &QPushButton::clicked, this, &ClipboardFormatWindow::cancel);
+}
+
+void ClipboardFormatWindow::applyColours() {
+    const QColor window = colourOf(m_state.colours[50]);
+    const QColor text = colourOf(m_state.colours[52]);
+    const QColor box = colourOf(m_state.colours[53]);
+    paintControl(this, window, text);
+    for (QFrame* frame : {m_frame1, m_frame2, m_frame3, m_frame4, m_frame5}) {
+        paintControl(frame, window, text);
+    }
+    for (QLabel* label : {m_label1, m_label2, m_label3, m_label4, m_label5}) {
+        paintControl(label, window, text);
+    }
+    paintControl(m_option1, window, text);
+    paintControl(m_option2, window, text);
+    for (QComboBox* combo : {m_combo1, m_combo2, m_combo3}) {
+        paintControl(combo, box, text);
+    }
+    paintControl(m_text1, box, text);
+    QPalette palette = m_richTextBox1->palette();
+    palette.setColor(QPalette::Base, box);
+    m_richTextBox1->setPalette(palette);
+    paintCommand(m_command1, window, text);
+    paintCommand(m_command2, window, text);
+}
+
+// ---- Texts
+// ---------------------------------------------------------------------------------------
+
+void ClipboardFormatWindow::retranslate() {
+    setToolTips();
+    const Language language = m_state.language;
+    setWindowTitle(textIn(kTitle, language));
+    m_command1->setText(textIn(kCommand1, language));
+    m_command2->setText(textIn(kCommand2, language));
+    m_label1->setText(textIn(kLabel1, language));
+    m_label2->setText(textIn(kLabel2, language));
+    m_label3->setText(textIn(kLabel3, language));
+    m_label4->setText(textIn(kLabel4, language));
+    m_label5->setText(textIn(kLabel5, language));
+    m_option1->setText(textIn(kOption1, language));
+    m_option2->setText(textIn(kOption2, language));
+}
+
+void ClipboardFormatWindow::setToolTips() {
+    const Language language = m_state.language;
+    const bool on = m_state.preferences.toolTipsOn;
+    auto tip = [&](QWidget* widget, const TextPair& text) {
+        widget->setToolTip(on ? textIn(text, language) : QString());
+    };
+    tip(m_option1, kTipOption1);
+    tip(m_option2, kTipOption2);
+    tip(m_combo1, kTipCombo1);
+    tip(m_combo2, kTipCombo2);
+    tip(m_combo3, kTipCombo3);
+    tip(m_command1, kTipCommand1);
+    tip(m_command2, kTipCommand2);
+}
+
+ExportPieces ClipboardFormatWindow::samplePieces(Language language) {
+    ExportPieces pieces;
+    for (const SamplePiece& piece : kSample) {
+        pieces.push_back(ExportPiece{
+            QString::fromUtf8(language == Language::French ? piece.fr : piece.en),
+            piece.title ? PieceSize::Title : PieceSize::Body, piece.bold, piece.underline});
+    }
+    return pieces;
+}
+
+// ---- Loading
+// -------------------------------------------------------------------------------------
+
+QList<int> ClipboardFormatWindow::acceptedSizes(const QString& family) {
+    // A scalable font takes every size; a bitmap font only the sizes it holds.
+    const bool scalable = QFontDatabase::isScalable(family);
+    const QList<int> held = scalable ? QList<int>() : QFontDatabase::pointSizes(family);
+    QList<int> sizes;
+    for (int size = kSmallestSize; size <= kLargestSize; ++size) {
+        if (scalable || held.contains(size)) {
+            sizes.append(size);
+        }
+    }
+    return sizes;
+}
+
+void ClipboardFormatWindow::showEvent(QShowEvent* event) {
+    if (!m_loaded) {
+        load();
+    }
+    retranslate();
+    QDialog::showEvent(event);
+}
+
+void ClipboardFormatWindow::load() {
+    const BusyPointer busy;
+    m_filling = true;
+    applyColours();
+    const ClipboardTextFormat saved = clipboardTextFormatOf(m_state.preferences);
+    (saved.asRichText ? m_option1 : m_option2)->setChecked(true);
+    m_combo1->setEnabled(saved.asRichText);
+    m_combo2->setEnabled(saved.asRichText);
+    m_combo3->setEnabled(saved.asRichText);
+
+    QStringList families = QFontDatabase::families();
+    families.sort();
+    {
+        const QSignalBlocker block(m_combo1);
+        m_combo1->clear();
+        m_combo1->addItems(families);
+        int index = -1;
+        for (int i = 0; i < m_combo1->count() && index < 0; ++i) {
+            if (m_combo1->itemText(i).trimmed() == saved.fontName) {
+                index = i;
+            }
+        }
+        if (index < 0) {
+            index = m_combo1->findText(QStringLiteral("MS Sans Serif"), Qt::MatchExactly);
+        }
+        m_combo1->setCurrentIndex(index < 0 ? 0 : index);
+    }
+
+    fillSizeLists(m_combo1->currentText());
+    auto select = [](QComboBox* combo, int size) {
+        const int index = combo->findText(sizeText(size), Qt::MatchExactly);
+        combo->setCurrentIndex(index < 0 ? 0 : index);
+    };
+    select(m_combo2, saved.titleSize);
+    select(m_combo3, saved.bodySize);
+    readWorkingSizes();
+    renderPreview();
+    m_filling = false;
+    m_loaded = true;
+}
+
+void ClipboardFormatWindow::fillSizeLists(const QString& family) {
+    m_text1->setFont(QFont(family));
+    const QSignalBlocker block2(m_combo2);
+    const QSignalBlocker block3(m_combo3);
+    m_combo2->clear();
+    m_combo3->clear();
+    for (int size : acceptedSizes(family)) {
+        m_combo2->addItem(sizeText(size));
+        m_combo3->addItem(sizeText(size));
+    }
+}
+
+void ClipboardFormatWindow::readWorkingSizes() {
+    m_titleSize = sizeValue(m_combo2);
+    m_bodySize = sizeValue(m_combo3);
+}
+
+void ClipboardFormatWindow::chooseFont() {
+    if (m_filling) {
+        return;
+    }
+    const BusyPointer busy;
+    m_filling = true;
+    fillSizeLists(m_combo1->currentText());
+    // A working size the new font lacks leaves the second entry selected.
+    auto select = [](QComboBox* combo, int size) {
+        const int index = combo->findText(sizeText(size), Qt::MatchExactly);
+        combo->setCurrentIndex(index >= 0 ? index : (combo->count() > 1 ? 1 : 0));
+    };
+    select(m_combo2, m_titleSize);
+    select(m_combo3, m_bodySize);
+    readWorkingSizes();
+    m_filling = false;
+    renderPreview();
+}
+
+void ClipboardFormatWindow::richTextChosen(bool rich) {
+    if (m_filling) {
+        return;
+    }
+    m_combo1->setEnabled(rich);
+    m_combo2->setEnabled(rich);
+    m_combo3->setEnabled(rich);
+    renderPreview();
+}
+
+// ---- Preview and outcome
+// -------------------------------------------------------------------------
+
+ClipboardTextFormat ClipboardFormatWindow::shownFormat() const {
+    ClipboardTextFormat format;
+    format.fontName = m_combo1->currentText();
+    format.titleSize = sizeValue(m_combo2);
+    format.bodySize = sizeValue(m_combo3);
+    format.asRichText = m_option1->isChecked();
+    return format;
+}
+
+void ClipboardFormatWindow::renderPreview() {
+    const BusyPointer busy;
+    const ExportPieces sample = samplePieces(m_state.language);
+    if (m_option1->isChecked()) {
+        showReport(*m_richTextBox1, formatReport(sample, shownFormat()));
+    } else {
+        // Plain text: the whole sample in "MS Sans Serif" 8, neither bold nor underlined.
+        RichReport report;
+        report.fontName = QStringLiteral("MS Sans Serif");
+        report.add(reportText(sample), 8);
+        showReport(*m_richTextBox1, report);
+    }
+}
+
+void ClipboardFormatWindow::confirm() {
+    storeClipboardTextFormat(shownFormat(), m_state.preferences);
+    // A file that cannot be written keeps its old content; the settings hold in memory.
+    static_cast<void>(savePreferences(m_state));
+    accept();
+}
+
+void ClipboardFormatWindow::cancel() {
+    reject();
+}
+
+void ClipboardFormatWindow::unload() {
+    m_loaded = false;
+    hide();
+}
+
+void ClipboardFormatWindow::closeEvent(QCloseEvent* event) {
+    // The close box saves nothing and makes the next showing start from the preferences.
+    m_loaded = false;
+    QDialog::closeEvent(event);
+}
+
+} // namespace zephrune
