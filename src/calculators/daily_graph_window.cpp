@@ -169,12 +169,14 @@ void DailyGraphWindow::buildUi() {
     const QFont caption = pickerFont(9.75, true);
     const Qt::Alignment centred = Qt::AlignCenter;
 
+    // Frames in the order that keeps each one's controls uncovered where their places overlap
+    // (the sky frame's last rows run over the top of the port frame).
     m_frame4 = makeFrame(this, QStringLiteral("Frame4"), twipsRect(8200, 7000, 3680, 1055));
+    m_frame1 = makeFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 4590, 3680, 2535));
+    m_frame3 = makeFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 3370, 3680, 1335));
     m_frame2 = makeFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 290, 3680, 3255));
     m_frame6 = makeFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
     m_frame5 = makeFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
-    m_frame3 = makeFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 3370, 3680, 1335));
-    m_frame1 = makeFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 4590, 3680, 2535));
 
     m_labels[1] = makeLabel(m_frame6, 1, twipsRect(60, 100, 8150, 310), caption, centred);
     m_labels[2] = makeLabel(m_frame5, 2, twipsRect(30, 100, 3590, 310), caption, centred);
