@@ -367,6 +367,16 @@ void MainWindow::setCommand(const QString& name, std::function<void()> handler) 
     action->setEnabled(true);
 }
 
+void MainWindow::setCalculationMenusEnabled(bool enabled) {
+    for (const char* name :
+         {"TheDay", "Problos", "Seuil", "Mouillage", "LaMareeATable", "CreationFichier"}) {
+        const QString command = QString::fromLatin1(name);
+        QAction* action = menuEntry(command);
+        assert(action != nullptr);
+        action->setEnabled(enabled && (action->menu() != nullptr || m_commands.contains(command)));
+    }
+}
+
 void MainWindow::setChartView(QWidget* view) {
     m_picture1->layout()->addWidget(view);
     m_picture2->raise();

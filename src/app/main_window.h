@@ -84,6 +84,10 @@ public:
 
     // Registers the handler of a menu command and enables it.
     void setCommand(const QString& name, std::function<void()> handler);
+    // The calculation menus of the active port ("TheDay", "Problos", "Seuil", "Mouillage",
+    // "LaMareeATable", "CreationFichier"): enabled (each command only once its handler is
+    // registered) while a port is active, disabled otherwise.
+    void setCalculationMenusEnabled(bool enabled);
     // Runs before every registered command with its name; a command runs only when it gives true
     // (the access check of the guarded commands).
     void setCommandGuard(std::function<bool(const QString&)> guard) {

@@ -11,6 +11,9 @@ std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
                                             PortLists::Services services, ChartView* chart) {
     PortLists::Hooks hooks;
     hooks.fillingControls = [&window] { return window.fillingControls(); };
+    hooks.setCalculationsEnabled = [&window](bool enabled) {
+        window.setCalculationMenusEnabled(enabled);
+    };
     if (chart != nullptr) {
         hooks.showPortsOnChart = [chart, &state](const std::vector<bool>& included) {
             std::vector<ChartPort> ports;

@@ -11,6 +11,7 @@
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,7 @@ protected:
     }
 
     void start() {
+        m_window->setCommand(QStringLiteral("TheDay"), [] {});
         m_window->runLoadStep();
         m_window->show();
         m_window->activate();
@@ -78,6 +80,8 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
                                  << m_chart->currentChartIndex();
     // A first start has no active port.
     EXPECT_EQ(description(), QStringLiteral("\n\n            PAS DE PORT SELECTIONNE"));
+    QAction* theDay = m_window->menuEntry(QStringLiteral("TheDay"));
+    EXPECT_FALSE(theDay->isEnabled());
 
     const QList<QListWidgetItem*> found =
         list1->findItems(QStringLiteral("Brest"), Qt::MatchStartsWith);
@@ -90,6 +94,9 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
         << description().toStdString();
     EXPECT_TRUE(description().contains(QStringLiteral("LATITUDE         :  48°")));
     EXPECT_EQ(m_chart->activePort(), m_state.activePortIndex() - 1);
+    EXPECT_TRUE(theDay->isEnabled());
+    // A command without a handler stays disabled.
+    EXPECT_FALSE(m_window->menuEntry(QStringLiteral("CreationFichier"))->isEnabled());
 
     // A Wxtide32 port picked on the chart.
     int wxtide = 0;
@@ -114,6 +121,8 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
     emit m_chart->viewChanged();
     EXPECT_GT(list1->count(), 0);
     EXPECT_LT(list1->count(), worldCount);
+    // The active port is not on that chart: no port, no calculation.
+    EXPECT_FALSE(theDay->isEnabled());
     for (int row = 0; row < list1->count(); ++row) {
         const int index = list1->item(row)->data(Qt::UserRole).toInt();
         EXPECT_TRUE(m_chart->listedFlags()[static_cast<std::size_t>(index - 1)]);
