@@ -256,6 +256,18 @@ TEST_F(PortListsTest, StartUpShowsTheStoredPortWithItsDescriptionZonesAndNeighbo
     EXPECT_EQ(stored->activePortIndex, 1);
 }
 
+TEST_F(PortListsTest, AnEmptyPortListLeavesNoPort) {
+    m_state.portList = {};
+    build();
+    activate(1);
+    EXPECT_EQ(m_panel->list1->count(), 0);
+    EXPECT_FALSE(m_panel->list1->isEnabled());
+    EXPECT_EQ(m_panel->label7->text(), "Liste des Ports");
+    EXPECT_EQ(m_state.activePortIndex(), 0);
+    EXPECT_EQ(description(), noPortDescriptionText(Language::French));
+    EXPECT_EQ(m_messages.requests().size(), 0u);
+}
+
 TEST_F(PortListsTest, OnlyAClickOrEnterActivatesAPort) {
     build(Language::English);
     activate(1);

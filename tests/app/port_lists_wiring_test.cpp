@@ -5,6 +5,7 @@
 #include "app/splash_window.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
+#include "data/port_database.h"
 #include "data/preferences.h"
 #include "platform/clock.h"
 #include "platform/scripted_clipboard_service.h"
@@ -12,6 +13,8 @@
 #include "platform/scripted_message_service.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +101,12 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
     // A command without a handler stays disabled.
     EXPECT_FALSE(m_window->menuEntry(QStringLiteral("CreationFichier"))->isEnabled());
 
+    // The language switch rewrites the description in English.
+    m_window->requestLanguage(Language::English);
+    QTest::qWait(400);
+    EXPECT_TRUE(description().startsWith(QStringLiteral("STATION SELECTED    : Brest")))
+        << description().toStdString();
+
     // A Wxtide32 port picked on the chart.
     int wxtide = 0;
     for (int i = 1; i <= m_state.portList.count(); ++i) {
@@ -110,7 +119,7 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
     ASSERT_NE(wxtide, 0);
     emit m_chart->portPicked(wxtide - 1);
     EXPECT_EQ(m_state.activePortIndex(), wxtide);
-    EXPECT_TRUE(description().contains(QStringLiteral("Wxtide32")));
+    EXPECT_TRUE(description().contains(QStringLiteral("PROVENANCE       : Wxtide32")));
     for (const MessageRequest& request : m_messages.requests()) {
         ADD_FAILURE() << request.text.toStdString();
     }
@@ -132,6 +141,34 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
     if (!shot.isEmpty()) {
         m_window->grab().save(shot);
     }
+}
+
+TEST_F(ShippedDataRun, FollowingTheComputerZoneStoresItsChangeInThePortRecord) {
+    start();
+    auto* list1 = m_window->findChild<QListWidget*>(QStringLiteral("List1"));
+    const QList<QListWidgetItem*> found =
+        list1->findItems(QStringLiteral("Brest"), Qt::MatchStartsWith);
+    ASSERT_FALSE(found.isEmpty());
+    m_lists->onList1Activated(found.front()->data(Qt::UserRole).toInt());
+    ASSERT_TRUE(description().startsWith(QStringLiteral("PORT SELECTIONNE : Brest")));
+    const int brest = m_state.activePortIndex();
+
+    m_window->findChild<QCheckBox*>(QStringLiteral("Check2"))->click();
+    EXPECT_EQ(m_state.activePort.port.displayZone, 2.0f);
+    // Summer time ends on the computer: the next ticks follow it.
+    m_window->clockTick();
+    m_clock.setOffsetSeconds(3600);
+    m_window->clockTick();
+    EXPECT_EQ(m_state.activePort.port.displayZone, 1.0f);
+    EXPECT_EQ(m_window->findChild<QComboBox*>(QStringLiteral("Combo2"))->currentIndex(), 48);
+    EXPECT_TRUE(description().contains(QStringLiteral("FUSEAU HORAIRE   : +01 Heures 00 Min")));
+    const auto stored = LoadActivePort(m_state.paths.portsFolder, m_state.portList.at(brest));
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored->port.displayZone, 1.0f);
+    const auto preferences = LoadPreferences(m_state.paths);
+    ASSERT_TRUE(preferences.ok());
+    EXPECT_EQ(preferences->savedDisplayZone, 1.0f);
+    EXPECT_EQ(preferences->displayZoneChoice, 2.0f);
 }
 
 } // namespace
