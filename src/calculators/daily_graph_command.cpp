@@ -16,9 +16,13 @@ constexpr double kUnixEpochJulianDay = 2440587.5;
 } // namespace
 
 DailyGraphCommand::DailyGraphCommand(AppState& state, DailyGraphServices services, QWidget* owner)
-    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {
+    m_state.recovery.setCloser("Quotidienne", [this] { closeWindow(); });
+}
 
-DailyGraphCommand::~DailyGraphCommand() = default;
+DailyGraphCommand::~DailyGraphCommand() {
+    m_state.recovery.setCloser("Quotidienne", {});
+}
 
 CalendarPicker& DailyGraphCommand::calendar() {
     if (!m_calendar) {
@@ -67,9 +71,13 @@ void DailyGraphCommand::run() {
 }
 
 void DailyGraphCommand::closeWindow() {
-    m_state.recalculation.dailyRecomputeNeeded = false;
     if (m_window) {
         m_window->close();
+    }
+    // The calendar is made again, in the colours and language of the moment, by the next command.
+    if (m_calendar && !m_calendar->isVisible()) {
+        m_calendar->deleteLater();
+        m_calendar = nullptr;
     }
 }
 

@@ -30,8 +30,10 @@ public:
 
     // `TheDay`.
     void run();
-    // The graph window closed when no port is active (`PasDePortActif`); the next command makes
-    // it again.
+    // Closes the graph window (it is made again by the next command) and lets the calendar be
+    // made again: when no port is active (`PasDePortActif`), when the secondary windows are
+    // unloaded (language, day and night colours), and by `CloseCalculationForms`, for which the
+    // command registers it under "Quotidienne" in `AppState::recovery`.
     void closeWindow();
 
     // The graph window, once made.

@@ -718,6 +718,9 @@ void DailyGraphWindow::fail(const std::string& detail) {
     m_state.recalculation.dailyRefreshFlags = {false, false, false};
     hide();
     emit calculationFailed(QString::fromStdString(detail));
+    // `CloseCalculationForms`: the calculation windows close (this one through the closer its
+    // owner registered), the main window comes back and reports the error at its next activation.
+    m_state.recovery.closeCalculationForms();
 }
 
 // ---- Commands ----------------------------------------------------------------------------------

@@ -324,6 +324,35 @@ TEST_F(DailyGraphWindowTest, ASubordinatePortDrawsItsOwnCurveAndReadsItUnderTheM
     EXPECT_FALSE(graph.readoutShown());
 }
 
+TEST_F(DailyGraphWindowTest, ACurveThatCannotBeDrawnClosesTheWindowAndLeavesTheErrorPending) {
+    // A subordinate port whose main port has only the annual term: no high or low water to draw
+    // its curve between.
+    usePort(Kind::Subordinate);
+    TenConstituentTable annual;
+    annual.meanLevel = 200.0f;
+    annual.amplitudes[0] = 100.0f; // Sa
+    state.activePort.port.tenTable = annual;
+    state.activePort.port.constituents = setFromTenTable(annual);
+    bool closed = false;
+    state.recovery.setCloser("Quotidienne", [&closed] { closed = true; });
+    QString failure;
+    state.dailyGraph.dailyGraphDate = kSunday21June2026;
+    state.recalculation.dailyRecomputeNeeded = true;
+    state.recalculation.dailyRefreshFlags = {true, true, true};
+    window = std::make_unique<DailyGraphWindow>(state,
+                                                DailyGraphServices{messages, help, clock, runner});
+    QObject::connect(window.get(), &DailyGraphWindow::calculationFailed,
+                     [&failure](const QString& detail) { failure = detail; });
+    window->show();
+    window->activate();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(state.recovery.unexpectedErrorPending());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(window->drawing(), nullptr); // nothing was drawn
+    state.recovery.setCloser("Quotidienne", {});
+}
+
 TEST_F(DailyGraphWindowTest, TheDayCommandOpensTheGraphOnTheConfirmedDate) {
     usePort(Kind::M2Only, 2.0f);
     QWidget owner;
