@@ -1,0 +1,60 @@
+#pragma once
+
+#include "calculators/daily_export.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+
+class QDialog;
+
+namespace zephrune {
+
+struct AppState;
+class ClipboardService;
+class DailyGraphWindow;
+class HelpService;
+
+// What the daily graph's exports need beyond the window.
+struct DailyExportServices {
+    ClipboardService& clipboard;
+    HelpService& help;
+    // Shows a modal dialog and returns its result: `QDialog::exec` in the program.
+    std::function<int(QDialog&)> runDialog;
+};
+
+// The two export commands of the daily graph window, attached to its `Command6` (the text of the
+// period) and `Command5` (the picture of the shown day), which it enables.
+//
+// Each first shows its choice dialog (`SelectionExportAnnuaire`, `SelectionExportGraphique`,
+// owned by the window); a cancelled dialog leaves everything as it was. The text goes to the
+// clipboard in the user's export format; the picture as an image. The report is built from what
+// the window shows: its port, zone and date captions, its sky captions, its list and its period
+// of high and low waters, with the sun and moon rise and set of each day computed for the port.
+class DailyGraphExports : public QObject {
+    Q_OBJECT
+public:
+    DailyGraphExports(DailyGraphWindow& window, AppState& state, DailyExportServices services);
+
+    // Attaches the exports to a window once; later calls give the exports already attached.
+    static DailyGraphExports* attach(DailyGraphWindow& window, AppState& state,
+                                     const DailyExportServices& services);
+
+    // `Command6` and `Command5`.
+    void exportText();
+    void exportPicture();
+
+    // The report and the picture with the choices kept in the preferences.
+    ExportPieces textReport() const;
+    QImage picture() const;
+
+private:
+    QString caption(int label) const;
+
+    DailyGraphWindow& m_window;
+    AppState& m_state;
+    DailyExportServices m_services;
+};
+
+} // namespace zephrune

@@ -1,0 +1,185 @@
+#include "calculators/daily_graph_exports.h"
+
+#include "calculators/daily_graph_window.h"
+#include "calculators/export_options_dialogs.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "platform/clock.h"
+#include "platform/scripted_clipboard_service.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+// Sunday 21 June 2026 at 0 h: 9,668 days after 2000-01-01 0 h (JD 2451544.5).
+constexpr double kSunday21June2026 = 2461212.5;
+constexpr double kDegree = 3.14159265358979 / 180.0;
+
+// A clock that never moves.
+class StillClock : public Clock {
+public:
+    QDateTime utcNow() const override {
+        return QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC);
+    }
+    QDateTime localNow() const override { return utcNow(); }
+};
+
+// The daily graph of a port with Z0 2 m and M2 1.5 m at Brest's place, with its exports.
+class DailyGraphExportsTest : public ::testing::Test {
+protected:
+    DailyGraphExportsTest() {
+        state.paths = DataPaths::under(folder.path());
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+
+        PortListEntry entry;
+        entry.name = "Testport";
+        entry.database = PortDatabaseId::BuiltIn;
+        entry.referenceDatabase = PortDatabaseId::BuiltIn;
+        entry.kind = PortRecordKind::Main;
+        entry.listPosition = 1;
+        state.portList.entries = {entry};
+        state.preferences.activePortIndex = 1;
+        PortData port;
+        port.name = entry.name;
+        port.referenceName = entry.name;
+        port.tenTable.meanLevel = 200.0f;
+        port.tenTable.amplitudes[4] = 1500.0f;
+        port.constituents = setFromTenTable(port.tenTable);
+        state.activePort.port = port;
+        state.activePort.hasHarmonicData = true;
+        state.activePort.observerLatitude = static_cast<float>(48.383 * kDegree);
+        state.activePort.observerLongitude = static_cast<float>(4.495 * kDegree);
+    }
+
+    DailyGraphWindow& open(DailyPeriod period) {
+        state.preferences.dailyPeriodLength = static_cast<std::int16_t>(period);
+        state.dailyGraph.dailyGraphDate = kSunday21June2026;
+        state.recalculation.dailyRecomputeNeeded = true;
+        state.recalculation.dailyRefreshFlags = {true, true, true};
+        window = std::make_unique<DailyGraphWindow>(
+            state, DailyGraphServices{messages, help, clock,
+                                      [](QDialog& dialog) { return dialog.exec(); }});
+        window->activate();
+        exports = DailyGraphExports::attach(*window, state, {clipboard, help, answer()});
+        return *window;
+    }
+
+    // Answers a choice dialog: runs `choose` on it, then Export, or Escape when `cancel`.
+    std::function<int(QDialog&)> answer() {
+        return [this](QDialog& dialog) {
+            auto& choices = static_cast<ExportChoiceDialog&>(dialog);
+            shownDialogs << dialog.objectName();
+            if (choose) {
+                choose(choices);
+            }
+            if (cancel) {
+                choices.reject();
+            } else {
+                choices.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            }
+            return choices.result();
+        };
+    }
+
+    void click(const char* command) {
+        window->findChild<QPushButton*>(QString::fromLatin1(command))->click();
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    ScriptedClipboardService clipboard;
+    StillClock clock;
+    std::unique_ptr<DailyGraphWindow> window;
+    DailyGraphExports* exports = nullptr;
+    std::function<void(ExportChoiceDialog&)> choose;
+    bool cancel = false;
+    QStringList shownDialogs;
+};
+
+TEST_F(DailyGraphExportsTest, TextExportPublishesTheDayOfTheList) {
+    open(DailyPeriod::Day);
+    EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("Command6"))->isEnabled());
+    choose = [](ExportChoiceDialog& dialog) { dialog.boxes()[0]->setChecked(true); }; // the Sun
+    click("Command6");
+    EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("SelectionExportAnnuaire")});
+    const ClipboardTexts* texts = clipboard.lastTexts();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_FALSE(texts->rtf.isEmpty());
+    const QStringList lines = texts->plain.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("Testport (U.T.C. + 00 : 00)"));
+    EXPECT_EQ(lines[2], QStringLiteral("Sunday June, 21 2026"));
+    EXPECT_EQ(lines[3], QStringLiteral("Ephemeris of the Sun"));
+    // The window's sunrise caption, padded to 17 characters.
+    const QString sunrise = window->findChild<QLabel*>(QStringLiteral("Label15"))->text().trimmed();
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Sunrise : ") + sunrise))
+        << lines[4].toStdString();
+    // Each event line of the window's list, marker apart, is an event line of the report.
+    int events = 0;
+    for (const QString& line : window->listLines()) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("H.W. ")) ||
+            trimmed.startsWith(QLatin1String("L.W. "))) {
+            const QString marker = QStringLiteral(" ") + trimmed.left(4) + QStringLiteral(" : ");
+            EXPECT_TRUE(lines.contains(marker + trimmed.mid(5).trimmed())) << trimmed.toStdString();
+            ++events;
+        }
+    }
+    EXPECT_EQ(events, 4);
+    EXPECT_TRUE(state.preferences.dailyTextExportOptions[0]);
+}
+
+TEST_F(DailyGraphExportsTest, CancelledDialogsExportNothing) {
+    open(DailyPeriod::Week);
+    cancel = true;
+    click("Command6");
+    click("Command5");
+    EXPECT_EQ(shownDialogs, (QStringList{QStringLiteral("SelectionExportAnnuaire"),
+                                         QStringLiteral("SelectionExportGraphique")}));
+    EXPECT_TRUE(clipboard.published().empty());
+}
+
+TEST_F(DailyGraphExportsTest, PictureHasTheDesignedSizeAndBackground) {
+    open(DailyPeriod::Week);
+    click("Command5");
+    ASSERT_EQ(clipboard.published().size(), 1u);
+    const QImage* light = std::get_if<QImage>(&clipboard.published().back());
+    ASSERT_NE(light, nullptr);
+    // 8,175 + 3,200 by 7,695 + 400 twips at 15 twips a pixel.
+    EXPECT_EQ(light->size(), QSize(758, 540));
+    // Top-left corner of the graph, in its hour strip: white on the light background.
+    EXPECT_EQ(light->pixelColor(3, 30), QColor(Qt::white));
+
+    choose = [](ExportChoiceDialog& dialog) {
+        dialog.normalBackgroundOption()->click();
+        for (QCheckBox* box : dialog.boxes()) {
+            box->setChecked(false);
+        }
+    };
+    click("Command5");
+    const QImage* normal = std::get_if<QImage>(&clipboard.published().back());
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(normal->size(), QSize(545, 540)); // no block: the graph's width
+    const Colour background = state.colours[13];
+    EXPECT_EQ(normal->pixelColor(3, 30),
+              QColor(redOf(background), greenOf(background), blueOf(background)));
+}
+
+} // namespace
+} // namespace zephrune
