@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/password_prompt.h"
 #include "app/port_lists_wiring.h"
+#include "calculators/daily_graph_command.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "platform/clock.h"
@@ -69,6 +70,10 @@ int main(int argc, char* argv[]) {
     // Zoom and centring change the ports on the chart: the lists follow.
     QObject::connect(chart, &zephrune::ChartView::viewChanged, portLists.get(),
                      [&portLists] { portLists->chartRedrawn(); });
+    // The tide of a day: the calendar, then the daily graph window (both owned by the window).
+    auto* dailyGraph = new zephrune::DailyGraphCommand(
+        state, {messages, help, clock, [](QDialog& dialog) { return dialog.exec(); }}, &window);
+    window.setCommand(QStringLiteral("TheDay"), [dailyGraph] { dailyGraph->run(); });
     QObject::connect(&window, &zephrune::MainWindow::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.runLoadStep();
