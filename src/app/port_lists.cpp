@@ -418,7 +418,6 @@ void PortLists::PasDePortActif() {
     flags.sillFormResetNeeded = false;
     flags.dailyRecomputeNeeded = false;
     m_listRefreshPending = false;
-    m_nearbyRefreshPending = false;
     {
         const QSignalBlocker blocker(m_w.list1);
         m_w.list1->clearSelection();
@@ -485,7 +484,6 @@ void PortLists::RafraichitListePortsProches() {
     m_w.list3->clearSelection();
     m_w.label1->setText(nearbyCountText(m_w.list3->count(), m_state.language));
     m_w.list3->setEnabled(m_w.list3->count() > 0);
-    m_nearbyRefreshPending = false;
 }
 
 void PortLists::ActualiseDescriptionPort() {
@@ -509,7 +507,6 @@ void PortLists::activateWith(int index) {
     const WaitCursor wait;
     m_state.preferences.activePortIndex = static_cast<std::int16_t>(index);
     m_listRefreshPending = false;
-    m_nearbyRefreshPending = true;
     ActivePortSelectionne();
 }
 
@@ -543,13 +540,11 @@ void PortLists::chartRedrawn() {
         return;
     }
     m_listRefreshPending = true;
-    m_nearbyRefreshPending = true;
     ActivePortSelectionne();
 }
 
 void PortLists::portListChanged() {
     m_listRefreshPending = true;
-    m_nearbyRefreshPending = true;
     ActivePortSelectionne();
 }
 
@@ -564,7 +559,6 @@ void PortLists::onSourceChecked() {
     }
     savePreferences();
     m_listRefreshPending = true;
-    m_nearbyRefreshPending = true;
     ActivePortSelectionne();
 }
 
@@ -576,7 +570,6 @@ void PortLists::onKindFilter(int kind) {
     m_state.preferences.portKindFilter = static_cast<std::int16_t>(kind);
     savePreferences();
     m_listRefreshPending = true;
-    m_nearbyRefreshPending = true;
     ActivePortSelectionne();
 }
 
@@ -589,7 +582,6 @@ void PortLists::onChartChosen(int entry) {
         m_hooks.selectChart(entry + 1);
     }
     m_listRefreshPending = true;
-    m_nearbyRefreshPending = true;
     ActivePortSelectionne();
     savePreferences();
 }
@@ -610,7 +602,6 @@ void PortLists::onRadiusChosen(int entry) {
     const WaitCursor wait;
     m_state.preferences.searchRadiusMiles = static_cast<float>(10 * (entry + 1));
     savePreferences();
-    m_nearbyRefreshPending = true;
     RafraichitListePortsProches();
 }
 

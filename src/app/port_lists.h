@@ -181,7 +181,6 @@ private:
 
     bool m_filling = false;           // code is selecting in the lists
     bool m_listRefreshPending = true; // `List1` is rebuilt at the next activation
-    bool m_nearbyRefreshPending = true;
 };
 
 } // namespace zephrune
