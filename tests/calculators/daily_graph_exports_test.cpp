@@ -155,7 +155,7 @@ TEST_F(DailyGraphExportsTest, CancelledDialogsExportNothing) {
     EXPECT_TRUE(clipboard.published().empty());
 }
 
-TEST_F(DailyGraphExportsTest, PictureHasTheDesignedSizeAndBackground) {
+TEST_F(DailyGraphExportsTest, PictureSizeFollowsTheBlocksAndTheBackgroundChoice) {
     open(DailyPeriod::Week);
     click("Command5");
     ASSERT_EQ(clipboard.published().size(), 1u);
