@@ -222,6 +222,25 @@ TEST_F(ChartViewTest, ClickOnADotMakesThatPortActive) {
     EXPECT_EQ(picked.last().at(0).toInt(), 2);
 }
 
+TEST_F(ChartViewTest, RingWithoutDotsAndNoRingForAnUnlistedPort) {
+    ASSERT_TRUE(view->selectChart(2));
+    const QColor wx = ChartColours().ports[3]; // La Rochelle: subordinate port of database 2
+    const double ring = (ActivePortRingRadius(*view->transform()) + 25) / 15.0;
+    ChartDisplaySettings noDots;
+    noDots.showPortsOnMap = false;
+    view->setDisplaySettings(noDots);
+    view->setActivePort(1);
+    QImage image = view->renderImage();
+    EXPECT_FALSE(colourAround(image, pixelOf(1), wx));                            // no dot
+    EXPECT_TRUE(colourAround(image, QPointF(pixelOf(1)) + QPointF(0, ring), wx)); // the ring
+    // New York is not on this chart: no ring anywhere, nothing drawn in its colour.
+    view->setActivePort(3);
+    image = view->renderImage();
+    const PicturePoint ny = view->transform()->Place(40.7, 74.0);
+    EXPECT_FALSE(colourAround(image, QPointF(ny.x / 15, ny.y / 15), ChartColours().ports[0], 3));
+    EXPECT_FALSE(colourAround(image, QPointF(pixelOf(1)) + QPointF(0, ring), wx));
+}
+
 TEST_F(ChartViewTest, DraggingTheLegendMovesItAndAsksForSaving) {
     ASSERT_TRUE(view->selectChart(2));
     ChartDisplaySettings settings;
