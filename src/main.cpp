@@ -4,6 +4,7 @@
 #include "app/password_prompt.h"
 #include "app/port_lists_wiring.h"
 #include "calculators/daily_graph_command.h"
+#include "calculators/daily_graph_exports.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "platform/clock.h"
@@ -73,6 +74,10 @@ int main(int argc, char* argv[]) {
     // The tide of a day: the calendar, then the daily graph window (both owned by the window).
     auto* dailyGraph = new zephrune::DailyGraphCommand(
         state, {messages, help, clock, [](QDialog& dialog) { return dialog.exec(); }}, &window);
+    dailyGraph->setWindowMadeHook([&state, &clipboard, &help](zephrune::DailyGraphWindow& graph) {
+        zephrune::DailyGraphExports::attach(
+            graph, state, {clipboard, help, [](QDialog& dialog) { return dialog.exec(); }});
+    });
     window.setCommand(QStringLiteral("TheDay"), [dailyGraph] { dailyGraph->run(); });
     QObject::connect(&window, &zephrune::MainWindow::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);

@@ -63,6 +63,9 @@ void DailyGraphCommand::run() {
         if (m_owner != nullptr) {
             m_window->move(m_owner->geometry().topLeft());
         }
+        if (m_windowMade) {
+            m_windowMade(*m_window);
+        }
     }
     m_window->showNormal();
     m_window->raise();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -36,6 +37,12 @@ public:
     // command registers it under "Quotidienne" in `AppState::recovery`.
     void closeWindow();
 
+    // Run once on each graph window the command makes, before it is first shown (the exports
+    // attach themselves to its buttons there).
+    void setWindowMadeHook(std::function<void(DailyGraphWindow&)> hook) {
+        m_windowMade = std::move(hook);
+    }
+
     // The graph window, once made.
     DailyGraphWindow* window() const { return m_window; }
     CalendarPicker& calendar();
@@ -50,6 +57,7 @@ private:
     QWidget* m_owner;
     QPointer<DailyGraphWindow> m_window;
     QPointer<CalendarPicker> m_calendar;
+    std::function<void(DailyGraphWindow&)> m_windowMade;
 };
 
 } // namespace zephrune
