@@ -460,6 +460,36 @@ TEST_F(PortListsTest, ZoneChosenForAPortIsStoredInItsRecord) {
     EXPECT_EQ(m_messages.requests().size(), 0u);
 }
 
+TEST_F(PortListsTest, StoringAZoneChangesOnlyThatRecordsZoneField) {
+    const QString path = QDir(m_state.paths.portsFolder).filePath("1Zephrune.dat");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll() + QByteArray("tail", 4); // a partial record
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(before);
+    file.close();
+
+    // Bravo is the second main record: its display zone lies at 1073 + 33.
+    ASSERT_TRUE(
+        SauvegardeFuseauUtilisateur(m_state.paths.portsFolder, m_state.portList.at(2), -3.5f).ok());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    file.close();
+    ASSERT_EQ(after.size(), before.size());
+    const float zone = -3.5f;
+    QByteArray expected = before;
+    expected.replace(1073 + 33, 4, reinterpret_cast<const char*>(&zone), 4); // little-endian
+    EXPECT_EQ(after, expected);
+
+    // A port its file does not hold writes nothing.
+    PortListEntry missing = m_state.portList.at(2);
+    missing.name = "Zulu";
+    ASSERT_TRUE(SauvegardeFuseauUtilisateur(m_state.paths.portsFolder, missing, 5.0f).ok());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+}
+
 TEST_F(PortListsTest, CommonDisplayZoneIsKeptAcrossARestart) {
     build();
     activate(1);
