@@ -13,14 +13,14 @@ struct TextPair {
     const char* en;
 };
 
-struct ButtonSpec {
+struct ButtonPlace {
     ChartCommand command;
     const char* name;
     int top; // twips
 };
 
 // In tab order: Command8 first, so that it has the focus when the window opens.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonPlace kButtons[] = {
     {ChartCommand::Back, "Command8", 3840},        {ChartCommand::Centre, "Command1", 0},
     {ChartCommand::ZoomIn, "Command2", 480},       {ChartCommand::ZoomOut, "Command3", 960},
     {ChartCommand::Reset, "Command4", 1440},       {ChartCommand::TogglePorts, "Command5", 1920},
@@ -113,12 +113,12 @@ void ChartControlWindow::buildUi() {
     setModal(true);
     setFixedSize(twipsToPixels(1800), twipsToPixels(4320));
     QWidget* previous = nullptr;
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonPlace& place : kButtons) {
         auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(spec.name));
-        b->setGeometry(twipsRect(0, spec.top, 1815, 495));
+        b->setObjectName(QString::fromLatin1(place.name));
+        b->setGeometry(twipsRect(0, place.top, 1815, 495));
         b->setAutoDefault(false);
-        m_buttons[static_cast<std::size_t>(spec.command)] = b;
+        m_buttons[static_cast<std::size_t>(place.command)] = b;
         if (previous != nullptr) {
             setTabOrder(previous, b);
         }
@@ -128,8 +128,8 @@ void ChartControlWindow::buildUi() {
 }
 
 void ChartControlWindow::connectSignals() {
-    for (const ButtonSpec& spec : kButtons) {
-        const ChartCommand command = spec.command;
+    for (const ButtonPlace& place : kButtons) {
+        const ChartCommand command = place.command;
         connect(button(command), &QPushButton::clicked, this, [this, command] { choose(command); });
     }
 }
