@@ -1,13 +1,16 @@
 #include "app/chart_view.h"
 #include "app/chart_wiring.h"
+#include "app/guard_commands.h"
 #include "app/main_window.h"
 #include "app/password_prompt.h"
 #include "app/port_lists_wiring.h"
+#include "calculators/clipboard_format_window.h"
 #include "calculators/daily_graph_command.h"
 #include "calculators/daily_graph_exports.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "platform/clock.h"
+#include "platform/colour_chooser.h"
 #include "platform/help_window.h"
 #include "platform/qt_clipboard_service.h"
 #include "platform/qt_help_service.h"
@@ -71,6 +74,14 @@ int main(int argc, char* argv[]) {
     // Zoom and centring change the ports on the chart: the lists follow.
     QObject::connect(chart, &zephrune::ChartView::viewChanged, portLists.get(),
                      [&portLists] { portLists->chartRedrawn(); });
+    zephrune::loadChartAtStartup(window, *chart, state);
+    // The password, colour and day and night commands, the copyright notice, the recovery after
+    // a failed calculation, and the password check before every guarded command.
+    zephrune::QtColourChooser colourChooser;
+    auto* guard = new zephrune::GuardCommands(window, state,
+                                              {messages, help, passwordPrompt, colourChooser,
+                                               [](QDialog& dialog) { return dialog.exec(); }});
+    guard->redrawChart = [chart, &state] { zephrune::loadChartFromState(*chart, state); };
     // The tide of a day: the calendar, then the daily graph window (both owned by the window).
     auto* dailyGraph = new zephrune::DailyGraphCommand(
         state, {messages, help, clock, [](QDialog& dialog) { return dialog.exec(); }}, &window);
@@ -79,11 +90,19 @@ int main(int argc, char* argv[]) {
             graph, state, {clipboard, help, [](QDialog& dialog) { return dialog.exec(); }});
     });
     window.setCommand(QStringLiteral("TheDay"), [dailyGraph] { dailyGraph->run(); });
+    guard->secondaryWindows().setCloser(QStringLiteral("Quotidienne"),
+                                        [dailyGraph] { dailyGraph->closeWindow(); });
+    // The export format of the clipboard texts: one window for the run, shown modally.
+    auto* exportFormat = new zephrune::ClipboardFormatWindow(state, help, &window);
+    window.setCommand(QStringLiteral("FormatExport"), [exportFormat, &window] {
+        exportFormat->exec();
+        window.update();
+    });
+    guard->secondaryWindows().setCloser(QStringLiteral("ControleTextePressePapier"),
+                                        [exportFormat] { exportFormat->unload(); });
     QObject::connect(&window, &zephrune::MainWindow::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.runLoadStep();
-    // The preferences and the colours are loaded now.
-    zephrune::loadChartFromState(*chart, state);
     window.show();
     return app.exec();
 }

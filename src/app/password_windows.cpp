@@ -171,6 +171,13 @@ void PasswordWindowBase::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void PasswordWindowBase::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_beepOnShow) {
+        QApplication::beep();
+    }
+}
+
 void PasswordWindowBase::tell(const QString& text, int helpTopic) {
     MessageRequest request;
     request.title = QStringLiteral("Zephrune");
@@ -201,6 +208,7 @@ void PasswordWindowBase::storePassword(const QString& typed) {
 
 CreationPasswordWindow::CreationPasswordWindow(PasswordWindowServices services, QWidget* parent)
     : PasswordWindowBase(services, "CreationPassword", kCreationTopic, parent) {
+    m_beepOnShow = true;
     buildUi();
     connectSignals();
     retranslate();
@@ -467,6 +475,7 @@ void EditionPasswordWindow::remove() {
 
 ControlePasswordWindow::ControlePasswordWindow(PasswordWindowServices services, QWidget* parent)
     : PasswordWindowBase(services, "ControlePassword", kCheckTopic, parent) {
+    m_beepOnShow = true;
     buildUi();
     connectSignals();
     retranslate();

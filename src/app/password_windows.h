@@ -38,6 +38,9 @@ protected:
     PasswordWindowBase(PasswordWindowServices services, const char* objectName, int helpTopic,
                        QWidget* parent);
     void changeEvent(QEvent* event) override;
+    // The creation and check windows beep when they appear.
+    void showEvent(QShowEvent* event) override;
+    bool m_beepOnShow = false;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QLabel* addLabel(const char* name);
