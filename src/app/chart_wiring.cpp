@@ -13,6 +13,16 @@ void loadChartFromState(ChartView& view, const AppState& state) {
     view.setDisplaySettings(chartSettingsFrom(state.preferences));
 }
 
+void loadChartAtStartup(MainWindow& window, ChartView& view, const AppState& state) {
+    MainWindow::StartupHooks& startup = window.startupHooks();
+    startup.selectStoredChart = [&view, &state, select = std::move(startup.selectStoredChart)] {
+        loadChartFromState(view, state);
+        if (select) {
+            select();
+        }
+    };
+}
+
 ChartView* installChartView(MainWindow& window, AppState& state, MessageService& messages,
                             std::function<bool()> requireProtectedAccess,
                             ChartView::DialogRunner runDialog) {

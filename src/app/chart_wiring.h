@@ -20,6 +20,10 @@ struct AppState;
 // scheme change.
 void loadChartFromState(ChartView& view, const AppState& state);
 
+// Makes the first activation give the chart the preferences and colours it has just loaded,
+// before the stored chart is drawn. Call it after the hook that draws the stored chart is set.
+void loadChartAtStartup(MainWindow& window, ChartView& view, const AppState& state);
+
 ChartView* installChartView(MainWindow& window, AppState& state, MessageService& messages,
                             std::function<bool()> requireProtectedAccess,
                             ChartView::DialogRunner runDialog);

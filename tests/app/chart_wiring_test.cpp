@@ -1,0 +1,73 @@
+#include "app/chart_wiring.h"
+
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "data/app_state.h"
+#include "data/data_folder.h"
+#include "data/preferences.h"
+#include "platform/clock.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+// The main window's chart on a data folder filled from the shipped data: it takes the stored
+// settings once the start-up has loaded them, and a legend moved with the mouse is saved.
+TEST(ChartWiring, LegendMovedWithTheMouseIsSavedInThePreferences) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(
+        fillDataFolder(dir.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty());
+    AppState state;
+    state.paths = DataPaths::under(dir.path());
+    ASSERT_TRUE(SaveLanguage(state.paths, Language::English).ok());
+    PreferencesState stored = defaultPreferences(state.paths);
+    stored.showLegend = true;
+    stored.legendPosition = {600.0f, 450.0f};
+    ASSERT_TRUE(SavePreferences(state.paths, stored).ok());
+
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 0};
+    MainWindow window(state, MainWindowServices{messages, help, clock, [](QDialog& dialog) {
+                                                    if (auto* splash =
+                                                            qobject_cast<SplashWindow*>(&dialog)) {
+                                                        splash->show();
+                                                        splash->finish();
+                                                    }
+                                                    return dialog.result();
+                                                }});
+    ChartView* chart = installChartView(
+        window, state, messages, [] { return true; },
+        [](QDialog& dialog) { return dialog.result(); });
+    window.startupHooks().selectStoredChart = [chart] { chart->selectChart(1); };
+    loadChartAtStartup(window, *chart, state);
+    window.runLoadStep();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activate();
+    ASSERT_TRUE(window.started());
+    EXPECT_TRUE(chart->displaySettings().showLegend);
+    EXPECT_EQ(chart->displaySettings().legendPosition, QPointF(600, 450));
+    ASSERT_EQ(chart->currentChartIndex(), 1);
+
+    const QPoint grab(50, 40); // inside the legend at (40, 30) pixels
+    QTest::mousePress(chart, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(chart, grab + QPoint(10, 10));
+    QTest::mouseMove(chart, grab + QPoint(20, 30));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, grab + QPoint(20, 30));
+
+    const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_TRUE(saved->showLegend);
+    EXPECT_EQ(saved->legendPosition[0], 600.0f + 20 * 15);
+    EXPECT_EQ(saved->legendPosition[1], 450.0f + 30 * 15);
+}
+
+} // namespace
+} // namespace zephrune
