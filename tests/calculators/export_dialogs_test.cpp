@@ -207,6 +207,32 @@ TEST_F(ExportDialogsTest, CaptionsAndToolTipsFollowTheLanguageAndTheSwitch) {
     EXPECT_TRUE(box(dialog, 3)->toolTip().isEmpty());
 }
 
+TEST_F(ExportDialogsTest, F1OpensEachDialogsHelpTopic) {
+    struct Case {
+        ExportChoiceKind kind;
+        int topic;
+    };
+    const Case cases[] = {{ExportChoiceKind::Anchoring, 520},
+                          {ExportChoiceKind::DailyGraph, 400},
+                          {ExportChoiceKind::DailyText, 400},
+                          {ExportChoiceKind::Sill, 510},
+                          {ExportChoiceKind::Heights, 530}};
+    for (const Case& c : cases) {
+        ExportChoiceDialog dialog(c.kind, state, help);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(box(dialog, 1), Qt::Key_F1);
+        EXPECT_EQ(help.lastTopic(), c.topic) << dialog.objectName().toStdString();
+    }
+    ClipboardFormatWindow format(state, help);
+    format.show();
+    format.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&format));
+    QTest::keyClick(&format, Qt::Key_F1);
+    EXPECT_EQ(help.lastTopic(), 740);
+}
+
 // ---- The format dialog
 // ---------------------------------------------------------------------------
 
