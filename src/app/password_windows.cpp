@@ -24,6 +24,7 @@ constexpr int kCreationTopic = 761;
 constexpr int kCheckTopic = 762;
 constexpr int kEditionTopic = 763;
 constexpr int kGivenUpTopic = 760;
+constexpr int kContentWidth = 440; // pixels, the width of every row
 
 // Paragraphs of a notice or message: each opened by four blanks, an empty line between them.
 QString paragraphs(std::initializer_list<const char*> lines) {
@@ -141,7 +142,15 @@ QPushButton* PasswordWindowBase::addButton(const char* name) {
 
 void PasswordWindowBase::finishUi(const QList<QPushButton*>& buttons) {
     auto* layout = new QVBoxLayout(this);
+    // The window follows its rows as fields appear: wrapped notices take the height their fixed
+    // width needs.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     for (QWidget* row : m_rows) {
+        if (auto* label = qobject_cast<QLabel*>(row)) {
+            label->setFixedWidth(kContentWidth);
+        } else {
+            row->setFixedWidth(kContentWidth);
+        }
         layout->addWidget(row);
     }
     auto* buttonRow = new QHBoxLayout;
@@ -149,7 +158,6 @@ void PasswordWindowBase::finishUi(const QList<QPushButton*>& buttons) {
         buttonRow->addWidget(button);
     }
     layout->addLayout(buttonRow);
-    setMinimumWidth(380);
     clearDefaultButtons(this);
     paintDialog(this, m_services.state.colours);
 }
