@@ -71,9 +71,7 @@ int main(int argc, char* argv[]) {
     zephrune::QtClipboardService clipboard;
     const auto portLists =
         zephrune::installPortLists(window, state, {messages, clipboard, clock}, chart);
-    // Zoom and centring change the ports on the chart: the lists follow.
-    QObject::connect(chart, &zephrune::ChartView::viewChanged, portLists.get(),
-                     [&portLists] { portLists->chartRedrawn(); });
+    // (installPortLists already makes the lists follow the chart's zoom and centring.)
     zephrune::loadChartAtStartup(window, *chart, state);
     // The password, colour and day and night commands, the copyright notice, the recovery after
     // a failed calculation, and the password check before every guarded command.
