@@ -640,6 +640,7 @@ void DailyGraphWindow::selectListLines() {
     if (m_period == DailyPeriod::Day || m_list1->count() == 0) {
         m_list1->setCurrentRow(-1);
         m_list1->clearSelection();
+        m_list1->scrollToTop();
         return;
     }
     m_list1->setCurrentRow(m_list1->count() - 1);

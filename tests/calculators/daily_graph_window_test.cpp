@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,6 +207,14 @@ TEST_F(DailyGraphWindowTest, TheWeekRunsFromMondayToTheShownSundayAndShowsItsDat
     EXPECT_EQ(graph.shownDay(), kSunday21June2026 + 7);
     EXPECT_EQ(graph.periodBounds().firstDay, kSunday21June2026 + 1);
     EXPECT_EQ(label(2), QStringLiteral("Sunday June, 28 2026"));
+
+    // Back to the day: its list from the top, nothing selected.
+    window->show();
+    list()->scrollToBottom();
+    graph.choosePeriod(DailyPeriod::Day);
+    EXPECT_EQ(dateLines(), QStringList({"-SUNDAY JUNE, 28 2026"}));
+    EXPECT_EQ(list()->currentRow(), -1);
+    EXPECT_EQ(list()->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(DailyGraphWindowTest, EveryDayOfTheWeekCanBeChosenInTheListWestOfTheConstantsZone) {
