@@ -270,5 +270,23 @@ TEST(GuardCommands, RightsNameProgramAndDataLicencesInBothLanguages) {
     }
 }
 
+TEST(SecondaryWindows, UnloadInTheFixedOrderWithThePrintingWindowsFlagged) {
+    SecondaryWindows windows;
+    QStringList closed;
+    QList<bool> flagged;
+    for (const char* name :
+         {"ImpressionAnnuaire", "CalendrierSeuil", "Quotidienne", "CalculMouillage"}) {
+        windows.setCloser(name, [&, name] {
+            closed.append(name);
+            flagged.append(windows.unloadingWindows());
+        });
+    }
+    windows.unloadAll();
+    EXPECT_EQ(closed, QStringList({"CalculMouillage", "Quotidienne", "CalendrierSeuil",
+                                   "ImpressionAnnuaire"}));
+    EXPECT_EQ(flagged, QList<bool>({false, false, false, true}));
+    EXPECT_FALSE(windows.unloadingWindows());
+}
+
 } // namespace
 } // namespace zephrune
