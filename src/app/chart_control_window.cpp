@@ -2,7 +2,10 @@
 
 #include "app/twips.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace zephrune {
 
@@ -90,6 +93,27 @@ const SwitchTexts kSwitchTexts[] = {
       "Click here to display the window 'meaning of the colors of the stations'"}},
 };
 
+// A command button whose caption wraps onto a second line when it is wider than the button, as
+// the long captions of this narrow panel need.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        painter.drawText(rect().adjusted(3, 1, -3, -1),
+                         Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+    }
+};
+
 QString pick(const TextPair& pair, Language language) {
     return QString::fromUtf8(language == Language::French ? pair.fr : pair.en);
 }
@@ -112,9 +136,12 @@ void ChartControlWindow::buildUi() {
     setObjectName(QStringLiteral("ControleCarte"));
     setModal(true);
     setFixedSize(twipsToPixels(1800), twipsToPixels(4320));
+    QFont type(QStringLiteral("MS Sans Serif"));
+    type.setPointSizeF(8.0);
+    setFont(type);
     QWidget* previous = nullptr;
     for (const ButtonPlace& place : kButtons) {
-        auto* b = new QPushButton(this);
+        auto* b = new WrappingButton(this);
         b->setObjectName(QString::fromLatin1(place.name));
         b->setGeometry(twipsRect(0, place.top, 1815, 495));
         b->setAutoDefault(false);
@@ -155,8 +182,11 @@ void ChartControlWindow::loadFromState() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, m_state.back);
     palette.setColor(QPalette::Button, m_state.back);
-    palette.setColor(QPalette::WindowText, m_state.text);
-    palette.setColor(QPalette::ButtonText, m_state.text);
+    // The text colour of enabled buttons only: a disabled command keeps the greyed text.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, m_state.text);
+        palette.setColor(group, QPalette::ButtonText, m_state.text);
+    }
     setPalette(palette);
     setAutoFillBackground(true);
 
