@@ -64,6 +64,9 @@ public:
     void restoreDefaults();
 
     ColourBox* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
+    // Whether Apply or Defaults could not write the preferences (the colours then hold for this
+    // run only); the caller tells the user.
+    bool saveFailed() const { return m_saveFailed; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -78,6 +81,7 @@ private:
     AppState& m_state;
     ColourChooser& m_chooser;
     bool m_fourthDatabaseShown;
+    bool m_saveFailed = false;
     std::array<ColourBox*, 10> m_boxes{};
     std::array<QLabel*, 10> m_boxLabels{};
     QLabel* m_label9 = nullptr;

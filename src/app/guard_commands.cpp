@@ -90,7 +90,7 @@ void GuardCommands::askPasswordOnFirstRun() {
     m_state.preferences.streamSavedDisplayZone = m_window.shellState().computerZone;
     // The offer is made once, whatever the user did in the window.
     m_state.preferences.firstRunPending = false;
-    savePreferences(m_state);
+    savePreferencesOrTell();
 }
 
 void GuardCommands::showColours() {
@@ -99,6 +99,9 @@ void GuardCommands::showColours() {
     {
         ColoursWindow window(m_state, m_services.colourChooser, fourth, &m_window);
         changed = m_services.runDialog(window) == QDialog::Accepted;
+        if (changed && window.saveFailed()) {
+            tellSaveFailed();
+        }
     }
     if (changed && redrawChart) {
         redrawChart();
@@ -113,7 +116,7 @@ void GuardCommands::setNightVision(bool night) {
     m_window.menuEntry(QStringLiteral("Lynx"))->setChecked(night);
     m_window.menuEntry(QStringLiteral("Taupe"))->setChecked(!night);
     m_state.preferences.dayNightScheme = night ? 1.0f : 0.0f;
-    savePreferences(m_state);
+    savePreferencesOrTell();
     // `ApplyDayNightScheme`.
     applyColourScheme(m_state);
     m_secondaryWindows.unloadAll();
@@ -121,6 +124,25 @@ void GuardCommands::setNightVision(bool night) {
     if (redrawChart) {
         redrawChart();
     }
+}
+
+void GuardCommands::savePreferencesOrTell() {
+    if (!savePreferences(m_state).ok()) {
+        tellSaveFailed();
+    }
+}
+
+void GuardCommands::tellSaveFailed() {
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.icon = MessageIcon::Exclamation;
+    request.text = (m_state.language == Language::French
+                        ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "
+                                            "« %1 » : ce réglage ne vaut que pour cette session.")
+                        : QStringLiteral("The settings could not be saved in \"%1\": this "
+                                         "setting holds for this session only."))
+                       .arg(preferencesPath(m_state.paths));
+    m_services.messages.show(request);
 }
 
 void GuardCommands::showRights() {

@@ -67,6 +67,11 @@ public:
     std::function<void()> redrawChart;
 
 private:
+    // Saves the preferences; a failure is told in the current language (the settings then hold
+    // for this run only).
+    void savePreferencesOrTell();
+    void tellSaveFailed();
+
     MainWindow& m_window;
     AppState& m_state;
     GuardServices m_services;

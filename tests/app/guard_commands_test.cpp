@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -224,6 +225,33 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
     EXPECT_EQ(run.state.colours[3], userColour); // the user's colours stay
     EXPECT_EQ(LoadPreferences(run.state.paths)->dayNightScheme, 0.0f);
     EXPECT_EQ(run.chartRedraws, 3);
+}
+
+TEST(GuardCommands, SettingsThatCannotBeSavedAreToldAndHoldForTheRun) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "");
+    GuardRun run(dir.path());
+    run.start();
+    // The preferences file cannot be replaced any more.
+    const QString path = preferencesPath(run.state.paths);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    run.messages.clear();
+    run.trigger("Lynx");
+    EXPECT_EQ(run.state.colours[50], rgb(200, 0, 0));
+    ASSERT_EQ(run.messages.requests().size(), 1u);
+    EXPECT_TRUE(run.messages.requests()[0].text.startsWith("The settings could not be saved in"));
+
+    run.chooser.queue(QColor(1, 1, 1));
+    run.answerer = [](QDialog& d) {
+        auto* colours = qobject_cast<ColoursWindow*>(&d);
+        ASSERT_NE(colours, nullptr);
+        QTest::mouseClick(colours->box(0), Qt::LeftButton);
+        colours->findChild<QPushButton*>("Command1")->click();
+    };
+    run.trigger("Coloris");
+    EXPECT_EQ(run.state.colours[3], rgb(1, 1, 1));
+    EXPECT_EQ(run.messages.requests().size(), 2u);
 }
 
 TEST(GuardCommands, ColoursCommandRedrawsTheChartOnlyAfterApply) {
