@@ -131,6 +131,11 @@ TEST(GuardCommands, GuardedCommandRunsOnlyAfterTheRightPasswordAskedOncePerRun) 
     EXPECT_EQ(run.prompt.asked(), 3);
     EXPECT_EQ(run.prompt.unexpected(), 0);
 
+    // Every guarded name is an entry of the menus.
+    for (const QString& name : GuardCommands::guardedCommands()) {
+        EXPECT_NE(run.window->menuEntry(name), nullptr) << name.toStdString();
+    }
+
     // The password command itself is not guarded: with a password it opens the change window.
     run.trigger("MauxDpasse");
     EXPECT_EQ(run.dialogs.count("EditionPassword"), 1);
