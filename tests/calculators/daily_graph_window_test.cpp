@@ -362,6 +362,21 @@ TEST_F(DailyGraphWindowTest, ACurveThatCannotBeDrawnClosesTheWindowAndLeavesTheE
     state.recovery.setCloser("Quotidienne", {});
 }
 
+TEST_F(DailyGraphWindowTest, TheWindowTakesTheNightColours) {
+    usePort(Kind::M2Only);
+    ApplyColourScheme(state.colours, 1.0f);
+    DailyGraphWindow& graph = open(kSunday21June2026);
+    auto colour = [this](int entry) {
+        const Colour c = state.colours[entry];
+        return QColor(redOf(c), greenOf(c), blueOf(c));
+    };
+    EXPECT_EQ(graph.palette().color(QPalette::Window), colour(50));
+    EXPECT_TRUE(list()->styleSheet().contains(colour(53).name()));
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Label1"))
+                    ->styleSheet()
+                    .contains(colour(54).name()));
+}
+
 TEST_F(DailyGraphWindowTest, TheDayCommandOpensTheGraphOnTheConfirmedDate) {
     usePort(Kind::M2Only, 2.0f);
     QWidget owner;
