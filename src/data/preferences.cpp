@@ -304,8 +304,7 @@ Outcome<PreferencesState> LoadPreferencesAtStartup(const DataPaths& paths,
     if (!record) {
         return Outcome<PreferencesState>::failure(record.error(), record.detail());
     }
-    if (!record->has_value() ||
-        (*record)->i16(P::CurrentChartIndex) == 0) {
+    if (!record->has_value() || (*record)->i16(P::CurrentChartIndex) == 0) {
         return WriteDefaultPreferences(paths, replace);
     }
     const PreferencesState loaded = decodePreferences(**record);
