@@ -80,6 +80,7 @@ int main(int argc, char* argv[]) {
                                               {messages, help, passwordPrompt, colourChooser,
                                                [](QDialog& dialog) { return dialog.exec(); }});
     guard->redrawChart = [chart, &state] { zephrune::loadChartFromState(*chart, state); };
+    guard->fourthDatabaseShown = [&state] { return state.readOnlyDatabasesUnlocked; };
     // The tide of a day: the calendar, then the daily graph window (both owned by the window).
     auto* dailyGraph = new zephrune::DailyGraphCommand(
         state, {messages, help, clock, [](QDialog& dialog) { return dialog.exec(); }}, &window);

@@ -35,6 +35,7 @@ std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
         hooks.showActivePort = [chart](int index) { chart->setActivePort(index - 1); };
         hooks.selectChart = [chart](int index) { return chart->selectChart(index); };
     }
+    hooks.readOnlyUnlocked = [&state] { return state.readOnlyDatabasesUnlocked; };
     auto lists = std::make_unique<PortLists>(state, window.shellState(), services,
                                              PortLists::Widgets::find(&window), std::move(hooks));
     PortLists* raw = lists.get();
@@ -61,6 +62,15 @@ std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
                          [raw](int index) { raw->activatePickedPort(index + 1); });
         // The user moved or zoomed the chart: the lists follow the ports now on it.
         QObject::connect(chart, &ChartView::viewChanged, raw, [raw] { raw->chartRedrawn(); });
+        // The hidden unlock (granted by the chart after the password check) switches the mode for
+        // the rest of the run; the active port is activated again so that whatever the mode adds
+        // to an activation happens at once.
+        QObject::connect(chart, &ChartView::unlockToggled, raw, [raw, &state] {
+            state.readOnlyDatabasesUnlocked = !state.readOnlyDatabasesUnlocked;
+            if (state.hasActivePort()) {
+                raw->ActivePortSelectionne();
+            }
+        });
     }
     return lists;
 }

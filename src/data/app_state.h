@@ -77,6 +77,9 @@ struct AppState {
     TideGaugeFolder tideGaugeFolder;
     // `CloseCalculationForms` and the pending unexpected error.
     CalculationRecovery recovery;
+    // The hidden unlock mode of the read-only databases: off at every start, switched on the chart,
+    // never stored.
+    bool readOnlyDatabasesUnlocked = false;
 
     int activePortIndex() const { return preferences.activePortIndex; }
     bool hasActivePort() const { return portList.isValidIndex(activePortIndex()); }

@@ -143,6 +143,21 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
     }
 }
 
+TEST_F(ShippedDataRun, TheHiddenUnlockSwitchesTheModeForTheRunOnly) {
+    start();
+    EXPECT_FALSE(m_state.readOnlyDatabasesUnlocked);
+    emit m_chart->unlockToggled();
+    EXPECT_TRUE(m_state.readOnlyDatabasesUnlocked);
+    emit m_chart->unlockToggled();
+    EXPECT_FALSE(m_state.readOnlyDatabasesUnlocked);
+    emit m_chart->unlockToggled();
+    // The mode is not part of the preferences: a new run starts locked.
+    AppState next;
+    next.paths = m_state.paths;
+    EXPECT_FALSE(next.readOnlyDatabasesUnlocked);
+    EXPECT_EQ(m_messages.unexpected(), 0);
+}
+
 TEST_F(ShippedDataRun, FollowingTheComputerZoneStoresItsChangeInThePortRecord) {
     start();
     auto* list1 = m_window->findChild<QListWidget*>(QStringLiteral("List1"));
