@@ -91,6 +91,15 @@ int main(int argc, char* argv[]) {
     window.setCommand(QStringLiteral("TheDay"), [dailyGraph] { dailyGraph->run(); });
     guard->secondaryWindows().setCloser(QStringLiteral("Quotidienne"),
                                         [dailyGraph] { dailyGraph->closeWindow(); });
+    // With no port active, and after a language switch, the open calculation windows close.
+    QObject::connect(&window, &zephrune::MainWindow::calculationMenusEnabled, dailyGraph,
+                     [dailyGraph](bool enabled) {
+                         if (!enabled) {
+                             dailyGraph->closeWindow();
+                         }
+                     });
+    QObject::connect(&window, &zephrune::MainWindow::languageSwitched, dailyGraph,
+                     [dailyGraph] { dailyGraph->closeWindow(); });
     // The export format of the clipboard texts: one window for the run, shown modally.
     auto* exportFormat = new zephrune::ClipboardFormatWindow(state, help, &window);
     window.setCommand(QStringLiteral("FormatExport"), [exportFormat, &window] {

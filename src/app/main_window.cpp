@@ -375,6 +375,7 @@ void MainWindow::setCalculationMenusEnabled(bool enabled) {
         assert(action != nullptr);
         action->setEnabled(enabled && (action->menu() != nullptr || m_commands.contains(command)));
     }
+    emit calculationMenusEnabled(enabled);
 }
 
 void MainWindow::setChartView(QWidget* view) {

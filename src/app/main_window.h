@@ -135,6 +135,9 @@ signals:
     void programEnded();
     // The language switch has been applied.
     void languageSwitched(Language language);
+    // The calculation menus were enabled (a port is active) or disabled (no port is active, and
+    // the open calculation windows must close).
+    void calculationMenusEnabled(bool enabled);
 
 protected:
     bool event(QEvent* event) override;
