@@ -82,13 +82,13 @@ EventPlacement PlaceEvent(const TideEventList& list, double time, long roundedMi
 // kNoCoefficient when neither has one.
 std::int16_t LowWaterCoefficient(std::int16_t highBefore, std::int16_t highAfter);
 
-// The period search (calculators, height tables, tide tables). Its Newton step uses species 1, 2
-// and 4 in both methods; heights use every species.
+// The period search (calculators, height tables, tide tables). Its Newton step uses every species
+// that varies within the day: 1, 2 and 4 in the simplified method, 1, 2, 3, 4, 6, 8 and 10 in the
+// extended method; heights use every species.
 Outcome<TideEventList> FindHighLowWaters(const ExtremesInputs& inputs, SearchDays days);
 
-// The daily search (daily graph). Its Newton step uses every varying species: 1, 2 and 4 in the
-// simplified method, 1, 2, 3, 4, 6, 8 and 10 in the extended method, so in the extended method
-// its times can differ slightly from the period search's.
+// The daily search (daily graph). It steps on the same species as the period search, so both give
+// the same times for the same days.
 Outcome<TideEventList> FindDailyHighLowWaters(const ExtremesInputs& inputs, SearchDays days);
 
 } // namespace zephrune
