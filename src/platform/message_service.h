@@ -22,6 +22,21 @@ struct MessageRequest {
     int helpTopic = 0;
 };
 
+// The answer of a box closed with Escape or its close button: Cancel, or No for a Yes/No box, Ok
+// for a lone Ok button, Abort for Abort/Retry/Ignore.
+inline MessageAnswer escapeAnswerFor(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::AbortRetryIgnore:
+        return MessageAnswer::Abort;
+    default:
+        return MessageAnswer::Cancel;
+    }
+}
+
 // Every message box and prompt of the program goes through this service, so that tests can
 // answer them. `show` is modal and returns the button the user pressed (Escape or closing the box
 // gives Cancel, or No for Yes/No boxes, or Ok for a lone Ok button).

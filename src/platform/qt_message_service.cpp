@@ -44,19 +44,6 @@ std::vector<ButtonSpec> buttonsFor(MessageButtons buttons) {
     return {{MessageAnswer::Ok, B::Ok}};
 }
 
-MessageAnswer escapeAnswer(MessageButtons buttons) {
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return MessageAnswer::Ok;
-    case MessageButtons::YesNo:
-        return MessageAnswer::No;
-    case MessageButtons::AbortRetryIgnore:
-        return MessageAnswer::Abort;
-    default:
-        return MessageAnswer::Cancel;
-    }
-}
-
 QStyle::StandardPixmap pixmapFor(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Information:
@@ -94,7 +81,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     row->addWidget(text, 1);
 
     auto* box = new QDialogButtonBox;
-    MessageAnswer answer = escapeAnswer(request.buttons);
+    MessageAnswer answer = escapeAnswerFor(request.buttons);
     for (const ButtonSpec& spec : buttonsFor(request.buttons)) {
         QPushButton* button = box->addButton(spec.standard);
         const MessageAnswer given = spec.answer;
@@ -124,7 +111,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     layout->addWidget(box);
 
     if (dialog.exec() != QDialog::Accepted) {
-        return escapeAnswer(request.buttons);
+        return escapeAnswerFor(request.buttons);
     }
     return answer;
 }
