@@ -39,6 +39,9 @@ ChartView* installChartView(MainWindow& window, AppState& state, MessageService&
     });
     QObject::connect(&window, &MainWindow::languageSwitched, view,
                      [view](Language language) { view->setLanguage(language); });
+    // The chart sets its own hint: it follows the tooltip menu entries.
+    QObject::connect(&window, &MainWindow::toolTipsSwitched, view,
+                     [view](bool shown) { view->setToolTipsOn(shown); });
     return view;
 }
 

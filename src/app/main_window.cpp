@@ -973,6 +973,7 @@ void MainWindow::setToolTipsShown(bool shown) {
     updateToolTipMarks();
     SavePreferences(m_state.paths, m_state.preferences);
     setMainWindowToolTips();
+    emit toolTipsSwitched(shown);
 }
 
 void MainWindow::setUnitFactor(float factor) {

@@ -138,6 +138,9 @@ signals:
     // The calculation menus were enabled (a port is active) or disabled (no port is active, and
     // the open calculation windows must close).
     void calculationMenusEnabled(bool enabled);
+    // The tooltip menu entries showed (true) or hid (false) the tooltips; the windows that set
+    // tooltips of their own follow.
+    void toolTipsSwitched(bool shown);
 
 protected:
     bool event(QEvent* event) override;

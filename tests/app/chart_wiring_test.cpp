@@ -9,6 +9,7 @@
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
 
+#include <QAction>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +68,47 @@ TEST(ChartWiring, LegendMovedWithTheMouseIsSavedInThePreferences) {
     EXPECT_TRUE(saved->showLegend);
     EXPECT_EQ(saved->legendPosition[0], 600.0f + 20 * 15);
     EXPECT_EQ(saved->legendPosition[1], 450.0f + 30 * 15);
+}
+
+// The chart shows its own hint; the tooltip menu entries of the main window hide and show it
+// with every other tooltip, without a restart.
+TEST(ChartWiring, TooltipMenuEntriesReachTheChart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(
+        fillDataFolder(dir.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty());
+    AppState state;
+    state.paths = DataPaths::under(dir.path());
+    ASSERT_TRUE(SaveLanguage(state.paths, Language::English).ok());
+    ASSERT_TRUE(SavePreferences(state.paths, defaultPreferences(state.paths)).ok());
+
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 0};
+    MainWindow window(state, MainWindowServices{messages, help, clock, [](QDialog& dialog) {
+                                                    if (auto* splash =
+                                                            qobject_cast<SplashWindow*>(&dialog)) {
+                                                        splash->show();
+                                                        splash->finish();
+                                                    }
+                                                    return dialog.result();
+                                                }});
+    ChartView* chart = installChartView(
+        window, state, messages, [] { return true; },
+        [](QDialog& dialog) { return dialog.result(); });
+    loadChartAtStartup(window, *chart, state);
+    window.runLoadStep();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activate();
+    ASSERT_TRUE(window.started());
+    const QString hint =
+        QStringLiteral("Left button to select a station, right button to adjust map settings");
+    ASSERT_EQ(chart->toolTip(), hint);
+
+    window.menuEntry(QStringLiteral("PlusDeGazDansLEau"))->trigger();
+    EXPECT_EQ(chart->toolTip(), QString());
+    window.menuEntry(QStringLiteral("BulleEtChampagne"))->trigger();
+    EXPECT_EQ(chart->toolTip(), hint);
 }
 
 } // namespace
