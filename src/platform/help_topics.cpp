@@ -13,6 +13,7 @@ constexpr HelpTopic kTopics[] = {
     {2, "index.html"},                  // Help menu, data notice, about box: the guide's start
     {300, "main-window.html"},          // the main window (its F1 key)
     {1130, "start-and-exit.html#quit"}, // exit while automatic tide recording runs
+    {2000, "main-window.html#method"},  // confirmation of a prediction-method switch
 };
 
 } // namespace
