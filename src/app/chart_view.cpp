@@ -525,6 +525,17 @@ int ChartView::nearestListedPort(QPointF point, bool namedOnly, double* distance
     return best;
 }
 
+bool ChartView::event(QEvent* event) {
+    // The chart owns its hint. An empty one (tooltips off, or a port's name shown) shows nothing:
+    // the request does not go on to the picture frame the chart lies in.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        QToolTip::hideText();
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void ChartView::mousePressEvent(QMouseEvent* event) {
     const QPointF twips = event->position() * kTwipsPerPixel;
     const Qt::KeyboardModifiers mods =

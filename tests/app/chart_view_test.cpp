@@ -12,11 +12,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 #include <functional>
@@ -290,6 +292,26 @@ TEST_F(ChartViewTest, PointerNearAPortShowsItsName) {
     view->setDisplaySettings(off);
     QTest::mouseMove(view.get(), pixelOf(0));
     EXPECT_FALSE(label->isVisible());
+}
+
+// The chart owns its hint: while it shows none (a port's name is up), the picture frame it lies
+// in shows none either, so that no hint covers the name.
+TEST_F(ChartViewTest, NoHintFromTheFrameAroundWhileAPortNameShows) {
+    QWidget frame;
+    frame.setToolTip(QStringLiteral("frame hint"));
+    frame.resize(view->size());
+    view->setParent(&frame);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(view->selectChart(2));
+    QTest::mouseMove(view.get(), pixelOf(0));
+    ASSERT_TRUE(view->toolTip().isEmpty());
+    QHelpEvent help(QEvent::ToolTip, pixelOf(0), view->mapToGlobal(pixelOf(0)));
+    QApplication::sendEvent(view.get(), &help);
+    const bool frameHintShown = QToolTip::isVisible() && QToolTip::text() == "frame hint";
+    QToolTip::hideText();
+    view->setParent(nullptr); // the fixture owns the view
+    EXPECT_FALSE(frameHintShown);
 }
 
 // The name shows within 127 twips of a port's centre, not at 128 (positions below a pixel).
