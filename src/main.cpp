@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/password_prompt.h"
 #include "app/port_lists_wiring.h"
+#include "app/startup_notices.h"
 #include "calculators/clipboard_format_window.h"
 #include "calculators/daily_graph_command.h"
 #include "calculators/daily_graph_exports.h"
@@ -111,6 +112,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &zephrune::MainWindow::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.runLoadStep();
+    // The language is known now: say what of the shipped data could not serve.
+    zephrune::reportStartupDataProblems(state, messages, fill);
     window.show();
     return app.exec();
 }

@@ -3,7 +3,6 @@
 #include "calculators/daily_graph_window.h"
 #include "calculators/export_options_dialogs.h"
 #include "data/app_state.h"
-#include "data/delta_t_file.h"
 #include "platform/clipboard_service.h"
 
 #include <QApplication>
@@ -88,13 +87,7 @@ ExportPieces DailyGraphExports::textReport() const {
     in.parts = {preferences.dailyTextExportOptions[0], preferences.dailyTextExportOptions[1],
                 preferences.dailyTextExportOptions[2]};
 
-    std::vector<TtCorrectionRecord> corrections;
-    if (in.parts.sun || in.parts.moon) {
-        auto read = ReadDeltaTCorrections(m_state.paths.file(QString::fromUtf8(kDeltaTFileName)));
-        if (read) {
-            corrections = read.value();
-        }
-    }
+    const std::vector<TtCorrectionRecord>& corrections = deltaTCorrections(m_state);
     const Observer observer{active.observerLatitude, active.observerLongitude};
     return BuildDailyTideReport(
         in, m_window.extremes(),

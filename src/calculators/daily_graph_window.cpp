@@ -4,7 +4,6 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/picker_support.h"
 #include "data/app_state.h"
-#include "data/delta_t_file.h"
 #include "engine/astronomy.h"
 #include "engine/ephemeris.h"
 #include "engine/extremes.h"
@@ -544,12 +543,8 @@ void DailyGraphWindow::showSky() {
     const float zone = m_state.activePort.port.displayZone;
     const Observer observer{m_state.activePort.observerLatitude,
                             m_state.activePort.observerLongitude};
-    if (!m_deltaTCorrections) {
-        auto read = ReadDeltaTCorrections(m_state.paths.file(QString::fromUtf8(kDeltaTFileName)));
-        m_deltaTCorrections = read ? read.value() : std::vector<TtCorrectionRecord>{};
-    }
     const DailyEphemeris ephemeris =
-        ComputeDailyEphemeris(m_shownDay, zone, observer, *m_deltaTCorrections);
+        ComputeDailyEphemeris(m_shownDay, zone, observer, deltaTCorrections(m_state));
     const double deltaT = ephemeris.deltaT.DeltaTMinutes;
 
     m_labels[6]->setText(

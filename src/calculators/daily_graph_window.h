@@ -152,7 +152,6 @@ private:
     DailyGraphServices m_services;
     CalendarPicker* m_calendar = nullptr;
     std::unique_ptr<CalendarPicker> m_ownCalendar;
-    std::optional<std::vector<TtCorrectionRecord>> m_deltaTCorrections;
 
     double m_shownDay = 0.0;
     DailyPeriod m_period = DailyPeriod::Day;

@@ -1,5 +1,7 @@
 #include "data/app_state.h"
 
+#include "data/delta_t_file.h"
+
 namespace zephrune {
 
 Outcome<PortListIssues> reloadPortList(AppState& state) {
@@ -10,6 +12,26 @@ Outcome<PortListIssues> reloadPortList(AppState& state) {
     state.portList = std::move(load->list);
     return PortListIssues{std::move(load->unknownDatabaseRecords),
                           std::move(load->unknownKindRecords), load->ignoredTrailingBytes};
+}
+
+Status loadDeltaTCorrections(AppState& state) {
+    const QString path = state.paths.file(QString::fromUtf8(kDeltaTFileName));
+    auto read = ReadDeltaTCorrections(path);
+    state.deltaTCorrections = read ? std::move(read).value() : std::vector<TtCorrectionRecord>{};
+    if (!read) {
+        return Status::failure(read.error(), path.toStdString());
+    }
+    if (state.deltaTCorrections->empty()) {
+        return Status::failure(ErrorCode::FileDamaged, path.toStdString());
+    }
+    return success();
+}
+
+const std::vector<TtCorrectionRecord>& deltaTCorrections(AppState& state) {
+    if (!state.deltaTCorrections) {
+        loadDeltaTCorrections(state);
+    }
+    return *state.deltaTCorrections;
 }
 
 Status loadActivePort(AppState& state) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "data/calculation_recovery.h"
@@ -9,6 +10,7 @@
 #include "data/data_folder.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
+#include "engine/calendar.h"
 #include "engine/language.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
@@ -80,6 +82,8 @@ struct AppState {
     // The hidden unlock mode of the read-only databases: off at every start, switched on the chart,
     // never stored.
     bool readOnlyDatabasesUnlocked = false;
+    // TAI - UTC corrections for Delta T, read once for the run (see deltaTCorrections).
+    std::optional<std::vector<TtCorrectionRecord>> deltaTCorrections;
 
     int activePortIndex() const { return preferences.activePortIndex; }
     bool hasActivePort() const { return portList.isValidIndex(activePortIndex()); }
@@ -102,6 +106,15 @@ Outcome<PortListIssues> reloadPortList(AppState& state);
 // failure nothing in `state` changes; BadValue when the index is not in the list, else the errors
 // of LoadActivePort.
 Status loadActivePort(AppState& state);
+
+// Reads "CorrectionsTT.dat" into `deltaTCorrections`, replacing what was there. When the file is
+// missing, unreadable or holds no record the table is left empty, so that the engine's built-in
+// Delta T values serve, and the failure says why (FileMissing, FileUnreadable, or FileDamaged for
+// an empty file): the caller tells the user once. Never creates the file.
+Status loadDeltaTCorrections(AppState& state);
+
+// The corrections for the run, read at the first call when start-up did not read them.
+const std::vector<TtCorrectionRecord>& deltaTCorrections(AppState& state);
 
 // The checks the caller runs after choosing the prediction method: set HasHarmonicData from the
 // ten amplitudes (simplified) or the 116 (extended), and apply the kept common display zone.

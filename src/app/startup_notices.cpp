@@ -1,0 +1,46 @@
+#include "app/startup_notices.h"
+
+#include "data/app_state.h"
+#include "platform/message_service.h"
+
+namespace zephrune {
+
+namespace {
+
+QString inLanguage(Language language, const char* french, const char* english) {
+    return QString::fromUtf8(language == Language::French ? french : english);
+}
+
+} // namespace
+
+int reportStartupDataProblems(AppState& state, MessageService& messages, const FillReport& fill) {
+    int shown = 0;
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.icon = MessageIcon::Exclamation;
+    if (!fill.failed.isEmpty()) {
+        request.text = inLanguage(state.language,
+                                  "Ces fichiers fournis avec le programme n'ont pas pu être copiés "
+                                  "dans le dossier de données « %1 » :\n%2",
+                                  "These files supplied with the program could not be copied into "
+                                  "the data folder \"%1\":\n%2")
+                           .arg(state.paths.dataFolder, fill.failed.join(QLatin1Char('\n')));
+        messages.show(request);
+        ++shown;
+    }
+    if (!loadDeltaTCorrections(state).ok()) {
+        request.text = inLanguage(
+            state.language,
+            "Le fichier des corrections de temps « CorrectionsTT.dat » est absent, illisible ou "
+            "vide : les heures du soleil et de la lune sont calculées avec la table de Delta T "
+            "interne au programme et peuvent être un peu moins précises.",
+            "The time-correction file \"CorrectionsTT.dat\" is missing, unreadable or empty: sun "
+            "and moon times are computed with the program's built-in Delta T table and may be "
+            "slightly less accurate.");
+        messages.show(request);
+        ++shown;
+    }
+    return shown;
+}
+
+} // namespace zephrune

@@ -1,0 +1,88 @@
+#include "app/startup_notices.h"
+
+#include "data/app_state.h"
+#include "platform/scripted_message_service.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+// One TAI - UTC record: year 2017.0, 37 s, as 16 little-endian bytes.
+QByteArray oneCorrection() {
+    QByteArray bytes(16, '\0');
+    const double year = 2017.0;
+    const double seconds = 37.0;
+    std::memcpy(bytes.data(), &year, 8);
+    std::memcpy(bytes.data() + 8, &seconds, 8);
+    return bytes;
+}
+
+TEST(StartupNotices, AMissingOrEmptyCorrectionFileIsToldOnceInTheUsersLanguage) {
+    struct Case {
+        const char* name;
+        bool create;
+        QByteArray content;
+        Language language;
+        int messages;
+        const char* needle;
+    };
+    const Case cases[] = {
+        {"missing", false, {}, Language::French, 1, "table de Delta T interne"},
+        {"empty", true, {}, Language::English, 1, "built-in Delta T table"},
+        {"one record", true, oneCorrection(), Language::English, 0, ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        AppState state;
+        state.paths = DataPaths::under(dir.path());
+        state.language = c.language;
+        const QString path = state.paths.file("CorrectionsTT.dat");
+        if (c.create) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        ScriptedMessageService messages;
+        EXPECT_EQ(reportStartupDataProblems(state, messages, FillReport{}), c.messages) << c.name;
+        ASSERT_EQ(messages.requests().size(), static_cast<std::size_t>(c.messages)) << c.name;
+        if (c.messages > 0) {
+            EXPECT_TRUE(messages.requests()[0].text.contains(QString::fromUtf8(c.needle)))
+                << c.name;
+        }
+        // The table for the run is set either way, and reading never creates the file.
+        ASSERT_TRUE(state.deltaTCorrections.has_value()) << c.name;
+        EXPECT_EQ(state.deltaTCorrections->size(), c.content.size() / 16) << c.name;
+        EXPECT_EQ(QFile::exists(path), c.create) << c.name;
+        // The windows then use the table read at start-up without telling again.
+        EXPECT_EQ(&deltaTCorrections(state), &*state.deltaTCorrections) << c.name;
+        EXPECT_EQ(messages.requests().size(), static_cast<std::size_t>(c.messages)) << c.name;
+    }
+}
+
+TEST(StartupNotices, ShippedFilesThatCouldNotBeCopiedAreNamed) {
+    QTemporaryDir dir;
+    AppState state;
+    state.paths = DataPaths::under(dir.path());
+    state.language = Language::English;
+    QFile file(state.paths.file("CorrectionsTT.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(oneCorrection());
+    file.close();
+    FillReport fill;
+    fill.ok = false;
+    fill.failed << "Ports/ListePorts.dat";
+    ScriptedMessageService messages;
+    EXPECT_EQ(reportStartupDataProblems(state, messages, fill), 1);
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_TRUE(messages.requests()[0].text.contains("Ports/ListePorts.dat"));
+    EXPECT_TRUE(messages.requests()[0].text.contains(dir.path()));
+}
+
+} // namespace
+} // namespace zephrune
