@@ -48,7 +48,7 @@ public:
 
     // The command chosen; Back until a button is clicked.
     ChartCommand command() const { return m_command; }
-    // The button of a command (Command1 .. Command9 by the design's numbering).
+    // The button of a command (the buttons are named Command1 .. Command9).
     QPushButton* button(ChartCommand command) const;
 
     // Captions and tooltips in the state's language (`SetMapControlCaptions`).

@@ -96,7 +96,7 @@ public:
     // Gives every control of the window its colours from the colour table again (after the day
     // and night switch).
     void applyColours();
-    // The menu entry (command or heading) of that design name, or nullptr.
+    // The menu entry (command or heading) of that object name, or nullptr.
     QAction* menuEntry(const QString& name) const;
     // Puts a widget in the chart area (`Picture1`), filling it.
     void setChartView(QWidget* view);
