@@ -304,6 +304,9 @@ void MainWindow::buildUi() {
 
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
+    // The menus speak in the system's menu type, as their drop-down lists do, not in the window's
+    // own type.
+    bar->setFont(QApplication::font("QMenuBar"));
     const auto entries = menuEntryTexts();
     // The menu that receives entries of each level (index = level - 1).
     std::vector<QMenu*> parents(4, nullptr);
