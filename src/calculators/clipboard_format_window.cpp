@@ -301,6 +301,20 @@ QList<int> ClipboardFormatWindow::acceptedSizes(const QString& family) {
     return sizes;
 }
 
+QStringList ClipboardFormatWindow::fontFamilies() {
+    QStringList names;
+    for (QString family : QFontDatabase::families()) {
+        const qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+        if (foundry > 0 && family.endsWith(u']')) {
+            family.truncate(foundry);
+        }
+        names.append(family);
+    }
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
 void ClipboardFormatWindow::showEvent(QShowEvent* event) {
     if (!m_loaded) {
         load();
@@ -319,8 +333,7 @@ void ClipboardFormatWindow::load() {
     m_combo2->setEnabled(saved.asRichText);
     m_combo3->setEnabled(saved.asRichText);
 
-    QStringList families = QFontDatabase::families();
-    families.sort();
+    const QStringList families = fontFamilies();
     {
         const QSignalBlocker block(m_combo1);
         m_combo1->clear();

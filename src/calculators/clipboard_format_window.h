@@ -53,6 +53,10 @@ public:
     static ExportPieces samplePieces(Language language);
     // The sizes 8 .. 24 a font takes.
     static QList<int> acceptedSizes(const QString& family);
+    // The font list: every family the screen offers, sorted, each named once as documents name
+    // it. The font database names a family that several foundries provide "Family [Foundry]"; a
+    // word processor reading the exported text knows it only as "Family".
+    static QStringList fontFamilies();
 
     // `Command1` (OK) and `Command2` (cancel).
     void confirm();

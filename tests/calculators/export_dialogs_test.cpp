@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +270,44 @@ TEST_F(FormatWindowTest, FirstStartShowsTheSavedSettingsAndTheSample) {
         window.cancel();
     });
     EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+TEST_F(FormatWindowTest, FontListNamesEachFamilyOnceAsDocumentsNameIt) {
+    // The font database qualifies a family several foundries provide ("C059 [urw]"); the exported
+    // text must name the family itself, which a word processor can find.
+    QString qualifiedFamily;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family.endsWith(u']') && family.contains(QStringLiteral(" ["))) {
+            qualifiedFamily = family;
+            break;
+        }
+    }
+    const QString plainName = qualifiedFamily.section(QStringLiteral(" ["), 0, 0);
+    if (!plainName.isEmpty()) {
+        state.preferences.exportFontName = plainName.toStdString();
+    }
+    runWith([&] {
+        QStringList shown;
+        for (int i = 0; i < combo(1)->count(); ++i) {
+            shown.append(combo(1)->itemText(i));
+        }
+        for (const QString& name : shown) {
+            EXPECT_FALSE(name.endsWith(u']')) << name.toStdString();
+        }
+        QStringList unique = shown;
+        EXPECT_EQ(unique.removeDuplicates(), 0);
+        for (const QString& family : QFontDatabase::families()) {
+            EXPECT_TRUE(shown.contains(family.section(QStringLiteral(" ["), 0, 0)))
+                << family.toStdString();
+        }
+        if (!plainName.isEmpty()) {
+            EXPECT_EQ(combo(1)->currentText(), plainName);
+        }
+        window.confirm();
+    });
+    if (!plainName.isEmpty()) {
+        EXPECT_EQ(clipboardTextFormatOf(state.preferences).fontName, plainName);
+    }
 }
 
 TEST_F(FormatWindowTest, PlainTextDisablesTheListsAndOkSavesTheFieldsAtTheirOffsets) {
