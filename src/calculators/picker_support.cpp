@@ -38,7 +38,10 @@ void setFittedText(QLabel* label, const QString& text, qreal points) {
 }
 
 void paintControl(QWidget* widget, QColor background, QColor text, bool bordered) {
-    const QString name = widget->metaObject()->className();
+    // A style sheet names a class of a namespace with "--" in place of "::"; a selector with "::"
+    // matches nothing, and the widget would keep the look of its parent.
+    const QString name = QString::fromLatin1(widget->metaObject()->className())
+                             .replace(QStringLiteral("::"), QStringLiteral("--"));
     QString sheet = QStringLiteral("%1 { background-color: %2; color: %3; %4 }")
                         .arg(name, background.name(), text.name(),
                              bordered ? QStringLiteral("border: 1px solid #808080;") : QString());

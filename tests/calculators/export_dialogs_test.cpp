@@ -1,5 +1,6 @@
 #include "calculators/clipboard_format_window.h"
 #include "calculators/export_options_dialogs.h"
+#include "calculators/picker_support.h"
 
 #include "data/app_state.h"
 #include "data/preferences.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -191,6 +193,23 @@ TEST_F(ExportDialogsTest, SillAndHeightDialogs) {
     std::int32_t packed = 0;
     std::memcpy(&packed, bytes.constData() + 38, 4);
     EXPECT_EQ(packed, -240015);
+}
+
+TEST_F(ExportDialogsTest, DialogsTakeTheWindowColourOfTheTableWhateverTheirOwner) {
+    // Night colours, and an owner of another look: the dialog's own background is entry 50.
+    ApplyColourScheme(state.colours, 1.0f);
+    const QColor expected = colourOf(state.colours[50]);
+    QWidget owner;
+    owner.setStyleSheet(QStringLiteral("QWidget { background-color: #000000; color: #000000; }"));
+    ExportChoiceDialog choices(ExportChoiceKind::DailyText, state, help, &owner);
+    ClipboardFormatWindow format(state, help, &owner);
+    for (QDialog* dialog : {static_cast<QDialog*>(&choices), static_cast<QDialog*>(&format)}) {
+        dialog->show();
+        const QImage picture = dialog->grab().toImage();
+        // A corner outside the dialog's frames.
+        EXPECT_EQ(picture.pixelColor(2, 2), expected) << dialog->objectName().toStdString();
+        dialog->hide();
+    }
 }
 
 TEST_F(ExportDialogsTest, CaptionsAndToolTipsFollowTheLanguageAndTheSwitch) {
