@@ -842,20 +842,7 @@ void MainWindow::updatePrintMenus() {
 // ---- Clock -------------------------------------------------------------------------------------
 
 SystemClockReading MainWindow::readComputerClock() const {
-    const auto parts = [](const QDateTime& time) {
-        ClockParts p;
-        p.year = time.date().year();
-        p.month = time.date().month();
-        p.day = time.date().day();
-        p.hour = time.time().hour();
-        p.minute = time.time().minute();
-        p.second = time.time().second();
-        return p;
-    };
-    SystemClockParts clock;
-    clock.utc = parts(m_services.clock.utcNow());
-    clock.local = parts(m_services.clock.localNow());
-    return ReadSystemClock(clock);
+    return zephrune::readComputerClock(m_services.clock);
 }
 
 void MainWindow::clockTick() {

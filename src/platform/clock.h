@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/calendar.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -43,5 +45,9 @@ private:
     QDateTime m_utc;
     int m_offsetSeconds;
 };
+
+// The computer's universal and local time read once each and handed to the engine's clock step:
+// Julian days and the computer's zone rounded to the quarter hour.
+SystemClockReading readComputerClock(const Clock& clock);
 
 } // namespace zephrune

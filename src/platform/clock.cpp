@@ -1,0 +1,27 @@
+#include "platform/clock.h"
+
+namespace zephrune {
+
+namespace {
+
+ClockParts partsOf(const QDateTime& time) {
+    ClockParts p;
+    p.year = time.date().year();
+    p.month = time.date().month();
+    p.day = time.date().day();
+    p.hour = time.time().hour();
+    p.minute = time.time().minute();
+    p.second = time.time().second();
+    return p;
+}
+
+} // namespace
+
+SystemClockReading readComputerClock(const Clock& clock) {
+    SystemClockParts parts;
+    parts.utc = partsOf(clock.utcNow());
+    parts.local = partsOf(clock.localNow());
+    return ReadSystemClock(parts);
+}
+
+} // namespace zephrune
