@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "data/app_state.h"
 #include "data/preferences.h"
+#include "platform/settings_notice.h"
 
 namespace zephrune {
 
@@ -31,11 +32,14 @@ ChartView* installChartView(MainWindow& window, AppState& state, MessageService&
     loadChartFromState(*view, state);
     window.setChartView(view);
 
-    QObject::connect(view, &ChartView::displaySettingsChanged, view, [view, &state] {
+    QObject::connect(view, &ChartView::displaySettingsChanged, view, [view, &state, &messages] {
         storeChartSettings(view->displaySettings(), state.preferences);
         // A settings file that cannot be written keeps its old content; the run goes on with
-        // the settings in memory.
-        SavePreferences(state.paths, state.preferences);
+        // the settings in memory, and the user is told once.
+        if (!SavePreferences(state.paths, state.preferences).ok()) {
+            tellSettingsNotSaved(messages, state.language, preferencesPath(state.paths),
+                                 state.settingsSaveFailureTold);
+        }
     });
     QObject::connect(&window, &MainWindow::languageSwitched, view,
                      [view](Language language) { view->setLanguage(language); });

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/help_service.h"
 #include "platform/message_service.h"
+#include "platform/settings_notice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -961,7 +962,10 @@ void MainWindow::setToolTipsShown(bool shown) {
     }
     m_state.preferences.toolTipsOn = shown;
     updateToolTipMarks();
-    SavePreferences(m_state.paths, m_state.preferences);
+    if (!SavePreferences(m_state.paths, m_state.preferences).ok()) {
+        tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
+                             m_state.settingsSaveFailureTold);
+    }
     setMainWindowToolTips();
     emit toolTipsSwitched(shown);
 }
@@ -981,7 +985,10 @@ void MainWindow::setUnitFactor(float factor) {
     flags.sillFormResetNeeded = true;
     flags.anchoringRecalcNeeded = true;
     flags.heightTableRecalcNeeded = true;
-    SavePreferences(m_state.paths, m_state.preferences);
+    if (!SavePreferences(m_state.paths, m_state.preferences).ok()) {
+        tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
+                             m_state.settingsSaveFailureTold);
+    }
 }
 
 void MainWindow::showAbout() {

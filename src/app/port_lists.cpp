@@ -8,6 +8,7 @@
 #include "platform/clipboard_service.h"
 #include "platform/clock.h"
 #include "platform/message_service.h"
+#include "platform/settings_notice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -275,8 +276,11 @@ float PortLists::computerZone() const {
 
 void PortLists::savePreferences() {
     // A settings file that cannot be written keeps its old content; the run goes on with the
-    // settings in memory.
-    SavePreferences(m_state.paths, m_state.preferences);
+    // settings in memory, and the user is told once.
+    if (!SavePreferences(m_state.paths, m_state.preferences).ok()) {
+        tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
+                             m_state.settingsSaveFailureTold);
+    }
 }
 
 void PortLists::focusList1() {

@@ -8,6 +8,7 @@
 #include "data/record_codec.h"
 #include "data/record_file.h"
 #include "platform/message_service.h"
+#include "platform/settings_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,14 +236,21 @@ void ZoneControls::onZoneModeClicked() {
     if (m_hooks.activatePort) {
         m_hooks.activatePort();
     }
-    SavePreferences(m_state.paths, m_state.preferences);
+    savePreferences();
     m_gateOpen = true;
+}
+
+void ZoneControls::savePreferences() {
+    if (!SavePreferences(m_state.paths, m_state.preferences).ok()) {
+        tellSettingsNotSaved(m_messages, m_state.language, preferencesPath(m_state.paths),
+                             m_state.settingsSaveFailureTold);
+    }
 }
 
 void ZoneControls::keepCommonZone() {
     if (m_state.preferences.keepDisplayZone) {
         m_state.preferences.savedDisplayZone = m_state.activePort.port.displayZone;
-        SavePreferences(m_state.paths, m_state.preferences);
+        savePreferences();
     }
 }
 

@@ -77,6 +77,8 @@ private:
     void selectZoneEntry(float zone);
     void setOption(QRadioButton* option);
     void keepCommonZone();
+    // Writes the preferences; a failure is told to the user once per run.
+    void savePreferences();
     void storeZoneInRecord();
 
     AppState& m_state;

@@ -82,6 +82,8 @@ struct AppState {
     // The hidden unlock mode of the read-only databases: off at every start, switched on the chart,
     // never stored.
     bool readOnlyDatabasesUnlocked = false;
+    // The user was told this run that the settings file could not be written.
+    bool settingsSaveFailureTold = false;
     // TAI - UTC corrections for Delta T, read once for the run (see deltaTCorrections).
     std::optional<std::vector<TtCorrectionRecord>> deltaTCorrections;
 

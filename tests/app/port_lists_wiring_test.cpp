@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +158,26 @@ TEST_F(ShippedDataRun, TheHiddenUnlockSwitchesTheModeForTheRunOnly) {
     next.paths = m_state.paths;
     EXPECT_FALSE(next.readOnlyDatabasesUnlocked);
     EXPECT_EQ(m_messages.unexpected(), 0);
+}
+
+TEST_F(ShippedDataRun, SettingsThatCannotBeSavedAreToldOnceAndHoldForTheRun) {
+    start();
+    // The preferences file cannot be replaced any more.
+    const QString path = preferencesPath(m_state.paths);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    int picked = 0;
+    for (int i = 1; i <= m_state.portList.count() && picked < 2; ++i) {
+        if (m_state.portList.at(i).listed) {
+            emit m_chart->portPicked(i - 1);
+            EXPECT_EQ(m_state.activePortIndex(), i);
+            ++picked;
+        }
+    }
+    ASSERT_EQ(picked, 2);
+    ASSERT_EQ(m_messages.requests().size(), 1u);
+    EXPECT_TRUE(m_messages.requests()[0].text.contains(
+        QString::fromUtf8("Les préférences n'ont pas pu être enregistrées")));
 }
 
 TEST_F(ShippedDataRun, FollowingTheComputerZoneStoresItsChangeInThePortRecord) {

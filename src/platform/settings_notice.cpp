@@ -1,0 +1,26 @@
+#include "platform/settings_notice.h"
+
+#include "platform/message_service.h"
+
+namespace zephrune {
+
+void tellSettingsNotSaved(MessageService& messages, Language language, const QString& path,
+                          bool& alreadyTold) {
+    if (alreadyTold) {
+        return;
+    }
+    alreadyTold = true;
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.icon = MessageIcon::Exclamation;
+    request.text = (language == Language::French
+                        ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "
+                                            "« %1 » : les réglages modifiés ne valent que pour "
+                                            "cette session.")
+                        : QStringLiteral("The settings could not be saved in \"%1\": the "
+                                         "settings changed hold for this session only."))
+                       .arg(path);
+    messages.show(request);
+}
+
+} // namespace zephrune

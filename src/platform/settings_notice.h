@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/language.h"
+
+#include <QString>
+
+namespace zephrune {
+
+class MessageService;
+
+// Tells the user that the settings file `path` could not be written, so that the settings changed
+// since hold for this session only. Said once per run: `alreadyTold` is the run's flag, set here,
+// so that a read-only or full disk does not bring the message back at every change.
+void tellSettingsNotSaved(MessageService& messages, Language language, const QString& path,
+                          bool& alreadyTold);
+
+} // namespace zephrune
