@@ -202,17 +202,11 @@ struct FrenchSubordinateLayout {
     static constexpr std::string_view kName = "FrenchSubordinateRecord";
     static constexpr int kSize = 286;
     using Field = ForeignSubordinateLayout::Field;
-    static constexpr std::array<FieldSpec, 9> kFields = {{
-        {"Longitude", 0, 4, FieldKind::F32},
-        {"Latitude", 4, 4, FieldKind::F32},
-        {"ReferencePortName", 8, 90, FieldKind::Text},
-        {"StandardZone", 98, 4, FieldKind::F32},
-        {"DisplayZone", 102, 4, FieldKind::F32},
-        {"DatabaseName", 106, 29, FieldKind::Text},
-        {"ReferenceDatabaseName", 135, 29, FieldKind::Text},
-        {"PortName", 164, 90, FieldKind::Text},
-        {"Corrections", 254, 4, FieldKind::F32, 8},
-    }};
+    static constexpr std::array<FieldSpec, 9> kFields = [] {
+        auto fields = ForeignSubordinateLayout::kFields;
+        fields.back().count = 8; // Corrections
+        return fields;
+    }();
 };
 
 // The preferences, one record of "Préférences.dat", 2,706 bytes. Colours are red + 256 green +
