@@ -30,21 +30,6 @@ constexpr double kYearLimit = 4700.0;
 constexpr int kLastYear = 4700;
 constexpr int kFirstYear = -4699;
 
-constexpr std::array<TextPair, 12> kMonths = {{
-    {"Janvier", "January"},
-    {"Février", "February"},
-    {"Mars", "March"},
-    {"Avril", "April"},
-    {"Mai", "May"},
-    {"Juin", "June"},
-    {"Juillet", "July"},
-    {"Août", "August"},
-    {"Septembre", "September"},
-    {"Octobre", "October"},
-    {"Novembre", "November"},
-    {"Décembre", "December"},
-}};
-
 constexpr std::array<TextPair, 7> kWeekdays = {{
     {"Lundi", "Monday"},
     {"Mardi", "Tuesday"},
@@ -321,8 +306,8 @@ void CalendarPicker::retranslate() {
         m_fillingControls = true;
         const int index = m_combo1->currentIndex();
         m_combo1->clear();
-        for (const TextPair& month : kMonths) {
-            m_combo1->addItem(textIn(month, language));
+        for (int month = 1; month <= 12; ++month) {
+            m_combo1->addItem(monthName(month, language));
         }
         m_combo1->setCurrentIndex(index < 0 ? m_sheet.month - 1 : index);
         m_fillingControls = filling;

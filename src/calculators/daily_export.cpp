@@ -1,6 +1,7 @@
 #include "calculators/daily_export.h"
 
 #include "app/twips.h"
+#include "calculators/picker_support.h"
 #include "engine/calendar.h"
 #include "engine/texts.h"
 #include "engine/tide_event_list.h"
@@ -19,50 +20,26 @@ namespace {
 // Width of a rise or set text in the report, blanks added.
 constexpr int kSkyTextWidth = 17;
 
-struct Pair {
-    const char* fr; // UTF-8
-    const char* en;
-};
-
-QString textOf(const Pair& pair, Language language) {
-    return QString::fromUtf8(language == Language::French ? pair.fr : pair.en);
-}
-
-constexpr Pair kWeekStarting = {"Semaine du ", "Week starting on "};
-constexpr Pair kSunTitle = {"Ephémérides du Soleil", "Ephemeris of the Sun"};
-constexpr Pair kMoonTitle = {"Ephémérides de la Lune", "Ephemeris of the Moon"};
-constexpr Pair kSunRise = {"Lever : ", "Sunrise : "};
-constexpr Pair kSunSet = {"Coucher : ", "Sunset : "};
-constexpr Pair kMoonRise = {"Lever : ", "Moonrise : "};
-constexpr Pair kMoonSet = {"Coucher : ", "Moonset : "};
-constexpr Pair kHighWater = {" P.M. : ", " H.W. : "};
-constexpr Pair kLowWater = {" B.M. : ", " L.W. : "};
-
-constexpr std::array<Pair, 12> kMonths = {{
-    {"Janvier", "January"},
-    {"Février", "February"},
-    {"Mars", "March"},
-    {"Avril", "April"},
-    {"Mai", "May"},
-    {"Juin", "June"},
-    {"Juillet", "July"},
-    {"Août", "August"},
-    {"Septembre", "September"},
-    {"Octobre", "October"},
-    {"Novembre", "November"},
-    {"Décembre", "December"},
-}};
+constexpr TextPair kWeekStarting = {"Semaine du ", "Week starting on "};
+constexpr TextPair kSunTitle = {"Ephémérides du Soleil", "Ephemeris of the Sun"};
+constexpr TextPair kMoonTitle = {"Ephémérides de la Lune", "Ephemeris of the Moon"};
+constexpr TextPair kSunRise = {"Lever : ", "Sunrise : "};
+constexpr TextPair kSunSet = {"Coucher : ", "Sunset : "};
+constexpr TextPair kMoonRise = {"Lever : ", "Moonrise : "};
+constexpr TextPair kMoonSet = {"Coucher : ", "Moonset : "};
+constexpr TextPair kHighWater = {" P.M. : ", " H.W. : "};
+constexpr TextPair kLowWater = {" B.M. : ", " L.W. : "};
 
 // The picture's block texts.
-constexpr Pair kPictureMoonTitle = {"Ephémérides de la Lune :", "Ephemerides of the Moon :"};
-constexpr Pair kPictureSunTitle = {"Ephémérides du Soleil :", "Ephemerides of the Sun :"};
-constexpr Pair kPictureTideTitle = {"Marées du jour :", "Tides of the day"};
-constexpr Pair kPictureMoonRise = {"Lever", "Moonrise"};
-constexpr Pair kPictureMoonSet = {"Coucher", "Moonset"};
-constexpr Pair kPictureSunRise = {"Lever", "Sunrise"};
-constexpr Pair kPictureSunSet = {"Coucher", "Sunset"};
-constexpr Pair kPictureTransit = {"Transit", "Transit"};
-constexpr Pair kPictureAge = {"Age", "Age"};
+constexpr TextPair kPictureMoonTitle = {"Ephémérides de la Lune :", "Ephemerides of the Moon :"};
+constexpr TextPair kPictureSunTitle = {"Ephémérides du Soleil :", "Ephemerides of the Sun :"};
+constexpr TextPair kPictureTideTitle = {"Marées du jour :", "Tides of the day"};
+constexpr TextPair kPictureMoonRise = {"Lever", "Moonrise"};
+constexpr TextPair kPictureMoonSet = {"Coucher", "Moonset"};
+constexpr TextPair kPictureSunRise = {"Lever", "Sunrise"};
+constexpr TextPair kPictureSunSet = {"Coucher", "Sunset"};
+constexpr TextPair kPictureTransit = {"Transit", "Transit"};
+constexpr TextPair kPictureAge = {"Age", "Age"};
 
 // Appends pieces, joining a piece to the previous one when both have the same format, so that
 // the list is the shortest that carries the report.
@@ -104,7 +81,7 @@ QString titleText(const DailyTextReportInputs& in) {
     QString title = in.portName.trimmed() + QStringLiteral(" (") + in.zoneCaption.trimmed() +
                     QStringLiteral(")");
     if (in.period == DailyPeriod::Week) {
-        title += QLatin1Char('\n') + textOf(kWeekStarting, in.language) +
+        title += QLatin1Char('\n') + textIn(kWeekStarting, in.language) +
                  dateTextOf(in.bounds.firstDay, in.displayZone, in.language);
     } else if (in.period == DailyPeriod::Month) {
         const CalendarState date = JulianDayToDate(in.bounds.firstDay);
@@ -115,11 +92,11 @@ QString titleText(const DailyTextReportInputs& in) {
 }
 
 // The rise and set line of a body: label, rise text, two blanks, label, set text.
-void writeRiseSet(PieceWriter& out, const std::array<QString, 2>& texts, const Pair& riseLabel,
-                  const Pair& setLabel, Language language) {
-    out.bold(textOf(riseLabel, language));
+void writeRiseSet(PieceWriter& out, const std::array<QString, 2>& texts, const TextPair& riseLabel,
+                  const TextPair& setLabel, Language language) {
+    out.bold(textIn(riseLabel, language));
     out.plain(padded(texts[0]) + QStringLiteral("  "));
-    out.bold(textOf(setLabel, language));
+    out.bold(textIn(setLabel, language));
     out.plain(padded(texts[1]));
 }
 
@@ -129,13 +106,13 @@ void writeSkyBlocks(PieceWriter& out, const DailyTextReportInputs& in, const Dai
                     double midnight) {
     if (in.parts.sun) {
         out.plain(QStringLiteral("\n"));
-        out.bold(textOf(kSunTitle, in.language));
+        out.bold(textIn(kSunTitle, in.language));
         out.plain(QStringLiteral("\n"));
         writeRiseSet(out, sky(CelestialBody::Sun, midnight), kSunRise, kSunSet, in.language);
     }
     if (in.parts.moon) {
         out.plain(QStringLiteral("\n"));
-        out.bold(textOf(kMoonTitle, in.language));
+        out.bold(textIn(kMoonTitle, in.language));
         out.plain(QStringLiteral("\n"));
         writeRiseSet(out, sky(CelestialBody::Moon, midnight), kMoonRise, kMoonSet, in.language);
     }
@@ -176,7 +153,7 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
         }
         if (in.parts.tide) {
             out.plain(QStringLiteral("\n"));
-            out.bold(textOf(event.isHigh ? kHighWater : kLowWater, in.language));
+            out.bold(textIn(event.isHigh ? kHighWater : kLowWater, in.language));
             QString line =
                 QString::fromStdString(FormatTimeText(t, in.language)) + QStringLiteral(" : ") +
                 QString::fromStdString(
@@ -209,13 +186,6 @@ ExportPieces reportWithoutTide(const DailyTextReportInputs& in, const DailySkyTe
 }
 
 } // namespace
-
-QString monthName(int month, Language language) {
-    if (month < 1 || month > 12) {
-        return QString();
-    }
-    return textOf(kMonths[static_cast<std::size_t>(month - 1)], language);
-}
 
 DailySkyTexts engineSkyTexts(const Observer& observer, float displayZone,
                              std::span<const TtCorrectionRecord> corrections, Language language) {
@@ -363,24 +333,24 @@ QImage ComposeDailyGraphPicture(const DailyPictureInputs& in, const DailyGraphPa
     const QFont heading = blockFont(true, true);
     const QFont label = blockFont(true, false);
     if (in.parts.moon) {
-        blocks.line(textOf(kPictureMoonTitle, language), heading);
+        blocks.line(textIn(kPictureMoonTitle, language), heading);
         blocks.empty();
-        blocks.line(textOf(kPictureMoonRise, language), label, in.moonrise);
-        blocks.line(textOf(kPictureMoonSet, language), label, in.moonset);
-        blocks.line(textOf(kPictureTransit, language), label, in.moonTransit);
-        blocks.line(textOf(kPictureAge, language), label, in.moonAge);
+        blocks.line(textIn(kPictureMoonRise, language), label, in.moonrise);
+        blocks.line(textIn(kPictureMoonSet, language), label, in.moonset);
+        blocks.line(textIn(kPictureTransit, language), label, in.moonTransit);
+        blocks.line(textIn(kPictureAge, language), label, in.moonAge);
         blocks.line(in.moonPhase, label);
         blocks.empty();
     }
     if (in.parts.sun) {
-        blocks.line(textOf(kPictureSunTitle, language), heading);
+        blocks.line(textIn(kPictureSunTitle, language), heading);
         blocks.empty();
-        blocks.line(textOf(kPictureSunRise, language), label, in.sunrise);
-        blocks.line(textOf(kPictureSunSet, language), label, in.sunset);
+        blocks.line(textIn(kPictureSunRise, language), label, in.sunrise);
+        blocks.line(textIn(kPictureSunSet, language), label, in.sunset);
         blocks.empty();
     }
     if (in.parts.tide) {
-        blocks.line(textOf(kPictureTideTitle, language), heading);
+        blocks.line(textIn(kPictureTideTitle, language), heading);
         blocks.empty();
         for (const QString& line : in.tideLines) {
             blocks.line(line, blockFont(false, false));

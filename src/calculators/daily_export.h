@@ -76,9 +76,6 @@ struct DailyTextReportInputs {
 ExportPieces BuildDailyTideReport(const DailyTextReportInputs& inputs, const TideEventList& events,
                                   const DailySkyTexts& sky);
 
-// "Janvier" .. "Décembre" / "January" .. "December" for the months 1 .. 12.
-QString monthName(int month, Language language);
-
 // ---- The picture --------------------------------------------------------------------------------
 
 // What the picture holds (`DailyGraphExportOptions`, -1 meaning yes in the preferences).

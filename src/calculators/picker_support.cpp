@@ -4,7 +4,35 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <array>
+
 namespace zephrune {
+
+namespace {
+
+constexpr std::array<TextPair, 12> kMonths = {{
+    {"Janvier", "January"},
+    {"Février", "February"},
+    {"Mars", "March"},
+    {"Avril", "April"},
+    {"Mai", "May"},
+    {"Juin", "June"},
+    {"Juillet", "July"},
+    {"Août", "August"},
+    {"Septembre", "September"},
+    {"Octobre", "October"},
+    {"Novembre", "November"},
+    {"Décembre", "December"},
+}};
+
+} // namespace
+
+QString monthName(int month, Language language) {
+    if (month < 1 || month > 12) {
+        return QString();
+    }
+    return textIn(kMonths[static_cast<std::size_t>(month - 1)], language);
+}
 
 QFont pickerFont(qreal points, bool bold, bool underline, const QString& family) {
     QFont font(family);

@@ -33,6 +33,9 @@ inline QString textIn(const TextPair& text, Language language) {
     return QString::fromUtf8(language == Language::French ? text.fr : text.en);
 }
 
+// "Janvier" .. "Décembre" / "January" .. "December" for the months 1 .. 12; empty otherwise.
+QString monthName(int month, Language language);
+
 // A colour of the colour table (red + 256 green + 65536 blue) as Qt takes it.
 inline QColor colourOf(Colour colour) {
     return QColor(redOf(colour), greenOf(colour), blueOf(colour));
