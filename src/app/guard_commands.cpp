@@ -9,6 +9,7 @@
 #include "data/app_state.h"
 #include "platform/clock.h"
 #include "platform/message_service.h"
+#include "platform/settings_notice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,16 +134,10 @@ void GuardCommands::savePreferencesOrTell() {
 }
 
 void GuardCommands::tellSaveFailed() {
-    MessageRequest request;
-    request.title = QStringLiteral("Zephrune");
-    request.icon = MessageIcon::Exclamation;
-    request.text = (m_state.language == Language::French
-                        ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "
-                                            "« %1 » : ce réglage ne vaut que pour cette session.")
-                        : QStringLiteral("The settings could not be saved in \"%1\": this "
-                                         "setting holds for this session only."))
-                       .arg(preferencesPath(m_state.paths));
-    m_services.messages.show(request);
+    // These windows change a setting at the user's explicit request: each failure is told.
+    bool told = false;
+    tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
+                         told);
 }
 
 void GuardCommands::showRights() {
