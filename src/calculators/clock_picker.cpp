@@ -360,17 +360,8 @@ void ClockPicker::applyColours() {
 // ---- Texts -------------------------------------------------------------------------------------
 
 QString ClockPicker::zoneText(float displayZone, Language language) {
-    const double magnitude = std::fabs(static_cast<double>(displayZone));
-    const double hours = std::floor(magnitude);
-    const int minutes = static_cast<int>(roundHalfEven((magnitude - hours) * 60.0));
-    const QString sign = displayZone < 0.0f ? QStringLiteral("- ") : QStringLiteral("+ ");
-    const QString hh = QStringLiteral("%1").arg(static_cast<int>(hours), 2, 10, QLatin1Char('0'));
-    const QString mm = QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
-    if (language == Language::French) {
-        return QStringLiteral(" Minutes  U.T.C. ") + sign + hh + QStringLiteral("Heures ") + mm +
-               QStringLiteral("Min");
-    }
-    return QStringLiteral("  U.T.C. ") + sign + hh + QStringLiteral(" : ") + mm;
+    return (language == Language::French ? QStringLiteral(" Minutes  ") : QStringLiteral("  ")) +
+           zoneCaption(displayZone, language);
 }
 
 void ClockPicker::retranslate() {

@@ -398,23 +398,7 @@ void DailyGraphWindow::showPortName() {
 }
 
 void DailyGraphWindow::showZoneCaption() {
-    const float zone = m_state.activePort.port.displayZone;
-    const double magnitude = std::fabs(static_cast<double>(zone));
-    int hours = static_cast<int>(std::floor(magnitude));
-    int minutes = static_cast<int>(std::lround((magnitude - hours) * 60.0));
-    if (minutes == 60) {
-        ++hours;
-        minutes = 0;
-    }
-    QString text =
-        QStringLiteral("U.T.C. ") + (zone < 0.0f ? QStringLiteral("- ") : QStringLiteral("+ "));
-    text += QStringLiteral("%1").arg(hours, 2, 10, QLatin1Char('0'));
-    if (m_state.language == Language::French) {
-        text += QStringLiteral("Heures %1Min").arg(minutes, 2, 10, QLatin1Char('0'));
-    } else {
-        text += QStringLiteral(" : %1").arg(minutes, 2, 10, QLatin1Char('0'));
-    }
-    m_labels[21]->setText(text);
+    m_labels[21]->setText(zoneCaption(m_state.activePort.port.displayZone, m_state.language));
 }
 
 void DailyGraphWindow::showTideType() {

@@ -1,10 +1,13 @@
 #include "calculators/picker_support.h"
 
+#include "engine/numeric.h"
+
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QWidget>
 
 #include <array>
+#include <cmath>
 
 namespace zephrune {
 
@@ -32,6 +35,24 @@ QString monthName(int month, Language language) {
         return QString();
     }
     return textIn(kMonths[static_cast<std::size_t>(month - 1)], language);
+}
+
+QString zoneCaption(float displayZone, Language language) {
+    const double magnitude = std::fabs(static_cast<double>(displayZone));
+    int hours = static_cast<int>(std::floor(magnitude));
+    int minutes = static_cast<int>(roundHalfEven((magnitude - hours) * 60.0));
+    if (minutes == 60) {
+        ++hours;
+        minutes = 0;
+    }
+    const QString sign = displayZone < 0.0f ? QStringLiteral("- ") : QStringLiteral("+ ");
+    const QString hh = QStringLiteral("%1").arg(hours, 2, 10, QLatin1Char('0'));
+    const QString mm = QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
+    if (language == Language::French) {
+        return QStringLiteral("U.T.C. ") + sign + hh + QStringLiteral("Heures ") + mm +
+               QStringLiteral("Min");
+    }
+    return QStringLiteral("U.T.C. ") + sign + hh + QStringLiteral(" : ") + mm;
 }
 
 QFont pickerFont(qreal points, bool bold, bool underline, const QString& family) {

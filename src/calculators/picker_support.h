@@ -36,6 +36,11 @@ inline QString textIn(const TextPair& text, Language language) {
 // "Janvier" .. "Décembre" / "January" .. "December" for the months 1 .. 12; empty otherwise.
 QString monthName(int month, Language language);
 
+// The display zone as the windows caption it: "U.T.C. + 01Heures 00Min" (French),
+// "U.T.C. + 01 : 00" (English); "- " for a zone west of Greenwich; the minutes of a quarter-hour
+// zone rounded half to even.
+QString zoneCaption(float displayZone, Language language);
+
 // A colour of the colour table (red + 256 green + 65536 blue) as Qt takes it.
 inline QColor colourOf(Colour colour) {
     return QColor(redOf(colour), greenOf(colour), blueOf(colour));
