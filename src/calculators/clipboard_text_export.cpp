@@ -17,6 +17,20 @@ constexpr qsizetype kFontNameWidth = 30;
 
 } // namespace
 
+void ExportPieceWriter::add(const QString& text, PieceSize size, bool bold, bool underline) {
+    if (text.isEmpty()) {
+        return;
+    }
+    if (!m_pieces.empty()) {
+        ExportPiece& last = m_pieces.back();
+        if (last.size == size && last.bold == bold && last.underline == underline) {
+            last.text += text;
+            return;
+        }
+    }
+    m_pieces.push_back(ExportPiece{text, size, bold, underline});
+}
+
 QString reportText(const ExportPieces& pieces) {
     QString text;
     for (const ExportPiece& piece : pieces) {

@@ -32,6 +32,23 @@ struct ExportPiece {
 
 using ExportPieces = std::vector<ExportPiece>;
 
+// Appends pieces, joining a piece to the previous one when both have the same format, so that
+// the list is the shortest that carries the report. Empty texts add nothing.
+class ExportPieceWriter {
+public:
+    void add(const QString& text, PieceSize size, bool bold, bool underline);
+    // Body text, neither bold nor underlined: values and the line feeds between pieces.
+    void plain(const QString& text) { add(text, PieceSize::Body, false, false); }
+    // Body text in bold.
+    void bold(const QString& text) { add(text, PieceSize::Body, true, false); }
+
+    const ExportPieces& pieces() const { return m_pieces; }
+    ExportPieces take() { return std::move(m_pieces); }
+
+private:
+    ExportPieces m_pieces;
+};
+
 // The report text: the pieces' texts in order.
 QString reportText(const ExportPieces& pieces);
 

@@ -41,33 +41,6 @@ constexpr TextPair kPictureSunSet = {"Coucher", "Sunset"};
 constexpr TextPair kPictureTransit = {"Transit", "Transit"};
 constexpr TextPair kPictureAge = {"Age", "Age"};
 
-// Appends pieces, joining a piece to the previous one when both have the same format, so that
-// the list is the shortest that carries the report.
-class PieceWriter {
-public:
-    void add(const QString& text, PieceSize size, bool bold, bool underline) {
-        if (text.isEmpty()) {
-            return;
-        }
-        if (!m_pieces.empty()) {
-            ExportPiece& last = m_pieces.back();
-            if (last.size == size && last.bold == bold && last.underline == underline) {
-                last.text += text;
-                return;
-            }
-        }
-        m_pieces.push_back(ExportPiece{text, size, bold, underline});
-    }
-    // Body text, neither bold nor underlined: values and the line feeds between pieces.
-    void plain(const QString& text) { add(text, PieceSize::Body, false, false); }
-    void bold(const QString& text) { add(text, PieceSize::Body, true, false); }
-
-    ExportPieces take() { return std::move(m_pieces); }
-
-private:
-    ExportPieces m_pieces;
-};
-
 QString dateTextOf(double julianDay, float zone, Language language) {
     return QString::fromStdString(FormatDateTimeText(julianDay, zone, language).dateText);
 }
@@ -92,8 +65,8 @@ QString titleText(const DailyTextReportInputs& in) {
 }
 
 // The rise and set line of a body: label, rise text, two blanks, label, set text.
-void writeRiseSet(PieceWriter& out, const std::array<QString, 2>& texts, const TextPair& riseLabel,
-                  const TextPair& setLabel, Language language) {
+void writeRiseSet(ExportPieceWriter& out, const std::array<QString, 2>& texts,
+                  const TextPair& riseLabel, const TextPair& setLabel, Language language) {
     out.bold(textIn(riseLabel, language));
     out.plain(padded(texts[0]) + QStringLiteral("  "));
     out.bold(textIn(setLabel, language));
@@ -102,8 +75,8 @@ void writeRiseSet(PieceWriter& out, const std::array<QString, 2>& texts, const T
 
 // The sky blocks of one day: each block a line feed, its title, a line feed and its rise and set
 // line.
-void writeSkyBlocks(PieceWriter& out, const DailyTextReportInputs& in, const DailySkyTexts& sky,
-                    double midnight) {
+void writeSkyBlocks(ExportPieceWriter& out, const DailyTextReportInputs& in,
+                    const DailySkyTexts& sky, double midnight) {
     if (in.parts.sun) {
         out.plain(QStringLiteral("\n"));
         out.bold(textIn(kSunTitle, in.language));
@@ -120,7 +93,7 @@ void writeSkyBlocks(PieceWriter& out, const DailyTextReportInputs& in, const Dai
 
 ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList& events,
                             const DailySkyTexts& sky) {
-    PieceWriter out;
+    ExportPieceWriter out;
     out.add(titleText(in), PieceSize::Title, true, true);
     const double first = in.bounds.firstDay;
     const double end = in.bounds.lastDay + 1.0;
@@ -169,7 +142,7 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
 }
 
 ExportPieces reportWithoutTide(const DailyTextReportInputs& in, const DailySkyTexts& sky) {
-    PieceWriter out;
+    ExportPieceWriter out;
     out.add(titleText(in), PieceSize::Title, true, true);
     // Only the first day unless the sky is asked for; then every day of the period (and not the
     // day after it).
