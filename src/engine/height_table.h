@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/day_sampling.h"
+#include "engine/outcome.h"
+#include "engine/tide_event_list.h"
+
+#include <vector>
+
+// The water height of the active port at a given time: a table of the height at every minute
+// over 1 to 240 hours from a start instant, and the height at any instant (a fractional minute
+// included) for a readout.
+//
+// Contract:
+// - Instants are Julian days whose clock reading is the time of the display zone; heights in the
+//   table are in the display unit (as the sample days give them), the readout in metres.
+// - The table is filled by the sample days of the height-table instance (ComputeHeightDayValues):
+//   day cursor S = start + d, d = 0, 1, .. while S <= start + hours/24 (24 hours: two passes,
+//   240 hours: eleven), each sample day's sample n landing on minute 1440 d + n of the table, the
+//   later day winning a shared minute. A subordinate port's extremes are searched before each
+//   sample day, from the engine midnight M of the sample day's start less one day to M + 2 days.
+//   A port without harmonic constants gives its corrected level at every minute after one pass.
+// - Nothing is kept between calls.
+namespace zephrune {
+
+constexpr int kMinHeightTableHours = 1;
+constexpr int kMaxHeightTableHours = 240;
+constexpr int kMaxHeightTableIncrement = 1440; // minutes
+
+// The least listing increment, in minutes, for a duration of `hours` (clamped to 1 .. 240):
+// (hours x 60 - 60) / 960 rounded half to even, at least 1, so that a list never holds much more
+// than 960 values: 1 up to 24 hours, 2 for 25 and 41 hours, 4 for 57 hours, 15 for 240 hours.
+int LeastHeightIncrement(int hours);
+
+// The display-zone instant `now` (a computer-zone Julian day read from the clock) cut down to
+// its whole minute: Int((now + (displayZone - computerZone)/24) x 1440) / 1440.
+double HeightTableStartAt(double now, float computerZone, float displayZone);
+
+// The height of every minute of a table.
+struct HeightTable {
+    double start = 0.0; // display-zone Julian day, a whole minute
+    int hours = 0;      // 1 .. 240
+    // heights[k]: minute k after the start, k = 0 .. hours x 60 (both ends), display unit.
+    std::vector<float> heights;
+
+    int minutes() const { return hours * 60; }
+    // The instant of minute k: start + k / 1440.
+    double instantOf(int minute) const { return start + minute / 1440.0; }
+};
+
+// The table from `start` over `hours` (clamped to 1 .. 240). Fails as the sampling or the
+// high- and low-water search does (ListFull, BadValue with the sampling's detail); a table is
+// then not given at all, never in part.
+Outcome<HeightTable> ComputeHeightTable(const DaySamplingInputs& inputs, double start, int hours);
+
+// The height at `instant`, metres, not rounded to the minute:
+// - main port with harmonic constants: the harmonic sum at the engine instant, its minute kept
+//   with its fraction, on the engine day holding it;
+// - subordinate port with harmonic constants: the half cosine between the corrected extremes
+//   T(i) <= instant < T(i + 1) found from the engine day holding the instant less three days to
+//   that day plus three days, converted from the display unit;
+// - no harmonic constants: the level corrected as a high water of coefficient 70,
+//   (10 x Z0 / 1000 + offset) x ratio + the French correction at 70.
+// Failures: the search's own; BadValue with detail "no extremes around the instant" when no
+// consecutive corrected pair brackets the instant. A failure means the height is unknown: callers
+// show that, never an earlier value.
+Outcome<float> ComputeHeightAtInstant(const DaySamplingInputs& inputs, double instant);
+
+// The corrected high and low waters of the display-zone day that starts at midnight `day`: the
+// period search of the engine days Int(day + (constituentZone - displayZone)/24 + 0.5) - 1.5 to
+// that + 1.5, the subordinate corrections, then the events of the list whose corrected time lies
+// from `day` to `day` + 1, in list order, the walk ending at the first one after `day` + 1.
+Outcome<std::vector<TideEvent>> CorrectedExtremesOfDay(const DaySamplingInputs& inputs, double day);
+
+} // namespace zephrune
