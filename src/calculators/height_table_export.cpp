@@ -1,0 +1,105 @@
+#include "calculators/height_table_export.h"
+
+#include "calculators/daily_tide_list.h"
+#include "calculators/height_table_texts.h"
+#include "calculators/picker_support.h"
+#include "engine/texts.h"
+
+#include <algorithm>
+
+namespace zephrune {
+
+namespace {
+
+constexpr TextPair kPeriod = {"Période de calcul :", "Calculation period :"};
+constexpr TextPair kFrom = {"Du ", "From "};
+constexpr TextPair kTo = {"Au ", "To "};
+constexpr TextPair kIncrement = {"Pas ", "Increment "};
+constexpr TextPair kHighWater = {"P.M. : ", "H.W. : "};
+constexpr TextPair kLowWater = {"B.M. : ", "L.W. : "};
+
+const QString kLine = QStringLiteral("\n");
+
+QString dateTimeTextOf(double instant, float zone, Language language) {
+    return QString::fromStdString(FormatDateTimeText(instant, zone, language).dateTimeText);
+}
+
+// Pieces 10 to 12: the day's high and low waters.
+Status writeExtremes(ExportPieceWriter& out, const HeightReportInputs& in,
+                     const HeightReportExtremes& extremes, double day) {
+    if (!in.withExtremes || !in.hasHarmonicData || !extremes) {
+        return success();
+    }
+    const Outcome<std::vector<TideEvent>> events = extremes(day);
+    if (!events) {
+        return Status::failure(events.error(), events.detail());
+    }
+    for (const TideEvent& event : *events) {
+        out.bold(textIn(event.isHigh ? kHighWater : kLowWater, in.language));
+        QString line = QString::fromStdString(FormatTimeText(event.correctedTime, in.language)) +
+                       QStringLiteral(" : ") +
+                       QString::fromStdString(FormatHeightText(event.correctedHeight,
+                                                               in.heightUnitFactor, in.language));
+        if (event.isHigh && event.coefficient != kNoCoefficient) {
+            line += QStringLiteral(" : Coef ") +
+                    QString::fromStdString(FormatCoefficientText(event.coefficient));
+        }
+        out.plain(line + kLine);
+    }
+    out.plain(kLine);
+    return success();
+}
+
+} // namespace
+
+Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const HeightTable& table,
+                                             const HeightReportExtremes& extremes,
+                                             const HeightReportProgress& progress) {
+    const Language language = in.language;
+    const QChar separator = language == Language::French ? QLatin1Char(',') : QLatin1Char('.');
+    ExportPieceWriter out;
+    out.add(in.portName.trimmed() + kLine + kLine, PieceSize::Title, true, true);
+    out.add(textIn(kPeriod, language) + kLine, PieceSize::Title, true, false);
+    out.bold(textIn(kFrom, language));
+    out.plain(dateTimeTextOf(table.start, in.displayZone, language) + kLine);
+    out.bold(textIn(kTo, language));
+    out.plain(dateTimeTextOf(table.start + table.hours / 24.0, in.displayZone, language) + kLine);
+    out.bold(textIn(kIncrement, language));
+    out.plain(heightIncrementText(in.increment, language).trimmed() + kLine + kLine);
+
+    double currentDay = midnightOf(table.start);
+    out.add(kLine + heightDateLine(currentDay, language) + kLine + kLine, PieceSize::Body, true,
+            true);
+    if (Status written = writeExtremes(out, in, extremes, currentDay); !written) {
+        return Outcome<ExportPieces>::failure(written.error(), written.detail());
+    }
+
+    const int step = std::max(1, in.increment);
+    const int total = table.minutes();
+    const int size = static_cast<int>(table.heights.size());
+    for (int k = 0; k < total && k < size; k += step) {
+        const double t = table.instantOf(k);
+        const double day = midnightOf(t);
+        if (day != currentDay) {
+            currentDay = day;
+            out.add(kLine + kLine + heightDateLine(day, language) + kLine + kLine, PieceSize::Body,
+                    true, true);
+            if (Status written = writeExtremes(out, in, extremes, day); !written) {
+                return Outcome<ExportPieces>::failure(written.error(), written.detail());
+            }
+        }
+        out.bold(QString::fromStdString(FormatTimeText(t, language)) + QStringLiteral("  : "));
+        out.plain(heightValueText(table.heights[static_cast<std::size_t>(k)], in.heightUnitFactor,
+                                  language, separator) +
+                  kLine);
+        if (progress) {
+            progress(k, total);
+        }
+    }
+    if (progress) {
+        progress(total, total);
+    }
+    return out.take();
+}
+
+} // namespace zephrune

@@ -1,0 +1,177 @@
+#include "calculators/height_table_export.h"
+
+#include "engine/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace zephrune {
+namespace {
+
+constexpr double kJune21of2026 = 2461212.5; // Sunday 21 June 2026 00:00, clock Julian day
+constexpr double kMinute = 1.0 / 1440.0;
+
+// Two hours from 23:00 every 30 minutes, across a midnight; the heights are 4.00, 3.75, 0.50 and
+// -0.42 at the listed minutes 0, 30, 60 and 90.
+HeightTable crossingMidnight() {
+    HeightTable t;
+    t.start = kJune21of2026 + 23 * 60 * kMinute;
+    t.hours = 2;
+    t.heights.assign(121, 9.99f);
+    t.heights[0] = 4.0f;
+    t.heights[30] = 3.75f;
+    t.heights[60] = 0.5f;
+    t.heights[90] = -0.42f;
+    return t;
+}
+
+TideEvent event(double time, bool high, float height, std::int16_t coefficient) {
+    TideEvent e;
+    e.isHigh = high;
+    e.time = time;
+    e.correctedTime = time;
+    e.height = height;
+    e.correctedHeight = height;
+    e.coefficient = coefficient;
+    return e;
+}
+
+// The extremes of each day as a search would give them, and the days asked for.
+struct FakeExtremes {
+    std::vector<double> days;
+    HeightReportExtremes function() {
+        return [this](double day) -> Outcome<std::vector<TideEvent>> {
+            days.push_back(day);
+            if (day == kJune21of2026) {
+                return std::vector<TideEvent>{
+                    event(day + 0.25, true, 5.1f, 95),
+                    event(day + (12 * 60 + 10) * kMinute, false, 1.2f, 95)};
+            }
+            return std::vector<TideEvent>{event(day + 0.5, true, 5.0f, kNoCoefficient)};
+        };
+    }
+};
+
+QString dateTimeOf(double instant, Language language) {
+    return QString::fromStdString(FormatDateTimeText(instant, 1.0f, language).dateTimeText);
+}
+
+ExportPiece piece(const char* text, PieceSize size, bool bold, bool underline) {
+    return ExportPiece{QString::fromUtf8(text), size, bold, underline};
+}
+ExportPiece bold(const char* text) {
+    return piece(text, PieceSize::Body, true, false);
+}
+ExportPiece plain(const QString& text) {
+    return ExportPiece{text, PieceSize::Body, false, false};
+}
+ExportPiece plain(const char* text) {
+    return plain(QString::fromUtf8(text));
+}
+
+TEST(HeightTableReport, PiecesWithTheDaysExtremesInFrench) {
+    HeightReportInputs in;
+    in.language = Language::French;
+    in.portName = QStringLiteral("  BREST ");
+    in.displayZone = 1.0f;
+    in.increment = 30;
+    in.withExtremes = true;
+    const HeightTable t = crossingMidnight();
+    FakeExtremes extremes;
+    std::vector<std::pair<int, int>> progress;
+    const Outcome<ExportPieces> report =
+        BuildHeightTableReport(in, t, extremes.function(), [&](int written, int total) {
+            progress.emplace_back(written, total);
+        });
+    ASSERT_TRUE(report.ok());
+
+    const ExportPieces expected = {
+        piece("BREST\n\n", PieceSize::Title, true, true),
+        piece("Période de calcul :\n", PieceSize::Title, true, false),
+        bold("Du "),
+        plain(dateTimeOf(t.start, Language::French) + QStringLiteral("\n")),
+        bold("Au "),
+        plain(dateTimeOf(t.start + 2.0 / 24.0, Language::French) + QStringLiteral("\n")),
+        bold("Pas "),
+        plain("0 heure et 30 minutes\n\n"),
+        piece("\nDIMANCHE, 21 JUIN 2026\n\n", PieceSize::Body, true, true),
+        bold("P.M. : "),
+        plain("06 heures 00 : +  5,10  m : Coef  95\n"),
+        bold("B.M. : "),
+        plain("12 heures 10 : +  1,20  m\n\n"), // a low water shows no coefficient
+        bold("23 heures 00  : "),
+        plain("   4,00 mètres\n"),
+        bold("23 heures 30  : "),
+        plain("   3,75 mètres\n"),
+        piece("\n\nLUNDI, 22 JUIN 2026\n\n", PieceSize::Body, true, true),
+        bold("P.M. : "),
+        plain("12 heures 00 : +  5,00  m\n\n"), // no coefficient
+        bold("00 heures 00  : "),
+        plain("   0,50 mètre\n"),
+        bold("00 heures 30  : "),
+        plain("  -0,42 mètre\n"),
+    };
+    ASSERT_EQ(report->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*report)[i], expected[i]) << i << ": " << (*report)[i].text.toStdString();
+    }
+    EXPECT_EQ(extremes.days, (std::vector<double>{kJune21of2026, kJune21of2026 + 1.0}));
+    const std::vector<std::pair<int, int>> bar = {
+        {0, 120}, {30, 120}, {60, 120}, {90, 120}, {120, 120}};
+    EXPECT_EQ(progress, bar);
+}
+
+TEST(HeightTableReport, EnglishWritesThePointAndTheExtremesOnlyWhenAsked) {
+    HeightReportInputs in;
+    in.language = Language::English;
+    in.portName = QStringLiteral("BREST");
+    in.displayZone = 1.0f;
+    in.increment = 30;
+    in.withExtremes = false;
+    FakeExtremes extremes;
+    const Outcome<ExportPieces> report =
+        BuildHeightTableReport(in, crossingMidnight(), extremes.function());
+    ASSERT_TRUE(report.ok());
+    EXPECT_TRUE(extremes.days.empty());
+    const QString text = reportText(*report);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("BREST\n\nCalculation period :\nFrom ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIncrement 0 hour and 30 minutes\n\n\nSUNDAY JUNE, "
+                                             "21 2026\n\n23 : 00  :    4.00 meters\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nMONDAY JUNE, 22 2026\n\n00 : 00  :    0.50 "
+                                             "meter\n00 : 30  :   -0.42 meter\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("H.W.")));
+
+    // A port without harmonic constants has no high and low waters to list.
+    in.withExtremes = true;
+    in.hasHarmonicData = false;
+    ASSERT_TRUE(BuildHeightTableReport(in, crossingMidnight(), extremes.function()).ok());
+    EXPECT_TRUE(extremes.days.empty());
+
+    in.hasHarmonicData = true;
+    in.language = Language::English;
+    const Outcome<ExportPieces> withTides =
+        BuildHeightTableReport(in, crossingMidnight(), extremes.function());
+    ASSERT_TRUE(withTides.ok());
+    EXPECT_TRUE(
+        reportText(*withTides)
+            .contains(QStringLiteral(
+                "\n\nSUNDAY JUNE, 21 2026\n\nH.W. : 06 : 00 : +  5.10  m : Coef  95\nL.W. : "
+                "12 : 10 : +  1.20  m\n\n23 : 00  : ")));
+}
+
+TEST(HeightTableReport, FailedSearchGivesNoReport) {
+    HeightReportInputs in;
+    in.withExtremes = true;
+    in.increment = 30;
+    const Outcome<ExportPieces> report = BuildHeightTableReport(
+        in, crossingMidnight(), [](double) -> Outcome<std::vector<TideEvent>> {
+            return Outcome<std::vector<TideEvent>>::failure(ErrorCode::ListFull);
+        });
+    ASSERT_FALSE(report.ok());
+    EXPECT_EQ(report.error(), ErrorCode::ListFull);
+}
+
+} // namespace
+} // namespace zephrune
