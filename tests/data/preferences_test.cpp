@@ -128,6 +128,9 @@ TEST_F(PreferencesFiles, HeightTableEncoding) {
         {24, 15, false, -240015, false},
         {24, 15, true, 240015, true},
         {48, 60, true, 480060, true},
+        {240, 1440, true, 2401440, true}, // the longest table at the widest increment
+        {240, 1440, false, -2401440, false},
+        {1, 1, false, -10001, false},
         {0, 0, true, 0, false}, // 0 h 0 min loads as "without"
     };
     for (const Case& c : cases) {
