@@ -20,6 +20,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +123,44 @@ TEST(HelpBooks, HoldEveryPageOfTheContextTable) {
                 EXPECT_TRUE(html.contains(anchor)) << topic->contextNumber << " " << topic->page;
             }
         }
+    }
+}
+
+// Every topic number opens a page of its own: the start page only for the start topic, no two
+// topics on the same page and section, and the help window shows that page in both books.
+TEST(HelpBooks, EveryTopicOpensAPageOfItsOwn) {
+    QSet<QString> pages;
+    int previous = 0;
+    for (const HelpTopic* topic = helpTopicsBegin(); topic != helpTopicsEnd(); ++topic) {
+        const QString page = QString::fromLatin1(topic->page);
+        EXPECT_GT(topic->contextNumber, previous) << "the table is in ascending order";
+        previous = topic->contextNumber;
+        EXPECT_EQ(page.section('#', 0, 0) == QLatin1String(kHelpStartPage),
+                  topic->contextNumber == kHelpTopicStart)
+            << topic->contextNumber << " " << topic->page;
+        EXPECT_FALSE(pages.contains(page)) << topic->contextNumber << " " << topic->page;
+        pages.insert(page);
+    }
+    for (Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "fr" : "en");
+        QtHelpService help({QtHelpService::builtBookFolder()}, language);
+        for (const HelpTopic* topic = helpTopicsBegin(); topic != helpTopicsEnd(); ++topic) {
+            help.openTopic(topic->contextNumber);
+            ASSERT_NE(help.window(), nullptr);
+            EXPECT_EQ(pageOf(help.window()->currentPage()), QString::fromLatin1(topic->page))
+                << topic->contextNumber;
+            EXPECT_FALSE(help.window()->currentTitle().isEmpty()) << topic->contextNumber;
+            // The pictures of the page are in the book.
+            const QUrl url = help.window()->currentPage().adjusted(QUrl::RemoveFragment);
+            const QString html = QString::fromUtf8(help.window()->engine()->fileData(url));
+            static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+            for (auto it = picture.globalMatch(html); it.hasNext();) {
+                const QUrl image = url.resolved(QUrl(it.next().captured(1)));
+                EXPECT_FALSE(help.window()->engine()->fileData(image).isEmpty())
+                    << qPrintable(image.toString());
+            }
+        }
+        help.closeAll();
     }
 }
 
@@ -277,7 +317,13 @@ TEST(QtHelpService, ContentsListTheChaptersAndOpenThem) {
         ASSERT_EQ(model->rowCount(), 1); // the book
         const QModelIndex book = model->index(0, 0);
         EXPECT_EQ(model->data(book, Qt::DisplayRole).toString(), helpBookTitle(c.language));
-        EXPECT_EQ(model->rowCount(book), 5);
+        // One chapter per entry of the start page's list of chapters.
+        const QString start = QString::fromUtf8(window->engine()->fileData(
+            QUrl(QStringLiteral("qthelp://%1/doc/index.html").arg(helpNamespace(c.language)))));
+        const int chapters =
+            start.section(QStringLiteral("<h2>Chap"), 1).count(QStringLiteral("<li><a href="));
+        EXPECT_GE(chapters, 5);
+        EXPECT_EQ(model->rowCount(book), chapters);
 
         QModelIndex chapter;
         for (int row = 0; row < model->rowCount(book); ++row) {
