@@ -28,6 +28,18 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
         messages.show(request);
         ++shown;
     }
+    if (!fill.repaired.isEmpty()) {
+        request.text = inLanguage(state.language,
+                                  "Ces fichiers du dossier de données « %1 » étaient vides ; ils "
+                                  "ont été recopiés depuis les fichiers fournis avec le "
+                                  "programme :\n%2",
+                                  "These files of the data folder \"%1\" were empty; they have "
+                                  "been copied again from the files supplied with the "
+                                  "program:\n%2")
+                           .arg(state.paths.dataFolder, fill.repaired.join(QLatin1Char('\n')));
+        messages.show(request);
+        ++shown;
+    }
     if (!loadDeltaTCorrections(state).ok()) {
         request.text = inLanguage(
             state.language,

@@ -1,5 +1,7 @@
 #include "data/data_folder.h"
 
+#include "data/record_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -42,18 +44,29 @@ bool copyThroughTemporary(const QString& from, const QString& to) {
     if (!target.open(QIODevice::WriteOnly)) {
         return false;
     }
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            target.cancelWriting();
-            return false;
-        }
-        if (target.write(chunk) != chunk.size()) {
+    // At most size / chunk + 1 rounds: a source that stops giving bytes early ends the loop, and
+    // the size check below refuses the short copy.
+    constexpr qint64 kChunk = 1 << 20;
+    const qint64 expected = source.size();
+    for (qint64 round = 0; round <= expected / kChunk && !source.atEnd(); ++round) {
+        const QByteArray chunk = source.read(kChunk);
+        if (chunk.isEmpty() || !writeAndFlush(target, chunk)) {
             target.cancelWriting();
             return false;
         }
     }
+    if (source.error() != QFileDevice::NoError || target.size() != expected) {
+        target.cancelWriting();
+        return false;
+    }
     return target.commit();
+}
+
+// A file of the data folder that is empty where the shipped one is not: left so by a copy that
+// an older version committed on a full disk. Such a file is copied again.
+bool isEmptiedCopy(const QString& copy, const QString& shipped) {
+    const QFileInfo copyInfo(copy);
+    return copyInfo.isFile() && copyInfo.size() == 0 && QFileInfo(shipped).size() > 0;
 }
 
 } // namespace
@@ -81,7 +94,8 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
             continue; // notes about the data, not data the program reads
         }
         const QString to = root.filePath(relative);
-        if (QFileInfo::exists(to)) {
+        const bool repair = isEmptiedCopy(to, from);
+        if (QFileInfo::exists(to) && !repair) {
             continue;
         }
         if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
@@ -89,7 +103,7 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
             report.failed << relative;
             continue;
         }
-        report.copied << relative;
+        (repair ? report.repaired : report.copied) << relative;
     }
     return report;
 }

@@ -25,15 +25,18 @@ QString chooseDataFolder(const QString& commandLineValue, const QString& environ
 // The result of filling a data folder from the shipped data.
 struct FillReport {
     bool ok = true;
-    QStringList copied; // files copied, relative to the data folder
-    QStringList failed; // files that could not be copied (relative paths)
-    QString error;      // set when the data folder itself could not be created
+    QStringList copied;   // files copied, relative to the data folder
+    QStringList failed;   // files that could not be copied (relative paths)
+    QStringList repaired; // empty copies of non-empty shipped files, copied again
+    QString error;        // set when the data folder itself could not be created
 };
 
 // Creates `dataFolder` when missing and copies into it every file of `shippedFolder` (recursively)
 // that it does not hold yet. A file the user already has is never overwritten, whatever its
-// content. Copies go through a temporary file and a rename, so an interrupted fill leaves no
-// half file behind.
+// content, with one exception: an empty file whose shipped counterpart is not empty is no user's
+// data but a copy that never received its bytes (a full disk), and is copied again. Copies go
+// through a temporary file and a rename, and each is checked to hold every byte before it is
+// renamed, so an interrupted or failed fill leaves no half or empty file behind.
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder);
 
 // Where the shipped data is: the installed share folder when it exists, else the source tree's

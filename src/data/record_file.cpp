@@ -45,12 +45,20 @@ Outcome<RecordFileContent> readRecordFile(const QString& path, int recordSize) {
     return content;
 }
 
+bool writeAndFlush(QSaveFile& file, const QByteArray& contents) {
+    // QSaveFile buffers what it is given, and Qt commits (renames the temporary over the real file)
+    // even when flushing that buffer fails, as it does on a full disk: the buffer is flushed and
+    // checked here, before any commit.
+    return file.write(contents) == contents.size() && file.flush() &&
+           file.error() == QFileDevice::NoError;
+}
+
 Status replaceFileAtomically(const QString& path, const QByteArray& contents) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
     }
-    if (file.write(contents) != contents.size()) {
+    if (!writeAndFlush(file, contents) || file.size() != contents.size()) {
         file.cancelWriting();
         return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
     }

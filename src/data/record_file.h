@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 
 #include "engine/outcome.h"
@@ -37,6 +38,10 @@ using FileReplacer = std::function<Status(const QString& path, const QByteArray&
 // Writes `contents` to a temporary file beside `path` and renames it over `path` (QSaveFile).
 // FileUnwritable, with the path as detail, when any step fails; the old file is then untouched.
 Status replaceFileAtomically(const QString& path, const QByteArray& contents);
+
+// Writes `contents` into an open QSaveFile and flushes it; false when any byte did not reach the
+// temporary file (a full disk, a size limit). The caller then cancels the commit.
+bool writeAndFlush(QSaveFile& file, const QByteArray& contents);
 
 // The default replacer, for default arguments.
 const FileReplacer& atomicFileReplacer();

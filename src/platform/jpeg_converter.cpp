@@ -53,7 +53,10 @@ bool JpegConverter::imageToFile(const QImage& image, const QString& destination)
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (!writeJpeg(image, file, m_quality)) {
+    // The buffered bytes are flushed and checked before the commit: a failed flush (a full disk)
+    // would otherwise still rename a short temporary file over the destination.
+    if (!writeJpeg(image, file, m_quality) || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
