@@ -4,9 +4,6 @@
 #include "app/zone_list.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
-#include "data/port_records.h"
-#include "data/record_codec.h"
-#include "data/record_file.h"
 #include "platform/message_service.h"
 #include "platform/settings_notice.h"
 
@@ -17,51 +14,6 @@
 #include <QSignalBlocker>
 
 namespace zephrune {
-
-namespace {
-
-// The record with its display-zone field set to `zone`.
-template <typename Layout> std::string withDisplayZone(const std::string& bytes, float zone) {
-    auto record = Record<Layout>::fromBytes(bytes);
-    assert(record.ok());
-    record->setF32(Layout::Field::DisplayZone, zone);
-    return record->bytes();
-}
-
-} // namespace
-
-Status SauvegardeFuseauUtilisateur(const QString& portsFolder, const PortListEntry& port,
-                                   float displayZone) {
-    if (port.database == PortDatabaseId::Unknown) {
-        return Status::failure(ErrorCode::UnknownDatabase, port.databaseName);
-    }
-    if (!isKnownPortRecordKind(port.kind)) {
-        return Status::failure(ErrorCode::BadValue, "kind");
-    }
-    const QString path = portRecordPath(portsFolder, port.kind, port.database);
-    auto content = readRecordFile(path, portRecordSize(port.kind));
-    if (!content.ok()) {
-        return Status::failure(content.error(), content.detail());
-    }
-    for (std::string& record : content->records) {
-        if (portNameOfRecord(port.kind, record) != port.name) {
-            continue;
-        }
-        switch (port.kind) {
-        case PortRecordKind::Main:
-            record = withDisplayZone<MainPortLayout>(record, displayZone);
-            break;
-        case PortRecordKind::ForeignSubordinate:
-            record = withDisplayZone<ForeignSubordinateLayout>(record, displayZone);
-            break;
-        case PortRecordKind::FrenchSubordinate:
-            record = withDisplayZone<FrenchSubordinateLayout>(record, displayZone);
-            break;
-        }
-        return replaceFileAtomically(path, joinRecords(content->records, content->tail));
-    }
-    return success();
-}
 
 ZoneControls::ZoneControls(AppState& state, MessageService& messages, Widgets widgets, Hooks hooks,
                            QObject* parent)
@@ -259,8 +211,8 @@ void ZoneControls::storeZoneInRecord() {
         return;
     }
     const PortListEntry& port = m_state.portList.at(m_state.activePortIndex());
-    const Status stored = SauvegardeFuseauUtilisateur(m_state.paths.portsFolder, port,
-                                                      m_state.activePort.port.displayZone);
+    const Status stored =
+        WritePortDisplayZone(m_state.paths.portsFolder, port, m_state.activePort.port.displayZone);
     if (stored.ok()) {
         return;
     }

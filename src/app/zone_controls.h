@@ -17,13 +17,6 @@ struct PortListEntry;
 struct ShellState;
 class MessageService;
 
-// `SauvegardeFuseauUtilisateur`: writes `displayZone` into the record of `port` in its record file
-// (the first record whose whole name field equals the port's name); nothing else of the file
-// changes. A port missing from its file writes nothing (success). Errors: UnknownDatabase,
-// BadValue (kind), FileUnreadable, FileUnwritable.
-Status SauvegardeFuseauUtilisateur(const QString& portsFolder, const PortListEntry& port,
-                                   float displayZone);
-
 // The time-zone controls of the main window: `Option6` (a zone of the user's choice: the zone
 // list becomes usable), `Option7` (the port's standard zone), `Option8` (universal time), the
 // 105-entry zone list `Combo2` (filled by the main window) and the two zone modes `Check1` (one

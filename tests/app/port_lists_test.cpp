@@ -4,6 +4,7 @@
 #include "app/shell_state.h"
 #include "app/zone_list.h"
 #include "data/app_state.h"
+#include "data/port_database.h"
 #include "data/port_records.h"
 #include "platform/clock.h"
 #include "platform/scripted_clipboard_service.h"
@@ -472,7 +473,7 @@ TEST_F(PortListsTest, StoringAZoneChangesOnlyThatRecordsZoneField) {
 
     // Bravo is the second main record: its display zone lies at 1073 + 33.
     ASSERT_TRUE(
-        SauvegardeFuseauUtilisateur(m_state.paths.portsFolder, m_state.portList.at(2), -3.5f).ok());
+        WritePortDisplayZone(m_state.paths.portsFolder, m_state.portList.at(2), -3.5f).ok());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray after = file.readAll();
     file.close();
@@ -482,10 +483,12 @@ TEST_F(PortListsTest, StoringAZoneChangesOnlyThatRecordsZoneField) {
     expected.replace(1073 + 33, 4, reinterpret_cast<const char*>(&zone), 4); // little-endian
     EXPECT_EQ(after, expected);
 
-    // A port its file does not hold writes nothing.
+    // A port its file does not hold writes nothing, and says so (the file has a partial record at
+    // its end, so the file is reported as damaged).
     PortListEntry missing = m_state.portList.at(2);
     missing.name = "Zulu";
-    ASSERT_TRUE(SauvegardeFuseauUtilisateur(m_state.paths.portsFolder, missing, 5.0f).ok());
+    EXPECT_EQ(WritePortDisplayZone(m_state.paths.portsFolder, missing, 5.0f).error(),
+              ErrorCode::FileDamaged);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), expected);
 }
