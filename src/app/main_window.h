@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell_state.h"
-#include "app/tide_gauge_scan.h"
+#include "data/tide_gauge_scan.h"
 #include "data/data_folder.h"
 #include "engine/calendar.h"
 #include "engine/language.h"

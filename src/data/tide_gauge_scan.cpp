@@ -1,4 +1,4 @@
-#include "app/tide_gauge_scan.h"
+#include "data/tide_gauge_scan.h"
 
 #include "engine/win1252.h"
 
@@ -81,7 +81,9 @@ bool CheckTideGaugeHeaderFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // The header stands at the start of the file; a station file of years of readings (or any
+    // large file named ".txt") is not read whole for it.
+    const QByteArray bytes = file.read(kTideGaugeHeaderBytes);
     if (file.error() != QFileDevice::NoError) {
         return false;
     }

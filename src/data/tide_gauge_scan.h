@@ -18,8 +18,11 @@ inline constexpr int kMaxTideGaugeFiles = 100;
 // The word marks must stand as whole words; "h", "min" and the "+" run are plain text.
 bool CheckTideGaugeHeader(const QString& text);
 
-// The same for a file read as Windows-1252 text; a file that cannot be read is not a station
-// file.
+// The bytes read of a file for its header: its first 64 KiB.
+inline constexpr qint64 kTideGaugeHeaderBytes = 64 * 1024;
+
+// The same for the first kTideGaugeHeaderBytes of a file read as Windows-1252 text; a file that
+// cannot be read is not a station file.
 bool CheckTideGaugeHeaderFile(const QString& path);
 
 // What one scan found.

@@ -1,4 +1,4 @@
-#include "app/tide_gauge_scan.h"
+#include "data/tide_gauge_scan.h"
 
 #include <QDir>
 #include <QFile>
