@@ -130,6 +130,14 @@ QString portLoadFailureText(ErrorCode error, const std::string& detail, const QS
             fr ? QStringLiteral("la fiche de « %1 » est absente d'un fichier endommagé.").arg(what)
                : QStringLiteral("the record of \"%1\" is missing from a damaged file.").arg(what);
         break;
+    case ErrorCode::BadValue:
+        reason = fr ? QStringLiteral("sa fiche est endommagée (« %1 ») : une de ses valeurs "
+                                     "n'est pas un nombre ou sort des limites possibles.")
+                          .arg(what)
+                    : QStringLiteral("its record is damaged (\"%1\"): one of its values is not "
+                                     "a number or lies outside the possible limits.")
+                          .arg(what);
+        break;
     case ErrorCode::UnknownDatabase:
         reason = fr ? QStringLiteral("la base de données « %1 » est inconnue.").arg(what)
                     : QStringLiteral("the database \"%1\" is unknown.").arg(what);

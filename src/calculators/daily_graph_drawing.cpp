@@ -120,7 +120,12 @@ int DailyGraphDrawing::yOfHeight(double height) const {
     const double top = m_inputs.scale.top;
     const double bottom = m_inputs.scale.bottom;
     const double y = (top - height) / (top - bottom) * (kHeight - 2 * kHourHeight) + kHourHeight;
-    return static_cast<int>(roundHalfEven(y));
+    // A height or scale that is not a number, or one far off the graph, is held to a band a few
+    // graphs wide around it, so that the conversion to int is defined and the pen stays near.
+    if (!std::isfinite(y)) {
+        return kHourHeight;
+    }
+    return static_cast<int>(roundHalfEven(std::clamp(y, -10.0 * kHeight, 11.0 * kHeight)));
 }
 
 int DailyGraphDrawing::minuteOfX(double x) {
@@ -136,6 +141,14 @@ const QVector<float>& DailyGraphDrawing::readoutCurve() const {
     return m_inputs.subordinate && !m_inputs.secondCurve.isEmpty() ? m_inputs.secondCurve
                                                                    : m_inputs.firstCurve;
 }
+
+namespace {
+
+// Height lines the background draws at most: 250 units in quarters, more than any tide in any
+// unit needs.
+constexpr double kMaxHeightQuarters = 1000.0;
+
+} // namespace
 
 void DailyGraphDrawing::layOutBackground() {
     const double plotRight = kWidth - kLabelWidth;
@@ -161,8 +174,14 @@ void DailyGraphDrawing::layOutBackground() {
     // from 0 up (in feet every third foot only).
     const QString unit = unitText(m_inputs.heightUnitFactor);
     const bool feet = m_inputs.heightUnitFactor == 0.3048f;
-    for (int quarter = static_cast<int>(std::lround(bottom * 4.0f));
-         quarter <= static_cast<int>(std::lround(top * 4.0f)); ++quarter) {
+    // At most kMaxHeightQuarters lines: a scale beyond that (an absurd amplitude, a tiny unit)
+    // would draw millions of lines a fraction of a pixel apart; it gets none.
+    const double quarters = (static_cast<double>(top) - bottom) * 4.0;
+    const bool drawHeightLines =
+        std::isfinite(quarters) && quarters >= 0.0 && quarters <= kMaxHeightQuarters;
+    const int firstQuarter = drawHeightLines ? static_cast<int>(std::lround(bottom * 4.0f)) : 1;
+    const int lastQuarter = drawHeightLines ? static_cast<int>(std::lround(top * 4.0f)) : 0;
+    for (int quarter = firstQuarter; quarter <= lastQuarter; ++quarter) {
         const double v = quarter / 4.0;
         const int y = yOfHeight(v);
         const int fraction = ((quarter % 4) + 4) % 4;
@@ -335,13 +354,16 @@ void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& mo
     painter.drawEllipse(centre, radius, radius);
 
     const double k = std::clamp(static_cast<double>(moon.illuminatedFraction), 0.0, 1.0);
-    if (k > 0.0) {
-        const double o = moonLimbOrientation(moon);
+    const double o = moonLimbOrientation(moon);
+    if (k > 0.0 && std::isfinite(o)) {
         const double alpha0 = o - kPi / 2.0;
         QPen lit(colourOfEntry(colours, 62));
         lit.setWidthF(1.2);
         painter.setPen(lit);
-        for (double alpha = alpha0; alpha <= o + kPi / 2.0; alpha += 0.001) {
+        // Half a turn in steps of 0.001 rad: 3,142 steps; the count bounds it for any angle.
+        int steps = 0;
+        for (double alpha = alpha0; alpha <= o + kPi / 2.0 && steps < 3200;
+             alpha += 0.001, ++steps) {
             const QPointF p(centre.x() - radius * std::sin(alpha),
                             centre.y() - radius * std::cos(alpha));
             const double mirrored = 2.0 * alpha0 - alpha;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "data/port_records.h"
 
@@ -171,8 +172,9 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
                                   std::to_string(static_cast<int>(entry.kind)));
     }
 
-    auto own = findPortRecord(portRecordPath(portsFolder, entry.kind, entry.database), entry.kind,
-                              entry.name);
+    const QString ownPath = portRecordPath(portsFolder, entry.kind, entry.database);
+    QString constantsPath = ownPath; // the main record that gives the constants
+    auto own = findPortRecord(ownPath, entry.kind, entry.name);
     if (!own) {
         return failed<LoadedPort>(own.error(), own.detail());
     }
@@ -214,9 +216,8 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
             return failed<LoadedPort>(ErrorCode::UnknownDatabase,
                                       std::string(trimBlanks(sub.referenceDatabaseName)));
         }
-        auto reference =
-            findPortRecord(portRecordPath(portsFolder, PortRecordKind::Main, referenceDatabase),
-                           PortRecordKind::Main, sub.referencePortName);
+        constantsPath = portRecordPath(portsFolder, PortRecordKind::Main, referenceDatabase);
+        auto reference = findPortRecord(constantsPath, PortRecordKind::Main, sub.referencePortName);
         if (!reference) {
             return failed<LoadedPort>(reference.error(), reference.detail());
         }
@@ -225,6 +226,15 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
         port.constituentZone = main.constituentZone;
     }
     port.constituents = main.constituents;
+    // A damaged record is refused whole, naming the file that holds it.
+    if (const std::string_view field = firstPortValueOutOfRange(port); !field.empty()) {
+        const QString& path = field == "ConstituentZone" ? constantsPath : ownPath;
+        return failed<LoadedPort>(ErrorCode::BadValue, QFileInfo(path).fileName().toStdString());
+    }
+    if (!firstConstituentValueOutOfRange(port.constituents).empty()) {
+        return failed<LoadedPort>(ErrorCode::BadValue,
+                                  QFileInfo(constantsPath).fileName().toStdString());
+    }
     port.tenTable = tenTableFromSet(port.constituents);
     loaded.observerLatitude = radians(port.latitude);
     loaded.observerLongitude = radians(port.longitude);

@@ -56,8 +56,10 @@ QString legacyPassword(const PreferencesRecord& r) {
     return QString::fromStdString(r.text(P::DatabasePassword)).trimmed();
 }
 
-// Iteration counts a digest may carry; anything else in the reserved bytes is no digest.
-constexpr std::int32_t kMaxPasswordIterations = 10'000'000;
+// Iteration counts a digest may carry; anything else in the reserved bytes is no digest. The
+// check runs at every keystroke of the password prompt: 1,000,000 iterations (about 1.5 s on a
+// current desktop, 16 times the count of a new digest) is the most it may cost.
+constexpr std::int32_t kMaxPasswordIterations = 1'000'000;
 
 PasswordDigest decodePasswordDigest(const PreferencesRecord& r) {
     // A password in the clear was written by an older version, after any digest of ours: it wins.

@@ -33,6 +33,10 @@ double EngineMidnightOfSampleDay(double start, float constituentZone, float disp
 
 SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start) {
     SampleDay day;
+    if (!isZoneInRange(inputs.tide.constituentZone) || !isZoneInRange(inputs.displayZone) ||
+        !std::isfinite(start)) {
+        return day; // branch None: nothing was filled
+    }
     day.branch = SamplingBranch::Synthesis;
     const float constituentZone = inputs.tide.constituentZone;
     const double engineStart = start + (constituentZone - inputs.displayZone) / 24.0;

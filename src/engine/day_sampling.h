@@ -73,7 +73,8 @@ struct SampleDay {
     std::array<std::uint8_t, kSamplesPerDay> sourceDay{};
 };
 
-// Branch A from start instant `start`.
+// Branch A from start instant `start`. A zone beyond +-14 h (engine/port_types.h) or a start
+// that is not a number fills nothing (branch None): such inputs are refused where they are read.
 SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start);
 
 // Branch B from `start`, on the corrected times (display zone) and corrected heights (display

@@ -216,7 +216,11 @@ double ComputeMoonPhaseInstant(double k) {
 }
 
 MoonAge ComputeMoonAge(double workingJulianDay) {
-    assert(std::isfinite(workingJulianDay));
+    // An instant no calendar holds (not a number, or pushed millions of days away by a damaged
+    // zone) has no lunation to search for: the searches below would never end.
+    if (!std::isfinite(workingJulianDay) || std::fabs(workingJulianDay) > kMoonAgeJulianDayLimit) {
+        return MoonAge{};
+    }
     const CalendarState date = JulianDayToDate(workingJulianDay);
     // Estimate of the lunation from the date (single precision, as always computed); it may be
     // one lunation early or late near a new moon, which the two loops below mend.
@@ -225,13 +229,14 @@ MoonAge ComputeMoonAge(double workingJulianDay) {
         12.3685));
     double k = estimate;
     double newMoon = ComputeMoonPhaseInstant(k);
-    while (workingJulianDay - newMoon < 0.0) {
+    // The estimate is within one lunation of the answer; each search is bounded all the same.
+    for (int step = 0; step < kMoonAgeSearchSteps && workingJulianDay - newMoon < 0.0; ++step) {
         k -= 1.0;
         newMoon = ComputeMoonPhaseInstant(k);
     }
     // Forward as well: when the estimate starts a lunation early, the age would otherwise count
     // from the previous new moon (29.8 days and "last quarter" just after a new moon).
-    for (;;) {
+    for (int step = 0; step < kMoonAgeSearchSteps; ++step) {
         const double next = ComputeMoonPhaseInstant(k + 1.0);
         if (next > workingJulianDay) {
             break;

@@ -52,7 +52,11 @@ struct MoonAge {
 
 // The moon's age and latest principal phase at a universal-time instant. The age counts from the
 // last new moon at or before the instant: it restarts at 0 at each new moon (the lunation is
-// searched backwards and forwards from an estimate made from the date).
+// searched backwards and forwards from an estimate made from the date, a few lunations at most).
+// An instant that is not a number or lies beyond kMoonAgeJulianDayLimit days of the epoch gives
+// the zero MoonAge (age 0, new moon).
+inline constexpr double kMoonAgeJulianDayLimit = 1.0e7;
+inline constexpr int kMoonAgeSearchSteps = 8;
 MoonAge ComputeMoonAge(double workingJulianDay);
 
 // The age shown: days truncated to a tenth (single precision): 5.37 gives 5.3, 12.75 gives 12.7.

@@ -44,4 +44,65 @@ HarmonicCheck CheckExtendedConstantsPresent(const ConstituentSet& set, bool keep
     return {any, keepDisplayZone ? savedDisplayZone : portDisplayZone};
 }
 
+namespace {
+
+bool within(float value, float limit) {
+    return std::isfinite(value) && std::fabs(value) <= limit;
+}
+
+} // namespace
+
+bool isZoneInRange(float hours) {
+    return within(hours, kMaxZoneHours);
+}
+
+std::string_view firstPortValueOutOfRange(const PortData& port) {
+    const struct {
+        std::string_view name;
+        float value;
+        float limit;
+    } checks[] = {
+        {"StandardZone", port.standardZone, kMaxZoneHours},
+        {"DisplayZone", port.displayZone, kMaxZoneHours},
+        {"ConstituentZone", port.constituentZone, kMaxZoneHours},
+        {"Latitude", port.latitude, 90.0f},
+        {"Longitude", port.longitude, 360.0f},
+        {"HighWaterTimeDifference", port.foreign.hwTimeMinutes, 1440.0f},
+        {"HighWaterHeightOffset", port.foreign.hwHeightOffset, 100.0f},
+        {"HighWaterHeightRatio", port.foreign.hwHeightRatio, 100.0f},
+        {"LowWaterTimeDifference", port.foreign.lwTimeMinutes, 1440.0f},
+        {"LowWaterHeightOffset", port.foreign.lwHeightOffset, 100.0f},
+        {"LowWaterHeightRatio", port.foreign.lwHeightRatio, 100.0f},
+        {"HighWaterTimeSpring", port.french.hwTimeSpring, 24.0f},
+        {"HighWaterTimeNeap", port.french.hwTimeNeap, 24.0f},
+        {"HighWaterHeightSpring", port.french.hwHeightSpring, 100.0f},
+        {"HighWaterHeightNeap", port.french.hwHeightNeap, 100.0f},
+        {"LowWaterTimeSpring", port.french.lwTimeSpring, 24.0f},
+        {"LowWaterTimeNeap", port.french.lwTimeNeap, 24.0f},
+        {"LowWaterHeightSpring", port.french.lwHeightSpring, 100.0f},
+        {"LowWaterHeightNeap", port.french.lwHeightNeap, 100.0f},
+    };
+    for (const auto& check : checks) {
+        if (!within(check.value, check.limit)) {
+            return check.name;
+        }
+    }
+    return {};
+}
+
+std::string_view firstConstituentValueOutOfRange(const ConstituentSet& set) {
+    if (!within(set.z0, 10000.0f)) {
+        return "Z0";
+    }
+    for (const ConstituentPair& pair : set.pairs) {
+        if (!within(pair.amplitude, 50000.0f)) {
+            return "Amplitude";
+        }
+        if (!within(pair.phase, 10000.0f)) {
+            return "Phase";
+        }
+    }
+    return {};
+}
+
 } // namespace zephrune

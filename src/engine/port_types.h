@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The port types every part of the program shares: constituent sets, correction sets, one port in
 // memory and one entry of the port directory. Texts are UTF-8 with the blank padding of their
@@ -166,5 +167,28 @@ HarmonicCheck CheckHarmonicData(const TenConstituentTable& table, bool keepDispl
 // Extended method: as `CheckHarmonicData`, over the 116 amplitudes of the set.
 HarmonicCheck CheckExtendedConstantsPresent(const ConstituentSet& set, bool keepDisplayZone,
                                             float savedDisplayZone, float portDisplayZone);
+
+// ---- Limits of the values a port may hold ------------------------------------------------------
+// Every number read from a port file is checked against these before use. They are wide enough
+// for every port of the world and every value the port form accepts, and narrow enough that no
+// computation built on them overflows, loops or indexes past a table.
+
+// Civil time zones run from UTC - 12 h to UTC + 14 h; any zone is held within +-14 h.
+constexpr float kMaxZoneHours = 14.0f;
+// True when `hours` is a number within +-kMaxZoneHours.
+bool isZoneInRange(float hours);
+
+// The name of the first field of `port` that is not a number or lies outside its limits, or an
+// empty view when every field is inside them. The fields are those a port's own record gives:
+//   StandardZone, DisplayZone, ConstituentZone  within +-14 h;
+//   Latitude within +-90 degrees, Longitude within +-360 (West positive; past 180 for a chart
+//     that spans the 180-degree meridian);
+//   the foreign corrections: times within +-1,440 minutes, offsets within +-100 m, ratios within
+//     +-100; the French corrections: times within +-24 h, heights within +-100 m.
+std::string_view firstPortValueOutOfRange(const PortData& port);
+
+// The same for a constituent set: Z0 within +-10,000 cm, amplitudes within +-50,000 mm, phases
+// within +-10,000 degrees ("Z0", "Amplitude", "Phase").
+std::string_view firstConstituentValueOutOfRange(const ConstituentSet& set);
 
 } // namespace zephrune

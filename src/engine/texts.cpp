@@ -60,6 +60,19 @@ CalendarSplit splitJulianDay(double julianDay) {
     return split;
 }
 
+// Julian days the formatters show: within this many days of the epoch, the single-precision
+// steps of the split are exact and every part fits its table. Anything else (not a number, or a
+// damaged zone or date that pushed it far away) is shown as kUnknownText.
+constexpr double kShownJulianDayLimit = 1.0e7;
+// Heights shown: beyond this (metres or the display unit) the text has no room and the value is
+// no tide.
+constexpr float kShownHeightLimit = 1.0e6f;
+constexpr const char* kUnknownText = "?";
+
+bool isShownJulianDay(double julianDay) {
+    return std::isfinite(julianDay) && std::fabs(julianDay) <= kShownJulianDayLimit;
+}
+
 std::string twoDigits(long value) {
     std::string text = std::to_string(value);
     return value < 10 ? "0" + text : text;
@@ -68,6 +81,12 @@ std::string twoDigits(long value) {
 } // namespace
 
 DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Language language) {
+    if (!isShownJulianDay(workingJulianDay)) {
+        return {kUnknownText, kUnknownText, kUnknownText, kUnknownText};
+    }
+    if (!std::isfinite(textZone) || std::fabs(textZone) > 24.0f) {
+        textZone = 0.0f; // no zone a clock can have: none is printed
+    }
     const bool french = language == Language::French;
     double j = workingJulianDay;
     CalendarSplit split{};
@@ -88,6 +107,9 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
     }
     const long weekday =
         static_cast<long>(std::fmod(std::fmod(std::floor(j - 0.5) + 2.0, 7.0) + 7.0, 7.0));
+    if (split.month < 1 || split.month > 12 || weekday < 0 || weekday > 6) {
+        return {kUnknownText, kUnknownText, kUnknownText, kUnknownText};
+    }
 
     DateTimeTexts texts;
     texts.shortTimeText = twoDigits(split.hour) + ":" + twoDigits(minutes);
@@ -131,6 +153,9 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
 }
 
 std::string FormatTimeText(double workingJulianDay, Language language) {
+    if (!isShownJulianDay(workingJulianDay)) {
+        return kUnknownText;
+    }
     const CalendarSplit split = splitJulianDay(workingJulianDay);
     long hour = split.hour;
     const double q = (split.hours - split.hour) * 60.0;
@@ -148,6 +173,9 @@ std::string FormatTimeText(double workingJulianDay, Language language) {
 }
 
 std::string FormatTimeTenthsText(double workingJulianDay, Language language) {
+    if (!isShownJulianDay(workingJulianDay)) {
+        return kUnknownText;
+    }
     workingJulianDay += kSplitNudgeDays;
     const double fraction = workingJulianDay - (std::floor(workingJulianDay - 0.5) + 0.5);
     const double h = 24.0 * fraction;
@@ -171,6 +199,9 @@ std::string FormatTimeTenthsText(double workingJulianDay, Language language) {
 }
 
 std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language language) {
+    if (!std::isfinite(tideHeight) || std::fabs(tideHeight) > kShownHeightLimit) {
+        return kUnknownText;
+    }
     const float scaled = std::fabs(tideHeight) * 100.0f;
     const long v = static_cast<long>(roundHalfEven(scaled));
     std::string s = std::to_string(v);
@@ -202,6 +233,9 @@ std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language 
 std::string FormatCoefficientText(float tideCoefficientValue) {
     if (tideCoefficientValue == -1000.0f) {
         return "  ---";
+    }
+    if (!std::isfinite(tideCoefficientValue) || std::fabs(tideCoefficientValue) > 1.0e6f) {
+        return kUnknownText;
     }
     const long value = static_cast<long>(tideCoefficientValue);
     const std::string digits = std::to_string(value);

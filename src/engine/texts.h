@@ -8,6 +8,9 @@
 // Every text is UTF-8. French texts use the decimal comma, English texts the decimal point.
 // Julian days given to these functions are clock Julian days of the zone to be shown (the
 // universal-time value plus zone/24); the formatters know nothing of zones beyond printing one.
+// A value no text can show (not a number, a Julian day beyond 10 million days of the epoch, a
+// height or coefficient beyond a million) gives "?" in place of the whole text, never a read
+// outside the name tables.
 namespace zephrune {
 
 // The four texts of one date and time.
