@@ -287,12 +287,13 @@ bool ChartView::selectChart(int index) {
         m_coastline = std::move(coast).value();
     } else {
         m_coastline.clear();
-        tell(QStringLiteral("Le trait de côte « %1 » est introuvable ou illisible : la carte est "
-                            "tracée sans lui.")
-                 .arg(coastPath),
-             QStringLiteral("The coastline file \"%1\" is missing or cannot be read: the chart "
-                            "is drawn without it.")
-                 .arg(coastPath));
+        const QString shown = coastPath.isEmpty() ? chart->coastlineFileName : coastPath;
+        tell(QStringLiteral("Le trait de côte « %1 » est introuvable, endommagé ou illisible : la "
+                            "carte est tracée sans lui.")
+                 .arg(shown),
+             QStringLiteral("The coastline file \"%1\" is missing, damaged or cannot be read: the "
+                            "chart is drawn without it.")
+                 .arg(shown));
     }
     m_chart = *chart;
     redraw();

@@ -1,5 +1,7 @@
 #include "data/chart_files.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,7 +92,16 @@ Status WriteChartView(const QString& indexPath, int index, float centreLatitude,
 }
 
 QString coastlineFilePath(const QString& chartsFolder, const MapChart& chart) {
-    return chartsFolder + QLatin1Char('/') + chart.coastlineFileName + QStringLiteral(".dat");
+    const QString& name = chart.coastlineFileName;
+    const QString trimmed = name.trimmed();
+    // A plain file name of the charts folder only: no folder separator, no parent or current
+    // folder, no NUL (which would cut the path short), nothing empty.
+    if (trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QChar(0))) {
+        return {};
+    }
+    return chartsFolder + QLatin1Char('/') + name + QStringLiteral(".dat");
 }
 
 Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
@@ -99,12 +110,21 @@ Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
     if (!content) {
         return Outcome<std::vector<CoastlineSegment>>::failure(content.error(), content.detail());
     }
+    const auto inRange = [](float value, float limit) {
+        return std::isfinite(value) && std::fabs(value) <= limit;
+    };
     std::vector<CoastlineSegment> segments;
     segments.reserve(content->records.size());
     for (const std::string& bytes : content->records) {
         const Record<CoastlineSegmentLayout> r = *Record<CoastlineSegmentLayout>::fromBytes(bytes);
-        segments.push_back({-r.f32(F::Longitude1), r.f32(F::Latitude1), -r.f32(F::Longitude2),
-                            r.f32(F::Latitude2)});
+        const CoastlineSegment segment{-r.f32(F::Longitude1), r.f32(F::Latitude1),
+                                       -r.f32(F::Longitude2), r.f32(F::Latitude2)};
+        if (!inRange(segment.Latitude1, 90.0f) || !inRange(segment.Latitude2, 90.0f) ||
+            !inRange(segment.Longitude1, 360.0f) || !inRange(segment.Longitude2, 360.0f)) {
+            return Outcome<std::vector<CoastlineSegment>>::failure(ErrorCode::FileDamaged,
+                                                                   path.toStdString());
+        }
+        segments.push_back(segment);
     }
     return segments;
 }

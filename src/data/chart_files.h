@@ -131,11 +131,15 @@ Status WriteChartView(const QString& indexPath, int index, float centreLatitude,
                       float centreLongitude, float zoomFactor,
                       const FileReplacer& replace = atomicFileReplacer());
 
-// Path of a chart's coastline file: the charts folder, the stored name and ".dat".
+// Path of a chart's coastline file: the charts folder, the stored name and ".dat". A stored name
+// that is not a plain file name (blank, ".", "..", holding "/", "\\" or a NUL byte) would lead
+// out of the charts folder: the path is then empty, which no file has.
 QString coastlineFilePath(const QString& chartsFolder, const MapChart& chart);
 
-// The segments of a coastline file with their longitudes negated (West-positive). FileMissing,
-// FileUnreadable; a partial record at the end is ignored.
+// The segments of a coastline file with their longitudes negated (West-positive). FileMissing
+// (an empty path too), FileUnreadable; FileDamaged (detail: the path) when a segment holds a
+// value that is not a number, a latitude beyond +-90 degrees or a longitude beyond +-360: such a
+// file is no coastline and none of it is drawn. A partial record at the end is ignored.
 Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path);
 
 // ---- FES 2004 grids ---------------------------------------------------------------------------
