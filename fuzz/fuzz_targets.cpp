@@ -1,0 +1,204 @@
+#include "fuzz_targets.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/chart_files.h"
+#include "data/data_folder.h"
+#include "data/delta_t_file.h"
+#include "data/port_database.h"
+#include "data/port_records.h"
+#include "data/preferences.h"
+#include "data/tide_gauge_scan.h"
+#include "engine/calendar.h"
+#include "engine/ephemeris.h"
+#include "engine/mercator.h"
+#include "engine/texts.h"
+#include "engine/win1252.h"
+
+namespace zephrune::fuzz {
+
+namespace {
+
+// One data folder for the whole run, with its Ports and Cartes folders; each input replaces the
+// files it is written to.
+const DataPaths& folder() {
+    static const auto dir = std::make_unique<QTemporaryDir>();
+    static const DataPaths paths = [] {
+        const DataPaths p = DataPaths::under(dir->path());
+        QDir().mkpath(p.portsFolder);
+        QDir().mkpath(p.chartsFolder);
+        return p;
+    }();
+    return paths;
+}
+
+void put(const QString& path, const std::uint8_t* data, std::size_t size) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+}
+
+// Uses a loaded port as the windows do: its zones in the texts and the moon age of the day.
+void usePort(const PortData& port) {
+    const double day = 2460000.5;
+    for (const float zone : {port.displayZone, port.standardZone, port.constituentZone}) {
+        (void)FormatDateTimeText(day + zone / 24.0, zone, Language::French);
+        (void)ComputeMoonAge(day - zone / 24.0);
+    }
+    (void)FormatTimeText(day + port.foreign.hwTimeMinutes / 1440.0, Language::English);
+    (void)FormatTimeText(day + port.french.hwTimeSpring / 24.0, Language::English);
+    (void)FormatHeightText(port.constituents.z0 / 100.0f, 1.0f, Language::French);
+}
+
+} // namespace
+
+int portList(const std::uint8_t* data, std::size_t size) {
+    const DataPaths& paths = folder();
+    put(portListPath(paths.portsFolder), data, size);
+    const auto load = LoadPortList(paths.portsFolder);
+    if (load) {
+        for (const PortListEntry& entry : load->list.entries) {
+            (void)FormatHeightText(entry.sillHeight, 1.0f, Language::English);
+        }
+    }
+    return 0;
+}
+
+int portRecords(const std::uint8_t* data, std::size_t size) {
+    // The same bytes serve as the record file of each kind, the main file holding the reference
+    // port of the subordinate ones too.
+    const DataPaths& paths = folder();
+    for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
+                                      PortRecordKind::FrenchSubordinate}) {
+        put(portRecordPath(paths.portsFolder, kind, PortDatabaseId::BuiltIn), data, size);
+    }
+    for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
+                                      PortRecordKind::FrenchSubordinate}) {
+        const auto recordSize = static_cast<std::size_t>(portRecordSize(kind));
+        if (size < recordSize) {
+            continue;
+        }
+        PortListEntry entry;
+        entry.name = portNameOfRecord(
+            kind, std::string_view(reinterpret_cast<const char*>(data), recordSize));
+        entry.database = PortDatabaseId::BuiltIn;
+        entry.databaseName = "Zephrune";
+        entry.kind = kind;
+        if (const auto loaded = LoadActivePort(paths.portsFolder, entry)) {
+            usePort(loaded->port);
+        }
+    }
+    return 0;
+}
+
+int preferences(const std::uint8_t* data, std::size_t size) {
+    const DataPaths& paths = folder();
+    put(preferencesPath(paths), data, size);
+    if (const auto loaded = LoadPreferences(paths)) {
+        const double day = 2460000.5 + loaded->savedDisplayZone / 24.0;
+        (void)FormatDateTimeText(day, loaded->savedDisplayZone, Language::English);
+        (void)FormatHeightText(1.0f / loaded->heightUnitFactor, loaded->heightUnitFactor,
+                               Language::English);
+        (void)PasswordMatches(loaded->databasePassword, QStringLiteral("x"));
+    }
+    return 0;
+}
+
+int languageAndFolder(const std::uint8_t* data, std::size_t size) {
+    const DataPaths& paths = folder();
+    put(languagePath(paths), data, size);
+    put(tideGaugeFolderPath(paths), data, size);
+    (void)LoadLanguage(paths);
+    if (const auto gauges = LoadTideGaugeFolder(paths)) {
+        (void)QString::fromStdString(gauges->path).trimmed();
+    }
+    return 0;
+}
+
+int chartIndex(const std::uint8_t* data, std::size_t size) {
+    const DataPaths& paths = folder();
+    const QString index = paths.chartsFolder + QLatin1Char('/') + kChartIndexFileName;
+    put(index, data, size);
+    const auto charts = ReadChartIndex(index);
+    if (!charts) {
+        return 0;
+    }
+    for (const MapChart& listed : *charts) {
+        const auto chart = LoadMapChart(index, listed.index);
+        if (!chart) {
+            continue;
+        }
+        const QString coast = coastlineFilePath(paths.chartsFolder, *chart);
+        if (!coast.isEmpty() && !coast.startsWith(paths.chartsFolder + QLatin1Char('/'))) {
+            __builtin_trap(); // a path out of the charts folder
+        }
+        MapViewInput view;
+        view.bounds = chart->bounds;
+        view.ChartScale = ComputeMapScale(chart->bounds);
+        view.PictureWidth = 9000.0;
+        view.PictureHeight = 6000.0;
+        view.CentreLatitude = chart->CentreLatitude;
+        view.CentreLongitude = chart->CentreLongitude;
+        view.ChartZoom = chart->ZoomFactor;
+        view.IsWorldChart = chart->index == 1;
+        (void)AdjustMapCentre(view);
+    }
+    return 0;
+}
+
+int coastline(const std::uint8_t* data, std::size_t size) {
+    const DataPaths& paths = folder();
+    const QString path = paths.chartsFolder + QStringLiteral("/Coast_fuzz.dat");
+    put(path, data, size);
+    const auto segments = ReadCoastline(path);
+    if (segments) {
+        MapViewInput view;
+        view.bounds = {80.0f, 180.0f, -80.0f, -180.0f};
+        view.ChartScale = ComputeMapScale(view.bounds);
+        view.PictureWidth = 9000.0;
+        view.PictureHeight = 6000.0;
+        view.IsWorldChart = true;
+        (void)ProjectCoastline(SetUpMercatorProjection(view), *segments);
+    }
+    return 0;
+}
+
+int deltaT(const std::uint8_t* data, std::size_t size) {
+    const DataPaths& paths = folder();
+    const QString path = paths.file(QString::fromUtf8(kDeltaTFileName));
+    put(path, data, size);
+    if (const auto table = ReadDeltaTCorrections(path)) {
+        for (const double day : {2415020.5, 2444239.5, 2451545.0, 2460000.5, 2470000.5}) {
+            const DeltaTResult result = ComputeDeltaT(day, *table);
+            (void)FormatDateTimeText(day + result.DeltaTMinutes / 1440.0, 0.0f, Language::French);
+        }
+    }
+    return 0;
+}
+
+int win1252(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The bytes as a field of a record, then the text a window gives back to be stored.
+    const std::string utf8 = win1252ToUtf8(bytes);
+    (void)utf8ToWin1252(utf8);
+    (void)utf8ToWin1252(bytes); // the bytes taken as UTF-8, valid or not
+    (void)isWin1252Encodable(bytes);
+    return 0;
+}
+
+int tideGaugeHeader(const std::uint8_t* data, std::size_t size) {
+    const DataPaths& paths = folder();
+    const QString path = paths.file(QStringLiteral("station.txt"));
+    put(path, data, size);
+    (void)CheckTideGaugeHeaderFile(path);
+    return 0;
+}
+
+} // namespace zephrune::fuzz

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Entry points that hand arbitrary bytes to each reader of an outside file, as a damaged or
+// hostile file would give them. Each returns 0 and must never crash, hang, read out of bounds or
+// overflow, whatever the bytes; the readers' outcomes are then used as the program uses them
+// (values formatted, positions converted), so that a value a reader lets through unchecked shows.
+// The libFuzzer executables of the fuzz preset call them, and the corpus replay test runs every
+// saved input through them in the ordinary test suite.
+namespace zephrune::fuzz {
+
+using FuzzTarget = int (*)(const std::uint8_t* data, std::size_t size);
+
+int portList(const std::uint8_t* data, std::size_t size);
+int portRecords(const std::uint8_t* data, std::size_t size);
+int preferences(const std::uint8_t* data, std::size_t size);
+int languageAndFolder(const std::uint8_t* data, std::size_t size);
+int chartIndex(const std::uint8_t* data, std::size_t size);
+int coastline(const std::uint8_t* data, std::size_t size);
+int deltaT(const std::uint8_t* data, std::size_t size);
+int win1252(const std::uint8_t* data, std::size_t size);
+int tideGaugeHeader(const std::uint8_t* data, std::size_t size);
+
+// Every target with the name of its corpus folder (fuzz/corpus/<name>).
+struct NamedTarget {
+    std::string_view name;
+    FuzzTarget target;
+};
+inline constexpr NamedTarget kTargets[] = {
+    {"port_list", &portList},
+    {"port_records", &portRecords},
+    {"preferences", &preferences},
+    {"language_and_folder", &languageAndFolder},
+    {"chart_index", &chartIndex},
+    {"coastline", &coastline},
+    {"delta_t", &deltaT},
+    {"win1252", &win1252},
+    {"tide_gauge_header", &tideGaugeHeader},
+};
+
+} // namespace zephrune::fuzz
