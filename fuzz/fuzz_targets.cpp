@@ -106,7 +106,11 @@ int preferences(const std::uint8_t* data, std::size_t size) {
         (void)FormatDateTimeText(day, loaded->savedDisplayZone, Language::English);
         (void)FormatHeightText(1.0f / loaded->heightUnitFactor, loaded->heightUnitFactor,
                                Language::English);
-        (void)PasswordMatches(loaded->databasePassword, QStringLiteral("x"));
+        // The digest is checked only when cheap: its iteration count is bounded by the reader
+        // (at most a million, a second or so), which would make each input last that long.
+        if (loaded->databasePassword.iterations <= 16) {
+            (void)PasswordMatches(loaded->databasePassword, QStringLiteral("x"));
+        }
     }
     return 0;
 }
@@ -130,8 +134,9 @@ int chartIndex(const std::uint8_t* data, std::size_t size) {
     if (!charts) {
         return 0;
     }
-    for (const MapChart& listed : *charts) {
-        const auto chart = LoadMapChart(index, listed.index);
+    // The first charts only: each is read again from the file, as the view reads it.
+    for (std::size_t i = 0; i < charts->size() && i < 4; ++i) {
+        const auto chart = LoadMapChart(index, (*charts)[i].index);
         if (!chart) {
             continue;
         }
