@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/shell_state.h"
-#include "data/tide_gauge_scan.h"
 #include "data/data_folder.h"
+#include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
 #include "engine/language.h"
 
