@@ -16,16 +16,17 @@ bool french(Language language) {
     return language == Language::French;
 }
 
-// The shortest "%.*e" form (1 to 7 significant digits) that reads back as `value`.
+// The shortest "%.*e" form that reads back as `value`: 1 to 9 significant digits (9 always
+// suffice for a finite single).
 std::string shortestScientific(float value) {
     char buffer[32];
-    for (int digits = 1; digits <= 7; ++digits) {
+    for (int digits = 1; digits < 9; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
         if (std::strtof(buffer, nullptr) == value) {
             return buffer;
         }
     }
-    std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, "%.8e", static_cast<double>(value));
     return buffer;
 }
 

@@ -42,7 +42,7 @@ QStringList portDescriptionLines(const PortListEntry& port, const QString& zoneT
 QString noPortDescriptionText(Language language);
 
 // A stored single as the listing writes it: the shortest decimal form that reads back as the
-// same single (at most 7 significant digits), a point as separator, no zero before the point
+// same single (at most 9 significant digits), a point as separator, no zero before the point
 // (".5", "-.25"), "0" for zero; exponent form ("1.5E-07", "1E+07") below 1E-5 and from 1E+7 on.
 QString listingValueText(float value);
 

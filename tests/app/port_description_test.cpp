@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 namespace zephrune {
 namespace {
 
@@ -133,18 +138,68 @@ TEST(ConstantsListing, ValuesInTheShortestSinglePrecisionForm) {
         {350.0f, "350"},
         {0.1f, ".1"},
         {123.4567f, "123.4567"},
-        {1.0f / 3.0f, ".3333333"},
+        {1.0f / 3.0f, ".33333334"},
         {-271.5f, "-271.5"},
         {1000000.0f, "1000000"},
         {0.00001f, ".00001"},
         {1e-7f, "1E-07"},
         {-1.5e-6f, "-1.5E-06"},
-        {12345678.0f, "1.234568E+07"},
+        {12345678.0f, "1.2345678E+07"},
         {1e7f, "1E+07"},
+        {3.048f, "3.048"},
+        // Singles that need eight or nine digits to read back.
+        {std::nextafter(0.1f, 1.0f), ".10000001"},
+        {16777215.0f, "1.6777215E+07"},
+        {1234567.5f, "1234567.5"},
+        {-98.76543f, "-98.76543"},
+        {std::nextafter(1.0f, 2.0f), "1.0000001"},
+        {std::nextafter(100.0f, 0.0f), "99.99999"},
+        {std::nextafter(0.3f, 1.0f), ".30000004"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(listingValueText(c.value), QString::fromLatin1(c.text)) << c.value;
     }
+}
+
+// Every value of the listing reads back as the stored single, with no more significant digits
+// than the shortest round-trip form the standard library gives (std::to_chars), over singles
+// spread across the magnitudes the constants take (1E-6 to 1E+6, both signs).
+TEST(ConstantsListing, EveryValueReadsBackInItsShortestForm) {
+    const auto significantDigits = [](std::string text) {
+        text = text.substr(0, text.find_first_of("eE"));
+        std::string digits;
+        for (char c : text) {
+            if (c >= '0' && c <= '9') {
+                digits += c;
+            }
+        }
+        const auto first = digits.find_first_not_of('0');
+        if (first == std::string::npos) {
+            return std::size_t{0};
+        }
+        digits = digits.substr(first);
+        return digits.find_last_not_of('0') + 1;
+    };
+    int checked = 0;
+    for (float start : {1e-6f, 1e-3f, 0.1f, 1.0f, 3.048f, 359.9f, 1e4f, 1e6f}) {
+        float value = start;
+        for (int step = 0; step < 2000; ++step) {
+            for (float v : {value, -value}) {
+                const std::string text = listingValueText(v).toStdString();
+                ASSERT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
+                char reference[32];
+                const auto end = std::to_chars(reference, reference + sizeof reference, v).ptr;
+                EXPECT_EQ(significantDigits(text), significantDigits(std::string(reference, end)))
+                    << text << " " << std::string(reference, end);
+                ++checked;
+            }
+            // Spread the steps: one single in 997 (a prime) across the binade and beyond.
+            for (int k = 0; k < 997; ++k) {
+                value = std::nextafter(value, 2.0f * value);
+            }
+        }
+    }
+    EXPECT_EQ(checked, 32000);
 }
 
 TEST(ConstantsListing, HasAllLinesWithTheirLabels) {
