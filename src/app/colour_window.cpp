@@ -67,7 +67,7 @@ const std::array<BoxText, 10> kBoxTexts = {{
       "database"}},
     {"Picture1(6)",
      "Label11",
-     {"Port principaux Oremill", "Main stations Vareduza"},
+     {"Ports principaux Oremill", "Main stations Oremill"},
      {"Cliquez ici pour modifier la couleur des ports principaux issus de la base de donnée "
       "Oremill",
       "Click here to change the color of the main stations stored in the Oremill database"}},

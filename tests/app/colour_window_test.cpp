@@ -77,6 +77,32 @@ TEST_F(ColoursWindowTest, BoxesStartFromTheTableAndApplySavesThem) {
     EXPECT_EQ(saved.mapBackgroundColour, rgb(192, 192, 192));
 }
 
+// Each category label names its kind and its database, the fourth database's included (shown in
+// the unlocked mode), in both languages.
+TEST_F(ColoursWindowTest, CategoryLabelsNameTheirDatabase) {
+    struct Case {
+        Language language;
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Language::English, "Label11", "Main stations Oremill"},
+        {Language::English, "Label12", "Subordinate stations Oremill"},
+        {Language::English, "Label3", "Main stations Wxtide32"},
+        {Language::French, "Label11", "Ports principaux Oremill"},
+        {Language::French, "Label12", "Ports rattachés Oremill"},
+        {Language::French, "Label1", "Ports principaux Zephrune"},
+    };
+    for (const Case& c : cases) {
+        state.language = c.language;
+        ColoursWindow window(state, chooser, true);
+        const QLabel* label = window.findChild<QLabel*>(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_FALSE(label->isHidden()) << c.label;
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.text)) << c.label;
+    }
+}
+
 TEST_F(ColoursWindowTest, EscapeAndBackChangeNothing) {
     const QByteArray before = preferencesFile();
     for (bool escape : {true, false}) {
