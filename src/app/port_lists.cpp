@@ -3,6 +3,7 @@
 #include "app/main_window_texts.h"
 #include "app/port_description.h"
 #include "app/shell_state.h"
+#include "app/zone_list.h"
 #include "data/app_state.h"
 #include "engine/calendar.h"
 #include "platform/clipboard_service.h"
@@ -496,7 +497,9 @@ void PortLists::ActualiseDescriptionPort() {
     font.setBold(true);
     m_w.richTextBox1->setFont(font);
     m_w.richTextBox1->setPlainText(
-        portDescriptionLines(port, m_w.combo2->currentText(), m_state.language).join(u'\n'));
+        portDescriptionLines(port, zoneText(m_state.activePort.port.displayZone, m_state.language),
+                             m_state.language)
+            .join(u'\n'));
     m_shell.ephemerisZone = m_state.activePort.port.displayZone;
 }
 

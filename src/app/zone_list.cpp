@@ -3,33 +3,25 @@
 #include "engine/numeric.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zephrune {
 
-QStringList timeZoneListTexts(Language language) {
+QString zoneText(double zone, Language language) {
     const QString hours =
         language == Language::French ? QStringLiteral(" Heures ") : QStringLiteral(" Hours ");
-    const auto entry = [&](const QString& sign, int h, int m) {
-        return sign + QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')) + hours +
-               QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) + QStringLiteral(" Min");
-    };
+    const int minutes = static_cast<int>(roundHalfEven(std::fabs(zone) * 60.0));
+    return (zone < 0.0 && minutes > 0 ? QStringLiteral("- ") : QStringLiteral("+")) +
+           QStringLiteral("%1").arg(minutes / 60, 2, 10, QLatin1Char('0')) + hours +
+           QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0')) + QStringLiteral(" Min");
+}
+
+QStringList timeZoneListTexts(Language language) {
     QStringList texts;
     texts.reserve(kZoneListSize);
-    texts.append(entry(QStringLiteral("+"), 13, 0));
-    for (int h = 12; h >= 0; --h) {
-        for (int m : {45, 30, 15, 0}) {
-            texts.append(entry(QStringLiteral("+"), h, m));
-        }
+    for (int entry = 0; entry < kZoneListSize; ++entry) {
+        texts.append(zoneText(zoneOfZoneListEntry(entry), language));
     }
-    for (int h = 0; h <= 12; ++h) {
-        for (int m : {0, 15, 30, 45}) {
-            if (h == 0 && m == 0) {
-                continue;
-            }
-            texts.append(entry(QStringLiteral("- "), h, m));
-        }
-    }
-    texts.append(entry(QStringLiteral("- "), 13, 0));
     return texts;
 }
 

@@ -15,6 +15,11 @@ inline constexpr int kZoneListUtcEntry = 52;
 // "- 13 Heures 00 Min" ("Hours" in English).
 QStringList timeZoneListTexts(Language language);
 
+// A zone as the list and the port description write it, to the minute: "+14 Heures 00 Min",
+// "+05 Hours 45 Min", "- 09 Hours 30 Min" (a zone below zero has "- " before its hours). Any
+// zone, beyond the list's +-13 h included.
+QString zoneText(double zone, Language language);
+
 // The zone of an entry, hours.
 float zoneOfZoneListEntry(int entry);
 

@@ -424,6 +424,48 @@ TEST_F(PortListsTest, MethodFollowsThePortAndAsksBeforeASwitch) {
     EXPECT_EQ(m_messages.requests().size(), 0u);
 }
 
+// A port whose zone lies beyond the list's +-13 h (Kiribati's Line Islands keep +14 h) is
+// described in its own zone; the list shows its nearest entry.
+TEST_F(PortListsTest, ZonesBeyondThirteenHoursAreDescribedExactly) {
+    struct Case {
+        const char* name;
+        float zone;
+        Language language;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Kiritimati", 14.0f, Language::French, "FUSEAU HORAIRE   : +14 Heures 00 Min"},
+        {"Kiritimati", 14.0f, Language::English, "TIMEZONE         : +14 Hours 00 Min"},
+        {"Chatham", 13.75f, Language::English, "TIMEZONE         : +13 Hours 45 Min"},
+    };
+    for (const Case& c : cases) {
+        PortData port;
+        port.databaseName = "Zephrune";
+        port.name = c.name;
+        port.latitude = 1.87f;
+        port.longitude = 157.4f;
+        port.standardZone = c.zone;
+        port.constituentZone = c.zone;
+        port.constituents.z0 = 100.0f;
+        port.constituents.pairs[38] = {300.0f, 10.0f}; // M2
+        ASSERT_TRUE(WritePortRecords(m_state.paths.portsFolder, PortRecordKind::Main, port).ok());
+        ASSERT_TRUE(reloadPortList(m_state).ok());
+        int index = 0;
+        for (int i = 0; i <= m_state.portList.count(); ++i) {
+            if (m_state.portList.isValidIndex(i) && m_state.portList.at(i).name == c.name) {
+                index = i;
+            }
+        }
+        ASSERT_NE(index, 0) << c.name;
+        build(c.language);
+        activate(index);
+        ASSERT_EQ(m_state.activePort.port.name, c.name);
+        EXPECT_TRUE(description().contains(QString::fromLatin1(c.line)))
+            << qPrintable(description());
+        EXPECT_EQ(m_panel->combo2->currentIndex(), 0); // the +13 h entry
+    }
+}
+
 TEST_F(PortListsTest, ZoneChosenForAPortIsStoredInItsRecord) {
     build();
     activate(1);

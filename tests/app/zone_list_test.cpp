@@ -20,6 +20,28 @@ TEST(ZoneList, EntriesRunFromPlusToMinusThirteenHours) {
     EXPECT_EQ(english[104], "- 13 Hours 00 Min");
 }
 
+// Any zone is written exactly, to the minute, in the list's form.
+TEST(ZoneList, ZoneTextsAreExactBeyondTheList) {
+    struct Case {
+        double zone;
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {14.0, Language::French, "+14 Heures 00 Min"},
+        {14.0, Language::English, "+14 Hours 00 Min"},
+        {13.75, Language::English, "+13 Hours 45 Min"},
+        {-14.0, Language::French, "- 14 Heures 00 Min"},
+        {5.75, Language::English, "+05 Hours 45 Min"},
+        {-9.5, Language::English, "- 09 Hours 30 Min"},
+        {0.0, Language::French, "+00 Heures 00 Min"},
+        {-0.25, Language::French, "- 00 Heures 15 Min"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zoneText(c.zone, c.language), QString::fromLatin1(c.text)) << c.zone;
+    }
+}
+
 TEST(ZoneList, EveryRealZoneHasAnEntry) {
     struct Case {
         double zone;
