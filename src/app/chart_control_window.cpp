@@ -1,6 +1,6 @@
 #include "app/chart_control_window.h"
 
-#include "app/twips.h"
+#include "ui/twips.h"
 
 #include <QPainter>
 #include <QPushButton>

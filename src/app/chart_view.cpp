@@ -1,10 +1,10 @@
 #include "app/chart_view.h"
 
-#include "app/twips.h"
 #include "data/colour_scheme.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
+#include "ui/twips.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -145,8 +145,10 @@ QString portLabelText(const QString& name, double latitude, double longitudeWest
            QStringLiteral("  ") + angleText(std::fabs(longitudeWest), 3) + we;
 }
 
-ChartView::ChartView(DataPaths paths, Services services, QWidget* parent)
-    : QWidget(parent), m_paths(std::move(paths)), m_services(std::move(services)) {
+ChartView::ChartView(DataPaths paths, WindowServices services,
+                     std::function<bool()> requireProtectedAccess, QWidget* parent)
+    : QWidget(parent), m_paths(std::move(paths)), m_services(std::move(services)),
+      m_requireProtectedAccess(std::move(requireProtectedAccess)) {
     buildUi();
     retranslate();
 }
@@ -544,7 +546,7 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && (mods == (Qt::ControlModifier | Qt::AltModifier) ||
                                                mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
         // The hidden unlock of the read-only databases: guarded like the protected commands.
-        if (m_services.requireProtectedAccess()) {
+        if (m_requireProtectedAccess()) {
             emit unlockToggled();
         }
         return;
@@ -710,7 +712,7 @@ void ChartView::openControlWindow(QPointF clickTwips) {
         place.rx() -= window.width();
     }
     window.move(place);
-    m_services.runDialog(window);
+    m_services.run(window);
 
     switch (window.command()) {
     case ChartCommand::Back:
@@ -747,7 +749,7 @@ void ChartView::openControlWindow(QPointF clickTwips) {
         update();
         break;
     case ChartCommand::NewFesPort:
-        if (m_newPortHandler && m_services.requireProtectedAccess()) {
+        if (m_newPortHandler && m_requireProtectedAccess()) {
             m_newPortHandler(pickedLatitude, longitude360);
         }
         break;

@@ -5,6 +5,7 @@
 #include "data/data_folder.h"
 #include "engine/language.h"
 #include "engine/mercator.h"
+#include "ui/window_services.h"
 
 #include <QColor>
 #include <QImage>
@@ -70,18 +71,11 @@ struct ChartDisplaySettings {
 class ChartView : public QWidget {
     Q_OBJECT
 public:
-    using DialogRunner = std::function<int(QDialog&)>;
-
-    struct Services {
-        MessageService& messages;
-        // The access check of the guarded commands (`RequireProtectedAccess`): true when access
-        // is granted, asking for the password when one is set and not yet given.
-        std::function<bool()> requireProtectedAccess;
-        // Shows a modal dialog; the program passes QDialog::exec, tests answer the dialog.
-        DialogRunner runDialog;
-    };
-
-    ChartView(DataPaths paths, Services services, QWidget* parent = nullptr);
+    // `requireProtectedAccess` is the access check of the guarded commands
+    // (`RequireProtectedAccess`): true when access is granted, asking for the password when one
+    // is set and not yet given. The hidden unlock and the FES 2004 command run it.
+    ChartView(DataPaths paths, WindowServices services,
+              std::function<bool()> requireProtectedAccess, QWidget* parent = nullptr);
 
     void setLanguage(Language language);
     void setToolTipsOn(bool on);
@@ -172,7 +166,8 @@ private:
     QString indexPath() const;
 
     DataPaths m_paths;
-    Services m_services;
+    WindowServices m_services;
+    std::function<bool()> m_requireProtectedAccess;
     Language m_language = Language::French;
     bool m_toolTipsOn = true;
     ChartColours m_colours;

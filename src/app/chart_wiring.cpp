@@ -1,9 +1,10 @@
 #include "app/chart_wiring.h"
 
-#include "app/main_window.h"
 #include "data/app_state.h"
 #include "data/preferences.h"
-#include "platform/settings_notice.h"
+#include "ui/password_prompt.h"
+#include "ui/settings_save.h"
+#include "ui/window_shell.h"
 
 namespace zephrune {
 
@@ -14,37 +15,28 @@ void loadChartFromState(ChartView& view, const AppState& state) {
     view.setDisplaySettings(chartSettingsFrom(state.preferences));
 }
 
-void loadChartAtStartup(MainWindow& window, ChartView& view, const AppState& state) {
-    MainWindow::StartupHooks& startup = window.startupHooks();
-    startup.selectStoredChart = [&view, &state, select = std::move(startup.selectStoredChart)] {
-        loadChartFromState(view, state);
-        if (select) {
-            select();
-        }
-    };
-}
-
-ChartView* installChartView(MainWindow& window, AppState& state, MessageService& messages,
-                            std::function<bool()> requireProtectedAccess,
-                            ChartView::DialogRunner runDialog) {
-    auto* view = new ChartView(state.paths,
-                               {messages, std::move(requireProtectedAccess), std::move(runDialog)});
+ChartView* installChartView(WindowShell& shell, AppState& state, const WindowServices& services) {
+    auto* view = new ChartView(state.paths, services, [&shell, &state, services] {
+        return RequireProtectedAccess(state, shell.shellState(), services.passwordPrompt,
+                                      shell.owner());
+    });
     loadChartFromState(*view, state);
-    window.setChartView(view);
+    shell.setChartView(view);
 
+    MessageService& messages = services.messages;
     QObject::connect(view, &ChartView::displaySettingsChanged, view, [view, &state, &messages] {
         storeChartSettings(view->displaySettings(), state.preferences);
-        // A settings file that cannot be written keeps its old content; the run goes on with
-        // the settings in memory, and the user is told once.
-        if (!SavePreferences(state.paths, state.preferences).ok()) {
-            tellSettingsNotSaved(messages, state.language, preferencesPath(state.paths),
-                                 state.settingsSaveFailureTold);
-        }
+        saveSettingsOrTell(state, messages);
     });
-    QObject::connect(&window, &MainWindow::languageSwitched, view,
+    // The first activation has just loaded the preferences; the stored chart is drawn next.
+    QObject::connect(&shell, &WindowShell::preferencesLoaded, view,
+                     [view, &state] { loadChartFromState(*view, state); });
+    QObject::connect(&shell, &WindowShell::coloursChanged, view,
+                     [view, &state] { loadChartFromState(*view, state); });
+    QObject::connect(&shell, &WindowShell::languageSwitched, view,
                      [view](Language language) { view->setLanguage(language); });
     // The chart sets its own hint: it follows the tooltip menu entries.
-    QObject::connect(&window, &MainWindow::toolTipsSwitched, view,
+    QObject::connect(&shell, &WindowShell::toolTipsSwitched, view,
                      [view](bool shown) { view->setToolTipsOn(shown); });
     return view;
 }

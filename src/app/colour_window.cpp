@@ -1,10 +1,10 @@
 #include "app/colour_window.h"
 
-#include "app/dialog_look.h"
 #include "app/main_window_texts.h"
-#include "app/twips.h"
 #include "data/app_state.h"
 #include "platform/colour_chooser.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,6 @@
 #include "app/guard_commands.h"
 
 #include "app/colour_window.h"
-#include "app/main_window.h"
 #include "app/password_prompt.h"
 #include "app/password_windows.h"
 #include "app/rights_notice.h"
@@ -10,6 +9,11 @@
 #include "platform/clock.h"
 #include "platform/message_service.h"
 #include "platform/settings_notice.h"
+#include "ui/commands.h"
+#include "ui/settings_save.h"
+#include "ui/shell_state.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,23 +22,17 @@ namespace zephrune {
 
 const QStringList& GuardCommands::guardedCommands() {
     static const QStringList kGuarded = [] {
-        QStringList names = {QStringLiteral("SondierControle"),
-                             QStringLiteral("Neumeua"),
-                             QStringLiteral("Ofset"),
-                             QStringLiteral("DescriptionPort"),
-                             QStringLiteral("NouveauPort"),
-                             QStringLiteral("ImportationPort"),
-                             QStringLiteral("ExporterPort"),
-                             QStringLiteral("ChercheMaregraph"),
-                             QStringLiteral("NouveauMaregraf"),
-                             QStringLiteral("SondeAutomatique"),
-                             QStringLiteral("Exztractor"),
-                             QStringLiteral("RepertoireAtlasCourant"),
-                             QStringLiteral("NouveauSiteCarteCourant"),
-                             QStringLiteral("ImporteAtlas")};
-        for (const char* array : {"EditionAtlasCourant", "VireCetAtlas"}) {
-            for (int i = 1; i <= 30; ++i) {
-                names.append(QString::fromLatin1(array) + QStringLiteral("(%1)").arg(i));
+        QStringList names;
+        for (const CommandInfo& command : commandTable()) {
+            if (!command.guarded) {
+                continue;
+            }
+            const QString name = QString::fromLatin1(command.objectName);
+            if (command.arraySize == 0) {
+                names.append(name);
+            }
+            for (int i = 1; i <= command.arraySize; ++i) {
+                names.append(name + QStringLiteral("(%1)").arg(i));
             }
         }
         return names;
@@ -42,95 +40,87 @@ const QStringList& GuardCommands::guardedCommands() {
     return kGuarded;
 }
 
-GuardCommands::GuardCommands(MainWindow& window, AppState& state, GuardServices services)
-    : QObject(&window), m_window(window), m_state(state), m_services(std::move(services)) {
-    m_window.setCommandGuard([this](const QString& name) {
-        return !guardedCommands().contains(name) || requireProtectedAccess();
-    });
-    m_window.setCommand(QStringLiteral("MauxDpasse"), [this] { showPasswordWindow(); });
-    m_window.setCommand(QStringLiteral("Coloris"), [this] { showColours(); });
-    m_window.setCommand(QStringLiteral("Lynx"), [this] { setNightVision(true); });
-    m_window.setCommand(QStringLiteral("Taupe"), [this] { setNightVision(false); });
-    m_window.setCommand(QStringLiteral("Droits"), [this] { showRights(); });
-    m_window.startupHooks().firstRunPassword = [this] { askPasswordOnFirstRun(); };
-    m_window.startupHooks().showPendingError = [this] { showPendingError(); };
-    m_state.recovery.setMainWindowReset([this] {
-        m_window.show();
-        m_window.raise();
-    });
+GuardCommands::GuardCommands(WindowShell& shell, AppState& state, WindowServices services)
+    : QObject(shell.owner()), m_shell(shell), m_state(state), m_services(std::move(services)) {
+    m_shell.setAccessCheck([this] { return requireProtectedAccess(); });
+    m_shell.setCommand(CommandId::MauxDpasse, [this] { showPasswordWindow(); });
+    m_shell.setCommand(CommandId::Coloris, [this] { showColours(); });
+    m_shell.setCommand(CommandId::Lynx, [this] { setNightVision(true); });
+    m_shell.setCommand(CommandId::Taupe, [this] { setNightVision(false); });
+    m_shell.setCommand(CommandId::Droits, [this] { showRights(); });
+    connect(&m_shell, &WindowShell::firstRunStarted, this, &GuardCommands::askPasswordOnFirstRun);
+    connect(&m_shell, &WindowShell::activationEnded, this, &GuardCommands::showPendingError);
+}
+
+GuardCommands* installGuardCommands(WindowShell& shell, AppState& state,
+                                    const WindowServices& services) {
+    return new GuardCommands(shell, state, services);
 }
 
 bool GuardCommands::requireProtectedAccess() {
-    return RequireProtectedAccess(m_state, m_window.shellState(), m_services.prompt, &m_window);
+    return RequireProtectedAccess(m_state, m_shell.shellState(), m_services.passwordPrompt,
+                                  m_shell.owner());
 }
 
 void GuardCommands::showPasswordWindow() {
-    PasswordWindowServices services{m_state, m_window.shellState().protectedAccessGranted,
+    PasswordWindowServices services{m_state, m_shell.shellState().protectedAccessGranted,
                                     m_services.messages, m_services.help};
     if (!m_state.preferences.databasePassword.isSet()) {
-        CreationPasswordWindow window(services, &m_window);
-        m_services.runDialog(window);
+        CreationPasswordWindow window(services, m_shell.owner());
+        m_services.run(window);
     } else {
-        EditionPasswordWindow window(services, &m_window);
-        m_services.runDialog(window);
+        EditionPasswordWindow window(services, m_shell.owner());
+        m_services.run(window);
     }
-    m_window.update();
+    m_shell.owner()->update();
 }
 
 void GuardCommands::askPasswordOnFirstRun() {
     QApplication::beep();
     {
-        PasswordWindowServices services{m_state, m_window.shellState().protectedAccessGranted,
+        PasswordWindowServices services{m_state, m_shell.shellState().protectedAccessGranted,
                                         m_services.messages, m_services.help};
-        CreationPasswordWindow window(services, &m_window);
-        m_services.runDialog(window);
+        CreationPasswordWindow window(services, m_shell.owner());
+        m_services.run(window);
     }
-    m_window.update();
+    m_shell.owner()->update();
     QApplication::beep();
     // The tidal-stream viewer starts in the computer's zone.
-    m_state.preferences.streamSavedDisplayZone = m_window.shellState().computerZone;
+    m_state.preferences.streamSavedDisplayZone = m_shell.shellState().computerZone;
     // The offer is made once, whatever the user did in the window.
     m_state.preferences.firstRunPending = false;
-    savePreferencesOrTell();
+    saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
 }
 
 void GuardCommands::showColours() {
-    const bool fourth = fourthDatabaseShown && fourthDatabaseShown();
+    // The unlocked mode shows the fourth database's rows.
+    const bool fourth = m_state.readOnlyDatabasesUnlocked;
     bool changed = false;
     {
-        ColoursWindow window(m_state, m_services.colourChooser, fourth, &m_window);
-        changed = m_services.runDialog(window) == QDialog::Accepted;
+        ColoursWindow window(m_state, m_services.colourChooser, fourth, m_shell.owner());
+        changed = m_services.run(window) == QDialog::Accepted;
         if (changed && window.saveFailed()) {
             tellSaveFailed();
         }
     }
-    if (changed && redrawChart) {
-        redrawChart();
+    if (changed) {
+        m_shell.announceColoursChanged();
     }
-    m_window.update();
+    m_shell.owner()->update();
 }
 
 void GuardCommands::setNightVision(bool night) {
-    if (m_window.fillingControls()) {
+    if (m_shell.fillingControls()) {
         return;
     }
-    m_window.menuEntry(QStringLiteral("Lynx"))->setChecked(night);
-    m_window.menuEntry(QStringLiteral("Taupe"))->setChecked(!night);
+    m_shell.commandEntry(CommandId::Lynx)->setChecked(night);
+    m_shell.commandEntry(CommandId::Taupe)->setChecked(!night);
     m_state.preferences.dayNightScheme = night ? 1.0f : 0.0f;
-    savePreferencesOrTell();
+    saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
     // `ApplyDayNightScheme`.
     applyColourScheme(m_state);
-    m_secondaryWindows.unloadAll();
-    m_window.applyColours();
-    if (redrawChart) {
-        redrawChart();
-    }
-}
-
-void GuardCommands::savePreferencesOrTell() {
-    if (!savePreferences(m_state).ok()) {
-        tellSaveFailed();
-    }
+    m_shell.windows().unloadAll();
+    m_shell.applyColours();
 }
 
 void GuardCommands::tellSaveFailed() {
@@ -154,14 +144,14 @@ void GuardCommands::showPendingError() {
         return;
     }
     {
-        UnexpectedErrorWindow window(m_state, m_services.help, &m_window);
-        m_services.runDialog(window);
+        UnexpectedErrorWindow window(m_state, m_services.help, m_shell.owner());
+        m_services.run(window);
     }
     if (m_state.recovery.editPortAfterError) {
         // The port description command clears the request first and asks for the password
         // when one is set and not yet given.
         m_state.recovery.editPortAfterError = false;
-        m_window.menuEntry(QStringLiteral("DescriptionPort"))->trigger();
+        m_shell.commandEntry(CommandId::DescriptionPort)->trigger();
     }
 }
 

@@ -1,40 +1,24 @@
 #pragma once
 
-#include "app/secondary_windows.h"
+#include "ui/window_services.h"
 
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
-
-class QDialog;
-
 namespace zephrune {
 
 struct AppState;
-class ColourChooser;
-class HelpService;
-class MainWindow;
-class MessageService;
-class PasswordPrompt;
-
-// The outside services of the password, colour and recovery commands.
-struct GuardServices {
-    MessageService& messages;
-    HelpService& help;
-    PasswordPrompt& prompt;
-    ColourChooser& colourChooser;
-    // Shows a modal dialog and returns its result; the program passes QDialog::exec.
-    std::function<int(QDialog&)> runDialog;
-};
+class WindowShell;
 
 // The main window's commands for the password, the colours, day and night, the copyright notice
 // and the unexpected-error recovery, and the access check of every guarded command:
-// - every command named in `guardedCommands()` runs `RequireProtectedAccess` first, whoever
-//   registers its handler, and does nothing when access is refused;
+// - every guarded command of the command table runs `RequireProtectedAccess` first, whoever
+//   installs its handler, and does nothing when access is refused;
 // - `MauxDpasse` shows the creation window when no password is set, else the change window;
-// - `Coloris` shows the colour window and redraws the chart after Apply or Defaults;
-// - `Lynx` and `Taupe` switch to the night or day colours;
+// - `Coloris` shows the colour window; after Apply or Defaults the shell's `coloursChanged` is
+//   emitted (the chart redraws);
+// - `Lynx` and `Taupe` switch to the night or day colours: the secondary windows unload, the
+//   main window and every window that follows `coloursChanged` take the new colours;
 // - `Droits` shows the copyright and licence notices;
 // - the first activation of a first start offers to create a password, once;
 // - a later activation shows the unexpected-error window when an error is pending, then runs the
@@ -42,9 +26,10 @@ struct GuardServices {
 class GuardCommands : public QObject {
     Q_OBJECT
 public:
+    // The object names of the guarded menu entries, array items included.
     static const QStringList& guardedCommands();
 
-    GuardCommands(MainWindow& window, AppState& state, GuardServices services);
+    GuardCommands(WindowShell& shell, AppState& state, WindowServices services);
 
     // `RequireProtectedAccess` on the program's records.
     bool requireProtectedAccess();
@@ -58,24 +43,17 @@ public:
     // `ShowUnexpectedError` and what follows it.
     void showPendingError();
 
-    // The windows that close on a day and night or language switch.
-    SecondaryWindows& secondaryWindows() { return m_secondaryWindows; }
-
-    // Whether the fourth database's rows are shown in the colour window (the unlocked mode).
-    std::function<bool()> fourthDatabaseShown;
-    // Redraws the chart and its legend after the colours changed (colour window, night switch).
-    std::function<void()> redrawChart;
-
 private:
-    // Saves the preferences; a failure is told in the current language (the settings then hold
-    // for this run only).
-    void savePreferencesOrTell();
     void tellSaveFailed();
 
-    MainWindow& m_window;
+    WindowShell& m_shell;
     AppState& m_state;
-    GuardServices m_services;
-    SecondaryWindows m_secondaryWindows;
+    WindowServices m_services;
 };
+
+// Installs the password, colour, day and night, copyright and recovery commands and the access
+// check of the guarded commands on `shell`. The commands live as long as the shell's owner.
+GuardCommands* installGuardCommands(WindowShell& shell, AppState& state,
+                                    const WindowServices& services);
 
 } // namespace zephrune

@@ -1,6 +1,6 @@
 #include "app/language_window.h"
 
-#include "app/twips.h"
+#include "ui/twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

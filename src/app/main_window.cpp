@@ -3,7 +3,6 @@
 #include "app/language_window.h"
 #include "app/main_window_texts.h"
 #include "app/splash_window.h"
-#include "app/twips.h"
 #include "app/zone_list.h"
 #include "data/app_state.h"
 #include "data/preferences.h"
@@ -15,7 +14,10 @@
 #include "platform/clock.h"
 #include "platform/help_service.h"
 #include "platform/message_service.h"
-#include "platform/settings_notice.h"
+#include "ui/controls.h"
+#include "ui/settings_save.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,73 +73,79 @@ Outcome<QStringList> readAtlasNames(const QString& atlasFolder) {
     return names;
 }
 
-QFont controlFont(qreal points = 8.25, bool bold = false) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QColor colourOf(std::int32_t rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-// The fonts the windows name, as the fonts at hand: "MS Sans Serif" has the metrics of the
-// narrow sans-serif faces, not of the wide default one.
-void installFontSubstitutes() {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-}
-
-template <typename Widget>
-Widget* addControl(QWidget* parent, const char* name, const QRect& place) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(place);
-    return widget;
-}
-
-QFrame* addFrame(QWidget* parent, const char* name, const QRect& place) {
-    auto* frame = addControl<QFrame>(parent, name, place);
-    frame->setFrameShape(QFrame::StyledPanel);
+// A sunken panel filled with its background colour.
+QFrame* addPanel(QWidget* parent, const char* name, const QRect& place) {
+    QFrame* frame = addFrame(parent, QString::fromLatin1(name), place);
     frame->setFrameShadow(QFrame::Sunken);
     frame->setAutoFillBackground(true);
     return frame;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QRect& place, Qt::Alignment alignment,
-                 bool bold = true) {
-    auto* label = addControl<QLabel>(parent, name, place);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setFont(controlFont(8.25, bold));
-    return label;
+// A caption in the control font, bold unless said otherwise, centred vertically.
+QLabel* addCaption(QWidget* parent, const char* name, const QRect& place, Qt::Alignment alignment,
+                   bool bold = true) {
+    return addLabel(parent, QString::fromLatin1(name), place, windowFont(8.25, bold),
+                    alignment | Qt::AlignVCenter);
 }
 
 // The menu entries that carry a check mark.
 bool isCheckedEntry(const QString& name) {
-    static const QStringList kChecked = {QStringLiteral("Metrique"),
-                                         QStringLiteral("NonMetrique"),
-                                         QStringLiteral("Brasserie"),
-                                         QStringLiteral("BulleEtChampagne"),
-                                         QStringLiteral("PlusDeGazDansLEau"),
-                                         QStringLiteral("Lynx"),
-                                         QStringLiteral("Taupe"),
-                                         QStringLiteral("Anglais"),
-                                         QStringLiteral("French")};
-    return kChecked.contains(name);
+    const std::optional<CommandEntry> command = commandOfEntry(name);
+    return command && commandInfo(command->id).checkable;
 }
 
 } // namespace
 
-MainWindow::MainWindow(AppState& state, MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_services(std::move(services)) {
-    installFontSubstitutes();
+// The main window's side of the shell: every call goes to the window.
+class MainWindowShell : public WindowShell {
+public:
+    explicit MainWindowShell(MainWindow& window) : m_window(window) {}
+
+    QWidget* owner() override { return &m_window; }
+    ShellState& shellState() override { return m_window.shellState(); }
+    WindowRegistry& windows() override { return m_window.windows(); }
+    void setCommand(CommandId id, std::function<void()> handler) override {
+        m_window.setCommand(id, std::move(handler));
+    }
+    void setAccessCheck(std::function<bool()> check) override {
+        m_window.m_accessCheck = std::move(check);
+    }
+    QAction* commandEntry(CommandId id) override { return m_window.menuEntry(commandName(id)); }
+    bool fillingControls() const override { return m_window.fillingControls(); }
+    void setPortActive(bool active) override { m_window.setPortActive(active); }
+    void applyColours() override {
+        m_window.applyColours();
+        emit coloursChanged();
+    }
+    void setChartView(QWidget* view) override { m_window.setChartView(view); }
+
+private:
+    MainWindow& m_window;
+};
+
+MainWindow::MainWindow(AppState& state, WindowServices services, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_services(std::move(services)),
+      m_shellSide(std::make_unique<MainWindowShell>(*this)) {
+    // After a failed calculation: the calculation windows close in their order, then the main
+    // window comes back.
+    m_state.recovery.setRecoveryAction([this] {
+        m_windows.closeForRecovery();
+        show();
+        raise();
+    });
     buildUi();
     connectSignals();
     retranslate();
     loadFromState();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    m_state.recovery.setRecoveryAction({});
+}
+
+WindowShell& MainWindow::shell() {
+    return *m_shellSide;
+}
 
 QString MainWindow::damagedPreferencesCopyPath(const DataPaths& paths) {
     return preferencesPath(paths) + QStringLiteral(".endommage");
@@ -148,13 +156,13 @@ QString MainWindow::damagedPreferencesCopyPath(const DataPaths& paths) {
 void MainWindow::buildUi() {
     setObjectName(QStringLiteral("Ecran_Principal"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    QFont windowFont(QStringLiteral("Times New Roman"));
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    QFont serif(QStringLiteral("Times New Roman"));
+    serif.setPointSizeF(8.25);
+    setFont(serif);
 
     m_central = new QWidget(this);
     m_central->setObjectName(QStringLiteral("ClientArea"));
-    m_central->setFont(controlFont());
+    m_central->setFont(windowFont());
     m_central->setFixedSize(twipsRect(0, 0, 11880, 7755).size());
     m_central->setAutoFillBackground(true);
     setCentralWidget(m_central);
@@ -179,8 +187,8 @@ void MainWindow::buildUi() {
     m_combo1 = addControl<QComboBox>(w, "Combo1", twipsRect(120, 7380, 7566, 315));
 
     // Port list.
-    QFrame* frame2 = addFrame(w, "Frame2", twipsRect(7800, -80, 4000, 1875));
-    m_label7 = addLabel(frame2, "Label7", twipsRect(120, 120, 3735, 255), Qt::AlignHCenter);
+    QFrame* frame2 = addPanel(w, "Frame2", twipsRect(7800, -80, 4000, 1875));
+    m_label7 = addCaption(frame2, "Label7", twipsRect(120, 120, 3735, 255), Qt::AlignHCenter);
     m_list1 = addControl<QListWidget>(frame2, "List1", twipsRect(120, 360, 3735, 1230));
     m_list1->setSortingEnabled(true);
     auto* option5 = addControl<QRadioButton>(frame2, "Option5", twipsRect(120, 1590, 1695, 255));
@@ -189,40 +197,40 @@ void MainWindow::buildUi() {
     picture10->setFrameShape(QFrame::StyledPanel);
 
     // Data sources: the list stands over its frame.
-    QFrame* frame5 = addFrame(w, "Frame5", twipsRect(7800, 1680, 4000, 1215));
-    QLabel* label6 = addLabel(frame5, "Label6", twipsRect(240, 120, 3495, 255), Qt::AlignHCenter);
+    QFrame* frame5 = addPanel(w, "Frame5", twipsRect(7800, 1680, 4000, 1215));
+    QLabel* label6 = addCaption(frame5, "Label6", twipsRect(240, 120, 3495, 255), Qt::AlignHCenter);
     m_list2 = addControl<QListWidget>(w, "List2", twipsRect(7920, 2040, 3735, 735));
 
     // Nearby ports.
-    QFrame* frame6 = addFrame(w, "Frame6", twipsRect(7800, 2730, 4000, 1605));
-    m_label1 = addLabel(frame6, "Label1", twipsRect(120, 225, 2535, 255), Qt::AlignRight);
+    QFrame* frame6 = addPanel(w, "Frame6", twipsRect(7800, 2730, 4000, 1605));
+    m_label1 = addCaption(frame6, "Label1", twipsRect(120, 225, 2535, 255), Qt::AlignRight);
     m_combo3 = addControl<QComboBox>(frame6, "Combo3", twipsRect(2640, 180, 1215, 315));
-    m_combo3->setFont(controlFont(8.25, true));
+    m_combo3->setFont(windowFont(8.25, true));
     m_list3 = addControl<QListWidget>(frame6, "List3", twipsRect(120, 480, 3735, 1035));
     m_list3->setSortingEnabled(true);
 
     // Kind of ports listed.
-    QFrame* frame1 = addFrame(w, "Frame1", twipsRect(7800, 4200, 4000, 1335));
-    QLabel* label5 = addLabel(frame1, "Label5", twipsRect(120, 220, 3735, 255), Qt::AlignHCenter);
+    QFrame* frame1 = addPanel(w, "Frame1", twipsRect(7800, 4200, 4000, 1335));
+    QLabel* label5 = addCaption(frame1, "Label5", twipsRect(120, 220, 3735, 255), Qt::AlignHCenter);
     auto* option1 = addControl<QRadioButton>(frame1, "Option1", twipsRect(120, 480, 3375, 255));
     auto* option2 = addControl<QRadioButton>(frame1, "Option2", twipsRect(120, 720, 3375, 255));
     auto* option3 = addControl<QRadioButton>(frame1, "Option3", twipsRect(120, 960, 3375, 255));
 
     // Time zone.
-    QFrame* frame4 = addFrame(w, "Frame4", twipsRect(7800, 5400, 4000, 1575));
-    QLabel* label3 = addLabel(frame4, "Label3", twipsRect(80, 435, 1695, 255), Qt::AlignRight);
+    QFrame* frame4 = addPanel(w, "Frame4", twipsRect(7800, 5400, 4000, 1575));
+    QLabel* label3 = addCaption(frame4, "Label3", twipsRect(80, 435, 1695, 255), Qt::AlignRight);
     m_combo2 = addControl<QComboBox>(frame4, "Combo2", twipsRect(1800, 360, 2055, 315));
-    m_combo2->setFont(controlFont(8.25, true));
+    m_combo2->setFont(windowFont(8.25, true));
     auto* option7 = addControl<QRadioButton>(frame4, "Option7", twipsRect(120, 720, 3015, 210));
     auto* option8 = addControl<QRadioButton>(frame4, "Option8", twipsRect(120, 960, 3015, 255));
     auto* option6 = addControl<QRadioButton>(frame4, "Option6", twipsRect(120, 1240, 3015, 255));
 
     // Zone options.
-    QFrame* frame3 = addFrame(w, "Frame3", twipsRect(7800, 6780, 4000, 975));
+    QFrame* frame3 = addPanel(w, "Frame3", twipsRect(7800, 6780, 4000, 975));
     m_check1 = addControl<QCheckBox>(frame3, "Check1", twipsRect(120, 240, 3645, 255));
     m_check2 = addControl<QCheckBox>(frame3, "Check2", twipsRect(120, 600, 3615, 255));
-    m_check1->setFont(controlFont(8.25, true));
-    m_check2->setFont(controlFont(8.25, true));
+    m_check1->setFont(windowFont(8.25, true));
+    m_check2->setFont(windowFont(8.25, true));
 
     // Copy-progress panel of the atlas commands, hidden until they run.
     m_picture4 = addControl<QFrame>(w, "Picture4", twipsRect(3240, 1920, 5040, 1785));
@@ -230,14 +238,14 @@ void MainWindow::buildUi() {
     m_picture4->setAutoFillBackground(true);
     m_picture4->setEnabled(false);
     m_picture4->hide();
-    m_label4 = addLabel(m_picture4, "Label4", twipsRect(0, 0, 5055, 255), Qt::AlignLeft);
+    m_label4 = addCaption(m_picture4, "Label4", twipsRect(0, 0, 5055, 255), Qt::AlignLeft);
     m_label4->setAutoFillBackground(true);
     QLabel* label2 =
-        addLabel(m_picture4, "Label2", twipsRect(240, 480, 4575, 495), Qt::AlignHCenter);
-    label2->setFont(controlFont(9.75, true));
+        addCaption(m_picture4, "Label2", twipsRect(240, 480, 4575, 495), Qt::AlignHCenter);
+    label2->setFont(windowFont(9.75, true));
     label2->setWordWrap(true);
     QLabel* label8 =
-        addLabel(m_picture4, "Label8", twipsRect(120, 1080, 4695, 255), Qt::AlignHCenter);
+        addCaption(m_picture4, "Label8", twipsRect(120, 1080, 4695, 255), Qt::AlignHCenter);
     auto* picture5 = addControl<QFrame>(m_picture4, "Picture5", twipsRect(120, 1440, 4815, 255));
     picture5->setFrameShape(QFrame::StyledPanel);
     picture5->setAutoFillBackground(true);
@@ -265,7 +273,7 @@ void MainWindow::buildUi() {
     m_picture2->setCursor(Qt::OpenHandCursor);
     m_picture2->hide();
     QLabel* label9 =
-        addLabel(m_picture1, "Label9", twipsRect(1920, 3120, 3375, 255), Qt::AlignHCenter, false);
+        addCaption(m_picture1, "Label9", twipsRect(1920, 3120, 3375, 255), Qt::AlignHCenter, false);
     label9->setFrameShape(QFrame::Box);
     label9->setAutoFillBackground(true);
     label9->hide();
@@ -364,22 +372,31 @@ QAction* MainWindow::menuEntry(const QString& name) const {
     return m_menuEntries.value(name, nullptr);
 }
 
-void MainWindow::setCommand(const QString& name, std::function<void()> handler) {
+void MainWindow::setCommand(CommandId id, std::function<void()> handler) {
+    assert(commandInfo(id).arraySize == 0);
+    const QString name = commandName(id);
     QAction* action = menuEntry(name);
     assert(action != nullptr);
     m_commands.insert(name, std::move(handler));
-    action->setEnabled(true);
+    action->setEnabled(!commandInfo(id).needsActivePort || m_portActive);
 }
 
-void MainWindow::setCalculationMenusEnabled(bool enabled) {
-    for (const char* name :
-         {"TheDay", "Problos", "Seuil", "Mouillage", "LaMareeATable", "CreationFichier"}) {
-        const QString command = QString::fromLatin1(name);
-        QAction* action = menuEntry(command);
+void MainWindow::setPortActive(bool active) {
+    enablePortCommands(active);
+    emit m_shellSide->portActivityChanged(active);
+}
+
+void MainWindow::enablePortCommands(bool active) {
+    m_portActive = active;
+    for (const CommandInfo& command : commandTable()) {
+        if (!command.needsActivePort) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(command.objectName);
+        QAction* action = menuEntry(name);
         assert(action != nullptr);
-        action->setEnabled(enabled && (action->menu() != nullptr || m_commands.contains(command)));
+        action->setEnabled(active && (action->menu() != nullptr || m_commands.contains(name)));
     }
-    emit calculationMenusEnabled(enabled);
 }
 
 void MainWindow::setChartView(QWidget* view) {
@@ -393,23 +410,25 @@ void MainWindow::connectSignals() {
         connect(it.value(), &QAction::triggered, this, [this, name] {
             if (const auto handler = m_commands.find(name); handler != m_commands.end()) {
                 // A guarded command goes on only when the access check lets it.
-                if (m_commandGuard && !m_commandGuard(name)) {
+                const std::optional<CommandEntry> command = commandOfEntry(name);
+                if (command && commandInfo(command->id).guarded && m_accessCheck &&
+                    !m_accessCheck()) {
                     return;
                 }
                 handler.value()();
             }
         });
     }
-    setCommand(QStringLiteral("Anglais"), [this] { requestLanguage(Language::English); });
-    setCommand(QStringLiteral("French"), [this] { requestLanguage(Language::French); });
-    setCommand(QStringLiteral("BulleEtChampagne"), [this] { setToolTipsShown(true); });
-    setCommand(QStringLiteral("PlusDeGazDansLEau"), [this] { setToolTipsShown(false); });
-    setCommand(QStringLiteral("Metrique"), [this] { setUnitFactor(1.0f); });
-    setCommand(QStringLiteral("NonMetrique"), [this] { setUnitFactor(0.3048f); });
-    setCommand(QStringLiteral("Brasserie"), [this] { setUnitFactor(1.8288f); });
-    setCommand(QStringLiteral("HelpMe"), [this] { m_services.help.openTopic(2); });
-    setCommand(QStringLiteral("Subjction"), [this] { showAbout(); });
-    setCommand(QStringLiteral("Fin"), [this] { shutdown(); });
+    setCommand(CommandId::Anglais, [this] { requestLanguage(Language::English); });
+    setCommand(CommandId::French, [this] { requestLanguage(Language::French); });
+    setCommand(CommandId::BulleEtChampagne, [this] { setToolTipsShown(true); });
+    setCommand(CommandId::PlusDeGazDansLEau, [this] { setToolTipsShown(false); });
+    setCommand(CommandId::Metrique, [this] { setUnitFactor(1.0f); });
+    setCommand(CommandId::NonMetrique, [this] { setUnitFactor(0.3048f); });
+    setCommand(CommandId::Brasserie, [this] { setUnitFactor(1.8288f); });
+    setCommand(CommandId::HelpMe, [this] { m_services.help.openTopic(2); });
+    setCommand(CommandId::Subjction, [this] { showAbout(); });
+    setCommand(CommandId::Fin, [this] { shutdown(); });
 
     connect(m_timer1, &QTimer::timeout, this, &MainWindow::clockTick);
     connect(m_timer9, &QTimer::timeout, this, &MainWindow::exitStep9);
@@ -524,7 +543,7 @@ void MainWindow::updateToolTipMarks() {
 // ---- Colours -----------------------------------------------------------------------------------
 
 void MainWindow::applyColours() {
-    const auto entry = [this](int number) { return colourOf(m_state.colours[number]); };
+    const auto entry = [this](int number) { return toQColor(m_state.colours[number]); };
     const auto paint = [](QWidget* widget, const QColor& background,
                           std::optional<QColor> text = std::nullopt) {
         QPalette palette = widget->palette();
@@ -650,15 +669,9 @@ void MainWindow::runSplash() {
     SplashWindow splash(m_state.language, m_services.messages, this);
     splash.setStartupWork([this] {
         centreOnScreen();
-        if (m_hooks.loadPortList) {
-            m_hooks.loadPortList();
-        }
+        emit m_shellSide->portListLoading();
     });
-    splash.setPrinterCheck([this] {
-        if (m_hooks.printerCheck) {
-            m_hooks.printerCheck();
-        }
-    });
+    splash.setPrinterCheck([this] { emit m_shellSide->printerCheckDue(); });
     m_services.runDialog(splash);
 }
 
@@ -721,27 +734,22 @@ void MainWindow::activate() {
         demarrage();
         retranslate();
         m_started = true;
-        if (m_hooks.loadHiddenWindows) {
-            m_hooks.loadHiddenWindows();
-        }
+        emit m_shellSide->hiddenWindowsLoading();
         m_fillingControls = false;
-        if (m_hooks.selectStoredChart) {
-            m_hooks.selectStoredChart();
-        }
+        emit m_shellSide->preferencesLoaded();
+        emit m_shellSide->storedChartSelecting();
         m_fillingControls = false;
-        if (m_state.preferences.firstRunPending && m_hooks.firstRunPassword) {
-            m_hooks.firstRunPassword();
+        if (m_state.preferences.firstRunPending) {
+            emit m_shellSide->firstRunStarted();
         }
         clockTick();
     } else {
         updatePrintMenus();
-        if (m_hooks.redrawPendingChart) {
-            m_hooks.redrawPendingChart();
-        }
+        emit m_shellSide->activatedAgain();
     }
     refreshAtlasMenus();
-    if (wasStarted && m_hooks.showPendingError) {
-        m_hooks.showPendingError();
+    if (wasStarted) {
+        emit m_shellSide->activationEnded();
     }
     m_inActivation = false;
 }
@@ -821,13 +829,14 @@ void MainWindow::demarrage() {
             m_options[kind - 1]->setChecked(true);
         }
     }
-    // The commands of the active port; their windows come with other parts of the program.
-    const bool portActive = m_state.preferences.activePortIndex != 0;
-    for (const char* name :
-         {"TheDay", "Problos", "Seuil", "Mouillage", "LaMareeATable", "CreationFichier"}) {
-        const QString command = QString::fromLatin1(name);
-        if (QAction* action = menuEntry(command); action->menu() == nullptr) {
-            action->setEnabled(portActive && m_commands.contains(command));
+    // The single commands of the stored active port; its activation follows with the stored
+    // chart.
+    m_portActive = m_state.preferences.activePortIndex != 0;
+    for (const CommandInfo& command : commandTable()) {
+        const QString name = QString::fromLatin1(command.objectName);
+        if (QAction* action = menuEntry(name);
+            command.needsActivePort && action != nullptr && action->menu() == nullptr) {
+            action->setEnabled(m_portActive && m_commands.contains(name));
         }
     }
     QApplication::restoreOverrideCursor();
@@ -962,12 +971,9 @@ void MainWindow::setToolTipsShown(bool shown) {
     }
     m_state.preferences.toolTipsOn = shown;
     updateToolTipMarks();
-    if (!SavePreferences(m_state.paths, m_state.preferences).ok()) {
-        tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
-                             m_state.settingsSaveFailureTold);
-    }
+    saveSettingsOrTell(m_state, m_services.messages);
     setMainWindowToolTips();
-    emit toolTipsSwitched(shown);
+    emit m_shellSide->toolTipsSwitched(shown);
 }
 
 void MainWindow::setUnitFactor(float factor) {
@@ -985,10 +991,7 @@ void MainWindow::setUnitFactor(float factor) {
     flags.sillFormResetNeeded = true;
     flags.anchoringRecalcNeeded = true;
     flags.heightTableRecalcNeeded = true;
-    if (!SavePreferences(m_state.paths, m_state.preferences).ok()) {
-        tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
-                             m_state.settingsSaveFailureTold);
-    }
+    saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void MainWindow::showAbout() {
@@ -1061,11 +1064,9 @@ void MainWindow::languageStep8() {
     fillChartList();
     fillDataSourceList();
     m_fillingControls = false;
-    if (m_hooks.describePort) {
-        m_hooks.describePort();
-    }
+    emit m_shellSide->languageApplied(language);
     clockTick();
-    emit languageSwitched(language);
+    emit m_shellSide->languageSwitched(language);
 }
 
 // ---- Exit --------------------------------------------------------------------------------------
@@ -1115,7 +1116,7 @@ void MainWindow::exitStep5() {
     m_programEnding = true;
     m_timer1->stop();
     close();
-    emit programEnded();
+    emit m_shellSide->programEnded();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

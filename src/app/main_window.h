@@ -1,15 +1,20 @@
 #pragma once
 
-#include "app/shell_state.h"
 #include "data/data_folder.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
 #include "engine/language.h"
+#include "ui/commands.h"
+#include "ui/shell_state.h"
+#include "ui/window_registry.h"
+#include "ui/window_services.h"
+#include "ui/window_shell.h"
 
 #include <QHash>
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -27,21 +32,7 @@ class QTimer;
 namespace zephrune {
 
 struct AppState;
-class Clock;
-class HelpService;
-class MessageService;
-
-// Shows a modal dialog and returns its result. The program passes `QDialog::exec`; tests pass a
-// function that answers the dialog (clicks its button) and returns.
-using DialogRunner = std::function<int(QDialog&)>;
-
-// The outside services the main window works with.
-struct MainWindowServices {
-    MessageService& messages;
-    HelpService& help;
-    const Clock& clock;
-    DialogRunner runDialog;
-};
+class MainWindowShell;
 
 // The program's main window `Ecran_Principal`. It lives for the whole run and its end is the
 // end of the program:
@@ -53,12 +44,13 @@ struct MainWindowServices {
 // - the exit chain (`shutdown()`, the close button, the "Quit" command): the help window is
 //   closed through its service, then `programEnded()` is emitted.
 //
-// Menu commands whose windows belong to other parts of the program are present but disabled
-// until a handler is registered with `setCommand`.
+// It is the program's `WindowShell` (`shell()`): the window areas install their commands on it
+// and follow the moments of the run through its signals. A menu command is disabled until its
+// handler is installed.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(AppState& state, MainWindowServices services, QWidget* parent = nullptr);
+    MainWindow(AppState& state, WindowServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up before the window is shown.
@@ -82,17 +74,14 @@ public:
     // `MainWindowShutdown`: warns while automatic recording runs, then starts the exit chain.
     void shutdown();
 
-    // Registers the handler of a menu command and enables it.
-    void setCommand(const QString& name, std::function<void()> handler);
-    // The calculation menus of the active port ("TheDay", "Problos", "Seuil", "Mouillage",
-    // "LaMareeATable", "CreationFichier"): enabled (each command only once its handler is
-    // registered) while a port is active, disabled otherwise.
-    void setCalculationMenusEnabled(bool enabled);
-    // Runs before every registered command with its name; a command runs only when it gives true
-    // (the access check of the guarded commands).
-    void setCommandGuard(std::function<bool(const QString&)> guard) {
-        m_commandGuard = std::move(guard);
-    }
+    // The shell the window areas install themselves on.
+    WindowShell& shell();
+    // Installs the handler of a menu command and enables its entry (see `WindowShell`).
+    void setCommand(CommandId id, std::function<void()> handler);
+    // The commands of the active port (`CommandInfo::needsActivePort`): enabled (each single
+    // command only once its handler is installed) while a port is active, disabled otherwise;
+    // then the shell's `portActivityChanged` is emitted.
+    void setPortActive(bool active);
     // Gives every control of the window its colours from the colour table again (after the day
     // and night switch).
     void applyColours();
@@ -116,31 +105,8 @@ public:
     // Marks the tide-observation folder to be scanned at the next activation.
     void requestTideGaugeRescan() { m_tideGaugeRescanPending = true; }
 
-    // Start-up steps whose windows or data belong to other parts of the program. Each is a
-    // hook, empty until those parts land; the main window calls them at the right moment.
-    struct StartupHooks {
-        std::function<void()> loadPortList;       // splash: the port list
-        std::function<void()> printerCheck;       // splash end: printer check and first-run set-up
-        std::function<void()> loadHiddenWindows;  // first activation: calendars, graph, printing
-        std::function<void()> selectStoredChart;  // first activation: chart, port lists, port
-        std::function<void()> firstRunPassword;   // first activation of a first start
-        std::function<void()> describePort;       // language switch: port description or no port
-        std::function<void()> redrawPendingChart; // later activations: a chart redraw asked for
-        std::function<void()> showPendingError;   // later activations: the unexpected-error window
-    };
-    StartupHooks& startupHooks() { return m_hooks; }
-
-signals:
-    // The exit chain has reached its end: the program ends now.
-    void programEnded();
-    // The language switch has been applied.
-    void languageSwitched(Language language);
-    // The calculation menus were enabled (a port is active) or disabled (no port is active, and
-    // the open calculation windows must close).
-    void calculationMenusEnabled(bool enabled);
-    // The tooltip menu entries showed (true) or hid (false) the tooltips; the windows that set
-    // tooltips of their own follow.
-    void toolTipsSwitched(bool shown);
+    // The windows that close on recovery and on the day and night and language switches.
+    WindowRegistry& windows() { return m_windows; }
 
 protected:
     bool event(QEvent* event) override;
@@ -149,7 +115,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class MainWindowShell;
+
     void buildUi();
+    void enablePortCommands(bool active);
     void buildMenus();
     void connectSignals();
     void loadFromState();
@@ -180,12 +149,13 @@ private:
 
     AppState& m_state;
     ShellState m_shell;
-    MainWindowServices m_services;
-    StartupHooks m_hooks;
+    WindowServices m_services;
+    WindowRegistry m_windows;
+    std::unique_ptr<WindowShell> m_shellSide;
 
     QHash<QString, QAction*> m_menuEntries;
     QHash<QString, std::function<void()>> m_commands;
-    std::function<bool(const QString&)> m_commandGuard;
+    std::function<bool()> m_accessCheck;
 
     QWidget* m_central = nullptr;
     QTextEdit* m_richTextBox1 = nullptr;
@@ -216,6 +186,7 @@ private:
 
     TideGaugeScan m_lastScan;
     std::optional<Language> m_requestedLanguage;
+    bool m_portActive = false;
     bool m_loaded = false;
     bool m_started = false;
     bool m_fillingControls = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/language.h"
+#include "ui/text_pair.h"
 
 #include <QString>
 
@@ -9,16 +10,6 @@
 // The texts of the main window in both languages: menu captions, control captions, tooltips,
 // the data-source names and the chart titles. Every text is UTF-8; "&" marks the access key.
 namespace zephrune {
-
-// One text in French and in English.
-struct TextPair {
-    const char* fr;
-    const char* en;
-
-    QString in(Language language) const {
-        return QString::fromUtf8(language == Language::French ? fr : en);
-    }
-};
 
 // One control or menu entry and its text.
 struct NamedText {

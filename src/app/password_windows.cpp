@@ -1,11 +1,11 @@
 #include "app/password_windows.h"
 
-#include "app/dialog_look.h"
 #include "app/main_window_texts.h"
 #include "data/app_state.h"
 #include "data/password_digest.h"
 #include "platform/help_service.h"
 #include "platform/message_service.h"
+#include "ui/window_look.h"
 
 #include <QApplication>
 #include <QEvent>

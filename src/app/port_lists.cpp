@@ -1,15 +1,17 @@
 #include "app/port_lists.h"
 
+#include "ui/wait_cursor.h"
+
 #include "app/main_window_texts.h"
 #include "app/port_description.h"
-#include "app/shell_state.h"
 #include "app/zone_list.h"
 #include "data/app_state.h"
 #include "engine/calendar.h"
 #include "platform/clipboard_service.h"
 #include "platform/clock.h"
 #include "platform/message_service.h"
-#include "platform/settings_notice.h"
+#include "ui/settings_save.h"
+#include "ui/shell_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,15 +32,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 constexpr int kPortIndexRole = Qt::UserRole;
-
-// Restores the normal pointer when it goes out of scope.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QListWidgetItem* addPortItem(QListWidget* list, const PortListEntry& port, int index) {
     auto* item = new QListWidgetItem(QString::fromStdString(port.name).trimmed());
@@ -186,7 +179,7 @@ PortLists::Widgets PortLists::Widgets::find(QWidget* root) {
     return w;
 }
 
-PortLists::PortLists(AppState& state, ShellState& shell, Services services, Widgets widgets,
+PortLists::PortLists(AppState& state, ShellState& shell, WindowServices services, Widgets widgets,
                      Hooks hooks, QObject* parent)
     : QObject(parent), m_state(state), m_shell(shell), m_services(services), m_w(widgets),
       m_hooks(std::move(hooks)) {
@@ -284,12 +277,7 @@ float PortLists::computerZone() const {
 }
 
 void PortLists::savePreferences() {
-    // A settings file that cannot be written keeps its old content; the run goes on with the
-    // settings in memory, and the user is told once.
-    if (!SavePreferences(m_state.paths, m_state.preferences).ok()) {
-        tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
-                             m_state.settingsSaveFailureTold);
-    }
+    saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void PortLists::focusList1() {

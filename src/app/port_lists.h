@@ -5,6 +5,7 @@
 #include "engine/language.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
+#include "ui/window_services.h"
 
 #include <QObject>
 #include <QString>
@@ -91,12 +92,6 @@ public:
         static Widgets find(QWidget* root);
     };
 
-    struct Services {
-        MessageService& messages;
-        ClipboardService& clipboard;
-        const Clock& clock;
-    };
-
     // What the other parts of the main window do for the lists. Each may be empty.
     struct Hooks {
         // Gives the chart the ports that pass the filters (`included`, one flag per port of the
@@ -119,8 +114,8 @@ public:
         std::function<void()> zoneModeChanged;
     };
 
-    PortLists(AppState& state, ShellState& shell, Services services, Widgets widgets, Hooks hooks,
-              QObject* parent = nullptr);
+    PortLists(AppState& state, ShellState& shell, WindowServices services, Widgets widgets,
+              Hooks hooks, QObject* parent = nullptr);
     ~PortLists() override;
 
     // `ActivePortSelectionne`: makes the port at the active index active, or sets the no-port
@@ -173,7 +168,7 @@ private:
 
     AppState& m_state;
     ShellState& m_shell;
-    Services m_services;
+    WindowServices m_services;
     Widgets m_w;
     Hooks m_hooks;
     std::unique_ptr<ZoneControls> m_zones;

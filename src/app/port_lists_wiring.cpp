@@ -1,19 +1,17 @@
 #include "app/port_lists_wiring.h"
 
 #include "app/chart_view.h"
-#include "app/main_window.h"
 #include "data/app_state.h"
 #include "platform/message_service.h"
+#include "ui/window_shell.h"
 
 namespace zephrune {
 
-std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
-                                            PortLists::Services services, ChartView* chart) {
+std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
+                                            const WindowServices& services, ChartView* chart) {
     PortLists::Hooks hooks;
-    hooks.fillingControls = [&window] { return window.fillingControls(); };
-    hooks.setCalculationsEnabled = [&window](bool enabled) {
-        window.setCalculationMenusEnabled(enabled);
-    };
+    hooks.fillingControls = [&shell] { return shell.fillingControls(); };
+    hooks.setCalculationsEnabled = [&shell](bool enabled) { shell.setPortActive(enabled); };
     if (chart != nullptr) {
         hooks.showPortsOnChart = [chart, &state](const std::vector<bool>& included) {
             std::vector<ChartPort> ports;
@@ -36,27 +34,28 @@ std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
         hooks.selectChart = [chart](int index) { return chart->selectChart(index); };
     }
     hooks.readOnlyUnlocked = [&state] { return state.readOnlyDatabasesUnlocked; };
-    auto lists = std::make_unique<PortLists>(state, window.shellState(), services,
-                                             PortLists::Widgets::find(&window), std::move(hooks));
+    auto lists =
+        std::make_unique<PortLists>(state, shell.shellState(), services,
+                                    PortLists::Widgets::find(shell.owner()), std::move(hooks));
     PortLists* raw = lists.get();
-    MainWindow::StartupHooks& startup = window.startupHooks();
-    if (!startup.loadPortList) {
-        startup.loadPortList = [&state, services] {
-            const auto loaded = reloadPortList(state);
-            if (!loaded.ok()) {
-                MessageRequest request;
-                request.title = QStringLiteral("Zephrune 7.00");
-                request.text = state.language == Language::French
-                                   ? QStringLiteral("La liste des ports ne peut pas être lue (%1).")
-                                         .arg(QString::fromStdString(loaded.detail()))
-                                   : QStringLiteral("The list of stations cannot be read (%1).")
-                                         .arg(QString::fromStdString(loaded.detail()));
-                services.messages.show(request);
-            }
-        };
-    }
-    startup.selectStoredChart = [raw] { raw->selectStoredChart(); };
-    startup.describePort = [raw] { raw->ActualiseDescriptionPort(); };
+    MessageService& messages = services.messages;
+    QObject::connect(&shell, &WindowShell::portListLoading, raw, [&state, &messages] {
+        const auto loaded = reloadPortList(state);
+        if (!loaded.ok()) {
+            MessageRequest request;
+            request.title = QStringLiteral("Zephrune 7.00");
+            request.text = state.language == Language::French
+                               ? QStringLiteral("La liste des ports ne peut pas être lue (%1).")
+                                     .arg(QString::fromStdString(loaded.detail()))
+                               : QStringLiteral("The list of stations cannot be read (%1).")
+                                     .arg(QString::fromStdString(loaded.detail()));
+            messages.show(request);
+        }
+    });
+    QObject::connect(&shell, &WindowShell::storedChartSelecting, raw,
+                     [raw] { raw->selectStoredChart(); });
+    QObject::connect(&shell, &WindowShell::languageApplied, raw,
+                     [raw] { raw->ActualiseDescriptionPort(); });
     if (chart != nullptr) {
         QObject::connect(chart, &ChartView::portPicked, raw,
                          [raw](int index) { raw->activatePickedPort(index + 1); });

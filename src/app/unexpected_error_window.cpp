@@ -1,9 +1,9 @@
 #include "app/unexpected_error_window.h"
 
-#include "app/dialog_look.h"
-#include "app/twips.h"
 #include "data/app_state.h"
 #include "platform/help_service.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "app/zone_controls.h"
 
-#include "app/shell_state.h"
 #include "app/zone_list.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "platform/message_service.h"
-#include "platform/settings_notice.h"
+#include "ui/settings_save.h"
+#include "ui/shell_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,10 +193,7 @@ void ZoneControls::onZoneModeClicked() {
 }
 
 void ZoneControls::savePreferences() {
-    if (!SavePreferences(m_state.paths, m_state.preferences).ok()) {
-        tellSettingsNotSaved(m_messages, m_state.language, preferencesPath(m_state.paths),
-                             m_state.settingsSaveFailureTold);
-    }
+    saveSettingsOrTell(m_state, m_messages);
 }
 
 void ZoneControls::keepCommonZone() {

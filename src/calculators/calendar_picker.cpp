@@ -1,11 +1,11 @@
 #include "calculators/calendar_picker.h"
 
-#include "app/twips.h"
 #include "data/app_state.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -151,10 +151,9 @@ void repolish(QWidget* widget) {
 
 } // namespace
 
-CalendarPicker::CalendarPicker(AppState& state, CalendarPickerKind kind, PickerServices services,
+CalendarPicker::CalendarPicker(AppState& state, CalendarPickerKind kind, WindowServices services,
                                QWidget* parent)
     : QDialog(parent), m_state(state), m_kind(kind), m_services(services) {
-    installPickerFontSubstitutes();
     buildUi();
     connectSignals();
     applyColours();
@@ -184,9 +183,9 @@ void CalendarPicker::buildUi() {
     new HelpKey(this, m_services.help, traits.helpTopic);
     // Every control carries its font itself, so that restyling a control never falls back to the
     // application's font.
-    const QFont controlFont = pickerFont(8.25);
+    const QFont controlFont = windowFont(8.25);
     setFont(controlFont);
-    const QFont fieldFont = pickerFont(9.75, true);
+    const QFont fieldFont = windowFont(9.75, true);
     m_label2 = new QLabel(this);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setGeometry(twipsRect(600, 300, 3015, 300));
@@ -268,22 +267,22 @@ void CalendarPicker::connectSignals() {
 
 void CalendarPicker::applyColours() {
     const ColourTable& colours = m_state.colours;
-    const QColor window = colourOf(colours[50]);
-    const QColor text = colourOf(colours[52]);
-    const QColor field = colourOf(colours[54]);
+    const QColor window = toQColor(colours[50]);
+    const QColor text = toQColor(colours[52]);
+    const QColor field = toQColor(colours[54]);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
     setPalette(palette);
     setAutoFillBackground(true);
 
-    paintControl(m_label2, window, text);
-    paintControl(m_combo1, field, text);
-    paintControl(m_text2, field, text);
+    styleControl(m_label2, window, text);
+    styleControl(m_combo1, field, text);
+    styleControl(m_text2, field, text);
     for (QLabel* heading : m_label1) {
-        paintControl(heading, field, text, true);
+        styleControl(heading, field, text, true);
     }
-    paintControl(m_label3, field, text, true);
+    styleControl(m_label3, field, text, true);
     for (QPushButton* button : m_command1) {
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2;"
                                              " border: 1px solid #808080; padding: 0px; }"
@@ -313,10 +312,10 @@ void CalendarPicker::retranslate() {
         m_fillingControls = filling;
     }
     for (std::size_t k = 0; k < m_label1.size(); ++k) {
-        m_label1[k]->setText(textIn(kWeekdays[k], language));
+        m_label1[k]->setText(kWeekdays[k].in(language));
     }
-    m_command2->setText(textIn(kConfirm, language));
-    m_command3->setText(textIn(kCancel, language));
+    m_command2->setText(kConfirm.in(language));
+    m_command3->setText(kCancel.in(language));
     showChosenDate();
     setWindowTitle(windowCaption());
 }
@@ -351,22 +350,22 @@ void CalendarPicker::setCalendarToolTips() {
     }
     const Language language = m_state.language;
     for (QPushButton* button : m_command1) {
-        button->setToolTip(textIn(set->day, language));
+        button->setToolTip(set->day.in(language));
     }
-    m_combo1->setToolTip(textIn(set->month, language));
-    m_text2->setToolTip(textIn(set->year, language));
-    m_command2->setToolTip(textIn(set->confirm, language));
-    m_command3->setToolTip(textIn(set->cancel, language));
-    m_label3->setToolTip(textIn(set->chosenDate, language));
+    m_combo1->setToolTip(set->month.in(language));
+    m_text2->setToolTip(set->year.in(language));
+    m_command2->setToolTip(set->confirm.in(language));
+    m_command3->setToolTip(set->cancel.in(language));
+    m_label3->setToolTip(set->chosenDate.in(language));
 }
 
 QString CalendarPicker::calendarInForce() const {
-    return textIn(m_selection < kGregorianStart ? kJulian : kGregorian, m_state.language);
+    return (m_selection < kGregorianStart ? kJulian : kGregorian).in(m_state.language);
 }
 
 QString CalendarPicker::windowCaption() const {
     const DateTimeTexts texts = FormatDateTimeText(m_instanceDate, 0.0f, m_state.language);
-    return textIn(kCurrentDate, m_state.language) + QString::fromStdString(texts.dateText);
+    return kCurrentDate.in(m_state.language) + QString::fromStdString(texts.dateText);
 }
 
 void CalendarPicker::showChosenDate() {
@@ -506,8 +505,8 @@ void CalendarPicker::yearEdited() {
     if (!(std::fabs(typed) <= kYearLimit)) {
         QApplication::beep();
         MessageRequest request;
-        request.title = textIn(kInvalidDateTitle, m_state.language);
-        request.text = textIn(kYearRange, m_state.language);
+        request.title = kInvalidDateTitle.in(m_state.language);
+        request.text = kYearRange.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
         request.buttons = MessageButtons::Ok;
         m_services.messages.show(request);
@@ -562,8 +561,8 @@ void CalendarPicker::refuseYearZero() {
     }
     QApplication::beep();
     MessageRequest request;
-    request.title = textIn(kInvalidDateTitle, m_state.language);
-    request.text = textIn(kNoYearZero, m_state.language);
+    request.title = kInvalidDateTitle.in(m_state.language);
+    request.text = kNoYearZero.in(m_state.language);
     request.icon = MessageIcon::Critical;
     request.buttons = MessageButtons::Ok;
     m_services.messages.show(request);

@@ -53,7 +53,7 @@ enum class SillCalendarMode {
 class CalendarPicker : public QDialog {
     Q_OBJECT
 public:
-    CalendarPicker(AppState& state, CalendarPickerKind kind, PickerServices services,
+    CalendarPicker(AppState& state, CalendarPickerKind kind, WindowServices services,
                    QWidget* parent = nullptr);
     ~CalendarPicker() override;
 
@@ -114,7 +114,7 @@ private:
 
     AppState& m_state;
     CalendarPickerKind m_kind;
-    PickerServices m_services;
+    WindowServices m_services;
     SillCalendarMode m_sillMode = SillCalendarMode::DebutSeuil;
 
     double m_instanceDate = 2451544.5;

@@ -1,9 +1,14 @@
 #include "calculators/clipboard_format_window.h"
 
-#include "app/twips.h"
 #include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "platform/help_key.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_registry.h"
+#include "ui/window_services.h"
+#include "ui/window_shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -96,31 +102,6 @@ int sizeValue(const QComboBox* combo) {
     return static_cast<int>(std::lround(combo->currentText().trimmed().toDouble()));
 }
 
-// The pointer as an hourglass for the life of the object.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-QLabel* makeLabel(QWidget* parent, const QString& name, QRect place) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setFont(pickerFont(8.25));
-    return label;
-}
-
-QFrame* makeFrame(QWidget* parent, const QString& name, QRect place) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setGeometry(place);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
-}
-
 } // namespace
 
 QSize ClipboardFormatWindow::windowSize() {
@@ -132,7 +113,6 @@ ClipboardFormatWindow::ClipboardFormatWindow(AppState& state, HelpService& help,
     setObjectName(QStringLiteral("ControleTextePressePapier"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    installPickerFontSubstitutes();
     m_helpKey = new HelpKey(this, help, kHelpTopic);
     buildUi();
     connectSignals();
@@ -143,32 +123,36 @@ ClipboardFormatWindow::~ClipboardFormatWindow() = default;
 
 void ClipboardFormatWindow::buildUi() {
     setFixedSize(windowSize());
-    const QFont font = pickerFont(8.25);
+    const QFont font = windowFont(8.25);
 
-    m_frame1 = makeFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 3000, 1900));
-    m_frame2 = makeFrame(this, QStringLiteral("Frame2"), twipsRect(3120, 0, 2595, 900));
-    m_frame3 = makeFrame(this, QStringLiteral("Frame3"), twipsRect(3120, 960, 2595, 940));
-    m_frame4 = makeFrame(this, QStringLiteral("Frame4"), twipsRect(60, 1960, 5655, 3520));
-    m_frame5 = makeFrame(this, QStringLiteral("Frame5"), twipsRect(60, 5540, 5655, 640));
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 3000, 1900));
+    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(3120, 0, 2595, 900));
+    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(3120, 960, 2595, 940));
+    m_frame4 = addFrame(this, QStringLiteral("Frame4"), twipsRect(60, 1960, 5655, 3520));
+    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(60, 5540, 5655, 640));
 
-    m_label1 = makeLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 60, 2760, 255));
+    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 60, 2760, 255),
+                        windowFont(8.25));
     m_option1 = new QRadioButton(m_frame1);
     m_option1->setObjectName(QStringLiteral("Option1"));
     m_option1->setGeometry(twipsRect(120, 330, 2760, 255));
     m_option2 = new QRadioButton(m_frame1);
     m_option2->setObjectName(QStringLiteral("Option2"));
     m_option2->setGeometry(twipsRect(120, 600, 2760, 255));
-    m_label2 = makeLabel(m_frame1, QStringLiteral("Label2"), twipsRect(120, 960, 2760, 255));
+    m_label2 = addLabel(m_frame1, QStringLiteral("Label2"), twipsRect(120, 960, 2760, 255),
+                        windowFont(8.25));
     m_combo1 = new QComboBox(m_frame1);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     m_combo1->setGeometry(twipsRect(120, 1260, 2760, 330));
 
-    m_label3 = makeLabel(m_frame2, QStringLiteral("Label3"), twipsRect(120, 60, 2355, 255));
+    m_label3 = addLabel(m_frame2, QStringLiteral("Label3"), twipsRect(120, 60, 2355, 255),
+                        windowFont(8.25));
     m_combo2 = new QComboBox(m_frame2);
     m_combo2->setObjectName(QStringLiteral("Combo2"));
     m_combo2->setGeometry(twipsRect(120, 390, 1200, 330));
 
-    m_label4 = makeLabel(m_frame3, QStringLiteral("Label4"), twipsRect(120, 60, 2355, 255));
+    m_label4 = addLabel(m_frame3, QStringLiteral("Label4"), twipsRect(120, 60, 2355, 255),
+                        windowFont(8.25));
     m_combo3 = new QComboBox(m_frame3);
     m_combo3->setObjectName(QStringLiteral("Combo3"));
     m_combo3->setGeometry(twipsRect(120, 390, 1200, 330));
@@ -177,7 +161,8 @@ void ClipboardFormatWindow::buildUi() {
     m_text1->setGeometry(twipsRect(1440, 390, 1000, 330));
     m_text1->hide();
 
-    m_label5 = makeLabel(m_frame4, QStringLiteral("Label5"), twipsRect(120, 60, 5400, 255));
+    m_label5 = addLabel(m_frame4, QStringLiteral("Label5"), twipsRect(120, 60, 5400, 255),
+                        windowFont(8.25));
     m_richTextBox1 = new QTextEdit(m_frame4);
     m_richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     m_richTextBox1->setGeometry(twipsRect(120, 360, 5415, 3060));
@@ -219,22 +204,22 @@ void ClipboardFormatWindow::connectSignals() {
 }
 
 void ClipboardFormatWindow::applyColours() {
-    const QColor window = colourOf(m_state.colours[50]);
-    const QColor text = colourOf(m_state.colours[52]);
-    const QColor box = colourOf(m_state.colours[53]);
-    paintControl(this, window, text);
+    const QColor window = toQColor(m_state.colours[50]);
+    const QColor text = toQColor(m_state.colours[52]);
+    const QColor box = toQColor(m_state.colours[53]);
+    styleControl(this, window, text);
     for (QFrame* frame : {m_frame1, m_frame2, m_frame3, m_frame4, m_frame5}) {
-        paintControl(frame, window, text);
+        styleControl(frame, window, text);
     }
     for (QLabel* label : {m_label1, m_label2, m_label3, m_label4, m_label5}) {
-        paintControl(label, window, text);
+        styleControl(label, window, text);
     }
-    paintControl(m_option1, window, text);
-    paintControl(m_option2, window, text);
+    styleControl(m_option1, window, text);
+    styleControl(m_option2, window, text);
     for (QComboBox* combo : {m_combo1, m_combo2, m_combo3}) {
-        paintControl(combo, box, text);
+        styleControl(combo, box, text);
     }
-    paintControl(m_text1, box, text);
+    styleControl(m_text1, box, text);
     QPalette palette = m_richTextBox1->palette();
     palette.setColor(QPalette::Base, box);
     m_richTextBox1->setPalette(palette);
@@ -248,23 +233,23 @@ void ClipboardFormatWindow::applyColours() {
 void ClipboardFormatWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
-    setWindowTitle(textIn(kTitle, language));
-    m_command1->setText(textIn(kCommand1, language));
-    m_command2->setText(textIn(kCommand2, language));
-    m_label1->setText(textIn(kLabel1, language));
-    m_label2->setText(textIn(kLabel2, language));
-    m_label3->setText(textIn(kLabel3, language));
-    m_label4->setText(textIn(kLabel4, language));
-    m_label5->setText(textIn(kLabel5, language));
-    m_option1->setText(textIn(kOption1, language));
-    m_option2->setText(textIn(kOption2, language));
+    setWindowTitle(kTitle.in(language));
+    m_command1->setText(kCommand1.in(language));
+    m_command2->setText(kCommand2.in(language));
+    m_label1->setText(kLabel1.in(language));
+    m_label2->setText(kLabel2.in(language));
+    m_label3->setText(kLabel3.in(language));
+    m_label4->setText(kLabel4.in(language));
+    m_label5->setText(kLabel5.in(language));
+    m_option1->setText(kOption1.in(language));
+    m_option2->setText(kOption2.in(language));
 }
 
 void ClipboardFormatWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(on ? textIn(text, language) : QString());
+        widget->setToolTip(on ? text.in(language) : QString());
     };
     tip(m_option1, kTipOption1);
     tip(m_option2, kTipOption2);
@@ -324,7 +309,7 @@ void ClipboardFormatWindow::showEvent(QShowEvent* event) {
 }
 
 void ClipboardFormatWindow::load() {
-    const BusyPointer busy;
+    const WaitCursor busy;
     m_filling = true;
     applyColours();
     const ClipboardTextFormat saved = clipboardTextFormatOf(m_state.preferences);
@@ -384,7 +369,7 @@ void ClipboardFormatWindow::chooseFont() {
     if (m_filling) {
         return;
     }
-    const BusyPointer busy;
+    const WaitCursor busy;
     m_filling = true;
     fillSizeLists(m_combo1->currentText());
     // A working size the new font lacks leaves the second entry selected.
@@ -422,7 +407,7 @@ ClipboardTextFormat ClipboardFormatWindow::shownFormat() const {
 }
 
 void ClipboardFormatWindow::renderPreview() {
-    const BusyPointer busy;
+    const WaitCursor busy;
     const ExportPieces sample = samplePieces(m_state.language);
     if (m_option1->isChecked()) {
         showReport(*m_richTextBox1, formatReport(sample, shownFormat()));
@@ -455,6 +440,21 @@ void ClipboardFormatWindow::closeEvent(QCloseEvent* event) {
     // The close box saves nothing and makes the next showing start from the preferences.
     m_loaded = false;
     QDialog::closeEvent(event);
+}
+
+ClipboardFormatWindow* installExportFormat(WindowShell& shell, AppState& state,
+                                           const WindowServices& services) {
+    auto* window = new ClipboardFormatWindow(state, services.help, shell.owner());
+    shell.setCommand(CommandId::FormatExport, [window, &shell, services] {
+        services.run(*window);
+        shell.owner()->update();
+    });
+    shell.windows().setCloser(WindowId::ControleTextePressePapier, [window = QPointer(window)] {
+        if (window) {
+            window->unload();
+        }
+    });
+    return window;
 }
 
 } // namespace zephrune

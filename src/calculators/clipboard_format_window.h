@@ -18,6 +18,8 @@ namespace zephrune {
 struct AppState;
 class HelpKey;
 class HelpService;
+class WindowShell;
+struct WindowServices;
 
 // The export format dialog `ControleTextePressePapier` (the main window's `FormatExport`
 // command): the font, the title and body sizes and the choice between rich text and plain text
@@ -108,5 +110,10 @@ private:
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
 };
+
+// Installs the export format window on `shell`: one window for the run, shown modally by the
+// command `FormatExport`, unloaded with the secondary windows (`ControleTextePressePapier`).
+ClipboardFormatWindow* installExportFormat(WindowShell& shell, AppState& state,
+                                           const WindowServices& services);
 
 } // namespace zephrune

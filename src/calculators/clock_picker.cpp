@@ -1,11 +1,12 @@
 #include "calculators/clock_picker.h"
 
-#include "app/twips.h"
 #include "data/app_state.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
 #include "platform/help_key.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -167,24 +168,9 @@ private:
     const ClockPicker& m_owner;
 };
 
-QLabel* addLabel(QWidget* parent, const char* name, const QRect& place) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QPushButton* addCommand(QWidget* parent, const char* name, const QRect& place) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    return button;
-}
-
 QScrollBar* addBar(QWidget* parent, const char* name, const QRect& place, int maximum) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setGeometry(place);
+    auto* bar = addControl<QScrollBar>(parent, QString::fromLatin1(name), place);
+    bar->setOrientation(Qt::Horizontal);
     bar->setRange(0, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);
@@ -225,10 +211,9 @@ bool moveBarByKey(QScrollBar* bar, int key) {
 } // namespace
 
 ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate,
-                         PickerServices services, QWidget* parent)
+                         WindowServices services, QWidget* parent)
     : QDialog(parent), m_state(state), m_kind(kind), m_services(services), m_startDate(startDate),
       m_runCalendar([](CalendarPicker& calendar) { return calendar.exec(); }) {
-    installPickerFontSubstitutes();
     // Loading: the dial colours, the running date (the start date without its seconds) and the
     // bars set from it.
     ColourTable& colours = m_state.colours;
@@ -279,8 +264,8 @@ void ClockPicker::buildUi() {
     new HelpKey(this, m_services.help, traits.helpTopic);
     // Every control carries its font itself, so that restyling a control never falls back to the
     // application's font.
-    const QFont controlFont = pickerFont(8.25);
-    const QFont barLabelFont = pickerFont(8.25, true, true);
+    const QFont controlFont = windowFont(8.25);
+    const QFont barLabelFont = windowFont(8.25, true, true);
     setFont(controlFont);
 
     m_picture1 = new ClockDial(*this, this);
@@ -335,9 +320,9 @@ void ClockPicker::connectSignals() {
 
 void ClockPicker::applyColours() {
     const ColourTable& colours = m_state.colours;
-    const QColor window = colourOf(colours[50]);
-    const QColor text = colourOf(colours[52]);
-    const QColor field = colourOf(colours[53]);
+    const QColor window = toQColor(colours[50]);
+    const QColor text = toQColor(colours[52]);
+    const QColor field = toQColor(colours[53]);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
@@ -348,10 +333,10 @@ void ClockPicker::applyColours() {
             QStringLiteral("#%1 { background-color: %2; border: 1px solid #a0a0a0; }")
                 .arg(frame->objectName(), window.name()));
     }
-    paintControl(m_label1, window, text);
-    paintControl(m_label2, window, text);
-    paintControl(m_label3, field, text, true);
-    paintControl(m_label4, field, text, true);
+    styleControl(m_label1, window, text);
+    styleControl(m_label2, window, text);
+    styleControl(m_label3, field, text, true);
+    styleControl(m_label4, field, text, true);
     for (QPushButton* command : {m_command1, m_command2, m_command4}) {
         paintCommand(command, window, text);
     }
@@ -367,15 +352,15 @@ QString ClockPicker::zoneText(float displayZone, Language language) {
 void ClockPicker::retranslate() {
     const Language language = m_state.language;
     const bool tips = m_state.preferences.toolTipsOn;
-    m_command1->setToolTip(tips ? textIn(kValidateTip, language) : QString());
-    m_command2->setToolTip(tips ? textIn(kCancelTip, language) : QString());
-    m_command4->setToolTip(tips ? textIn(kOtherDateTip, language) : QString());
-    setWindowTitle(textIn(traitsOf(m_kind).caption, language));
-    m_command1->setText(textIn(kValidate, language));
-    m_command2->setText(textIn(kCancel, language));
-    m_command4->setText(textIn(kOtherDate, language));
-    m_label1->setText(textIn(kHours, language));
-    m_label2->setText(textIn(kMinutes, language));
+    m_command1->setToolTip(tips ? kValidateTip.in(language) : QString());
+    m_command2->setToolTip(tips ? kCancelTip.in(language) : QString());
+    m_command4->setToolTip(tips ? kOtherDateTip.in(language) : QString());
+    setWindowTitle((traitsOf(m_kind).caption).in(language));
+    m_command1->setText(kValidate.in(language));
+    m_command2->setText(kCancel.in(language));
+    m_command4->setText(kOtherDate.in(language));
+    m_label1->setText(kHours.in(language));
+    m_label2->setText(kMinutes.in(language));
     drawClockHands();
 }
 
@@ -383,9 +368,9 @@ void ClockPicker::retranslate() {
 
 void ClockPicker::paint(QPainter& painter) const {
     const ColourTable& colours = m_state.colours;
-    const QColor shadow = colourOf(colours[kShadowEntry]);
-    const QColor dial = colourOf(colours[kDialEntry]);
-    const QColor hands = colourOf(colours[kHandEntry]);
+    const QColor shadow = toQColor(colours[kShadowEntry]);
+    const QColor dial = toQColor(colours[kDialEntry]);
+    const QColor hands = toQColor(colours[kHandEntry]);
     const double side = kDialTwips / kTwipsPerPixel;
     const QPointF centre(side / 2.0, side / 2.0);
 

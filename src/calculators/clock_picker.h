@@ -46,7 +46,7 @@ using CalendarRunner = std::function<int(CalendarPicker&)>;
 class ClockPicker : public QDialog {
     Q_OBJECT
 public:
-    ClockPicker(AppState& state, ClockPickerKind kind, double startDate, PickerServices services,
+    ClockPicker(AppState& state, ClockPickerKind kind, double startDate, WindowServices services,
                 QWidget* parent = nullptr);
     ~ClockPicker() override;
 
@@ -96,7 +96,7 @@ private:
 
     AppState& m_state;
     ClockPickerKind m_kind;
-    PickerServices m_services;
+    WindowServices m_services;
     double m_startDate;
     double m_runningDate = 0.0;
     bool m_loading = false;

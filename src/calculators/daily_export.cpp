@@ -1,10 +1,10 @@
 #include "calculators/daily_export.h"
 
-#include "app/twips.h"
 #include "calculators/picker_support.h"
 #include "engine/calendar.h"
 #include "engine/texts.h"
 #include "engine/tide_event_list.h"
+#include "ui/twips.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -54,7 +54,7 @@ QString titleText(const DailyTextReportInputs& in) {
     QString title = in.portName.trimmed() + QStringLiteral(" (") + in.zoneCaption.trimmed() +
                     QStringLiteral(")");
     if (in.period == DailyPeriod::Week) {
-        title += QLatin1Char('\n') + textIn(kWeekStarting, in.language) +
+        title += QLatin1Char('\n') + kWeekStarting.in(in.language) +
                  dateTextOf(in.bounds.firstDay, in.displayZone, in.language);
     } else if (in.period == DailyPeriod::Month) {
         const CalendarState date = JulianDayToDate(in.bounds.firstDay);
@@ -67,9 +67,9 @@ QString titleText(const DailyTextReportInputs& in) {
 // The rise and set line of a body: label, rise text, two blanks, label, set text.
 void writeRiseSet(ExportPieceWriter& out, const std::array<QString, 2>& texts,
                   const TextPair& riseLabel, const TextPair& setLabel, Language language) {
-    out.bold(textIn(riseLabel, language));
+    out.bold(riseLabel.in(language));
     out.plain(padded(texts[0]) + QStringLiteral("  "));
-    out.bold(textIn(setLabel, language));
+    out.bold(setLabel.in(language));
     out.plain(padded(texts[1]));
 }
 
@@ -79,13 +79,13 @@ void writeSkyBlocks(ExportPieceWriter& out, const DailyTextReportInputs& in,
                     const DailySkyTexts& sky, double midnight) {
     if (in.parts.sun) {
         out.plain(QStringLiteral("\n"));
-        out.bold(textIn(kSunTitle, in.language));
+        out.bold(kSunTitle.in(in.language));
         out.plain(QStringLiteral("\n"));
         writeRiseSet(out, sky(CelestialBody::Sun, midnight), kSunRise, kSunSet, in.language);
     }
     if (in.parts.moon) {
         out.plain(QStringLiteral("\n"));
-        out.bold(textIn(kMoonTitle, in.language));
+        out.bold(kMoonTitle.in(in.language));
         out.plain(QStringLiteral("\n"));
         writeRiseSet(out, sky(CelestialBody::Moon, midnight), kMoonRise, kMoonSet, in.language);
     }
@@ -126,7 +126,7 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
         }
         if (in.parts.tide) {
             out.plain(QStringLiteral("\n"));
-            out.bold(textIn(event.isHigh ? kHighWater : kLowWater, in.language));
+            out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
             QString line =
                 QString::fromStdString(FormatTimeText(t, in.language)) + QStringLiteral(" : ") +
                 QString::fromStdString(
@@ -306,24 +306,24 @@ QImage ComposeDailyGraphPicture(const DailyPictureInputs& in, const DailyGraphPa
     const QFont heading = blockFont(true, true);
     const QFont label = blockFont(true, false);
     if (in.parts.moon) {
-        blocks.line(textIn(kPictureMoonTitle, language), heading);
+        blocks.line(kPictureMoonTitle.in(language), heading);
         blocks.empty();
-        blocks.line(textIn(kPictureMoonRise, language), label, in.moonrise);
-        blocks.line(textIn(kPictureMoonSet, language), label, in.moonset);
-        blocks.line(textIn(kPictureTransit, language), label, in.moonTransit);
-        blocks.line(textIn(kPictureAge, language), label, in.moonAge);
+        blocks.line(kPictureMoonRise.in(language), label, in.moonrise);
+        blocks.line(kPictureMoonSet.in(language), label, in.moonset);
+        blocks.line(kPictureTransit.in(language), label, in.moonTransit);
+        blocks.line(kPictureAge.in(language), label, in.moonAge);
         blocks.line(in.moonPhase, label);
         blocks.empty();
     }
     if (in.parts.sun) {
-        blocks.line(textIn(kPictureSunTitle, language), heading);
+        blocks.line(kPictureSunTitle.in(language), heading);
         blocks.empty();
-        blocks.line(textIn(kPictureSunRise, language), label, in.sunrise);
-        blocks.line(textIn(kPictureSunSet, language), label, in.sunset);
+        blocks.line(kPictureSunRise.in(language), label, in.sunrise);
+        blocks.line(kPictureSunSet.in(language), label, in.sunset);
         blocks.empty();
     }
     if (in.parts.tide) {
-        blocks.line(textIn(kPictureTideTitle, language), heading);
+        blocks.line(kPictureTideTitle.in(language), heading);
         blocks.empty();
         for (const QString& line : in.tideLines) {
             blocks.line(line, blockFont(false, false));

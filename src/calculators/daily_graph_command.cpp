@@ -1,8 +1,11 @@
 #include "calculators/daily_graph_command.h"
 
 #include "calculators/calendar_picker.h"
+#include "calculators/daily_graph_exports.h"
 #include "data/app_state.h"
 #include "platform/clock.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
 
 #include <QDialog>
 
@@ -15,20 +18,13 @@ constexpr double kUnixEpochJulianDay = 2440587.5;
 
 } // namespace
 
-DailyGraphCommand::DailyGraphCommand(AppState& state, DailyGraphServices services, QWidget* owner)
-    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {
-    m_state.recovery.setCloser("Quotidienne", [this] { closeWindow(); });
-}
-
-DailyGraphCommand::~DailyGraphCommand() {
-    m_state.recovery.setCloser("Quotidienne", {});
-}
+DailyGraphCommand::DailyGraphCommand(AppState& state, WindowServices services, QWidget* owner)
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
 
 CalendarPicker& DailyGraphCommand::calendar() {
     if (!m_calendar) {
         m_calendar =
-            new CalendarPicker(m_state, CalendarPickerKind::PerpetuelHorloger,
-                               PickerServices{m_services.messages, m_services.help}, m_owner);
+            new CalendarPicker(m_state, CalendarPickerKind::PerpetuelHorloger, m_services, m_owner);
     }
     return *m_calendar;
 }
@@ -45,7 +41,7 @@ void DailyGraphCommand::run() {
                        m_state.activePort.port.displayZone / 24.0;
     CalendarPicker& picker = calendar();
     picker.setInstanceDate(now);
-    const int result = m_services.runDialog ? m_services.runDialog(picker) : picker.exec();
+    const int result = m_services.run(picker);
     if (result != QDialog::Accepted) {
         dates.dailyGraphDate = dates.previousDisplayedDay;
         return;
@@ -82,6 +78,28 @@ void DailyGraphCommand::closeWindow() {
         m_calendar->deleteLater();
         m_calendar = nullptr;
     }
+}
+
+DailyGraphCommand* installDailyGraph(WindowShell& shell, AppState& state,
+                                     const WindowServices& services) {
+    auto* command = new DailyGraphCommand(state, services, shell.owner());
+    command->setWindowMadeHook([&state, services](DailyGraphWindow& graph) {
+        DailyGraphExports::attach(graph, state, services);
+    });
+    shell.setCommand(CommandId::TheDay, [command] { command->run(); });
+    shell.windows().setCloser(WindowId::Quotidienne, [command = QPointer(command)] {
+        if (command) {
+            command->closeWindow();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
+        if (!active) {
+            command->closeWindow();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::languageSwitched, command,
+                     [command] { command->closeWindow(); });
+    return command;
 }
 
 } // namespace zephrune

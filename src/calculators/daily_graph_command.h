@@ -14,6 +14,7 @@ namespace zephrune {
 
 struct AppState;
 class CalendarPicker;
+class WindowShell;
 
 // The main window's command `TheDay` (the tide of a day): the perpetual calendar
 // `CalendrierPerpetuelHorloger` opens on the present instant of the active port's display zone;
@@ -22,19 +23,17 @@ class CalendarPicker;
 // activated. A cancelled calendar leaves the shown day as it was.
 //
 // The command owns the graph window and the calendar, both children of `owner`. Nothing happens
-// while no port is active.
+// while no port is active. `installDailyGraph` puts it to work on the main window's shell.
 class DailyGraphCommand : public QObject {
     Q_OBJECT
 public:
-    DailyGraphCommand(AppState& state, DailyGraphServices services, QWidget* owner);
-    ~DailyGraphCommand() override;
+    DailyGraphCommand(AppState& state, WindowServices services, QWidget* owner);
 
     // `TheDay`.
     void run();
     // Closes the graph window (it is made again by the next command) and lets the calendar be
     // made again: when no port is active (`PasDePortActif`), when the secondary windows are
-    // unloaded (language, day and night colours), and by `CloseCalculationForms`, for which the
-    // command registers it under "Quotidienne" in `AppState::recovery`.
+    // unloaded (language, day and night colours), and by `CloseCalculationForms`.
     void closeWindow();
 
     // Run once on each graph window the command makes, before it is first shown (the exports
@@ -53,11 +52,18 @@ signals:
 
 private:
     AppState& m_state;
-    DailyGraphServices m_services;
+    WindowServices m_services;
     QWidget* m_owner;
     QPointer<DailyGraphWindow> m_window;
     QPointer<CalendarPicker> m_calendar;
     std::function<void(DailyGraphWindow&)> m_windowMade;
 };
+
+// Installs the daily graph on `shell`: the command `TheDay` (enabled while a port is active), the
+// graph window `Quotidienne` in the window registry (closed on recovery and when the secondary
+// windows unload), closed too when no port is active any more and after a language switch; the
+// text and picture exports attach to every graph window made.
+DailyGraphCommand* installDailyGraph(WindowShell& shell, AppState& state,
+                                     const WindowServices& services);
 
 } // namespace zephrune

@@ -1,5 +1,7 @@
 #include "calculators/daily_graph_drawing.h"
 
+#include "ui/window_look.h"
+
 #include "engine/numeric.h"
 
 #include <QPainter>
@@ -28,8 +30,7 @@ constexpr double kCurveWidth = 20.0;
 constexpr double kThinCurveWidth = 15.0;
 
 QColor colourOfEntry(const ColourTable& colours, int entry) {
-    const Colour c = colours[entry];
-    return QColor(redOf(c), greenOf(c), blueOf(c));
+    return toQColor(colours[entry]);
 }
 
 QFont twipsFont(const QString& family, double points) {

@@ -1,5 +1,7 @@
 #include "calculators/daily_graph_exports.h"
 
+#include "ui/wait_cursor.h"
+
 #include "calculators/daily_graph_window.h"
 #include "calculators/export_options_dialogs.h"
 #include "data/app_state.h"
@@ -30,22 +32,10 @@ constexpr int kSunsetLabel = 16;
 constexpr int kMoonriseLabel = 17;
 constexpr int kMoonsetLabel = 18;
 
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-int runModal(const DailyExportServices& services, QDialog& dialog) {
-    return services.runDialog ? services.runDialog(dialog) : dialog.exec();
-}
-
 } // namespace
 
 DailyGraphExports::DailyGraphExports(DailyGraphWindow& window, AppState& state,
-                                     DailyExportServices services)
+                                     WindowServices services)
     : QObject(&window), m_window(window), m_state(state), m_services(std::move(services)) {
     setObjectName(QString::fromLatin1(kObjectName));
     if (auto* command = window.findChild<QPushButton*>(QStringLiteral("Command5"))) {
@@ -59,7 +49,7 @@ DailyGraphExports::DailyGraphExports(DailyGraphWindow& window, AppState& state,
 }
 
 DailyGraphExports* DailyGraphExports::attach(DailyGraphWindow& window, AppState& state,
-                                             const DailyExportServices& services) {
+                                             const WindowServices& services) {
     if (auto* existing = window.findChild<DailyGraphExports*>(QString::fromLatin1(kObjectName),
                                                               Qt::FindDirectChildrenOnly)) {
         return existing;
@@ -142,22 +132,22 @@ QImage DailyGraphExports::picture() const {
 
 void DailyGraphExports::exportText() {
     ExportChoiceDialog dialog(ExportChoiceKind::DailyText, m_state, m_services.help, &m_window);
-    runModal(m_services, dialog);
+    m_services.run(dialog);
     if (!dialog.confirmed()) {
         return;
     }
-    const BusyPointer busy;
+    const WaitCursor busy;
     publishTextReport(m_services.clipboard, textReport(),
                       clipboardTextFormatOf(m_state.preferences));
 }
 
 void DailyGraphExports::exportPicture() {
     ExportChoiceDialog dialog(ExportChoiceKind::DailyGraph, m_state, m_services.help, &m_window);
-    runModal(m_services, dialog);
+    m_services.run(dialog);
     if (!dialog.confirmed()) {
         return;
     }
-    const BusyPointer busy;
+    const WaitCursor busy;
     m_services.clipboard.setImage(picture());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/daily_export.h"
+#include "ui/window_services.h"
 
 #include <QImage>
 #include <QObject>
@@ -16,14 +17,6 @@ class ClipboardService;
 class DailyGraphWindow;
 class HelpService;
 
-// What the daily graph's exports need beyond the window.
-struct DailyExportServices {
-    ClipboardService& clipboard;
-    HelpService& help;
-    // Shows a modal dialog and returns its result: `QDialog::exec` in the program.
-    std::function<int(QDialog&)> runDialog;
-};
-
 // The two export commands of the daily graph window, attached to its `Command6` (the text of the
 // period) and `Command5` (the picture of the shown day), which it enables.
 //
@@ -35,11 +28,11 @@ struct DailyExportServices {
 class DailyGraphExports : public QObject {
     Q_OBJECT
 public:
-    DailyGraphExports(DailyGraphWindow& window, AppState& state, DailyExportServices services);
+    DailyGraphExports(DailyGraphWindow& window, AppState& state, WindowServices services);
 
     // Attaches the exports to a window once; later calls give the exports already attached.
     static DailyGraphExports* attach(DailyGraphWindow& window, AppState& state,
-                                     const DailyExportServices& services);
+                                     const WindowServices& services);
 
     // `Command6` and `Command5`.
     void exportText();
@@ -54,7 +47,7 @@ private:
 
     DailyGraphWindow& m_window;
     AppState& m_state;
-    DailyExportServices m_services;
+    WindowServices m_services;
 };
 
 } // namespace zephrune

@@ -1,6 +1,5 @@
 #include "calculators/daily_graph_window.h"
 
-#include "app/twips.h"
 #include "calculators/calendar_picker.h"
 #include "calculators/picker_support.h"
 #include "data/app_state.h"
@@ -10,6 +9,9 @@
 #include "engine/secondary_port.h"
 #include "engine/texts.h"
 #include "platform/clock.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -96,17 +98,8 @@ constexpr TextPair kMixedSemidiurnal = {"Marée semi-diurne à inégalité diurn
                                         "Mixed-semidiurnal tide."};
 constexpr TextPair kSemidiurnal = {"Marée semi-diurne.", "Semidiurnal tide."};
 
-// The hourglass pointer while a rebuild runs.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 QColor entryColour(const AppState& state, int entry) {
-    return colourOf(state.colours[entry]);
+    return toQColor(state.colours[entry]);
 }
 
 QString trimmed(const std::string& text) {
@@ -115,20 +108,7 @@ QString trimmed(const std::string& text) {
 
 QLabel* makeLabel(QWidget* parent, int number, QRect place, QFont font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("Label%1").arg(number));
-    label->setGeometry(place);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    return label;
-}
-
-QFrame* makeFrame(QWidget* parent, const QString& name, QRect place) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setGeometry(place);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
+    return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
 }
 
 int databaseNumber(PortDatabaseId id) {
@@ -142,13 +122,12 @@ QSize DailyGraphWindow::windowSize() {
     return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
 }
 
-DailyGraphWindow::DailyGraphWindow(AppState& state, DailyGraphServices services, QWidget* parent)
+DailyGraphWindow::DailyGraphWindow(AppState& state, WindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
       m_extremes(std::make_unique<TideEventList>()), m_samples(std::make_unique<SampleDayPair>()) {
     setObjectName(QStringLiteral("Quotidienne"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    installPickerFontSubstitutes();
     buildUi();
     connectSignals();
     applyColours();
@@ -162,20 +141,20 @@ DailyGraphWindow::~DailyGraphWindow() = default;
 
 void DailyGraphWindow::buildUi() {
     setFixedSize(windowSize());
-    const QFont normal = pickerFont(8.25);
-    const QFont bold = pickerFont(8.25, true);
-    const QFont boldUnderlined = pickerFont(8.25, true, true);
-    const QFont caption = pickerFont(9.75, true);
+    const QFont normal = windowFont(8.25);
+    const QFont bold = windowFont(8.25, true);
+    const QFont boldUnderlined = windowFont(8.25, true, true);
+    const QFont caption = windowFont(9.75, true);
     const Qt::Alignment centred = Qt::AlignCenter;
 
     // Frames in the order that keeps each one's controls uncovered where their places overlap
     // (the sky frame's last rows run over the top of the port frame).
-    m_frame4 = makeFrame(this, QStringLiteral("Frame4"), twipsRect(8200, 7000, 3680, 1055));
-    m_frame1 = makeFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 4590, 3680, 2535));
-    m_frame3 = makeFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 3370, 3680, 1335));
-    m_frame2 = makeFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 290, 3680, 3255));
-    m_frame6 = makeFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
-    m_frame5 = makeFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
+    m_frame4 = addFrame(this, QStringLiteral("Frame4"), twipsRect(8200, 7000, 3680, 1055));
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 4590, 3680, 2535));
+    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 3370, 3680, 1335));
+    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 290, 3680, 3255));
+    m_frame6 = addFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
+    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
 
     m_labels[1] = makeLabel(m_frame6, 1, twipsRect(60, 100, 8150, 310), caption, centred);
     m_labels[2] = makeLabel(m_frame5, 2, twipsRect(30, 100, 3590, 310), caption, centred);
@@ -297,22 +276,22 @@ void DailyGraphWindow::applyColours() {
     setPalette(palette);
     setAutoFillBackground(true);
     for (QFrame* frame : {m_frame1, m_frame2, m_frame3, m_frame4, m_frame5, m_frame6}) {
-        paintControl(frame, window, text);
+        styleControl(frame, window, text);
     }
     for (std::size_t i = 1; i < m_labels.size(); ++i) {
         if (m_labels[i] != nullptr) {
             const bool boxed = i == 1 || i == 2 || i == 9 || i == 10 || i == 19 || i == 21;
-            paintControl(m_labels[i], boxed ? entryColour(m_state, 54) : window, text, boxed);
+            styleControl(m_labels[i], boxed ? entryColour(m_state, 54) : window, text, boxed);
         }
     }
     for (QRadioButton* option : {m_option1, m_option2, m_option3}) {
-        paintControl(option, window, text);
+        styleControl(option, window, text);
     }
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         paintCommand(m_commands[i], window, text);
     }
-    paintControl(m_list1, entryColour(m_state, 53), text, true);
-    paintControl(m_text4, entryColour(m_state, 59), entryColour(m_state, 60), true);
+    styleControl(m_list1, entryColour(m_state, 53), text, true);
+    styleControl(m_text4, entryColour(m_state, 59), entryColour(m_state, 60), true);
     update();
 }
 
@@ -321,21 +300,21 @@ void DailyGraphWindow::applyColours() {
 void DailyGraphWindow::retranslate() {
     setDailyToolTips();
     const Language language = m_state.language;
-    setWindowTitle(textIn(kTitle, language));
-    m_commands[1]->setText(textIn(kCommand1, language));
-    m_commands[3]->setText(textIn(kCommand3, language));
-    m_commands[5]->setText(textIn(kCommand5, language));
-    m_commands[6]->setText(textIn(kCommand6, language));
-    m_labels[3]->setText(textIn(kLabel3, language));
-    m_labels[5]->setText(textIn(kLabel5, language));
-    m_labels[8]->setText(textIn(kLabel8, language));
-    m_labels[11]->setText(textIn(kLabel11, language));
-    m_labels[12]->setText(textIn(kLabel12, language));
-    m_labels[13]->setText(textIn(kLabel13, language));
-    m_labels[14]->setText(textIn(kLabel14, language));
-    m_option1->setText(textIn(kOption1, language));
-    m_option2->setText(textIn(kOption2, language));
-    m_option3->setText(textIn(kOption3, language));
+    setWindowTitle(kTitle.in(language));
+    m_commands[1]->setText(kCommand1.in(language));
+    m_commands[3]->setText(kCommand3.in(language));
+    m_commands[5]->setText(kCommand5.in(language));
+    m_commands[6]->setText(kCommand6.in(language));
+    m_labels[3]->setText(kLabel3.in(language));
+    m_labels[5]->setText(kLabel5.in(language));
+    m_labels[8]->setText(kLabel8.in(language));
+    m_labels[11]->setText(kLabel11.in(language));
+    m_labels[12]->setText(kLabel12.in(language));
+    m_labels[13]->setText(kLabel13.in(language));
+    m_labels[14]->setText(kLabel14.in(language));
+    m_option1->setText(kOption1.in(language));
+    m_option2->setText(kOption2.in(language));
+    m_option3->setText(kOption3.in(language));
     setNavigationCaptions();
 }
 
@@ -343,7 +322,7 @@ void DailyGraphWindow::setDailyToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(on ? textIn(text, language) : QString());
+        widget->setToolTip(on ? text.in(language) : QString());
     };
     tip(m_commands[1], kTipCommand1);
     tip(m_commands[3], kTipCommand3);
@@ -369,15 +348,15 @@ void DailyGraphWindow::setPeriodToolTips() {
         previous = &kTipPreviousMonth;
         next = &kTipNextMonth;
     }
-    m_commands[2]->setToolTip(on ? textIn(*previous, language) : QString());
-    m_commands[4]->setToolTip(on ? textIn(*next, language) : QString());
+    m_commands[2]->setToolTip(on ? previous->in(language) : QString());
+    m_commands[4]->setToolTip(on ? next->in(language) : QString());
 }
 
 void DailyGraphWindow::setNavigationCaptions() {
     const Language language = m_state.language;
     const bool month = m_period == DailyPeriod::Month;
-    m_commands[2]->setText(textIn(month ? kPreviousMasculine : kPreviousFeminine, language));
-    m_commands[4]->setText(textIn(month ? kNextMasculine : kNextFeminine, language));
+    m_commands[2]->setText((month ? kPreviousMasculine : kPreviousFeminine).in(language));
+    m_commands[4]->setText((month ? kNextMasculine : kNextFeminine).in(language));
 }
 
 void DailyGraphWindow::showPortName() {
@@ -386,13 +365,13 @@ void DailyGraphWindow::showPortName() {
     m_labels[1]->setText(trimmed(port.name));
     if (subordinatePort()) {
         m_labels[9]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_labels[9]->setText(textIn(kSubordinated, language));
+        m_labels[9]->setText(kSubordinated.in(language));
         m_labels[10]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_labels[10]->setText(trimmed(port.referenceName));
         m_labels[10]->show();
     } else {
         m_labels[9]->setAlignment(Qt::AlignCenter);
-        m_labels[9]->setText(textIn(kMainStation, language));
+        m_labels[9]->setText(kMainStation.in(language));
         m_labels[10]->hide();
     }
 }
@@ -425,7 +404,7 @@ void DailyGraphWindow::showTideType() {
     if (formFactor < 0.25f) {
         type = &kSemidiurnal;
     }
-    m_labels[19]->setText(textIn(*type, language));
+    m_labels[19]->setText(type->in(language));
 }
 
 // ---- Activation and rebuilding -----------------------------------------------------------------
@@ -457,7 +436,7 @@ void DailyGraphWindow::activate() {
     }
     const std::array<bool, 3> refresh = flags.dailyRefreshFlags;
     if (refresh[0] || refresh[1] || refresh[2]) {
-        BusyPointer busy;
+        WaitCursor busy;
         m_recomputing = true;
         double day = m_state.dailyGraph.dailyGraphDate;
         if (day <= 0.0) {
@@ -681,7 +660,7 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
 }
 
 void DailyGraphWindow::recomputeChain() {
-    BusyPointer busy;
+    WaitCursor busy;
     m_recomputing = true;
     showDailyDate();
     showSky();
@@ -720,14 +699,12 @@ void DailyGraphWindow::chooseOtherDate() {
     if (m_calendar == nullptr) {
         if (!m_ownCalendar) {
             m_ownCalendar = std::make_unique<CalendarPicker>(
-                m_state, CalendarPickerKind::PerpetuelHorloger,
-                PickerServices{m_services.messages, m_services.help}, this);
+                m_state, CalendarPickerKind::PerpetuelHorloger, m_services, this);
         }
         m_calendar = m_ownCalendar.get();
     }
     m_calendar->setInstanceDate(m_shownDay);
-    const int result =
-        m_services.runDialog ? m_services.runDialog(*m_calendar) : m_calendar->exec();
+    const int result = m_services.run(*m_calendar);
     if (result == QDialog::Accepted) {
         setShownDay(midnightOf(m_calendar->instanceDate()));
         recomputeChain();
@@ -777,7 +754,7 @@ void DailyGraphWindow::chooseListLine(int row) {
     const std::optional<double> day = dayOfListLine(m_list.lines, row, m_bounds, m_state.language);
     if (day && *day != before) {
         setShownDay(*day);
-        BusyPointer busy;
+        WaitCursor busy;
         showDailyDate();
         showSky();
         if (!computeHeightsAndCurve()) {

@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "engine/day_sampling.h"
 #include "engine/tide_event_list.h"
+#include "ui/window_services.h"
 
 #include <QWidget>
 
@@ -25,21 +26,6 @@ namespace zephrune {
 
 struct AppState;
 class CalendarPicker;
-class Clock;
-class HelpService;
-class MessageService;
-
-// Shows a modal dialog and returns its result: `QDialog::exec` in the program; tests answer the
-// dialog and return.
-using DailyDialogRunner = std::function<int(QDialog&)>;
-
-// The outside services of the daily graph.
-struct DailyGraphServices {
-    MessageService& messages;
-    HelpService& help;
-    const Clock& clock;
-    DailyDialogRunner runDialog;
-};
 
 // The daily tide graph `Quotidienne`: a modeless window over the active port that shows the tide
 // curve of one day (the shown day), the high and low waters with their coefficients of the day,
@@ -61,7 +47,7 @@ struct DailyGraphServices {
 class DailyGraphWindow : public QWidget {
     Q_OBJECT
 public:
-    DailyGraphWindow(AppState& state, DailyGraphServices services, QWidget* parent = nullptr);
+    DailyGraphWindow(AppState& state, WindowServices services, QWidget* parent = nullptr);
     ~DailyGraphWindow() override;
 
     // The activation step (run by every activation of the window): captions, restoring from
@@ -149,7 +135,7 @@ private:
     bool subordinatePort() const;
 
     AppState& m_state;
-    DailyGraphServices m_services;
+    WindowServices m_services;
     CalendarPicker* m_calendar = nullptr;
     std::unique_ptr<CalendarPicker> m_ownCalendar;
 

@@ -229,7 +229,6 @@ ExportChoiceDialog::ExportChoiceDialog(ExportChoiceKind kind, AppState& state, H
     setObjectName(QString::fromLatin1(objectNameOf(kind)));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    installPickerFontSubstitutes();
     m_helpKey = new HelpKey(this, help, helpTopic(kind));
     m_anchoringSnapshot = m_state.preferences.anchoringExportOptions;
     buildUi();
@@ -242,7 +241,7 @@ ExportChoiceDialog::ExportChoiceDialog(ExportChoiceKind kind, AppState& state, H
 ExportChoiceDialog::~ExportChoiceDialog() = default;
 
 void ExportChoiceDialog::buildUi() {
-    const QFont font = pickerFont(8.25);
+    const QFont font = windowFont(8.25);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* frame = new QFrame(this);
@@ -253,7 +252,7 @@ void ExportChoiceDialog::buildUi() {
     auto makeLabel = [&](const QString& name) {
         auto* label = new QLabel(frame);
         label->setObjectName(name);
-        label->setFont(pickerFont(8.25, true));
+        label->setFont(windowFont(8.25, true));
         inner->addWidget(label);
         return label;
     };
@@ -340,23 +339,23 @@ void ExportChoiceDialog::connectSignals() {
 }
 
 void ExportChoiceDialog::applyColours() {
-    const QColor background = colourOf(m_state.colours[50]);
-    const QColor text = colourOf(m_state.colours[52]);
-    paintControl(this, background, text);
+    const QColor background = toQColor(m_state.colours[50]);
+    const QColor text = toQColor(m_state.colours[52]);
+    styleControl(this, background, text);
     for (QFrame* frame : findChildren<QFrame*>(QStringLiteral("Frame1"))) {
-        paintControl(frame, background, text);
+        styleControl(frame, background, text);
     }
     for (QLabel* label : {m_label1, m_label2}) {
         if (label != nullptr) {
-            paintControl(label, background, text);
+            styleControl(label, background, text);
         }
     }
     for (QCheckBox* box : m_boxes) {
-        paintControl(box, background, text);
+        styleControl(box, background, text);
     }
     for (QRadioButton* option : {m_option1, m_option2}) {
         if (option != nullptr) {
-            paintControl(option, background, text);
+            styleControl(option, background, text);
         }
     }
     paintCommand(m_command1, background, text);
@@ -371,24 +370,24 @@ void ExportChoiceDialog::retranslate() {
     const Language language = m_state.language;
     const bool tips = m_state.preferences.toolTipsOn;
     auto set = [&](QAbstractButton* button, const TextPair& caption, const TextPair* tip) {
-        button->setText(textIn(caption, language));
-        button->setToolTip(tips && tip != nullptr ? textIn(*tip, language) : QString());
+        button->setText(caption.in(language));
+        button->setToolTip(tips && tip != nullptr ? tip->in(language) : QString());
     };
     setWindowTitle(
-        textIn(m_kind == ExportChoiceKind::DailyGraph ? kTitleGraph : kTitleResults, language));
+        (m_kind == ExportChoiceKind::DailyGraph ? kTitleGraph : kTitleResults).in(language));
     set(m_command1, kExport, &kExportTip);
 
     switch (m_kind) {
     case ExportChoiceKind::Anchoring:
-        m_label1->setText(textIn(kAnchoringLabel1, language));
-        m_label2->setText(textIn(kAnchoringLabel2, language));
+        m_label1->setText(kAnchoringLabel1.in(language));
+        m_label2->setText(kAnchoringLabel2.in(language));
         for (std::size_t i = 0; i < m_boxes.size(); ++i) {
             set(m_boxes[i], kAnchoringBoxes[i].text.caption, &kAnchoringBoxes[i].text.tip);
         }
         break;
     case ExportChoiceKind::DailyGraph:
-        m_label1->setText(textIn(kGraphLabel1, language));
-        m_label2->setText(textIn(kGraphLabel2, language));
+        m_label1->setText(kGraphLabel1.in(language));
+        m_label2->setText(kGraphLabel2.in(language));
         set(m_option1, kLight, &kLightTip);
         set(m_option2, kNormal, &kNormalTip);
         set(m_boxes[0], kSun, &kSunTip);

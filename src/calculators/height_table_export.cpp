@@ -35,7 +35,7 @@ Status writeExtremes(ExportPieceWriter& out, const HeightReportInputs& in,
         return Status::failure(events.error(), events.detail());
     }
     for (const TideEvent& event : *events) {
-        out.bold(textIn(event.isHigh ? kHighWater : kLowWater, in.language));
+        out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
         QString line = QString::fromStdString(FormatTimeText(event.correctedTime, in.language)) +
                        QStringLiteral(" : ") +
                        QString::fromStdString(FormatHeightText(event.correctedHeight,
@@ -59,12 +59,12 @@ Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const
     const QChar separator = language == Language::French ? QLatin1Char(',') : QLatin1Char('.');
     ExportPieceWriter out;
     out.add(in.portName.trimmed() + kLine + kLine, PieceSize::Title, true, true);
-    out.add(textIn(kPeriod, language) + kLine, PieceSize::Title, true, false);
-    out.bold(textIn(kFrom, language));
+    out.add(kPeriod.in(language) + kLine, PieceSize::Title, true, false);
+    out.bold(kFrom.in(language));
     out.plain(dateTimeTextOf(table.start, in.displayZone, language) + kLine);
-    out.bold(textIn(kTo, language));
+    out.bold(kTo.in(language));
     out.plain(dateTimeTextOf(table.start + table.hours / 24.0, in.displayZone, language) + kLine);
-    out.bold(textIn(kIncrement, language));
+    out.bold(kIncrement.in(language));
     out.plain(heightIncrementText(in.increment, language).trimmed() + kLine + kLine);
 
     double currentDay = midnightOf(table.start);

@@ -49,7 +49,7 @@ QString heightUnitWord(float height, float heightUnitFactor, Language language) 
     } else {
         return QString();
     }
-    return textIn(std::fabs(height) <= 1.0f ? words->singular : words->plural, language);
+    return (std::fabs(height) <= 1.0f ? words->singular : words->plural).in(language);
 }
 
 QString heightValueText(float height, float heightUnitFactor, Language language, QChar separator) {
@@ -118,16 +118,15 @@ int heightListLineOfDate(const QStringList& lines, const QString& dateLine) {
 QString heightDurationText(int hours, Language language) {
     const int days = hours / 24;
     const int rest = hours - 24 * days;
-    return QString::number(days) + textIn(days > 1 ? kDays : kDay, language) +
-           QString::number(rest) + textIn(rest > 1 ? kHours : kHour, language);
+    return QString::number(days) + (days > 1 ? kDays : kDay).in(language) + QString::number(rest) +
+           (rest > 1 ? kHours : kHour).in(language);
 }
 
 QString heightIncrementText(int minutes, Language language) {
     const int hours = minutes / 60;
     const int rest = minutes % 60;
-    return QString::number(hours) + textIn(hours > 1 ? kHours : kHour, language) +
-           QLatin1Char(' ') + textIn(kAnd, language) + QString::number(rest) +
-           textIn(rest > 1 ? kMinutes : kMinute, language);
+    return QString::number(hours) + (hours > 1 ? kHours : kHour).in(language) + QLatin1Char(' ') +
+           kAnd.in(language) + QString::number(rest) + (rest > 1 ? kMinutes : kMinute).in(language);
 }
 
 QString heightPortTitle(const QString& portName, float displayZone, Language language) {
@@ -142,7 +141,7 @@ QString heightStartText(double start, Language language) {
 QString heightReadoutValue(const Outcome<float>& metres, float heightUnitFactor,
                            Language language) {
     if (!metres) {
-        return textIn(kUnavailable, language);
+        return kUnavailable.in(language);
     }
     const float height = *metres;
     const double hundredths =
@@ -163,7 +162,7 @@ QString heightBalloonReadout(double instant, const Outcome<float>& metres, float
     const DateTimeTexts texts = FormatDateTimeText(instant, 0.0f, language);
     return QStringLiteral("  ") + QString::fromStdString(texts.dateText).toUpper() +
            QStringLiteral("  ") + QString::fromStdString(texts.shortTimeText) +
-           QStringLiteral("  ") + QLatin1Char('\n') + textIn(kWaterHeight, language) +
+           QStringLiteral("  ") + QLatin1Char('\n') + kWaterHeight.in(language) +
            heightReadoutValue(metres, heightUnitFactor, language);
 }
 

@@ -2,10 +2,6 @@
 
 #include "engine/numeric.h"
 
-#include <QFontMetricsF>
-#include <QLabel>
-#include <QWidget>
-
 #include <array>
 #include <cmath>
 
@@ -34,7 +30,7 @@ QString monthName(int month, Language language) {
     if (month < 1 || month > 12) {
         return QString();
     }
-    return textIn(kMonths[static_cast<std::size_t>(month - 1)], language);
+    return kMonths[static_cast<std::size_t>(month - 1)].in(language);
 }
 
 QString zoneCaption(float displayZone, Language language) {
@@ -53,58 +49,6 @@ QString zoneCaption(float displayZone, Language language) {
                QStringLiteral("Min");
     }
     return QStringLiteral("U.T.C. ") + sign + hh + QStringLiteral(" : ") + mm;
-}
-
-QFont pickerFont(qreal points, bool bold, bool underline, const QString& family) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
-}
-
-void installPickerFontSubstitutes() {
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty()) {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-    }
-    if (QFont::substitutes(QStringLiteral("Tahoma")).isEmpty()) {
-        QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
-    }
-}
-
-void setFittedText(QLabel* label, const QString& text, qreal points) {
-    QFont font = label->font();
-    const qreal room = label->contentsRect().width() - 2.0 * label->margin() - 4.0;
-    for (qreal size = points; size >= 6.5; size -= 0.25) {
-        font.setPointSizeF(size);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= room) {
-            break;
-        }
-    }
-    label->setFont(font);
-    label->setText(text);
-}
-
-void paintControl(QWidget* widget, QColor background, QColor text, bool bordered) {
-    // A style sheet names a class of a namespace with "--" in place of "::"; a selector with "::"
-    // matches nothing, and the widget would keep the look of its parent.
-    const QString name = QString::fromLatin1(widget->metaObject()->className())
-                             .replace(QStringLiteral("::"), QStringLiteral("--"));
-    QString sheet = QStringLiteral("%1 { background-color: %2; color: %3; %4 }")
-                        .arg(name, background.name(), text.name(),
-                             bordered ? QStringLiteral("border: 1px solid #808080;") : QString());
-    widget->setStyleSheet(sheet);
-}
-
-void paintCommand(QWidget* button, QColor background, QColor text) {
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #808080;"
-                       " padding: 0px; }"
-                       "QPushButton:disabled { color: #8c8c8c; }"
-                       "QPushButton:pressed { background-color: %3; }"
-                       "QPushButton:focus { border: 1px solid %2; }")
-            .arg(background.name(), text.name(), background.darker(115).name()));
 }
 
 } // namespace zephrune

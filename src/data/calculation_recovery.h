@@ -1,10 +1,6 @@
 #pragma once
 
-#include <array>
 #include <functional>
-#include <map>
-#include <string>
-#include <string_view>
 
 // `CloseCalculationForms` and the pending unexpected error: the recovery after a calculation or
 // printing routine failed. The calculation windows close, the main window comes back, and its
@@ -13,23 +9,14 @@ namespace zephrune {
 
 class CalculationRecovery {
 public:
-    // The calculation windows, in the order they are closed.
-    static constexpr std::array<std::string_view, 7> kCalculationForms = {
-        "Quotidienne",     "CalculSeuil",        "TestImprimante",
-        "CalculMouillage", "ImpressionAnnuaire", "ImpressionFichierAnnuaire",
-        "HauteurParHeure"};
+    // What the recovery closes and shows: the calculation windows, each closed by its own unload
+    // handling in the fixed recovery order, then the main window cleared of its redraw flags and
+    // the controls-filling gate, and shown. The window layer sets it once.
+    void setRecoveryAction(std::function<void()> action) { m_action = std::move(action); }
 
-    // A calculation window says how it is closed (its own unload handling runs). `name` is one of
-    // `kCalculationForms`; a second registration replaces the first. An empty function removes it.
-    void setCloser(std::string_view name, std::function<void()> close);
-    // What the main window does last: clear its chart-redraw flags and the controls-filling gate,
-    // and show itself.
-    void setMainWindowReset(std::function<void()> reset) { m_mainWindowReset = std::move(reset); }
-
-    // `CloseCalculationForms`: marks the error pending, closes the registered calculation windows
-    // in order, then resets and shows the main window. Re-entrant calls (a closing window that
-    // fails again) only keep the error pending. A second error before the main window showed the
-    // first leaves one pending error.
+    // `CloseCalculationForms`: marks the error pending, then runs the recovery action. Re-entrant
+    // calls (a closing window that fails again) only keep the error pending. A second error before
+    // the main window showed the first leaves one pending error.
     void closeCalculationForms();
 
     // `UnexpectedErrorPending`: every caller tests it right after a computing routine and stops
@@ -42,8 +29,7 @@ public:
     bool editPortAfterError = false;
 
 private:
-    std::map<std::string, std::function<void()>, std::less<>> m_closers;
-    std::function<void()> m_mainWindowReset;
+    std::function<void()> m_action;
     bool m_pending = false;
     bool m_closing = false;
 };

@@ -2,11 +2,12 @@
 
 #include "app/chart_control_window.h"
 #include "app/password_prompt.h"
-#include "app/twips.h"
 #include "data/colour_scheme.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "platform/scripted_message_service.h"
+#include "ui/scripted_services.h"
+#include "ui/twips.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,8 @@ class ChartViewTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     DataPaths paths;
-    ScriptedMessageService messages;
+    ScriptedServices scripted;
+    ScriptedMessageService& messages = scripted.messages;
     ScriptedPasswordPrompt prompt;
     ProtectedAccess access;
     std::function<void(ChartControlWindow&)> answer;
@@ -125,18 +127,17 @@ protected:
                    {{{-4.8f, 48.0f, -4.2f, 48.7f}}, {{-8.0f, 43.5f, -2.0f, 43.4f}}});
         writeCoast(paths.chartsFolder + "/Monde    .dat", {{{-10.0f, 0.0f, 10.0f, 0.0f}}});
 
-        ChartView::Services services{
-            messages,
-            [this] { return RequireProtectedAccess(access, prompt, nullptr, Language::English); },
-            [this](QDialog& d) {
-                auto* w = dynamic_cast<ChartControlWindow*>(&d);
-                EXPECT_NE(w, nullptr);
-                if (w != nullptr && answer) {
-                    answer(*w);
-                }
-                return d.result();
-            }};
-        view = std::make_unique<ChartView>(paths, services);
+        scripted.runDialog = [this](QDialog& d) {
+            auto* w = dynamic_cast<ChartControlWindow*>(&d);
+            EXPECT_NE(w, nullptr);
+            if (w != nullptr && answer) {
+                answer(*w);
+            }
+            return d.result();
+        };
+        view = std::make_unique<ChartView>(paths, scripted.services(), [this] {
+            return RequireProtectedAccess(access, prompt, nullptr, Language::English);
+        });
         view->setLanguage(Language::English);
         view->setPorts({
             {"Brest", 48.383, 4.495, 1, true, true},      // 0
@@ -548,9 +549,9 @@ int countColour(const QImage& image, QColor colour) {
 // The shipped charts, read where the source tree keeps them (nothing is written).
 TEST(ShippedCharts, WorldAndRegionalChartsShowCoastAndPorts) {
     const DataPaths shipped = DataPaths::under(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
-    ScriptedMessageService messages;
-    ChartView view(shipped,
-                   {messages, [] { return false; }, [](QDialog& d) { return d.result(); }});
+    ScriptedServices scripted;
+    scripted.runDialog = [](QDialog& d) { return d.result(); };
+    ChartView view(shipped, scripted.services(), [] { return false; });
     view.setPorts({
         {"Brest", 48.383, 4.495, 1, true, true},
         {"Reykjavik", 64.15, 21.94, 2, true, true},
@@ -587,7 +588,7 @@ TEST(ShippedCharts, WorldAndRegionalChartsShowCoastAndPorts) {
         // Brest lies on the coast: coastline within a few pixels of its dot.
         EXPECT_TRUE(colourAround(image, view.portPoint(0) / 15.0, colours.coastline, 4)) << c.chart;
     }
-    EXPECT_EQ(messages.requests().size(), 0u);
+    EXPECT_EQ(scripted.messages.requests().size(), 0u);
 }
 
 TEST(ChartAdapters, PortListColoursAndSettings) {

@@ -5,9 +5,8 @@
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/preferences.h"
-#include "platform/clock.h"
-#include "platform/scripted_help_service.h"
-#include "platform/scripted_message_service.h"
+#include "ui/scripted_services.h"
+#include "ui/window_shell.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -17,6 +16,15 @@
 
 namespace zephrune {
 namespace {
+
+// The splash ends at once; any other dialog is left unanswered.
+int finishSplash(QDialog& dialog) {
+    if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+        splash->show();
+        splash->finish();
+    }
+    return dialog.result();
+}
 
 // The main window's chart on a data folder filled from the shipped data: it takes the stored
 // settings once the start-up has loaded them, and a legend moved with the mouse is saved.
@@ -32,22 +40,12 @@ TEST(ChartWiring, LegendMovedWithTheMouseIsSavedInThePreferences) {
     stored.legendPosition = {600.0f, 450.0f};
     ASSERT_TRUE(SavePreferences(state.paths, stored).ok());
 
-    ScriptedMessageService messages;
-    ScriptedHelpService help;
-    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 0};
-    MainWindow window(state, MainWindowServices{messages, help, clock, [](QDialog& dialog) {
-                                                    if (auto* splash =
-                                                            qobject_cast<SplashWindow*>(&dialog)) {
-                                                        splash->show();
-                                                        splash->finish();
-                                                    }
-                                                    return dialog.result();
-                                                }});
-    ChartView* chart = installChartView(
-        window, state, messages, [] { return true; },
-        [](QDialog& dialog) { return dialog.result(); });
-    window.startupHooks().selectStoredChart = [chart] { chart->selectChart(1); };
-    loadChartAtStartup(window, *chart, state);
+    ScriptedServices scripted;
+    scripted.runDialog = finishSplash;
+    MainWindow window(state, scripted.services());
+    ChartView* chart = installChartView(window.shell(), state, scripted.services());
+    QObject::connect(&window.shell(), &WindowShell::storedChartSelecting, chart,
+                     [chart] { chart->selectChart(1); });
     window.runLoadStep();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -81,21 +79,10 @@ TEST(ChartWiring, TooltipMenuEntriesReachTheChart) {
     ASSERT_TRUE(SaveLanguage(state.paths, Language::English).ok());
     ASSERT_TRUE(SavePreferences(state.paths, defaultPreferences(state.paths)).ok());
 
-    ScriptedMessageService messages;
-    ScriptedHelpService help;
-    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 0};
-    MainWindow window(state, MainWindowServices{messages, help, clock, [](QDialog& dialog) {
-                                                    if (auto* splash =
-                                                            qobject_cast<SplashWindow*>(&dialog)) {
-                                                        splash->show();
-                                                        splash->finish();
-                                                    }
-                                                    return dialog.result();
-                                                }});
-    ChartView* chart = installChartView(
-        window, state, messages, [] { return true; },
-        [](QDialog& dialog) { return dialog.result(); });
-    loadChartAtStartup(window, *chart, state);
+    ScriptedServices scripted;
+    scripted.runDialog = finishSplash;
+    MainWindow window(state, scripted.services());
+    ChartView* chart = installChartView(window.shell(), state, scripted.services());
     window.runLoadStep();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -11,8 +11,10 @@
 #include "data/preferences.h"
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
+#include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "ui/window_shell.h"
 
 #include <QAction>
 #include <QDir>
@@ -36,13 +38,18 @@ public:
         state.paths = DataPaths::under(dataFolder);
         QDir().mkpath(state.paths.portsFolder);
         SaveLanguage(state.paths, Language::English);
-        window = std::make_unique<MainWindow>(
-            state,
-            MainWindowServices{messages, help, clock, [this](QDialog& d) { return answer(d); }});
-        guard = new GuardCommands(
-            *window, state,
-            {messages, help, prompt, chooser, [this](QDialog& d) { return answer(d); }});
-        guard->redrawChart = [this] { ++chartRedraws; };
+        const WindowServices services{messages,
+                                      help,
+                                      clock,
+                                      clipboard,
+                                      prompt,
+                                      chooser,
+                                      [this](QDialog& d) { return answer(d); }};
+        window = std::make_unique<MainWindow>(state, services);
+        guard = installGuardCommands(window->shell(), state, services);
+        // The chart redraws on every change of the colour table.
+        QObject::connect(&window->shell(), &WindowShell::coloursChanged, guard,
+                         [this] { ++chartRedraws; });
     }
 
     int answer(QDialog& dialog) {
@@ -66,6 +73,7 @@ public:
     AppState state;
     ScriptedMessageService messages;
     ScriptedHelpService help;
+    ScriptedClipboardService clipboard;
     ScriptedPasswordPrompt prompt;
     ScriptedColourChooser chooser;
     FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
@@ -115,7 +123,7 @@ TEST(GuardCommands, GuardedCommandRunsOnlyAfterTheRightPasswordAskedOncePerRun) 
     run.start();
     EXPECT_FALSE(run.window->shellState().protectedAccessGranted);
     int exports = 0;
-    run.window->setCommand("ExporterPort", [&] { ++exports; });
+    run.window->setCommand(CommandId::ExporterPort, [&] { ++exports; });
 
     run.prompt.queue(std::nullopt); // Escape in the check window
     run.trigger("ExporterPort");
@@ -152,13 +160,13 @@ TEST(GuardCommands, CalculationFailureShowsTheErrorWindowOnceAndEditOpensThePort
     run.state.portList.entries = {brest};
     run.state.preferences.activePortIndex = 1;
     int descriptions = 0;
-    run.window->setCommand("DescriptionPort", [&] { ++descriptions; });
+    run.window->setCommand(CommandId::DescriptionPort, [&] { ++descriptions; });
 
     // A daily graph is open; its computation fails twice before the main window is activated.
     QWidget daily;
     daily.show();
     int dailyCloses = 0;
-    run.state.recovery.setCloser("Quotidienne", [&] {
+    run.window->windows().setCloser(WindowId::Quotidienne, [&] {
         ++dailyCloses;
         daily.close();
     });
@@ -207,7 +215,7 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
     GuardRun run(dir.path());
     run.start();
     int closed = 0;
-    run.guard->secondaryWindows().setCloser("Quotidienne", [&] { ++closed; });
+    run.window->windows().setCloser(WindowId::Quotidienne, [&] { ++closed; });
     const auto windowColour = [&] {
         return run.window->findChild<QWidget*>("ClientArea")->palette().color(QPalette::Window);
     };
@@ -301,24 +309,6 @@ TEST(GuardCommands, RightsNameProgramAndDataLicencesInBothLanguages) {
         }
         EXPECT_EQ(text.contains("Modified"), language == Language::English);
     }
-}
-
-TEST(SecondaryWindows, UnloadInTheFixedOrderWithThePrintingWindowsFlagged) {
-    SecondaryWindows windows;
-    QStringList closed;
-    QList<bool> flagged;
-    for (const char* name :
-         {"ImpressionAnnuaire", "CalendrierSeuil", "Quotidienne", "CalculMouillage"}) {
-        windows.setCloser(name, [&, name] {
-            closed.append(name);
-            flagged.append(windows.unloadingWindows());
-        });
-    }
-    windows.unloadAll();
-    EXPECT_EQ(closed, QStringList({"CalculMouillage", "Quotidienne", "CalendrierSeuil",
-                                   "ImpressionAnnuaire"}));
-    EXPECT_EQ(flagged, QList<bool>({false, false, false, true}));
-    EXPECT_FALSE(windows.unloadingWindows());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/qt_help_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "ui/scripted_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,8 +76,9 @@ public:
         QDir().mkpath(state.paths.portsFolder);
         HelpService& helpService = realHelp != nullptr ? *realHelp : help;
         window = std::make_unique<MainWindow>(
-            state, MainWindowServices{messages, helpService, clock,
-                                      [this](QDialog& d) { return answer(d); }});
+            state, WindowServices{other.messages, helpService, clock, other.clipboard,
+                                  other.passwordPrompt, other.colourChooser,
+                                  [this](QDialog& d) { return answer(d); }});
     }
 
     int answer(QDialog& dialog) {
@@ -119,8 +121,10 @@ public:
     }
 
     AppState state;
-    ScriptedMessageService messages;
-    ScriptedHelpService help;
+    // The services the main window does not script here.
+    ScriptedServices other;
+    ScriptedMessageService& messages = other.messages;
+    ScriptedHelpService& help = other.help;
     FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
     QStringList dialogs;
     std::unique_ptr<MainWindow> window;
@@ -270,7 +274,7 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     other.languageChanges = 0;
     run.help.openTopic(2);
     ASSERT_TRUE(run.help.isOpen());
-    QSignalSpy switched(run.window.get(), &MainWindow::languageSwitched);
+    QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
     run.window->menuEntry("French")->trigger();
     EXPECT_EQ(run.menu("Fin"), "&Quit"); // nothing before the chain has run
     ASSERT_TRUE(switched.wait(3000));
@@ -307,7 +311,7 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     // nothing is written on the way out.
     run.help.openContents();
     const auto before = folderContents(dir.path());
-    QSignalSpy ended(run.window.get(), &MainWindow::programEnded);
+    QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
     run.window->menuEntry("Fin")->trigger();
     EXPECT_FALSE(run.window->programEnding());
     ASSERT_TRUE(ended.wait(3000));
@@ -333,7 +337,7 @@ TEST(MainWindowStart, ExitClosesTheRealHelpWindow) {
     ASSERT_FALSE(helpWindow.isNull());
     EXPECT_TRUE(helpWindow->isVisible());
 
-    QSignalSpy ended(run.window.get(), &MainWindow::programEnded);
+    QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
     run.window->menuEntry("Fin")->trigger();
     ASSERT_TRUE(ended.wait(3000));
     EXPECT_TRUE(helpWindow.isNull());
@@ -354,7 +358,7 @@ TEST(MainWindowStart, CloseButtonRunsTheExitChain) {
     run.state.tideGaugeFolder.station = "Port Tudy";
     run.messages.clear();
     run.messages.queue(MessageAnswer::No);
-    QSignalSpy ended(run.window.get(), &MainWindow::programEnded);
+    QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
     EXPECT_FALSE(run.window->close());
     ASSERT_EQ(run.messages.requests().size(), 1u);
     EXPECT_EQ(run.messages.requests()[0].title, "AVERTISSEMENT IMPORTANT");
@@ -403,7 +407,7 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
 
     // While the controls are being filled (before the first activation), the language entries
     // do nothing.
-    QSignalSpy switched(run.window.get(), &MainWindow::languageSwitched);
+    QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
     run.window->menuEntry("French")->trigger();
     EXPECT_FALSE(switched.wait(400));
     run.window->show();

@@ -1,7 +1,6 @@
 #include "app/port_lists.h"
 
 #include "app/port_description.h"
-#include "app/shell_state.h"
 #include "app/zone_list.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
@@ -9,6 +8,8 @@
 #include "platform/clock.h"
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_message_service.h"
+#include "ui/scripted_services.h"
+#include "ui/shell_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,6 +162,7 @@ struct Panel {
 class PortListsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_scripted.clock.setOffsetSeconds(2 * 3600);
         ASSERT_TRUE(m_dir.isValid());
         m_state.paths = DataPaths::under(m_dir.path());
         ASSERT_TRUE(QDir().mkpath(m_state.paths.portsFolder));
@@ -210,9 +212,9 @@ protected:
     void build(Language language = Language::French) {
         m_state.language = language;
         m_panel = std::make_unique<Panel>(language);
-        m_lists = std::make_unique<PortLists>(
-            m_state, m_shell, PortLists::Services{m_messages, m_clipboard, m_clock},
-            PortLists::Widgets::find(&m_panel->root), PortLists::Hooks{});
+        m_lists = std::make_unique<PortLists>(m_state, m_shell, services(),
+                                              PortLists::Widgets::find(&m_panel->root),
+                                              PortLists::Hooks{});
     }
 
     void activate(int index) {
@@ -225,9 +227,13 @@ protected:
     QTemporaryDir m_dir;
     AppState m_state;
     ShellState m_shell;
-    ScriptedMessageService m_messages;
-    ScriptedClipboardService m_clipboard;
-    FakeClock m_clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
+    // The clock stands at 21 June 2026, 12:00 UTC, in a computer two hours east of Greenwich.
+    ScriptedServices m_scripted;
+    ScriptedMessageService& m_messages = m_scripted.messages;
+    ScriptedClipboardService& m_clipboard = m_scripted.clipboard;
+    FakeClock& m_clock = m_scripted.clock;
+
+    WindowServices services() { return m_scripted.services(); }
     std::unique_ptr<Panel> m_panel;
     std::unique_ptr<PortLists> m_lists;
 };
@@ -558,8 +564,8 @@ TEST_F(PortListsTest, CommonDisplayZoneIsKeptAcrossARestart) {
     Panel panel(Language::French);
     panel.check1->setChecked(true); // restored by the start-up from the preferences
     ShellState shell;
-    PortLists lists(restarted, shell, PortLists::Services{m_messages, m_clipboard, m_clock},
-                    PortLists::Widgets::find(&panel.root), PortLists::Hooks{});
+    PortLists lists(restarted, shell, services(), PortLists::Widgets::find(&panel.root),
+                    PortLists::Hooks{});
     lists.selectStoredChart();
     EXPECT_EQ(restarted.activePort.port.name, "Bravo");
     EXPECT_EQ(restarted.activePort.port.displayZone, -0.25f);

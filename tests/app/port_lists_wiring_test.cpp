@@ -7,10 +7,7 @@
 #include "data/data_folder.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
-#include "platform/clock.h"
-#include "platform/scripted_clipboard_service.h"
-#include "platform/scripted_help_service.h"
-#include "platform/scripted_message_service.h"
+#include "ui/scripted_services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,29 +29,28 @@ namespace {
 class ShippedDataRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_scripted.clock.setOffsetSeconds(2 * 3600);
         ASSERT_TRUE(m_dir.isValid());
         const FillReport fill =
             fillDataFolder(m_dir.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
         ASSERT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
         m_state.paths = DataPaths::under(m_dir.path());
         ASSERT_TRUE(SaveLanguage(m_state.paths, Language::French).ok());
-        m_window = std::make_unique<MainWindow>(
-            m_state,
-            MainWindowServices{m_messages, m_help, m_clock, [](QDialog& dialog) {
-                                   if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
-                                       splash->show();
-                                       splash->finish();
-                                   }
-                                   return dialog.result();
-                               }});
-        m_chart = new ChartView(m_state.paths, {m_messages, [] { return true; },
-                                                [](QDialog& dialog) { return dialog.result(); }});
+        m_scripted.runDialog = [](QDialog& dialog) {
+            if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+                splash->show();
+                splash->finish();
+            }
+            return dialog.result();
+        };
+        m_window = std::make_unique<MainWindow>(m_state, m_scripted.services());
+        m_chart = new ChartView(m_state.paths, m_scripted.services(), [] { return true; });
         m_window->setChartView(m_chart);
-        m_lists = installPortLists(*m_window, m_state, {m_messages, m_clipboard, m_clock}, m_chart);
+        m_lists = installPortLists(m_window->shell(), m_state, m_scripted.services(), m_chart);
     }
 
     void start() {
-        m_window->setCommand(QStringLiteral("TheDay"), [] {});
+        m_window->setCommand(CommandId::TheDay, [] {});
         m_window->runLoadStep();
         m_window->show();
         m_window->activate();
@@ -67,10 +63,9 @@ protected:
 
     QTemporaryDir m_dir;
     AppState m_state;
-    ScriptedMessageService m_messages;
-    ScriptedHelpService m_help;
-    ScriptedClipboardService m_clipboard;
-    FakeClock m_clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
+    // The clock stands at 21 June 2026, 12:00 UTC, in a computer two hours east of Greenwich.
+    ScriptedServices m_scripted;
+    ScriptedMessageService& m_messages = m_scripted.messages;
     std::unique_ptr<MainWindow> m_window;
     ChartView* m_chart = nullptr;
     std::unique_ptr<PortLists> m_lists;
@@ -194,7 +189,7 @@ TEST_F(ShippedDataRun, FollowingTheComputerZoneStoresItsChangeInThePortRecord) {
     EXPECT_EQ(m_state.activePort.port.displayZone, 2.0f);
     // Summer time ends on the computer: the next ticks follow it.
     m_window->clockTick();
-    m_clock.setOffsetSeconds(3600);
+    m_scripted.clock.setOffsetSeconds(3600);
     m_window->clockTick();
     EXPECT_EQ(m_state.activePort.port.displayZone, 1.0f);
     EXPECT_EQ(m_window->findChild<QComboBox*>(QStringLiteral("Combo2"))->currentIndex(), 48);

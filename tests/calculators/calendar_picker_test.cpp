@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "ui/scripted_services.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +44,7 @@ protected:
 
     // Shows a picker of `kind` opened on `date`, active and with its activation step run.
     CalendarPicker& open(double date, CalendarPickerKind kind = CalendarPickerKind::Hauteur) {
-        picker = std::make_unique<CalendarPicker>(state, kind, PickerServices{messages, help});
+        picker = std::make_unique<CalendarPicker>(state, kind, scripted.services());
         picker->setInstanceDate(date);
         picker->show();
         picker->activateWindow();
@@ -99,8 +100,9 @@ protected:
     static void settle() { QCoreApplication::processEvents(); }
 
     AppState state;
-    ScriptedMessageService messages;
-    ScriptedHelpService help;
+    ScriptedServices scripted;
+    ScriptedMessageService& messages = scripted.messages;
+    ScriptedHelpService& help = scripted.help;
     std::unique_ptr<CalendarPicker> picker;
 };
 
@@ -363,7 +365,7 @@ TEST_F(CalendarPickerTest, ExecReturnsTheOutcomeAndF1OpensTheHelpTopic) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CalendarPicker p(state, c.kind, PickerServices{messages, help});
+        CalendarPicker p(state, c.kind, scripted.services());
         EXPECT_EQ(p.objectName(), QString::fromLatin1(c.name));
         EXPECT_EQ(p.size(), c.size);
         p.setInstanceDate(jd(2026, 6, 21, 10, 0));
@@ -411,7 +413,7 @@ TEST_F(CalendarPickerTest, ToolTipsFollowTheWindowAndTheOption) {
     for (const Case& c : cases) {
         state.language = c.language;
         state.preferences.toolTipsOn = c.on;
-        CalendarPicker p(state, c.kind, PickerServices{messages, help});
+        CalendarPicker p(state, c.kind, scripted.services());
         p.setSillMode(c.mode);
         p.setInstanceDate(jd(2026, 6, 21));
         p.show();
@@ -447,7 +449,7 @@ TEST_F(CalendarPickerTest, RetranslatesLiveAndRenders) {
     const QImage night = picker->grab().toImage();
     night.save(QStringLiteral("/tmp/zephrune_calendar_en_night.png"));
     // The window background is entry 50 of the night scheme.
-    EXPECT_EQ(night.pixelColor(3, 3), colourOf(state.colours[50]));
+    EXPECT_EQ(night.pixelColor(3, 3), toQColor(state.colours[50]));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "ui/scripted_services.h"
 
 #include <QApplication>
 #include <QImage>
@@ -34,7 +35,7 @@ protected:
     }
 
     ClockPicker& open(double start, ClockPickerKind kind = ClockPickerKind::Hauteur) {
-        clock = std::make_unique<ClockPicker>(state, kind, start, PickerServices{messages, help});
+        clock = std::make_unique<ClockPicker>(state, kind, start, scripted.services());
         clock->show();
         clock->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(clock.get()));
@@ -58,8 +59,9 @@ protected:
     }
 
     AppState state;
-    ScriptedMessageService messages;
-    ScriptedHelpService help;
+    ScriptedServices scripted;
+    ScriptedMessageService& messages = scripted.messages;
+    ScriptedHelpService& help = scripted.help;
     std::unique_ptr<ClockPicker> clock;
 };
 

@@ -8,6 +8,8 @@
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/test_ports.h"
+#include "ui/scripted_services.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -25,16 +27,6 @@ namespace {
 
 // Sunday 21 June 2026 at 0 h: 9,668 days after 2000-01-01 0 h (JD 2451544.5).
 constexpr double kSunday21June2026 = 2461212.5;
-constexpr double kDegree = 3.14159265358979 / 180.0;
-
-// A clock that never moves.
-class StillClock : public Clock {
-public:
-    QDateTime utcNow() const override {
-        return QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC);
-    }
-    QDateTime localNow() const override { return utcNow(); }
-};
 
 // The daily graph of a port with Z0 2 m and M2 1.5 m at Brest's place, with its exports.
 class DailyGraphExportsTest : public ::testing::Test {
@@ -45,24 +37,7 @@ protected:
         ApplyColourScheme(state.colours, 0.0f);
         applyUserColours(state.colours, state.preferences);
 
-        PortListEntry entry;
-        entry.name = "Testport";
-        entry.database = PortDatabaseId::BuiltIn;
-        entry.referenceDatabase = PortDatabaseId::BuiltIn;
-        entry.kind = PortRecordKind::Main;
-        entry.listPosition = 1;
-        state.portList.entries = {entry};
-        state.preferences.activePortIndex = 1;
-        PortData port;
-        port.name = entry.name;
-        port.referenceName = entry.name;
-        port.tenTable.meanLevel = 200.0f;
-        port.tenTable.amplitudes[4] = 1500.0f;
-        port.constituents = setFromTenTable(port.tenTable);
-        state.activePort.port = port;
-        state.activePort.hasHarmonicData = true;
-        state.activePort.observerLatitude = static_cast<float>(48.383 * kDegree);
-        state.activePort.observerLongitude = static_cast<float>(4.495 * kDegree);
+        testing::useTestPort(state, testing::TestPortKind::M2Only);
     }
 
     DailyGraphWindow& open(DailyPeriod period) {
@@ -70,11 +45,12 @@ protected:
         state.dailyGraph.dailyGraphDate = kSunday21June2026;
         state.recalculation.dailyRecomputeNeeded = true;
         state.recalculation.dailyRefreshFlags = {true, true, true};
-        window = std::make_unique<DailyGraphWindow>(
-            state, DailyGraphServices{messages, help, clock,
-                                      [](QDialog& dialog) { return dialog.exec(); }});
+        // The clock stands at 21 June 2026, 12:00 UTC.
+        window = std::make_unique<DailyGraphWindow>(state, scripted.services());
         window->activate();
-        exports = DailyGraphExports::attach(*window, state, {clipboard, help, answer()});
+        WindowServices exportServices = scripted.services();
+        exportServices.runDialog = answer();
+        exports = DailyGraphExports::attach(*window, state, exportServices);
         return *window;
     }
 
@@ -101,10 +77,10 @@ protected:
 
     QTemporaryDir folder;
     AppState state;
-    ScriptedMessageService messages;
-    ScriptedHelpService help;
-    ScriptedClipboardService clipboard;
-    StillClock clock;
+    ScriptedServices scripted;
+    ScriptedMessageService& messages = scripted.messages;
+    ScriptedHelpService& help = scripted.help;
+    ScriptedClipboardService& clipboard = scripted.clipboard;
     std::unique_ptr<DailyGraphWindow> window;
     DailyGraphExports* exports = nullptr;
     std::function<void(ExportChoiceDialog&)> choose;

@@ -8,6 +8,8 @@
 #include "platform/clock.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/test_ports.h"
+#include "ui/scripted_services.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -28,9 +30,8 @@ namespace {
 // 9,668 days later; 31 January 2026 is 9,527 days later.
 constexpr double kSunday21June2026 = 2461212.5;
 constexpr double kJan31st2026 = 2461071.5;
-constexpr double kDegree = 3.14159265358979 / 180.0;
 
-enum class Kind { M2Only, ConstantOnly, Subordinate };
+using Kind = testing::TestPortKind;
 
 class DailyGraphWindowTest : public ::testing::Test {
 protected:
@@ -41,50 +42,8 @@ protected:
         applyUserColours(state.colours, state.preferences);
     }
 
-    // One port in the list, active. M2 only: Z0 2 m, M2 1.5 m. Constant only: Z0 2.5 m and no
-    // constituent. Subordinate: high waters 1 h later and 0.5 m higher, low waters 30 min later,
-    // than a main port whose tide is K1 alone (one high and one low water a day).
     void usePort(Kind kind, float displayZone = 0.0f) {
-        PortListEntry entry;
-        entry.name = kind == Kind::Subordinate ? "Anse du Test" : "Testport";
-        entry.database = PortDatabaseId::BuiltIn;
-        entry.referenceDatabase = PortDatabaseId::BuiltIn;
-        entry.kind =
-            kind == Kind::Subordinate ? PortRecordKind::ForeignSubordinate : PortRecordKind::Main;
-        entry.listPosition = 1;
-        state.portList.entries = {entry};
-        state.preferences.activePortIndex = 1;
-
-        PortData port;
-        port.name = entry.name;
-        port.referenceName = kind == Kind::Subordinate ? "Diurnal Main" : entry.name;
-        port.constituentZone = 0.0f;
-        port.displayZone = displayZone;
-        port.latitude = 48.383f;
-        port.longitude = 4.495f;
-        TenConstituentTable ten;
-        switch (kind) {
-        case Kind::M2Only:
-            ten.meanLevel = 200.0f;
-            ten.amplitudes[4] = 1500.0f;
-            break;
-        case Kind::ConstantOnly:
-            ten.meanLevel = 250.0f;
-            break;
-        case Kind::Subordinate:
-            ten.meanLevel = 200.0f;
-            ten.amplitudes[1] = 1000.0f;
-            port.foreign.hwTimeMinutes = 60.0f;
-            port.foreign.hwHeightOffset = 0.5f;
-            port.foreign.lwTimeMinutes = 30.0f;
-            break;
-        }
-        port.tenTable = ten;
-        port.constituents = setFromTenTable(ten);
-        state.activePort.port = port;
-        state.activePort.hasHarmonicData = kind != Kind::ConstantOnly;
-        state.activePort.observerLatitude = 48.383f * static_cast<float>(kDegree);
-        state.activePort.observerLongitude = 4.495f * static_cast<float>(kDegree);
+        testing::useTestPort(state, kind, displayZone);
     }
 
     DailyGraphWindow& open(double day, DailyPeriod period = DailyPeriod::Day) {
@@ -92,8 +51,7 @@ protected:
         state.dailyGraph.dailyGraphDate = day;
         state.recalculation.dailyRecomputeNeeded = true;
         state.recalculation.dailyRefreshFlags = {true, true, true};
-        window = std::make_unique<DailyGraphWindow>(
-            state, DailyGraphServices{messages, help, clock, runner});
+        window = std::make_unique<DailyGraphWindow>(state, scripted.services());
         window->activate();
         return *window;
     }
@@ -123,10 +81,11 @@ protected:
 
     QTemporaryDir folder;
     AppState state;
-    ScriptedMessageService messages;
-    ScriptedHelpService help;
-    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC)};
-    DailyDialogRunner runner = [](QDialog& dialog) { return dialog.exec(); };
+    ScriptedServices scripted;
+    ScriptedMessageService& messages = scripted.messages;
+    ScriptedHelpService& help = scripted.help;
+    FakeClock& clock = scripted.clock;
+    DialogRunner& runner = scripted.runDialog;
     std::unique_ptr<DailyGraphWindow> window;
 };
 
@@ -343,13 +302,12 @@ TEST_F(DailyGraphWindowTest, ACurveThatCannotBeDrawnClosesTheWindowAndLeavesTheE
     state.activePort.port.tenTable = annual;
     state.activePort.port.constituents = setFromTenTable(annual);
     bool closed = false;
-    state.recovery.setCloser("Quotidienne", [&closed] { closed = true; });
+    state.recovery.setRecoveryAction([&closed] { closed = true; });
     QString failure;
     state.dailyGraph.dailyGraphDate = kSunday21June2026;
     state.recalculation.dailyRecomputeNeeded = true;
     state.recalculation.dailyRefreshFlags = {true, true, true};
-    window = std::make_unique<DailyGraphWindow>(state,
-                                                DailyGraphServices{messages, help, clock, runner});
+    window = std::make_unique<DailyGraphWindow>(state, scripted.services());
     QObject::connect(window.get(), &DailyGraphWindow::calculationFailed,
                      [&failure](const QString& detail) { failure = detail; });
     window->show();
@@ -359,7 +317,7 @@ TEST_F(DailyGraphWindowTest, ACurveThatCannotBeDrawnClosesTheWindowAndLeavesTheE
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(window->drawing(), nullptr); // nothing was drawn
-    state.recovery.setCloser("Quotidienne", {});
+    state.recovery.setRecoveryAction({});
 }
 
 TEST_F(DailyGraphWindowTest, TheWindowTakesTheNightColours) {
@@ -381,21 +339,17 @@ TEST_F(DailyGraphWindowTest, TheDayCommandOpensTheGraphOnTheConfirmedDate) {
     usePort(Kind::M2Only, 2.0f);
     QWidget owner;
     bool confirm = false;
-    DailyGraphCommand command(state,
-                              DailyGraphServices{messages, help, clock,
-                                                 [&confirm](QDialog& dialog) {
-                                                     dialog.show();
-                                                     QPushButton* button =
-                                                         dialog.findChild<QPushButton*>(
-                                                             confirm ? QStringLiteral("Command2")
+    runner = [&confirm](QDialog& dialog) {
+        dialog.show();
+        QPushButton* button = dialog.findChild<QPushButton*>(confirm ? QStringLiteral("Command2")
                                                                      : QStringLiteral("Command3"));
-                                                     EXPECT_NE(button, nullptr);
-                                                     if (button != nullptr) {
-                                                         button->click();
-                                                     }
-                                                     return dialog.result();
-                                                 }},
-                              &owner);
+        EXPECT_NE(button, nullptr);
+        if (button != nullptr) {
+            button->click();
+        }
+        return dialog.result();
+    };
+    DailyGraphCommand command(state, scripted.services(), &owner);
 
     state.dailyGraph.dailyGraphDate = kJan31st2026;
     command.run(); // cancelled: nothing opens, the day stays

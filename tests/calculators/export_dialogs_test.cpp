@@ -198,7 +198,7 @@ TEST_F(ExportDialogsTest, SillAndHeightDialogs) {
 TEST_F(ExportDialogsTest, DialogsTakeTheWindowColourOfTheTableWhateverTheirOwner) {
     // Night colours, and an owner of another look: the dialog's own background is entry 50.
     ApplyColourScheme(state.colours, 1.0f);
-    const QColor expected = colourOf(state.colours[50]);
+    const QColor expected = toQColor(state.colours[50]);
     QWidget owner;
     owner.setStyleSheet(QStringLiteral("QWidget { background-color: #000000; color: #000000; }"));
     ExportChoiceDialog choices(ExportChoiceKind::DailyText, state, help, &owner);

@@ -2,37 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace zephrune {
 namespace {
 
-TEST(CalculationRecovery, ClosesTheCalculationWindowsInOrderThenShowsTheMainWindow) {
+// The order in which the windows close is the window registry's (tests/ui).
+TEST(CalculationRecovery, RunsTheRecoveryOnceAndKeepsOnePendingError) {
     CalculationRecovery recovery;
-    std::vector<std::string> events;
-    // Registered out of order; closed in the fixed order.
-    for (const char* name : {"HauteurParHeure", "CalculSeuil", "Quotidienne"}) {
-        recovery.setCloser(name, [&events, name] { events.emplace_back(name); });
-    }
-    recovery.setCloser("CalculMouillage", [&] {
-        events.emplace_back("CalculMouillage");
-        recovery.closeCalculationForms(); // its own unload fails again: nothing re-runs
+    int runs = 0;
+    recovery.setRecoveryAction([&] {
+        ++runs;
+        recovery.closeCalculationForms(); // a closing window fails again: nothing re-runs
     });
-    recovery.setMainWindowReset([&] { events.emplace_back("main window"); });
 
     EXPECT_FALSE(recovery.unexpectedErrorPending());
     recovery.closeCalculationForms();
-    const std::vector<std::string> expected = {"Quotidienne", "CalculSeuil", "CalculMouillage",
-                                               "HauteurParHeure", "main window"};
-    EXPECT_EQ(events, expected);
+    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(recovery.unexpectedErrorPending());
 
     // A second failure before the main window was activated: still one pending error.
-    recovery.setCloser("CalculSeuil", {});
-    events.clear();
     recovery.closeCalculationForms();
-    EXPECT_EQ(events.size(), 4u);
+    EXPECT_EQ(runs, 2);
     EXPECT_TRUE(recovery.takePendingError());
     EXPECT_FALSE(recovery.takePendingError());
     EXPECT_FALSE(recovery.unexpectedErrorPending());

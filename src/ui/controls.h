@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The makers of a window's controls. Every control is found by its object name (tests use
+// `findChild` with the same name) and placed by its rectangle in twips, converted once by
+// `twipsRect` (ui/twips.h): `addLabel(frame, "Label3", twipsRect(120, 240, 1455, 255))`.
+namespace zephrune {
+
+// A control of type `Widget`, child of `parent`, named `name`, at `place` (pixels of the parent).
+template <typename Widget>
+Widget* addControl(QWidget* parent, const QString& name, const QRect& place) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
+}
+
+// A frame with the styled panel shape.
+QFrame* addFrame(QWidget* parent, const QString& name, const QRect& place);
+
+// A label that keeps the font of its parent.
+QLabel* addLabel(QWidget* parent, const QString& name, const QRect& place);
+// A label in `font` with its text aligned as `alignment`.
+QLabel* addLabel(QWidget* parent, const QString& name, const QRect& place, const QFont& font,
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// A command button; it keeps the font of its parent.
+QPushButton* addCommand(QWidget* parent, const QString& name, const QRect& place);
+
+} // namespace zephrune

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/colour_chooser.h"
+#include "platform/scripted_clipboard_service.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+#include "ui/password_prompt.h"
+#include "ui/window_services.h"
+
+namespace zephrune {
+
+// The scripted doubles of every window service, side by side, for tests: script them through
+// their members, and hand `services()` to the windows. Dialogs run through `runDialog`, by default
+// their own `exec` (a test that shows a modal dialog sets it to answer the dialog).
+struct ScriptedServices {
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    FakeClock clock;
+    ScriptedClipboardService clipboard;
+    ScriptedPasswordPrompt passwordPrompt;
+    ScriptedColourChooser colourChooser;
+    DialogRunner runDialog;
+
+    WindowServices services() {
+        return {messages,
+                help,
+                clock,
+                clipboard,
+                passwordPrompt,
+                colourChooser,
+                [this](QDialog& dialog) { return runDialog ? runDialog(dialog) : dialog.exec(); }};
+    }
+};
+
+} // namespace zephrune

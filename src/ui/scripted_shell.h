@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/shell_state.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+namespace zephrune {
+
+struct AppState;
+
+// Test double of the main window's shell: a plain owner widget, a menu entry per command (made
+// when first asked for, disabled until its handler is installed), and the recovery of `state`
+// closing the registered windows in recovery order. Tests emit the shell's signals themselves to
+// play the moments of the run.
+class ScriptedShell : public WindowShell {
+    Q_OBJECT
+public:
+    explicit ScriptedShell(AppState& state);
+    ~ScriptedShell() override;
+
+    QWidget* owner() override { return m_owner.get(); }
+    ShellState& shellState() override { return m_shell; }
+    WindowRegistry& windows() override { return m_windows; }
+    void setCommand(CommandId id, std::function<void()> handler) override;
+    void setAccessCheck(std::function<bool()> check) override { m_accessCheck = std::move(check); }
+    QAction* commandEntry(CommandId id) override;
+    bool fillingControls() const override { return m_filling; }
+    void setPortActive(bool active) override;
+    void applyColours() override;
+    void setChartView(QWidget* view) override { m_chartView = view; }
+
+    // Runs a command as its menu entry would: nothing when the entry is disabled or the access
+    // check of a guarded command refuses. True when the handler ran.
+    bool runCommand(CommandId id);
+    bool commandEnabled(CommandId id) { return commandEntry(id)->isEnabled(); }
+    bool portActive() const { return m_portActive; }
+    void setFillingControls(bool filling) { m_filling = filling; }
+    QWidget* chartView() const { return m_chartView; }
+    int colourApplications() const { return m_colourApplications; }
+
+private:
+    AppState& m_state;
+    std::unique_ptr<QWidget> m_owner;
+    ShellState m_shell;
+    WindowRegistry m_windows;
+    std::map<CommandId, QAction*> m_entries;
+    std::map<CommandId, std::function<void()>> m_handlers;
+    std::function<bool()> m_accessCheck;
+    QWidget* m_chartView = nullptr;
+    bool m_filling = false;
+    bool m_portActive = false;
+    int m_colourApplications = 0;
+};
+
+} // namespace zephrune

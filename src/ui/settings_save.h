@@ -1,0 +1,25 @@
+#pragma once
+
+namespace zephrune {
+
+struct AppState;
+class MessageService;
+
+// How often a failed settings save is told.
+enum class SaveNotice {
+    // Once per run (the run's `AppState::settingsSaveFailureTold`): for settings that change as a
+    // side effect of using the program, so that a read-only or full disk does not bring the
+    // message back at every change.
+    OncePerRun,
+    // At every failure: for windows whose only purpose is to change a setting at the user's
+    // explicit request.
+    EveryFailure,
+};
+
+// Saves the preferences of `state`. A settings file that cannot be written keeps its old content;
+// the run goes on with the settings in memory and the user is told, in the current language,
+// that the change holds for this session only. True when the file was written.
+bool saveSettingsOrTell(AppState& state, MessageService& messages,
+                        SaveNotice notice = SaveNotice::OncePerRun);
+
+} // namespace zephrune

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/language.h"
+
+#include <QString>
+
+namespace zephrune {
+
+// One user-visible text in French and in English, both UTF-8. Every window keeps its texts in
+// constant tables of these pairs and picks the language of the moment with `in`.
+struct TextPair {
+    const char* fr;
+    const char* en;
+
+    QString in(Language language) const {
+        return QString::fromUtf8(language == Language::French ? fr : en);
+    }
+};
+
+} // namespace zephrune

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "data/colour_scheme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+// The colours and fonts every window of the program shares. Windows take their colours from the
+// colour table when they are built and again after the day and night switch.
+namespace zephrune {
+
+// A colour of the colour table (red + 256 green + 65536 blue) as a QColor, and back.
+QColor toQColor(Colour colour);
+Colour fromQColor(const QColor& colour);
+
+// Gives `widget` a background (window, base and button roles) and, when given, a text colour
+// (window text, text and button text roles) through its palette; children inherit it.
+void paintControl(QWidget* widget, const QColor& background,
+                  std::optional<QColor> text = std::nullopt);
+
+// Background and text colours of one control through its own style sheet, with a thin grey
+// border when `bordered`; unlike `paintControl`, children do not inherit it.
+void styleControl(QWidget* widget, QColor background, QColor text, bool bordered = false);
+
+// A command button in the graphical style: flat face of `background`, thin border, greyed
+// caption when disabled, a darker face while pressed.
+void paintCommand(QWidget* button, QColor background, QColor text);
+
+// The dialogs' usual colours: the window and its buttons and labels on entry 50 with text in
+// entry 52, entry fields on entry 53.
+void paintDialog(QWidget* dialog, const ColourTable& colours);
+
+// Buttons that never act on Enter pressed elsewhere in the dialog: each window decides what Enter
+// does in its own fields.
+void clearDefaultButtons(QWidget* dialog);
+
+// The windows' control font, "MS Sans Serif" unless named otherwise, at `points` points. The font
+// at hand stands in for it through the substitutes of `installFontSubstitutes`.
+QFont windowFont(qreal points = 8.25, bool bold = false, bool underline = false,
+                 const QString& family = QStringLiteral("MS Sans Serif"));
+
+// The fonts the windows name, as the fonts at hand: "MS Sans Serif" has the metrics of the
+// narrow sans-serif faces, not of the wide default one; "Tahoma" those of DejaVu Sans. Called
+// once at start, before the first window is built; a second call changes nothing.
+void installFontSubstitutes();
+
+// Sets `text` on a one-line label in its font of `points`, made smaller (down to 6.5 points) when
+// the text would not fit: the fonts at hand are wider than the ones the windows were laid out
+// with.
+void setFittedText(QLabel* label, const QString& text, qreal points);
+
+} // namespace zephrune

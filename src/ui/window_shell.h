@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/language.h"
+#include "ui/commands.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace zephrune {
+
+struct ShellState;
+class WindowRegistry;
+
+// What the windows of the program see of the main window: the owner of their windows, its
+// records, the window registry, the menu commands, and the moments of the run as signals. Each
+// window area installs itself on it (`install…` functions) by connecting to the signals it
+// needs; the main window emits them in a fixed order, so nothing depends on the order in which
+// the areas are installed. `MainWindow` is the program's shell; `ScriptedShell` the tests'.
+class WindowShell : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The widget the windows are made children of (the main window in the program).
+    virtual QWidget* owner() = 0;
+    // The records of the main window that other windows read.
+    virtual ShellState& shellState() = 0;
+    // The windows that close on the recovery after a failed calculation and on the day and
+    // night and language switches.
+    virtual WindowRegistry& windows() = 0;
+
+    // Installs the handler of a single menu command and enables its entry (a command of the
+    // active port only while a port is active). A second call replaces the handler.
+    virtual void setCommand(CommandId id, std::function<void()> handler) = 0;
+    // The access check that every guarded command (`CommandInfo::guarded`) runs first; the
+    // command does nothing when it gives false.
+    virtual void setAccessCheck(std::function<bool()> check) = 0;
+    // The menu entry of a single command (its check mark, its trigger).
+    virtual QAction* commandEntry(CommandId id) = 0;
+
+    // True while the main window fills its own controls: a change then is not the user's.
+    virtual bool fillingControls() const = 0;
+    // A port is active (true) or none is: the commands of the active port follow, then
+    // `portActivityChanged` is emitted.
+    virtual void setPortActive(bool active) = 0;
+    // The main window takes its colours from the colour table again, then `coloursChanged` is
+    // emitted (after the day and night switch).
+    virtual void applyColours() = 0;
+    // Tells the windows that the colour table changed without a day and night switch (the colour
+    // window): `coloursChanged` is emitted.
+    void announceColoursChanged() { emit coloursChanged(); }
+    // Puts the chart view in the chart area of the main window, filling it.
+    virtual void setChartView(QWidget* view) = 0;
+
+signals:
+    // Start-up, during the splash: the port list is read.
+    void portListLoading();
+    // Start-up, at the end of the splash: the printer check and first-run set-up.
+    void printerCheckDue();
+    // First activation, in this order: the hidden windows are made (calendars, graph, printing);
+    // the preferences are loaded and the windows take them; the stored chart is selected (which
+    // draws it, fills the port lists and activates the stored port); on a first start, the
+    // first-run offers.
+    void hiddenWindowsLoading();
+    void preferencesLoaded();
+    void storedChartSelecting();
+    void firstRunStarted();
+    // Later activations: a chart redraw asked for meanwhile is done (before the atlas menus are
+    // refreshed); then, at the end of the activation, a pending unexpected error is shown.
+    void activatedAgain();
+    void activationEnded();
+    // The language switch: `languageApplied` once the main window's own controls speak the new
+    // language (the port description follows), then `languageSwitched` at the end. Open
+    // calculation windows close on `languageSwitched`.
+    void languageApplied(Language language);
+    void languageSwitched(Language language);
+    // A port became active (true) or none is active (false: the open calculation windows close).
+    void portActivityChanged(bool active);
+    // The tooltip menu entries showed (true) or hid (false) the tooltips.
+    void toolTipsSwitched(bool shown);
+    // The colour table changed: windows that keep colours of their own take them again.
+    void coloursChanged();
+    // The exit chain has reached its end: the program ends now.
+    void programEnded();
+};
+
+} // namespace zephrune

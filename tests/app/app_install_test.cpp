@@ -1,0 +1,100 @@
+// The main window's areas installed on a scripted shell: the chart and the password, colour and
+// recovery commands follow the shell's moments, whatever the port.
+#include "app/chart_wiring.h"
+#include "app/guard_commands.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/password_digest.h"
+#include "data/preferences.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+class AppInstallTest : public ::testing::Test {
+protected:
+    AppInstallTest() {
+        state.paths = DataPaths::under(folder.path());
+        QDir().mkpath(state.paths.portsFolder);
+        state.language = Language::English;
+        state.preferences = defaultPreferences(state.paths);
+        ApplyColourScheme(state.colours, 0.0f);
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    ScriptedShell shell{state};
+};
+
+TEST_F(AppInstallTest, TheChartFollowsLanguageTooltipsAndColours) {
+    ChartView* chart = installChartView(shell, state, scripted.services());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(shell.chartView(), chart);
+    const QString englishHint =
+        QStringLiteral("Left button to select a station, right button to adjust map settings");
+    EXPECT_EQ(chart->toolTip(), englishHint);
+
+    state.language = Language::French;
+    emit shell.languageSwitched(Language::French);
+    EXPECT_TRUE(chart->toolTip().startsWith(QStringLiteral("Clic gauche")));
+    emit shell.toolTipsSwitched(false);
+    EXPECT_EQ(chart->toolTip(), QString());
+
+    // No chart is drawn: the picture is all of the background colour (entry 1), which follows the
+    // colour table on every change.
+    chart->resize(100, 80);
+    state.colours[1] = rgb(10, 20, 30);
+    shell.applyColours();
+    EXPECT_EQ(chart->grab().toImage().pixelColor(50, 40), QColor(10, 20, 30));
+}
+
+TEST_F(AppInstallTest, GuardCommandsNeedNoPortAndTheNightSwitchUnloadsTheWindows) {
+    installGuardCommands(shell, state, scripted.services());
+    for (CommandId id : {CommandId::MauxDpasse, CommandId::Coloris, CommandId::Lynx,
+                         CommandId::Taupe, CommandId::Droits}) {
+        EXPECT_TRUE(shell.commandEnabled(id)) << commandName(id).toStdString();
+    }
+    QStringList closed;
+    shell.windows().setCloser(WindowId::Quotidienne, [&] { closed << "Quotidienne"; });
+    shell.windows().setCloser(WindowId::ImpressionAnnuaire, [&] {
+        closed << QStringLiteral("ImpressionAnnuaire %1").arg(shell.windows().unloadingWindows());
+    });
+    ASSERT_TRUE(shell.runCommand(CommandId::Lynx));
+    EXPECT_EQ(closed, QStringList({"Quotidienne", "ImpressionAnnuaire 1"}));
+    EXPECT_EQ(shell.colourApplications(), 1);
+    EXPECT_EQ(state.preferences.dayNightScheme, 1.0f);
+    EXPECT_TRUE(shell.commandEntry(CommandId::Lynx)->isChecked());
+    EXPECT_FALSE(shell.commandEntry(CommandId::Taupe)->isChecked());
+}
+
+TEST_F(AppInstallTest, GuardedCommandsAskForThePasswordOncePerRun) {
+    installGuardCommands(shell, state, scripted.services());
+    state.preferences.databasePassword = MakePasswordDigest(QStringLiteral("Amer"));
+    int exports = 0;
+    shell.setCommand(CommandId::ExporterPort, [&] { ++exports; });
+    int colours = 0;
+    shell.setCommand(CommandId::Droits, [&] { ++colours; }); // not guarded: never asks
+
+    scripted.passwordPrompt.queue(QStringLiteral("amer")); // case counts
+    EXPECT_FALSE(shell.runCommand(CommandId::ExporterPort));
+    EXPECT_TRUE(shell.runCommand(CommandId::Droits));
+    scripted.passwordPrompt.queue(QStringLiteral("Amer"));
+    EXPECT_TRUE(shell.runCommand(CommandId::ExporterPort));
+    EXPECT_TRUE(shell.runCommand(CommandId::ExporterPort));
+    EXPECT_EQ(exports, 2);
+    EXPECT_EQ(colours, 1);
+    EXPECT_EQ(scripted.passwordPrompt.asked(), 2);
+    EXPECT_TRUE(shell.shellState().protectedAccessGranted);
+}
+
+} // namespace
+} // namespace zephrune

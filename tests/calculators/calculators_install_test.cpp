@@ -1,0 +1,99 @@
+// The calculator windows installed on a scripted shell: their commands follow the active port,
+// and their windows close on the recovery after a failed calculation, on a language switch, when
+// no port is active any more and when the secondary windows unload.
+#include "calculators/clipboard_format_window.h"
+#include "calculators/daily_graph_command.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "support/test_ports.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zephrune {
+namespace {
+
+class CalculatorsInstallTest : public ::testing::Test {
+protected:
+    CalculatorsInstallTest() {
+        state.paths = DataPaths::under(folder.path());
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+        // The calendar of the daily graph is confirmed at once, on the day it opens on.
+        scripted.runDialog = [](QDialog& dialog) {
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            return dialog.result();
+        };
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    ScriptedShell shell{state};
+};
+
+TEST_F(CalculatorsInstallTest, TheDailyGraphFollowsThePortAndClosesWhenItMust) {
+    DailyGraphCommand* daily = installDailyGraph(shell, state, scripted.services());
+    ASSERT_NE(daily, nullptr);
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::Quotidienne));
+
+    // Without an active port the command is disabled and does nothing.
+    EXPECT_FALSE(shell.commandEnabled(CommandId::TheDay));
+    EXPECT_FALSE(shell.runCommand(CommandId::TheDay));
+    EXPECT_EQ(daily->window(), nullptr);
+
+    testing::useTestPort(state, testing::TestPortKind::M2Only);
+    shell.setPortActive(true);
+    ASSERT_TRUE(shell.commandEnabled(CommandId::TheDay));
+
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"recovery after a failed calculation", [&] { state.recovery.closeCalculationForms(); }},
+        {"language switch", [&] { emit shell.languageSwitched(Language::French); }},
+        {"unloading of the secondary windows", [&] { shell.windows().unloadAll(); }},
+        {"no port active any more", [&] { shell.setPortActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(shell.runCommand(CommandId::TheDay));
+        ASSERT_NE(daily->window(), nullptr);
+        EXPECT_TRUE(daily->window()->isVisible());
+        c.close();
+        EXPECT_TRUE(daily->window() == nullptr || !daily->window()->isVisible());
+    }
+    EXPECT_FALSE(shell.commandEnabled(CommandId::TheDay));
+    EXPECT_FALSE(shell.runCommand(CommandId::TheDay));
+    static_cast<void>(state.recovery.takePendingError());
+}
+
+TEST_F(CalculatorsInstallTest, TheExportFormatWindowNeedsNoPortAndUnloads) {
+    int shown = 0;
+    scripted.runDialog = [&shown](QDialog& dialog) {
+        ++shown;
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("ControleTextePressePapier"));
+        return dialog.result();
+    };
+    ClipboardFormatWindow* format = installExportFormat(shell, state, scripted.services());
+    ASSERT_NE(format, nullptr);
+    EXPECT_TRUE(shell.commandEnabled(CommandId::FormatExport));
+    EXPECT_TRUE(shell.runCommand(CommandId::FormatExport));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::ControleTextePressePapier));
+    shell.windows().unloadAll(); // the next showing starts again from the saved settings
+    EXPECT_TRUE(shell.runCommand(CommandId::FormatExport));
+    EXPECT_EQ(shown, 2);
+}
+
+} // namespace
+} // namespace zephrune

@@ -1,0 +1,17 @@
+// main() for the window tests: a QApplication on the offscreen platform unless another is asked
+// for, with the program's font substitutes installed once, as the program does at start.
+#include "ui/window_look.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    zephrune::installFontSubstitutes();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
