@@ -35,8 +35,20 @@ TideInputs extendedPort() {
     return in;
 }
 
-// Lowest height of every minute (0 to 1439) of `days` days from kFirstDay.
+// Lowest height of every minute (0 to 1439) of `days` days from kFirstDay, a day at a time.
 float scanMinutes(const TideInputs& in, int days) {
+    float lowest = 1e30f;
+    for (int d = 0; d < days; ++d) {
+        const DayMinuteHeights heights = MinuteHeightsOfDay(PrepareTideDay(in, kFirstDay + d));
+        for (int m = 0; m < 1440; ++m) {
+            lowest = std::min(lowest, heights[static_cast<std::size_t>(m)]);
+        }
+    }
+    return lowest;
+}
+
+// The same scan with one TideHeightAtMinute call (a cosine per species) for each minute.
+float scanMinutesOneByOne(const TideInputs& in, int days) {
     float lowest = 1e30f;
     for (int d = 0; d < days; ++d) {
         const DayCoefficients day = PrepareTideDay(in, kFirstDay + d);
@@ -88,5 +100,17 @@ void BM_ExtendedHeightsNineteenYears(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 6940 * 1440);
 }
 BENCHMARK(BM_ExtendedHeightsNineteenYears)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A year of extended minute heights a day at a time, and one minute at a time.
+void BM_ExtendedHeightsOneYear(benchmark::State& state) {
+    const TideInputs in = extendedPort();
+    const bool oneByOne = state.range(0) == 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(oneByOne ? scanMinutesOneByOne(in, 365) : scanMinutes(in, 365));
+    }
+    state.SetItemsProcessed(state.iterations() * 365 * 1440);
+    state.SetLabel(oneByOne ? "one call a minute" : "a day at a time");
+}
+BENCHMARK(BM_ExtendedHeightsOneYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

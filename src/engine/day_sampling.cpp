@@ -44,7 +44,8 @@ SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start) {
     const double lastDay = basicInt(engineStart + 1.5) + 0.5;
 
     for (double engineDay = firstDay; engineDay <= lastDay; engineDay += 1.0) {
-        const DayCoefficients prepared = PrepareTideDay(inputs.tide, engineDay);
+        const DayMinuteHeights minuteHeights =
+            MinuteHeightsOfDay(PrepareTideDay(inputs.tide, engineDay));
         const auto source = static_cast<std::uint8_t>(day.preparedCount);
         day.preparedDays[static_cast<std::size_t>(day.preparedCount)] = engineDay;
         ++day.preparedCount;
@@ -59,8 +60,8 @@ SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start) {
                 continue;
             }
             const auto index = static_cast<std::size_t>(n);
-            day.heights[index] =
-                HeightInDisplayUnit(TideHeightAtMinute(prepared, minute), inputs.heightUnitFactor);
+            day.heights[index] = HeightInDisplayUnit(
+                minuteHeights[static_cast<std::size_t>(minute)], inputs.heightUnitFactor);
             day.instants[index] = instant;
             day.sourceDay[index] = source;
         }

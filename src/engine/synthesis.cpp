@@ -1,5 +1,6 @@
 #include "engine/synthesis.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zephrune {
@@ -67,6 +68,80 @@ float TideHeightAtMinute(const DayCoefficients& day, double minuteOfDay) {
     }
     return TideHeightFromSpecies(InterpolateSpeciesAtMinute(day, minuteOfDay), day.method,
                                  day.meanLevel);
+}
+
+DayMinuteHeights MinuteHeightsOfDay(const DayCoefficients& day) {
+    DayMinuteHeights heights;
+    const float level = 10.0f * day.meanLevel;
+    if (!day.hasHarmonicData) {
+        heights.fill(level);
+        return heights;
+    }
+
+    // The species that contribute, in summing order. A species whose amplitudes are both 0 adds
+    // exactly 0 at every minute and is left out.
+    const int count = speciesCountOf(day.method);
+    std::array<int, kSpeciesCount> active{};
+    int activeCount = 0;
+    for (int k = 0; k < count; ++k) {
+        const bool unused =
+            (day.method == PredictionMethod::Simplified && k == 3) ||
+            (day.method == PredictionMethod::Extended && (k == 5 || k == 7 || k == 9));
+        if (!unused && (day.speciesAmplitudeStart[k] != 0.0 || day.speciesAmplitudeEnd[k] != 0.0)) {
+            active[activeCount++] = k;
+        }
+    }
+
+    // Lane j of a species holds cos and sin of its phase at minute m0 + j of the current block;
+    // one rotation by kBlock minutes carries every lane to the next block.
+    constexpr int kBlock = 8;
+    struct Rotor {
+        double amplitudeStart;
+        double amplitudeChange;
+        double stepCos;
+        double stepSin;
+        std::array<double, kBlock> c;
+        std::array<double, kBlock> s;
+    };
+    std::array<Rotor, kSpeciesCount> rotors{};
+    for (int i = 0; i < activeCount; ++i) {
+        const int k = active[i];
+        Rotor& r = rotors[i];
+        r.amplitudeStart = day.speciesAmplitudeStart[k];
+        r.amplitudeChange = day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k];
+        const double turn = kTwoPi * k + day.speciesPhaseDrift[k];
+        for (int j = 0; j < kBlock; ++j) {
+            const double phase = day.speciesPhaseStart[k] + (j / 1440.0) * turn;
+            r.c[j] = std::cos(phase);
+            r.s[j] = std::sin(phase);
+        }
+        const double step = kBlock * turn / 1440.0;
+        r.stepCos = std::cos(step);
+        r.stepSin = std::sin(step);
+    }
+
+    for (int m0 = 0; m0 < static_cast<int>(heights.size()); m0 += kBlock) {
+        std::array<double, kBlock> f;
+        std::array<float, kBlock> sum{};
+        for (int j = 0; j < kBlock; ++j) {
+            f[j] = (m0 + j) / 1440.0;
+        }
+        for (int i = 0; i < activeCount; ++i) {
+            Rotor& r = rotors[i];
+            for (int j = 0; j < kBlock; ++j) {
+                const double amplitude = r.amplitudeStart + f[j] * r.amplitudeChange;
+                sum[j] = static_cast<float>(sum[j] + amplitude * r.c[j]);
+                const double c = r.c[j] * r.stepCos - r.s[j] * r.stepSin;
+                r.s[j] = r.c[j] * r.stepSin + r.s[j] * r.stepCos;
+                r.c[j] = c;
+            }
+        }
+        const int last = std::min(kBlock, static_cast<int>(heights.size()) - m0);
+        for (int j = 0; j < last; ++j) {
+            heights[static_cast<std::size_t>(m0 + j)] = level + sum[j];
+        }
+    }
+    return heights;
 }
 
 float HeightInDisplayUnit(float heightMillimetres, float heightUnitFactor) {

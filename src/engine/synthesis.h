@@ -2,6 +2,8 @@
 
 #include "engine/tide_day.h"
 
+#include <array>
+
 // Per-minute synthesis of a prepared tide day (see engine/tide_day.h).
 //
 // Contract:
@@ -14,7 +16,8 @@
 // - Heights are in millimetres above chart datum, accumulated in single precision after every
 //   species as the program has always stored them: 10 x Z0 (cm) + sum of R_k cos(phi_k).
 // - A day prepared with hasHarmonicData false gives the constant height 10 x Z0 at every minute.
-// - Nothing allocates; each minute costs one cosine per species (5 or 11).
+// - Nothing allocates. TideHeightAtMinute costs one cosine per species (5 or 11);
+//   MinuteHeightsOfDay gives every whole minute of a day for a few multiplications per species.
 namespace zephrune {
 
 // The species interpolated at one minute.
@@ -43,6 +46,15 @@ float TideHeightFromSpecies(const SpeciesNow& species, PredictionMethod method, 
 // of the day's method and TideHeightFromSpecies with the day's Z0, or 10 x Z0 when the day has no
 // harmonic data.
 float TideHeightAtMinute(const DayCoefficients& day, double minuteOfDay);
+
+// The heights of the whole minutes 0 to 1440 of a prepared day, millimetres above chart datum.
+// Each is TideHeightAtMinute of its minute up to the rounding of the cosines: every species'
+// phase turns by a fixed rotation from one minute to the next (seeded by exact cosines at the
+// first minutes of the day), the amplitudes are interpolated by the same formula and the species
+// are added in the same order and single precision. Heights differ from TideHeightAtMinute by
+// well under 0.01 mm (a few units of the last single-precision place at most).
+using DayMinuteHeights = std::array<float, 1441>;
+DayMinuteHeights MinuteHeightsOfDay(const DayCoefficients& day);
 
 // A height in millimetres as shown: mm / 1000 / heightUnitFactor, in single precision
 // (factor 1 metres, 0.3048 feet, 1.8288 fathoms).

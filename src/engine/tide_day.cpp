@@ -163,13 +163,58 @@ SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, float cons
     return result;
 }
 
+// The distinct nodal functions of the constituent table, and for each row the position of its
+// factor and angle functions among them: many rows share a function (f(M2) and u(M2) serve most
+// semidiurnal rows), so a set-up evaluates each distinct function once.
+struct NodalFunctionIndex {
+    std::array<NodalFunction, 2 * kConstituentCount> functions{};
+    int functionCount = 0;
+    std::array<int, kConstituentCount> factorOf{};
+    std::array<int, kConstituentCount> angleOf{};
+};
+
+NodalFunctionIndex makeNodalFunctionIndex() {
+    NodalFunctionIndex index;
+    const auto positionOf = [&index](NodalFunction function) {
+        for (int i = 0; i < index.functionCount; ++i) {
+            if (index.functions[i] == function) {
+                return i;
+            }
+        }
+        index.functions[index.functionCount] = function;
+        return index.functionCount++;
+    };
+    for (std::size_t row = 0; row < ConstituentDefinitions.size(); ++row) {
+        index.factorOf[row] = positionOf(ConstituentDefinitions[row].nodalFactor);
+        index.angleOf[row] = positionOf(ConstituentDefinitions[row].nodalAngle);
+    }
+    return index;
+}
+
+const NodalFunctionIndex& nodalFunctionIndex() {
+    static const NodalFunctionIndex index = makeNodalFunctionIndex();
+    return index;
+}
+
 SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float constituentZone,
                                   double calculationJulianDay, int dayOffset) {
     const TideArguments args =
         ComputeExtendedTideArguments(calculationJulianDay, constituentZone, dayOffset);
+    // Every nodal function that a row with a non-zero amplitude names, evaluated once.
+    const NodalFunctionIndex& index = nodalFunctionIndex();
+    std::array<double, 2 * kConstituentCount> nodal{};
+    std::array<bool, 2 * kConstituentCount> evaluated{};
+    const auto nodalValue = [&](int i) {
+        if (!evaluated[i]) {
+            nodal[i] = index.functions[i](args.nodeLongitude, args.perigeeLongitude);
+            evaluated[i] = true;
+        }
+        return nodal[i];
+    };
     SpeciesArray c{};
     SpeciesArray s{};
-    for (const ConstituentDefinition& row : ConstituentDefinitions) {
+    for (std::size_t rowNumber = 0; rowNumber < ConstituentDefinitions.size(); ++rowNumber) {
+        const ConstituentDefinition& row = ConstituentDefinitions[rowNumber];
         const ConstituentPair& pair = constituents.pairs[row.index];
         if (pair.amplitude == 0.0f) {
             continue; // contributes nothing
@@ -179,9 +224,8 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float cons
                          row.perigeeMultiplier * args.perigeeLongitude +
                          row.solarPerigeeMultiplier * args.solarPerigeeLongitude +
                          row.constantDegrees * kRadiansPerDegree;
-        const double f = row.nodalFactor(args.nodeLongitude, args.perigeeLongitude);
-        const double u =
-            row.nodalAngle(args.nodeLongitude, args.perigeeLongitude) * kRadiansPerDegree;
+        const double f = nodalValue(index.factorOf[rowNumber]);
+        const double u = nodalValue(index.angleOf[rowNumber]) * kRadiansPerDegree;
         const double theta = v + u - static_cast<double>(pair.phase) * kRadiansPerDegree;
         const double amplitude = f * static_cast<double>(pair.amplitude);
         c[row.species] += amplitude * std::cos(theta);

@@ -16,6 +16,7 @@
 #include "data/chart_files.h"
 #include "data/delta_t_file.h"
 #include "data/port_database.h"
+#include "engine/synthesis.h"
 #include "engine/win1252.h"
 
 namespace zephrune {
@@ -257,6 +258,30 @@ TEST(ShippedData, CorrectionsTTRiseWithTheYearsToThirtySevenSeconds) {
     }
     EXPECT_NEAR(table->back().Year, 2017.0, 0.01);
     EXPECT_EQ(table->back().TaiMinusUtcSeconds, 37.0);
+}
+
+// A year of every minute of Brest by the extended method: the heights of a whole day at a time
+// equal those of one minute at a time within 0.01 mm.
+TEST(ShippedData, BrestMinuteHeightsOfAYearAgreeByDayAndByMinute) {
+    const PortListEntry* brest = findPort("Brest", PortDatabaseId::BuiltIn);
+    ASSERT_NE(brest, nullptr);
+    auto loaded = LoadActivePort(kPorts, *brest);
+    ASSERT_TRUE(loaded.ok());
+    TideInputs in;
+    in.method = PredictionMethod::Extended;
+    in.constituentZone = loaded->port.constituentZone;
+    in.tenTable = loaded->port.tenTable;
+    in.constituents = loaded->port.constituents;
+    double worst = 0.0;
+    for (int d = 0; d < 365; ++d) {
+        const DayCoefficients day = PrepareTideDay(in, 2461041.5 + d); // from 2026-01-01
+        const DayMinuteHeights heights = MinuteHeightsOfDay(day);
+        for (int m = 0; m <= 1440; ++m) {
+            worst = std::max(
+                worst, std::fabs(static_cast<double>(heights[m]) - TideHeightAtMinute(day, m)));
+        }
+    }
+    EXPECT_LT(worst, 0.01);
 }
 
 } // namespace

@@ -194,5 +194,66 @@ TEST(Height, SimplifiedAndExtendedMethodsAgreeOnTheSameConstituents) {
     EXPECT_LT(worst, 0.03 * total);
 }
 
+// The largest difference over `days` days from `firstDay` between the heights of a whole day
+// (MinuteHeightsOfDay) and one TideHeightAtMinute call for each minute 0 to 1440.
+double worstDayHeightDifference(const TideInputs& in, double firstDay, int days) {
+    double worst = 0.0;
+    for (int d = 0; d < days; ++d) {
+        const DayCoefficients day = PrepareTideDay(in, firstDay + d);
+        const DayMinuteHeights heights = MinuteHeightsOfDay(day);
+        for (int m = 0; m <= 1440; ++m) {
+            worst = std::max(
+                worst, std::fabs(static_cast<double>(heights[m]) - TideHeightAtMinute(day, m)));
+        }
+    }
+    return worst;
+}
+
+// A year of every minute of a port whose 116 constituents are all non-zero (every species of the
+// extended method turns), of the simplified method on the same ten constituents, and of a
+// diurnal port two zones east: the whole-day heights equal the one-minute heights within 0.01 mm.
+TEST(MinuteHeightsOfDay, EqualTheOneMinuteHeightsOverAYear) {
+    TideInputs semidiurnal;
+    semidiurnal.constituentZone = 1.0f;
+    semidiurnal.tenTable.meanLevel = 430.0f;
+    semidiurnal.tenTable.amplitudes = {60, 70, 65, 20, 1500, 300, 520, 20, 40, 25};
+    semidiurnal.tenTable.phases = {300, 80, 330, 290, 100, 80, 140, 200, 210, 250};
+    semidiurnal.constituents = setFromTenTable(semidiurnal.tenTable);
+    TideInputs full = semidiurnal;
+    full.method = PredictionMethod::Extended;
+    for (int i = 0; i < kConstituentCount; ++i) {
+        if (full.constituents.pairs[i].amplitude == 0.0f) {
+            full.constituents.pairs[i] = {5.0f + i % 11, static_cast<float>((47 * i) % 360)};
+        }
+    }
+    TideInputs diurnal = semidiurnal;
+    diurnal.method = PredictionMethod::Extended;
+    diurnal.constituentZone = 2.0f;
+    diurnal.tenTable.amplitudes = {10, 900, 700, 120, 150, 30, 60, 0, 5, 0};
+    diurnal.constituents = setFromTenTable(diurnal.tenTable);
+
+    struct Case {
+        const char* what;
+        TideInputs inputs;
+    };
+    const Case cases[] = {
+        {"116 constituents", full},
+        {"simplified", semidiurnal},
+        {"diurnal", diurnal},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(worstDayHeightDifference(c.inputs, 2461041.5, 365), 0.01) << c.what;
+    }
+}
+
+TEST(MinuteHeightsOfDay, APortWithoutConstantsIsFlat) {
+    TideInputs in;
+    in.method = PredictionMethod::Extended;
+    in.hasHarmonicData = false;
+    in.constituents.z0 = 312.5f;
+    const DayMinuteHeights heights = MinuteHeightsOfDay(PrepareTideDay(in, 2461041.5));
+    EXPECT_TRUE(std::all_of(heights.begin(), heights.end(), [](float h) { return h == 3125.0f; }));
+}
+
 } // namespace
 } // namespace zephrune
