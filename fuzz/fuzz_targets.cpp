@@ -50,7 +50,7 @@ void usePort(const PortData& port) {
     const double day = 2460000.5;
     for (const float zone : {port.displayZone, port.standardZone, port.constituentZone}) {
         (void)FormatDateTimeText(day + zone / 24.0, zone, Language::French);
-        (void)ComputeMoonAge(day - zone / 24.0);
+        (void)ComputeMoonAge(day - zone / 24.0, 69.184 / 60.0);
     }
     (void)FormatTimeText(day + port.foreign.hwTimeMinutes / 1440.0, Language::English);
     (void)FormatTimeText(day + port.french.hwTimeSpring / 24.0, Language::English);

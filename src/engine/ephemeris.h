@@ -21,8 +21,11 @@ namespace zephrune {
 
 // The moon's upper transit of the day: the instant whose local hour angle is nearest to 0, found
 // by a scan of 208 s steps from local midnight to midnight + 86400 s and a 1 s scan over +-209 s
-// around the best step; of equal values the later one wins. On a day without an upper transit
-// the instant found is at the very start or end of the day. Julian day of the display zone.
+// around the best step; of equal values the later one wins. (The scans read most seconds from an
+// interpolation with an error bound and evaluate the moon exactly wherever the bound leaves the
+// answer open, so the result is that of an exact evaluation at every second.) On a day without an
+// upper transit the instant found is at the very start or end of the day. Julian day of the display
+// zone.
 double FindMoonTransit(double displayedJulianDay, float displayZone, double deltaTMinutes,
                        const Observer& observer);
 
@@ -38,11 +41,15 @@ inline constexpr float kFirstQuarter = 0.25f;
 inline constexpr float kFullMoon = 0.5f;
 inline constexpr float kLastQuarter = 0.75f;
 
-// Instant (universal-time Julian day, dynamical time not distinguished) of the principal phase of
-// lunation number k counted from the new moon of 1900 January: k whole for a new moon, + 0.25
-// first quarter, + 0.5 full moon, + 0.75 last quarter. Mean phase with the periodic terms of
-// Meeus, Astronomical Formulae for Calculators, chapter 32; accurate to a few minutes.
+// Instant in dynamical time (Julian ephemeris day) of the principal phase of lunation number k
+// counted from the new moon of 1900 January: k whole for a new moon, + 0.25 first quarter, + 0.5
+// full moon, + 0.75 last quarter. Mean phase with the periodic terms of Meeus, Astronomical
+// Formulae for Calculators, chapter 32; accurate to a few minutes.
 double ComputeMoonPhaseInstant(double k);
+
+// The same phase in universal time, the instant shown: the dynamical instant less Delta T
+// (minutes, about 69 s in 2026).
+double ComputeMoonPhaseUniversalTime(double k, double deltaTMinutes);
 
 struct MoonAge {
     float MoonAge = 0.0f;          // days since the last new moon, truncated to a tenth
@@ -50,14 +57,15 @@ struct MoonAge {
     double newMoonJulianDay = 0.0; // the new moon the age counts from
 };
 
-// The moon's age and latest principal phase at a universal-time instant. The age counts from the
-// last new moon at or before the instant: it restarts at 0 at each new moon (the lunation is
-// searched backwards and forwards from an estimate made from the date, a few lunations at most).
+// The moon's age and latest principal phase at a universal-time instant, the phases taken in
+// universal time with Delta T (minutes). The age counts from the last new moon at or before the
+// instant: it restarts at 0 at each new moon (the lunation is searched backwards and forwards from
+// an estimate made from the date, a few lunations at most); newMoonJulianDay is universal time.
 // An instant that is not a number or lies beyond kMoonAgeJulianDayLimit days of the epoch gives
 // the zero MoonAge (age 0, new moon).
 inline constexpr double kMoonAgeJulianDayLimit = 1.0e7;
 inline constexpr int kMoonAgeSearchSteps = 8;
-MoonAge ComputeMoonAge(double workingJulianDay);
+MoonAge ComputeMoonAge(double workingJulianDay, double deltaTMinutes);
 
 // The age shown: days truncated to a tenth (single precision): 5.37 gives 5.3, 12.75 gives 12.7.
 float TruncateMoonAge(float age);
@@ -108,8 +116,10 @@ struct RiseSetTimes {
 // the upper limb (refraction 34') crosses the horizon upwards, then downwards. The day is scanned
 // in 208 s steps up to 86400 s and refined to the second around the change; a rise or set in the
 // last 80 s of the day (after the last 208 s step) is found by the fine scan around the day's
-// end. `workingJulianDay` is any Julian day of the display zone inside the day (normally its
-// midnight).
+// end. The fine scan takes its starting sign from its own first second, so a reported rise has
+// the limb below the horizon the second before and at or above it at the second given (a set the
+// other way round). Exactly as the transit, every sign is that of the exact criterion.
+// `workingJulianDay` is any Julian day of the display zone inside the day (normally its midnight).
 RiseSetTimes FindSunRiseSet(double workingJulianDay, float displayZone, double deltaTMinutes,
                             const Observer& observer);
 

@@ -51,13 +51,13 @@ TEST(DamagedInput, TextsOfValuesNoCalendarHoldsAreAQuestionMark) {
 TEST(DamagedInput, MoonAgeOfAnInstantNoCalendarHoldsIsZeroAndReturns) {
     for (const double day : {std::nan(""), std::numeric_limits<double>::infinity(), -1.0e300,
                              kJune21of2026 + 1.0e12}) {
-        const MoonAge age = ComputeMoonAge(day);
+        const MoonAge age = ComputeMoonAge(day, 69.184 / 60.0);
         EXPECT_EQ(age.MoonAge, 0.0f) << day;
         EXPECT_EQ(age.newMoonJulianDay, 0.0) << day;
     }
     // Far but valid instants still find their lunation: 0 <= age < 29.6 days.
     for (const double day : {1.0e6, 5.0e6}) {
-        const MoonAge age = ComputeMoonAge(day);
+        const MoonAge age = ComputeMoonAge(day, 69.184 / 60.0);
         EXPECT_GE(age.MoonAge, 0.0f) << day;
         EXPECT_LT(age.MoonAge, 29.6f) << day;
     }

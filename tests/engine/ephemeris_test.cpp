@@ -95,6 +95,53 @@ TEST(Ephemeris, TimesFollowTheDisplayZone) {
     EXPECT_NEAR(daily.MoonTransitTime, utc(2026, 6, 21, 20, 9, 7), 2 * kMinute);
 }
 
+// The moon's rise-and-set criterion at a display-zone instant, with the sun's longitude of the
+// day's start as FindMoonRiseSet takes it.
+float moonCriterion(double displayInstant, double dayStart, float zone, const Observer& where) {
+    const double sunLongitude =
+        ComputeSunPosition(dayStart - zone / 24.0, kDeltaT2026, where).SunApparentLongitude;
+    return ComputeMoonPosition(displayInstant - zone / 24.0, kDeltaT2026, where, sunLongitude)
+        .RiseSetCriterion;
+}
+
+TEST(Ephemeris, PolarMoonRisesAndSetsNearTheEndOfTheDayAreTrue) {
+    // Tromso, 69.65 N, 18.96 E. The moon rises in the last minutes of the day, between the last
+    // 208 s step and the end of the day: the fine pass must not take the sign of that last step
+    // for the sign of its own first second, which is on the other side of the event. In zone
+    // +5.9 h on 22 September 2026 the moon rises at 23:54:17 and does not set that day (a set
+    // at 23:53:02 was reported, with the moon below the horizon); in zone +2.5 h on 11 August it
+    // is up all day until it sets at 23:55:53 (a rise at 23:53:02 was reported).
+    const Observer tromso{static_cast<float>(69.6496 * kDeg), static_cast<float>(-18.9560 * kDeg)};
+    struct Case {
+        double day;
+        float zone;
+        RiseSetStatus rise;
+        RiseSetStatus set;
+    };
+    const Case cases[] = {
+        {utc(2026, 9, 22), 5.9f, RiseSetStatus::Found, RiseSetStatus::NoSet},
+        {utc(2026, 8, 11), 2.5f, RiseSetStatus::NoRiseAboveHorizon, RiseSetStatus::Found},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const RiseSetTimes moon = FindMoonRiseSet(c.day, c.zone, c.zone, kDeltaT2026, tromso);
+        EXPECT_EQ(moon.rise.status, c.rise);
+        EXPECT_EQ(moon.set.status, c.set);
+        // A reported event is a change of the criterion's sign at the second given.
+        constexpr double kSecond = 1.0 / 86400.0;
+        if (moon.rise.found()) {
+            EXPECT_LT(moonCriterion(moon.rise.julianDay - kSecond, c.day, c.zone, tromso), 0.0f);
+            EXPECT_GE(moonCriterion(moon.rise.julianDay, c.day, c.zone, tromso), 0.0f);
+            EXPECT_GT(moon.rise.julianDay, c.day + (23 * 60 + 53) * kMinute);
+        }
+        if (moon.set.found()) {
+            EXPECT_GT(moonCriterion(moon.set.julianDay - kSecond, c.day, c.zone, tromso), 0.0f);
+            EXPECT_LE(moonCriterion(moon.set.julianDay, c.day, c.zone, tromso), 0.0f);
+            EXPECT_GT(moon.set.julianDay, c.day + (23 * 60 + 53) * kMinute);
+        }
+    }
+}
+
 TEST(MoonPhases, June2026MatchesTheAlmanac) {
     // Almanac (UTC): last quarter 8 June 10:00, new moon 15 June 02:54, first quarter 21 June
     // 21:56, full moon 29 June 23:57.
@@ -111,14 +158,45 @@ TEST(MoonPhases, June2026MatchesTheAlmanac) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phase);
         // 15 minutes after the phase it is the current one; 15 minutes before, it is not yet.
-        EXPECT_EQ(ComputeMoonAge(c.instant + 15 * kMinute).CurrentMoonPhase, c.phase);
-        EXPECT_NE(ComputeMoonAge(c.instant - 15 * kMinute).CurrentMoonPhase, c.phase);
+        EXPECT_EQ(ComputeMoonAge(c.instant + 15 * kMinute, kDeltaT2026).CurrentMoonPhase, c.phase);
+        EXPECT_NE(ComputeMoonAge(c.instant - 15 * kMinute, kDeltaT2026).CurrentMoonPhase, c.phase);
     }
     // The lunation number of the June 2026 new moon, counted from January 1900.
     for (const auto& c : cases) {
         const double k = 1564.0 + (c.phase == kLastQuarter ? -0.25 : c.phase);
         EXPECT_NEAR(ComputeMoonPhaseInstant(k), c.instant, 10 * kMinute);
     }
+}
+
+TEST(MoonPhases, AreInUniversalTime) {
+    // The phase series gives dynamical time: Meeus, Astronomical Algorithms, example 49.a, the
+    // new moon of February 1977 at JDE 2443192.65118 (18 February, 3h37m40s TD), within the few
+    // minutes of this shorter series; Delta T was about 48 s then.
+    EXPECT_NEAR(ComputeMoonPhaseInstant(954.0), 2443192.65118, 3 * kMinute);
+    EXPECT_DOUBLE_EQ(ComputeMoonPhaseUniversalTime(954.0, 48.0 / 60.0),
+                     ComputeMoonPhaseInstant(954.0) - 48.0 / 86400.0);
+
+    // Between a phase in universal time and the same reading of dynamical time (69 s later in
+    // 2026) the phase has been reached: the age and phase shown count from the universal time.
+    const double deltaTDays = kDeltaT2026 / 1440.0;
+    struct Case {
+        double k;
+        float phase;
+    };
+    for (const Case& c : {Case{1564.0, kNewMoon}, Case{1564.25, kFirstQuarter},
+                          Case{1564.5, kFullMoon}, Case{1564.75, kLastQuarter}}) {
+        SCOPED_TRACE(c.k);
+        const double universal = ComputeMoonPhaseUniversalTime(c.k, kDeltaT2026);
+        EXPECT_NEAR(ComputeMoonPhaseInstant(c.k) - universal, deltaTDays, 1e-9);
+        EXPECT_EQ(ComputeMoonAge(universal + deltaTDays / 2, kDeltaT2026).CurrentMoonPhase,
+                  c.phase);
+        EXPECT_NE(ComputeMoonAge(universal - deltaTDays / 2, kDeltaT2026).CurrentMoonPhase,
+                  c.phase);
+    }
+    const double newMoon = ComputeMoonPhaseUniversalTime(1564.0, kDeltaT2026);
+    const MoonAge justAfter = ComputeMoonAge(newMoon + deltaTDays / 2, kDeltaT2026);
+    EXPECT_EQ(justAfter.MoonAge, 0.0f);
+    EXPECT_EQ(justAfter.newMoonJulianDay, newMoon);
 }
 
 TEST(MoonAge, RestartsAtZeroJustAfterANewMoon) {
@@ -134,7 +212,7 @@ TEST(MoonAge, RestartsAtZeroJustAfterANewMoon) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const MoonAge age = ComputeMoonAge(c.instant);
+        const MoonAge age = ComputeMoonAge(c.instant, kDeltaT2026);
         EXPECT_LT(age.MoonAge, 1.0f);
         EXPECT_GE(age.MoonAge, 0.0f);
         EXPECT_EQ(age.CurrentMoonPhase, kNewMoon);
@@ -142,7 +220,7 @@ TEST(MoonAge, RestartsAtZeroJustAfterANewMoon) {
         EXPECT_EQ(MoonPhaseName(age.CurrentMoonPhase, Language::French), "Nouvelle Lune");
     }
     // Just before that new moon the age is near the end of the lunation, in the last quarter.
-    const MoonAge before = ComputeMoonAge(utc(2027, 2, 6, 12));
+    const MoonAge before = ComputeMoonAge(utc(2027, 2, 6, 12), kDeltaT2026);
     EXPECT_GT(before.MoonAge, 29.0f);
     EXPECT_EQ(before.CurrentMoonPhase, kLastQuarter);
 }
