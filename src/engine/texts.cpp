@@ -31,11 +31,12 @@ constexpr double kSplitNudgeDays = 1.0e-4 / 86400.0;
 // single precision as the program's calendar conversion does (exact below Julian day 16,777,216);
 // the fraction of the day is kept in double precision (single precision would lose 0.2 s).
 struct CalendarSplit {
-    int day;      // day of the month
-    int month;    // 1..12
-    int yearC;    // the quantity C of the method; the year follows from it and the month
-    int hour;     // floor of the hours of the day
-    double hours; // hours of the day with their fraction, 0 <= hours < 24
+    int day;                // day of the month
+    int month;              // 1..12
+    int yearC;              // the quantity C of the method; the year follows from it and the month
+    int hour;               // floor of the hours of the day
+    double hours;           // hours of the day with their fraction, 0 <= hours < 24
+    double julianDayNumber; // the whole Julian day the parts belong to (noon of that date)
 };
 
 CalendarSplit splitJulianDay(double julianDay) {
@@ -57,6 +58,7 @@ CalendarSplit splitJulianDay(double julianDay) {
     split.yearC = static_cast<int>(c);
     split.hours = f * 24.0;
     split.hour = static_cast<int>(std::floor(split.hours));
+    split.julianDayNumber = z;
     return split;
 }
 
@@ -105,8 +107,10 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
         }
         j += (60.0 - exactSeconds + 5.0) / 86400.0;
     }
+    // The weekday of the date the split printed (Julian day number 0 was a Monday), so the two
+    // can never disagree at a midnight.
     const long weekday =
-        static_cast<long>(std::fmod(std::fmod(std::floor(j - 0.5) + 2.0, 7.0) + 7.0, 7.0));
+        static_cast<long>(std::fmod(std::fmod(split.julianDayNumber + 1.0, 7.0) + 7.0, 7.0));
     if (split.month < 1 || split.month > 12 || weekday < 0 || weekday > 6) {
         return {kUnknownText, kUnknownText, kUnknownText, kUnknownText};
     }

@@ -74,6 +74,22 @@ TEST(Texts, DateTimeTextSecondsRoundingToSixtyShowTheNextMinuteAndFiveSeconds) {
         "mardi, 1 janvier 2008");
 }
 
+// 21 June 2026 is a Sunday (and 20 June a Saturday): an instant one rounding step before midnight
+// is shown as midnight, and then with the weekday of the date it shows.
+TEST(Texts, WeekdayAndDateComeFromTheSameInstant) {
+    const double midnight = julianDay(2026, 6, 21, 0, 0, 0);
+    for (const double before : {1.0e-5, 5.0e-5, 9.0e-5}) {
+        const double j = midnight - before / 86400.0;
+        EXPECT_EQ(FormatDateTimeText(j, 0, Language::English).dateTimeText,
+                  "Sunday June, 21 2026  00 : 00 : 00   UTC")
+            << before;
+        EXPECT_EQ(FormatDateTimeText(j, 0, Language::French).dateText, "dimanche, 21 juin 2026")
+            << before;
+    }
+    EXPECT_EQ(FormatDateTimeText(midnight - 1.0 / 86400.0, 0, Language::English).dateText,
+              "Saturday June, 20 2026");
+}
+
 TEST(Texts, EveryWholeMinuteOfADayIsShownOnItsMinute) {
     // Julian days built from whole minutes often sit a rounding step below the minute; they must
     // still show 00 seconds and their own minute, never the next minute with 05 seconds.
