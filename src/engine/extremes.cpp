@@ -6,98 +6,99 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace zephrune {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kTwoHours = 1.0 / 12.0; // days: results closer than this are one event
-constexpr int kWindowsPerDay = 5;
-// Newton search from a window's start: gives up when the accumulated step exceeds this many
-// minutes or after this many iterations.
-constexpr double kFirstReachMinutes = 180.0;
-constexpr double kRestartReachMinutes = 72.0;
-constexpr int kMaxIterations = 180;
-// Restarts begin 90, 144, 216, ... minutes after the previous extreme and stop once they would
-// begin more than a day after it: a window that finds nothing by then is skipped.
-constexpr double kRestartSpanMinutes = 1440.0;
-// The kind test steps back 90 minutes at a time, at most a day, until the height differs.
-constexpr double kKindStepMinutes = 90.0;
-constexpr int kMaxKindSteps = 16;
+constexpr double kTwoHours = 1.0 / 12.0; // days
+constexpr int kScanSteps = 144;          // readings 0 .. 144 of a day, kScanStepMinutes apart
+static_assert(kScanSteps * kScanStepMinutes == 1440.0);
+// The narrowing of a bracket stops once it is this narrow (minutes: 0.006 s) or after this many
+// steps (halving alone takes 17 from a 10-minute bracket).
+constexpr double kBracketWidthMinutes = 1e-4;
+constexpr int kMaxNarrowingSteps = 64;
 
-// Species whose phases enter the Newton step.
-struct NewtonSpeciesSet {
-    std::array<int, 7> species{};
+// One species of a day's curve: R(m) cos(phi(m)), R(m) = amplitude + amplitudeRate m and
+// phi(m) = phase + speed m, m in minutes of the day, exactly as the per-minute interpolation.
+struct CurveTerm {
+    double amplitude = 0.0;     // mm at minute 0
+    double amplitudeRate = 0.0; // mm per minute
+    double phase = 0.0;         // radians at minute 0
+    double speed = 0.0;         // radians per minute
+};
+
+// The varying part of one day's curve, read off the engine's own interpolation at both ends of
+// the day (it is linear in the minute), so the search follows exactly the curve that is drawn.
+struct DayCurve {
+    std::array<CurveTerm, kSpeciesCount> terms{};
     int size = 0;
 };
 
-constexpr NewtonSpeciesSet kBasicSet{{1, 2, 4}, 3};
-constexpr NewtonSpeciesSet kAllVaryingExtendedSet{{1, 2, 3, 4, 6, 8, 10}, 7};
-
-enum class SearchKind { Period, Daily };
-
-// The extended method steps on every species that varies within the day, in both searches: a
-// period search that left out species 3, 6, 8 and 10 placed the extremes of ports with real
-// overtides (Boston's M6 of 0.11 ft) some 8 minutes late, so that tide tables and the daily graph
-// disagreed. The simplified method has no such species.
-NewtonSpeciesSet speciesSetFor(SearchKind /*kind*/, PredictionMethod method) {
-    if (method == PredictionMethod::Extended) {
-        return kAllVaryingExtendedSet;
+DayCurve curveOf(const DayCoefficients& day) {
+    const SpeciesNow start = InterpolateSpeciesAtMinute(day, 0.0);
+    const SpeciesNow end = InterpolateSpeciesAtMinute(day, 1440.0);
+    DayCurve curve;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kSpeciesCount); ++k) {
+        if (start.amplitude[k] == 0.0 && end.amplitude[k] == 0.0) {
+            continue;
+        }
+        CurveTerm& term = curve.terms[static_cast<std::size_t>(curve.size++)];
+        term.amplitude = start.amplitude[k];
+        term.amplitudeRate = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
+        term.phase = start.phase[k];
+        term.speed = (end.phase[k] - start.phase[k]) / 1440.0;
     }
-    return kBasicSet;
+    return curve;
 }
 
-// Newton iteration on the slope of the height, from `start` (the species interpolated at
-// `startMinute`). Amplitudes are held; each phase advances at its speed on the interpolated curve,
-// (2 pi k + drift_k) / 1440 radians a minute, so the iteration settles on the extreme of the curve
-// that is drawn. (Nominal speeds k pi / 720 without the drift would place an extreme found a few
-// hours from the start off by about 3 % of that distance: several minutes.) Gives the minute where
-// the step fell to 2 minutes or less (the last step taken), or nothing when the accumulated step
-// passed `reach`, the counter passed kMaxIterations, or the curvature vanished.
-std::optional<double> newtonSearch(const SpeciesNow& start, double startMinute,
-                                   const SpeciesArray& drift, const NewtonSpeciesSet& set,
-                                   double reach, int counter) {
-    SpeciesArray speed{};
-    for (int k = 1; k < kSpeciesCount; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        speed[i] = (2.0 * kPi * k + drift[i]) / 1440.0;
+struct Slope {
+    double value = 0.0;     // mm per minute
+    double curvature = 0.0; // mm per minute squared
+};
+
+Slope slopeAt(const DayCurve& curve, double minute) {
+    Slope s;
+    for (int j = 0; j < curve.size; ++j) {
+        const CurveTerm& t = curve.terms[static_cast<std::size_t>(j)];
+        const double phi = t.phase + t.speed * minute;
+        const double c = std::cos(phi);
+        const double sn = std::sin(phi);
+        const double r = t.amplitude + t.amplitudeRate * minute;
+        s.value += t.amplitudeRate * c - r * t.speed * sn;
+        s.curvature += -2.0 * t.amplitudeRate * t.speed * sn - r * t.speed * t.speed * c;
     }
-    SpeciesArray phase = start.phase;
-    double minute = startMinute;
-    double step = 0.0;
-    double accumulated = 0.0;
-    for (;;) {
-        for (int k = 1; k < kSpeciesCount; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            phase[i] += speed[i] * step;
+    return s;
+}
+
+bool rising(double slope) {
+    return slope > 0.0;
+}
+
+// The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`.
+double narrow(const DayCurve& curve, double low, double high, bool risingAtLow) {
+    double x = 0.5 * (low + high);
+    for (int step = 0; step < kMaxNarrowingSteps; ++step) {
+        const Slope s = slopeAt(curve, x);
+        if (rising(s.value) == risingAtLow) {
+            low = x;
+        } else {
+            high = x;
         }
-        double f = 0.0; // minus the slope of the height, mm per minute
-        double g = 0.0; // minus its curvature, mm per minute squared
-        for (int j = 0; j < set.size; ++j) {
-            const auto i = static_cast<std::size_t>(set.species[static_cast<std::size_t>(j)]);
-            const double r = start.amplitude[i];
-            f += speed[i] * r * std::sin(phase[i]);
-            g += speed[i] * speed[i] * r * std::cos(phase[i]);
+        if (high - low < kBracketWidthMinutes) {
+            break;
         }
-        if (g == 0.0) {
-            return std::nullopt;
+        double next = s.curvature != 0.0 ? x - s.value / s.curvature : low - 1.0;
+        if (!(next > low && next < high)) {
+            next = 0.5 * (low + high);
         }
-        step = -f / g;
-        if (!std::isfinite(step)) {
-            return std::nullopt;
-        }
-        accumulated += step;
-        if (std::fabs(accumulated) > reach || counter > kMaxIterations) {
-            return std::nullopt;
-        }
-        minute += step;
-        ++counter;
-        if (std::fabs(step) <= 2.0) {
-            return minute;
+        const bool settled = std::fabs(next - x) < kBracketWidthMinutes;
+        x = next;
+        if (settled) {
+            break;
         }
     }
+    return x;
 }
 
 long roundMinute(double minute) {
@@ -108,7 +109,13 @@ std::int16_t storedCoefficient(double value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
 }
 
-Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days, SearchKind kind) {
+// An extreme as found, before its entry into the list.
+struct Found {
+    double minute = 0.0;
+    bool isHigh = false;
+};
+
+Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
     TideEventList list;
     list.clear();
     const TideInputs& tide = inputs.tide;
@@ -128,103 +135,72 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days, Sea
         return list;
     }
 
-    const NewtonSpeciesSet set = speciesSetFor(kind, tide.method);
     const bool withCoefficients = CoefficientApplies(tide.tenTable);
     const long dayCount = static_cast<long>(std::floor(days.last - days.first + 1e-9)) + 1;
+    bool havePrevious = false;
+    bool risingAtPreviousEnd = false;
 
     for (long dayIndex = 0; dayIndex < dayCount; ++dayIndex) {
         const double day = days.first + static_cast<double>(dayIndex);
         const DayCoefficients prepared = PrepareTideDay(tide, day);
+        const DayCurve curve = curveOf(prepared);
 
-        const SpeciesNow noon = InterpolateSpeciesAtMinute(prepared, 720.0);
-        const int dominant = DominantSpecies(noon);
-        const double halfPeriod =
-            kPi /
-            (2.0 * kPi * dominant + prepared.speciesPhaseDrift[static_cast<size_t>(dominant)]) *
-            1440.0;
+        std::array<Found, kScanSteps + 1> found{};
+        int foundCount = 0;
+        bool before = rising(slopeAt(curve, 0.0).value);
+        if (havePrevious && before != risingAtPreviousEnd) {
+            found[static_cast<std::size_t>(foundCount++)] = {0.0, risingAtPreviousEnd};
+        }
+        for (int i = 1; i <= kScanSteps; ++i) {
+            const double minute = i * kScanStepMinutes;
+            const bool now = rising(slopeAt(curve, minute).value);
+            if (now != before) {
+                found[static_cast<std::size_t>(foundCount++)] = {
+                    narrow(curve, minute - kScanStepMinutes, minute, before), before};
+            }
+            before = now;
+        }
+        havePrevious = true;
+        risingAtPreviousEnd = before;
 
-        std::array<long, kWindowsPerDay + 2> windowMinutes{};
-        windowMinutes[1] = 0;
-        for (int w = 1; w <= kWindowsPerDay; ++w) {
-            const double t0 = static_cast<double>(windowMinutes[static_cast<size_t>(w)]);
-            std::optional<double> found =
-                newtonSearch(InterpolateSpeciesAtMinute(prepared, t0), t0,
-                             prepared.speciesPhaseDrift, set, kFirstReachMinutes, 1);
-            if (!found) {
-                const double base =
-                    w == 1 ? 0.0 : static_cast<double>(windowMinutes[static_cast<size_t>(w - 1)]);
-                for (int j = 1;; ++j) {
-                    const double start = base + 72.0 * j + (j == 1 ? 18.0 : 0.0);
-                    if (start > base + kRestartSpanMinutes) {
-                        break;
-                    }
-                    found = newtonSearch(InterpolateSpeciesAtMinute(prepared, start), start,
-                                         prepared.speciesPhaseDrift, set, kRestartReachMinutes, 0);
-                    if (found) {
-                        break;
-                    }
+        for (int f = 0; f < foundCount; ++f) {
+            const Found& extreme = found[static_cast<std::size_t>(f)];
+            TideEvent event;
+            event.isHigh = extreme.isHigh;
+            event.time = extreme.minute / 1440.0 + day + zoneShift;
+            event.height = HeightInDisplayUnit(TideHeightAtMinute(prepared, extreme.minute),
+                                               inputs.heightUnitFactor);
+            event.correctedTime = event.time;
+            event.correctedHeight = static_cast<float>(event.height);
+            event.coefficient = kNoCoefficient;
+            if (withCoefficients && event.isHigh) {
+                const float value =
+                    ComputeTideCoefficient(
+                        prepared, static_cast<double>(roundMinute(extreme.minute)), tide.tenTable)
+                        .value;
+                // A negative value is no tide coefficient (a high water below the mean level of
+                // the semidiurnal sum).
+                if (value >= 0.0f) {
+                    event.coefficient = storedCoefficient(value);
                 }
             }
-            if (!found) {
-                // No extreme settles in this window: skip it, the next starts half a period on.
-                windowMinutes[static_cast<size_t>(w + 1)] = roundMinute(t0 + halfPeriod);
+            if (!list.insert(list.count(), event)) {
+                return Outcome<TideEventList>::failure(ErrorCode::ListFull);
+            }
+        }
+    }
+
+    RemoveWiggles(list, inputs.heightUnitFactor);
+
+    if (withCoefficients) {
+        for (int i = 0; i < list.count(); ++i) {
+            if (list[i].isHigh) {
                 continue;
             }
-            const double minute = *found;
-            const long rounded = roundMinute(minute);
-            windowMinutes[static_cast<size_t>(w)] = rounded;
-            windowMinutes[static_cast<size_t>(w + 1)] =
-                roundMinute(static_cast<double>(rounded) + halfPeriod);
-
-            const double time = minute / 1440.0 + day + zoneShift;
-            const float height =
-                HeightInDisplayUnit(TideHeightAtMinute(prepared, minute), inputs.heightUnitFactor);
-            std::optional<bool> isHigh;
-            for (int step = 1; step <= kMaxKindSteps && !isHigh; ++step) {
-                const float earlier = HeightInDisplayUnit(
-                    TideHeightAtMinute(prepared, minute - kKindStepMinutes * step),
-                    inputs.heightUnitFactor);
-                if (earlier != height) {
-                    isHigh = height > earlier;
-                }
-            }
-            if (!isHigh) {
-                continue; // a level that does not move for a day has no high or low water
-            }
-
-            const EventPlacement placement = PlaceEvent(list, time, rounded);
-            if (placement.action == EventPlacement::Action::Drop) {
-                continue;
-            }
-            const int slot = placement.index;
-            if (placement.action == EventPlacement::Action::Insert) {
-                TideEvent fresh;
-                fresh.coefficient = kNoCoefficient;
-                if (!list.insert(slot, fresh)) {
-                    return Outcome<TideEventList>::failure(ErrorCode::ListFull);
-                }
-            }
-
-            TideEvent& event = list[slot];
-            event.time = time;
-            event.height = height;
-            event.isHigh = *isHigh;
-            event.correctedTime = time;
-            event.correctedHeight = height;
-            if (!withCoefficients) {
-                event.coefficient = kNoCoefficient;
-                continue;
-            }
-            if (!event.isHigh) {
-                continue; // a low water's coefficient comes with the next high water
-            }
-            const float coefficient =
-                ComputeTideCoefficient(prepared, static_cast<double>(rounded), tide.tenTable).value;
-            event.coefficient = storedCoefficient(coefficient);
-            if (slot >= 1 && !list[slot - 1].isHigh) {
-                const std::int16_t before = slot >= 2 ? list[slot - 2].coefficient : kNoCoefficient;
-                list[slot - 1].coefficient = LowWaterCoefficient(before, event.coefficient);
-            }
+            const bool hasNextHigh = i + 1 < list.count();
+            const std::int16_t before = i >= 1 ? list[i - 1].coefficient : kNoCoefficient;
+            list[i].coefficient =
+                hasNextHigh ? LowWaterCoefficient(before, list[i + 1].coefficient) : kNoCoefficient;
         }
     }
     return list;
@@ -232,21 +208,31 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days, Sea
 
 } // namespace
 
-int DominantSpecies(const SpeciesNow& noon) {
-    return noon.amplitude[2] < 0.25 * noon.amplitude[1] ? 1 : 2;
-}
-
-EventPlacement PlaceEvent(const TideEventList& list, double time, long roundedMinute) {
-    // The last event whose time is not two hours or more after this one.
-    int i = list.count() - 1;
-    while (i >= 0 && !(time > list[i].time - kTwoHours)) {
-        --i;
+void RemoveWiggles(TideEventList& list, float heightUnitFactor) {
+    const auto rangeOf = [&](int first) {
+        return std::fabs(list[first + 1].height - list[first].height) * 1000.0 * heightUnitFactor;
+    };
+    int i = 0;
+    // Each pass either moves on by one event or removes two, so the loop ends.
+    while (i + 1 < list.count()) {
+        if (list[i + 1].time - list[i].time >= kTwoHours) {
+            ++i;
+            continue;
+        }
+        int pair = i;
+        for (const int candidate : {i - 1, i + 1}) {
+            if (candidate >= 0 && candidate + 1 < list.count() &&
+                rangeOf(candidate) < rangeOf(pair)) {
+                pair = candidate;
+            }
+        }
+        if (!(rangeOf(pair) < kWiggleRangeMillimetres)) {
+            ++i;
+            continue;
+        }
+        list.erase(pair, 2);
+        i = std::max(0, pair - 1);
     }
-    if (i >= 0 && std::fabs(time - list[i].time) < kTwoHours) {
-        const bool outsideItsDay = roundedMinute > 1440 || roundedMinute < 0;
-        return {outsideItsDay ? EventPlacement::Action::Drop : EventPlacement::Action::Replace, i};
-    }
-    return {EventPlacement::Action::Insert, i + 1};
 }
 
 std::int16_t LowWaterCoefficient(std::int16_t highBefore, std::int16_t highAfter) {
@@ -267,11 +253,11 @@ SearchDays SearchDaysForPeriod(double firstDisplayDay, double lastDisplayDay, fl
 }
 
 Outcome<TideEventList> FindHighLowWaters(const ExtremesInputs& inputs, SearchDays days) {
-    return search(inputs, days, SearchKind::Period);
+    return search(inputs, days);
 }
 
 Outcome<TideEventList> FindDailyHighLowWaters(const ExtremesInputs& inputs, SearchDays days) {
-    return search(inputs, days, SearchKind::Daily);
+    return search(inputs, days);
 }
 
 } // namespace zephrune

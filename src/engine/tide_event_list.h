@@ -66,6 +66,19 @@ public:
         return true;
     }
 
+    // Removes events index .. index + n - 1 (all within 0..count - 1), moving the later events
+    // down with all their fields; the freed slots are reset.
+    void erase(int index, int n) {
+        assert(index >= 0 && n >= 0 && index + n <= m_count);
+        for (int i = index; i + n < m_count; ++i) {
+            m_events[static_cast<std::size_t>(i)] = m_events[static_cast<std::size_t>(i + n)];
+        }
+        for (int i = m_count - n; i < m_count; ++i) {
+            m_events[static_cast<std::size_t>(i)] = TideEvent{};
+        }
+        m_count -= n;
+    }
+
 private:
     std::array<TideEvent, kCapacity> m_events{};
     int m_count = 0;

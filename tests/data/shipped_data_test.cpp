@@ -12,10 +12,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/chart_files.h"
 #include "data/delta_t_file.h"
 #include "data/port_database.h"
+#include "engine/extremes.h"
 #include "engine/synthesis.h"
 #include "engine/win1252.h"
 
@@ -202,6 +204,45 @@ TEST(ShippedData, BostonCarriesItsConstantsInMetricUnits) {
     EXPECT_EQ(c.hwHeightOffset, 0.0f);
     EXPECT_EQ(c.lwHeightOffset, 0.0f);
     EXPECT_EQ(sub->port.constituents, loaded->port.constituents);
+}
+
+// Scheveningen by the simplified method, 15 June 2026 in UTC+1: the ebb slows almost to a stand
+// near 08:16 (a slope of a few hundredths of a millimetre a minute), and the low water is 0.269 m
+// at 11:09 (read off the program's own minute curve, sampled every minute). The stand is no low
+// water, and the evening lists nothing between the high water of about 15:32 and the low water
+// before midnight: no low water on the flood.
+TEST(ShippedData, ScheveningenListsItsLowWaterAfterTheStandNotAtIt) {
+    const PortListEntry* entry = findPort("Scheveningen", PortDatabaseId::BuiltIn);
+    ASSERT_NE(entry, nullptr);
+    auto loaded = LoadActivePort(kPorts, *entry);
+    ASSERT_TRUE(loaded.ok());
+    ExtremesInputs inputs;
+    inputs.tide.method = PredictionMethod::Simplified;
+    inputs.tide.constituentZone = loaded->port.constituentZone;
+    inputs.tide.tenTable = loaded->port.tenTable;
+    inputs.tide.constituents = loaded->port.constituents;
+    inputs.displayZone = 1.0f;
+    constexpr double kJune15 = 2461206.5; // 2026-06-15 0 h, UTC+1
+    for (const auto search : {&FindDailyHighLowWaters, &FindHighLowWaters}) {
+        const auto found = search(inputs, SearchDaysForPeriod(kJune15, kJune15, 0.0f, 1.0f));
+        ASSERT_TRUE(found.ok());
+        std::vector<TideEvent> day;
+        for (const TideEvent& e : *found) {
+            if (e.time >= kJune15 && e.time < kJune15 + 1.0) {
+                day.push_back(e);
+            }
+        }
+        ASSERT_EQ(day.size(), 4u);
+        const auto minuteOf = [](const TideEvent& e) { return (e.time - kJune15) * 1440.0; };
+        EXPECT_TRUE(day[0].isHigh);
+        EXPECT_FALSE(day[1].isHigh);
+        EXPECT_NEAR(minuteOf(day[1]), 11 * 60 + 9, 1.0);
+        EXPECT_NEAR(day[1].height, 0.269, 0.001);
+        EXPECT_TRUE(day[2].isHigh);
+        EXPECT_NEAR(minuteOf(day[2]), 15 * 60 + 32, 5.0);
+        EXPECT_FALSE(day[3].isHigh);
+        EXPECT_GT(minuteOf(day[3]), 23 * 60);
+    }
 }
 
 TEST(ShippedData, TheChartIndexHoldsSixteenDrawableChartsWithTheirCoastlines) {

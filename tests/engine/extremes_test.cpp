@@ -1,6 +1,7 @@
 #include "engine/extremes.h"
 
 #include "engine/constituents.h"
+#include "support/minute_curve_extremes.h"
 
 #include <gtest/gtest.h>
 
@@ -90,33 +91,62 @@ TEST(TideEventList, InsertMovesEveryFieldAndRefusesTheEventBeyondCapacity) {
     EXPECT_EQ(list[0].time, 0.0);
 }
 
-TEST(ExtremesSearch, PlacementMergesResultsLessThanTwoHoursApartAndKeepsTimeOrder) {
-    TideEventList list;
-    list.insert(0, at(100.0));
-    list.insert(1, at(100.5));
-    using A = EventPlacement::Action;
+// Wiggles: events less than 2 hours apart lose the pair with the smallest height difference
+// among them and their outer neighbours, when that difference is below 200 mm.
+TEST(ExtremesSearch, AWiggleIsRemovedAsAPairKeepingTheHigherHighAndTheLowerLow) {
+    struct Event {
+        double hour;
+        bool high;
+        double metres;
+    };
     struct Case {
-        double time;
-        long minute;
-        A action;
-        int index;
+        const char* what;
+        std::vector<Event> events;
+        std::vector<double> kept; // hours of the events that stay
     };
     const Case cases[] = {
-        {100.5 + 60 * kMinute, 700, A::Replace, 1},  // same event, found inside its day
-        {100.5 - 60 * kMinute, 700, A::Replace, 1},  // same event, earlier result
-        {100.5 + 60 * kMinute, 1450, A::Drop, 1},    // same event, found after the day's end
-        {100.5 + 60 * kMinute, -12, A::Drop, 1},     // same event, found before the day's start
-        {100.25, 360, A::Insert, 1},                 // between the two: inserted in time order
-        {99.5, 720, A::Insert, 0},                   // before every event
-        {100.5 + 121 * kMinute, 800, A::Insert, 2},  // more than two hours after the last
-        {100.0 + 119 * kMinute, 120, A::Replace, 0}, // just under two hours after the first
+        {"double high water, the second higher",
+         {{0, false, 0.5}, {6, true, 4.0}, {7, false, 3.9}, {8, true, 4.1}, {14, false, 0.4}},
+         {0, 8, 14}},
+        {"double high water, the first higher",
+         {{0, false, 0.5}, {6, true, 4.1}, {7, false, 3.9}, {8, true, 4.0}, {14, false, 0.4}},
+         {0, 6, 14}},
+        {"double low water, the first lower",
+         {{0, true, 4.0}, {6, false, 0.3}, {7, true, 0.4}, {8, false, 0.35}, {14, true, 4.2}},
+         {0, 6, 14}},
+        {"a stand on the flood",
+         {{0, false, 0.5}, {3, true, 2.01}, {4, false, 2.0}, {8, true, 4.0}},
+         {0, 8}},
+        {"a short swing of 0.5 m stays",
+         {{0, false, 0.5}, {6, true, 4.0}, {7, false, 3.5}, {8, true, 4.1}, {14, false, 0.4}},
+         {0, 6, 7, 8, 14}},
+        {"at the start of a list", {{0, true, 4.0}, {1, false, 3.9}, {7, true, 4.2}}, {7}},
+        {"two hours apart is not a wiggle",
+         {{0, false, 0.5}, {6, true, 4.0}, {8.05, false, 3.9}, {10.1, true, 4.1}},
+         {0, 6, 8, 10}},
     };
     for (const Case& c : cases) {
-        const EventPlacement p = PlaceEvent(list, c.time, c.minute);
-        EXPECT_EQ(p.action, c.action) << c.time;
-        EXPECT_EQ(p.index, c.index) << c.time;
+        TideEventList list;
+        for (const Event& e : c.events) {
+            ASSERT_TRUE(list.insert(list.count(), at(100.0 + e.hour / 24.0, e.high, e.metres)));
+        }
+        RemoveWiggles(list, 1.0f);
+        std::vector<double> kept;
+        for (const TideEvent& e : list) {
+            kept.push_back(std::round((e.time - 100.0) * 24.0));
+        }
+        EXPECT_EQ(kept, c.kept) << c.what;
     }
-    EXPECT_EQ(PlaceEvent(TideEventList{}, 5.0, 100).action, A::Insert);
+    // Heights in feet: 0.5 ft (152 mm) is a wiggle, 0.7 ft (213 mm) is not.
+    for (const auto& [feet, count] : {std::pair{0.5, 2}, std::pair{0.7, 4}}) {
+        TideEventList list;
+        list.insert(0, at(100.0, false, 1.0));
+        list.insert(1, at(100.25, true, 10.0));
+        list.insert(2, at(100.30, false, 10.0 - feet));
+        list.insert(3, at(100.35, true, 10.1));
+        RemoveWiggles(list, 0.3048f);
+        EXPECT_EQ(list.count(), count) << feet;
+    }
 }
 
 TEST(ExtremesSearch, LowWaterTakesTheMeanOfItsHighWatersRoundedHalfToEven) {
@@ -126,18 +156,6 @@ TEST(ExtremesSearch, LowWaterTakesTheMeanOfItsHighWatersRoundedHalfToEven) {
     EXPECT_EQ(LowWaterCoefficient(kNoCoefficient, 80), 80);
     EXPECT_EQ(LowWaterCoefficient(80, kNoCoefficient), 80);
     EXPECT_EQ(LowWaterCoefficient(kNoCoefficient, kNoCoefficient), kNoCoefficient);
-}
-
-TEST(ExtremesSearch, DominantSpeciesThreshold) {
-    SpeciesNow noon;
-    noon.amplitude[1] = 1000;
-    noon.amplitude[2] = 249.9;
-    EXPECT_EQ(DominantSpecies(noon), 1);
-    noon.amplitude[2] = 250;
-    EXPECT_EQ(DominantSpecies(noon), 2);
-    noon.amplitude[1] = 0;
-    noon.amplitude[2] = 0;
-    EXPECT_EQ(DominantSpecies(noon), 2);
 }
 
 // Nodal factor of M2 by Schureman's formula, N the longitude of the moon's ascending node from
@@ -239,6 +257,28 @@ TEST(ExtremesSearch, SemidiurnalPortCoefficientsFollowTheHighWaters) {
     }
     EXPECT_LT(lowest, 80);
     EXPECT_GT(highest, 90);
+}
+
+// A high water on the trough of the semidiurnal sum (M4 larger than M2 brings one every tide)
+// has a negative raw coefficient, which is no tide coefficient.
+TEST(ExtremesSearch, ANegativeCoefficientIsNoCoefficient) {
+    ExtremesInputs inputs = simplifiedPort(300.0f, 10, 10, 300, 100);
+    inputs.tide.tenTable.amplitudes[8] = 400; // M4
+    inputs.tide.tenTable.phases[8] = 60;
+    inputs.tide.constituents = setFromTenTable(inputs.tide.tenTable);
+    const Outcome<TideEventList> found =
+        FindHighLowWaters(inputs, SearchDays{2461200.5, 2461215.5});
+    ASSERT_TRUE(found.ok());
+    int withCoefficient = 0;
+    int without = 0;
+    for (const TideEvent& e : *found) {
+        EXPECT_TRUE(e.coefficient >= 0 || e.coefficient == kNoCoefficient) << e.coefficient;
+        if (e.isHigh) {
+            (e.coefficient == kNoCoefficient ? without : withCoefficient) += 1;
+        }
+    }
+    EXPECT_GT(withCoefficient, 0);
+    EXPECT_GT(without, 0);
 }
 
 TEST(ExtremesSearch, DiurnalPortGetsNoCoefficients) {
@@ -376,6 +416,99 @@ TEST(ExtremesSearch, BostonAgreesWithNoaaPredictions) {
             EXPECT_EQ(day[i].isHigh, expected[i].high) << i;
             EXPECT_NEAR(minute, expected[i].hour * 60 + expected[i].minute, s.minutes) << i;
             EXPECT_NEAR(day[i].height, expected[i].feet, 0.07) << i;
+        }
+    }
+}
+
+} // namespace
+} // namespace zephrune
+
+namespace zephrune {
+namespace {
+
+using testing::checkAgainstMinuteCurve;
+using testing::ExtremeCheck;
+
+// Shapes of tide that trouble a search, each checked against the engine's own minute curve:
+// every event is an extreme of it (within 10 s and 1 mm, of the right kind), the kinds alternate
+// and no extreme of more than 200 mm range is missing, over a month, in both searches.
+TEST(ExtremesSearch, EveryEventIsAnExtremeOfTheDrawnCurveAndNoneIsMissing) {
+    struct Case {
+        const char* what;
+        ExtremesInputs inputs;
+    };
+    ExtremesInputs nearStand = simplifiedPort(300.0f, 40, 30, 1000, 300);
+    nearStand.tide.tenTable.amplitudes[8] = 420; // M4 nearly cancelling the slope on the ebb
+    nearStand.tide.tenTable.phases[8] = 20;
+    nearStand.tide.constituents = setFromTenTable(nearStand.tide.tenTable);
+    ExtremesInputs shifted = extendedPort(
+        250.0f, {{"K1", 300, 120}, {"O1", 250, 100}, {"M2", 450, 200}, {"S2", 150, 230}});
+    shifted.tide.constituentZone = -5.0f;
+    shifted.displayZone = 3.5f;
+    const Case cases[] = {
+        {"shallow water, double high waters", extendedPort(400.0f, {{"M2", 1500, 100},
+                                                                    {"S2", 500, 140},
+                                                                    {"N2", 300, 80},
+                                                                    {"M4", 300, 310},
+                                                                    {"MS4", 120, 350},
+                                                                    {"M6", 90, 40},
+                                                                    {"K1", 80, 40},
+                                                                    {"O1", 70, 10}})},
+        {"mixed", extendedPort(300.0f, {{"K1", 600, 40},
+                                        {"O1", 450, 10},
+                                        {"M2", 300, 100},
+                                        {"S2", 100, 140},
+                                        {"P1", 190, 38}})},
+        {"diurnal with a small semidiurnal wiggle",
+         extendedPort(200.0f, {{"K1", 600, 40}, {"O1", 450, 10}, {"M2", 60, 300}})},
+        {"simplified, near-stand on the ebb", nearStand},
+        {"zones apart", shifted},
+    };
+    const double from = kJune21of2026;
+    const double to = from + 28.0;
+    for (const Case& c : cases) {
+        const SearchDays days = SearchDaysForPeriod(from, to - 1.0, c.inputs.tide.constituentZone,
+                                                    c.inputs.displayZone);
+        for (const auto search : {&FindHighLowWaters, &FindDailyHighLowWaters}) {
+            const Outcome<TideEventList> found = search(c.inputs, days);
+            ASSERT_TRUE(found.ok()) << c.what;
+            const ExtremeCheck check = checkAgainstMinuteCurve(c.inputs, *found, from, to);
+            EXPECT_GT(check.events, 28) << c.what;
+            EXPECT_EQ(check.notExtreme, 0) << c.what << ": " << check.firstFault;
+            EXPECT_EQ(check.notAlternate, 0) << c.what << ": " << check.firstFault;
+            EXPECT_EQ(check.missing, 0) << c.what << ": " << check.firstFault;
+        }
+    }
+}
+
+// The day, week and month views list the same events for the same day.
+TEST(ExtremesSearch, ADayListsTheSameEventsWhateverThePeriodSearched) {
+    const ExtremesInputs ports[] = {
+        extendedPort(300.0f, {{"K1", 600, 40}, {"O1", 450, 10}, {"M2", 300, 100}}),
+        simplifiedPort(400.0f, 80, 70, 1500, 500),
+    };
+    for (const ExtremesInputs& inputs : ports) {
+        const Outcome<TideEventList> month = FindHighLowWaters(
+            inputs, SearchDaysForPeriod(kJune21of2026 - 10, kJune21of2026 + 20, 0, 0));
+        ASSERT_TRUE(month.ok());
+        for (int d = 0; d < 10; ++d) {
+            const double day = kJune21of2026 + d;
+            const Outcome<TideEventList> daily =
+                FindDailyHighLowWaters(inputs, SearchDaysForPeriod(day, day, 0, 0));
+            const Outcome<TideEventList> week =
+                FindHighLowWaters(inputs, SearchDaysForPeriod(day - 3, day + 3, 0, 0));
+            ASSERT_TRUE(daily.ok() && week.ok());
+            const auto eventsOf = [day](const TideEventList& list) {
+                std::vector<TideEvent> events;
+                for (const TideEvent& e : list) {
+                    if (e.time >= day && e.time < day + 1) {
+                        events.push_back(e);
+                    }
+                }
+                return events;
+            };
+            EXPECT_EQ(eventsOf(*daily), eventsOf(*month)) << d;
+            EXPECT_EQ(eventsOf(*week), eventsOf(*month)) << d;
         }
     }
 }
