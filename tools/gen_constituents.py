@@ -18,6 +18,12 @@ import re
 import sys
 
 EXPECTED_ROWS = 116
+# Corrections applied over the reference table, by constituent name: (factor, angle) functions
+# that replace the table's. 2MK3 is M2 + M2 - K1, so its angle is 2 u(M2) - u(K1).
+CORRECTIONS = {
+    "2MK3": (None, "NodalAngle2M2MinusK1"),
+}
+
 HEADER = ["Index", "Name", "Species k", "s", "h", "p", "p1", "Constant (degrees)",
           "Nodal factor", "Nodal angle"]
 
@@ -88,6 +94,9 @@ def main():
             sys.exit("unexpected character in name at row %d" % i)
         factor = function_name(factor, "NodalFactor")
         angle = function_name(angle, "NodalAngle")
+        if name in CORRECTIONS:
+            factor = CORRECTIONS[name][0] or factor
+            angle = CORRECTIONS[name][1] or angle
         out.append('    {%3d, %-10s %2d, %3d, %3d, %3d, %3d, %4d, %s, %s},' % (
             i, '"%s",' % name, k, int(ms), int(mh), int(mp), int(mp1), int(const), factor, angle))
     out.append("}};")

@@ -60,7 +60,7 @@ const std::array<ConstituentDefinition, kConstituentCount> ConstituentDefinition
     { 49, "KJ2",      2,   1,   2,  -1,   0,    0, NodalFactorK1J1, NodalAngleK1PlusJ1},
     { 50, "2SM2",     2,   2,  -2,   0,   0,    0, NodalFactorM2, NodalAngleMinusM2},
     { 51, "SKM2",     2,   2,   0,   0,   0,    0, NodalFactorM2K2, NodalAngleK2MinusM2},
-    { 52, "2MK3",     3,  -4,   3,   0,   0,  -90, NodalFactorM2Pow2K1, NodalAngle2M2PlusK1},
+    { 52, "2MK3",     3,  -4,   3,   0,   0,  -90, NodalFactorM2Pow2K1, NodalAngle2M2MinusK1},
     { 53, "M3",       3,  -3,   3,   0,   0,  180, NodalFactorM2Pow3Half, NodalAngleMinus321SinN},
     { 54, "SO3",      3,  -2,   1,   0,   0,  -90, NodalFactorO1, NodalAngleO1},
     { 55, "MS3",      3,  -2,   2,   0,   0,  180, NodalFactorM2, NodalAngleM2},

@@ -80,8 +80,9 @@ double NodalFactorK1(double n, double) {
     return 1.006 + 0.115 * std::cos(n) - 0.0088 * std::cos(2.0 * n) + 0.0006 * std::cos(3.0 * n);
 }
 
+// Schureman's series: 1.165 at N = 0 (sin 2I / 0.7214 at the greatest inclination I = 28.6 deg).
 double NodalFactorJ1(double n, double) {
-    return 1.1029 + 0.1676 * std::cos(n) - 0.017 * std::cos(2.0 * n) + 0.0016 * std::cos(3.0 * n);
+    return 1.0129 + 0.1676 * std::cos(n) - 0.017 * std::cos(2.0 * n) + 0.0016 * std::cos(3.0 * n);
 }
 
 double NodalFactorM2(double n, double) {
@@ -247,8 +248,8 @@ double NodalAngleM2PlusK1(double n, double p) {
     return NodalAngleM2(n, p) + NodalAngleK1(n, p);
 }
 
-double NodalAngle2M2PlusK1(double n, double p) {
-    return 2.0 * NodalAngleM2(n, p) + NodalAngleK1(n, p);
+double NodalAngle2M2MinusK1(double n, double p) {
+    return 2.0 * NodalAngleM2(n, p) - NodalAngleK1(n, p);
 }
 
 double NodalAngleM2MinusK2(double n, double p) {

@@ -76,7 +76,7 @@ double NodalAngleM2Times4(double nodeLongitude, double perigeeLongitude);
 double NodalAngleM2Times5(double nodeLongitude, double perigeeLongitude);
 double NodalAngleM2MinusK1(double nodeLongitude, double perigeeLongitude);
 double NodalAngleM2PlusK1(double nodeLongitude, double perigeeLongitude);
-double NodalAngle2M2PlusK1(double nodeLongitude, double perigeeLongitude);
+double NodalAngle2M2MinusK1(double nodeLongitude, double perigeeLongitude); // 2MK3 = 2 M2 - K1
 double NodalAngleM2MinusK2(double nodeLongitude, double perigeeLongitude);
 double NodalAngleM2PlusK2(double nodeLongitude, double perigeeLongitude);
 double NodalAngleK2MinusM2(double nodeLongitude, double perigeeLongitude);

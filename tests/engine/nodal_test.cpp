@@ -1,6 +1,9 @@
 #include "engine/nodal.h"
 
+#include "engine/constituents.h"
+
 #include <cmath>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +30,7 @@ TEST(NodalCorrections, FactorsAndAnglesAtReferenceNodes) {
         {"f(K1)", NodalFactorK1, 0, 0, 1.1128, 5e-5},
         {"f(O1)", NodalFactorO1, 0, 0, 1.19, 5e-5},
         {"f(K2)", NodalFactorK2, 0, 0, 1.3177, 5e-5},
-        {"f(J1)", NodalFactorJ1, 0, 0, 1.2551, 5e-5},
+        {"f(J1)", NodalFactorJ1, 0, 0, 1.1651, 5e-5},
         {"f(Mf)", NodalFactorMf, 0, 0, 1.538, 5e-5},
         {"f(Mm)", NodalFactorMm, 0, 0, 0.9432, 5e-5},
         {"f(M1)", NodalFactorM1, 0, 0, 2.4, 5e-5},
@@ -65,6 +68,46 @@ TEST(NodalCorrections, FactorsAndAnglesAtReferenceNodes) {
                     c.tolerance)
             << c.name;
     }
+}
+
+// The J1 factor against Schureman's definition (Manual of Harmonic Analysis and Prediction of
+// Tides, 1958, formula 76): f(J1) = sin 2I / 0.7214, with the inclination I of the lunar orbit to
+// the equator from cos I = cos w cos i - sin w sin i cos N (w = 23.452 deg, i = 5.145 deg); his
+// table of it gives 1.165 at N = 0 and 0.826 at N = 180 deg.
+TEST(NodalCorrections, TheJ1FactorFollowsTheInclinationOfTheLunarOrbit) {
+    const double w = 23.452 * kDeg;
+    const double i = 5.145 * kDeg;
+    for (int degrees = 0; degrees <= 360; degrees += 15) {
+        const double n = degrees * kDeg;
+        const double inclination =
+            std::acos(std::cos(w) * std::cos(i) - std::sin(w) * std::sin(i) * std::cos(n));
+        EXPECT_NEAR(NodalFactorJ1(n, 0.0), std::sin(2.0 * inclination) / 0.7214, 2e-3) << degrees;
+    }
+}
+
+// A compound constituent's angle is the same combination of its members' angles as its argument
+// is of theirs: 2MK3 = M2 + M2 - K1, MK3 = M2 + K1, KJ2 = K1 + J1.
+TEST(NodalCorrections, CompoundConstituentsCombineTheirMembersAngles) {
+    const double n = 63.0 * kDeg;
+    const double p = 140.0 * kDeg;
+    const auto row = [](std::string_view name) {
+        for (const ConstituentDefinition& d : ConstituentDefinitions) {
+            if (d.name == name) {
+                return d;
+            }
+        }
+        ADD_FAILURE() << name;
+        return ConstituentDefinitions[0];
+    };
+    const double uM2 = NodalAngleM2(n, p);
+    const double uK1 = NodalAngleK1(n, p);
+    const double uJ1 = NodalAngleJ1(n, p);
+    EXPECT_NEAR(row("2MK3").nodalAngle(n, p), 2 * uM2 - uK1, 1e-12);
+    EXPECT_NEAR(row("MK3").nodalAngle(n, p), uM2 + uK1, 1e-12);
+    EXPECT_NEAR(row("KJ2").nodalAngle(n, p), uK1 + uJ1, 1e-12);
+    // Their arguments: 2MK3 is twice M2's less K1's, s and h multipliers alike.
+    EXPECT_EQ(row("2MK3").moonMultiplier, 2 * row("M2").moonMultiplier - row("K1").moonMultiplier);
+    EXPECT_EQ(row("2MK3").sunMultiplier, 2 * row("M2").sunMultiplier - row("K1").sunMultiplier);
 }
 
 // The composite functions are products, powers and sums of the base functions at the same N and
@@ -109,7 +152,7 @@ TEST(NodalCorrections, CompositesCombineTheirBaseFunctions) {
         {"5u(M2)", NodalAngleM2Times5, 5 * uM2},
         {"M2-K1", NodalAngleM2MinusK1, uM2 - uK1},
         {"M2+K1", NodalAngleM2PlusK1, uM2 + uK1},
-        {"2M2+K1", NodalAngle2M2PlusK1, 2 * uM2 + uK1},
+        {"2M2-K1", NodalAngle2M2MinusK1, 2 * uM2 - uK1},
         {"M2-K2", NodalAngleM2MinusK2, uM2 - uK2},
         {"M2+K2", NodalAngleM2PlusK2, uM2 + uK2},
         {"K2-M2", NodalAngleK2MinusM2, uK2 - uM2},
