@@ -66,13 +66,17 @@ Outcome<std::string> findPortRecord(const QString& path, PortRecordKind kind,
 }
 
 // Puts a file back as it was before a failed multi-file change: its old contents, or no file.
-void restoreFile(const QString& path, const RecordFileContent& before,
-                 const FileReplacer& replace) {
-    if (before.existed) {
-        (void)replace(path, joinRecords(before.records, before.tail));
-    } else {
-        QFile::remove(path);
+// Gives `failure` (the error of the write that failed) when the file is back, RollbackFailed with
+// the file's path when it could not be put back.
+Status restoreFile(const QString& path, const RecordFileContent& before,
+                   const FileReplacer& replace, Status failure) {
+    const bool restored = before.existed
+                              ? replace(path, joinRecords(before.records, before.tail)).ok()
+                              : (QFile::remove(path) || !QFileInfo::exists(path));
+    if (!restored) {
+        return Status::failure(ErrorCode::RollbackFailed, path.toStdString());
     }
+    return failure;
 }
 
 } // namespace
@@ -344,8 +348,7 @@ Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const P
         return written;
     }
     if (Status written = replace(listPath, newList); !written) {
-        restoreFile(recordPath, *records, replace);
-        return written;
+        return restoreFile(recordPath, *records, replace, written);
     }
     return success();
 }
@@ -402,7 +405,7 @@ Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEnt
     if (report.listEntriesRemoved > 0) {
         if (Status written = replace(listPath, joinRecords(keptList, list->tail)); !written) {
             if (report.recordsRemoved > 0) {
-                restoreFile(recordPath, *records, replace);
+                written = restoreFile(recordPath, *records, replace, written);
             }
             return failed<DeletionReport>(written.error(), written.detail());
         }

@@ -105,7 +105,8 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
 // Each file is replaced atomically; when the list cannot be written the record file is put back
 // as it was, so that a failure changes nothing. Errors: BadValue (an empty name, a text too long
 // or not storable in Windows-1252; detail: the field), UnknownDatabase, FileUnreadable,
-// FileUnwritable.
+// FileUnwritable; RollbackFailed (detail: the record file) when the list could not be written
+// and the record file could not be put back either, so it holds the new record.
 Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const PortData& port,
                         const FileReplacer& replace = atomicFileReplacer());
 
@@ -122,7 +123,9 @@ struct DeletionReport {
 // record file counts as empty. The record file is replaced first, then the list; when the list
 // cannot be replaced the record file is put back, so that a failure leaves both files as they
 // were. The in-memory list is not touched: callers reload it (the port count falls only by
-// `listEntriesRemoved`). Errors: UnknownDatabase, BadValue (kind), FileUnreadable, FileUnwritable.
+// `listEntriesRemoved`). Errors: UnknownDatabase, BadValue (kind), FileUnreadable, FileUnwritable;
+// RollbackFailed (detail: the record file) when the list could not be replaced and the record
+// file could not be put back either, so it lacks the port while the list still names it.
 Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEntry& entry,
                                    const FileReplacer& replace = atomicFileReplacer());
 

@@ -20,6 +20,8 @@ enum class ErrorCode {
     BadValue,        // a field holds a value outside its range
     ListFull,        // a fixed-capacity list has no room left
     NoConvergence,   // an iterative search did not settle
+    RollbackFailed,  // a change of several files failed half-way and a file it had already
+                     // replaced could not be put back (detail: that file, left changed)
 };
 
 // A value or the reason there is none. `detail` carries what the message needs (a file name,

@@ -401,6 +401,27 @@ TEST_F(PortFolder, FailedListWriteLeavesBothFilesAsTheyWere) {
     EXPECT_FALSE(QFileInfo::exists(path("1Sievory.dat")));
 }
 
+// When the list cannot be written and the record file cannot be put back either, the failure says
+// so and names the record file left changed.
+TEST_F(PortFolder, AFailedRollBackIsReportedAsSuch) {
+    const std::string main = bytes(encodeMainPortRecord(mainPort("A", std::string(kOwnDb), 1.0f)));
+    write("1Base de donnée personelle.dat", main);
+    write("ListePorts.dat", bytes(encodePortListRecord(listRecord("A", kOwnDb, 1))));
+    int recordWrites = 0;
+    const FileReplacer failAfterFirst = [&recordWrites](const QString& target,
+                                                        const QByteArray& contents) {
+        if (target.endsWith(QStringLiteral("ListePorts.dat")) ||
+            (target.endsWith(QStringLiteral("personelle.dat")) && ++recordWrites > 1)) {
+            return Status::failure(ErrorCode::FileUnwritable, target.toStdString());
+        }
+        return replaceFileAtomically(target, contents);
+    };
+    const Status written =
+        WritePortRecords(m_ports, PortRecordKind::Main, portToWrite("B", kOwnDb), failAfterFirst);
+    EXPECT_EQ(written.error(), ErrorCode::RollbackFailed);
+    EXPECT_EQ(QString::fromStdString(written.detail()), path("1Base de donnée personelle.dat"));
+}
+
 TEST_F(PortFolder, WriteRefusesWhatCannotBeStored) {
     EXPECT_EQ(WritePortRecords(m_ports, PortRecordKind::Main, portToWrite("  ", kOwnDb)).error(),
               ErrorCode::BadValue);
@@ -490,6 +511,22 @@ TEST_F(PortDeletion, InjectedFailureKeepsTheOriginalFiles) {
     auto report = DeletePort(m_ports, entry("Deux", PortDatabaseId::BuiltIn, PortRecordKind::Main));
     EXPECT_FALSE(report.ok());
     EXPECT_EQ(read("1Zephrune.dat").toStdString(), m_main);
+}
+
+TEST_F(PortDeletion, AFailedRollBackIsReportedAsSuch) {
+    int recordWrites = 0;
+    const FileReplacer failAfterFirst = [&recordWrites](const QString& target,
+                                                        const QByteArray& contents) {
+        if (target.endsWith(QStringLiteral("ListePorts.dat")) ||
+            (target.endsWith(QStringLiteral("1Zephrune.dat")) && ++recordWrites > 1)) {
+            return Status::failure(ErrorCode::FileUnwritable, target.toStdString());
+        }
+        return replaceFileAtomically(target, contents);
+    };
+    auto report = DeletePort(m_ports, entry("Deux", PortDatabaseId::BuiltIn, PortRecordKind::Main),
+                             failAfterFirst);
+    EXPECT_EQ(report.error(), ErrorCode::RollbackFailed);
+    EXPECT_EQ(QString::fromStdString(report.detail()), path("1Zephrune.dat"));
 }
 
 // ---- Single fields -----------------------------------------------------------------------------
