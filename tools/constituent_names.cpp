@@ -21,8 +21,9 @@ const std::map<QString, int>& indexByName() {
             names.emplace(key(std::string(row.name)), row.index);
         }
         const std::map<QString, QString> aliases = {
-            {"SGM", "SIGMA1"},   {"SIG1", "SIGMA1"}, {"THE1", "THETA1"}, {"LDA2", "LAMBDA2"},
-            {"LAM2", "LAMBDA2"}, {"RHO", "RHO1"},    {"3MS2", "3M2S2"},
+            {"SGM", "SIGMA1"},   {"SIG1", "SIGMA1"},  {"THE1", "THETA1"},
+            {"LDA2", "LAMBDA2"}, {"LAM2", "LAMBDA2"}, {"RHO", "RHO1"},
+            {"3MS2", "3M2S2"},   {"KJ2-IHO", "KJ2"},  {"OQ2-HORN", "OQ2"},
         };
         for (const auto& [alias, name] : aliases) {
             assert(names.count(name) == 1);
@@ -48,6 +49,14 @@ std::optional<int> constituentIndex(const std::string& name) {
         return std::nullopt;
     }
     return found->second;
+}
+
+double conventionShiftDegrees(const std::string& name) {
+    static const std::map<QString, double> shifts = {
+        {"S1", 90.0}, {"S3", 180.0}, {"OP2", 180.0}, {"KJ2-IHO", 180.0}, {"OQ2-HORN", 180.0},
+    };
+    const auto found = shifts.find(key(name));
+    return found == shifts.end() ? 0.0 : found->second;
 }
 
 int DroppedConstituents::total() const {

@@ -14,8 +14,17 @@ double constituentSpeed(int index);
 
 // The position (0..115) of a constituent named `name` by a source, or nothing. Names are compared
 // without regard to case; these spellings of other tide packages are taken as well: SGM and SIG1
-// (Sigma1), THE1 (Theta1), LDA2 and LAM2 (Lambda2), RHO (Rho1), 3MS2 (3M2S2).
+// (Sigma1), THE1 (Theta1), LDA2 and LAM2 (Lambda2), RHO (Rho1), 3MS2 (3M2S2), KJ2-IHO (KJ2),
+// OQ2-HORN (OQ2).
 std::optional<int> constituentIndex(const std::string& name);
+
+// Degrees to add to a source's Greenwich phase lag of the constituent it names `name` so that
+// the program's argument gives the same tide: the program's equilibrium argument V0 + u minus the
+// source's. Both sources write S1 as T (180 degrees at 0 h), S3 as 3T (180), OP2 as O1 + P1
+// (180), KJ2-IHO as K1 + J1 (180) and OQ2-HORN as O1 + Q1 (180); the program's arguments of S1,
+// S3, OP2 (M2 + S2 - K2), KJ2 and OQ2 (M2 + N2 - K2) are 270, 0, 0, 0 and 0 at 0 h. Every other
+// constituent: 0. (Compared with the equilibrium arguments of the tcd file for 2018 to 2034.)
+double conventionShiftDegrees(const std::string& name);
 
 // Counts constituents that were left out, by name.
 class DroppedConstituents {

@@ -220,7 +220,8 @@ Outcome<ShippedDatabase> readNeapsStations(const QString& jsonPath, NameBook& na
             }
             taken[static_cast<std::size_t>(*index)] = true;
             port.constituents.pairs[static_cast<std::size_t>(*index)] = {
-                static_cast<float>(amplitudeMetres * 1000.0), normalisedPhase(phase)};
+                static_cast<float>(amplitudeMetres * 1000.0),
+                normalisedPhase(phase + conventionShiftDegrees(name))};
         }
         NameCleaning cleaning;
         const std::string wanted = cleanPortName(s.name, &cleaning);
@@ -322,7 +323,8 @@ Outcome<ShippedDatabase> readXtideHarmonics(const QString& tcdPath, NameBook& na
             }
             port.constituents.pairs[static_cast<std::size_t>(*index)] = {
                 static_cast<float>(amplitude * *factor * 1000.0),
-                normalisedPhase(record.epoch[c] - speed * meridianHours)};
+                normalisedPhase(record.epoch[c] - speed * meridianHours +
+                                conventionShiftDegrees(name))};
             any = true;
         }
         if (!any) {

@@ -17,6 +17,7 @@
 #include "data/chart_files.h"
 #include "data/delta_t_file.h"
 #include "data/port_database.h"
+#include "engine/constituents.h"
 #include "engine/extremes.h"
 #include "engine/synthesis.h"
 #include "engine/win1252.h"
@@ -204,6 +205,49 @@ TEST(ShippedData, BostonCarriesItsConstantsInMetricUnits) {
     EXPECT_EQ(c.hwHeightOffset, 0.0f);
     EXPECT_EQ(c.lwHeightOffset, 0.0f);
     EXPECT_EQ(sub->port.constituents, loaded->port.constituents);
+}
+
+// Phases in the program's conventions: its arguments of S1, S3, OP2, KJ2 and OQ2 at 0 h are 270,
+// 0, 0, 0 and 0 degrees where both sources write 180 (S1 = T, S3 = 3T, OP2 = O1 + P1, KJ2-IHO =
+// K1 + J1, OQ2-HORN = O1 + Q1), so the stored phase lag is the source's plus 90, 180, 180, 180
+// and 180. Sources: XTide's harmonics-dwf-20191229-free.tcd (Boston S1 0.01 ft 122.8 deg;
+// Anchorage OP2 0.02 ft 100.5 deg, KJ2-IHO 0.02 ft 314.9 deg, OQ2-HORN 0.08 ft 31.0 deg) and
+// TICON-4 through @neaps/tide-database 0.10.20260924 (Brest S1 7.99 mm 11.590 deg, S3 3.00 mm
+// 149.394 deg).
+TEST(ShippedData, PhasesAreInTheProgramsConventions) {
+    struct Case {
+        const char* port;
+        PortDatabaseId database;
+        const char* constituent;
+        float amplitude; // mm
+        float phase;     // degrees
+    };
+    const Case cases[] = {
+        {"Boston, Boston Harbor, Massachusetts", PortDatabaseId::Wxtide32, "S1", 3.048f, 212.8f},
+        {"Anchorage, Knik Arm, Cook Inlet, Alaska", PortDatabaseId::Wxtide32, "OP2", 6.096f,
+         280.5f},
+        {"Anchorage, Knik Arm, Cook Inlet, Alaska", PortDatabaseId::Wxtide32, "KJ2", 6.096f,
+         134.9f},
+        {"Anchorage, Knik Arm, Cook Inlet, Alaska", PortDatabaseId::Wxtide32, "OQ2", 24.384f,
+         211.0f},
+        {"Brest", PortDatabaseId::BuiltIn, "S1", 7.99f, 101.590f},
+        {"Brest", PortDatabaseId::BuiltIn, "S3", 3.00f, 329.394f},
+    };
+    for (const Case& c : cases) {
+        const PortListEntry* entry = findPort(c.port, c.database);
+        ASSERT_NE(entry, nullptr) << c.port;
+        auto loaded = LoadActivePort(kPorts, *entry);
+        ASSERT_TRUE(loaded.ok()) << c.port;
+        int index = -1;
+        for (const ConstituentDefinition& d : ConstituentDefinitions) {
+            index = d.name == c.constituent ? d.index : index;
+        }
+        ASSERT_GE(index, 0) << c.constituent;
+        const ConstituentPair& pair =
+            loaded->port.constituents.pairs[static_cast<std::size_t>(index)];
+        EXPECT_NEAR(pair.amplitude, c.amplitude, 0.01f) << c.port << " " << c.constituent;
+        EXPECT_NEAR(pair.phase, c.phase, 0.01f) << c.port << " " << c.constituent;
+    }
 }
 
 // Scheveningen by the simplified method, 15 June 2026 in UTC+1: the ebb slows almost to a stand

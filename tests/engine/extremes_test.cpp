@@ -353,8 +353,9 @@ namespace {
 // Boston, Massachusetts (NOAA station 8443970), the 30 constituents of its NOAA harmonic
 // constants that the program's 116 hold. Source: harmonics-dwf-20191229-free.tcd of the Debian
 // package xtide-data (public-domain NOAA CO-OPS data, imported 2019-12-21), read with
-// restore_tide_db of tcd-utils. Amplitudes in feet, phases as Greenwich epochs (zone 0); datum
-// offset 5.21 ft above mean lower low water. Expected extremes for 2026-06-21 in UTC, heights in
+// restore_tide_db of tcd-utils. Amplitudes in feet, phases as Greenwich epochs (zone 0; S1's
+// 122.8 plus 90 degrees, in the program's convention for its argument); datum offset 5.21 ft
+// above mean lower low water. Expected extremes for 2026-06-21 in UTC, heights in
 // feet above MLLW: NOAA CO-OPS predictions for the station.
 ExtremesInputs bostonPort() {
     constexpr double kFoot = 304.8; // mm
@@ -367,7 +368,7 @@ ExtremesInputs bostonPort() {
         {"M1", 0.02, 214.4},      {"M2", 4.59, 109.4},   {"M4", 0.08, 25.9},  {"M6", 0.11, 282.1},
         {"M8", 0.02, 237.1},      {"N2", 1.01, 78.9},    {"2N2", 0.13, 55.0}, {"O1", 0.39, 186.7},
         {"OO1", 0.02, 227.0},     {"P1", 0.15, 202.1},   {"Q1", 0.07, 171.1}, {"2Q1", 0.01, 168.3},
-        {"R2", 0.02, 8.2},        {"S1", 0.01, 122.8},   {"S2", 0.70, 146.2}, {"T2", 0.06, 123.9},
+        {"R2", 0.02, 8.2},        {"S1", 0.01, 212.8},   {"S2", 0.70, 146.2}, {"T2", 0.06, 123.9},
         {"Lambda2", 0.07, 143.2}, {"Mu2", 0.03, 69.0},   {"Nu2", 0.22, 85.5}, {"Rho1", 0.01, 152.8},
         {"MK3", 0.02, 232.5},     {"2MK3", 0.02, 207.9}, {"MN4", 0.04, 14.6}, {"MS4", 0.03, 68.7},
         {"Sa", 0.10, 126.3},      {"SSa", 0.06, 89.8},
