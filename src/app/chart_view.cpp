@@ -302,7 +302,7 @@ bool ChartView::selectChart(int index) {
     return true;
 }
 
-int ChartView::chooseChartForPort(int portIndex) {
+int ChartView::pickChartForPort(int portIndex) {
     if (portIndex < 0 || portIndex >= static_cast<int>(m_ports.size())) {
         return 0;
     }

@@ -104,7 +104,7 @@ public:
     // Chooses the chart for a port (the regional chart of highest number that holds it, else the
     // world chart), writes its centre and zoom into the index and gives its number (0 when the
     // index cannot be read). The caller selects that chart (`selectChart`).
-    int chooseChartForPort(int portIndex);
+    int pickChartForPort(int portIndex);
 
     // Draws the chart again from the current chart's requested centre and zoom.
     void redraw();

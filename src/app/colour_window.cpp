@@ -287,7 +287,7 @@ void ColoursWindow::storeToState(const std::array<Colour, 10>& colours) {
     preferences.mapBackgroundColour = colours[8];
     preferences.shorelineColour = colours[9];
     applyUserColours(m_state.colours, preferences);
-    m_saveFailed = !savePreferences(m_state).ok();
+    m_saveFailed = !storePreferences(m_state).ok();
 }
 
 void ColoursWindow::apply() {

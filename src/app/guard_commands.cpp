@@ -42,7 +42,7 @@ const QStringList& GuardCommands::guardedCommands() {
 
 GuardCommands::GuardCommands(WindowShell& shell, AppState& state, WindowServices services)
     : QObject(shell.owner()), m_shell(shell), m_state(state), m_services(std::move(services)) {
-    m_shell.setAccessCheck([this] { return requireProtectedAccess(); });
+    m_shell.setAccessCheck([this] { return checkAccess(); });
     m_shell.setCommand(CommandId::MauxDpasse, [this] { showPasswordWindow(); });
     m_shell.setCommand(CommandId::Coloris, [this] { showColours(); });
     m_shell.setCommand(CommandId::Lynx, [this] { setNightVision(true); });
@@ -57,7 +57,7 @@ GuardCommands* installGuardCommands(WindowShell& shell, AppState& state,
     return new GuardCommands(shell, state, services);
 }
 
-bool GuardCommands::requireProtectedAccess() {
+bool GuardCommands::checkAccess() {
     return RequireProtectedAccess(m_state, m_shell.shellState(), m_services.passwordPrompt,
                                   m_shell.owner());
 }
@@ -118,7 +118,7 @@ void GuardCommands::setNightVision(bool night) {
     m_state.preferences.dayNightScheme = night ? 1.0f : 0.0f;
     saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
     // `ApplyDayNightScheme`.
-    applyColourScheme(m_state);
+    recolourForScheme(m_state);
     m_shell.windows().unloadAll();
     m_shell.applyColours();
 }

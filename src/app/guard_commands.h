@@ -32,7 +32,7 @@ public:
     GuardCommands(WindowShell& shell, AppState& state, WindowServices services);
 
     // `RequireProtectedAccess` on the program's records.
-    bool requireProtectedAccess();
+    bool checkAccess();
 
     void showPasswordWindow();
     void askPasswordOnFirstRun();

@@ -423,9 +423,9 @@ void MainWindow::connectSignals() {
     setCommand(CommandId::French, [this] { requestLanguage(Language::French); });
     setCommand(CommandId::BulleEtChampagne, [this] { setToolTipsShown(true); });
     setCommand(CommandId::PlusDeGazDansLEau, [this] { setToolTipsShown(false); });
-    setCommand(CommandId::Metrique, [this] { setUnitFactor(1.0f); });
-    setCommand(CommandId::NonMetrique, [this] { setUnitFactor(0.3048f); });
-    setCommand(CommandId::Brasserie, [this] { setUnitFactor(1.8288f); });
+    setCommand(CommandId::Metrique, [this] { setHeightUnit(HeightUnit::Metres); });
+    setCommand(CommandId::NonMetrique, [this] { setHeightUnit(HeightUnit::Feet); });
+    setCommand(CommandId::Brasserie, [this] { setHeightUnit(HeightUnit::Fathoms); });
     setCommand(CommandId::HelpMe, [this] { m_services.help.openTopic(2); });
     setCommand(CommandId::Subjction, [this] { showAbout(); });
     setCommand(CommandId::Fin, [this] { shutdown(); });
@@ -618,6 +618,7 @@ void MainWindow::runLoadStep() {
 
     runSplash();
 
+    // The sill form starts over and the daily graph may compute.
     m_state.recalculation.sillFormResetNeeded = true;
     m_state.recalculation.dailyRecomputeNeeded = true;
     m_fillingControls = true;
@@ -725,7 +726,7 @@ void MainWindow::activate() {
     }
     m_inActivation = true;
     if (m_tideGaugeRescanPending) {
-        scanTideGaugeFolder();
+        rescanObservationFolder();
         m_tideGaugeRescanPending = false;
     }
     clockTick();
@@ -794,11 +795,8 @@ void MainWindow::demarrage() {
     fillRadiusList();
     m_list3->setEnabled(false);
 
-    const float unit = m_state.preferences.heightUnitFactor;
-    if (unit == 1.0f || unit == 0.3048f || unit == 1.8288f) {
-        menuEntry(QStringLiteral("Metrique"))->setChecked(unit == 1.0f);
-        menuEntry(QStringLiteral("NonMetrique"))->setChecked(unit == 0.3048f);
-        menuEntry(QStringLiteral("Brasserie"))->setChecked(unit == 1.8288f);
+    if (const auto unit = heightUnitOf(m_state.preferences.heightUnitFactor)) {
+        markHeightUnit(*unit);
     }
 
     fillZoneList();
@@ -905,17 +903,12 @@ void MainWindow::onZoneListSelected(int entry) {
     if (entry < 0) {
         return;
     }
-    RecalculationFlags& flags = m_state.recalculation;
-    flags.dailyRefreshFlags = {true, true, true};
-    flags.sillRecalcNeeded = true;
-    flags.sillFormResetNeeded = true;
-    flags.anchoringRecalcNeeded = true;
-    flags.heightTableRecalcNeeded = true;
+    m_state.recalculation.markForLoadedPort();
 }
 
 // ---- Tide-observation folder and atlas menus ---------------------------------------------------
 
-void MainWindow::scanTideGaugeFolder() {
+void MainWindow::rescanObservationFolder() {
     const TideGaugeFolder& folder = m_state.tideGaugeFolder;
     m_lastScan = ScanTideGaugeFolder(QString::fromStdString(folder.drive),
                                      QString::fromStdString(folder.path));
@@ -976,21 +969,19 @@ void MainWindow::setToolTipsShown(bool shown) {
     emit m_shellSide->toolTipsSwitched(shown);
 }
 
-void MainWindow::setUnitFactor(float factor) {
+void MainWindow::markHeightUnit(HeightUnit unit) {
+    menuEntry(QStringLiteral("Metrique"))->setChecked(unit == HeightUnit::Metres);
+    menuEntry(QStringLiteral("NonMetrique"))->setChecked(unit == HeightUnit::Feet);
+    menuEntry(QStringLiteral("Brasserie"))->setChecked(unit == HeightUnit::Fathoms);
+}
+
+void MainWindow::setHeightUnit(HeightUnit unit) {
     if (m_fillingControls) {
         return;
     }
-    menuEntry(QStringLiteral("Metrique"))->setChecked(factor == 1.0f);
-    menuEntry(QStringLiteral("NonMetrique"))->setChecked(factor == 0.3048f);
-    menuEntry(QStringLiteral("Brasserie"))->setChecked(factor == 1.8288f);
-    m_state.preferences.heightUnitFactor = factor;
-    RecalculationFlags& flags = m_state.recalculation;
-    flags.dailyRecomputeNeeded = true;
-    flags.dailyRefreshFlags = {true, true, true};
-    flags.sillRecalcNeeded = true;
-    flags.sillFormResetNeeded = true;
-    flags.anchoringRecalcNeeded = true;
-    flags.heightTableRecalcNeeded = true;
+    markHeightUnit(unit);
+    m_state.preferences.heightUnitFactor = heightUnitFactor(unit);
+    m_state.recalculation.markAll();
     saveSettingsOrTell(m_state, m_services.messages);
 }
 

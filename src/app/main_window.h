@@ -3,6 +3,7 @@
 #include "data/data_folder.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
+#include "engine/height_unit.h"
 #include "engine/language.h"
 #include "ui/commands.h"
 #include "ui/shell_state.h"
@@ -127,7 +128,7 @@ private:
     void runSplash();
     void centreOnScreen();
     void demarrage();
-    void scanTideGaugeFolder();
+    void rescanObservationFolder();
     void refreshAtlasMenus();
     void updateLanguageMarks();
     void updateToolTipMarks();
@@ -143,7 +144,8 @@ private:
     void languageStep6();
     void languageStep8();
     void showAbout();
-    void setUnitFactor(float factor);
+    void setHeightUnit(HeightUnit unit);
+    void markHeightUnit(HeightUnit unit);
     QAction* addCommand(QMenu* menu, const QString& name);
     SystemClockReading readComputerClock() const;
 

@@ -200,7 +200,7 @@ void PasswordWindowBase::storePassword(const QString& typed) {
     AppState& state = m_services.state;
     state.preferences.databasePassword = MakePasswordDigest(typed);
     m_services.accessGranted = true;
-    if (!savePreferences(state).ok()) {
+    if (!storePreferences(state).ok()) {
         MessageRequest request;
         request.title = QStringLiteral("Zephrune");
         request.icon = MessageIcon::Critical;

@@ -181,7 +181,7 @@ QStringList constantsListingLines(const ConstituentSet& constituents) {
             QString::fromLatin1(ConstituentDefinitions[static_cast<std::size_t>(i)].name.data(),
                                 ConstituentDefinitions[static_cast<std::size_t>(i)].name.size());
         const ConstituentPair& pair = constituents.pairs[static_cast<std::size_t>(i)];
-        // The phase of SSa has always been labelled in capitals.
+        // The phase of SSa is labelled in capitals.
         const QString phaseName = name == QLatin1String("SSa") ? QStringLiteral("SSA") : name;
         lines << (QStringLiteral("A") + name).leftJustified(9, u' ') + QStringLiteral(": ") +
                      listingValueText(pair.amplitude);

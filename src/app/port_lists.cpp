@@ -1,5 +1,7 @@
 #include "app/port_lists.h"
 
+#include "engine/numeric.h"
+
 #include "ui/wait_cursor.h"
 
 #include "app/main_window_texts.h"
@@ -30,7 +32,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr int kPortIndexRole = Qt::UserRole;
 
 QListWidgetItem* addPortItem(QListWidget* list, const PortListEntry& port, int index) {
@@ -276,7 +277,7 @@ float PortLists::computerZone() const {
     return readComputerClock(m_services.clock).ComputerZone;
 }
 
-void PortLists::savePreferences() {
+void PortLists::saveSettings() {
     saveSettingsOrTell(m_state, m_services.messages);
 }
 
@@ -326,7 +327,7 @@ void PortLists::ActivePortSelectionne() {
     }
     {
         const WaitCursor wait;
-        const Status loaded = loadActivePort(m_state);
+        const Status loaded = activateStoredPort(m_state);
         if (!loaded.ok()) {
             failActivation(loaded.error(), loaded.detail());
             return;
@@ -340,9 +341,9 @@ void PortLists::ActivePortSelectionne() {
         m_method->selectSimplified();
     }
     if (m_state.predictionMethod == PredictionMethod::Simplified) {
-        checkHarmonicData(m_state);
+        updateHarmonicDataFlag(m_state);
     } else {
-        checkExtendedConstantsPresent(m_state);
+        noteExtendedConstants(m_state);
         CopyConstituentsToClipboard(m_state.activePort.port.constituents, m_services.clipboard);
     }
     m_zones->DownLoadFuseau();
@@ -350,11 +351,7 @@ void PortLists::ActivePortSelectionne() {
     selectActiveInList1();
     RafraichitListePortsProches();
 
-    RecalculationFlags& flags = m_state.recalculation;
-    flags.sillFormResetNeeded = true;
-    flags.dailyRecomputeNeeded = true;
-    flags.anchoringRecalcNeeded = true;
-    flags.heightTableRecalcNeeded = true;
+    m_state.recalculation.markForActivatedPort();
     if (m_hooks.showActivePort) {
         m_hooks.showActivePort(m_state.activePortIndex());
     }
@@ -362,7 +359,7 @@ void PortLists::ActivePortSelectionne() {
         const ConstituentSet copy = m_state.activePort.port.constituents;
         m_hooks.showZ0Window(copy);
     }
-    savePreferences();
+    saveSettings();
     focusList1();
 }
 
@@ -377,7 +374,7 @@ void PortLists::failActivation(ErrorCode error, const std::string& detail) {
     if (m_hooks.showActivePort) {
         m_hooks.showActivePort(0);
     }
-    savePreferences();
+    saveSettings();
     MessageRequest request;
     request.title = QStringLiteral("Zephrune 7.00");
     request.icon = MessageIcon::Exclamation;
@@ -402,9 +399,7 @@ void PortLists::selectActiveInList1() {
 }
 
 void PortLists::PasDePortActif() {
-    RecalculationFlags& flags = m_state.recalculation;
-    flags.sillFormResetNeeded = false;
-    flags.dailyRecomputeNeeded = false;
+    m_state.recalculation.clearForNoPort();
     m_listRefreshPending = false;
     {
         const QSignalBlocker blocker(m_w.list1);
@@ -547,7 +542,7 @@ void PortLists::onSourceChecked() {
         m_state.preferences.sourceEnabled[static_cast<std::size_t>(i)] =
             m_w.list2->item(i)->checkState() == Qt::Checked;
     }
-    savePreferences();
+    saveSettings();
     m_listRefreshPending = true;
     ActivePortSelectionne();
 }
@@ -558,7 +553,7 @@ void PortLists::onKindFilter(int kind) {
     }
     const WaitCursor wait;
     m_state.preferences.portKindFilter = static_cast<std::int16_t>(kind);
-    savePreferences();
+    saveSettings();
     m_listRefreshPending = true;
     ActivePortSelectionne();
 }
@@ -573,7 +568,7 @@ void PortLists::onChartChosen(int entry) {
     }
     m_listRefreshPending = true;
     ActivePortSelectionne();
-    savePreferences();
+    saveSettings();
 }
 
 void PortLists::selectStoredChart() {
@@ -591,7 +586,7 @@ void PortLists::onRadiusChosen(int entry) {
     }
     const WaitCursor wait;
     m_state.preferences.searchRadiusMiles = static_cast<float>(10 * (entry + 1));
-    savePreferences();
+    saveSettings();
     RafraichitListePortsProches();
 }
 

@@ -164,7 +164,7 @@ private:
     void selectActiveInList1();
     void focusList1();
     float computerZone() const;
-    void savePreferences();
+    void saveSettings();
 
     AppState& m_state;
     ShellState& m_shell;

@@ -40,12 +40,12 @@ Outcome<int> ReloadPortsAfterChange(AppState& state, PortDirectoryChange change,
     state.preferences.activePortIndex = static_cast<std::int16_t>(index);
     Status loaded = success();
     if (index != 0) {
-        loaded = loadActivePort(state);
+        loaded = activateStoredPort(state);
         if (!loaded) {
             state.preferences.activePortIndex = 0;
         }
     }
-    savePreferences(state);
+    storePreferences(state);
     if (!loaded) {
         return Outcome<int>::failure(loaded.error(), loaded.detail());
     }

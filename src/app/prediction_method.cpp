@@ -171,13 +171,7 @@ void PredictionMethodControls::onExtendedChosen() {
 }
 
 void PredictionMethodControls::markForRecalculation() {
-    RecalculationFlags& flags = m_state.recalculation;
-    flags.sillFormResetNeeded = true;
-    flags.dailyRecomputeNeeded = true;
-    flags.anchoringRecalcNeeded = true;
-    flags.heightTableRecalcNeeded = true;
-    flags.dailyRefreshFlags[1] = true;
-    flags.dailyRefreshFlags[2] = true;
+    m_state.recalculation.markForMethodChange();
 }
 
 void PredictionMethodControls::blinkTick() {

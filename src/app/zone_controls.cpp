@@ -188,18 +188,18 @@ void ZoneControls::onZoneModeClicked() {
     if (m_hooks.activatePort) {
         m_hooks.activatePort();
     }
-    savePreferences();
+    saveSettings();
     m_gateOpen = true;
 }
 
-void ZoneControls::savePreferences() {
+void ZoneControls::saveSettings() {
     saveSettingsOrTell(m_state, m_messages);
 }
 
 void ZoneControls::keepCommonZone() {
     if (m_state.preferences.keepDisplayZone) {
         m_state.preferences.savedDisplayZone = m_state.activePort.port.displayZone;
-        savePreferences();
+        saveSettings();
     }
 }
 

@@ -71,7 +71,7 @@ private:
     void setOption(QRadioButton* option);
     void keepCommonZone();
     // Writes the preferences; a failure is told to the user once per run.
-    void savePreferences();
+    void saveSettings();
     void storeZoneInRecord();
 
     AppState& m_state;

@@ -423,7 +423,7 @@ void ClipboardFormatWindow::renderPreview() {
 void ClipboardFormatWindow::confirm() {
     storeClipboardTextFormat(shownFormat(), m_state.preferences);
     // A file that cannot be written keeps its old content; the settings hold in memory.
-    static_cast<void>(savePreferences(m_state));
+    static_cast<void>(storePreferences(m_state));
     accept();
 }
 

@@ -23,7 +23,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 // The dial, `Picture1`, in twips.
 constexpr double kDialTwips = 2775.0;
 // The shadows lie this far right of and below what casts them, in twips.
@@ -179,8 +178,8 @@ QScrollBar* addBar(QWidget* parent, const char* name, const QRect& place, int ma
     return bar;
 }
 
-// The keys of a scroll bar as the program has always had them: left and up one step back, right
-// and down one step on, page up one page back, page down one page on, home and end to the ends.
+// The keys of a scroll bar: left and up one step back, right and down one step on, page up one
+// page back, page down one page on, home and end to the ends.
 bool moveBarByKey(QScrollBar* bar, int key) {
     switch (key) {
     case Qt::Key_Left:

@@ -1,5 +1,6 @@
 #include "calculators/daily_graph_drawing.h"
 
+#include "engine/height_unit.h"
 #include "ui/window_look.h"
 
 #include "engine/numeric.h"
@@ -15,7 +16,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kDegree = kPi / 180.0;
 
 // Heights of the scale labels (`Metres`) and of the hour labels (`LegendeHeure`), twips.
@@ -91,16 +91,19 @@ DailyGraphScale ComputeDailyGraphScale(const TideInputs& tide, const ForeignCorr
 }
 
 QString unitText(float heightUnitFactor) {
-    if (heightUnitFactor == 1.0f) {
-        return QStringLiteral(" m");
+    const std::optional<HeightUnit> unit = heightUnitOf(heightUnitFactor);
+    if (!unit) {
+        return QString();
     }
-    if (heightUnitFactor == 0.3048f) {
+    switch (*unit) {
+    case HeightUnit::Feet:
         return QStringLiteral(" ft");
-    }
-    if (heightUnitFactor == 1.8288f) {
+    case HeightUnit::Fathoms:
         return QStringLiteral(" fath");
+    case HeightUnit::Metres:
+        break;
     }
-    return QString();
+    return QStringLiteral(" m");
 }
 
 // ---- The graph ---------------------------------------------------------------------------------
@@ -174,7 +177,7 @@ void DailyGraphDrawing::layOutBackground() {
     // Height lines every quarter unit; whole units reach into the label strip and get a label
     // from 0 up (in feet every third foot only).
     const QString unit = unitText(m_inputs.heightUnitFactor);
-    const bool feet = m_inputs.heightUnitFactor == 0.3048f;
+    const bool feet = heightUnitOf(m_inputs.heightUnitFactor) == HeightUnit::Feet;
     // At most kMaxHeightQuarters lines: a scale beyond that (an absurd amplitude, a tiny unit)
     // would draw millions of lines a fraction of a pixel apart; it gets none.
     const double quarters = (static_cast<double>(top) - bottom) * 4.0;

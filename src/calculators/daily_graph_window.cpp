@@ -733,7 +733,7 @@ void DailyGraphWindow::choosePeriod(DailyPeriod period) {
     m_state.preferences.dailyPeriodLength = static_cast<std::int16_t>(period);
     setNavigationCaptions();
     // The period is a preference; a failed save keeps the choice for this run.
-    static_cast<void>(savePreferences(m_state));
+    static_cast<void>(storePreferences(m_state));
     if (m_state.hasActivePort() && m_shownDay > 0.0) {
         recomputeChain();
     }

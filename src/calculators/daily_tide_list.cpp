@@ -1,6 +1,7 @@
 #include "calculators/daily_tide_list.h"
 
 #include "engine/calendar.h"
+#include "engine/height_unit.h"
 #include "engine/texts.h"
 
 #include <cmath>
@@ -111,11 +112,12 @@ QString dailyDateLine(double day, Language language) {
 
 QString lowRangeText(float heightUnitFactor, Language language) {
     const bool fr = language == Language::French;
-    if (heightUnitFactor == 0.3048f) {
+    const std::optional<HeightUnit> unit = heightUnitOf(heightUnitFactor);
+    if (unit == HeightUnit::Feet) {
         return fr ? QStringLiteral("Marnage inférieur à 1,64 pieds.")
                   : QStringLiteral("Tidal range lower than 1.64 ft");
     }
-    if (heightUnitFactor == 1.8288f) {
+    if (unit == HeightUnit::Fathoms) {
         return fr ? QStringLiteral("Marnage inférieur à 0,273 brasses.")
                   : QStringLiteral("Tidal range lower than 0.273 fath");
     }

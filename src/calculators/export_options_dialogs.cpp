@@ -486,7 +486,7 @@ void ExportChoiceDialog::exportChoices() {
     storeToState();
     // A file that cannot be written keeps its old content; the export runs with the choices in
     // memory.
-    static_cast<void>(savePreferences(m_state));
+    static_cast<void>(storePreferences(m_state));
     m_confirmed = true;
     accept();
 }

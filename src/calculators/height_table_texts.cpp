@@ -3,6 +3,7 @@
 #include "calculators/daily_graph_drawing.h"
 #include "calculators/daily_tide_list.h"
 #include "calculators/picker_support.h"
+#include "engine/height_unit.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
 
@@ -39,15 +40,15 @@ QString dateTextOf(double instant, Language language) {
 } // namespace
 
 QString heightUnitWord(float height, float heightUnitFactor, Language language) {
-    const UnitWords* words = nullptr;
-    if (heightUnitFactor == 1.0f) {
-        words = &kMetreWords;
-    } else if (heightUnitFactor == 0.3048f) {
-        words = &kFootWords;
-    } else if (heightUnitFactor == 1.8288f) {
-        words = &kFathomWords;
-    } else {
+    const std::optional<HeightUnit> unit = heightUnitOf(heightUnitFactor);
+    if (!unit) {
         return QString();
+    }
+    const UnitWords* words = &kMetreWords;
+    if (*unit == HeightUnit::Feet) {
+        words = &kFootWords;
+    } else if (*unit == HeightUnit::Fathoms) {
+        words = &kFathomWords;
     }
     return (std::fabs(height) <= 1.0f ? words->singular : words->plural).in(language);
 }

@@ -34,7 +34,7 @@ const std::vector<TtCorrectionRecord>& deltaTCorrections(AppState& state) {
     return *state.deltaTCorrections;
 }
 
-Status loadActivePort(AppState& state) {
+Status activateStoredPort(AppState& state) {
     const int index = state.activePortIndex();
     if (!state.portList.isValidIndex(index)) {
         return Status::failure(ErrorCode::BadValue, std::to_string(index));
@@ -47,11 +47,11 @@ Status loadActivePort(AppState& state) {
     state.activePort.observerLatitude = loaded->observerLatitude;
     state.activePort.observerLongitude = loaded->observerLongitude;
     state.recalculation.markForLoadedPort();
-    checkExtendedConstantsPresent(state);
+    noteExtendedConstants(state);
     return success();
 }
 
-void checkHarmonicData(AppState& state) {
+void updateHarmonicDataFlag(AppState& state) {
     PortData& port = state.activePort.port;
     const HarmonicCheck check =
         CheckHarmonicData(port.tenTable, state.preferences.keepDisplayZone,
@@ -60,7 +60,7 @@ void checkHarmonicData(AppState& state) {
     port.displayZone = check.displayZone;
 }
 
-void checkExtendedConstantsPresent(AppState& state) {
+void noteExtendedConstants(AppState& state) {
     PortData& port = state.activePort.port;
     const HarmonicCheck check =
         CheckExtendedConstantsPresent(port.constituents, state.preferences.keepDisplayZone,
@@ -69,7 +69,7 @@ void checkExtendedConstantsPresent(AppState& state) {
     port.displayZone = check.displayZone;
 }
 
-Status loadPreferences(AppState& state) {
+Status readPreferencesInto(AppState& state) {
     auto loaded = LoadPreferences(state.paths);
     if (!loaded) {
         return Status::failure(loaded.error(), loaded.detail());
@@ -79,15 +79,15 @@ Status loadPreferences(AppState& state) {
     return success();
 }
 
-Status savePreferences(const AppState& state) {
+Status storePreferences(const AppState& state) {
     return SavePreferences(state.paths, state.preferences);
 }
 
-bool applyColourScheme(AppState& state) {
+bool recolourForScheme(AppState& state) {
     return ApplyColourScheme(state.colours, state.preferences.dayNightScheme);
 }
 
-Outcome<DeletionReport> deletePort(const AppState& state, int portIndex) {
+Outcome<DeletionReport> removePortFromFiles(const AppState& state, int portIndex) {
     if (!state.portList.isValidIndex(portIndex)) {
         return Outcome<DeletionReport>::failure(ErrorCode::BadValue, std::to_string(portIndex));
     }

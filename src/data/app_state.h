@@ -42,14 +42,43 @@ struct RecalculationFlags {
     bool anchoringRecalcNeeded = false;
     bool heightTableRecalcNeeded = false;
 
-    // What loading a port asks for: every daily-graph part, the sill calculation and form, the
-    // anchoring calculation and the height table. `dailyRecomputeNeeded` is the caller's.
+    // Each change of the program-wide inputs says what changed through one of these; the
+    // calculation windows read and clear only their own flags.
+
+    // Every input of every calculation changed (the height unit): everything is rebuilt.
+    void markAll() {
+        markForLoadedPort();
+        dailyRecomputeNeeded = true;
+    }
+    // A port was loaded, or the display zone changed: every daily-graph part, the sill
+    // calculation and form, the anchoring calculation and the height table.
+    // `dailyRecomputeNeeded` is the caller's.
     void markForLoadedPort() {
         dailyRefreshFlags = {true, true, true};
         sillRecalcNeeded = true;
         sillFormResetNeeded = true;
         anchoringRecalcNeeded = true;
         heightTableRecalcNeeded = true;
+    }
+    // A port became active, or the program starts with one: the calculations may run again and
+    // the forms start over.
+    void markForActivatedPort() {
+        sillFormResetNeeded = true;
+        dailyRecomputeNeeded = true;
+        anchoringRecalcNeeded = true;
+        heightTableRecalcNeeded = true;
+    }
+    // The prediction method changed: the heights and the sky data with the curve, not the daily
+    // graph's display set-up.
+    void markForMethodChange() {
+        markForActivatedPort();
+        dailyRefreshFlags[1] = true;
+        dailyRefreshFlags[2] = true;
+    }
+    // No port is active: nothing may be computed.
+    void clearForNoPort() {
+        sillFormResetNeeded = false;
+        dailyRecomputeNeeded = false;
     }
 
     friend bool operator==(const RecalculationFlags&, const RecalculationFlags&) = default;
@@ -107,7 +136,7 @@ Outcome<PortListIssues> reloadPortList(AppState& state);
 // display zone). The index, the prediction method and the constituent count are not changed. On
 // failure nothing in `state` changes; BadValue when the index is not in the list, else the errors
 // of LoadActivePort.
-Status loadActivePort(AppState& state);
+Status activateStoredPort(AppState& state);
 
 // Reads "CorrectionsTT.dat" into `deltaTCorrections`, replacing what was there. When the file is
 // missing, unreadable or holds no record the table is left empty, so that the engine's built-in
@@ -120,20 +149,20 @@ const std::vector<TtCorrectionRecord>& deltaTCorrections(AppState& state);
 
 // The checks the caller runs after choosing the prediction method: set HasHarmonicData from the
 // ten amplitudes (simplified) or the 116 (extended), and apply the kept common display zone.
-void checkHarmonicData(AppState& state);
-void checkExtendedConstantsPresent(AppState& state);
+void updateHarmonicDataFlag(AppState& state);
+void noteExtendedConstants(AppState& state);
 
 // Reads the preferences into `state.preferences` and the user's colours into the colour table.
 // On failure nothing changes.
-Status loadPreferences(AppState& state);
-Status savePreferences(const AppState& state);
+Status readPreferencesInto(AppState& state);
+Status storePreferences(const AppState& state);
 
 // Fills the colour table for the preferences' day or night scheme; false (nothing changed) when
 // the scheme is neither.
-bool applyColourScheme(AppState& state);
+bool recolourForScheme(AppState& state);
 
 // Deletes the port at a list index from the files. The list in memory is not changed; callers
 // reload it with `reloadPortList`.
-Outcome<DeletionReport> deletePort(const AppState& state, int portIndex);
+Outcome<DeletionReport> removePortFromFiles(const AppState& state, int portIndex);
 
 } // namespace zephrune

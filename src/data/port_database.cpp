@@ -1,8 +1,9 @@
 #include "data/port_database.h"
 
+#include "engine/numeric.h"
+
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ std::string_view trimBlanks(std::string_view text) {
 }
 
 float radians(float degrees) {
-    return static_cast<float>(static_cast<double>(degrees) * std::numbers::pi / 180.0);
+    return static_cast<float>(static_cast<double>(degrees) * kPi / 180.0);
 }
 
 template <typename T> Outcome<T> failed(ErrorCode code, std::string detail) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/numeric.h"
 // Apparent places of the sun and the moon for an observer on the earth, by the classical
 // low-precision theories referred to the epoch 1900 (Meeus, Astronomical Formulae for
 // Calculators): mean elements with equation of the centre and five perturbations for the sun; 50
@@ -13,8 +14,6 @@
 // height above sea level is 0 m.
 namespace zephrune {
 
-// pi as the program has always taken it.
-inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kDegreesPerRadian = 180.0 / kPi;
 
 // Mean obliquity of the ecliptic, degrees, for T Julian centuries since 1900.0:

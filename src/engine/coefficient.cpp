@@ -8,7 +8,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr int kK1 = 1;
 constexpr int kO1 = 2;
 constexpr int kM2 = 4;

@@ -11,7 +11,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr int kLastSample = kSamplesPerDay - 1; // 1440
 
 // The sample index of an instant: minutes from S rounded half to even.

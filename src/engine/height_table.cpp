@@ -14,8 +14,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
 ExtremesInputs searchInputsOf(const DaySamplingInputs& inputs) {
     ExtremesInputs search;
     search.tide = inputs.tide;

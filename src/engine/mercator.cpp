@@ -15,7 +15,7 @@ double sign(double v) {
 }
 
 double toRadians(double degrees) {
-    return degrees * kChartPi / 180.0;
+    return degrees * kPi / 180.0;
 }
 
 // Latitude of a map y (inverse of the vertical transform), degrees.
@@ -29,7 +29,7 @@ double latitudeOfMapY(const MercatorTransform& t, double mapY) {
     if (c <= 0.0) {
         return s * 90.0;
     }
-    return s * std::atan(std::sqrt(std::max(0.0, 1.0 - c * c)) / c) * 180.0 / kChartPi;
+    return s * std::atan(std::sqrt(std::max(0.0, 1.0 - c * c)) / c) * 180.0 / kPi;
 }
 
 double longitudeOfMapX(const MercatorTransform& t, double mapX) {

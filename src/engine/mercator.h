@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/numeric.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,9 +20,6 @@
 // y runs from 0 at the north edge to ChartScale at the south edge, linear in the Mercator
 // ordinate.
 namespace zephrune {
-
-// Pi as the chart code has always used it (angles to radians as angle * kChartPi / 180).
-inline constexpr double kChartPi = 3.14159265358979;
 
 // Bounds of a chart: top latitude, left (west) longitude, bottom latitude, right (east)
 // longitude. West is normally the larger longitude.

@@ -1,5 +1,7 @@
 #include "engine/nodal.h"
 
+#include "engine/numeric.h"
+
 #include <cmath>
 
 namespace zephrune {
@@ -7,7 +9,6 @@ namespace zephrune {
 namespace {
 
 // The value of pi used by every angle conversion of the engine.
-constexpr double kPi = 3.14159265358979;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 
 struct Vector {

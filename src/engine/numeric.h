@@ -6,6 +6,13 @@
 // cut or read from text.
 namespace zephrune {
 
+// pi to fourteen decimals, truncated (the true value is 3.14159265358979323...). Every angle
+// conversion and phase of the program uses this one value, so that the stored constituent tables,
+// the chart projection and the predictions agree to the last bit with the reference values they
+// were checked against; it differs from std::numbers::pi by 3.2e-15, far below any printed
+// minute, centimetre or twip.
+inline constexpr double kPi = 3.14159265358979;
+
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2). Independent of the floating-point rounding mode.
 double roundHalfEven(double x);
@@ -13,7 +20,7 @@ double roundHalfEven(double x);
 // Rounds to `decimals` places, halves to even on the scaled value.
 double roundHalfEven(double x, int decimals);
 
-// The largest whole number not above x (Int of the original runtime: Int(-2.5) = -3).
+// The largest whole number not above x (Int: Int(-2.5) = -3).
 double basicInt(double x);
 
 // x with its fraction dropped, toward zero (Fix: Fix(-2.5) = -2).

@@ -1,5 +1,7 @@
 #include "engine/synthesis.h"
 
+#include "engine/numeric.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * 3.14159265358979;
+constexpr double kTwoPi = 2.0 * kPi;
 
 // Linear interpolation of species 0 to count - 1 at minute m.
 SpeciesNow interpolate(const DayCoefficients& day, double minuteOfDay, int count) {

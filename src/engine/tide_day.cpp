@@ -12,7 +12,6 @@ namespace zephrune {
 namespace {
 
 // The values of pi and 2 pi used by every angle conversion of the engine.
-constexpr double kPi = 3.14159265358979;
 constexpr double kTwoPi = 6.28318530717958;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 
