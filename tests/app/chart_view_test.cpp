@@ -525,11 +525,11 @@ TEST_F(ChartViewTest, DamagedChartIsToldAndNotDrawn) {
 }
 
 TEST_F(ChartViewTest, ChooseChartForPortWritesTheChosenRecord) {
-    EXPECT_EQ(view->chooseChartForPort(0), 2); // Brest: the regional chart
+    EXPECT_EQ(view->pickChartForPort(0), 2); // Brest: the regional chart
     const MapChart chart = readChart(index(), 2);
     EXPECT_EQ(chart.CentreLatitude, 48.383f);
     EXPECT_EQ(chart.CentreLongitude, 4.495f);
-    EXPECT_EQ(view->chooseChartForPort(3), 1); // New York: the world chart
+    EXPECT_EQ(view->pickChartForPort(3), 1); // New York: the world chart
     const MapChart world = readChart(index(), 1);
     EXPECT_EQ(world.CentreLatitude, 0.18416f);
     EXPECT_EQ(world.CentreLongitude, 0.23787f);

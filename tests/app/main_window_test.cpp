@@ -9,6 +9,7 @@
 #include "platform/qt_help_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/files.h"
 #include "ui/scripted_services.h"
 
 #include <QAction>
@@ -38,11 +39,7 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testing::writeFile;
 
 // Every file under a folder, with its content.
 QMap<QString, QByteArray> folderContents(const QString& folder) {
@@ -413,7 +410,7 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
     run.window->show();
     run.window->activate();
 
-    // Commands whose windows come with other parts of the program are there but disabled.
+    // Commands whose handlers are not installed are there but disabled.
     for (const char* name :
          {"TheDay", "Seuil", "Mouillage", "HauteurALHeure", "LaMareeATable",
           "ConsutlationFichiersTables", "RepertoireAtlasCourant", "Coloris", "FormatExport",

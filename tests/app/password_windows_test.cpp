@@ -35,7 +35,7 @@ protected:
 
     void setStoredPassword(const QString& password) {
         state.preferences.databasePassword = MakePasswordDigest(password);
-        ASSERT_TRUE(savePreferences(state).ok());
+        ASSERT_TRUE(storePreferences(state).ok());
     }
 
     QByteArray preferencesFile() const {

@@ -8,6 +8,7 @@
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "ui/scripted_services.h"
+#include "ui/window_shell.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -99,8 +101,9 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
     EXPECT_FALSE(m_window->menuEntry(QStringLiteral("CreationFichier"))->isEnabled());
 
     // The language switch rewrites the description in English.
+    QSignalSpy switched(&m_window->shell(), &WindowShell::languageSwitched);
     m_window->requestLanguage(Language::English);
-    QTest::qWait(400);
+    ASSERT_TRUE(switched.wait(5000));
     EXPECT_TRUE(description().startsWith(QStringLiteral("STATION SELECTED    : Brest")))
         << description().toStdString();
 

@@ -46,10 +46,10 @@ protected:
                                      mainPort(name, database))
                         .ok());
     }
-    void remove(int index) { ASSERT_TRUE(deletePort(state, index).ok()); }
+    void remove(int index) { ASSERT_TRUE(removePortFromFiles(state, index).ok()); }
     void activate(int index) {
         state.preferences.activePortIndex = static_cast<std::int16_t>(index);
-        ASSERT_TRUE(loadActivePort(state).ok());
+        ASSERT_TRUE(activateStoredPort(state).ok());
     }
     int storedActiveIndex() const { return LoadPreferences(state.paths)->activePortIndex; }
 

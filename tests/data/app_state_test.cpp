@@ -44,7 +44,7 @@ protected:
 
     Status activate(int index) {
         m_state.preferences.activePortIndex = static_cast<std::int16_t>(index);
-        return loadActivePort(m_state);
+        return activateStoredPort(m_state);
     }
 
     QTemporaryDir m_dir;
@@ -110,10 +110,10 @@ TEST_F(AppStateTest, SimplifiedCheckLooksAtTheTenAmplitudesOnly) {
     port.tenTable = {};
     port.tenTable.phases = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
     port.tenTable.meanLevel = 500.0f;
-    checkHarmonicData(m_state);
+    updateHarmonicDataFlag(m_state);
     EXPECT_FALSE(m_state.activePort.hasHarmonicData);
     port.tenTable.amplitudes[9] = -0.5f;
-    checkHarmonicData(m_state);
+    updateHarmonicDataFlag(m_state);
     EXPECT_TRUE(m_state.activePort.hasHarmonicData);
 }
 
@@ -122,15 +122,15 @@ TEST_F(AppStateTest, PreferencesFillTheUserColours) {
     prefs.portColours[0] = rgb(1, 2, 3);
     prefs.dayNightScheme = 1.0f;
     ASSERT_TRUE(SavePreferences(m_state.paths, prefs).ok());
-    ASSERT_TRUE(loadPreferences(m_state).ok());
+    ASSERT_TRUE(readPreferencesInto(m_state).ok());
     EXPECT_EQ(m_state.colours[3], rgb(1, 2, 3));
-    ASSERT_TRUE(applyColourScheme(m_state));
+    ASSERT_TRUE(recolourForScheme(m_state));
     EXPECT_EQ(m_state.colours[50], rgb(200, 0, 0));
     EXPECT_EQ(m_state.colours[3], rgb(1, 2, 3));
 }
 
 TEST_F(AppStateTest, DeletionByIndexLeavesTheListInMemory) {
-    auto report = deletePort(m_state, 2);
+    auto report = removePortFromFiles(m_state, 2);
     ASSERT_TRUE(report.ok());
     EXPECT_EQ(report->listEntriesRemoved, 1);
     EXPECT_EQ(m_state.portList.count(), 3); // until the caller reloads

@@ -1,6 +1,7 @@
 #include "data/chart_files.h"
 
 #include "byte_writer.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,7 @@ std::string chartBytes(std::string_view name, float n, float w, float s, float e
     return b.bytes();
 }
 
-void writeFile(const QString& path, const std::string& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+using testing::writeFile;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

@@ -1,4 +1,5 @@
 #include "data/data_folder.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,7 @@
 namespace zephrune {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing::writeFile;
 
 QByteArray readFile(const QString& path) {
     QFile f(path);

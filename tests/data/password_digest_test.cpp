@@ -1,5 +1,6 @@
 #include "data/password_digest.h"
 #include "data/preferences.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,11 +71,7 @@ protected:
         QFile f(preferencesPath(m_paths));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void writeFile(const QByteArray& bytes) {
-        QFile f(preferencesPath(m_paths));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    void writeFile(const QByteArray& bytes) { testing::writeFile(preferencesPath(m_paths), bytes); }
 
     QTemporaryDir m_dir;
     DataPaths m_paths;

@@ -1,4 +1,5 @@
 #include "data/tide_gauge_scan.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +24,7 @@ QByteArray header(bool french, const QByteArray& station = "Brest") {
     return text;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testing::writeFile;
 
 QString latin1(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);

@@ -55,7 +55,7 @@ TEST(MercatorScale, WorkedCharts) {
 
 TEST(MercatorScale, OrdinateMatchesTextbookForm) {
     for (double lat : {-80.0, -45.0, -1.0, 0.0, 0.5, 30.0, 60.0, 84.0}) {
-        EXPECT_NEAR(MercatorOrdinate(lat * kChartPi / 180.0), textbookOrdinate(lat), 1e-9) << lat;
+        EXPECT_NEAR(MercatorOrdinate(lat * kPi / 180.0), textbookOrdinate(lat), 1e-9) << lat;
     }
     EXPECT_EQ(MercatorOrdinate(0.0), 0.0);
 }

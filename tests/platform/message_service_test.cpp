@@ -34,16 +34,22 @@ TEST(QtMessageService, HelpButtonDoesNotCloseTheBox) {
     request.text = "Field out of range";
     request.helpTopic = 42;
 
+    // The callback records what it finds; the test asserts once the box is closed.
+    bool dialogFound = false;
     int stillOpenAfterHelp = 0;
     QTimer::singleShot(50, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        dialogFound = dialog != nullptr;
+        if (dialog == nullptr) {
+            return;
+        }
         auto* box = dialog->findChild<QDialogButtonBox*>();
         box->button(QDialogButtonBox::Help)->click();
         stillOpenAfterHelp = dialog->isVisible() ? 1 : 0;
         box->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(service.show(request), MessageAnswer::Ok);
+    ASSERT_TRUE(dialogFound);
     EXPECT_EQ(stillOpenAfterHelp, 1);
     EXPECT_EQ(opened, std::vector<int>{42});
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+// Small file helpers of the tests.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zephrune::testing {
+
+// Writes `bytes` to `path` (replacing it), making its folder first; a failed write fails the test.
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath())) << path.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+inline void writeFile(const QString& path, const std::string& bytes) {
+    writeFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+inline void writeFile(const QString& path, const char* text) {
+    writeFile(path, QByteArray(text));
+}
+
+} // namespace zephrune::testing
