@@ -67,5 +67,32 @@ void BM_LoadLastActivePort(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLastActivePort)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// What the start-up reads of the shipped data: the port list (5,926 records) and the active port,
+// Brest or the last port of the list (its record file is scanned from the first record).
+void BM_LoadShippedPortListAndActivePort(benchmark::State& state) {
+    const QString ports = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + QStringLiteral("/Ports");
+    const auto first = LoadPortList(ports);
+    if (!first.ok() || first->list.count() == 0) {
+        state.SkipWithError("no shipped port list");
+        return;
+    }
+    int active = first->list.count();
+    if (state.range(0) == 0) {
+        for (int i = 1; i <= first->list.count(); ++i) {
+            if (first->list.at(i).name == "Brest") {
+                active = i;
+            }
+        }
+    }
+    for (auto _ : state) {
+        auto load = LoadPortList(ports);
+        auto port = LoadActivePort(ports, load->list.at(active));
+        benchmark::DoNotOptimize(port);
+    }
+    state.counters["ports"] = first->list.count();
+    state.SetLabel(state.range(0) == 0 ? "Brest" : "last port of the list");
+}
+BENCHMARK(BM_LoadShippedPortListAndActivePort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace zephrune

@@ -38,32 +38,24 @@ template <typename T> Outcome<T> failed(ErrorCode code, std::string detail) {
     return Outcome<T>::failure(code, std::move(detail));
 }
 
-// The first record of `content` whose name field equals `name`, or nothing.
-const std::string* findByName(const RecordFileContent& content, PortRecordKind kind,
-                              const std::string& name) {
-    for (const std::string& record : content.records) {
-        if (portNameOfRecord(kind, record) == name) {
-            return &record;
-        }
-    }
-    return nullptr;
-}
-
-// Reads a record file in which a port must be found; gives the record's bytes.
+// Reads a record file in which a port must be found; gives the record's bytes. The first record
+// whose name field equals `name`, read in place: only that record is copied.
 Outcome<std::string> findPortRecord(const QString& path, PortRecordKind kind,
                                     const std::string& name) {
-    auto content = readRecordFile(path, portRecordSize(kind));
-    if (!content) {
-        return failed<std::string>(content.error(), content.detail());
+    auto bytes = readWholeFile(path);
+    if (!bytes) {
+        return failed<std::string>(bytes.error(), bytes.detail());
     }
-    if (!content->existed) {
-        return failed<std::string>(ErrorCode::FileMissing, path.toStdString());
-    }
-    if (const std::string* record = findByName(*content, kind, name)) {
-        return *record;
+    const auto size = static_cast<qsizetype>(portRecordSize(kind));
+    const QByteArray& data = *bytes;
+    for (qsizetype start = 0; start + size <= data.size(); start += size) {
+        const std::string_view record(data.constData() + start, static_cast<std::size_t>(size));
+        if (portNameOfRecord(kind, record) == name) {
+            return std::string(record);
+        }
     }
     return failed<std::string>(
-        content->tail.empty() ? ErrorCode::RecordNotFound : ErrorCode::FileDamaged, name);
+        data.size() % size == 0 ? ErrorCode::RecordNotFound : ErrorCode::FileDamaged, name);
 }
 
 // Puts a file back as it was before a failed multi-file change: its old contents, or no file.
