@@ -755,6 +755,30 @@ void MainWindow::activate() {
     m_inActivation = false;
 }
 
+namespace {
+
+// Keeps a copy of the damaged file `path` at `copyPath`, or at `copyPath` followed by 2 to 9 when
+// copies of other damaged files already stand there (they are never overwritten). Gives the
+// copy's path, or nothing when no copy holds the file's bytes (no file, no room, no rights).
+QString keepDamagedCopy(const QString& path, const QString& copyPath) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes) {
+        return {};
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const QString candidate = n == 1 ? copyPath : copyPath + QString::number(n);
+        if (!QFileInfo::exists(candidate)) {
+            return QFile::copy(path, candidate) ? candidate : QString();
+        }
+        if (const auto earlier = readWholeFile(candidate); earlier && *earlier == *bytes) {
+            return candidate; // this very file was kept at an earlier start
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 void MainWindow::demarrage() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fillDataSourceList();
@@ -771,20 +795,30 @@ void MainWindow::demarrage() {
         defaults.dayNightScheme = m_state.preferences.dayNightScheme;
         m_state.preferences = defaults;
         const QString path = preferencesPath(m_state.paths);
-        const QString kept = damagedPreferencesCopyPath(m_state.paths);
-        if (QFileInfo(path).isFile() && !QFileInfo::exists(kept)) {
-            QFile::copy(path, kept);
-        }
+        const QString kept = keepDamagedCopy(path, damagedPreferencesCopyPath(m_state.paths));
+        const bool copied = !kept.isEmpty();
+        const bool french = m_state.language == Language::French;
         MessageRequest request;
         request.title = QStringLiteral("Zephrune");
-        request.text = m_state.language == Language::French
-                           ? QStringLiteral("Le fichier des préférences « %1 » ne peut pas être "
-                                            "lu. Une copie en est gardée dans « %2 » ; les "
-                                            "réglages initiaux servent pendant cette session.")
-                           : QStringLiteral("The settings file \"%1\" cannot be read. A copy of "
-                                            "it is kept in \"%2\"; the initial settings are "
-                                            "used for this session.");
-        request.text = request.text.arg(path, kept);
+        if (copied) {
+            request.text = french ? QStringLiteral("Le fichier des préférences « %1 » est "
+                                                   "illisible ou endommagé. Une copie en est "
+                                                   "gardée dans « %2 » ; les réglages initiaux "
+                                                   "servent pendant cette session.")
+                                  : QStringLiteral("The settings file \"%1\" cannot be read or is "
+                                                   "damaged. A copy of it is kept in \"%2\"; the "
+                                                   "initial settings are used for this session.");
+            request.text = request.text.arg(path, kept);
+        } else {
+            request.text = french ? QStringLiteral("Le fichier des préférences « %1 » est "
+                                                   "illisible ou endommagé ; aucune copie n'a pu "
+                                                   "en être gardée. Les réglages initiaux servent "
+                                                   "pendant cette session.")
+                                  : QStringLiteral("The settings file \"%1\" cannot be read or is "
+                                                   "damaged; no copy of it could be kept. The "
+                                                   "initial settings are used for this session.");
+            request.text = request.text.arg(path);
+        }
         m_services.messages.show(request);
     }
     m_shell.protectedAccessGranted = !m_state.preferences.databasePassword.isSet();

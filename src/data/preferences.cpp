@@ -6,6 +6,7 @@
 
 #include "data/record_codec.h"
 #include "engine/numeric.h"
+#include "engine/port_types.h"
 
 namespace zephrune {
 
@@ -249,6 +250,66 @@ void encodePreferences(const PreferencesState& s, PreferencesRecord& r) {
     r.setF32(P::DisplayZoneChoice, s.displayZoneChoice);
 }
 
+// The first field of decoded settings that no version of the program writes, or an empty view.
+// A record that fails is damaged (a power cut, a copy from a broken stick) and is not used.
+std::string_view firstPreferenceOutOfRange(const PreferencesState& s) {
+    const auto finiteWithin = [](float value, float low, float high) {
+        return std::isfinite(value) && value >= low && value <= high;
+    };
+    const float unit = s.heightUnitFactor;
+    if (unit != 1.0f && unit != 0.3048f && unit != 1.8288f) {
+        return "HeightUnitFactor";
+    }
+    if (s.portKindFilter < 1 || s.portKindFilter > 3) {
+        return "PortKindFilter";
+    }
+    if (s.activePortIndex < 0) {
+        return "ActivePortIndex";
+    }
+    if (!finiteWithin(s.searchRadiusMiles, 0.0f, 10000.0f)) {
+        return "SearchRadiusMiles";
+    }
+    if (!finiteWithin(s.legendPosition[0], -1.0e6f, 1.0e6f) ||
+        !finiteWithin(s.legendPosition[1], -1.0e6f, 1.0e6f)) {
+        return "LegendPosition";
+    }
+    if (s.keepDisplayZone && !isZoneInRange(s.savedDisplayZone)) {
+        return "CommonDisplayZone";
+    }
+    if (s.dailyPeriodLength < 1 || s.dailyPeriodLength > 366) {
+        return "DailyPeriodLength";
+    }
+    if (s.exportTitleFontSize < 1 || s.exportTitleFontSize > 200 || s.exportBodyFontSize < 1 ||
+        s.exportBodyFontSize > 200) {
+        return "ExportFontSize";
+    }
+    if (!finiteWithin(s.dayNightScheme, 0.0f, 1.0f)) {
+        return "DayNightScheme";
+    }
+    if (!finiteWithin(s.displayZoneChoice, 0.0f, 3.0f)) {
+        return "DisplayZoneChoice";
+    }
+    return {};
+}
+
+// Whether every byte of the record is zero: a file a power cut or a failing disk blanked, which
+// no version of the program writes (a never-initialised record still holds its colours).
+bool isZeroed(const PreferencesRecord& r) {
+    const std::string& bytes = r.bytes();
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
+// The settings of a stored record, or FileDamaged naming the file when it is blanked or holds a
+// value out of range.
+Outcome<PreferencesState> decodeChecked(const PreferencesRecord& r, const DataPaths& paths) {
+    const PreferencesState state = decodePreferences(r);
+    if (isZeroed(r) || !firstPreferenceOutOfRange(state).empty()) {
+        return Outcome<PreferencesState>::failure(ErrorCode::FileDamaged,
+                                                  toStd(preferencesPath(paths)));
+    }
+    return state;
+}
+
 } // namespace
 
 PreferencesState defaultPreferences(const DataPaths& paths) {
@@ -273,7 +334,7 @@ Outcome<PreferencesState> LoadPreferences(const DataPaths& paths) {
         return Outcome<PreferencesState>::failure(ErrorCode::FileMissing,
                                                   toStd(preferencesPath(paths)));
     }
-    return decodePreferences(**record);
+    return decodeChecked(**record, paths);
 }
 
 Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
@@ -306,10 +367,15 @@ Outcome<PreferencesState> LoadPreferencesAtStartup(const DataPaths& paths,
     if (!record) {
         return Outcome<PreferencesState>::failure(record.error(), record.detail());
     }
-    if (!record->has_value() || (*record)->i16(P::CurrentChartIndex) == 0) {
+    if (!record->has_value() ||
+        ((*record)->i16(P::CurrentChartIndex) == 0 && !isZeroed(**record))) {
         return WriteDefaultPreferences(paths, replace);
     }
-    const PreferencesState loaded = decodePreferences(**record);
+    const auto checked = decodeChecked(**record, paths);
+    if (!checked) {
+        return checked;
+    }
+    const PreferencesState& loaded = *checked;
     if (!legacyPassword(**record).isEmpty()) {
         // The clear password leaves the disk now, not at the next change of a setting.
         PreferencesRecord converted = **record;

@@ -101,7 +101,12 @@ QString preferencesPath(const DataPaths& paths);
 
 // Reads "Préférences.dat". FileMissing when the file is missing or empty (the first start);
 // a password an older version stored in the clear is given as its digest (trimmed of blanks);
-// FileDamaged when it is not exactly one record; FileUnreadable. Never creates the file.
+// FileDamaged (detail: the path) when it is not exactly one record, when every byte of it is zero,
+// or when a setting holds a value no version writes: a height unit other than the three, a port
+// filter outside 1..3, a negative port index, a search radius, legend position, day and night
+// scheme or zone choice that is not a number or is out of range, a kept common zone beyond 14 h,
+// a daily period outside 1..366 days, an export font size outside 1..200; FileUnreadable. Never
+// creates the file.
 // Conversions: CommonDisplayZone gives keepDisplayZone (not 100000) and savedDisplayZone (the
 // exact zone when the record holds one that rounds to the stored whole hours, else the whole
 // hours); HeightTableSettings H gives hours |H| / 10000, increment |H| mod 10000 and the extremes
@@ -121,10 +126,12 @@ Outcome<PreferencesState>
 WriteDefaultPreferences(const DataPaths& paths, const FileReplacer& replace = atomicFileReplacer());
 
 // The start-up sequence: the stored settings; when the file is missing or was never initialised
-// (CurrentChartIndex 0), the first-start record is written and its settings given. A damaged or
-// unreadable file is an error and is left as it is. A record that still holds a password in the
-// clear (written by an older version) is rewritten at once with its digest and the clear field
-// blank; when that rewrite fails the settings are still given and the next save converts it.
+// (CurrentChartIndex 0, other bytes set), the first-start record is written and its settings
+// given. A damaged (as LoadPreferences says, a blanked record included) or unreadable file is an
+// error and is left as it is, for the caller to keep a copy of before anything replaces it. A
+// record that still holds a password in the clear (written by an older version) is rewritten at
+// once with its digest and the clear field blank; when that rewrite fails the settings are still
+// given and the next save converts it.
 Outcome<PreferencesState>
 LoadPreferencesAtStartup(const DataPaths& paths,
                          const FileReplacer& replace = atomicFileReplacer());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "byte_writer.h"
 
 namespace zephrune {
@@ -211,8 +213,17 @@ TEST_F(PreferencesFiles, MissingOrDamagedFiles) {
     EXPECT_EQ(*second, *first);
 
     // A never-initialised record (chart index 0) is replaced by the defaults too.
-    write(preferencesPath(m_paths), QByteArray(2706, '\0'));
+    QByteArray uninitialised = read(preferencesPath(m_paths));
+    uninitialised[22] = '\0'; // CurrentChartIndex, little-endian 1
+    write(preferencesPath(m_paths), uninitialised);
     EXPECT_EQ(*LoadPreferencesAtStartup(m_paths), defaultPreferences(m_paths));
+
+    // A record blanked to zero bytes (a power cut, a failing disk) holds no settings at all: it is
+    // damaged, reported, and left for the caller to keep a copy of.
+    const QByteArray blanked(2706, '\0');
+    write(preferencesPath(m_paths), blanked);
+    EXPECT_EQ(LoadPreferencesAtStartup(m_paths).error(), ErrorCode::FileDamaged);
+    EXPECT_EQ(read(preferencesPath(m_paths)), blanked);
 
     // A damaged file is reported and left as it is.
     const QByteArray damaged(1000, 'x');
@@ -220,6 +231,50 @@ TEST_F(PreferencesFiles, MissingOrDamagedFiles) {
     EXPECT_EQ(LoadPreferences(m_paths).error(), ErrorCode::FileDamaged);
     EXPECT_EQ(LoadPreferencesAtStartup(m_paths).error(), ErrorCode::FileDamaged);
     EXPECT_EQ(read(preferencesPath(m_paths)), damaged);
+}
+
+TEST_F(PreferencesFiles, ASettingNoVersionWritesMarksTheRecordDamaged) {
+    struct Case {
+        const char* field;
+        void (*damage)(PreferencesState&);
+    };
+    const Case cases[] = {
+        {"height unit 1e-6", [](PreferencesState& s) { s.heightUnitFactor = 1.0e-6f; }},
+        {"height unit NaN", [](PreferencesState& s) { s.heightUnitFactor = std::nanf(""); }},
+        {"port filter 4", [](PreferencesState& s) { s.portKindFilter = 4; }},
+        {"port index -2", [](PreferencesState& s) { s.activePortIndex = -2; }},
+        {"radius NaN", [](PreferencesState& s) { s.searchRadiusMiles = std::nanf(""); }},
+        {"legend infinite", [](PreferencesState& s) { s.legendPosition[1] = 1.0f / 0.0f; }},
+        {"common zone 15 h",
+         [](PreferencesState& s) {
+             s.keepDisplayZone = true;
+             s.savedDisplayZone = 15.0f;
+         }},
+        {"daily period 0", [](PreferencesState& s) { s.dailyPeriodLength = 0; }},
+        {"title font 0", [](PreferencesState& s) { s.exportTitleFontSize = 0; }},
+        {"body font 30000", [](PreferencesState& s) { s.exportBodyFontSize = 30000; }},
+        {"scheme 7", [](PreferencesState& s) { s.dayNightScheme = 7.0f; }},
+        {"zone choice NaN", [](PreferencesState& s) { s.displayZoneChoice = std::nanf(""); }},
+    };
+    for (const Case& c : cases) {
+        PreferencesState state = defaultPreferences(m_paths);
+        c.damage(state);
+        ASSERT_TRUE(SavePreferences(m_paths, state).ok()) << c.field;
+        const QByteArray stored = read(preferencesPath(m_paths));
+        EXPECT_EQ(LoadPreferences(m_paths).error(), ErrorCode::FileDamaged) << c.field;
+        EXPECT_EQ(LoadPreferences(m_paths).detail(), preferencesPath(m_paths).toStdString());
+        EXPECT_EQ(LoadPreferencesAtStartup(m_paths).error(), ErrorCode::FileDamaged) << c.field;
+        EXPECT_EQ(read(preferencesPath(m_paths)), stored) << c.field;
+    }
+    // Each edge a version writes is read back.
+    PreferencesState edges = defaultPreferences(m_paths);
+    edges.heightUnitFactor = 1.8288f;
+    edges.keepDisplayZone = true;
+    edges.savedDisplayZone = -14.0f;
+    edges.dailyPeriodLength = 30;
+    edges.displayZoneChoice = 3.0f;
+    ASSERT_TRUE(SavePreferences(m_paths, edges).ok());
+    EXPECT_EQ(*LoadPreferences(m_paths), edges);
 }
 
 TEST_F(PreferencesFiles, FailedSaveKeepsTheStoredSettings) {
