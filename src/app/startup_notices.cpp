@@ -43,12 +43,12 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
     if (!loadDeltaTCorrections(state).ok()) {
         request.text = inLanguage(
             state.language,
-            "Le fichier des corrections de temps « CorrectionsTT.dat » est absent, illisible ou "
-            "vide : les heures du soleil et de la lune sont calculées avec la table de Delta T "
-            "interne au programme et peuvent être un peu moins précises.",
-            "The time-correction file \"CorrectionsTT.dat\" is missing, unreadable or empty: sun "
-            "and moon times are computed with the program's built-in Delta T table and may be "
-            "slightly less accurate.");
+            "Le fichier des corrections de temps « CorrectionsTT.dat » est absent, illisible, "
+            "endommagé ou vide : les heures du soleil et de la lune sont calculées avec la table "
+            "de Delta T interne au programme et peuvent être un peu moins précises.",
+            "The time-correction file \"CorrectionsTT.dat\" is missing, unreadable, damaged or "
+            "empty: sun and moon times are computed with the program's built-in Delta T table "
+            "and may be slightly less accurate.");
         messages.show(request);
         ++shown;
     }

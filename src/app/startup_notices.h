@@ -10,9 +10,9 @@ class MessageService;
 // Tells the user, once at start-up and in the current language, what of the shipped data could
 // not serve: shipped files that could not be copied into the data folder, empty copies that were
 // copied again, and a time-correction
-// file ("CorrectionsTT.dat") that is missing, unreadable or empty, in which case the built-in Delta
-// T values are used for the sun and moon. Reads the corrections into `state` as it checks them.
-// Returns how many messages were shown.
+// file ("CorrectionsTT.dat") that is missing, unreadable, damaged or empty, in which case the
+// built-in Delta T values are used for the sun and moon. Reads the corrections into `state` as it
+// checks them. Returns how many messages were shown.
 int reportStartupDataProblems(AppState& state, MessageService& messages, const FillReport& fill);
 
 } // namespace zephrune

@@ -1,50 +1,37 @@
 #include "data/delta_t_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QtEndian>
+#include "data/record_file.h"
 
-#include <cstring>
+#include <cmath>
 
 namespace zephrune {
 
-namespace {
-
-constexpr qint64 kRecordSize = 16;
-
-double readDoubleLE(const char* bytes) {
-    const quint64 bits = qFromLittleEndian<quint64>(bytes);
-    double value = 0.0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-} // namespace
-
 Outcome<std::vector<TtCorrectionRecord>> ReadDeltaTCorrections(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return Outcome<std::vector<TtCorrectionRecord>>::failure(ErrorCode::FileMissing,
-                                                                 path.toStdString());
+    using Result = Outcome<std::vector<TtCorrectionRecord>>;
+    using F = DeltaTCorrectionLayout::Field;
+    auto content = readRecordFile(path, DeltaTCorrectionLayout::kSize);
+    if (!content) {
+        return Result::failure(content.error(), content.detail());
     }
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        return Outcome<std::vector<TtCorrectionRecord>>::failure(ErrorCode::FileUnreadable,
-                                                                 path.toStdString());
+    if (!content->existed) {
+        return Result::failure(ErrorCode::FileMissing, path.toStdString());
     }
-    const qint64 count = file.size() / kRecordSize;
-    const QByteArray bytes = file.read(count * kRecordSize);
-    if (bytes.size() != count * kRecordSize) {
-        return Outcome<std::vector<TtCorrectionRecord>>::failure(ErrorCode::FileUnreadable,
-                                                                 path.toStdString());
+    std::vector<TtCorrectionRecord> rows;
+    rows.reserve(content->records.size());
+    for (const std::string& bytes : content->records) {
+        const auto record = *Record<DeltaTCorrectionLayout>::fromBytes(bytes);
+        const TtCorrectionRecord row{record.f64(F::Year), record.f64(F::TaiMinusUtcSeconds)};
+        const bool valid = std::isfinite(row.Year) && row.Year >= kDeltaTFirstYear &&
+                           row.Year <= kDeltaTLastYear && std::isfinite(row.TaiMinusUtcSeconds) &&
+                           row.TaiMinusUtcSeconds >= 0.0 &&
+                           row.TaiMinusUtcSeconds <= kMaxTaiMinusUtcSeconds &&
+                           (rows.empty() || row.Year > rows.back().Year);
+        if (!valid) {
+            return Result::failure(ErrorCode::FileDamaged, path.toStdString());
+        }
+        rows.push_back(row);
     }
-    std::vector<TtCorrectionRecord> records;
-    records.reserve(static_cast<std::size_t>(count));
-    for (qint64 i = 0; i < count; ++i) {
-        const char* record = bytes.constData() + i * kRecordSize;
-        records.push_back({readDoubleLE(record), readDoubleLE(record + 8)});
-    }
-    return records;
+    return rows;
 }
 
 } // namespace zephrune

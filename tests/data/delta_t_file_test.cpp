@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace zephrune {
@@ -58,6 +59,31 @@ TEST(DeltaTFile, EmptyFileMakesDeltaTFallBackInsteadOfKeepingAStaleValue) {
     const DeltaTResult r = ComputeDeltaT(2415020.0 + 110.0 * 365.25, *table);
     EXPECT_TRUE(r.fellBack());
     EXPECT_NEAR(r.DeltaTMinutes * 60.0, 65.18, 0.01);
+}
+
+TEST(DeltaTFile, ARowNoTableHoldsMarksTheFileDamaged) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"NaN year", record(1972.0, 10.0) + record(nan, 11.0)},
+        {"NaN seconds", record(1972.0, nan)},
+        {"infinite seconds", record(1972.0, HUGE_VAL)},
+        {"year 1e300", record(1e300, 10.0)},
+        {"negative seconds", record(1972.0, -1.0)},
+        {"years out of order", record(1972.0, 10.0) + record(1972.0, 11.0)},
+        {"the bytes of a text file", QByteArray(32, 'a')},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = writeFile(dir, c.bytes);
+        const auto table = ReadDeltaTCorrections(path);
+        EXPECT_EQ(table.error(), ErrorCode::FileDamaged) << c.what;
+        EXPECT_EQ(table.detail(), path.toStdString()) << c.what;
+    }
+    EXPECT_EQ(ReadDeltaTCorrections(dir.path()).error(), ErrorCode::FileUnreadable); // a folder
 }
 
 TEST(DeltaTFile, ShippedFileHoldsTheCurrentLeapSeconds) {
