@@ -100,7 +100,15 @@ int portRecords(const std::uint8_t* data, std::size_t size) {
 
 int preferences(const std::uint8_t* data, std::size_t size) {
     const DataPaths& paths = folder();
-    put(preferencesPath(paths), data, size);
+    // The clear-text password field of older versions is blanked: any text there is turned into
+    // a digest of 60,000 iterations, a tenth of a second per input that would starve the search.
+    // That conversion has tests of its own.
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    constexpr std::size_t kClearPassword = 702;
+    if (bytes.size() >= kClearPassword + 8) {
+        bytes.replace(kClearPassword, 8, 8, ' ');
+    }
+    put(preferencesPath(paths), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (const auto loaded = LoadPreferences(paths)) {
         const double day = 2460000.5 + loaded->savedDisplayZone / 24.0;
         (void)FormatDateTimeText(day, loaded->savedDisplayZone, Language::English);
