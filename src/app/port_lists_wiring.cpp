@@ -7,6 +7,54 @@
 
 namespace zephrune {
 
+namespace {
+
+// The record numbers of a list, the first ten of them, then "..." when there are more.
+QString recordNumbers(const std::vector<int>& records) {
+    QStringList numbers;
+    for (std::size_t i = 0; i < records.size() && i < 10; ++i) {
+        numbers << QString::number(records[i]);
+    }
+    if (records.size() > 10) {
+        numbers << QStringLiteral("...");
+    }
+    return numbers.join(QStringLiteral(", "));
+}
+
+// What was odd in "ListePorts.dat" though every record could be listed; empty when nothing was.
+QString portListIssuesText(const PortListIssues& issues, Language language) {
+    const bool fr = language == Language::French;
+    QStringList lines;
+    if (!issues.unknownDatabaseRecords.empty()) {
+        lines
+            << (fr ? QStringLiteral("fiches dont la base de données est inconnue (ports qui ne "
+                                    "peuvent pas être chargés) : %1")
+                   : QStringLiteral(
+                         "records whose database is unknown (stations that cannot be loaded): %1"))
+                   .arg(recordNumbers(issues.unknownDatabaseRecords));
+    }
+    if (!issues.unknownKindRecords.empty()) {
+        lines << (fr ? QStringLiteral("fiches dont le type de port est inconnu (ports qui ne "
+                                      "peuvent pas être chargés) : %1")
+                     : QStringLiteral("records whose kind of station is unknown (stations that "
+                                      "cannot be loaded): %1"))
+                     .arg(recordNumbers(issues.unknownKindRecords));
+    }
+    if (issues.ignoredTrailingBytes > 0) {
+        lines << (fr ? QStringLiteral("%1 octets en fin de fichier, qui ne forment pas une fiche")
+                     : QStringLiteral("%1 bytes at the end of the file that make no record"))
+                     .arg(issues.ignoredTrailingBytes);
+    }
+    if (lines.isEmpty()) {
+        return {};
+    }
+    return (fr ? QStringLiteral("La liste des ports « ListePorts.dat » est endommagée :\n%1")
+               : QStringLiteral("The list of stations \"ListePorts.dat\" is damaged:\n%1"))
+        .arg(lines.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
 std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
                                             const WindowServices& services, ChartView* chart) {
     PortLists::Hooks hooks;
@@ -49,6 +97,13 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
                                      .arg(QString::fromStdString(loaded.detail()))
                                : QStringLiteral("The list of stations cannot be read (%1).")
                                      .arg(QString::fromStdString(loaded.detail()));
+            messages.show(request);
+        } else if (const QString text = portListIssuesText(*loaded, state.language);
+                   !text.isEmpty()) {
+            MessageRequest request;
+            request.title = QStringLiteral("Zephrune 7.00");
+            request.icon = MessageIcon::Exclamation;
+            request.text = text;
             messages.show(request);
         }
     });

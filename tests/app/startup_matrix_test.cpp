@@ -125,19 +125,17 @@ protected:
     static inline std::string s_activeName;
 };
 
-// Damage the start-up does not tell of yet (file|damage): the port list and the active port's
-// record file damaged in place, a chart index or coastline cut short, a corrections file cut
-// short (its trailing partial row is ignored by design), an observation-folder record that
-// decodes to no folder (or to a folder that is then said to be unreachable, without the file).
+// Damage the start-up does not tell of yet (file|damage): an observation-folder record that
+// decodes to no folder (or to one then said to be unreachable, without naming the file); the
+// active port's record file filled with random bytes, or cut short after the active port's
+// record; a chart index, coastline or corrections
+// file cut short (a trailing partial record is ignored by design); a coastline blanked to zero
+// bytes (segments at 0 degrees, valid values).
 const std::string kNotYetTold[] = {
     "DossierMarégraphes.dat|empty",        "DossierMarégraphes.dat|truncated",
     "DossierMarégraphes.dat|zeroed",       "DossierMarégraphes.dat|unreadable",
     "DossierMarégraphes.dat|out of range", "DossierMarégraphes.dat|random",
-    "Ports/ListePorts.dat|truncated",      "Ports/ListePorts.dat|zeroed",
-    "Ports/ListePorts.dat|random",         "Ports/ListePorts.dat|out of range",
-    "Ports/ListePorts.dat|unreadable",     "Ports/1Zephrune.dat|truncated",
-    "Ports/1Zephrune.dat|zeroed",          "Ports/1Zephrune.dat|random",
-    "Ports/1Zephrune.dat|out of range",    "Ports/1Zephrune.dat|unreadable",
+    "Ports/1Zephrune.dat|random",          "Ports/1Zephrune.dat|truncated",
     "Cartes/Index atlas.dat|truncated",    "Cartes/Coast_001.dat|truncated",
     "Cartes/Coast_001.dat|zeroed",         "CorrectionsTT.dat|truncated",
 };
@@ -228,6 +226,7 @@ TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
             state, MainWindowServices{messages, help, clock, [&dialogs](QDialog& dialog) {
                                           dialogs << dialog.objectName();
                                           if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+                                              splash->show();
                                               splash->finish();
                                           }
                                           return dialog.result();
@@ -242,6 +241,9 @@ TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
         window.show();
         window.activate();
         window.clockTick();
+        if (std::string(file.name) != "Ports/ListePorts.dat") {
+            ASSERT_GT(state.portList.count(), 0) << "the port list was not read";
+        }
 
         // What the user must be told: a message naming the file, or for the language the
         // language window asking again. A missing file is no damage: a shipped one is copied
@@ -255,9 +257,13 @@ TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
             kind != Damage::Missing && !firstStart &&
             std::find(std::begin(kNotYetTold), std::end(kNotYetTold), key) == std::end(kNotYetTold);
         const QString base = QFileInfo(path).fileName();
-        const bool named =
-            std::any_of(messages.requests().begin(), messages.requests().end(),
-                        [&](const MessageRequest& r) { return r.text.contains(base); });
+        const bool named = std::any_of(
+            messages.requests().begin(), messages.requests().end(), [&](const MessageRequest& r) {
+                // The active port's file is told through the port it holds.
+                return r.text.contains(base) ||
+                       (base == "1Zephrune.dat" &&
+                        r.text.contains(QString::fromStdString(s_activeName)));
+            });
         std::string said;
         for (const MessageRequest& r : messages.requests()) {
             said += "\n    | " + r.text.left(150).toStdString();
