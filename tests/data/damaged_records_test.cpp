@@ -13,6 +13,7 @@
 #include "data/chart_files.h"
 #include "data/port_database.h"
 #include "data/record_file.h"
+#include "own_port.h"
 
 namespace zephrune {
 namespace {
@@ -23,30 +24,17 @@ QByteArray f32(float value) {
     return bytes;
 }
 
-PortData port(const std::string& name, const std::string& reference) {
-    PortData p;
-    p.databaseName = "Base de donnée personelle";
-    p.name = name;
-    p.referenceName = reference;
-    p.referenceDatabaseName = p.databaseName;
-    p.standardZone = 1.0f;
-    p.latitude = 48.375f;
-    p.longitude = 4.5f;
-    p.constituents.pairs[38] = {2050.0f, 140.0f};
-    p.french.hwTimeSpring = 0.5f;
-    return p;
-}
-
 // A Ports folder with a main port (Alpha) and a French subordinate port of it (Bravo).
 class DamagedPortRecords : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_ports = m_dir.path();
-        ASSERT_TRUE(WritePortRecords(m_ports, PortRecordKind::Main, port("Alpha", "Alpha")).ok());
         ASSERT_TRUE(
-            WritePortRecords(m_ports, PortRecordKind::FrenchSubordinate, port("Bravo", "Alpha"))
-                .ok());
+            WritePortRecords(m_ports, PortRecordKind::Main, test::ownPort("Alpha", "Alpha")).ok());
+        ASSERT_TRUE(WritePortRecords(m_ports, PortRecordKind::FrenchSubordinate,
+                                     test::ownPort("Bravo", "Alpha"))
+                        .ok());
     }
 
     // Overwrites bytes of a record file in place.

@@ -24,6 +24,7 @@
 #include "data/port_records.h"
 #include "data/preferences.h"
 #include "data/record_file.h"
+#include "own_port.h"
 
 namespace zephrune {
 namespace {
@@ -65,20 +66,6 @@ std::map<std::string, std::string> snapshot(const QString& folder) {
     return files;
 }
 
-PortData mainPort(const std::string& name) {
-    PortData port;
-    port.databaseName = "Base de donnée personelle";
-    port.name = name;
-    port.referenceName = name;
-    port.referenceDatabaseName = port.databaseName;
-    port.standardZone = 1.0f;
-    port.latitude = 48.375f;
-    port.longitude = 4.5f;
-    port.constituents.z0 = 400.0f;
-    port.constituents.pairs[38] = {2050.0f, 140.0f};
-    return port;
-}
-
 // A data folder in which every writer has a file to replace: preferences with a password,
 // language, observation folder, chart index, and two ports in the user's database (so that no
 // writer's new file is empty: an empty file needs no room on any disk).
@@ -98,8 +85,9 @@ public: // the writers of the table below reach the folder through the fixture
             replaceFileAtomically(chartIndexPath(), QByteArray(2 * MapChartLayout::kSize, '\1'))
                 .ok());
         for (const char* name : {"Alpha", "Bravo"}) {
-            ASSERT_TRUE(
-                WritePortRecords(m_paths.portsFolder, PortRecordKind::Main, mainPort(name)).ok());
+            ASSERT_TRUE(WritePortRecords(m_paths.portsFolder, PortRecordKind::Main,
+                                         test::ownPort(name, name))
+                            .ok());
         }
         auto list = LoadPortList(m_paths.portsFolder);
         ASSERT_TRUE(list.ok());
@@ -149,7 +137,7 @@ TEST_F(FullDisk, EveryWriterReportsTheFailureAndKeepsThePreviousFiles) {
         {"WritePortRecords",
          [](FullDisk& f) {
              return WritePortRecords(f.m_paths.portsFolder, PortRecordKind::Main,
-                                     mainPort("Charlie"))
+                                     test::ownPort("Charlie", "Charlie"))
                  .ok();
          }},
         {"DeletePort",
