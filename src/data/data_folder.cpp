@@ -1,5 +1,6 @@
 #include "data/data_folder.h"
 
+#include "data/port_database.h"
 #include "data/record_file.h"
 
 #include <QDir>
@@ -104,6 +105,10 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
             continue;
         }
         (repair ? report.repaired : report.copied) << relative;
+        if (repair && relative == QLatin1String("Ports/ListePorts.dat")) {
+            // The shipped list knows nothing of the user's own ports: they are listed again.
+            RelistOwnDatabasePorts(QFileInfo(to).absolutePath());
+        }
     }
     return report;
 }

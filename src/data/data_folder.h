@@ -34,7 +34,8 @@ struct FillReport {
 // Creates `dataFolder` when missing and copies into it every file of `shippedFolder` (recursively)
 // that it does not hold yet. A file the user already has is never overwritten, whatever its
 // content, with one exception: an empty file whose shipped counterpart is not empty is no user's
-// data but a copy that never received its bytes (a full disk), and is copied again. Copies go
+// data but a copy that never received its bytes (a full disk), and is copied again; a port list
+// copied again lists the ports of the user's own database too (RelistOwnDatabasePorts). Copies go
 // through a temporary file and a rename, and each is checked to hold every byte before it is
 // renamed, so an interrupted or failed fill leaves no half or empty file behind.
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder);

@@ -2,6 +2,7 @@
 
 #include "engine/numeric.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -464,6 +465,71 @@ Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::s
     record->setF32(PortListLayout::Field::SillResultStyle, sillResultStyle);
     bytes = record->bytes();
     return replace(path, joinRecords(content->records, content->tail));
+}
+
+Outcome<int> RelistOwnDatabasePorts(const QString& portsFolder, const FileReplacer& replace) {
+    const QString listPath = portListPath(portsFolder);
+    auto list = readRecordFile(listPath, PortListLayout::kSize);
+    if (!list) {
+        return failed<int>(list.error(), list.detail());
+    }
+    const std::string own(databaseName(PortDatabaseId::Own));
+    std::vector<std::string> listed; // names of the own database's ports in the list
+    for (const std::string& bytes : list->records) {
+        const PortListRecord record = decodePortListRecord(bytes);
+        if (trimBlanks(record.databaseName) == own) {
+            listed.emplace_back(trimBlanks(record.portName));
+        }
+    }
+    int added = 0;
+    for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
+                                      PortRecordKind::FrenchSubordinate}) {
+        auto records = readRecordFile(portRecordPath(portsFolder, kind, PortDatabaseId::Own),
+                                      portRecordSize(kind));
+        if (!records) {
+            return failed<int>(records.error(), records.detail());
+        }
+        for (const std::string& bytes : records->records) {
+            PortListRecord entry;
+            entry.databaseName = own;
+            entry.recordKind = static_cast<std::int16_t>(kind);
+            if (kind == PortRecordKind::Main) {
+                const MainPortRecord port = decodeMainPortRecord(bytes);
+                entry.portName = std::string(trimBlanks(port.portName));
+                entry.latitude = port.latitude;
+                entry.longitude = port.longitude;
+                entry.referencePortName = entry.portName;
+                entry.referenceDatabaseName = own;
+                entry.reliability = port.reliability;
+            } else {
+                const SubordinatePortRecord port = kind == PortRecordKind::ForeignSubordinate
+                                                       ? decodeForeignRecord(bytes)
+                                                       : decodeFrenchRecord(bytes);
+                entry.portName = std::string(trimBlanks(port.portName));
+                entry.latitude = port.latitude;
+                entry.longitude = port.longitude;
+                entry.referencePortName = std::string(trimBlanks(port.referencePortName));
+                entry.referenceDatabaseName = std::string(trimBlanks(port.referenceDatabaseName));
+            }
+            if (entry.portName.empty() ||
+                std::find(listed.begin(), listed.end(), entry.portName) != listed.end()) {
+                continue;
+            }
+            auto encoded = encodePortListRecord(entry);
+            if (!encoded || list->records.size() >= static_cast<std::size_t>(kMaxRecords)) {
+                continue; // a record that cannot be listed stays in its file, unlisted
+            }
+            list->records.push_back(std::move(encoded).value());
+            listed.push_back(entry.portName);
+            ++added;
+        }
+    }
+    if (added > 0) {
+        if (Status written = replace(listPath, joinRecords(list->records, list->tail)); !written) {
+            return failed<int>(written.error(), written.detail());
+        }
+    }
+    return added;
 }
 
 } // namespace zephrune

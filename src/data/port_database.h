@@ -129,6 +129,14 @@ struct DeletionReport {
 Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEntry& entry,
                                    const FileReplacer& replace = atomicFileReplacer());
 
+// Lists in "ListePorts.dat" every port of the user's own database ("1", "2" and "3" + its file
+// name) that the list does not name, appended in file and record order, as WritePortRecords lists
+// a port (a subordinate port's reliability not given). Used after a damaged list was replaced by
+// the shipped one, which knows nothing of the user's ports. Gives how many were added; the list
+// is rewritten atomically only when one was. Errors: FileUnreadable, FileUnwritable.
+Outcome<int> RelistOwnDatabasePorts(const QString& portsFolder,
+                                    const FileReplacer& replace = atomicFileReplacer());
+
 // ---- Changing single fields --------------------------------------------------------------------
 
 // Stores a new display zone (hours) in the port's own record (the first whose name field equals

@@ -1,6 +1,9 @@
 #include "data/data_folder.h"
 #include "support/files.h"
 
+#include "data/port_database.h"
+#include "own_port.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,6 +56,43 @@ TEST(DataFolder, CreatesAMissingFolderAndReportsOneThatCannotBeCreated) {
     const FillReport bad = fillDataFolder(user.filePath("a-file/sub"), shipped.path());
     EXPECT_FALSE(bad.ok);
     EXPECT_FALSE(bad.error.isEmpty());
+}
+
+TEST(DataFolder, AnEmptiedPortListIsCopiedAgainWithTheUsersOwnPorts) {
+    QTemporaryDir shipped, user;
+    const QString shippedPorts = shipped.filePath("Ports");
+    ASSERT_TRUE(QDir().mkpath(shippedPorts));
+    PortData builtIn = test::ownPort("Le Conquet", "Le Conquet");
+    builtIn.databaseName = "Zephrune";
+    builtIn.referenceDatabaseName = "Zephrune";
+    ASSERT_TRUE(WritePortRecords(shippedPorts, PortRecordKind::Main, builtIn).ok());
+
+    // The user's folder: the shipped port, two ports of the own database (one already listed),
+    // then a port list emptied by a full disk.
+    const QString target = user.filePath("data");
+    ASSERT_TRUE(fillDataFolder(target, shipped.path()).ok);
+    const QString ports = target + "/Ports";
+    ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::Main, test::ownPort("Anse", "Anse")).ok());
+    ASSERT_TRUE(
+        WritePortRecords(ports, PortRecordKind::FrenchSubordinate, test::ownPort("Baie", "Anse"))
+            .ok());
+    writeFile(ports + "/ListePorts.dat", "");
+
+    const FillReport report = fillDataFolder(target, shipped.path());
+    EXPECT_EQ(report.repaired, QStringList{"Ports/ListePorts.dat"});
+    auto list = LoadPortList(ports);
+    ASSERT_TRUE(list.ok());
+    ASSERT_EQ(list->list.count(), 3);
+    EXPECT_EQ(list->list.at(1).name, "Le Conquet");
+    EXPECT_EQ(list->list.at(2).name, "Anse");
+    EXPECT_EQ(list->list.at(2).database, PortDatabaseId::Own);
+    EXPECT_EQ(list->list.at(3).name, "Baie");
+    EXPECT_EQ(list->list.at(3).kind, PortRecordKind::FrenchSubordinate);
+    EXPECT_EQ(list->list.at(3).referenceName, "Anse");
+    EXPECT_TRUE(LoadActivePort(ports, list->list.at(3)).ok());
+
+    // Listed ports are not listed twice.
+    EXPECT_EQ(*RelistOwnDatabasePorts(ports), 0);
 }
 
 TEST(DataFolder, PathsJoinWithSlashesAndKeepAccents) {
