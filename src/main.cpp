@@ -14,6 +14,7 @@
 #include "platform/qt_clipboard_service.h"
 #include "platform/qt_help_service.h"
 #include "platform/qt_message_service.h"
+#include "platform/qt_translations.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
 #include "ui/window_shell.h"
@@ -73,6 +74,14 @@ int main(int argc, char* argv[]) {
     zephrune::WindowShell& shell = window.shell();
     QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    // Qt's own texts (message box buttons, the colour chooser) follow the program's language.
+    zephrune::QtTranslations qtTexts;
+    for (auto signal :
+         {&zephrune::WindowShell::languageRead, &zephrune::WindowShell::languageSwitched}) {
+        QObject::connect(&shell, signal, &shell, [&qtTexts](zephrune::Language language) {
+            qtTexts.setLanguage(language);
+        });
+    }
 
     // The window areas, each on the shell.
     zephrune::ChartView* chart = zephrune::installChartView(shell, state, services);

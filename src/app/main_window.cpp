@@ -614,6 +614,7 @@ void MainWindow::runLoadStep() {
 
     readLanguage();
     m_services.help.setLanguage(m_state.language);
+    emit m_shellSide->languageRead(m_state.language);
     m_programEnding = false;
 
     runSplash();

@@ -1,6 +1,7 @@
 #include "platform/help_window.h"
 
 #include "platform/help_topics.h"
+#include "platform/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -76,9 +77,10 @@ HelpWindow::HelpWindow(const QString& collectionFile, Language language)
     // gets the library's French texts while its window lives (only the help library's own texts:
     // the rest of the program translates itself). Without the translation file they stay English.
     if (m_language == Language::French) {
-        auto* translator = new QTranslator(this);
-        if (translator->load(QStringLiteral("qt_help_fr"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        auto* translator = new QtCatalogue(QStringLiteral("qt_help"),
+                                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        translator->setParent(this);
+        if (translator->loaded()) {
             QCoreApplication::installTranslator(translator);
             m_helpTranslator = translator;
         } else {

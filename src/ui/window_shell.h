@@ -57,6 +57,8 @@ public:
     virtual void setChartView(QWidget* view) = 0;
 
 signals:
+    // Start-up, before the splash and its messages: the language is read (or asked for).
+    void languageRead(Language language);
     // Start-up, during the splash: the port list is read.
     void portListLoading();
     // Start-up, at the end of the splash: the printer check and first-run set-up.
