@@ -106,6 +106,31 @@ QString unitText(float heightUnitFactor) {
     return QStringLiteral(" m");
 }
 
+void paintGraphParts(QPainter& painter, const QVector<GraphBox>& boxes,
+                     const QVector<GraphLine>& lines,
+                     std::initializer_list<const QVector<GraphLabel>*> labels,
+                     const ColourTable& colours) {
+    for (const GraphBox& box : boxes) {
+        painter.fillRect(box.rect, colourOfEntry(colours, box.colourEntry));
+    }
+    for (const GraphLine& line : lines) {
+        QPen pen(colourOfEntry(colours, line.colourEntry));
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+        painter.setPen(pen);
+        painter.drawLine(line.from, line.to);
+    }
+    painter.setFont(twipsFont(QStringLiteral("Courier New"), kScaleFontPoints));
+    painter.setPen(colourOfEntry(colours, 20));
+    for (const QVector<GraphLabel>* group : labels) {
+        for (const GraphLabel& label : *group) {
+            painter.fillRect(label.box, colourOfEntry(colours, 13));
+            painter.drawText(QRectF(label.textOrigin, label.box.bottomRight()),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
+        }
+    }
+}
+
 // ---- The graph ---------------------------------------------------------------------------------
 
 DailyGraphDrawing::DailyGraphDrawing(DailyGraphInputs inputs, const ColourTable& colours)
@@ -236,26 +261,7 @@ void DailyGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
     painter.setClipRect(QRectF(0, 0, kWidth, kHeight));
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    for (const GraphBox& box : m_boxes) {
-        painter.fillRect(box.rect, colourOfEntry(m_colours, box.colourEntry));
-    }
-    for (const GraphLine& line : m_lines) {
-        QPen pen(colourOfEntry(m_colours, line.colourEntry));
-        pen.setCosmetic(true);
-        pen.setWidth(1);
-        painter.setPen(pen);
-        painter.drawLine(line.from, line.to);
-    }
-    const QFont scaleFont = twipsFont(QStringLiteral("Courier New"), kScaleFontPoints);
-    painter.setFont(scaleFont);
-    painter.setPen(colourOfEntry(m_colours, 20));
-    for (const QVector<GraphLabel>* labels : {&m_heightLabels, &m_hourLabels}) {
-        for (const GraphLabel& label : *labels) {
-            painter.fillRect(label.box, colourOfEntry(m_colours, 13));
-            painter.drawText(QRectF(label.textOrigin, label.box.bottomRight()),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
-        }
-    }
+    paintGraphParts(painter, m_boxes, m_lines, {&m_heightLabels, &m_hourLabels}, m_colours);
 
     // Legend of a subordinate port: its own curve's swatch, then the main port's.
     if (m_inputs.subordinate) {

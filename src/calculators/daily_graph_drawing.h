@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
 class QPainter;
 
 // The picture of the daily tide graph: three-hour day bands, hour and height scales, the region
@@ -57,6 +59,13 @@ struct GraphBox {
     QRectF rect; // twips
     int colourEntry = 13;
 };
+
+// Paints laid-out boxes, one-pixel lines and scale labels (a box of colour 13 with its text in
+// colour 20, "Courier New" 9.75) with a painter that already maps twips.
+void paintGraphParts(QPainter& painter, const QVector<GraphBox>& boxes,
+                     const QVector<GraphLine>& lines,
+                     std::initializer_list<const QVector<GraphLabel>*> labels,
+                     const ColourTable& colours);
 
 // What the graph shows.
 struct DailyGraphInputs {
