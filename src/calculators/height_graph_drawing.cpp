@@ -1,0 +1,174 @@
+#include "calculators/height_graph_drawing.h"
+
+#include "engine/numeric.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+// The curve's pen: two pixels.
+constexpr double kCurveWidth = 30.0;
+// A drag reads the graph from this far below its top.
+constexpr int kDragTop = 335;
+
+QColor colourOfEntry(const ColourTable& colours, int entry) {
+    const Colour c = colours[entry];
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+
+} // namespace
+
+HeightGraphScale ComputeHeightGraphScale(const TideInputs& tide,
+                                         const ForeignCorrectionSet& foreign,
+                                         const FrenchCorrectionSet& french,
+                                         float heightUnitFactor) {
+    // The daily graph's bounds: top Int(upper / u) + 1, bottom Int(lower / u) cut at 0, which is
+    // below 0 exactly when the lower bound is.
+    const DailyGraphScale daily = ComputeDailyGraphScale(tide, foreign, french, heightUnitFactor);
+    HeightGraphScale scale;
+    scale.top = daily.top;
+    scale.belowDatum = daily.bottom < 0.0f;
+    scale.bottom = std::min(daily.bottom, -0.25f);
+    return scale;
+}
+
+HeightGraphDrawing::HeightGraphDrawing(HeightGraphInputs inputs, const ColourTable& colours)
+    : m_inputs(std::move(inputs)), m_colours(colours) {
+    m_inputs.hours = std::clamp(m_inputs.hours, kMinHeightTableHours, kMaxHeightTableHours);
+    if (!(m_inputs.scale.top > m_inputs.scale.bottom)) {
+        m_inputs.scale.top = m_inputs.scale.bottom + 1.0f; // a scale always spans one unit
+    }
+    layOut();
+}
+
+double HeightGraphDrawing::xOfMinute(double minute) const {
+    return minute / (m_inputs.hours * 60.0) * kGraphWidth;
+}
+
+int HeightGraphDrawing::yOfHeight(double height) const {
+    const double top = m_inputs.scale.top;
+    const double bottom = m_inputs.scale.bottom;
+    return static_cast<int>(
+        roundHalfEven((top - height) / (top - bottom) * (kHeight - 2 * kMargin) + kMargin));
+}
+
+double HeightGraphDrawing::instantAtX(double x) const {
+    return m_inputs.start + m_inputs.hours / 24.0 * x / kGraphWidth;
+}
+
+bool HeightGraphDrawing::pressReads(QPointF twips) {
+    return twips.x() < kGraphWidth && twips.y() >= kMargin && twips.y() <= kHeight;
+}
+
+bool HeightGraphDrawing::dragReads(QPointF twips) {
+    return twips.x() >= 0.0 && twips.x() < kGraphWidth && twips.y() >= kDragTop &&
+           twips.y() <= kHeight;
+}
+
+QPointF HeightGraphDrawing::balloonPlace(QPointF cursor, QSizeF size) {
+    const double top =
+        cursor.y() + size.height() > kHeight ? cursor.y() - size.height() : cursor.y();
+    const double left = cursor.x() + size.width() > kWidth ? cursor.x() - size.width() : cursor.x();
+    return QPointF(left, top);
+}
+
+void HeightGraphDrawing::layOut() {
+    const HeightGraphScale& scale = m_inputs.scale;
+    const double hoursInDays = m_inputs.hours / 24.0;
+    const double plotBottom = kHeight - kMargin;
+
+    m_boxes.append({QRectF(0, 0, kWidth, kHeight), 13});
+    // Day bands: band d (d = 1 the start's day) runs from midnight to midnight; f is the start's
+    // time of day.
+    const double f = (m_inputs.start - 0.5) - std::floor(m_inputs.start - 0.5);
+    for (int d = 0; d <= m_inputs.hours / 24 + 1; ++d) {
+        const double left = std::max(0.0, (d - 1 - f) / hoursInDays * kGraphWidth);
+        const double right = std::min<double>(kGraphWidth, (d - f) / hoursInDays * kGraphWidth);
+        if (right > left) {
+            m_boxes.append(
+                {QRectF(QPointF(left, kMargin), QPointF(right, plotBottom)), d % 2 == 0 ? 11 : 14});
+        }
+    }
+    if (scale.belowDatum) {
+        m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(kGraphWidth, plotBottom)), 15});
+    }
+
+    // Labels: every unit (every third foot), thinned out until they no longer overlap.
+    const bool feet = m_inputs.heightUnitFactor == 0.3048f;
+    const double unitHeight = (kHeight - 2.0 * kMargin) / (scale.top - scale.bottom);
+    const int base = feet ? 3 : 1;
+    m_labelStep = base;
+    for (int multiplier : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000}) {
+        m_labelStep = base * multiplier;
+        if (m_labelStep * unitHeight >= kLabelHeight) {
+            break;
+        }
+    }
+
+    const QString unit = unitText(m_inputs.heightUnitFactor);
+    const long first = std::lround(scale.bottom * 4.0);
+    const long last = std::lround(scale.top * 4.0);
+    for (long quarter = first; quarter <= last; ++quarter) {
+        const double v = quarter / 4.0;
+        const int y = yOfHeight(v);
+        const long fraction = ((quarter % 4) + 4) % 4;
+        if (fraction == 1 || fraction == 3) {
+            m_lines.append({QPointF(0, y), QPointF(kGraphWidth, y), 16});
+        } else if (fraction == 2) {
+            m_lines.append({QPointF(0, y), QPointF(kGraphWidth, y), 17});
+        } else {
+            m_lines.append({QPointF(0, y), QPointF(kGraphWidth + 60, y), 18});
+            const long whole = quarter / 4;
+            if (whole >= 0 && whole % m_labelStep == 0) {
+                double labelTop = y - 130;
+                if (labelTop + kLabelHeight > kHeight) {
+                    labelTop = kHeight - kLabelHeight;
+                }
+                const QRectF box(kGraphWidth + 75, labelTop, kScaleWidth, kLabelHeight);
+                const QString text =
+                    (whole < 10 ? QStringLiteral(" ") : QString()) + QString::number(whole) + unit;
+                m_labels.append({box, box.topLeft() + QPointF(25, 8), text});
+            }
+        }
+    }
+
+    m_curve.reserve(m_inputs.heights.size());
+    for (int k = 0; k < m_inputs.heights.size(); ++k) {
+        m_curve.append(QPointF(xOfMinute(k), yOfHeight(m_inputs.heights[k])));
+    }
+}
+
+void HeightGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / kWidth, target.height() / kHeight);
+    painter.setClipRect(QRectF(0, 0, kWidth, kHeight));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    paintGraphParts(painter, m_boxes, m_lines, {&m_labels}, m_colours);
+
+    if (m_curve.size() > 1) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath path(m_curve.front());
+        for (int i = 1; i < m_curve.size(); ++i) {
+            path.lineTo(m_curve[i]);
+        }
+        QPen pen(colourOfEntry(m_colours, m_inputs.curveEntry));
+        pen.setWidthF(kCurveWidth);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.setClipRect(QRectF(0, 0, kGraphWidth, kHeight));
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+} // namespace zephrune
