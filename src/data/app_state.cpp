@@ -4,6 +4,24 @@
 
 namespace zephrune {
 
+DaySamplingInputs activePortSamplingInputs(const AppState& state) {
+    const ActivePortState& active = state.activePort;
+    DaySamplingInputs inputs;
+    inputs.tide.method = state.predictionMethod;
+    inputs.tide.constituentZone = active.port.constituentZone;
+    inputs.tide.tenTable = active.port.tenTable;
+    inputs.tide.constituents = active.port.constituents;
+    inputs.tide.hasHarmonicData = active.hasHarmonicData;
+    inputs.displayZone = active.port.displayZone;
+    inputs.heightUnitFactor = state.preferences.heightUnitFactor;
+    const int index = state.activePortIndex();
+    inputs.kind =
+        state.portList.isValidIndex(index) ? state.portList.at(index).kind : PortRecordKind::Main;
+    inputs.foreign = active.port.foreign;
+    inputs.french = active.port.french;
+    return inputs;
+}
+
 Outcome<PortListIssues> reloadPortList(AppState& state) {
     auto load = LoadPortList(state.paths.portsFolder);
     if (!load) {

@@ -11,6 +11,7 @@
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "engine/calendar.h"
+#include "engine/day_sampling.h"
 #include "engine/language.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
@@ -29,6 +30,12 @@ namespace zephrune {
 struct DailyGraphDates {
     double dailyGraphDate = 0.0;       // the shown day; 0 before the first opening
     double previousDisplayedDay = 0.0; // the shown day before the calendar was opened
+};
+
+// The start of the water-height table, kept between the window's openings for the run.
+struct HeightTableStart {
+    double start = 0.0;    // display-zone Julian day, a whole minute
+    bool startSet = false; // set to the current time once in this run
 };
 
 // Requests to the calculation windows to rebuild at their next activation.
@@ -105,6 +112,7 @@ struct AppState {
     ColourTable colours;
     RecalculationFlags recalculation;
     DailyGraphDates dailyGraph;
+    HeightTableStart heightTable;
     TideGaugeFolder tideGaugeFolder;
     // `CloseCalculationForms` and the pending unexpected error.
     CalculationRecovery recovery;
@@ -151,6 +159,12 @@ const std::vector<TtCorrectionRecord>& deltaTCorrections(AppState& state);
 // ten amplitudes (simplified) or the 116 (extended), and apply the kept common display zone.
 void updateHarmonicDataFlag(AppState& state);
 void noteExtendedConstants(AppState& state);
+
+// What the active port gives the day sampling and the searches: the prediction method in use, the
+// port's constants and zones (a subordinate port's are those of its main port), the height unit,
+// the port's kind from the port list (a main port when the index is not in the list) and its
+// correction sets.
+DaySamplingInputs activePortSamplingInputs(const AppState& state);
 
 // Reads the preferences into `state.preferences` and the user's colours into the colour table.
 // On failure nothing changes.
