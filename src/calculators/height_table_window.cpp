@@ -1,0 +1,805 @@
+#include "calculators/height_table_window.h"
+
+#include "app/twips.h"
+#include "calculators/clipboard_text_export.h"
+#include "calculators/clock_picker.h"
+#include "calculators/daily_tide_list.h"
+#include "calculators/export_options_dialogs.h"
+#include "calculators/height_table_export.h"
+#include "calculators/height_table_texts.h"
+#include "calculators/picker_support.h"
+#include "data/app_state.h"
+#include "platform/clock.h"
+#include "platform/help_key.h"
+#include "platform/settings_notice.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kWindowWidthTwips = 11880;
+constexpr int kWindowHeightTwips = 8055;
+constexpr int kGraphTop = 360;
+constexpr int kDebounceMilliseconds = 1500;
+
+constexpr TextPair kTitle = {" Zephrune 7.00 : Calcul de la hauteur d'eau en fonction de l'heure",
+                             " Zephrune 7.00 : Water height at a given time"};
+constexpr TextPair kCommand1 = {"&Date et heures actuelles", "&Current date and time"};
+constexpr TextPair kCommand2 = {"&Nouvelle date", "&New date"};
+constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
+constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kLabel1 = {"Date et heure du début des calculs",
+                              "Start date and time for calculation"};
+constexpr TextPair kLabel4 = {"Durée du calcul", "Duration of calculation"};
+constexpr TextPair kLabel5 = {"Ecriture du texte :", "Writing text :"};
+constexpr TextPair kLabel6 = {"Mise en forme du texte :", "Formatting text :"};
+constexpr TextPair kLabel7 = {" Zephrune 7.00", " Zephrune 7.00"};
+constexpr TextPair kLabel8 = {"Veuillez patienter durant l'exportation du texte",
+                              "Please wait while the text is exported"};
+constexpr TextPair kLabel9 = {"Incrément", "Increment"};
+
+constexpr TextPair kTipCommand1 = {"Cliquez ici pour débuter le calcul à la date actuelle",
+                                   "Click here to start calculation at the current date and time"};
+constexpr TextPair kTipCommand2 = {"Cliquez ici pour débuter le calcul à une date quelconque",
+                                   "Click here to start calculation at any date or time"};
+constexpr TextPair kTipCommand3 = {"Cliquez ici pour exporter les calculs dans le presse-papiers",
+                                   "Click here to export the results onto the clipboard"};
+constexpr TextPair kTipCommand4 = {"Cliquez ici pour réduire cette fenêtre",
+                                   "Click here to minimize the window"};
+constexpr TextPair kTipLabel2 = {"Date et heure du début des calculs",
+                                 "Start date and time for calculation"};
+constexpr TextPair kTipLabel3 = {"Durée du calcul", "Calculation duration"};
+constexpr TextPair kTipLabel10 = {"Incrément", "Increment"};
+constexpr TextPair kTipLabel23 = {"Port où doit être exécuté le calcul, fuseau horaire",
+                                  "Station and time zone"};
+constexpr TextPair kTipList2 = {"Résultats des calculs", "Results"};
+constexpr TextPair kTipPicture1 = {
+    "Cliquez sur le graphique pour afficher les résultats de la journée sélectionnée dans la "
+    "liste",
+    "Click the graph to show the results of the day under the pointer in the list"};
+
+QLabel* makeLabel(QWidget* parent, int number, QRect place, const QFont& font,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("Label%1").arg(number));
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QFrame* makeFrame(QWidget* parent, const QString& name, QRect place) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(place);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+QFrame* makePicture(QWidget* parent, const QString& name, QRect place) {
+    auto* picture = new QFrame(parent);
+    picture->setObjectName(name);
+    picture->setGeometry(place);
+    picture->setAutoFillBackground(true);
+    return picture;
+}
+
+void fill(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+int databaseNumber(PortDatabaseId id) {
+    const int n = static_cast<int>(id);
+    return n >= 1 && n <= 4 ? n : 1;
+}
+
+// The wait cursor for the life of a calculation or an export.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+QSize HeightTableWindow::windowSize() {
+    return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
+}
+
+HeightTableWindow::HeightTableWindow(AppState& state, HeightTableServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("HauteurParHeure"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    installPickerFontSubstitutes();
+    buildUi();
+    connectSignals();
+    applyColours();
+    retranslate();
+    new HelpKey(this, m_services.help, kHelpTopic);
+}
+
+HeightTableWindow::~HeightTableWindow() = default;
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void HeightTableWindow::buildUi() {
+    setFixedSize(windowSize());
+    setMouseTracking(true);
+    const QFont normal = pickerFont(8.25);
+    const QFont bold = pickerFont(8.25, true);
+    const QFont caption = pickerFont(9.75, true);
+    const Qt::Alignment centred = Qt::AlignCenter;
+
+    m_labels[23] = makeLabel(this, 23, twipsRect(0, 0, 8175, kGraphTop), caption, centred);
+
+    m_frames[1] = makeFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 0, 3680, 1620));
+    m_labels[1] = makeLabel(m_frames[1], 1, twipsRect(90, 120, 3495, 255), bold, centred);
+    m_labels[2] = makeLabel(m_frames[1], 2, twipsRect(90, 420, 3495, 480), normal, centred);
+    m_labels[2]->setWordWrap(true);
+    m_frames[2] = makeFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 1620, 3680, 1020));
+    m_labels[4] = makeLabel(m_frames[2], 4, twipsRect(90, 100, 3495, 255), bold, centred);
+    m_labels[3] = makeLabel(m_frames[2], 3, twipsRect(90, 390, 3495, 255), normal, centred);
+    m_frames[3] = makeFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 2640, 3680, 1020));
+    m_labels[9] = makeLabel(m_frames[3], 9, twipsRect(90, 100, 3495, 255), bold, centred);
+    m_labels[10] = makeLabel(m_frames[3], 10, twipsRect(90, 390, 3495, 255), normal, centred);
+    m_frames[5] = makeFrame(this, QStringLiteral("Frame5"), twipsRect(8200, 3660, 3680, 3600));
+    m_frames[6] = makeFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
+
+    auto makeBar = [&](QWidget* parent, const QString& name, int minimum, int maximum) {
+        auto* bar = new QScrollBar(Qt::Horizontal, parent);
+        bar->setObjectName(name);
+        bar->setGeometry(twipsRect(90, 690, 3495, 240));
+        bar->setRange(minimum, maximum);
+        bar->setPageStep(1);
+        bar->installEventFilter(this);
+        return bar;
+    };
+    m_hscroll1 = makeBar(m_frames[2], QStringLiteral("HScroll1"), kMinHeightTableHours,
+                         kMaxHeightTableHours);
+    m_hscroll2 = makeBar(m_frames[3], QStringLiteral("HScroll2"), 1, kMaxHeightTableIncrement);
+
+    m_list2 = new QListWidget(m_frames[5]);
+    m_list2->setObjectName(QStringLiteral("List2"));
+    m_list2->setGeometry(twipsRect(90, 110, 3495, 3400));
+    m_list2->setFont(pickerFont(8.25, false, false, QStringLiteral("Arial")));
+    m_list2->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list2->setUniformItemSizes(true);
+    m_list2->installEventFilter(this);
+
+    auto makeCommand = [&](int number, QWidget* parent, QRect place) {
+        auto* button = new QPushButton(parent);
+        button->setObjectName(QStringLiteral("Command%1").arg(number));
+        button->setGeometry(place);
+        button->setFont(normal);
+        button->setAutoDefault(false);
+        button->installEventFilter(this);
+        m_commands[number] = button;
+    };
+    makeCommand(1, m_frames[1], twipsRect(90, 960, 3495, 270));
+    makeCommand(2, m_frames[1], twipsRect(90, 1270, 3495, 270));
+    makeCommand(3, m_frames[6], twipsRect(90, 110, 3495, 270));
+    makeCommand(4, m_frames[6], twipsRect(90, 420, 3495, 270));
+    m_commands[4]->setDefault(true);
+
+    m_picture1 = new QWidget(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setGeometry(
+        twipsRect(0, kGraphTop, HeightGraphDrawing::kWidth, HeightGraphDrawing::kHeight));
+    m_picture1->setCursor(Qt::CrossCursor);
+    m_picture1->setMouseTracking(true);
+    m_picture1->installEventFilter(this);
+
+    m_picture2 = new QLabel(m_picture1);
+    m_picture2->setObjectName(QStringLiteral("Picture2"));
+    m_picture2->setFont(normal);
+    m_picture2->setMargin(2);
+    m_picture2->setAutoFillBackground(true);
+    m_picture2->hide();
+
+    // The progress panel and its shadow, over the graph.
+    m_picture6 =
+        makePicture(m_picture1, QStringLiteral("Picture6"), twipsRect(1590, 2590, 5200, 2250));
+    m_picture4 =
+        makePicture(m_picture1, QStringLiteral("Picture4"), twipsRect(1500, 2500, 5200, 2250));
+    m_picture4->setFrameShape(QFrame::Box);
+    m_labels[7] = makeLabel(m_picture4, 7, twipsRect(0, 0, 5200, 330), caption);
+    m_labels[8] = makeLabel(m_picture4, 8, twipsRect(150, 480, 4900, 255), bold, centred);
+    m_labels[5] = makeLabel(m_picture4, 5, twipsRect(150, 900, 4900, 255), normal);
+    m_picture8 =
+        makePicture(m_picture4, QStringLiteral("Picture8"), twipsRect(150, 1170, 4900, 240));
+    m_picture9 = makePicture(m_picture8, QStringLiteral("Picture9"), QRect());
+    m_labels[6] = makeLabel(m_picture4, 6, twipsRect(150, 1530, 4900, 255), normal);
+    m_picture10 =
+        makePicture(m_picture4, QStringLiteral("Picture10"), twipsRect(150, 1800, 4900, 240));
+    m_picture11 = makePicture(m_picture10, QStringLiteral("Picture11"), QRect());
+    m_picture4->hide();
+    m_picture6->hide();
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(kDebounceMilliseconds);
+}
+
+void HeightTableWindow::connectSignals() {
+    connect(m_commands[1], &QPushButton::clicked, this, &HeightTableWindow::startNow);
+    connect(m_commands[2], &QPushButton::clicked, this, &HeightTableWindow::chooseStart);
+    connect(m_commands[3], &QPushButton::clicked, this, &HeightTableWindow::exportTable);
+    connect(m_commands[4], &QPushButton::clicked, this, &HeightTableWindow::minimiseWindow);
+    connect(m_hscroll1, &QScrollBar::valueChanged, this, &HeightTableWindow::setDuration);
+    connect(m_hscroll2, &QScrollBar::valueChanged, this, &HeightTableWindow::setIncrement);
+    // A bar dragged by the user runs a calculation that another change asked for.
+    connect(m_hscroll1, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
+    connect(m_hscroll2, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
+    connect(m_timer1, &QTimer::timeout, this, &HeightTableWindow::debounceTick);
+}
+
+void HeightTableWindow::applyColours() {
+    const auto entry = [this](int number) { return colourOf(m_state.colours[number]); };
+    const QColor window = entry(50);
+    const QColor text = entry(52);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    for (QFrame* frame : m_frames) {
+        if (frame != nullptr) {
+            paintControl(frame, window, text);
+        }
+    }
+    for (int number : {1, 4, 5, 6, 8, 9}) {
+        paintControl(m_labels[number], window, text);
+    }
+    for (int number : {2, 3, 10, 23}) {
+        paintControl(m_labels[number], entry(53), text, true);
+    }
+    paintControl(m_labels[7], entry(57), entry(58));
+    for (std::size_t i = 1; i < m_commands.size(); ++i) {
+        paintCommand(m_commands[i], window, text);
+    }
+    paintControl(m_list2, entry(53), text, true);
+    paintControl(m_picture2, entry(59), entry(60), true);
+    paintControl(m_picture4, window, text);
+    fill(m_picture6, QColor(0, 0, 0));
+    fill(m_picture8, entry(53));
+    fill(m_picture10, entry(53));
+    fill(m_picture9, QColor(255, 0, 0));
+    fill(m_picture11, QColor(255, 0, 0));
+    if (m_drawing) {
+        m_drawing = std::make_unique<HeightGraphDrawing>(m_drawing->inputs(), m_state.colours);
+    }
+    update();
+}
+
+// ---- Texts -------------------------------------------------------------------------------------
+
+void HeightTableWindow::retranslate() {
+    setToolTips();
+    const Language language = m_state.language;
+    setWindowTitle(textIn(kTitle, language));
+    m_commands[1]->setText(textIn(kCommand1, language));
+    m_commands[2]->setText(textIn(kCommand2, language));
+    m_commands[3]->setText(textIn(kCommand3, language));
+    m_commands[4]->setText(textIn(kCommand4, language));
+    m_labels[1]->setText(textIn(kLabel1, language));
+    m_labels[4]->setText(textIn(kLabel4, language));
+    m_labels[5]->setText(textIn(kLabel5, language));
+    m_labels[6]->setText(textIn(kLabel6, language));
+    m_labels[7]->setText(textIn(kLabel7, language));
+    m_labels[8]->setText(textIn(kLabel8, language));
+    m_labels[9]->setText(textIn(kLabel9, language));
+    if (m_table) {
+        showPortTitle();
+        showStartDate();
+        showDuration();
+        showIncrement();
+        fillList();
+    }
+}
+
+void HeightTableWindow::setToolTips() {
+    const Language language = m_state.language;
+    const bool on = m_state.preferences.toolTipsOn;
+    auto tip = [&](QWidget* widget, const TextPair& text) {
+        widget->setToolTip(on ? textIn(text, language) : QString());
+    };
+    tip(m_commands[1], kTipCommand1);
+    tip(m_commands[2], kTipCommand2);
+    tip(m_commands[3], kTipCommand3);
+    tip(m_commands[4], kTipCommand4);
+    tip(m_labels[2], kTipLabel2);
+    tip(m_labels[3], kTipLabel3);
+    tip(m_labels[10], kTipLabel10);
+    tip(m_labels[23], kTipLabel23);
+    tip(m_list2, kTipList2);
+    tip(m_picture1, kTipPicture1);
+}
+
+void HeightTableWindow::showPortTitle() {
+    setFittedText(m_labels[23],
+                  heightPortTitle(QString::fromStdString(m_state.activePort.port.name),
+                                  m_state.activePort.port.displayZone, m_state.language),
+                  9.75);
+}
+
+void HeightTableWindow::showStartDate() {
+    m_labels[2]->setText(heightStartText(m_state.heightTable.start, m_state.language));
+}
+
+void HeightTableWindow::showDuration() {
+    PreferencesState& preferences = m_state.preferences;
+    preferences.heightTableHours =
+        std::clamp(preferences.heightTableHours, kMinHeightTableHours, kMaxHeightTableHours);
+    {
+        const QSignalBlocker blocker(m_hscroll1);
+        m_hscroll1->setValue(preferences.heightTableHours);
+    }
+    m_labels[3]->setText(heightDurationText(preferences.heightTableHours, m_state.language));
+}
+
+void HeightTableWindow::showIncrement() {
+    PreferencesState& preferences = m_state.preferences;
+    const int least = LeastHeightIncrement(preferences.heightTableHours);
+    preferences.heightTableIncrement =
+        std::clamp(preferences.heightTableIncrement, least, kMaxHeightTableIncrement);
+    {
+        const QSignalBlocker blocker(m_hscroll2);
+        m_hscroll2->setMinimum(least);
+        m_hscroll2->setValue(preferences.heightTableIncrement);
+    }
+    m_labels[10]->setText(heightIncrementText(preferences.heightTableIncrement, m_state.language));
+}
+
+// ---- Calculation -------------------------------------------------------------------------------
+
+bool HeightTableWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool handled = QWidget::event(event);
+        activate();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void HeightTableWindow::activate() {
+    if (m_activating) {
+        return;
+    }
+    m_activating = true;
+    if (m_table == nullptr) {
+        retranslate();
+    }
+    recalculateIfNeeded();
+    m_activating = false;
+}
+
+void HeightTableWindow::recalculateIfNeeded() {
+    if (!m_state.recalculation.heightTableRecalcNeeded || m_busy || !m_state.hasActivePort()) {
+        return;
+    }
+    const WaitCursor wait;
+    m_busy = true;
+    setInputsEnabled(false);
+    runCalculation();
+    setInputsEnabled(true);
+    m_busy = false;
+    m_state.recalculation.heightTableRecalcNeeded = false;
+}
+
+void HeightTableWindow::setInputsEnabled(bool enabled) {
+    for (std::size_t i = 1; i < m_commands.size(); ++i) {
+        m_commands[i]->setEnabled(enabled);
+    }
+    m_hscroll1->setEnabled(enabled);
+    m_hscroll2->setEnabled(enabled);
+    m_picture1->setEnabled(enabled);
+}
+
+DaySamplingInputs HeightTableWindow::samplingInputs() const {
+    return activePortSamplingInputs(m_state);
+}
+
+void HeightTableWindow::runCalculation() {
+    showPortTitle();
+    showStartDate();
+    showDuration();
+    showIncrement();
+    hideBalloon();
+
+    const DaySamplingInputs inputs = samplingInputs();
+    Outcome<HeightTable> computed =
+        ComputeHeightTable(inputs, m_state.heightTable.start, m_state.preferences.heightTableHours);
+    if (!computed) {
+        fail(computed.detail().empty() ? std::string("height table") : computed.detail());
+        return;
+    }
+    m_table = std::make_unique<HeightTable>(std::move(computed).value());
+
+    HeightGraphInputs graph;
+    graph.scale = ComputeHeightGraphScale(inputs.tide, inputs.foreign, inputs.french,
+                                          inputs.heightUnitFactor);
+    graph.heightUnitFactor = inputs.heightUnitFactor;
+    graph.start = m_table->start;
+    graph.hours = m_table->hours;
+    graph.heights = QVector<float>(m_table->heights.begin(), m_table->heights.end());
+    const int index = m_state.activePortIndex();
+    if (m_state.portList.isValidIndex(index)) {
+        const PortListEntry& entry = m_state.portList.at(index);
+        graph.curveEntry =
+            portCategoryEntry(databaseNumber(entry.database), inputs.kind != PortRecordKind::Main);
+    }
+    m_drawing = std::make_unique<HeightGraphDrawing>(std::move(graph), m_state.colours);
+    m_picture1->update();
+
+    fillList();
+    savePreferences();
+}
+
+void HeightTableWindow::fillList() {
+    m_list2->clear();
+    m_lines.clear();
+    if (!m_table) {
+        return;
+    }
+    m_lines = FillHeightList(*m_table, m_state.preferences.heightTableIncrement,
+                             m_state.preferences.heightUnitFactor, m_state.language);
+    m_list2->addItems(m_lines);
+    if (isVisible()) {
+        m_list2->setFocus();
+    }
+}
+
+void HeightTableWindow::savePreferences() {
+    if (!zephrune::savePreferences(m_state)) {
+        tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
+                             m_state.settingsSaveFailureTold);
+    }
+}
+
+void HeightTableWindow::fail(const std::string& detail) {
+    m_busy = false;
+    setInputsEnabled(true);
+    m_state.recalculation.heightTableRecalcNeeded = false;
+    m_picture4->hide();
+    m_picture6->hide();
+    hide();
+    emit calculationFailed(QString::fromStdString(detail));
+    // `CloseCalculationForms`: the calculation windows close, the main window comes back and
+    // reports the error at its next activation.
+    m_state.recovery.closeCalculationForms();
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void HeightTableWindow::startNow() {
+    if (m_busy) {
+        return;
+    }
+    const SystemClockReading now = readComputerClock(m_services.clock);
+    m_state.heightTable.start = HeightTableStartAt(now.WorkingJulianDay, now.ComputerZone,
+                                                   m_state.activePort.port.displayZone);
+    m_state.recalculation.heightTableRecalcNeeded = true;
+    showStartDate();
+    recalculateIfNeeded();
+}
+
+void HeightTableWindow::chooseStart() {
+    if (m_busy) {
+        return;
+    }
+    ClockPicker picker(m_state, ClockPickerKind::Hauteur, m_state.heightTable.start,
+                       PickerServices{m_services.messages, m_services.help}, this);
+    const int result = m_services.runDialog ? m_services.runDialog(picker) : picker.exec();
+    // A cancelled clock leaves the start, and a calculation another change asked for, as they
+    // were.
+    if (result == QDialog::Accepted) {
+        m_state.heightTable.start = picker.runningDate();
+        m_state.recalculation.heightTableRecalcNeeded = true;
+    }
+    showStartDate();
+    recalculateIfNeeded();
+}
+
+void HeightTableWindow::minimiseWindow() {
+    if (m_busy) {
+        return;
+    }
+    hideBalloon();
+    showMinimized();
+}
+
+void HeightTableWindow::setDuration(int hours) {
+    PreferencesState& preferences = m_state.preferences;
+    const int least = LeastHeightIncrement(hours);
+    if (preferences.heightTableIncrement < least) {
+        preferences.heightTableIncrement = least;
+        showIncrement();
+    }
+    {
+        const QSignalBlocker blocker(m_hscroll2);
+        m_hscroll2->setMinimum(least);
+    }
+    if (m_busy) {
+        return;
+    }
+    preferences.heightTableHours = hours;
+    m_labels[3]->setText(heightDurationText(hours, m_state.language));
+    m_changePending = true;
+    if (!m_timer1->isActive()) {
+        m_timer1->start();
+    }
+}
+
+void HeightTableWindow::setIncrement(int minutes) {
+    if (m_busy) {
+        return;
+    }
+    m_state.preferences.heightTableIncrement = minutes;
+    m_labels[10]->setText(heightIncrementText(minutes, m_state.language));
+    m_changePending = true;
+    if (!m_timer1->isActive()) {
+        m_timer1->start();
+    }
+}
+
+void HeightTableWindow::debounceTick() {
+    if (m_changePending) {
+        m_changePending = false;
+        return;
+    }
+    m_timer1->stop();
+    savePreferences();
+    m_state.recalculation.heightTableRecalcNeeded = true;
+    recalculateIfNeeded();
+}
+
+void HeightTableWindow::showProgress(QFrame* bar, QFrame* track, double fraction) {
+    const int width =
+        static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * track->width()));
+    if (bar->width() != width || bar->height() != track->height()) {
+        bar->setGeometry(0, 0, width, track->height());
+        bar->setVisible(width > 0);
+        track->repaint();
+    }
+}
+
+void HeightTableWindow::exportTable() {
+    if (m_busy || !m_table) {
+        return;
+    }
+    ExportChoiceDialog dialog(ExportChoiceKind::Heights, m_state, m_services.help, this);
+    if (m_services.runDialog) {
+        m_services.runDialog(dialog);
+    } else {
+        dialog.exec();
+    }
+    if (!dialog.confirmed()) {
+        return;
+    }
+
+    const WaitCursor wait;
+    m_busy = true;
+    setInputsEnabled(false);
+    hideBalloon();
+    showProgress(m_picture9, m_picture8, 0.0);
+    showProgress(m_picture11, m_picture10, 0.0);
+    m_labels[6]->hide();
+    m_picture10->hide();
+    m_picture6->show();
+    m_picture4->show();
+    m_picture6->raise();
+    m_picture4->raise();
+    m_picture4->repaint();
+
+    const DaySamplingInputs inputs = samplingInputs();
+    HeightReportInputs report;
+    report.language = m_state.language;
+    report.portName = QString::fromStdString(m_state.activePort.port.name);
+    report.displayZone = inputs.displayZone;
+    report.heightUnitFactor = inputs.heightUnitFactor;
+    report.increment = m_state.preferences.heightTableIncrement;
+    report.withExtremes = m_state.preferences.heightExportWithExtremes;
+    report.hasHarmonicData = inputs.tide.hasHarmonicData;
+    const Outcome<ExportPieces> pieces = BuildHeightTableReport(
+        report, *m_table, [&inputs](double day) { return CorrectedExtremesOfDay(inputs, day); },
+        [this](int written, int total) {
+            showProgress(m_picture9, m_picture8, total > 0 ? double(written) / total : 1.0);
+        });
+    if (!pieces) {
+        fail(pieces.detail().empty() ? std::string("height table export") : pieces.detail());
+        return;
+    }
+    m_labels[6]->show();
+    m_picture10->show();
+    m_picture10->repaint();
+    publishTextReport(m_services.clipboard, *pieces, clipboardTextFormatOf(m_state.preferences));
+    showProgress(m_picture11, m_picture10, 1.0);
+
+    m_picture4->hide();
+    m_picture6->hide();
+    m_busy = false;
+    setInputsEnabled(true);
+}
+
+// ---- The graph ---------------------------------------------------------------------------------
+
+QPointF HeightTableWindow::twipsOf(QPoint pixels) const {
+    const double toTwipsX = static_cast<double>(HeightGraphDrawing::kWidth) / m_picture1->width();
+    const double toTwipsY = static_cast<double>(HeightGraphDrawing::kHeight) / m_picture1->height();
+    return QPointF(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
+}
+
+void HeightTableWindow::pressGraph(QPoint pixels) {
+    const QPointF twips = twipsOf(pixels);
+    if (!m_drawing || !HeightGraphDrawing::pressReads(twips)) {
+        hideBalloon();
+        return;
+    }
+    const double day = midnightOf(m_drawing->instantAtX(twips.x()));
+    m_pointedDate = heightDateLine(day, m_state.language);
+    showBalloon(heightBalloonDate(day, m_state.language), pixels);
+}
+
+void HeightTableWindow::dragGraph(QPoint pixels, bool buttonHeld) {
+    const QPointF twips = twipsOf(pixels);
+    if (!buttonHeld || !m_drawing || !HeightGraphDrawing::dragReads(twips)) {
+        hideBalloon();
+        return;
+    }
+    const double instant = m_drawing->instantAtX(twips.x());
+    const Outcome<float> height = ComputeHeightAtInstant(samplingInputs(), instant);
+    m_pointedDate = heightDateLine(instant, m_state.language);
+    showBalloon(heightBalloonReadout(instant, height, m_state.preferences.heightUnitFactor,
+                                     m_state.language),
+                pixels);
+}
+
+void HeightTableWindow::releaseGraph() {
+    if (!balloonShown()) {
+        return;
+    }
+    hideBalloon();
+    const int row = heightListLineOfDate(m_lines, m_pointedDate);
+    if (row < 0) {
+        return;
+    }
+    m_list2->setCurrentRow(m_list2->count() - 1);
+    m_list2->setCurrentRow(row);
+    m_list2->scrollToItem(m_list2->item(row), QAbstractItemView::PositionAtTop);
+}
+
+void HeightTableWindow::showBalloon(const QString& text, QPoint pixels) {
+    m_picture2->setText(text);
+    m_picture2->adjustSize();
+    const QSizeF size(m_picture2->width() * double(kTwipsPerPixel),
+                      m_picture2->height() * double(kTwipsPerPixel));
+    const QPointF place = HeightGraphDrawing::balloonPlace(twipsOf(pixels), size);
+    const double toPixels = static_cast<double>(m_picture1->width()) / HeightGraphDrawing::kWidth;
+    m_picture2->move(static_cast<int>(std::lround(place.x() * toPixels)),
+                     static_cast<int>(std::lround(place.y() * toPixels)));
+    m_picture2->show();
+    m_picture2->raise();
+}
+
+void HeightTableWindow::hideBalloon() {
+    m_picture2->hide();
+}
+
+QString HeightTableWindow::balloonText() const {
+    return m_picture2->text();
+}
+
+bool HeightTableWindow::balloonShown() const {
+    return !m_picture2->isHidden();
+}
+
+QStringList HeightTableWindow::listLines() const {
+    return m_lines;
+}
+
+QImage HeightTableWindow::renderGraph(QSize size) const {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colourOf(m_state.colours[13]));
+    if (m_drawing) {
+        QPainter painter(&image);
+        m_drawing->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return image;
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+bool HeightTableWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_picture1) {
+        switch (event->type()) {
+        case QEvent::Paint: {
+            QPainter painter(m_picture1);
+            if (m_drawing) {
+                m_drawing->paint(painter, QRectF(m_picture1->rect()));
+            } else {
+                painter.fillRect(m_picture1->rect(), colourOf(m_state.colours[13]));
+            }
+            return true;
+        }
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            pressGraph(mouse->position().toPoint());
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            dragGraph(mouse->position().toPoint(), mouse->buttons() != Qt::NoButton);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            releaseGraph();
+            return true;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        minimiseWindow();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HeightTableWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        minimiseWindow();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_busy) {
+        m_commands[4]->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HeightTableWindow::mouseMoveEvent(QMouseEvent* event) {
+    hideBalloon();
+    QWidget::mouseMoveEvent(event);
+}
+
+void HeightTableWindow::mouseReleaseEvent(QMouseEvent* event) {
+    hideBalloon();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void HeightTableWindow::closeEvent(QCloseEvent* event) {
+    m_timer1->stop();
+    m_changePending = false;
+    // The next opening recomputes; the table's memory goes with the window's content.
+    m_state.recalculation.heightTableRecalcNeeded = true;
+    m_table.reset();
+    m_drawing.reset();
+    m_lines.clear();
+    m_list2->clear();
+    QWidget::closeEvent(event);
+}
+
+} // namespace zephrune

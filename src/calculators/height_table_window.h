@@ -1,0 +1,167 @@
+#pragma once
+
+#include "calculators/height_graph_drawing.h"
+#include "engine/day_sampling.h"
+#include "engine/height_table.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace zephrune {
+
+struct AppState;
+class ClipboardService;
+class Clock;
+class HelpService;
+class MessageService;
+
+// The outside services of the water-height window.
+struct HeightTableServices {
+    MessageService& messages;
+    HelpService& help;
+    const Clock& clock;
+    ClipboardService& clipboard;
+    // Shows a modal dialog (the clock picker, the export choice) and returns its result:
+    // `QDialog::exec` in the program; tests answer the dialog and return.
+    std::function<int(QDialog&)> runDialog;
+};
+
+// The water-height window `HauteurParHeure`: a modeless window over the active port that lists
+// the water height at every increment from a start instant over a duration, draws the height of
+// every minute of that duration, reads out the height under the mouse and exports the table.
+//
+// - The start is the current time cut to its minute (`Command1`) or a date and time of the
+//   clock picker `HorlogeHauteur` (`Command2`); it is kept in `AppState::heightTable` for the run.
+// - The duration (`HScroll1`, 1 .. 240 hours) and the increment (`HScroll2`, from the least
+//   increment of the duration up to 1,440 minutes) are preferences; a change is applied once the
+//   bars have been still for a tick of the 1,500 ms timer `Timer1` (the first tick after a change
+//   only clears the pending mark).
+// - Each calculation shows the port and zone, the start, the duration and the increment, draws
+//   the graph, fills the list `List2` and saves the preferences.
+// - Pressing on the graph shows the date under the pointer; dragging shows date, time and water
+//   height there (computed at the instant, the fraction of its minute kept; a height that cannot
+//   be computed reads "unavailable"); releasing selects that day's date line in the list.
+// - `Command3` asks `SelectionExportHauteurs` what to export, then builds the report with the
+//   progress panel over the graph and puts it on the clipboard.
+// A failure of the computation hides the window, emits `calculationFailed` with the engine's
+// detail and runs `CloseCalculationForms`.
+class HeightTableWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 530;
+
+    HeightTableWindow(AppState& state, HeightTableServices services, QWidget* parent = nullptr);
+    ~HeightTableWindow() override;
+
+    // The activation step: captions, then the calculation when it is asked for.
+    void activate();
+    // Captions, tooltips and every text of the current language, the list included.
+    void retranslate();
+    // The colours of the colour table on every control.
+    void applyColours();
+
+    // `RecalculateHeightsIfNeeded`: the calculation when `heightTableRecalcNeeded` is set and the
+    // window is not busy.
+    void recalculateIfNeeded();
+
+    // Commands, as their buttons run them.
+    void startNow();                // `Command1`
+    void chooseStart();             // `Command2`
+    void exportTable();             // `Command3`
+    void minimiseWindow();          // `Command4`, Escape
+    void debounceTick();            // `Timer1`
+    void setDuration(int hours);    // `HScroll1` moved to `hours`
+    void setIncrement(int minutes); // `HScroll2` moved to `minutes`
+
+    // The pointer on the graph, in pixels of `Picture1`.
+    void pressGraph(QPoint pixels);
+    void dragGraph(QPoint pixels, bool buttonHeld);
+    void releaseGraph();
+
+    // What is shown.
+    bool busy() const { return m_busy; }
+    bool changePending() const { return m_changePending; }
+    const HeightTable* table() const { return m_table.get(); }
+    const HeightGraphDrawing* drawing() const { return m_drawing.get(); }
+    QStringList listLines() const;
+    QString balloonText() const;
+    bool balloonShown() const;
+    QImage renderGraph(QSize size) const;
+
+    // The window's client size, pixels.
+    static QSize windowSize();
+
+signals:
+    // The computation failed; the window has hidden itself.
+    void calculationFailed(const QString& detail);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void setToolTips();
+
+    void runCalculation();
+    void fillList();
+    void showPortTitle();
+    void showStartDate();
+    void showDuration();
+    void showIncrement();
+    void setInputsEnabled(bool enabled);
+    void savePreferences();
+    void fail(const std::string& detail);
+    void showBalloon(const QString& text, QPoint pixels);
+    void hideBalloon();
+    void showProgress(QFrame* bar, QFrame* track, double fraction);
+
+    DaySamplingInputs samplingInputs() const;
+    QPointF twipsOf(QPoint pixels) const;
+
+    AppState& m_state;
+    HeightTableServices m_services;
+    std::unique_ptr<HeightTable> m_table;
+    std::unique_ptr<HeightGraphDrawing> m_drawing;
+    QStringList m_lines;
+    QString m_pointedDate; // `ResultTexts` 5: the date line of the day last pointed at
+
+    bool m_busy = false;          // `HeightTableBusy`
+    bool m_changePending = false; // `HeightChangePending`
+    bool m_activating = false;
+
+    std::array<QFrame*, 7> m_frames{};        // Frame1 .. Frame6 at their numbers; 0 unused
+    std::array<QLabel*, 24> m_labels{};       // Label1 .. Label23 at their numbers; 0 unused
+    std::array<QPushButton*, 5> m_commands{}; // Command1 .. Command4 at their numbers
+    QScrollBar* m_hscroll1 = nullptr;
+    QScrollBar* m_hscroll2 = nullptr;
+    QListWidget* m_list2 = nullptr;
+    QWidget* m_picture1 = nullptr;
+    QLabel* m_picture2 = nullptr; // the balloon
+    QFrame* m_picture4 = nullptr; // the progress panel
+    QFrame* m_picture6 = nullptr; // its shadow
+    QFrame* m_picture8 = nullptr; // the writing bar's track
+    QFrame* m_picture9 = nullptr;
+    QFrame* m_picture10 = nullptr; // the formatting bar's track
+    QFrame* m_picture11 = nullptr;
+    QTimer* m_timer1 = nullptr;
+};
+
+} // namespace zephrune

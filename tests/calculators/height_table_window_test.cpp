@@ -1,0 +1,338 @@
+#include "calculators/height_table_window.h"
+
+#include "calculators/export_options_dialogs.h"
+#include "calculators/height_table_command.h"
+#include "calculators/height_table_texts.h"
+#include "calculators/picker_support.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/preferences.h"
+#include "platform/clock.h"
+#include "platform/help_key.h"
+#include "platform/scripted_clipboard_service.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+constexpr double kSunday21June2026 = 2461212.5; // 00:00, clock Julian day
+constexpr double kMinute = 1.0 / 1440.0;
+
+enum class Kind { M2Only, Subordinate, TripledInFeet };
+
+class HeightTableWindowTest : public ::testing::Test {
+protected:
+    HeightTableWindowTest() {
+        state.paths = DataPaths::under(folder.path());
+        state.language = Language::English;
+        state.preferences = defaultPreferences(state.paths);
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+    }
+
+    // One active port shown in zone +1. M2 only: Z0 2 m, M2 1.5 m. Subordinate: the same tide,
+    // high waters an hour later and 0.5 m higher. Tripled in feet: the subordinate port with
+    // heights three times its main port's, in feet.
+    void usePort(Kind kind) {
+        PortListEntry entry;
+        entry.name = "Testport";
+        entry.database = PortDatabaseId::BuiltIn;
+        entry.referenceDatabase = PortDatabaseId::BuiltIn;
+        entry.kind =
+            kind == Kind::M2Only ? PortRecordKind::Main : PortRecordKind::ForeignSubordinate;
+        entry.listPosition = 1;
+        state.portList.entries = {entry};
+        state.preferences.activePortIndex = 1;
+
+        PortData port;
+        port.name = "  Testport  ";
+        port.referenceName = "Main";
+        port.constituentZone = 0.0f;
+        port.displayZone = 1.0f;
+        port.tenTable.meanLevel = 200.0f;
+        port.tenTable.amplitudes[4] = 1500.0f;
+        if (kind == Kind::Subordinate) {
+            port.foreign.hwTimeMinutes = 60.0f;
+            port.foreign.hwHeightOffset = 0.5f;
+        } else if (kind == Kind::TripledInFeet) {
+            port.tenTable.meanLevel = 400.0f; // 1 m .. 7 m, tripled: 21 m, 68.9 ft
+            port.tenTable.amplitudes[4] = 3000.0f;
+            port.foreign.hwHeightRatio = 3.0f;
+            port.foreign.lwHeightRatio = 3.0f;
+            state.preferences.heightUnitFactor = 0.3048f;
+        }
+        port.constituents = setFromTenTable(port.tenTable);
+        state.activePort.port = port;
+        state.activePort.hasHarmonicData = true;
+    }
+
+    HeightTableWindow& open() {
+        command = std::make_unique<HeightTableCommand>(
+            state, HeightTableServices{messages, help, clock, clipboard, runner}, nullptr);
+        command->run();
+        EXPECT_NE(command->window(), nullptr);
+        return *command->window();
+    }
+
+    QString label(int number) const {
+        auto* found = command->window()->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
+        EXPECT_NE(found, nullptr) << number;
+        return found != nullptr ? found->text() : QString();
+    }
+    template <typename T> T* child(const char* name) const {
+        return command->window()->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // The value of a list line or a readout: the number after the last colon, comma or point.
+    static double valueOf(const QString& line) {
+        QString number =
+            line.section(QLatin1Char(':'), -1).trimmed().section(QLatin1Char(' '), 0, -2);
+        number.remove(QLatin1Char(' '));
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+        return number.toDouble();
+    }
+
+    // The pixel of Picture1 over the instant `minutes` after the start, halfway down.
+    QPoint pixelAtMinute(const HeightTableWindow& window, double minutes) const {
+        const auto* picture = child<QWidget>("Picture1");
+        const double x =
+            window.drawing()->xOfMinute(minutes) * picture->width() / HeightGraphDrawing::kWidth;
+        return QPoint(static_cast<int>(std::lround(x)), picture->height() / 2);
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedMessageService messages;
+    ScriptedHelpService help;
+    ScriptedClipboardService clipboard;
+    // 06:05:40 UTC: 07:05 in the display zone +1.
+    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(6, 5, 40), Qt::UTC)};
+    std::function<int(QDialog&)> runner = [](QDialog& dialog) { return dialog.exec(); };
+    std::unique_ptr<HeightTableCommand> command;
+};
+
+TEST_F(HeightTableWindowTest, OpensAtTheCurrentMinuteAndItsListAgreesWithTheReadout) {
+    usePort(Kind::M2Only);
+    HeightTableWindow& window = open();
+    const double start = kSunday21June2026 + (7 * 60 + 5) * kMinute;
+    EXPECT_NEAR(state.heightTable.start, start, 1e-9);
+    EXPECT_EQ(label(23), QStringLiteral("Testport   U.T.C. + 01 : 00"));
+    EXPECT_EQ(label(2), QStringLiteral("Sunday June, 21 2026 07 : 05"));
+    EXPECT_EQ(label(3), QStringLiteral("1 day and 0 hour"));
+    EXPECT_EQ(label(10), QStringLiteral("0 hour and 15 minutes"));
+    ASSERT_NE(window.table(), nullptr);
+
+    // 96 values from 07:05, the next day's date between 23:50 and 00:05.
+    const QStringList lines = window.listLines();
+    EXPECT_EQ(child<QListWidget>("List2")->count(), lines.size());
+    int values = 0;
+    for (const QString& line : lines) {
+        values += line.contains(QStringLiteral("  : ")) ? 1 : 0;
+    }
+    EXPECT_EQ(values, 96);
+    EXPECT_EQ(lines[0], QStringLiteral("SUNDAY JUNE, 21 2026"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("07 : 05  : ")));
+    EXPECT_EQ(lines.indexOf(QStringLiteral("MONDAY JUNE, 22 2026")), 2 + 68 + 1);
+
+    // Each listed value is the height at its instant cut to hundredths.
+    const DaySamplingInputs inputs = activePortSamplingInputs(state);
+    for (int i : {2, 10, 50, 69}) { // lines of the first day
+        const int k = (i - 2) * 15;
+        const double listed = valueOf(lines[i]);
+        const double exact = *ComputeHeightAtInstant(inputs, start + k * kMinute);
+        EXPECT_LE(listed, exact + 1e-6) << lines[i].toStdString();
+        EXPECT_GT(listed, exact - 0.01 - 1e-6) << lines[i].toStdString();
+    }
+
+    // A later opening keeps the start.
+    clock.advanceSeconds(3600);
+    command->run();
+    EXPECT_NEAR(state.heightTable.start, start, 1e-9);
+    // Start now takes the new minute.
+    child<QPushButton>("Command1")->click();
+    EXPECT_NEAR(state.heightTable.start, start + 60 * kMinute, 1e-9);
+    EXPECT_TRUE(window.listLines()[2].startsWith(QStringLiteral("08 : 05  : ")));
+}
+
+TEST_F(HeightTableWindowTest, DurationRaisesTheLeastIncrementAndAppliesAfterAQuietTick) {
+    usePort(Kind::M2Only);
+    state.language = Language::French;
+    state.preferences.heightTableIncrement = 10;
+    HeightTableWindow& window = open();
+    EXPECT_EQ(label(10), QStringLiteral("0 heure et 10 minutes"));
+
+    child<QScrollBar>("HScroll1")->setValue(240);
+    EXPECT_EQ(state.preferences.heightTableIncrement, 15);
+    EXPECT_EQ(child<QScrollBar>("HScroll2")->minimum(), 15);
+    EXPECT_EQ(label(10), QStringLiteral("0 heure et 15 minutes"));
+    EXPECT_EQ(label(3), QStringLiteral("10 jours et 0 heure"));
+    EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+    EXPECT_EQ(window.table()->hours, 24); // nothing computed yet
+
+    window.debounceTick(); // the first tick after a change only clears the mark
+    EXPECT_EQ(window.table()->hours, 24);
+    window.debounceTick();
+    EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
+    EXPECT_EQ(window.table()->hours, 240);
+    EXPECT_EQ(window.table()->heights.size(), 14401u);
+    // The settings went to the file.
+    const Outcome<PreferencesState> stored = LoadPreferences(state.paths);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored->heightTableHours, 240);
+    EXPECT_EQ(stored->heightTableIncrement, 15);
+
+    // A smaller increment than the least one cannot be chosen.
+    child<QScrollBar>("HScroll2")->setValue(5);
+    EXPECT_EQ(state.preferences.heightTableIncrement, 15);
+}
+
+TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
+    usePort(Kind::Subordinate);
+    state.preferences.heightTableHours = 30;
+    HeightTableWindow& window = open();
+    const double start = state.heightTable.start;
+
+    // Pressing shows the day under the pointer; 20 hours in is Monday.
+    window.pressGraph(pixelAtMinute(window, 20 * 60));
+    EXPECT_TRUE(window.balloonShown());
+    EXPECT_EQ(window.balloonText(), QStringLiteral("  MONDAY JUNE, 22 2026  "));
+
+    // Dragging reads the height at the instant under the pointer, which agrees with the curve.
+    const QPoint at = pixelAtMinute(window, 10 * 60);
+    window.dragGraph(at, true);
+    const QString text = window.balloonText();
+    ASSERT_TRUE(text.contains(QStringLiteral("\n  Water height  : + "))) << text.toStdString();
+    const double minutes =
+        window.drawing()->instantAtX(at.x() * double(HeightGraphDrawing::kWidth) /
+                                     child<QWidget>("Picture1")->width()) -
+        start;
+    const int k = static_cast<int>(std::lround(minutes * 1440.0));
+    EXPECT_NEAR(valueOf(text), window.table()->heights[static_cast<std::size_t>(k)], 0.02);
+
+    // Releasing selects Sunday's date line, the day last pointed at.
+    window.releaseGraph();
+    EXPECT_FALSE(window.balloonShown());
+    auto* list = child<QListWidget>("List2");
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("SUNDAY JUNE, 21 2026"));
+
+    // Over the scale column the balloon hides.
+    window.dragGraph(QPoint(child<QWidget>("Picture1")->width() - 5, 200), true);
+    EXPECT_FALSE(window.balloonShown());
+
+    // A height that cannot be computed reads "unavailable", never the last one shown.
+    window.dragGraph(at, true);
+    EXPECT_TRUE(window.balloonText().contains(QStringLiteral(": + ")));
+    state.activePort.port.foreign.hwTimeMinutes = 4 * 1440.0f;
+    state.activePort.port.foreign.lwTimeMinutes = 4 * 1440.0f;
+    window.dragGraph(at, true);
+    EXPECT_TRUE(window.balloonText().endsWith(QStringLiteral("Water height  : unavailable")))
+        << window.balloonText().toStdString();
+}
+
+TEST_F(HeightTableWindowTest, ExportsTheTableWithTheDaysTidesWhenAsked) {
+    usePort(Kind::M2Only);
+    runner = [](QDialog& dialog) {
+        auto& choices = static_cast<ExportChoiceDialog&>(dialog);
+        EXPECT_EQ(choices.kind(), ExportChoiceKind::Heights);
+        choices.boxes()[0]->setChecked(true); // the day's tides
+        choices.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return choices.result();
+    };
+    HeightTableWindow& again = open();
+    child<QPushButton>("Command3")->click();
+    ASSERT_NE(clipboard.lastTexts(), nullptr);
+    const QString text = clipboard.lastTexts()->plain;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Testport\n\nCalculation period :\nFrom Sunday")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nH.W. : ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n07 : 05  : ")));
+    EXPECT_EQ(text.count(QStringLiteral("  : ")), 96);
+    EXPECT_TRUE(state.preferences.heightExportWithExtremes);
+    EXPECT_FALSE(again.busy());
+    EXPECT_TRUE(child<QFrame>("Picture4")->isHidden());
+    EXPECT_TRUE(child<QPushButton>("Command1")->isEnabled());
+}
+
+// Range limits are not failures: a subordinate port with a height ratio of 3 in feet draws its
+// whole scale with labels and exports.
+TEST_F(HeightTableWindowTest, ATripledPortInFeetDrawsAndExports) {
+    usePort(Kind::TripledInFeet);
+    runner = [](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return dialog.result();
+    };
+    HeightTableWindow& window = open();
+    ASSERT_NE(window.drawing(), nullptr);
+    EXPECT_GT(window.drawing()->inputs().scale.top, 64.0f);
+    EXPECT_EQ(window.drawing()->labels().back().text,
+              QStringLiteral("%1 ft").arg(static_cast<int>(window.drawing()->inputs().scale.top) /
+                                          window.drawing()->labelStep() *
+                                          window.drawing()->labelStep()));
+    EXPECT_TRUE(window.isVisible() || !window.isHidden());
+    EXPECT_FALSE(window.renderGraph(QSize(545, 513)).isNull());
+    child<QPushButton>("Command3")->click();
+    ASSERT_NE(clipboard.lastTexts(), nullptr);
+    EXPECT_TRUE(clipboard.lastTexts()->plain.contains(QStringLiteral(" feet\n")));
+}
+
+TEST_F(HeightTableWindowTest, CaptionsToolTipsHelpAndColoursFollowTheSettings) {
+    usePort(Kind::M2Only);
+    HeightTableWindow& window = open();
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral(" Zephrune 7.00 : Water height at a given time"));
+    EXPECT_EQ(child<QPushButton>("Command4")->toolTip(),
+              QStringLiteral("Click here to minimize the window"));
+
+    state.language = Language::French;
+    state.preferences.toolTipsOn = false;
+    window.retranslate();
+    EXPECT_EQ(window.windowTitle(),
+              QString::fromUtf8(" Zephrune 7.00 : Calcul de la hauteur d'eau en fonction de "
+                                "l'heure"));
+    EXPECT_EQ(child<QPushButton>("Command4")->text(), QString::fromUtf8("&Réduire la fenêtre"));
+    EXPECT_TRUE(child<QPushButton>("Command4")->toolTip().isEmpty());
+    EXPECT_EQ(label(3), QStringLiteral("1 jour et 0 heure"));
+    EXPECT_EQ(window.listLines()[0], QStringLiteral("DIMANCHE, 21 JUIN 2026"));
+
+    window.findChild<HelpKey*>()->trigger();
+    EXPECT_EQ(help.lastTopic(), HeightTableWindow::kHelpTopic);
+
+    for (float scheme : {0.0f, 1.0f}) {
+        ApplyColourScheme(state.colours, scheme);
+        window.applyColours();
+        const QColor list = child<QListWidget>("List2")->palette().color(QPalette::Base);
+        EXPECT_EQ(list, colourOf(state.colours[53])) << scheme;
+        EXPECT_EQ(window.renderGraph(QSize(40, 40)).pixelColor(39, 0), colourOf(state.colours[13]));
+    }
+}
+
+TEST_F(HeightTableWindowTest, ClosesOnTheRecoveryAndRecomputesAtTheNextOpening) {
+    usePort(Kind::M2Only);
+    open();
+    QPointer<HeightTableWindow> window = command->window();
+    state.recovery.closeCalculationForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull() || window->isHidden());
+    EXPECT_TRUE(state.recalculation.heightTableRecalcNeeded);
+    command->run();
+    ASSERT_NE(command->window(), nullptr);
+    EXPECT_NE(command->window()->table(), nullptr);
+}
+
+} // namespace
+} // namespace zephrune
