@@ -6,6 +6,7 @@
 #include "app/startup_notices.h"
 #include "calculators/clipboard_format_window.h"
 #include "calculators/daily_graph_command.h"
+#include "calculators/height_table_command.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "platform/clock.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
     const auto portLists = zephrune::installPortLists(shell, state, services, chart);
     zephrune::installGuardCommands(shell, state, services);
     zephrune::installDailyGraph(shell, state, services);
+    zephrune::installHeightTable(shell, state, services);
     zephrune::installExportFormat(shell, state, services);
 
     window.runLoadStep();

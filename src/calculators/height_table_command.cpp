@@ -3,18 +3,15 @@
 #include "data/app_state.h"
 #include "engine/height_table.h"
 #include "platform/clock.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
 
 namespace zephrune {
 
-HeightTableCommand::HeightTableCommand(AppState& state, HeightTableServices services,
-                                       QWidget* owner)
-    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {
-    m_state.recovery.setCloser("HauteurParHeure", [this] { closeWindow(); });
-}
+HeightTableCommand::HeightTableCommand(AppState& state, WindowServices services, QWidget* owner)
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
 
-HeightTableCommand::~HeightTableCommand() {
-    m_state.recovery.setCloser("HauteurParHeure", {});
-}
+HeightTableCommand::~HeightTableCommand() = default;
 
 void HeightTableCommand::run() {
     if (!m_state.hasActivePort()) {
@@ -47,6 +44,35 @@ void HeightTableCommand::closeWindow() {
     if (m_window) {
         m_window->close();
     }
+}
+
+HeightTableCommand* installHeightTable(WindowShell& shell, AppState& state,
+                                       const WindowServices& services) {
+    auto* command = new HeightTableCommand(state, services, shell.owner());
+    shell.setCommand(CommandId::HauteurALHeure, [command] { command->run(); });
+    shell.windows().setCloser(WindowId::HauteurParHeure, [command = QPointer(command)] {
+        if (command) {
+            command->closeWindow();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
+        if (!active) {
+            command->closeWindow();
+        }
+    });
+    auto retranslate = [command] {
+        if (HeightTableWindow* window = command->window()) {
+            window->retranslate();
+        }
+    };
+    QObject::connect(&shell, &WindowShell::languageSwitched, command, retranslate);
+    QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, retranslate);
+    QObject::connect(&shell, &WindowShell::coloursChanged, command, [command] {
+        if (HeightTableWindow* window = command->window()) {
+            window->applyColours();
+        }
+    });
+    return command;
 }
 
 } // namespace zephrune

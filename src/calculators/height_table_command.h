@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/height_table_window.h"
+#include "ui/window_services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@ class QWidget;
 namespace zephrune {
 
 struct AppState;
+class WindowShell;
 
 // The main window's command `HauteurALHeure` (water height at a given time): at its first use in
 // a run the table starts at the current time of the active port's display zone, cut to its
@@ -19,14 +21,12 @@ struct AppState;
 class HeightTableCommand : public QObject {
     Q_OBJECT
 public:
-    HeightTableCommand(AppState& state, HeightTableServices services, QWidget* owner);
+    HeightTableCommand(AppState& state, WindowServices services, QWidget* owner);
     ~HeightTableCommand() override;
 
     // `HauteurALHeure`.
     void run();
-    // Closes the window (made again by the next command): when no port is active, when the
-    // secondary windows are unloaded, and by `CloseCalculationForms`, for which the command
-    // registers it under "HauteurParHeure" in `AppState::recovery`.
+    // Closes the window; the next command makes it again.
     void closeWindow();
 
     HeightTableWindow* window() const { return m_window; }
@@ -37,9 +37,16 @@ signals:
 
 private:
     AppState& m_state;
-    HeightTableServices m_services;
+    WindowServices m_services;
     QWidget* m_owner;
     QPointer<HeightTableWindow> m_window;
 };
+
+// Installs the command on the shell: the menu command `HauteurALHeure`; the window closes on the
+// recovery after a failed calculation and when the secondary windows unload (its registry row),
+// and when no port is active any more; it takes the new language, colours and tooltip setting
+// while open.
+HeightTableCommand* installHeightTable(WindowShell& shell, AppState& state,
+                                       const WindowServices& services);
 
 } // namespace zephrune

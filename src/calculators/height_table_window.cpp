@@ -1,19 +1,21 @@
 #include "calculators/height_table_window.h"
 
-#include "app/twips.h"
 #include "calculators/clipboard_text_export.h"
 #include "calculators/clock_picker.h"
 #include "calculators/daily_tide_list.h"
 #include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_export.h"
 #include "calculators/height_table_texts.h"
-#include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
-#include "platform/settings_notice.h"
+#include "ui/controls.h"
+#include "ui/settings_save.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,20 +77,7 @@ constexpr TextPair kTipPicture1 = {
 
 QLabel* makeLabel(QWidget* parent, int number, QRect place, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("Label%1").arg(number));
-    label->setGeometry(place);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    return label;
-}
-
-QFrame* makeFrame(QWidget* parent, const QString& name, QRect place) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setGeometry(place);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
+    return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
 }
 
 QFrame* makePicture(QWidget* parent, const QString& name, QRect place) {
@@ -111,27 +100,17 @@ int databaseNumber(PortDatabaseId id) {
     return n >= 1 && n <= 4 ? n : 1;
 }
 
-// The wait cursor for the life of a calculation or an export.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 QSize HeightTableWindow::windowSize() {
     return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
 }
 
-HeightTableWindow::HeightTableWindow(AppState& state, HeightTableServices services, QWidget* parent)
+HeightTableWindow::HeightTableWindow(AppState& state, WindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)) {
     setObjectName(QStringLiteral("HauteurParHeure"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    installPickerFontSubstitutes();
     buildUi();
     connectSignals();
     applyColours();
@@ -146,25 +125,25 @@ HeightTableWindow::~HeightTableWindow() = default;
 void HeightTableWindow::buildUi() {
     setFixedSize(windowSize());
     setMouseTracking(true);
-    const QFont normal = pickerFont(8.25);
-    const QFont bold = pickerFont(8.25, true);
-    const QFont caption = pickerFont(9.75, true);
+    const QFont normal = windowFont(8.25);
+    const QFont bold = windowFont(8.25, true);
+    const QFont caption = windowFont(9.75, true);
     const Qt::Alignment centred = Qt::AlignCenter;
 
     m_labels[23] = makeLabel(this, 23, twipsRect(0, 0, 8175, kGraphTop), caption, centred);
 
-    m_frames[1] = makeFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 0, 3680, 1620));
+    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 0, 3680, 1620));
     m_labels[1] = makeLabel(m_frames[1], 1, twipsRect(90, 120, 3495, 255), bold, centred);
     m_labels[2] = makeLabel(m_frames[1], 2, twipsRect(90, 420, 3495, 480), normal, centred);
     m_labels[2]->setWordWrap(true);
-    m_frames[2] = makeFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 1620, 3680, 1020));
+    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 1620, 3680, 1020));
     m_labels[4] = makeLabel(m_frames[2], 4, twipsRect(90, 100, 3495, 255), bold, centred);
     m_labels[3] = makeLabel(m_frames[2], 3, twipsRect(90, 390, 3495, 255), normal, centred);
-    m_frames[3] = makeFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 2640, 3680, 1020));
+    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 2640, 3680, 1020));
     m_labels[9] = makeLabel(m_frames[3], 9, twipsRect(90, 100, 3495, 255), bold, centred);
     m_labels[10] = makeLabel(m_frames[3], 10, twipsRect(90, 390, 3495, 255), normal, centred);
-    m_frames[5] = makeFrame(this, QStringLiteral("Frame5"), twipsRect(8200, 3660, 3680, 3600));
-    m_frames[6] = makeFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
+    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, 3660, 3680, 3600));
+    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
 
     auto makeBar = [&](QWidget* parent, const QString& name, int minimum, int maximum) {
         auto* bar = new QScrollBar(Qt::Horizontal, parent);
@@ -182,15 +161,13 @@ void HeightTableWindow::buildUi() {
     m_list2 = new QListWidget(m_frames[5]);
     m_list2->setObjectName(QStringLiteral("List2"));
     m_list2->setGeometry(twipsRect(90, 110, 3495, 3400));
-    m_list2->setFont(pickerFont(8.25, false, false, QStringLiteral("Arial")));
+    m_list2->setFont(windowFont(8.25, false, false, QStringLiteral("Arial")));
     m_list2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list2->setUniformItemSizes(true);
     m_list2->installEventFilter(this);
 
     auto makeCommand = [&](int number, QWidget* parent, QRect place) {
-        auto* button = new QPushButton(parent);
-        button->setObjectName(QStringLiteral("Command%1").arg(number));
-        button->setGeometry(place);
+        auto* button = addCommand(parent, QStringLiteral("Command%1").arg(number), place);
         button->setFont(normal);
         button->setAutoDefault(false);
         button->installEventFilter(this);
@@ -255,7 +232,7 @@ void HeightTableWindow::connectSignals() {
 }
 
 void HeightTableWindow::applyColours() {
-    const auto entry = [this](int number) { return colourOf(m_state.colours[number]); };
+    const auto entry = [this](int number) { return toQColor(m_state.colours[number]); };
     const QColor window = entry(50);
     const QColor text = entry(52);
     QPalette palette = this->palette();
@@ -266,21 +243,21 @@ void HeightTableWindow::applyColours() {
     setAutoFillBackground(true);
     for (QFrame* frame : m_frames) {
         if (frame != nullptr) {
-            paintControl(frame, window, text);
+            styleControl(frame, window, text);
         }
     }
     for (int number : {1, 4, 5, 6, 8, 9}) {
-        paintControl(m_labels[number], window, text);
+        styleControl(m_labels[number], window, text);
     }
     for (int number : {2, 3, 10, 23}) {
-        paintControl(m_labels[number], entry(53), text, true);
+        styleControl(m_labels[number], entry(53), text, true);
     }
-    paintControl(m_labels[7], entry(57), entry(58));
+    styleControl(m_labels[7], entry(57), entry(58));
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         paintCommand(m_commands[i], window, text);
     }
-    paintControl(m_list2, entry(53), text, true);
-    paintControl(m_picture2, entry(59), entry(60), true);
+    styleControl(m_list2, entry(53), text, true);
+    styleControl(m_picture2, entry(59), entry(60), true);
     paintControl(m_picture4, window, text);
     fill(m_picture6, QColor(0, 0, 0));
     fill(m_picture8, entry(53));
@@ -298,18 +275,18 @@ void HeightTableWindow::applyColours() {
 void HeightTableWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
-    setWindowTitle(textIn(kTitle, language));
-    m_commands[1]->setText(textIn(kCommand1, language));
-    m_commands[2]->setText(textIn(kCommand2, language));
-    m_commands[3]->setText(textIn(kCommand3, language));
-    m_commands[4]->setText(textIn(kCommand4, language));
-    m_labels[1]->setText(textIn(kLabel1, language));
-    m_labels[4]->setText(textIn(kLabel4, language));
-    m_labels[5]->setText(textIn(kLabel5, language));
-    m_labels[6]->setText(textIn(kLabel6, language));
-    m_labels[7]->setText(textIn(kLabel7, language));
-    m_labels[8]->setText(textIn(kLabel8, language));
-    m_labels[9]->setText(textIn(kLabel9, language));
+    setWindowTitle(kTitle.in(language));
+    m_commands[1]->setText(kCommand1.in(language));
+    m_commands[2]->setText(kCommand2.in(language));
+    m_commands[3]->setText(kCommand3.in(language));
+    m_commands[4]->setText(kCommand4.in(language));
+    m_labels[1]->setText(kLabel1.in(language));
+    m_labels[4]->setText(kLabel4.in(language));
+    m_labels[5]->setText(kLabel5.in(language));
+    m_labels[6]->setText(kLabel6.in(language));
+    m_labels[7]->setText(kLabel7.in(language));
+    m_labels[8]->setText(kLabel8.in(language));
+    m_labels[9]->setText(kLabel9.in(language));
     if (m_table) {
         showPortTitle();
         showStartDate();
@@ -323,7 +300,7 @@ void HeightTableWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(on ? textIn(text, language) : QString());
+        widget->setToolTip(on ? text.in(language) : QString());
     };
     tip(m_commands[1], kTipCommand1);
     tip(m_commands[2], kTipCommand2);
@@ -472,10 +449,7 @@ void HeightTableWindow::fillList() {
 }
 
 void HeightTableWindow::savePreferences() {
-    if (!zephrune::savePreferences(m_state)) {
-        tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
-                             m_state.settingsSaveFailureTold);
-    }
+    saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void HeightTableWindow::fail(const std::string& detail) {
@@ -509,9 +483,9 @@ void HeightTableWindow::chooseStart() {
     if (m_busy) {
         return;
     }
-    ClockPicker picker(m_state, ClockPickerKind::Hauteur, m_state.heightTable.start,
-                       PickerServices{m_services.messages, m_services.help}, this);
-    const int result = m_services.runDialog ? m_services.runDialog(picker) : picker.exec();
+    ClockPicker picker(m_state, ClockPickerKind::Hauteur, m_state.heightTable.start, m_services,
+                       this);
+    const int result = m_services.run(picker);
     // A cancelled clock leaves the start, and a calculation another change asked for, as they
     // were.
     if (result == QDialog::Accepted) {
@@ -590,11 +564,7 @@ void HeightTableWindow::exportTable() {
         return;
     }
     ExportChoiceDialog dialog(ExportChoiceKind::Heights, m_state, m_services.help, this);
-    if (m_services.runDialog) {
-        m_services.runDialog(dialog);
-    } else {
-        dialog.exec();
-    }
+    m_services.run(dialog);
     if (!dialog.confirmed()) {
         return;
     }
@@ -721,7 +691,7 @@ QStringList HeightTableWindow::listLines() const {
 
 QImage HeightTableWindow::renderGraph(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(colourOf(m_state.colours[13]));
+    image.fill(toQColor(m_state.colours[13]));
     if (m_drawing) {
         QPainter painter(&image);
         m_drawing->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
@@ -739,7 +709,7 @@ bool HeightTableWindow::eventFilter(QObject* watched, QEvent* event) {
             if (m_drawing) {
                 m_drawing->paint(painter, QRectF(m_picture1->rect()));
             } else {
-                painter.fillRect(m_picture1->rect(), colourOf(m_state.colours[13]));
+                painter.fillRect(m_picture1->rect(), toQColor(m_state.colours[13]));
             }
             return true;
         }

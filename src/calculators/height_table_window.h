@@ -3,12 +3,12 @@
 #include "calculators/height_graph_drawing.h"
 #include "engine/day_sampling.h"
 #include "engine/height_table.h"
+#include "ui/window_services.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QDialog;
@@ -22,21 +22,6 @@ class QTimer;
 namespace zephrune {
 
 struct AppState;
-class ClipboardService;
-class Clock;
-class HelpService;
-class MessageService;
-
-// The outside services of the water-height window.
-struct HeightTableServices {
-    MessageService& messages;
-    HelpService& help;
-    const Clock& clock;
-    ClipboardService& clipboard;
-    // Shows a modal dialog (the clock picker, the export choice) and returns its result:
-    // `QDialog::exec` in the program; tests answer the dialog and return.
-    std::function<int(QDialog&)> runDialog;
-};
 
 // The water-height window `HauteurParHeure`: a modeless window over the active port that lists
 // the water height at every increment from a start instant over a duration, draws the height of
@@ -62,7 +47,7 @@ class HeightTableWindow : public QWidget {
 public:
     static constexpr int kHelpTopic = 530;
 
-    HeightTableWindow(AppState& state, HeightTableServices services, QWidget* parent = nullptr);
+    HeightTableWindow(AppState& state, WindowServices services, QWidget* parent = nullptr);
     ~HeightTableWindow() override;
 
     // The activation step: captions, then the calculation when it is asked for.
@@ -137,7 +122,7 @@ private:
     QPointF twipsOf(QPoint pixels) const;
 
     AppState& m_state;
-    HeightTableServices m_services;
+    WindowServices m_services;
     std::unique_ptr<HeightTable> m_table;
     std::unique_ptr<HeightGraphDrawing> m_drawing;
     QStringList m_lines;

@@ -3,15 +3,14 @@
 #include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_command.h"
 #include "calculators/height_table_texts.h"
-#include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
-#include "platform/clock.h"
 #include "platform/help_key.h"
-#include "platform/scripted_clipboard_service.h"
-#include "platform/scripted_help_service.h"
-#include "platform/scripted_message_service.h"
+#include "support/test_ports.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+#include "ui/window_look.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -39,6 +38,8 @@ enum class Kind { M2Only, Subordinate, TripledInFeet };
 class HeightTableWindowTest : public ::testing::Test {
 protected:
     HeightTableWindowTest() {
+        // 06:05:40 UTC: 07:05 in the display zone +1.
+        scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(6, 5, 40), Qt::UTC));
         state.paths = DataPaths::under(folder.path());
         state.language = Language::English;
         state.preferences = defaultPreferences(state.paths);
@@ -46,45 +47,28 @@ protected:
         applyUserColours(state.colours, state.preferences);
     }
 
-    // One active port shown in zone +1. M2 only: Z0 2 m, M2 1.5 m. Subordinate: the same tide,
-    // high waters an hour later and 0.5 m higher. Tripled in feet: the subordinate port with
-    // heights three times its main port's, in feet.
+    // The test port of `kind` shown in zone +1. Tripled in feet: a subordinate port of a main port
+    // with Z0 4 m and M2 3 m, heights three times its main port's (21 m, 68.9 ft at most), in
+    // feet.
     void usePort(Kind kind) {
-        PortListEntry entry;
-        entry.name = "Testport";
-        entry.database = PortDatabaseId::BuiltIn;
-        entry.referenceDatabase = PortDatabaseId::BuiltIn;
-        entry.kind =
-            kind == Kind::M2Only ? PortRecordKind::Main : PortRecordKind::ForeignSubordinate;
-        entry.listPosition = 1;
-        state.portList.entries = {entry};
-        state.preferences.activePortIndex = 1;
-
-        PortData port;
-        port.name = "  Testport  ";
-        port.referenceName = "Main";
-        port.constituentZone = 0.0f;
-        port.displayZone = 1.0f;
-        port.tenTable.meanLevel = 200.0f;
-        port.tenTable.amplitudes[4] = 1500.0f;
-        if (kind == Kind::Subordinate) {
-            port.foreign.hwTimeMinutes = 60.0f;
-            port.foreign.hwHeightOffset = 0.5f;
-        } else if (kind == Kind::TripledInFeet) {
-            port.tenTable.meanLevel = 400.0f; // 1 m .. 7 m, tripled: 21 m, 68.9 ft
+        using testing::TestPortKind;
+        testing::useTestPort(
+            state, kind == Kind::M2Only ? TestPortKind::M2Only : TestPortKind::Subordinate, 1.0f);
+        if (kind == Kind::TripledInFeet) {
+            PortData& port = state.activePort.port;
+            port.tenTable = TenConstituentTable{};
+            port.tenTable.meanLevel = 400.0f;
             port.tenTable.amplitudes[4] = 3000.0f;
+            port.constituents = setFromTenTable(port.tenTable);
+            port.foreign = ForeignCorrectionSet{};
             port.foreign.hwHeightRatio = 3.0f;
             port.foreign.lwHeightRatio = 3.0f;
             state.preferences.heightUnitFactor = 0.3048f;
         }
-        port.constituents = setFromTenTable(port.tenTable);
-        state.activePort.port = port;
-        state.activePort.hasHarmonicData = true;
     }
 
     HeightTableWindow& open() {
-        command = std::make_unique<HeightTableCommand>(
-            state, HeightTableServices{messages, help, clock, clipboard, runner}, nullptr);
+        command = std::make_unique<HeightTableCommand>(state, scripted.services(), nullptr);
         command->run();
         EXPECT_NE(command->window(), nullptr);
         return *command->window();
@@ -118,12 +102,7 @@ protected:
 
     QTemporaryDir folder;
     AppState state;
-    ScriptedMessageService messages;
-    ScriptedHelpService help;
-    ScriptedClipboardService clipboard;
-    // 06:05:40 UTC: 07:05 in the display zone +1.
-    FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(6, 5, 40), Qt::UTC)};
-    std::function<int(QDialog&)> runner = [](QDialog& dialog) { return dialog.exec(); };
+    ScriptedServices scripted;
     std::unique_ptr<HeightTableCommand> command;
 };
 
@@ -161,7 +140,7 @@ TEST_F(HeightTableWindowTest, OpensAtTheCurrentMinuteAndItsListAgreesWithTheRead
     }
 
     // A later opening keeps the start.
-    clock.advanceSeconds(3600);
+    scripted.clock.advanceSeconds(3600);
     command->run();
     EXPECT_NEAR(state.heightTable.start, start, 1e-9);
     // Start now takes the new minute.
@@ -247,7 +226,7 @@ TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
 
 TEST_F(HeightTableWindowTest, ExportsTheTableWithTheDaysTidesWhenAsked) {
     usePort(Kind::M2Only);
-    runner = [](QDialog& dialog) {
+    scripted.runDialog = [](QDialog& dialog) {
         auto& choices = static_cast<ExportChoiceDialog&>(dialog);
         EXPECT_EQ(choices.kind(), ExportChoiceKind::Heights);
         choices.boxes()[0]->setChecked(true); // the day's tides
@@ -256,8 +235,8 @@ TEST_F(HeightTableWindowTest, ExportsTheTableWithTheDaysTidesWhenAsked) {
     };
     HeightTableWindow& again = open();
     child<QPushButton>("Command3")->click();
-    ASSERT_NE(clipboard.lastTexts(), nullptr);
-    const QString text = clipboard.lastTexts()->plain;
+    ASSERT_NE(scripted.clipboard.lastTexts(), nullptr);
+    const QString text = scripted.clipboard.lastTexts()->plain;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Testport\n\nCalculation period :\nFrom Sunday")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nH.W. : ")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n07 : 05  : ")));
@@ -272,7 +251,7 @@ TEST_F(HeightTableWindowTest, ExportsTheTableWithTheDaysTidesWhenAsked) {
 // whole scale with labels and exports.
 TEST_F(HeightTableWindowTest, ATripledPortInFeetDrawsAndExports) {
     usePort(Kind::TripledInFeet);
-    runner = [](QDialog& dialog) {
+    scripted.runDialog = [](QDialog& dialog) {
         dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         return dialog.result();
     };
@@ -286,8 +265,8 @@ TEST_F(HeightTableWindowTest, ATripledPortInFeetDrawsAndExports) {
     EXPECT_TRUE(window.isVisible() || !window.isHidden());
     EXPECT_FALSE(window.renderGraph(QSize(545, 513)).isNull());
     child<QPushButton>("Command3")->click();
-    ASSERT_NE(clipboard.lastTexts(), nullptr);
-    EXPECT_TRUE(clipboard.lastTexts()->plain.contains(QStringLiteral(" feet\n")));
+    ASSERT_NE(scripted.clipboard.lastTexts(), nullptr);
+    EXPECT_TRUE(scripted.clipboard.lastTexts()->plain.contains(QStringLiteral(" feet\n")));
 }
 
 TEST_F(HeightTableWindowTest, CaptionsToolTipsHelpAndColoursFollowTheSettings) {
@@ -310,28 +289,68 @@ TEST_F(HeightTableWindowTest, CaptionsToolTipsHelpAndColoursFollowTheSettings) {
     EXPECT_EQ(window.listLines()[0], QStringLiteral("DIMANCHE, 21 JUIN 2026"));
 
     window.findChild<HelpKey*>()->trigger();
-    EXPECT_EQ(help.lastTopic(), HeightTableWindow::kHelpTopic);
+    EXPECT_EQ(scripted.help.lastTopic(), HeightTableWindow::kHelpTopic);
 
     for (float scheme : {0.0f, 1.0f}) {
         ApplyColourScheme(state.colours, scheme);
         window.applyColours();
         const QColor list = child<QListWidget>("List2")->palette().color(QPalette::Base);
-        EXPECT_EQ(list, colourOf(state.colours[53])) << scheme;
-        EXPECT_EQ(window.renderGraph(QSize(40, 40)).pixelColor(39, 0), colourOf(state.colours[13]));
+        EXPECT_EQ(list, toQColor(state.colours[53])) << scheme;
+        EXPECT_EQ(window.renderGraph(QSize(40, 40)).pixelColor(39, 0), toQColor(state.colours[13]));
     }
 }
 
-TEST_F(HeightTableWindowTest, ClosesOnTheRecoveryAndRecomputesAtTheNextOpening) {
+// Installed on the shell: the command opens the window over the active port only, and the window
+// closes when it must, computing again at the next opening; it follows the language, the tooltip
+// setting and the colours while open.
+TEST_F(HeightTableWindowTest, InstalledCommandOpensAndClosesTheWindowWhenItMust) {
+    ScriptedShell shell{state};
+    HeightTableCommand* installed = installHeightTable(shell, state, scripted.services());
+    ASSERT_NE(installed, nullptr);
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::HauteurParHeure));
+    shell.runCommand(CommandId::HauteurALHeure);
+    EXPECT_EQ(installed->window(), nullptr); // no active port
+
     usePort(Kind::M2Only);
-    open();
-    QPointer<HeightTableWindow> window = command->window();
-    state.recovery.closeCalculationForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull() || window->isHidden());
-    EXPECT_TRUE(state.recalculation.heightTableRecalcNeeded);
-    command->run();
-    ASSERT_NE(command->window(), nullptr);
-    EXPECT_NE(command->window()->table(), nullptr);
+    shell.setPortActive(true);
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"recovery after a failed calculation", [&] { state.recovery.closeCalculationForms(); }},
+        {"unloading of the secondary windows", [&] { shell.windows().unloadAll(); }},
+        {"no port active any more", [&] { shell.setPortActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.setPortActive(true);
+        ASSERT_TRUE(shell.runCommand(CommandId::HauteurALHeure));
+        ASSERT_NE(installed->window(), nullptr);
+        EXPECT_TRUE(installed->window()->isVisible());
+        EXPECT_NE(installed->window()->table(), nullptr);
+        c.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(installed->window() == nullptr || !installed->window()->isVisible());
+        EXPECT_TRUE(state.recalculation.heightTableRecalcNeeded);
+    }
+    static_cast<void>(state.recovery.takePendingError());
+
+    shell.setPortActive(true);
+    ASSERT_TRUE(shell.runCommand(CommandId::HauteurALHeure));
+    HeightTableWindow* window = installed->window();
+    state.language = Language::French;
+    emit shell.languageSwitched(Language::French);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+              QStringLiteral("1 jour et 0 heure"));
+    state.preferences.toolTipsOn = false;
+    emit shell.toolTipsSwitched(false);
+    EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("Command1"))->toolTip().isEmpty());
+    ApplyColourScheme(state.colours, 1.0f);
+    shell.announceColoursChanged();
+    EXPECT_EQ(
+        window->findChild<QListWidget*>(QStringLiteral("List2"))->palette().color(QPalette::Base),
+        toQColor(state.colours[53]));
 }
 
 } // namespace
