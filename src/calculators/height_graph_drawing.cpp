@@ -88,7 +88,9 @@ void HeightGraphDrawing::layOut() {
     // Day bands: band d (d = 1 the start's day) runs from midnight to midnight; f is the start's
     // time of day.
     const double f = (m_inputs.start - 0.5) - std::floor(m_inputs.start - 0.5);
-    for (int d = 0; d <= m_inputs.hours / 24 + 1; ++d) {
+    // Up to the band that holds the end of the table (a 30-hour table from 19:43 ends in a third
+    // band); at most 12 bands.
+    for (int d = 1; d - 1 - f < hoursInDays; ++d) {
         const double left = std::max(0.0, (d - 1 - f) / hoursInDays * kGraphWidth);
         const double right = std::min<double>(kGraphWidth, (d - f) / hoursInDays * kGraphWidth);
         if (right > left) {

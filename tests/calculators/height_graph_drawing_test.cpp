@@ -51,6 +51,7 @@ TEST(HeightGraphDrawingTest, DayBandsChangeColourAtEachMidnight) {
         {0.0, 24, {{1.0, 14}}},
         {6.0, 48, {{0.375, 14}, {0.875, 11}, {1.0, 14}}},
         {12.0, 1, {{1.0, 14}}},
+        {19.75, 30, {{0.142, 14}, {0.942, 11}, {1.0, 14}}}, // ends early on the third day
     };
     for (const Case& c : cases) {
         const HeightGraphDrawing d =
