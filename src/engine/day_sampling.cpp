@@ -30,7 +30,22 @@ double EngineMidnightOfSampleDay(double start, float constituentZone, float disp
     return basicInt(start + (constituentZone - displayZone) / 24.0 + 0.5) - 0.5;
 }
 
-SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start) {
+const DayCoefficients& PreparedDayCache::prepared(const TideInputs& tide, double engineDay) {
+    for (int i = 0; i < m_count; ++i) {
+        if (m_keys[static_cast<std::size_t>(i)] == engineDay) {
+            return m_days[static_cast<std::size_t>(i)];
+        }
+    }
+    const auto slot = static_cast<std::size_t>(m_next);
+    m_days[slot] = PrepareTideDay(tide, engineDay);
+    m_keys[slot] = engineDay;
+    m_next = (m_next + 1) % kSize;
+    m_count = std::min(m_count + 1, kSize);
+    return m_days[slot];
+}
+
+SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start,
+                              PreparedDayCache* cache) {
     SampleDay day;
     if (!isZoneInRange(inputs.tide.constituentZone) || !isZoneInRange(inputs.displayZone) ||
         !std::isfinite(start)) {
@@ -43,8 +58,13 @@ SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start) {
     const double lastDay = basicInt(engineStart + 1.5) + 0.5;
 
     for (double engineDay = firstDay; engineDay <= lastDay; engineDay += 1.0) {
-        const DayMinuteHeights minuteHeights =
-            MinuteHeightsOfDay(PrepareTideDay(inputs.tide, engineDay));
+        DayCoefficients local;
+        if (cache == nullptr) {
+            local = PrepareTideDay(inputs.tide, engineDay);
+        }
+        const DayCoefficients& prepared =
+            cache != nullptr ? cache->prepared(inputs.tide, engineDay) : local;
+        const DayMinuteHeights minuteHeights = MinuteHeightsOfDay(prepared);
         const auto source = static_cast<std::uint8_t>(day.preparedCount);
         day.preparedDays[static_cast<std::size_t>(day.preparedCount)] = engineDay;
         ++day.preparedCount;
@@ -137,7 +157,7 @@ ConstantSampleDays ConstantSampleDay(const DaySamplingInputs& inputs, double sta
 
 Outcome<SampleDayPair> ComputeSampleDay(const DaySamplingInputs& inputs,
                                         const TideEventList& correctedExtremes, double start,
-                                        SamplingUse use) {
+                                        SamplingUse use, PreparedDayCache* cache) {
     SampleDayPair pair;
     if (!inputs.tide.hasHarmonicData) {
         ConstantSampleDays constant = ConstantSampleDay(inputs, start);
@@ -147,7 +167,7 @@ Outcome<SampleDayPair> ComputeSampleDay(const DaySamplingInputs& inputs,
     }
     const bool subordinate = inputs.kind != PortRecordKind::Main;
     if (use == SamplingUse::DailyGraph || !subordinate) {
-        pair.first = SynthesiseSampleDay(inputs, start);
+        pair.first = SynthesiseSampleDay(inputs, start, cache);
     }
     if (subordinate) {
         Outcome<SampleDay> interpolated = InterpolateSampleDay(correctedExtremes, start);
@@ -170,8 +190,9 @@ Outcome<SampleDayPair> ComputeHeightDayValues(const DaySamplingInputs& inputs,
 }
 
 Outcome<SampleDayPair> ComputeSillDayHeights(const DaySamplingInputs& inputs,
-                                             const TideEventList& extremes, double start) {
-    return ComputeSampleDay(inputs, extremes, start, SamplingUse::Calculator);
+                                             const TideEventList& extremes, double start,
+                                             PreparedDayCache* cache) {
+    return ComputeSampleDay(inputs, extremes, start, SamplingUse::Calculator, cache);
 }
 
 Outcome<SampleDayPair> ComputeAnchoringDayDepths(const DaySamplingInputs& inputs,

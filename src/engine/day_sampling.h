@@ -31,7 +31,8 @@
 //     corrected as a high water of coefficient 70: (level + offset/u) x ratio + V70/u, where V70
 //     is the French high-water height correction interpolated at coefficient 70 and u the unit
 //     factor. A main port's corrected level equals its level.
-// - Nothing is kept between calls; nothing allocates.
+// - Nothing is kept between calls (except in a PreparedDayCache the caller owns); nothing
+//   allocates.
 namespace zephrune {
 
 constexpr int kSamplesPerDay = 1441; // minutes 0 .. 1440 of a sample day
@@ -73,9 +74,27 @@ struct SampleDay {
     std::array<std::uint8_t, kSamplesPerDay> sourceDay{};
 };
 
+// The engine days prepared by the last sample days of a run, so that consecutive sample days
+// (a period of several days) prepare each engine day once. Valid for one set of inputs: a run
+// with other inputs takes a new cache. Holds four days; the oldest gives way.
+class PreparedDayCache {
+public:
+    const DayCoefficients& prepared(const TideInputs& tide, double engineDay);
+
+private:
+    static constexpr int kSize = 4;
+    std::array<DayCoefficients, kSize> m_days{};
+    std::array<double, kSize> m_keys{};
+    int m_count = 0;
+    int m_next = 0;
+};
+
 // Branch A from start instant `start`. A zone beyond +-14 h (engine/port_types.h) or a start
 // that is not a number fills nothing (branch None): such inputs are refused where they are read.
-SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start);
+// With a cache, engine days prepared by an earlier call are taken from it; the samples are the
+// same either way.
+SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start,
+                              PreparedDayCache* cache = nullptr);
 
 // Branch B from `start`, on the corrected times (display zone) and corrected heights (display
 // unit) of `extremes`, which are in time order. The list must hold an extreme before S and one at
@@ -112,7 +131,7 @@ struct SampleDayPair {
 // `correctedExtremes` is read only when B runs; its failures are B's.
 Outcome<SampleDayPair> ComputeSampleDay(const DaySamplingInputs& inputs,
                                         const TideEventList& correctedExtremes, double start,
-                                        SamplingUse use);
+                                        SamplingUse use, PreparedDayCache* cache = nullptr);
 
 // The four windows' sample days, by their operation names. Each takes the start instant S of its
 // caller's day loop and the corrected extremes its caller searched (read for a subordinate port
@@ -126,8 +145,10 @@ Outcome<SampleDayPair> ComputeHeightDayValues(const DaySamplingInputs& inputs,
                                               const TideEventList& extremes, double start);
 // - Sill: S is a day of the sill period; the samples go with their instants to the crossing
 //   detector (not those of a port without constants).
+// A period run passes one cache for all its days.
 Outcome<SampleDayPair> ComputeSillDayHeights(const DaySamplingInputs& inputs,
-                                             const TideEventList& extremes, double start);
+                                             const TideEventList& extremes, double start,
+                                             PreparedDayCache* cache = nullptr);
 // - Anchoring: depths, the height plus the charted depth (metres, negative for a drying height)
 //   in the display unit, in both arrays; S carries the time of day of the calculation's start.
 Outcome<SampleDayPair> ComputeAnchoringDayDepths(const DaySamplingInputs& inputs,

@@ -55,7 +55,10 @@ float SumSpecies(const SpeciesNow& species, PredictionMethod method) {
     float height = 0.0f;
     const int count = speciesCountOf(method);
     for (int k = 0; k < count; ++k) {
-        height = static_cast<float>(height + species.amplitude[k] * std::cos(species.phase[k]));
+        // A species without amplitude adds exactly nothing: its cosine is not worth computing.
+        if (species.amplitude[k] != 0.0) {
+            height = static_cast<float>(height + species.amplitude[k] * std::cos(species.phase[k]));
+        }
     }
     return height;
 }

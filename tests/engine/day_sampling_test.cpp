@@ -385,5 +385,22 @@ TEST(DaySampling, AnchoringDepthsAddTheChartedDepth) {
     }
 }
 
+// Consecutive sample days sharing a cache of prepared engine days give the very samples of
+// days computed alone, in each zone arrangement.
+TEST(DaySampling, ACacheOfPreparedDaysChangesNoSample) {
+    for (float displayZone : {0.0f, 1.0f, -1.0f}) {
+        SCOPED_TRACE(displayZone);
+        const DaySamplingInputs inputs = m2Port(0.0f, displayZone);
+        PreparedDayCache cache;
+        for (int d = 0; d < 4; ++d) {
+            const SampleDay alone = SynthesiseSampleDay(inputs, kJune21of2026 + d);
+            const SampleDay cached = SynthesiseSampleDay(inputs, kJune21of2026 + d, &cache);
+            EXPECT_EQ(cached.heights, alone.heights);
+            EXPECT_EQ(cached.instants, alone.instants);
+            EXPECT_EQ(cached.preparedDays, alone.preparedDays);
+        }
+    }
+}
+
 } // namespace
 } // namespace zephrune
