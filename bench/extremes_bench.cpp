@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_ports.h"
 #include "engine/extremes.h"
 #include "engine/secondary_port.h"
 
@@ -10,22 +11,10 @@ using namespace zephrune;
 constexpr double kFirstDisplayDay = 2461041.5; // 2026-01-01 0 h
 constexpr double kLastDisplayDay = 2461405.5;  // 2026-12-31 0 h
 
-// A semidiurnal port with every one of the 116 constituents non-zero, ten of them realistic.
+// The shared extended port, shown in zone +2.
 ExtremesInputs extendedPort() {
     ExtremesInputs inputs;
-    TideInputs& in = inputs.tide;
-    in.method = PredictionMethod::Extended;
-    in.constituentZone = 1.0f;
-    in.tenTable.meanLevel = 430.0f;
-    in.tenTable.amplitudes = {60, 70, 65, 20, 1500, 300, 520, 20, 40, 25};
-    in.tenTable.phases = {300, 80, 330, 290, 100, 80, 140, 200, 210, 250};
-    in.constituents = setFromTenTable(in.tenTable);
-    for (int i = 0; i < kConstituentCount; ++i) {
-        if (in.constituents.pairs[static_cast<std::size_t>(i)].amplitude == 0.0f) {
-            in.constituents.pairs[static_cast<std::size_t>(i)] = {
-                5.0f + static_cast<float>(i % 11), static_cast<float>((47 * i) % 360)};
-        }
-    }
+    inputs.tide = bench::extendedTideInputs();
     inputs.displayZone = 2.0f;
     inputs.heightUnitFactor = 1.0f;
     return inputs;
