@@ -561,5 +561,22 @@ TEST_F(PortDeletion, DisplayZoneAndSillChangeOnlyTheirFields) {
     EXPECT_EQ(read("ListePorts.dat"), before);
 }
 
+// The sill settings of the third port: bytes 221 and 225 of the third record, little-endian
+// singles, and nothing else of the file; a write that fails leaves the file as it was.
+TEST_F(PortDeletion, SillSettingsReplaceOnlyTheirEightBytes) {
+    ASSERT_TRUE(WriteSillSettings(m_ports, 3, "Trois", 2.25f, 0.0f).ok());
+    std::string expected = m_list;
+    // 2.25 = 0x40100000, 0 = 0x00000000 (IEEE 754 single, little-endian).
+    expected.replace(2 * 260 + 221, 8, std::string("\x00\x00\x10\x40\x00\x00\x00\x00", 8));
+    EXPECT_EQ(read("ListePorts.dat").toStdString(), expected);
+
+    const FileReplacer failing = [](const QString& target, const QByteArray&) {
+        return Status::failure(ErrorCode::FileUnwritable, target.toStdString());
+    };
+    EXPECT_EQ(WriteSillSettings(m_ports, 3, "Trois", 1.0f, 1.0f, failing).error(),
+              ErrorCode::FileUnwritable);
+    EXPECT_EQ(read("ListePorts.dat").toStdString(), expected);
+}
+
 } // namespace
 } // namespace zephrune
