@@ -1,0 +1,93 @@
+#include "calculators/sill_report.h"
+
+#include "calculators/daily_graph_drawing.h"
+#include "calculators/picker_support.h"
+#include "engine/calendar.h"
+#include "engine/texts.h"
+
+namespace zephrune {
+
+namespace {
+
+constexpr TextPair kSillOf = {"Seuil de ", "Sill drying height : "};
+constexpr TextPair kNoTide = {"Marnage nul", "No tide"};
+constexpr TextPair kHighWater = {"P.M. : ", "H.W. : "};
+constexpr TextPair kLowWater = {"B.M. : ", "L.W. : "};
+
+const QString kLineFeed = QStringLiteral("\n");
+
+void writeTitle(ExportPieceWriter& out, const SillReportInputs& in) {
+    out.add(in.portName.trimmed() + QStringLiteral(", ") + in.zoneCaption.trimmed() + kLineFeed,
+            PieceSize::Title, true, true);
+    out.add(textIn(kSillOf, in.language), PieceSize::Title, true, false);
+    out.add(sillHeightValueText(in.sillHeightMetres, in.heightUnitFactor, in.language),
+            PieceSize::Title, true, true);
+    out.add(unitText(in.heightUnitFactor) + kLineFeed, PieceSize::Title, true, false);
+}
+
+void writeExtremes(ExportPieceWriter& out, const SillReportInputs& in,
+                   const std::vector<TideEvent>& extremes) {
+    for (const TideEvent& event : extremes) {
+        out.bold(textIn(event.isHigh ? kHighWater : kLowWater, in.language));
+        QString line = QString::fromStdString(FormatTimeText(event.correctedTime, in.language)) +
+                       QStringLiteral(" : ") +
+                       QString::fromStdString(FormatHeightText(event.correctedHeight,
+                                                               in.heightUnitFactor, in.language));
+        if (event.isHigh && event.coefficient != kNoCoefficient) {
+            line += QStringLiteral(" : Coef ") +
+                    QString::fromStdString(FormatCoefficientText(event.coefficient));
+        }
+        out.plain(line + kLineFeed);
+    }
+    out.bold(kLineFeed);
+}
+
+void writeCrossings(ExportPieceWriter& out, const SillReportInputs& in, const SillDayResult& day) {
+    if (day.crossings.empty()) {
+        out.bold(sillStateText(in.style, day.side, in.language) + kLineFeed);
+        return;
+    }
+    for (const SillCrossing& crossing : day.crossings) {
+        out.bold(sillText(in.style, crossing.rising ? SillText::Rising : SillText::Falling,
+                          in.language));
+        out.plain(sillCrossingTimeText(crossing, day.midnight, in.language) + kLineFeed);
+    }
+}
+
+} // namespace
+
+ExportPieces BuildSillReport(const SillReportInputs& in) {
+    ExportPieceWriter out;
+    writeTitle(out, in);
+    if (!in.hasHarmonicData) {
+        out.bold(kLineFeed + textIn(kNoTide, in.language) + kLineFeed);
+        out.bold(kLineFeed + sillStateText(in.style, in.noTideSide, in.language));
+        return out.take();
+    }
+    const bool monthHeadings = static_cast<int>(in.days.size()) >= kSillMonthHeadingDays;
+    int previousMonth = 0;
+    for (const SillReportDay& day : in.days) {
+        const CalendarState date = JulianDayToDate(day.result.midnight);
+        if (monthHeadings && date.DateMonth != previousMonth) {
+            out.add(kLineFeed + monthName(date.DateMonth, in.language) + QLatin1Char(' ') +
+                        QString::number(date.DateYear) + kLineFeed,
+                    PieceSize::Title, true, true);
+        }
+        previousMonth = date.DateMonth;
+        out.add(
+            kLineFeed +
+                QString::fromStdString(
+                    FormatDateTimeText(day.result.midnight, in.displayZone, in.language).dateText) +
+                kLineFeed,
+            PieceSize::Body, true, true);
+        if (in.withExtremes) {
+            writeExtremes(out, in, day.extremes);
+        }
+        if (in.withCrossings) {
+            writeCrossings(out, in, day.result);
+        }
+    }
+    return out.take();
+}
+
+} // namespace zephrune
