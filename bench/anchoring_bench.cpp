@@ -1,0 +1,50 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/anchoring.h"
+
+namespace {
+
+using namespace zephrune;
+
+constexpr double kStart = 2461212.5 + 10.25 / 24.0; // 2026-06-21 10:15 in the display zone
+
+// A port of the extended method with all 116 constituents set (a strong M2, every other
+// constituent small), shown one hour east of its constants' zone.
+DaySamplingInputs extendedPort() {
+    DaySamplingInputs in;
+    in.tide.method = PredictionMethod::Extended;
+    in.tide.constituentZone = 0.0f;
+    in.tide.constituents.z0 = 420.0f;
+    for (std::size_t i = 0; i < in.tide.constituents.pairs.size(); ++i) {
+        in.tide.constituents.pairs[i] = {10.0f + float(i % 7) * 5.0f, float(i * 37 % 360)};
+    }
+    in.tide.constituents.pairs[kTenConstituentPositions[4]] = {2000.0f, 110.0f}; // M2
+    in.tide.constituents.pairs[kTenConstituentPositions[6]] = {700.0f, 150.0f};  // S2
+    in.tide.tenTable = tenTableFromSet(in.tide.constituents);
+    in.displayZone = 1.0f;
+    return in;
+}
+
+// A year at anchor: 366 sample days of 1,441 minutes (about 529,000 samples), each handed to the
+// threshold detector, with the curve points and the least depths.
+void BM_AnchoringYear(benchmark::State& state) {
+    AnchoringInputs inputs;
+    inputs.sampling = extendedPort();
+    inputs.start = kStart;
+    inputs.days = 365;
+    inputs.levels.chartedDepth = 1.0f;
+    inputs.levels.draft = 1.8f;
+    inputs.levels.clearance = 1.0f;
+    inputs.startTideHeight = *TideHeightAtInstant(inputs.sampling, kStart);
+    std::size_t events = 0;
+    for (auto _ : state) {
+        Outcome<AnchoringResult> run = RunAnchoringCalculation(inputs);
+        events = run->events.size();
+        benchmark::DoNotOptimize(run);
+    }
+    state.counters["events"] = double(events);
+    state.SetItemsProcessed(state.iterations() * 366 * kSamplesPerDay);
+}
+BENCHMARK(BM_AnchoringYear)->Unit(benchmark::kMillisecond);
+
+} // namespace
