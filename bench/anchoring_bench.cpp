@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "calculators/anchoring_texts.h"
 #include "engine/anchoring.h"
 
 namespace {
@@ -25,17 +26,21 @@ DaySamplingInputs extendedPort() {
     return in;
 }
 
-// A year at anchor: 366 sample days of 1,441 minutes (about 529,000 samples), each handed to the
-// threshold detector, with the curve points and the least depths.
-void BM_AnchoringYear(benchmark::State& state) {
+// A ship of 1.8 m with 1 m of clearance on a place charted at 1 m, for 365 days.
+AnchoringInputs yearAtAnchor() {
     AnchoringInputs inputs;
     inputs.sampling = extendedPort();
     inputs.start = kStart;
     inputs.days = 365;
-    inputs.levels.chartedDepth = 1.0f;
-    inputs.levels.draft = 1.8f;
-    inputs.levels.clearance = 1.0f;
+    inputs.levels = {1.0f, 1.8f, 1.0f};
     inputs.startTideHeight = *TideHeightAtInstant(inputs.sampling, kStart);
+    return inputs;
+}
+
+// A year at anchor: 366 sample days of 1,441 minutes (about 529,000 samples), each handed to the
+// threshold detector, with the curve points and the least depths.
+void BM_AnchoringYear(benchmark::State& state) {
+    const AnchoringInputs inputs = yearAtAnchor();
     std::size_t events = 0;
     for (auto _ : state) {
         Outcome<AnchoringResult> run = RunAnchoringCalculation(inputs);
@@ -46,5 +51,21 @@ void BM_AnchoringYear(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 366 * kSamplesPerDay);
 }
 BENCHMARK(BM_AnchoringYear)->Unit(benchmark::kMillisecond);
+
+// The same year with what the window shows after it: the result lines and the day-by-day list.
+void BM_AnchoringYearWithList(benchmark::State& state) {
+    const AnchoringInputs inputs = yearAtAnchor();
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        Outcome<AnchoringResult> run = RunAnchoringCalculation(inputs);
+        const AnchoringResultTexts results = anchoringResultTexts(*run, 1.0f, Language::English);
+        const QStringList list = anchoringEventList(*run, Language::English);
+        lines = list.size();
+        benchmark::DoNotOptimize(results);
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_AnchoringYearWithList)->Unit(benchmark::kMillisecond);
 
 } // namespace

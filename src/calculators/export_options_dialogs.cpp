@@ -108,7 +108,7 @@ const std::array<AnchoringBox, 12> kAnchoringBoxes = {{
        "period in the document to export"}}},
     {7,
      {{"Prochaine m&odification du risque de talonnage",
-       "&Next modification of the risk of smelling rhe ground"},
+       "&Next modification of the risk of smelling the ground"},
       {"Cochez cette option pour inclure la prochaine modification du risque de talonnage dans "
        "le document à exporter",
        "Check this option to include the next modification of the risk of smelling the ground "

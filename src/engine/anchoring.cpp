@@ -29,9 +29,10 @@ ExtremesInputs searchInputsOf(const DaySamplingInputs& inputs) {
     return search;
 }
 
-// The corrected high and low waters of engine days first .. last.
-Outcome<TideEventList> correctedExtremes(const DaySamplingInputs& inputs, double first,
-                                         double last) {
+} // namespace
+
+Outcome<TideEventList> FindCorrectedHighLowWaters(const DaySamplingInputs& inputs, double first,
+                                                  double last) {
     Outcome<TideEventList> found = FindHighLowWaters(searchInputsOf(inputs), {first, last});
     if (!found) {
         return found;
@@ -39,8 +40,6 @@ Outcome<TideEventList> correctedExtremes(const DaySamplingInputs& inputs, double
     return ApplySecondaryPortCorrections(std::move(found).value(), inputs.foreign, inputs.french,
                                          inputs.heightUnitFactor);
 }
-
-} // namespace
 
 bool AnchoringStates::of(AnchoringKind kind) const {
     switch (kind) {
@@ -140,8 +139,8 @@ Outcome<float> TideHeightAtInstant(const DaySamplingInputs& inputs, double insta
         const DayCoefficients day = PrepareTideDay(tide, at.calculationJulianDay);
         return TideHeightAtMinute(day, at.minuteOfDay) / 1000.0f;
     }
-    Outcome<TideEventList> found =
-        correctedExtremes(inputs, at.calculationJulianDay - 3.0, at.calculationJulianDay + 3.0);
+    Outcome<TideEventList> found = FindCorrectedHighLowWaters(inputs, at.calculationJulianDay - 3.0,
+                                                              at.calculationJulianDay + 3.0);
     if (!found) {
         return Outcome<float>::failure(found.error(), found.detail());
     }
@@ -190,7 +189,7 @@ Outcome<AnchoringResult> RunAnchoringCalculation(const AnchoringInputs& inputs,
             const double midnight = EngineMidnightOfSampleDay(
                 sampleStart, sampling.tide.constituentZone, sampling.displayZone);
             Outcome<TideEventList> found =
-                correctedExtremes(sampling, midnight - 1.0, midnight + 2.0);
+                FindCorrectedHighLowWaters(sampling, midnight - 1.0, midnight + 2.0);
             if (!found) {
                 return Outcome<AnchoringResult>::failure(found.error(), found.detail());
             }

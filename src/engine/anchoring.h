@@ -128,6 +128,12 @@ LeastInitialDepths ComputeAnchoringLevels(float initialDepth, float minDepth,
 // holds a 29 February) and 365 otherwise, so the longest period is one calendar year.
 int AnchoringPeriodDays(double start, int requested);
 
+// The high and low waters of engine days `first` .. `last` with the corrections of a subordinate
+// port applied (a main port's corrected values are its own), times of the display zone, heights in
+// the display unit. Failures of the search are passed on.
+Outcome<TideEventList> FindCorrectedHighLowWaters(const DaySamplingInputs& inputs, double first,
+                                                  double last);
+
 // The height of the tide at one instant (display-zone Julian day), metres:
 // - a main port: the per-minute synthesis of the engine day holding the instant, at the
 //   fractional minute of the instant;

@@ -1,0 +1,345 @@
+#include "calculators/anchoring_report.h"
+
+#include "calculators/anchoring_texts.h"
+#include "calculators/daily_graph_drawing.h"
+#include "calculators/daily_tide_list.h"
+#include "calculators/picker_support.h"
+#include "engine/calendar.h"
+#include "engine/extremes.h"
+#include "engine/numeric.h"
+#include "engine/texts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+// Leader texts of the calendar, by event code.
+constexpr std::array<TextPair, 6> kCalendarLeaders = {{
+    {"Pied de pilote couvert à ", "Sufficient water clearance from "},
+    {"Risque de talonnage à ", "Risk of smelling the ground from "},
+    {"Echouage à ", "Grounding at "},
+    {"Navire à flot à ", "The ship is afloat from "},
+    {"Fonds découverts à ", "The ship is high and dry from "},
+    {"Fonds recouverts à ", "The ground is awash from "},
+}};
+
+// The summary's change texts by event code, its joiners by kind, and the whole-period sentences
+// by kind, above its level then at or below it.
+constexpr std::array<TextPair, 6> kSummaryChanges = {{
+    {"Fin du risque de talonnage", "Sufficient water clearance"},
+    {"Risque de talonnage", "Risk of smelling the ground"},
+    {"Echouage", "The ship will be aground"},
+    {"Le navire sera à flot", "The ship will be afloat"},
+    {"Les fonds assèchent", "Ground dries"},
+    {"Les fonds seront recouverts", "Ground is awash"},
+}};
+constexpr std::array<TextPair, 3> kSummaryJoiners = {{
+    {" à partir du ", " from "},
+    {" le ", " on "},
+    {" à partir du ", " from "},
+}};
+constexpr std::array<std::array<TextPair, 2>, 3> kSummaryWholePeriod = {{
+    {{{"Aucun risque de talonnage durant toute la période de calcul.",
+       "Sufficient water clearance throughout the calculation period."},
+      {"Risque de talonnage durant toute la période de calcul.",
+       "Permanent risk of smelling the ground throughout the calculation period."}}},
+    {{{"Le navire sera à flot durant toute la période de calcul.",
+       "The ship is afloat throughout the calculation period."},
+      {"Le navire sera échoué durant toute la période de calcul.",
+       "The ship is aground throughout the calculation period."}}},
+    {{{"Les fonds seront recouverts durant toute la période de calcul.",
+       "The ground is awash throughout the calculation period."},
+      {"Les fonds assèchent durant toute la période de calcul.",
+       "The ground is dry throughout the calculation period."}}},
+}};
+
+// The summary's options 7 to 11: heading lines.
+constexpr std::array<TextPair, 5> kSummaryHeadings = {{
+    {"Profondeur minimale pour la période de calcul : ",
+     "Minimum depth throughout the calculation period : "},
+    {"Profondeur maximale pour la période de calcul : ",
+     "Maximum depth throughout the calculation period : "},
+    {"Risque de talonnage : ", "Risk of smelling the ground : "},
+    {"Echouage : ", "Grounding : "},
+    {"Assèchement des fonds : ", "High and dry : "},
+}};
+
+constexpr std::array<TextPair, 3> kLeastCaptions = {{
+    {"Pour ne pas talonner : ", "To avoid any risk of smelling the ground : "},
+    {"Pour ne pas échouer : ", "To avoid any risk of grounding : "},
+    {"Pour ne pas assécher : ", "To avoid any risk of being high and dry : "},
+}};
+
+class ReportWriter {
+public:
+    ReportWriter(const AnchoringReportInputs& inputs, const AnchoringResult& result)
+        : m_in(inputs), m_result(result), m_french(inputs.language == Language::French) {}
+
+    ExportPieces take() { return std::move(m_pieces); }
+
+    void add(QString text, PieceSize size, bool bold, bool underline = false) {
+        m_pieces.push_back({std::move(text), size, bold, underline});
+    }
+    void title(QString text) { add(std::move(text), PieceSize::Title, true); }
+    void label(QString text) { add(std::move(text), PieceSize::Body, true); }
+    void value(QString text) { add(std::move(text), PieceSize::Body, false); }
+
+    QString tr(const TextPair& pair) const { return textIn(pair, m_in.language); }
+    QString length(float metres) const {
+        return anchoringReportLength(metres, m_in.heightUnitFactor);
+    }
+    QString date(double instant) const {
+        return QString::fromStdString(FormatDateTimeText(instant, 0.0f, m_in.language).dateText);
+    }
+    QString time(double instant) const {
+        return QString::fromStdString(FormatTimeText(instant, m_in.language));
+    }
+    QString dateTime(double instant) const {
+        return QString::fromStdString(
+            FormatDateTimeText(instant, m_in.displayZone, m_in.language).dateTimeText);
+    }
+
+    void header() {
+        add(m_in.portName + QStringLiteral("\n\n"), PieceSize::Title, true, true);
+        title(tr({"Période de calcul :\n", "Calculation Period :\n"}));
+        label(tr({"Du ", "From "}));
+        value(dateTime(m_result.start) + QLatin1Char('\n'));
+        label(tr({"Au ", "To "}));
+        value(dateTime(m_result.end + 1.0) + QLatin1Char('\n'));
+        title(tr({"\nConditions initiales :\n", "\nInitial Conditions :\n"}));
+        label(tr({"Profondeur : ", "Depth : "}));
+        value(length(m_result.initialDepth) + QLatin1Char('\n'));
+        label(tr({"Sonde : ", "Charted Depth : "}));
+        const float charted = m_result.levels.chartedDepth;
+        if (m_in.asRichText) {
+            add(length(charted) + QLatin1Char('\n'), PieceSize::Body, false, charted < 0.0f);
+        } else {
+            value((charted >= 0.0f ? QStringLiteral("+") : QStringLiteral("-")) + length(charted) +
+                  QLatin1Char('\n'));
+        }
+        label(tr({"Tirant d'eau : ", "Draft : "}));
+        value(length(m_result.levels.draft) + QLatin1Char('\n'));
+        label(tr({"Pied de pilote : ", "Minimum Underwater Clearance : "}));
+        value(length(m_result.levels.clearance) + QStringLiteral("\n\n"));
+    }
+
+    void leastInitialDepths() {
+        const AnchoringReportOptions& o = m_in.options;
+        if (!o[4] && !o[5] && !o[6]) {
+            return;
+        }
+        title(tr({"Profondeur initiale minimale : \n", "Minimum Initial Depth : \n"}));
+        const std::array<float, 3> least = {m_result.leastInitialDepths.clearance,
+                                            m_result.leastInitialDepths.afloat,
+                                            m_result.leastInitialDepths.covered};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (o[4 + i]) {
+                label(tr(kLeastCaptions[i]));
+                value(length(least[i]) + QLatin1Char('\n'));
+            }
+        }
+        title(QStringLiteral("\n"));
+    }
+
+    QString extremeLine(float depth, double instant) const {
+        const bool atStart = instant == m_result.start;
+        QString line =
+            m_french ? QStringLiteral("Le ") + date(instant) + QStringLiteral(" à ") + time(instant)
+                     : QStringLiteral("On ") + date(instant) + QLatin1Char(' ') + time(instant);
+        if (depth > 0.0f) {
+            line += atStart ? tr({", la profondeur vraie est de ", ", The true depth is "})
+                            : tr({", la profondeur vraie sera de ", ", The true depth will be "});
+        } else {
+            line += atStart ? tr({", les fonds découvrent de ", ", ground dries "})
+                            : tr({", les fonds découvriront de ", ", ground will dry "});
+        }
+        return line + length(depth) + QLatin1Char('\n');
+    }
+
+    QString firstChangeLine(std::size_t kind) const {
+        const auto found = std::find_if(
+            m_result.events.begin(), m_result.events.end(), [kind](const AnchoringEvent& e) {
+                return static_cast<std::size_t>(anchoringKindOf(e.code)) == kind;
+            });
+        if (found == m_result.events.end()) {
+            const bool above = m_result.startStates.of(static_cast<AnchoringKind>(kind));
+            return tr(kSummaryWholePeriod[kind][above ? 0 : 1]) + QLatin1Char('\n');
+        }
+        return tr(kSummaryChanges[static_cast<std::size_t>(found->code)]) +
+               tr(kSummaryJoiners[kind]) + date(found->time) +
+               (m_french ? QStringLiteral(" à ") : QStringLiteral(" ")) + time(found->time) +
+               QStringLiteral(".\n");
+    }
+
+    void summary() {
+        const AnchoringReportOptions& o = m_in.options;
+        if (std::none_of(o.begin() + 7, o.end(), [](bool ticked) { return ticked; })) {
+            return;
+        }
+        title(tr({"Synthèse des calculs : \n", "Summary of calculations : \n"}));
+        for (std::size_t option = 7; option <= 11; ++option) {
+            if (!o[option]) {
+                continue;
+            }
+            label(tr(kSummaryHeadings[option - 7]) + QLatin1Char('\n'));
+            if (option == 7) {
+                value(extremeLine(m_result.minDepth, m_result.minDepthTime));
+            } else if (option == 8) {
+                value(extremeLine(m_result.maxDepth, m_result.maxDepthTime));
+            } else {
+                value(firstChangeLine(option - 9));
+            }
+        }
+        title(QStringLiteral("\n"));
+    }
+
+    void calendar(const AnchoringDayExtremes& dayExtremes,
+                  const AnchoringReportProgress& progress) {
+        const AnchoringReportOptions& o = m_in.options;
+        if (!o[0] && !o[1] && !o[2] && !o[3]) {
+            return;
+        }
+        const bool longPeriod = m_result.days >= 6;
+        const double start = m_result.start;
+        const double end = m_result.end;
+        const double periodEnd = end + 1.0;
+        const double lastDay = std::floor(end - 0.5) + 1.5;
+        std::array<QString, 3> standing;
+        for (std::size_t kind = 0; kind < 3; ++kind) {
+            standing[kind] = anchoringStandingText(
+                static_cast<AnchoringKind>(kind),
+                m_result.startStates.of(static_cast<AnchoringKind>(kind)), m_in.language);
+        }
+        const std::vector<AnchoringEvent>& events = m_result.events;
+        std::size_t k = 0;
+        int savedMonth = 0;
+        for (double day = midnightOf(start); day <= lastDay; day += 1.0) {
+            if (longPeriod) {
+                const CalendarState date = JulianDayToDate(day);
+                if (date.DateMonth != savedMonth) {
+                    savedMonth = date.DateMonth;
+                    title(monthName(date.DateMonth, m_in.language) + QLatin1Char(' ') +
+                          QString::number(date.DateYear) + QStringLiteral("\n\n"));
+                }
+            }
+            add(this->date(day) + QStringLiteral("\n\n"), PieceSize::Body, true, true);
+            if (o[0]) {
+                tideTable(dayExtremes, day);
+            }
+            std::array<bool, 3> marked{};
+            for (std::size_t i = k;
+                 i < events.size() && events[i].time <= day + 1.0 && events[i].time <= periodEnd;
+                 ++i) {
+                marked[static_cast<std::size_t>(anchoringKindOf(events[i].code))] = true;
+            }
+            bool standingWritten = false;
+            for (std::size_t kind = 0; kind < 3; ++kind) {
+                if (!marked[kind] && o[1 + kind]) {
+                    label(standing[kind] + QLatin1Char('\n'));
+                    standingWritten = true;
+                }
+            }
+            if (standingWritten) {
+                label(QStringLiteral("\n"));
+            }
+            bool eventMet = false;
+            for (; k < events.size() && events[k].time <= day + 1.0; ++k) {
+                eventMet = true;
+                const auto code = static_cast<std::size_t>(events[k].code);
+                const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));
+                standing[kind] = anchoringStandingText(static_cast<AnchoringKind>(kind),
+                                                       code == 0 || code % 2 == 1, m_in.language);
+                if (o[1 + kind]) {
+                    label(tr(kCalendarLeaders[code]));
+                    value(time(events[k].time) + QLatin1Char('\n'));
+                }
+            }
+            if (eventMet) {
+                label(QStringLiteral("\n"));
+            }
+            if (progress) {
+                progress(std::clamp((day - start + 1.0) / (end - start + 1.0), 0.0, 1.0));
+            }
+        }
+    }
+
+    void tideTable(const AnchoringDayExtremes& dayExtremes, double day) {
+        if (dayExtremes) {
+            const Outcome<TideEventList> extremes = dayExtremes(day);
+            if (extremes) {
+                for (const TideEvent& e : *extremes) {
+                    if (e.correctedTime > day + 1.0) {
+                        break;
+                    }
+                    if (e.correctedTime < day) {
+                        continue;
+                    }
+                    label(e.isHigh ? tr({"P.M. : ", "H.W. : "}) : tr({"B.M. : ", "L.W. : "}));
+                    QString line = time(e.correctedTime) + QStringLiteral(" : ") +
+                                   QString::fromStdString(FormatHeightText(
+                                       e.correctedHeight, m_in.heightUnitFactor, m_in.language));
+                    if (e.isHigh && e.coefficient != kNoCoefficient) {
+                        line += QStringLiteral(" : Coef ") +
+                                QString::fromStdString(FormatCoefficientText(e.coefficient));
+                    }
+                    value(line + QLatin1Char('\n'));
+                }
+            }
+        }
+        label(QStringLiteral("\n"));
+    }
+
+    void standingTexts() {
+        for (std::size_t kind = 0; kind < 3; ++kind) {
+            label(anchoringStandingText(static_cast<AnchoringKind>(kind),
+                                        m_result.startStates.of(static_cast<AnchoringKind>(kind)),
+                                        m_in.language) +
+                  QLatin1Char('\n'));
+        }
+    }
+
+private:
+    const AnchoringReportInputs& m_in;
+    const AnchoringResult& m_result;
+    bool m_french;
+    ExportPieces m_pieces;
+};
+
+} // namespace
+
+QString anchoringReportLength(float metres, float unit) {
+    const long n = static_cast<long>(roundHalfEven(double(std::fabs(metres) / unit) * 100.0));
+    return QString::number(n / 100) + QLatin1Char('.') +
+           QString::number(n % 100).rightJustified(2, QLatin1Char('0')) + unitText(unit);
+}
+
+bool anchoringReportShowsProgress(int days, const AnchoringReportOptions& options) {
+    return days >= 6 && (options[0] || options[1] || options[2] || options[3]);
+}
+
+ExportPieces BuildAnchoringReport(const AnchoringReportInputs& inputs,
+                                  const AnchoringResult& result,
+                                  const AnchoringDayExtremes& dayExtremes,
+                                  const AnchoringReportProgress& progress) {
+    ReportWriter writer(inputs, result);
+    writer.header();
+    if (!inputs.hasHarmonicData) {
+        writer.standingTexts();
+        return writer.take();
+    }
+    writer.leastInitialDepths();
+    writer.summary();
+    writer.calendar(dayExtremes, progress);
+    return writer.take();
+}
+
+Outcome<TideEventList> anchoringDayExtremes(const DaySamplingInputs& inputs, double midnight) {
+    const SearchDays days =
+        SearchDaysForPeriod(midnight, midnight, inputs.tide.constituentZone, inputs.displayZone);
+    return FindCorrectedHighLowWaters(inputs, days.first, days.last);
+}
+
+} // namespace zephrune

@@ -1,0 +1,375 @@
+#include "calculators/anchoring_texts.h"
+
+#include "calculators/daily_graph_drawing.h"
+#include "calculators/daily_tide_list.h"
+#include "calculators/picker_support.h"
+#include "engine/numeric.h"
+#include "engine/texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace zephrune {
+
+namespace {
+
+// Integer part as the program takes it: the largest integer not above the value.
+int intOf(double value) {
+    return static_cast<int>(std::floor(value));
+}
+
+int roundedInt(double value) {
+    return static_cast<int>(roundHalfEven(value));
+}
+
+// Width of the integer part of a list's items, in digits.
+int listWidth(AnchoringList list, float unit) {
+    switch (list) {
+    case AnchoringList::ChartedDepth:
+        return 3;
+    case AnchoringList::InitialDepth:
+        return unit == 0.3048f ? 4 : 3;
+    case AnchoringList::DraftOrClearance:
+        return 2;
+    }
+    return 3;
+}
+
+QString dateTextOf(double instant, Language language) {
+    return QString::fromStdString(FormatDateTimeText(instant, 0.0f, language).dateText);
+}
+
+QString timeTextOf(double instant, Language language) {
+    return QString::fromStdString(FormatTimeText(instant, language));
+}
+
+// Standing texts by kind, above (state 1) then at or below (state 0).
+constexpr std::array<std::array<TextPair, 2>, 3> kStandingTexts = {{
+    {{{"Pas de risque de talonnage", "Sufficient water clearance"},
+      {"Risque de talonnage permanent", "Permanent risk of smelling the ground"}}},
+    {{{"Navire toujours à flot", "The ship is always afloat"},
+      {"Navire toujours échoué", "The ship is always aground"}}},
+    {{{"Fonds toujours recouverts", "The ground is always awash"},
+      {"Fonds toujours découverts", "The ground is always dry"}}},
+}};
+
+// Leader texts of the event list, by event code.
+constexpr std::array<TextPair, 6> kListLeaders = {{
+    {"Pied de pilote couvert à.......", "Sufficient water clearance from ....."},
+    {"Risque de talonnage à.........", "Risk of smelling the ground from....."},
+    {"Echouage à.........................", "Grounding at .................................."},
+    {"Navire à flot à......................", "The ship is afloat at........................"},
+    {"Fonds découverts à............", "The ground dries at ......................."},
+    {"Fonds recouverts à.............", "The ground is awash from.............."},
+}};
+
+// First-change captions by event code, joiners by kind, whole-period sentences by kind and state.
+constexpr std::array<TextPair, 6> kChangeCaptions = {{
+    {"Fin du risque de talonnage", "End of the risk of smelling the ground"},
+    {"Risque de talonnage", "Risk of smelling the ground"},
+    {"Le navire sera échoué", "The ship will be aground"},
+    {"le navire sera à flot", "The ship will be afloat"},
+    {"Les fonds assèchent", "The ground dries on"},
+    {"Les fonds sont recouverts", "The ground is awash on"},
+}};
+constexpr std::array<TextPair, 3> kChangeJoiners = {{
+    {" à partir du ", " from "},
+    {" le ", " on "},
+    {" le ", " "},
+}};
+constexpr std::array<std::array<TextPair, 2>, 3> kWholePeriod = {{
+    {{{"Aucun risque de talonnage durant toute la période de calcul",
+       "The ship never smells the ground throughout the period of calculation"},
+      {"Risque de talonnage durant toute la période de calcul",
+       "The ship smells the ground throughout the period of calculation"}}},
+    {{{"Le navire est à flot durant toute la période de calcul",
+       "The ship is afloat throughout the period of calculation"},
+      {"Le navire est échoué durant toute la période de calcul",
+       "The ship is aground throughout the period of calculation"}}},
+    {{{"Les fonds sont recouverts durant toute la période de calcul",
+       "The ground is awash throughout the period of calculation"},
+      {"Les fonds assèchent durant toute la période de calcul",
+       "The ground is dry throughout the period of calculation"}}},
+}};
+
+// The line of the greatest or least depth.
+AnchoringResultLine extremeLine(float depth, double instant, double start, float unit, bool least,
+                                Language language) {
+    const bool french = language == Language::French;
+    AnchoringResultLine line;
+    line.first = french ? QStringLiteral("Le ") + dateTextOf(instant, language) +
+                              QStringLiteral(" à ") + timeTextOf(instant, language)
+                        : QStringLiteral("On ") + dateTextOf(instant, language) +
+                              QStringLiteral(" ") + timeTextOf(instant, language);
+    const bool atStart = instant == start;
+    if (depth <= 0.0f) {
+        if (french) {
+            line.first += atStart ? QStringLiteral(" les fonds découvrent de ")
+                                  : QStringLiteral(" les fonds découvriront de ");
+        } else if (atStart) {
+            line.first +=
+                least ? QStringLiteral(" ground dries ") : QStringLiteral(" the ground dries ");
+        } else {
+            line.first += QStringLiteral(" the ground will dry ");
+        }
+        line.secondUnderlined = true;
+    } else if (french) {
+        line.first += atStart ? QStringLiteral(" la profondeur vraie est de ")
+                              : QStringLiteral(" la profondeur vraie sera de ");
+    } else {
+        line.first += atStart ? QStringLiteral(" the true depth is ")
+                              : QStringLiteral(" the true depth will be ");
+    }
+    // Single precision, as the value is stored: 0.35 m gives 35 hundredths.
+    const long n = static_cast<long>(std::floor(100.0f * std::fabs(depth / unit)));
+    line.second = hundredthsText(n) + unitText(unit);
+    return line;
+}
+
+} // namespace
+
+AnchoringListRange anchoringListRange(AnchoringList list, float unit, float initialDepthTop) {
+    AnchoringListRange range;
+    switch (list) {
+    case AnchoringList::ChartedDepth:
+        range.first = 100 * intOf(-10.0 / unit);
+        range.last = 100 * intOf(100.0 / unit);
+        break;
+    case AnchoringList::InitialDepth:
+        range.first = 0;
+        range.last = 100 * roundedInt(initialDepthTop);
+        break;
+    case AnchoringList::DraftOrClearance: {
+        const int top = roundedInt(1000.0 / unit);
+        range.first = 0;
+        range.last = top - top % 5;
+        break;
+    }
+    }
+    return range;
+}
+
+float initialDepthListTop(float unit, float tideMaxHeight) {
+    return 100.0f / unit + tideMaxHeight + 1.0f;
+}
+
+QString hundredthsText(long n) {
+    QString digits = QString::number(std::labs(n)).rightJustified(3, QLatin1Char('0'));
+    digits.insert(digits.size() - 2, QLatin1Char('.'));
+    return digits;
+}
+
+QString hundredthsColumnText(long n) {
+    const QString digits = hundredthsText(n);
+    const int integerDigits = static_cast<int>(digits.size()) - 3;
+    return QString(2 * std::max(0, 3 - integerDigits), QLatin1Char(' ')) + digits;
+}
+
+QString anchoringItemText(AnchoringList list, int hundredths, float unit) {
+    const QString digits = hundredthsText(hundredths);
+    const int integerDigits = static_cast<int>(digits.size()) - 3;
+    const int width = listWidth(list, unit);
+    QString text = QString(2 * std::max(0, width - integerDigits), QLatin1Char(' ')) + digits +
+                   QLatin1Char(' ') + unitText(unit);
+    if (list == AnchoringList::DraftOrClearance) {
+        return QStringLiteral("    ") + text;
+    }
+    return (hundredths >= 0 ? QStringLiteral("+") : QStringLiteral(" -")) + text;
+}
+
+QStringList anchoringListItems(AnchoringList list, float unit, float initialDepthTop) {
+    const AnchoringListRange range = anchoringListRange(list, unit, initialDepthTop);
+    QStringList items;
+    items.reserve(range.count());
+    for (int v = range.first; v <= range.last; v += 5) {
+        items << anchoringItemText(list, v, unit);
+    }
+    return items;
+}
+
+float anchoringItemValue(AnchoringList list, int index, float unit, float initialDepthTop) {
+    const AnchoringListRange range = anchoringListRange(list, unit, initialDepthTop);
+    return static_cast<float>((range.first / 100.0 + index / 20.0) * unit);
+}
+
+int anchoringItemIndex(AnchoringList list, float metres, float unit, float initialDepthTop) {
+    const AnchoringListRange range = anchoringListRange(list, unit, initialDepthTop);
+    const double first = range.first / 100.0 * unit;
+    switch (list) {
+    case AnchoringList::ChartedDepth:
+        return roundedInt((metres - first) / unit * 20.0);
+    case AnchoringList::InitialDepth:
+        return roundedInt(std::max(0.0, double(metres) - first) / unit * 20.0);
+    case AnchoringList::DraftOrClearance:
+        return std::clamp(roundedInt(metres / unit * 20.0), 0, range.count() - 1);
+    }
+    return 0;
+}
+
+ChartedDepthCheck checkChartedDepth(float metres, float unit) {
+    const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, unit);
+    const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit);
+    if (index >= range.count()) {
+        return {anchoringItemValue(AnchoringList::ChartedDepth, range.count() - 1, unit), true};
+    }
+    if (index <= -1) {
+        return {anchoringItemValue(AnchoringList::ChartedDepth, 0, unit), true};
+    }
+    return {metres, false};
+}
+
+QString chartedDepthRangeMessage(float unit, Language language) {
+    const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, unit);
+    const QString suffix = unitText(unit);
+    const auto bare = [&](int v) {
+        QString text = anchoringItemText(AnchoringList::ChartedDepth, v, unit);
+        text.chop(suffix.size());
+        return text.trimmed();
+    };
+    const bool french = language == Language::French;
+    QString word;
+    if (unit == 1.0f) {
+        word = french ? QStringLiteral("mètres") : QStringLiteral("meters");
+    } else if (unit == 0.3048f) {
+        word = french ? QStringLiteral("pieds") : QStringLiteral("feet");
+    } else if (unit == 1.8288f) {
+        word = french ? QStringLiteral("brasses") : QStringLiteral("fathoms");
+    }
+    if (french) {
+        return QStringLiteral("Ce logiciel ne peut calculer l'évolution de la profondeur que pour "
+                              "des sondes comprises entre ") +
+               bare(range.first) + QStringLiteral(" et ") + bare(range.last) + QLatin1Char(' ') +
+               word +
+               QStringLiteral(".\n\nLa profondeur sera donc arbitrairement fixée pour satisfaire "
+                              "cette condition.");
+    }
+    return QStringLiteral("This software can predict the true depth only when the charted depth "
+                          "is between ") +
+           bare(range.first) + QStringLiteral(" and ") + bare(range.last) + QLatin1Char(' ') +
+           word +
+           QStringLiteral(".\n\nThe depth will be arbitrarily set to meet this requirement.");
+}
+
+QString anchoringDepthText(float tideHeight, float chartedDepth, float unit) {
+    const long n =
+        std::max(0L, static_cast<long>(std::floor(100.0f * ((tideHeight + chartedDepth) / unit))));
+    return hundredthsText(n) + unitText(unit);
+}
+
+QString anchoringWindowTitle(Language language) {
+    return language == Language::French
+               ? QStringLiteral(" Zephrune 7.00 : Problème de mouillage et d'échouage.")
+               : QStringLiteral(" Zephrune 7.00 : Anchoring and Beaching.");
+}
+
+QString anchoringDepthTitle(const QString& depthText, bool minimised, Language language) {
+    if (minimised) {
+        return QLatin1Char(' ') + depthText;
+    }
+    return anchoringWindowTitle(language) +
+           (language == Language::French ? QStringLiteral(" Profondeur actuelle : ")
+                                         : QStringLiteral(" Current depth : ")) +
+           depthText;
+}
+
+QString anchoringDurationText(int days, Language language) {
+    const bool one = days == 1;
+    if (language == Language::French) {
+        return QString::number(days) + (one ? QStringLiteral(" jour") : QStringLiteral(" jours"));
+    }
+    return QString::number(days) + (one ? QStringLiteral(" day") : QStringLiteral(" days"));
+}
+
+QString anchoringStandingText(AnchoringKind kind, bool above, Language language) {
+    return textIn(kStandingTexts[static_cast<std::size_t>(kind)][above ? 0 : 1], language);
+}
+
+AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float unit,
+                                          Language language) {
+    AnchoringResultTexts texts;
+    texts.maximum =
+        extremeLine(result.maxDepth, result.maxDepthTime, result.start, unit, false, language);
+    texts.minimum =
+        extremeLine(result.minDepth, result.minDepthTime, result.start, unit, true, language);
+    const std::array<float, 3> least = {result.leastInitialDepths.clearance,
+                                        result.leastInitialDepths.afloat,
+                                        result.leastInitialDepths.covered};
+    for (std::size_t i = 0; i < least.size(); ++i) {
+        const long n = static_cast<long>(roundHalfEven(100.0 * double(least[i] / unit)));
+        texts.leastInitialDepths[i] = QLatin1Char(' ') + hundredthsColumnText(n) + unitText(unit);
+    }
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        AnchoringResultLine& line = texts.firstChange[kind];
+        const auto found = std::find_if(result.events.begin(), result.events.end(),
+                                        [kind](const AnchoringEvent& e) {
+                                            return std::size_t(anchoringKindOf(e.code)) == kind;
+                                        });
+        if (found != result.events.end()) {
+            line.first = textIn(kChangeCaptions[static_cast<std::size_t>(found->code)], language);
+            const bool french = language == Language::French;
+            line.second = textIn(kChangeJoiners[kind], language) +
+                          dateTextOf(found->time, language) +
+                          (french ? QStringLiteral(" à ") : QStringLiteral(" ")) +
+                          timeTextOf(found->time, language);
+            continue;
+        }
+        const bool above = result.startStates.of(static_cast<AnchoringKind>(kind));
+        line.first = textIn(kWholePeriod[kind][above ? 0 : 1], language);
+        line.settled = above;
+    }
+    return texts;
+}
+
+QString anchoringDayHeading(double midnight, Language language) {
+    return dateTextOf(midnight, language).toUpper();
+}
+
+QStringList anchoringEventList(const AnchoringResult& result, Language language) {
+    QStringList lines;
+    std::array<QString, 3> standing;
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        standing[kind] = anchoringStandingText(
+            static_cast<AnchoringKind>(kind),
+            result.startStates.of(static_cast<AnchoringKind>(kind)), language);
+    }
+    const std::vector<AnchoringEvent>& events = result.events;
+    const double periodEnd = result.end + 1.0;
+    const double lastDay = std::floor(result.end + 0.5) + 0.5;
+    std::size_t k = 0;
+    for (double day = midnightOf(result.start); day <= lastDay; day += 1.0) {
+        if (!lines.isEmpty()) {
+            lines << QString();
+        }
+        lines << anchoringDayHeading(day, language);
+        std::array<bool, 3> marked{};
+        for (std::size_t i = k;
+             i < events.size() && events[i].time <= day + 1.0 && events[i].time <= periodEnd; ++i) {
+            marked[static_cast<std::size_t>(anchoringKindOf(events[i].code))] = true;
+        }
+        int markedCount = 0;
+        for (std::size_t kind = 0; kind < 3; ++kind) {
+            if (marked[kind]) {
+                ++markedCount;
+            } else {
+                lines << standing[kind];
+            }
+        }
+        if (markedCount > 0 && markedCount < 3) {
+            lines << QString();
+        }
+        for (; k < events.size() && events[k].time <= day + 1.0; ++k) {
+            if (events[k].time > periodEnd) {
+                return lines;
+            }
+            const auto code = static_cast<std::size_t>(events[k].code);
+            const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));
+            standing[kind] = anchoringStandingText(static_cast<AnchoringKind>(kind),
+                                                   code == 0 || code % 2 == 1, language);
+            lines << textIn(kListLeaders[code], language) + timeTextOf(events[k].time, language);
+        }
+    }
+    return lines;
+}
+
+} // namespace zephrune

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/anchoring.h"
+#include "engine/language.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The texts of the anchoring calculator: the items of its four lists, the depth in its title, the
+// result lines and the day-by-day event list. No widgets: the window shows what these give.
+//
+// Lengths are metres unless said otherwise; u is the display unit's factor, exactly one of 1
+// (" m"), 0.3048 (" ft") and 1.8288 (" fath"). Instants are Julian days on the display zone's
+// clock; every date and time text is that of the display zone.
+namespace zephrune {
+
+// The lists. Draft and clearance share one list.
+enum class AnchoringList { ChartedDepth, InitialDepth, DraftOrClearance };
+
+// The values of a list in hundredths of the display unit, by steps of 5 (1/20 unit):
+// - charted depth: from 100 a to 100 Int(100/u), a = Int(-10/u): -10 .. 100 m (2,201 items),
+//   -33 .. 328 ft (7,221), -6 .. 54 fath (1,201);
+// - initial depth: from 0 to 100 x (initialDepthTop rounded, half to even);
+// - draft and clearance: from 0 while at most 1000/u rounded: 0 .. 10 m (201), 0 .. 32.80 ft
+//   (657), 0 .. 5.45 fath (110).
+struct AnchoringListRange {
+    int first = 0; // hundredths
+    int last = 0;  // hundredths
+    int count() const { return (last - first) / 5 + 1; }
+};
+AnchoringListRange anchoringListRange(AnchoringList list, float unit, float initialDepthTop = 0.0f);
+
+// The highest value of the initial-depth list, display units: 100/u + tideMaxHeight + 1.
+float initialDepthListTop(float unit, float tideMaxHeight);
+
+// The text of the item of `hundredths`: the digits with a point before the last two, two blanks
+// for each integer digit fewer than the list's width (3; 4 for the initial depth in feet; 2 for
+// draft and clearance), a blank and the unit text; the depths get "+" (>= 0) or " -" in front,
+// draft and clearance four blanks. "+    0.00  m", " -  10.00  m", "+      0.00  ft",
+// "    10.00  m".
+QString anchoringItemText(AnchoringList list, int hundredths, float unit);
+QStringList anchoringListItems(AnchoringList list, float unit, float initialDepthTop = 0.0f);
+
+// The value of item `index` in metres: (first/100 + index/20) x u.
+float anchoringItemValue(AnchoringList list, int index, float unit, float initialDepthTop = 0.0f);
+
+// The item that shows a value (metres), rounded half to even: for the charted depth it may lie
+// outside the list (see checkChartedDepth); a negative initial depth shows item 0; draft and
+// clearance stop at the last item.
+int anchoringItemIndex(AnchoringList list, float metres, float unit, float initialDepthTop = 0.0f);
+
+// A charted depth brought into the list's range: the first or last item's value when its index
+// would lie outside the list.
+struct ChartedDepthCheck {
+    float metres = 0.0f;
+    bool clamped = false;
+};
+ChartedDepthCheck checkChartedDepth(float metres, float unit);
+
+// The message that goes with a clamped charted depth, naming the first and last items of the list
+// ("-  10.00" and "+100.00") and the unit word.
+QString chartedDepthRangeMessage(float unit, Language language);
+
+// The depth of the title: n = Int(100 (tideHeight + chartedDepth) / u), 0 when negative, with a
+// point before the last two digits and the unit text: "3.45 m", "0.00 m".
+QString anchoringDepthText(float tideHeight, float chartedDepth, float unit);
+
+// The window title: the plain title, the title with the current depth, or (minimised) a blank and
+// the depth alone, so the task bar shows it.
+QString anchoringWindowTitle(Language language);
+QString anchoringDepthTitle(const QString& depthText, bool minimised, Language language);
+
+// "1 jour", "3 jours" / "1 day", "3 days".
+QString anchoringDurationText(int days, Language language);
+
+// Trimmed and column number texts of the results: the digits of n with a point before the last
+// two ("3.45"); the column text has two blanks for each integer digit fewer than three.
+QString hundredthsText(long n);
+QString hundredthsColumnText(long n);
+
+// The standing text of a kind in a state (true: above its level).
+QString anchoringStandingText(AnchoringKind kind, bool above, Language language);
+
+// One result line: a caption followed by a value.
+struct AnchoringResultLine {
+    QString first;
+    QString second;
+    bool secondUnderlined = false;
+    bool settled = false; // no event and the kind above its level all period (colour 52, else 56)
+};
+
+// The result labels of a calculation.
+struct AnchoringResultTexts {
+    AnchoringResultLine maximum;                    // greatest depth and its instant
+    AnchoringResultLine minimum;                    // least depth and its instant
+    std::array<QString, 3> leastInitialDepths;      // clearance, afloat, covered: " 12.50 m"
+    std::array<AnchoringResultLine, 3> firstChange; // clearance, afloat, covered
+};
+AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float unit,
+                                          Language language);
+
+// The day-by-day event list: for each calendar day from the one holding the start to the one
+// holding the end of the period, its date in upper case, the standing texts of the kinds without
+// an event that day, an empty line when some kinds have events and others not, and a line per
+// event (leader text and time). An event at exactly midnight is listed under the day before.
+// Days are separated by an empty line.
+QStringList anchoringEventList(const AnchoringResult& result, Language language);
+
+// The heading of a day in the event list: the date text of its midnight in upper case.
+QString anchoringDayHeading(double midnight, Language language);
+
+} // namespace zephrune

@@ -1,0 +1,243 @@
+#include "calculators/anchoring_report.h"
+
+#include "anchoring_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zephrune {
+namespace {
+
+using namespace anchoring_fixture;
+
+constexpr AnchoringReportOptions kAll = {true, true, true, true, true, true,
+                                         true, true, true, true, true, true};
+
+// High and low waters of 21 and 22 June 2026 as a hand-made list (display zone), whatever day is
+// asked: the report keeps those of the day.
+Outcome<TideEventList> handMadeExtremes(double) {
+    struct Row {
+        bool high;
+        int day, hour, minute;
+        float height;
+        std::int16_t coefficient;
+    };
+    const Row rows[] = {
+        {false, 0, 14, 10, 0.9f, kNoCoefficient}, {true, 0, 20, 30, 5.1f, 95},
+        {false, 1, 2, 40, 0.8f, kNoCoefficient},  {true, 1, 8, 55, 5.2f, 97},
+        {false, 1, 15, 5, 0.7f, kNoCoefficient},  {true, 1, 21, 15, 5.0f, kNoCoefficient},
+        {false, 2, 3, 25, 0.9f, kNoCoefficient},
+    };
+    TideEventList list;
+    for (const Row& row : rows) {
+        TideEvent e;
+        e.isHigh = row.high;
+        e.time = e.correctedTime = at(row.day, row.hour, row.minute);
+        e.height = e.correctedHeight = row.height;
+        e.coefficient = row.coefficient;
+        list.insert(list.count(), e);
+    }
+    return list;
+}
+
+AnchoringReportInputs brest(Language language, bool rich, const AnchoringReportOptions& options) {
+    AnchoringReportInputs in;
+    in.language = language;
+    in.portName = QStringLiteral("BREST");
+    in.displayZone = 1.0f;
+    in.heightUnitFactor = 1.0f;
+    in.asRichText = rich;
+    in.options = options;
+    return in;
+}
+
+// The whole report with every option, in English: future tense for extremes after the start, the
+// calendar with its tide table and the midnight event under the day before.
+TEST(AnchoringReport, GoldenEnglishWithEveryOption) {
+    const ExportPieces pieces = BuildAnchoringReport(brest(Language::English, true, kAll),
+                                                     mondayAground(), handMadeExtremes);
+    const QString expected =
+        QStringLiteral("BREST\n\n"
+                       "Calculation Period :\n"
+                       "From Sunday June, 21 2026  18 : 00 : 00   UTC + 1 : 00\n"
+                       "To Monday June, 22 2026  18 : 00 : 00   UTC + 1 : 00\n"
+                       "\nInitial Conditions :\n"
+                       "Depth : 4.00 m\n"
+                       "Charted Depth : 1.00 m\n"
+                       "Draft : 1.80 m\n"
+                       "Minimum Underwater Clearance : 1.00 m\n\n"
+                       "Minimum Initial Depth : \n"
+                       "To avoid any risk of smelling the ground : 5.60 m\n"
+                       "To avoid any risk of grounding : 4.60 m\n"
+                       "To avoid any risk of being high and dry : 2.80 m\n"
+                       "\n"
+                       "Summary of calculations : \n"
+                       "Minimum depth throughout the calculation period : \n"
+                       "On Monday June, 22 2026 08 : 00, The true depth will be 1.20 m\n"
+                       "Maximum depth throughout the calculation period : \n"
+                       "On Monday June, 22 2026 03 : 00, The true depth will be 5.50 m\n"
+                       "Risk of smelling the ground : \n"
+                       "Risk of smelling the ground from Sunday June, 21 2026 22 : 10.\n"
+                       "Grounding : \n"
+                       "The ship will be aground on Monday June, 22 2026 07 : 00.\n"
+                       "High and dry : \n"
+                       "The ground is awash throughout the calculation period.\n"
+                       "\n"
+                       "Sunday June, 21 2026\n\n"
+                       "L.W. : 14 : 10 : +  0.90  m\n"
+                       "H.W. : 20 : 30 : +  5.10  m : Coef  95\n"
+                       "\n"
+                       "The ship is always afloat\n"
+                       "The ground is always awash\n"
+                       "\n"
+                       "Risk of smelling the ground from 22 : 10\n"
+                       "Sufficient water clearance from 00 : 00\n"
+                       "\n"
+                       "Monday June, 22 2026\n\n"
+                       "L.W. : 02 : 40 : +  0.80  m\n"
+                       "H.W. : 08 : 55 : +  5.20  m : Coef  97\n"
+                       "L.W. : 15 : 05 : +  0.70  m\n"
+                       "H.W. : 21 : 15 : +  5.00  m\n"
+                       "\n"
+                       "The ground is always awash\n"
+                       "\n"
+                       "Risk of smelling the ground from 05 : 30\n"
+                       "Grounding at 07 : 00\n"
+                       "The ship is afloat from 09 : 15\n"
+                       "Sufficient water clearance from 11 : 00\n"
+                       "\n");
+    EXPECT_EQ(reportText(pieces), expected);
+
+    // Formats: the port name in the title size, bold and underlined; labels bold, values plain;
+    // day headings bold and underlined in the body size.
+    ASSERT_GT(pieces.size(), 10u);
+    EXPECT_EQ(pieces[0], (ExportPiece{QStringLiteral("BREST\n\n"), PieceSize::Title, true, true}));
+    EXPECT_EQ(pieces[7], (ExportPiece{QStringLiteral("Depth : "), PieceSize::Body, true, false}));
+    EXPECT_EQ(pieces[8], (ExportPiece{QStringLiteral("4.00 m\n"), PieceSize::Body, false, false}));
+    const auto heading = std::find_if(pieces.begin(), pieces.end(), [](const ExportPiece& p) {
+        return p.text == QStringLiteral("Sunday June, 21 2026\n\n");
+    });
+    ASSERT_NE(heading, pieces.end());
+    EXPECT_TRUE(heading->bold);
+    EXPECT_TRUE(heading->underline);
+}
+
+// In French, as plain text: the extreme at the start in the present tense, the other in the
+// future; a drying height signed; whole-period sentences when a kind never changes; the point as
+// the decimal separator of every length.
+TEST(AnchoringReport, GoldenFrenchPresentTensePlainText) {
+    AnchoringResult result = mondayAground();
+    result.levels.chartedDepth = -0.4f;
+    result.startTideHeight = 4.4f;
+    result.initialDepth = 4.0f;
+    result.startStates = AnchoringStartStates(result.startTideHeight, result.levels);
+    result.minDepth = 4.0f;
+    result.minDepthTime = result.start;
+    result.leastInitialDepths =
+        ComputeAnchoringLevels(result.initialDepth, result.minDepth, result.levels);
+    result.events.clear();
+    AnchoringReportOptions options = kAll;
+    options[0] = options[1] = options[2] = options[3] = false;
+    const ExportPieces pieces =
+        BuildAnchoringReport(brest(Language::French, false, options), result, handMadeExtremes);
+    const QString expected = QStringLiteral(
+        "BREST\n\n"
+        "Période de calcul :\n"
+        "Du dimanche, 21 juin 2026  18heures 00min 00sec   UTC + 1 H 00\n"
+        "Au lundi, 22 juin 2026  18heures 00min 00sec   UTC + 1 H 00\n"
+        "\nConditions initiales :\n"
+        "Profondeur : 4.00 m\n"
+        "Sonde : -0.40 m\n"
+        "Tirant d'eau : 1.80 m\n"
+        "Pied de pilote : 1.00 m\n\n"
+        "Profondeur initiale minimale : \n"
+        "Pour ne pas talonner : 2.80 m\n"
+        "Pour ne pas échouer : 1.80 m\n"
+        "Pour ne pas assécher : 0.00 m\n"
+        "\n"
+        "Synthèse des calculs : \n"
+        "Profondeur minimale pour la période de calcul : \n"
+        "Le dimanche, 21 juin 2026 à 18 heures 00, la profondeur vraie est de 4.00 m\n"
+        "Profondeur maximale pour la période de calcul : \n"
+        "Le lundi, 22 juin 2026 à 03 heures 00, la profondeur vraie sera de 5.50 m\n"
+        "Risque de talonnage : \n"
+        "Aucun risque de talonnage durant toute la période de calcul.\n"
+        "Echouage : \n"
+        "Le navire sera à flot durant toute la période de calcul.\n"
+        "Assèchement des fonds : \n"
+        "Les fonds seront recouverts durant toute la période de calcul.\n"
+        "\n");
+    EXPECT_EQ(reportText(pieces), expected);
+
+    // In rich text the drying height is written without a sign and underlined.
+    const ExportPieces rich =
+        BuildAnchoringReport(brest(Language::French, true, options), result, handMadeExtremes);
+    EXPECT_EQ(rich[10], (ExportPiece{QStringLiteral("0.40 m\n"), PieceSize::Body, false, true}));
+}
+
+// N(v): hundredths rounded half to even, the point in both languages, no sign.
+TEST(AnchoringReport, LengthFormat) {
+    struct Case {
+        float metres;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.8f, 1.0f, "1.80 m"},          {0.05f, 1.0f, "0.05 m"}, {-0.4f, 1.0f, "0.40 m"},
+        {1.8f, 0.3048f, "5.91 ft"},      {2.5f, 1.0f, "2.50 m"},  {12.5f, 1.0f, "12.50 m"},
+        {1.8288f, 1.8288f, "1.00 fath"}, {0.0f, 1.0f, "0.00 m"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(anchoringReportLength(c.metres, c.unit), QString::fromUtf8(c.text)) << c.metres;
+    }
+}
+
+// A port without harmonic constants: the header and the three standing texts, whatever the
+// options.
+TEST(AnchoringReport, PortWithoutConstants) {
+    AnchoringReportInputs in = brest(Language::English, true, kAll);
+    in.hasHarmonicData = false;
+    AnchoringResult still = mondayAground();
+    still.events.clear();
+    const QString text = reportText(BuildAnchoringReport(in, still, handMadeExtremes));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Minimum Underwater Clearance : 1.00 m\n\n"
+                                             "Sufficient water clearance\n"
+                                             "The ship is always afloat\n"
+                                             "The ground is always awash\n")))
+        << text.toStdString();
+}
+
+// From 6 days on: month headings on the first day and each first of a month, and the progress
+// panel; an unticked kind writes no line but its events still change later standing texts.
+TEST(AnchoringReport, LongPeriodCalendar) {
+    AnchoringResult result = mondayAground();
+    result.days = 12;
+    result.start = at(0, 0, 0) + 20 * kMinute * 60; // 21 June 20:00
+    result.end = result.start + 11;
+    result.events = {{at(1, 7, 0), AnchoringEventCode::Grounding}};
+    AnchoringReportOptions options{};
+    options[1] = options[3] = true; // clearance and covered, not afloat
+    std::vector<double> done;
+    const ExportPieces pieces =
+        BuildAnchoringReport(brest(Language::French, true, options), result, handMadeExtremes,
+                             [&done](double share) { done.push_back(share); });
+    const QString text = reportText(pieces);
+    EXPECT_TRUE(text.contains(QStringLiteral("Juin 2026\n\ndimanche, 21 juin 2026\n\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Juillet 2026\n\nmercredi, 1 juillet 2026\n\n")));
+    EXPECT_EQ(text.count(QStringLiteral("2026\n\n")), 13 + 2); // 13 days, 2 month headings
+    // Monday: the grounding is not listed, yet its empty line is there.
+    EXPECT_TRUE(text.contains(QStringLiteral("lundi, 22 juin 2026\n\nPas de risque de talonnage\n"
+                                             "Fonds toujours recouverts\n\n\nmardi")));
+    ASSERT_EQ(done.size(), 13u);
+    EXPECT_DOUBLE_EQ(done.back(), 1.0);
+
+    EXPECT_TRUE(anchoringReportShowsProgress(6, options));
+    EXPECT_FALSE(anchoringReportShowsProgress(5, options));
+    AnchoringReportOptions noCalendar = kAll;
+    noCalendar[0] = noCalendar[1] = noCalendar[2] = noCalendar[3] = false;
+    EXPECT_FALSE(anchoringReportShowsProgress(365, noCalendar));
+}
+
+} // namespace
+} // namespace zephrune

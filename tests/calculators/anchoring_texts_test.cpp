@@ -1,0 +1,202 @@
+#include "calculators/anchoring_texts.h"
+
+#include "anchoring_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+using namespace anchoring_fixture;
+
+constexpr float kMetres = 1.0f;
+constexpr float kFeet = 0.3048f;
+constexpr float kFathoms = 1.8288f;
+
+// The lists in the three units: counts, first and last items, and the value of item 0.
+TEST(AnchoringLists, ItemsAndCountsInTheThreeUnits) {
+    struct Case {
+        AnchoringList list;
+        float unit;
+        int count;
+        const char* first;
+        const char* last;
+        float firstValue; // metres
+    };
+    const Case cases[] = {
+        {AnchoringList::ChartedDepth, kMetres, 2201, " -  10.00  m", "+100.00  m", -10.0f},
+        {AnchoringList::ChartedDepth, kFeet, 7221, " -  33.00  ft", "+328.00  ft", -33 * kFeet},
+        {AnchoringList::ChartedDepth, kFathoms, 1201, " -    6.00  fath", "+  54.00  fath",
+         -6 * kFathoms},
+        {AnchoringList::DraftOrClearance, kMetres, 201, "      0.00  m", "    10.00  m", 0.0f},
+        {AnchoringList::DraftOrClearance, kFeet, 657, "      0.00  ft", "    32.80  ft", 0.0f},
+        {AnchoringList::DraftOrClearance, kFathoms, 110, "      0.00  fath", "      5.45  fath",
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const QStringList items = anchoringListItems(c.list, c.unit);
+        ASSERT_EQ(items.size(), c.count);
+        EXPECT_EQ(items.front(), QString::fromUtf8(c.first));
+        EXPECT_EQ(items.back(), QString::fromUtf8(c.last));
+        EXPECT_FLOAT_EQ(anchoringItemValue(c.list, 0, c.unit), c.firstValue);
+    }
+    // Items inside the lists, as the user reads them.
+    const QStringList charted = anchoringListItems(AnchoringList::ChartedDepth, kMetres);
+    EXPECT_EQ(charted[200], QStringLiteral("+    0.00  m"));
+    EXPECT_EQ(charted[201], QStringLiteral("+    0.05  m"));
+    EXPECT_EQ(charted[1100], QStringLiteral("+  45.00  m"));
+    EXPECT_EQ(charted[199], QStringLiteral(" -    0.05  m"));
+
+    // Initial depth: 0 .. 100/u + the tide's upper bound + 1, rounded; feet are one digit wider.
+    const float top = initialDepthListTop(kMetres, 6.0f);
+    EXPECT_FLOAT_EQ(top, 107.0f);
+    const QStringList initial = anchoringListItems(AnchoringList::InitialDepth, kMetres, top);
+    EXPECT_EQ(initial.size(), 2141);
+    EXPECT_EQ(initial[1], QStringLiteral("+    0.05  m"));
+    EXPECT_EQ(initial.back(), QStringLiteral("+107.00  m"));
+    const QStringList initialFeet =
+        anchoringListItems(AnchoringList::InitialDepth, kFeet, initialDepthListTop(kFeet, 20.0f));
+    EXPECT_EQ(initialFeet.front(), QStringLiteral("+      0.00  ft"));
+    EXPECT_EQ(initialFeet[6700], QStringLiteral("+  335.00  ft"));
+}
+
+// Choosing an item and finding the item of a value agree; a dry place shows initial depth 0; a
+// draft beyond the list shows its last item.
+TEST(AnchoringLists, ItemOfAValue) {
+    for (float unit : {kMetres, kFeet, kFathoms}) {
+        for (int index : {0, 1, 17, 200, 1000}) {
+            const float value = anchoringItemValue(AnchoringList::ChartedDepth, index, unit);
+            EXPECT_EQ(anchoringItemIndex(AnchoringList::ChartedDepth, value, unit), index);
+        }
+    }
+    EXPECT_EQ(anchoringItemIndex(AnchoringList::InitialDepth, -2.0f, kMetres, 107.0f), 0);
+    EXPECT_EQ(anchoringItemIndex(AnchoringList::InitialDepth, 4.0f, kMetres, 107.0f), 80);
+    EXPECT_EQ(anchoringItemIndex(AnchoringList::DraftOrClearance, 1.8f, kMetres), 36);
+    EXPECT_EQ(anchoringItemIndex(AnchoringList::DraftOrClearance, 1.8f, kFeet), 118); // 5.90
+    EXPECT_EQ(anchoringItemIndex(AnchoringList::DraftOrClearance, 40.0f, kMetres), 200);
+}
+
+// A charted depth beyond the list is brought to its nearest end, with a message naming both ends
+// and the unit.
+TEST(AnchoringLists, ChartedDepthClampAndItsMessage) {
+    struct Case {
+        float metres;
+        float unit;
+        float expected;
+        bool clamped;
+    };
+    const Case cases[] = {
+        {120.0f, kMetres, 100.0f, true},         {-10.5f, kMetres, -10.0f, true},
+        {100.0f, kMetres, 100.0f, false},        {-10.0f, kMetres, -10.0f, false},
+        {45.0f, kMetres, 45.0f, false},          {120.0f, kFeet, 328 * kFeet, true},
+        {-12.0f, kFathoms, -6 * kFathoms, true},
+    };
+    for (const Case& c : cases) {
+        const ChartedDepthCheck check = checkChartedDepth(c.metres, c.unit);
+        EXPECT_FLOAT_EQ(check.metres, c.expected) << c.metres;
+        EXPECT_EQ(check.clamped, c.clamped) << c.metres;
+    }
+    EXPECT_EQ(chartedDepthRangeMessage(kMetres, Language::French),
+              QStringLiteral("Ce logiciel ne peut calculer l'évolution de la profondeur que pour "
+                             "des sondes comprises entre -  10.00 et +100.00 mètres.\n\nLa "
+                             "profondeur sera donc arbitrairement fixée pour satisfaire cette "
+                             "condition."));
+    EXPECT_EQ(chartedDepthRangeMessage(kFathoms, Language::English),
+              QStringLiteral("This software can predict the true depth only when the charted "
+                             "depth is between -    6.00 and +  54.00 fathoms.\n\nThe depth "
+                             "will be arbitrarily set to meet this requirement."));
+}
+
+// The depth of the title and the title itself, minimised or not; the duration.
+TEST(AnchoringTitle, DepthTexts) {
+    EXPECT_EQ(anchoringDepthText(2.457f, 1.0f, kMetres), QStringLiteral("3.45 m"));
+    EXPECT_EQ(anchoringDepthText(0.5f, -1.0f, kMetres), QStringLiteral("0.00 m"));
+    EXPECT_EQ(anchoringDepthText(3.0f, 0.0f, kFeet), QStringLiteral("9.84 ft"));
+    EXPECT_EQ(anchoringDepthTitle(QStringLiteral("3.45 m"), true, Language::French),
+              QStringLiteral(" 3.45 m"));
+    EXPECT_EQ(anchoringDepthTitle(QStringLiteral("3.45 m"), false, Language::English),
+              QStringLiteral(" Zephrune 7.00 : Anchoring and Beaching. Current depth : 3.45 m"));
+    EXPECT_EQ(anchoringDurationText(1, Language::French), QStringLiteral("1 jour"));
+    EXPECT_EQ(anchoringDurationText(366, Language::English), QStringLiteral("366 days"));
+    EXPECT_EQ(hundredthsColumnText(1250), QStringLiteral("  12.50"));
+}
+
+// The day-by-day list: a start at 18:00 for one day covers two calendar days; an event at
+// exactly midnight closes the day before; a day where only some kinds change lists the standing
+// texts of the others and an empty line before its events.
+TEST(AnchoringEventListTest, DaysAndTheMidnightRule) {
+    const QStringList english = anchoringEventList(mondayAground(), Language::English);
+    const QStringList expected = {
+        "SUNDAY JUNE, 21 2026",
+        "The ship is always afloat",
+        "The ground is always awash",
+        "",
+        "Risk of smelling the ground from.....22 : 10",
+        "Sufficient water clearance from .....00 : 00",
+        "",
+        "MONDAY JUNE, 22 2026",
+        "The ground is always awash",
+        "",
+        "Risk of smelling the ground from.....05 : 30",
+        "Grounding at ..................................07 : 00",
+        "The ship is afloat at........................09 : 15",
+        "Sufficient water clearance from .....11 : 00",
+    };
+    EXPECT_EQ(english, expected);
+
+    // A port without harmonic constants: every day shows its heading and the three standing
+    // texts of the start.
+    AnchoringResult still = mondayAground();
+    still.events.clear();
+    still.startStates = AnchoringStartStates(0.5f, still.levels); // depth 1.5 m: aground
+    const QStringList french = anchoringEventList(still, Language::French);
+    const QStringList stillExpected = {
+        "DIMANCHE, 21 JUIN 2026",
+        "Risque de talonnage permanent",
+        "Navire toujours échoué",
+        "Fonds toujours recouverts",
+        "",
+        "LUNDI, 22 JUIN 2026",
+        "Risque de talonnage permanent",
+        "Navire toujours échoué",
+        "Fonds toujours recouverts",
+    };
+    EXPECT_EQ(french, stillExpected);
+}
+
+// The result lines: extremes in the future tense, or the present at the start; the least initial
+// depths in their column; the first change of each kind or its whole-period sentence.
+TEST(AnchoringResults, LinesOfTheResultsFrame) {
+    AnchoringResult result = mondayAground();
+    const AnchoringResultTexts en = anchoringResultTexts(result, kMetres, Language::English);
+    EXPECT_EQ(en.maximum.first,
+              QStringLiteral("On Monday June, 22 2026 03 : 00 the true depth will be "));
+    EXPECT_EQ(en.maximum.second, QStringLiteral("5.50 m"));
+    EXPECT_FALSE(en.maximum.secondUnderlined);
+    EXPECT_EQ(en.leastInitialDepths[0], QStringLiteral("     5.60 m"));
+    EXPECT_EQ(en.leastInitialDepths[2], QStringLiteral("     2.80 m"));
+    EXPECT_EQ(en.firstChange[0].first, QStringLiteral("Risk of smelling the ground"));
+    EXPECT_EQ(en.firstChange[0].second, QStringLiteral(" from Sunday June, 21 2026 22 : 10"));
+    EXPECT_EQ(en.firstChange[1].first, QStringLiteral("The ship will be aground"));
+    EXPECT_EQ(en.firstChange[2].first,
+              QStringLiteral("The ground is awash throughout the period of calculation"));
+    EXPECT_TRUE(en.firstChange[2].settled);
+    EXPECT_TRUE(en.firstChange[2].second.isEmpty());
+
+    // A dry place whose greatest depth is at the start: present tense, underlined.
+    result.maxDepth = -0.35f;
+    result.maxDepthTime = result.start;
+    result.minDepth = -1.2f;
+    const AnchoringResultTexts fr = anchoringResultTexts(result, kMetres, Language::French);
+    EXPECT_EQ(fr.maximum.first,
+              QStringLiteral("Le dimanche, 21 juin 2026 à 18 heures 00 les fonds découvrent de "));
+    EXPECT_EQ(fr.maximum.second, QStringLiteral("0.35 m"));
+    EXPECT_TRUE(fr.maximum.secondUnderlined);
+    EXPECT_EQ(fr.minimum.first, QStringLiteral("Le lundi, 22 juin 2026 à 08 heures 00 les fonds "
+                                               "découvriront de "));
+    EXPECT_EQ(fr.minimum.second, QStringLiteral("1.20 m"));
+}
+
+} // namespace
+} // namespace zephrune
