@@ -2,6 +2,7 @@
 
 #include "calculators/anchoring_texts.h"
 #include "engine/anchoring.h"
+#include "engine/height_table.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ AnchoringInputs yearAtAnchor() {
     inputs.start = kStart;
     inputs.days = 365;
     inputs.levels = {1.0f, 1.8f, 1.0f};
-    inputs.startTideHeight = *TideHeightAtInstant(inputs.sampling, kStart);
+    inputs.startTideHeight = *ComputeHeightAtInstant(inputs.sampling, kStart);
     return inputs;
 }
 

@@ -5,7 +5,6 @@
 #include "calculators/daily_tide_list.h"
 #include "calculators/picker_support.h"
 #include "engine/calendar.h"
-#include "engine/extremes.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
 
@@ -78,10 +77,10 @@ public:
     ReportWriter(const AnchoringReportInputs& inputs, const AnchoringResult& result)
         : m_in(inputs), m_result(result), m_french(inputs.language == Language::French) {}
 
-    ExportPieces take() { return std::move(m_pieces); }
+    ExportPieces take() { return m_writer.take(); }
 
-    void add(QString text, PieceSize size, bool bold, bool underline = false) {
-        m_pieces.push_back({std::move(text), size, bold, underline});
+    void add(const QString& text, PieceSize size, bool bold, bool underline = false) {
+        m_writer.add(text, size, bold, underline);
     }
     void title(QString text) { add(std::move(text), PieceSize::Title, true); }
     void label(QString text) { add(std::move(text), PieceSize::Body, true); }
@@ -268,15 +267,9 @@ public:
 
     void tideTable(const AnchoringDayExtremes& dayExtremes, double day) {
         if (dayExtremes) {
-            const Outcome<TideEventList> extremes = dayExtremes(day);
+            const Outcome<std::vector<TideEvent>> extremes = dayExtremes(day);
             if (extremes) {
                 for (const TideEvent& e : *extremes) {
-                    if (e.correctedTime > day + 1.0) {
-                        break;
-                    }
-                    if (e.correctedTime < day) {
-                        continue;
-                    }
                     label(e.isHigh ? tr({"P.M. : ", "H.W. : "}) : tr({"B.M. : ", "L.W. : "}));
                     QString line = time(e.correctedTime) + QStringLiteral(" : ") +
                                    QString::fromStdString(FormatHeightText(
@@ -305,7 +298,7 @@ private:
     const AnchoringReportInputs& m_in;
     const AnchoringResult& m_result;
     bool m_french;
-    ExportPieces m_pieces;
+    ExportPieceWriter m_writer;
 };
 
 } // namespace
@@ -334,12 +327,6 @@ ExportPieces BuildAnchoringReport(const AnchoringReportInputs& inputs,
     writer.summary();
     writer.calendar(dayExtremes, progress);
     return writer.take();
-}
-
-Outcome<TideEventList> anchoringDayExtremes(const DaySamplingInputs& inputs, double midnight) {
-    const SearchDays days =
-        SearchDaysForPeriod(midnight, midnight, inputs.tide.constituentZone, inputs.displayZone);
-    return FindCorrectedHighLowWaters(inputs, days.first, days.last);
 }
 
 } // namespace zephrune

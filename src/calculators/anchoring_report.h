@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 // The anchoring report that the anchoring calculator puts on the clipboard: the inputs of the
 // calculation, then by the ticked options the least initial depths, a summary of the period and a
@@ -33,9 +34,10 @@ struct AnchoringReportInputs {
     AnchoringReportOptions options{};
 };
 
-// The corrected high and low waters around a calendar day of the display zone (its midnight), in
-// time order: times of the display zone, heights in the display unit.
-using AnchoringDayExtremes = std::function<Outcome<TideEventList>(double midnight)>;
+// The corrected high and low waters of a calendar day of the display zone (from its midnight to the
+// next), in time order: times of the display zone, heights in the display unit
+// (CorrectedExtremesOfDay for the active port).
+using AnchoringDayExtremes = std::function<Outcome<std::vector<TideEvent>>(double midnight)>;
 
 // Told after each day of the calendar: the share of the days written, 0 .. 1.
 using AnchoringReportProgress = std::function<void(double done)>;
@@ -69,9 +71,5 @@ ExportPieces BuildAnchoringReport(const AnchoringReportInputs& inputs,
                                   const AnchoringResult& result,
                                   const AnchoringDayExtremes& dayExtremes,
                                   const AnchoringReportProgress& progress = {});
-
-// The corrected extremes around a calendar day, searched from the engine day before it to two
-// engine days after it, as the report's tide table needs them.
-Outcome<TideEventList> anchoringDayExtremes(const DaySamplingInputs& inputs, double midnight);
 
 } // namespace zephrune

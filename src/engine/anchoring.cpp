@@ -1,45 +1,14 @@
 #include "engine/anchoring.h"
 
 #include "engine/calendar.h"
-#include "engine/extremes.h"
+#include "engine/height_table.h"
 #include "engine/numeric.h"
-#include "engine/secondary_port.h"
-#include "engine/synthesis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace zephrune {
-
-namespace {
-
-constexpr double kPi = 3.14159265358979;
-
-float meanLevelOf(const TideInputs& tide) {
-    return tide.method == PredictionMethod::Simplified ? tide.tenTable.meanLevel
-                                                       : tide.constituents.z0;
-}
-
-ExtremesInputs searchInputsOf(const DaySamplingInputs& inputs) {
-    ExtremesInputs search;
-    search.tide = inputs.tide;
-    search.displayZone = inputs.displayZone;
-    search.heightUnitFactor = inputs.heightUnitFactor;
-    return search;
-}
-
-} // namespace
-
-Outcome<TideEventList> FindCorrectedHighLowWaters(const DaySamplingInputs& inputs, double first,
-                                                  double last) {
-    Outcome<TideEventList> found = FindHighLowWaters(searchInputsOf(inputs), {first, last});
-    if (!found) {
-        return found;
-    }
-    return ApplySecondaryPortCorrections(std::move(found).value(), inputs.foreign, inputs.french,
-                                         inputs.heightUnitFactor);
-}
 
 bool AnchoringStates::of(AnchoringKind kind) const {
     switch (kind) {
@@ -125,39 +94,6 @@ int AnchoringPeriodDays(double start, int requested) {
     return first.DateDay == later.DateDay ? 366 : 365;
 }
 
-Outcome<float> TideHeightAtInstant(const DaySamplingInputs& inputs, double instant) {
-    const TideInputs& tide = inputs.tide;
-    if (!tide.hasHarmonicData) {
-        const float level = 10.0f * meanLevelOf(tide) / 1000.0f;
-        const float c70 = InterpolateFrenchCorrection(inputs.french.hwHeightSpring,
-                                                      inputs.french.hwHeightNeap, 70.0f);
-        return (level + inputs.foreign.hwHeightOffset) * inputs.foreign.hwHeightRatio + c70;
-    }
-    const DayAndMinute at =
-        CalculationDayOfInstant(instant, tide.constituentZone, inputs.displayZone);
-    if (inputs.kind == PortRecordKind::Main) {
-        const DayCoefficients day = PrepareTideDay(tide, at.calculationJulianDay);
-        return TideHeightAtMinute(day, at.minuteOfDay) / 1000.0f;
-    }
-    Outcome<TideEventList> found = FindCorrectedHighLowWaters(inputs, at.calculationJulianDay - 3.0,
-                                                              at.calculationJulianDay + 3.0);
-    if (!found) {
-        return Outcome<float>::failure(found.error(), found.detail());
-    }
-    const TideEventList& list = *found;
-    for (int i = 0; i + 1 < list.count(); ++i) {
-        const double t0 = list[i].correctedTime;
-        const double t1 = list[i + 1].correctedTime;
-        if (t0 <= instant && instant < t1) {
-            const double h0 = list[i].correctedHeight;
-            const double h1 = list[i + 1].correctedHeight;
-            const double shape = (1.0 - std::cos(kPi * (instant - t0) / (t1 - t0))) / 2.0;
-            return static_cast<float>((h0 + (h1 - h0) * shape) * inputs.heightUnitFactor);
-        }
-    }
-    return Outcome<float>::failure(ErrorCode::BadValue, "no extremes around the instant");
-}
-
 Outcome<AnchoringResult> RunAnchoringCalculation(const AnchoringInputs& inputs,
                                                  const AnchoringCancel& cancel) {
     AnchoringResult result;
@@ -189,7 +125,7 @@ Outcome<AnchoringResult> RunAnchoringCalculation(const AnchoringInputs& inputs,
             const double midnight = EngineMidnightOfSampleDay(
                 sampleStart, sampling.tide.constituentZone, sampling.displayZone);
             Outcome<TideEventList> found =
-                FindCorrectedHighLowWaters(sampling, midnight - 1.0, midnight + 2.0);
+                FindCorrectedHighLowWaters(sampling, {midnight - 1.0, midnight + 2.0});
             if (!found) {
                 return Outcome<AnchoringResult>::failure(found.error(), found.detail());
             }

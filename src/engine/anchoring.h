@@ -128,23 +128,6 @@ LeastInitialDepths ComputeAnchoringLevels(float initialDepth, float minDepth,
 // holds a 29 February) and 365 otherwise, so the longest period is one calendar year.
 int AnchoringPeriodDays(double start, int requested);
 
-// The high and low waters of engine days `first` .. `last` with the corrections of a subordinate
-// port applied (a main port's corrected values are its own), times of the display zone, heights in
-// the display unit. Failures of the search are passed on.
-Outcome<TideEventList> FindCorrectedHighLowWaters(const DaySamplingInputs& inputs, double first,
-                                                  double last);
-
-// The height of the tide at one instant (display-zone Julian day), metres:
-// - a main port: the per-minute synthesis of the engine day holding the instant, at the
-//   fractional minute of the instant;
-// - a subordinate port: the half cosine between the corrected high and low waters found from 3
-//   engine days before to 3 after; BadValue with detail "no extremes around the instant" when the
-//   instant does not lie between two of them (the caller says so; no earlier value is kept);
-// - a port without harmonic constants: the constant level 10 x Z0, corrected as a high water of
-//   coefficient 70 ((level + offset) x ratio + the French correction at 70).
-// Failures of the high- and low-water search are passed on.
-Outcome<float> TideHeightAtInstant(const DaySamplingInputs& inputs, double instant);
-
 // A few points of the day's depth curve, as drawn: the first sample, then every `step` minutes
 // (days + 7) from minute 1 while the instant is not past the end of the period. Depths in the
 // display unit, those below 0 (a dry ground) at 0.
@@ -162,7 +145,7 @@ struct AnchoringInputs {
     double start = 0.0; // display-zone Julian day
     int days = 1;       // 1 .. 366
     AnchoringLevels levels;
-    float startTideHeight = 0.0f; // metres, from TideHeightAtInstant at `start`
+    float startTideHeight = 0.0f; // metres, from ComputeHeightAtInstant at `start`
 };
 
 struct AnchoringResult {

@@ -22,17 +22,6 @@ ExtremesInputs searchInputsOf(const DaySamplingInputs& inputs) {
     return search;
 }
 
-// The period search over `days` with the subordinate corrections applied (neutral for a main
-// port).
-Outcome<TideEventList> correctedExtremes(const DaySamplingInputs& inputs, SearchDays days) {
-    Outcome<TideEventList> found = FindHighLowWaters(searchInputsOf(inputs), days);
-    if (!found) {
-        return found;
-    }
-    return ApplySecondaryPortCorrections(std::move(found).value(), inputs.foreign, inputs.french,
-                                         inputs.heightUnitFactor);
-}
-
 float meanLevelOf(const TideInputs& tide) {
     return tide.method == PredictionMethod::Simplified ? tide.tenTable.meanLevel
                                                        : tide.constituents.z0;
@@ -43,6 +32,16 @@ bool subordinate(const DaySamplingInputs& inputs) {
 }
 
 } // namespace
+
+Outcome<TideEventList> FindCorrectedHighLowWaters(const DaySamplingInputs& inputs,
+                                                  SearchDays days) {
+    Outcome<TideEventList> found = FindHighLowWaters(searchInputsOf(inputs), days);
+    if (!found) {
+        return found;
+    }
+    return ApplySecondaryPortCorrections(std::move(found).value(), inputs.foreign, inputs.french,
+                                         inputs.heightUnitFactor);
+}
 
 int LeastHeightIncrement(int hours) {
     const int h = std::clamp(hours, kMinHeightTableHours, kMaxHeightTableHours);
@@ -71,7 +70,7 @@ Outcome<HeightTable> ComputeHeightTable(const DaySamplingInputs& inputs, double 
             const double midnight = EngineMidnightOfSampleDay(dayStart, inputs.tide.constituentZone,
                                                               inputs.displayZone);
             Outcome<TideEventList> found =
-                correctedExtremes(inputs, SearchDays{midnight - 1.0, midnight + 2.0});
+                FindCorrectedHighLowWaters(inputs, SearchDays{midnight - 1.0, midnight + 2.0});
             if (!found) {
                 return Outcome<HeightTable>::failure(found.error(), found.detail());
             }
@@ -117,7 +116,7 @@ Outcome<float> ComputeHeightAtInstant(const DaySamplingInputs& inputs, double in
 
     const double engineDay = at.calculationJulianDay;
     auto found = std::make_unique<Outcome<TideEventList>>(
-        correctedExtremes(inputs, SearchDays{engineDay - 3.0, engineDay + 3.0}));
+        FindCorrectedHighLowWaters(inputs, SearchDays{engineDay - 3.0, engineDay + 3.0}));
     if (!*found) {
         return Outcome<float>::failure(found->error(), found->detail());
     }
@@ -139,7 +138,7 @@ Outcome<float> ComputeHeightAtInstant(const DaySamplingInputs& inputs, double in
 
 Outcome<std::vector<TideEvent>> CorrectedExtremesOfDay(const DaySamplingInputs& inputs,
                                                        double day) {
-    auto found = std::make_unique<Outcome<TideEventList>>(correctedExtremes(
+    auto found = std::make_unique<Outcome<TideEventList>>(FindCorrectedHighLowWaters(
         inputs, SearchDaysForPeriod(day, day, inputs.tide.constituentZone, inputs.displayZone)));
     if (!*found) {
         return Outcome<std::vector<TideEvent>>::failure(found->error(), found->detail());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/day_sampling.h"
+#include "engine/extremes.h"
 #include "engine/outcome.h"
 #include "engine/tide_event_list.h"
 
@@ -51,6 +52,11 @@ struct HeightTable {
 // high- and low-water search does (ListFull, BadValue with the sampling's detail); a table is
 // then not given at all, never in part.
 Outcome<HeightTable> ComputeHeightTable(const DaySamplingInputs& inputs, double start, int hours);
+
+// The period search of the high and low waters over `days` with the corrections of a subordinate
+// port applied (neutral for a main port): times of the display zone, heights in the display unit.
+// Failures of the search are passed on.
+Outcome<TideEventList> FindCorrectedHighLowWaters(const DaySamplingInputs& inputs, SearchDays days);
 
 // The height at `instant`, metres, not rounded to the minute:
 // - main port with harmonic constants: the harmonic sum at the engine instant, its minute kept

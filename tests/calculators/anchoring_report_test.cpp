@@ -14,9 +14,9 @@ using namespace anchoring_fixture;
 constexpr AnchoringReportOptions kAll = {true, true, true, true, true, true,
                                          true, true, true, true, true, true};
 
-// High and low waters of 21 and 22 June 2026 as a hand-made list (display zone), whatever day is
-// asked: the report keeps those of the day.
-Outcome<TideEventList> handMadeExtremes(double) {
+// High and low waters of 21 and 22 June 2026 as a hand-made list (display zone); a day is given
+// those from its midnight to the next.
+Outcome<std::vector<TideEvent>> handMadeExtremes(double midnight) {
     struct Row {
         bool high;
         int day, hour, minute;
@@ -29,14 +29,16 @@ Outcome<TideEventList> handMadeExtremes(double) {
         {false, 1, 15, 5, 0.7f, kNoCoefficient},  {true, 1, 21, 15, 5.0f, kNoCoefficient},
         {false, 2, 3, 25, 0.9f, kNoCoefficient},
     };
-    TideEventList list;
+    std::vector<TideEvent> list;
     for (const Row& row : rows) {
         TideEvent e;
         e.isHigh = row.high;
         e.time = e.correctedTime = at(row.day, row.hour, row.minute);
         e.height = e.correctedHeight = row.height;
         e.coefficient = row.coefficient;
-        list.insert(list.count(), e);
+        if (e.correctedTime >= midnight && e.correctedTime <= midnight + 1.0) {
+            list.push_back(e);
+        }
     }
     return list;
 }

@@ -1,8 +1,7 @@
 #include "engine/anchoring.h"
 
 #include "engine/calendar.h"
-#include "engine/extremes.h"
-#include "engine/secondary_port.h"
+#include "engine/height_table.h"
 
 #include <gtest/gtest.h>
 
@@ -210,59 +209,8 @@ DaySamplingInputs shallowPort(float m2, float m4) {
     return inputs;
 }
 
-// The height at an instant is the tide of that instant: at whole minutes it is the sample the day
-// sampling gives (itself proved against a direct harmonic sum), and between two minutes it lies
-// between their samples.
-TEST(AnchoringHeight, MainPortHeightIsTheTideOfTheInstant) {
-    const DaySamplingInputs port = shallowPort(2000.0f, 0.0f);
-    const double start = kJune21of2026 + 617 * kMinute;
-    const SampleDay day = SynthesiseSampleDay(port, start);
-    for (int n : {0, 1, 300, 700, 1439}) {
-        const Outcome<float> h = TideHeightAtInstant(port, start + n * kMinute);
-        ASSERT_TRUE(h.ok());
-        EXPECT_NEAR(*h, day.heights[static_cast<std::size_t>(n)], 2e-4) << n;
-        const Outcome<float> half = TideHeightAtInstant(port, start + (n + 0.5) * kMinute);
-        const float a = day.heights[static_cast<std::size_t>(n)];
-        const float b = day.heights[static_cast<std::size_t>(n + 1)];
-        EXPECT_GE(*half, std::min(a, b) - 2e-4f);
-        EXPECT_LE(*half, std::max(a, b) + 2e-4f);
-    }
-}
-
-// A subordinate port: the half cosine between the corrected extremes around the instant, the
-// same curve as its sample day; no stale value when there are none.
-TEST(AnchoringHeight, SubordinatePortInterpolatesBetweenCorrectedExtremes) {
-    DaySamplingInputs port = shallowPort(2000.0f, 0.0f);
-    port.kind = PortRecordKind::ForeignSubordinate;
-    port.foreign.hwTimeMinutes = 30.0f;
-    port.foreign.hwHeightOffset = 0.5f;
-    const double start = kJune21of2026 + 0.25;
-    const double midnight =
-        EngineMidnightOfSampleDay(start, port.tide.constituentZone, port.displayZone);
-    ExtremesInputs search;
-    search.tide = port.tide;
-    search.displayZone = port.displayZone;
-    Outcome<TideEventList> found = FindHighLowWaters(search, {midnight - 1.0, midnight + 2.0});
-    ASSERT_TRUE(found.ok());
-    const TideEventList corrected =
-        ApplySecondaryPortCorrections(*found, port.foreign, port.french, 1.0f);
-    Outcome<SampleDay> day = InterpolateSampleDay(corrected, start);
-    ASSERT_TRUE(day.ok());
-    for (int n : {0, 200, 777, 1440}) {
-        const Outcome<float> h = TideHeightAtInstant(port, start + n * kMinute);
-        ASSERT_TRUE(h.ok());
-        EXPECT_NEAR(*h, day->heights[static_cast<std::size_t>(n)], 1e-4) << n;
-    }
-
-    // A port whose constants give no high and low waters: the height cannot be computed.
-    DaySamplingInputs flat = shallowPort(0.0f, 0.0f);
-    flat.kind = PortRecordKind::ForeignSubordinate;
-    const Outcome<float> none = TideHeightAtInstant(flat, start);
-    EXPECT_FALSE(none.ok());
-}
-
-// A port without harmonic constants: the constant level, corrected as a high water of
-// coefficient 70; the calculation records no event and keeps both extremes at the start.
+// A port without harmonic constants: the calculation records no event and keeps both extremes at
+// the start; the least initial depths are then the three levels themselves.
 TEST(AnchoringRun, PortWithoutConstants) {
     DaySamplingInputs port;
     port.tide.hasHarmonicData = false;
@@ -270,7 +218,7 @@ TEST(AnchoringRun, PortWithoutConstants) {
     port.kind = PortRecordKind::FrenchSubordinate;
     port.french.hwHeightSpring = 0.6f; // at 95
     port.french.hwHeightNeap = 0.1f;   // at 45: 0.35 m at 70
-    const Outcome<float> level = TideHeightAtInstant(port, kJune21of2026);
+    const Outcome<float> level = ComputeHeightAtInstant(port, kJune21of2026);
     ASSERT_TRUE(level.ok());
     EXPECT_NEAR(*level, 2.85f, 1e-5);
 
@@ -303,7 +251,7 @@ TEST(AnchoringRun, TwoDaysOfAMainPort) {
     inputs.days = 2;
     inputs.levels = shipOnFlatGround();
     inputs.levels.chartedDepth = 3.0f;
-    inputs.startTideHeight = *TideHeightAtInstant(port, inputs.start);
+    inputs.startTideHeight = *ComputeHeightAtInstant(port, inputs.start);
     const Outcome<AnchoringResult> run = RunAnchoringCalculation(inputs);
     ASSERT_TRUE(run.ok());
     EXPECT_EQ(run->curve.size(), 3u);
@@ -353,7 +301,7 @@ TEST(AnchoringRun, AYearOfAShallowTideKeepsEveryEvent) {
     inputs.levels.chartedDepth = 0.0f;
     inputs.levels.draft = 0.9f;
     inputs.levels.clearance = 0.2f;
-    inputs.startTideHeight = *TideHeightAtInstant(port, inputs.start);
+    inputs.startTideHeight = *ComputeHeightAtInstant(port, inputs.start);
     const Outcome<AnchoringResult> run = RunAnchoringCalculation(inputs);
     ASSERT_TRUE(run.ok());
     EXPECT_GT(run->events.size(), std::size_t(365 * 12 + 200));
