@@ -29,18 +29,6 @@ constexpr double kLegendFontPoints = 8.0; // "MS Sans Serif"
 constexpr double kCurveWidth = 20.0;
 constexpr double kThinCurveWidth = 15.0;
 
-QColor colourOfEntry(const ColourTable& colours, int entry) {
-    return toQColor(colours[entry]);
-}
-
-QFont twipsFont(const QString& family, double points) {
-    QFont font(family);
-    font.setStyleHint(family.startsWith(QLatin1String("Courier")) ? QFont::TypeWriter
-                                                                  : QFont::SansSerif);
-    font.setPixelSize(static_cast<int>(std::lround(points * 20.0)));
-    return font;
-}
-
 double sumOfAmplitudes(const TideInputs& tide) {
     double sum = 0.0;
     if (tide.method == PredictionMethod::Extended) {
@@ -56,6 +44,18 @@ double sumOfAmplitudes(const TideInputs& tide) {
 }
 
 } // namespace
+
+QColor colourOfEntry(const ColourTable& colours, int entry) {
+    return toQColor(colours[entry]);
+}
+
+QFont twipsFont(const QString& family, double points) {
+    QFont font(family);
+    font.setStyleHint(family.startsWith(QLatin1String("Courier")) ? QFont::TypeWriter
+                                                                  : QFont::SansSerif);
+    font.setPixelSize(static_cast<int>(std::lround(points * 20.0)));
+    return font;
+}
 
 DailyGraphScale ComputeDailyGraphScale(const TideInputs& tide, const ForeignCorrectionSet& foreign,
                                        const FrenchCorrectionSet& french, float heightUnitFactor) {

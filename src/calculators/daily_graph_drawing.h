@@ -39,6 +39,12 @@ struct DailyGraphScale {
 DailyGraphScale ComputeDailyGraphScale(const TideInputs& tide, const ForeignCorrectionSet& foreign,
                                        const FrenchCorrectionSet& french, float heightUnitFactor);
 
+// The colour of an entry of the colour table.
+QColor colourOfEntry(const ColourTable& colours, int entry);
+
+// A font of `points` for painting in twips (20 twips to a point).
+QFont twipsFont(const QString& family, double points);
+
 // " m", " ft", " fath" for the unit factors 1, 0.3048, 1.8288; empty for any other.
 QString unitText(float heightUnitFactor);
 
