@@ -86,7 +86,7 @@ public:
     void label(QString text) { add(std::move(text), PieceSize::Body, true); }
     void value(QString text) { add(std::move(text), PieceSize::Body, false); }
 
-    QString tr(const TextPair& pair) const { return textIn(pair, m_in.language); }
+    QString tr(const TextPair& pair) const { return pair.in(m_in.language); }
     QString length(float metres) const {
         return anchoringReportLength(metres, m_in.heightUnitFactor);
     }

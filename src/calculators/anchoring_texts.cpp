@@ -282,7 +282,7 @@ QString anchoringDurationText(int days, Language language) {
 }
 
 QString anchoringStandingText(AnchoringKind kind, bool above, Language language) {
-    return textIn(kStandingTexts[static_cast<std::size_t>(kind)][above ? 0 : 1], language);
+    return kStandingTexts[static_cast<std::size_t>(kind)][above ? 0 : 1].in(language);
 }
 
 AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float unit,
@@ -306,16 +306,15 @@ AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float u
                                             return std::size_t(anchoringKindOf(e.code)) == kind;
                                         });
         if (found != result.events.end()) {
-            line.first = textIn(kChangeCaptions[static_cast<std::size_t>(found->code)], language);
+            line.first = kChangeCaptions[static_cast<std::size_t>(found->code)].in(language);
             const bool french = language == Language::French;
-            line.second = textIn(kChangeJoiners[kind], language) +
-                          dateTextOf(found->time, language) +
+            line.second = kChangeJoiners[kind].in(language) + dateTextOf(found->time, language) +
                           (french ? QStringLiteral(" à ") : QStringLiteral(" ")) +
                           timeTextOf(found->time, language);
             continue;
         }
         const bool above = result.startStates.of(static_cast<AnchoringKind>(kind));
-        line.first = textIn(kWholePeriod[kind][above ? 0 : 1], language);
+        line.first = kWholePeriod[kind][above ? 0 : 1].in(language);
         line.settled = above;
     }
     return texts;
@@ -366,7 +365,7 @@ QStringList anchoringEventList(const AnchoringResult& result, Language language)
             const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));
             standing[kind] = anchoringStandingText(static_cast<AnchoringKind>(kind),
                                                    code == 0 || code % 2 == 1, language);
-            lines << textIn(kListLeaders[code], language) + timeTextOf(events[k].time, language);
+            lines << kListLeaders[code].in(language) + timeTextOf(events[k].time, language);
         }
     }
     return lines;
