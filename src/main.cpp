@@ -4,6 +4,7 @@
 #include "app/password_prompt.h"
 #include "app/port_lists_wiring.h"
 #include "app/startup_notices.h"
+#include "calculators/anchoring_command.h"
 #include "calculators/clipboard_format_window.h"
 #include "calculators/daily_graph_command.h"
 #include "calculators/height_table_command.h"
@@ -11,6 +12,7 @@
 #include "data/data_folder.h"
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
+#include "platform/depth_source.h"
 #include "platform/help_window.h"
 #include "platform/qt_clipboard_service.h"
 #include "platform/qt_help_service.h"
@@ -90,6 +92,9 @@ int main(int argc, char* argv[]) {
     zephrune::installGuardCommands(shell, state, services);
     zephrune::installDailyGraph(shell, state, services);
     zephrune::installHeightTable(shell, state, services);
+    // No echo-sounder link yet: a reading says so.
+    zephrune::NoDepthSource sounder;
+    zephrune::installAnchoring(shell, state, services, sounder);
     zephrune::installExportFormat(shell, state, services);
 
     window.runLoadStep();

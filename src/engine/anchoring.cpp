@@ -94,6 +94,11 @@ int AnchoringPeriodDays(double start, int requested) {
     return first.DateDay == later.DateDay ? 366 : 365;
 }
 
+float ChartedDepthFromSounder(float reading, float offset, float tideHeightAtReading) {
+    const float depthNow = reading + offset;
+    return depthNow - tideHeightAtReading;
+}
+
 Outcome<AnchoringResult> RunAnchoringCalculation(const AnchoringInputs& inputs,
                                                  const AnchoringCancel& cancel) {
     AnchoringResult result;

@@ -128,6 +128,11 @@ LeastInitialDepths ComputeAnchoringLevels(float initialDepth, float minDepth,
 // holds a 29 February) and 365 otherwise, so the longest period is one calendar year.
 int AnchoringPeriodDays(double start, int requested);
 
+// The charted depth from an echo-sounder reading: the reading (metres below the transducer) plus
+// the transducer's offset is the depth at the reading instant, less the height of the tide at
+// that same instant (not at the start of the calculation, which may lie in the future).
+float ChartedDepthFromSounder(float reading, float offset, float tideHeightAtReading);
+
 // A few points of the day's depth curve, as drawn: the first sample, then every `step` minutes
 // (days + 7) from minute 1 while the instant is not past the end of the period. Depths in the
 // display unit, those below 0 (a dry ground) at 0.

@@ -1,10 +1,12 @@
 // The calculator windows installed on a scripted shell: their commands follow the active port,
 // and their windows close on the recovery after a failed calculation, on a language switch, when
 // no port is active any more and when the secondary windows unload.
+#include "calculators/anchoring_command.h"
 #include "calculators/clipboard_format_window.h"
 #include "calculators/daily_graph_command.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
+#include "platform/depth_source.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -74,6 +76,40 @@ TEST_F(CalculatorsInstallTest, TheDailyGraphFollowsThePortAndClosesWhenItMust) {
     }
     EXPECT_FALSE(shell.commandEnabled(CommandId::TheDay));
     EXPECT_FALSE(shell.runCommand(CommandId::TheDay));
+    static_cast<void>(state.recovery.takePendingError());
+}
+
+TEST_F(CalculatorsInstallTest, TheAnchoringCalculatorFollowsThePortAndClosesWhenItMust) {
+    ScriptedDepthSource sounder;
+    AnchoringCommand* anchoring = installAnchoring(shell, state, scripted.services(), sounder);
+    ASSERT_NE(anchoring, nullptr);
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::CalculMouillage));
+    EXPECT_FALSE(shell.commandEnabled(CommandId::Mouillage));
+    EXPECT_FALSE(shell.runCommand(CommandId::Mouillage));
+    EXPECT_EQ(anchoring->window(), nullptr);
+
+    testing::useTestPort(state, testing::TestPortKind::M2Only);
+    shell.setPortActive(true);
+    ASSERT_TRUE(shell.commandEnabled(CommandId::Mouillage));
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"recovery after a failed calculation", [&] { state.recovery.closeCalculationForms(); }},
+        {"language switch", [&] { emit shell.languageSwitched(Language::French); }},
+        {"unloading of the secondary windows", [&] { shell.windows().unloadAll(); }},
+        {"no port active any more", [&] { shell.setPortActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(shell.runCommand(CommandId::Mouillage));
+        ASSERT_NE(anchoring->window(), nullptr);
+        EXPECT_TRUE(anchoring->window()->isVisible());
+        ASSERT_NE(anchoring->window()->result(), nullptr); // calculated at once
+        c.close();
+        EXPECT_TRUE(anchoring->window() == nullptr || !anchoring->window()->isVisible());
+    }
     static_cast<void>(state.recovery.takePendingError());
 }
 

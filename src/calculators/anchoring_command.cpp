@@ -1,0 +1,62 @@
+#include "calculators/anchoring_command.h"
+
+#include "data/app_state.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
+
+namespace zephrune {
+
+AnchoringCommand::AnchoringCommand(AppState& state, WindowServices services, DepthSource& sounder,
+                                   QWidget* owner)
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_sounder(sounder),
+      m_owner(owner) {}
+
+void AnchoringCommand::run() {
+    if (!m_state.hasActivePort()) {
+        return;
+    }
+    if (!m_window) {
+        m_window = new AnchoringWindow(m_state, m_services, m_sounder, m_owner);
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_window, &AnchoringWindow::calculationFailed, this,
+                &AnchoringCommand::calculationFailed);
+        if (m_owner != nullptr) {
+            m_window->move(m_owner->geometry().center() -
+                           QPoint(m_window->width() / 2, m_window->height() / 2));
+        }
+    } else {
+        m_window->startNow();
+    }
+    m_state.recalculation.anchoringRecalcNeeded = true;
+    m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->activate();
+}
+
+void AnchoringCommand::closeWindow() {
+    if (m_window) {
+        m_window->close();
+    }
+}
+
+AnchoringCommand* installAnchoring(WindowShell& shell, AppState& state,
+                                   const WindowServices& services, DepthSource& sounder) {
+    auto* command = new AnchoringCommand(state, services, sounder, shell.owner());
+    shell.setCommand(CommandId::Mouillage, [command] { command->run(); });
+    shell.windows().setCloser(WindowId::CalculMouillage, [command = QPointer(command)] {
+        if (command) {
+            command->closeWindow();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
+        if (!active) {
+            command->closeWindow();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::languageSwitched, command,
+                     [command] { command->closeWindow(); });
+    return command;
+}
+
+} // namespace zephrune

@@ -1,0 +1,1091 @@
+#include "calculators/anchoring_window.h"
+
+#include "calculators/anchoring_report.h"
+#include "calculators/clipboard_text_export.h"
+#include "calculators/clock_picker.h"
+#include "calculators/daily_graph_drawing.h"
+#include "calculators/daily_tide_list.h"
+#include "calculators/export_options_dialogs.h"
+#include "calculators/picker_support.h"
+#include "data/app_state.h"
+#include "engine/height_table.h"
+#include "engine/texts.h"
+#include "platform/clock.h"
+#include "platform/depth_source.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ui/controls.h"
+#include "ui/settings_save.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kWindowWidthTwips = 11880;
+constexpr int kWindowHeightTwips = 8190;
+constexpr int kDebounceMs = 1000;
+constexpr int kTitleMs = 60000;
+
+// Captions.
+constexpr TextPair kCommand1 = {"&Exporter", "&Export"};
+constexpr TextPair kCommand2 = {"&Modifier la date ou l'heure", "&Change the date or time"};
+constexpr TextPair kCommand3 = {"&Date et heure actuelles", "C&urrent date and time"};
+constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kCommand5 = {"&Lire les données du sondeur", "&Read echo-sounder data"};
+struct LabelCaption {
+    int number;
+    TextPair text;
+};
+constexpr std::array<LabelCaption, 18> kLabelCaptions = {{
+    {2, {"Date et heure de début des calculs :", "Start date and time for calculation :"}},
+    {7, {"Durée des calculs :", "Duration of calculations :"}},
+    {8, {"Profondeur initiale :", "Initial depth :"}},
+    {1, {"Sonde :", "Chart Datum :"}},
+    {9, {"Tirant d'eau :", "Draft :"}},
+    {10, {"Pied de pilote :", "Water clearance :"}},
+    {5, {"Talonnage : ", "Smelling the ground : "}},
+    {11,
+     {"Profondeur minimale pour ne pas risquer de talonner :",
+      "Minimum depth to avoid any risk of smelling the ground :"}},
+    {13, {"Echouage :", "Grounding :"}},
+    {14,
+     {"Profondeur minimale pour ne pas échouer :",
+      "Minimum depth required to avoid any risk of grounding :"}},
+    {16, {"Assèchement :", "Ground high and dry :"}},
+    {17,
+     {"Les fonds assèchent pour une profondeur initiale de :",
+      "The ship will be high and dry if the initial depth is less than :"}},
+    {19,
+     {"Profondeur maximale pour la période de calcul :",
+      "Maximum depth throughout the calculation period :"}},
+    {21,
+     {"Profondeur minimale pour la période de calcul :",
+      "Minimum depth throughout the calculation period :"}},
+    {54,
+     {"Veuillez patienter durant l'exportation du texte",
+      "Please wait while the text file is created"}},
+    {55, {" Zephrune 7.00", " Zephrune 7.00"}},
+    {56, {"Mise en forme du texte :", "Formatting text :"}},
+    {57, {"Ecriture du texte :", "Writing text :"}},
+}};
+
+// Tooltips.
+constexpr TextPair kTipCommand1 = {"Exporter les résultats dans le presse papiers de Windows",
+                                   "Export results to Clipboard"};
+constexpr TextPair kTipCommand2 = {
+    "Cliquez ici pour modifier la date ou l'heure de début des calculs",
+    "Click here to change the starting date or time for calculations"};
+constexpr TextPair kTipCommand3 = {"Débuter la période de calcul à la date et à l'heure actuelle",
+                                   "Start the calculation from the current date and time"};
+constexpr TextPair kTipCommand4 = {"Réduire la fenêtre",
+                                   "Minimize the window and go back to the Main Window"};
+constexpr TextPair kTipCommand5 = {"Cliquer ici pour lire les données du sondeur",
+                                   "Click here to read echo-sounder data"};
+constexpr TextPair kTipLabel3 = {"Date et heure de début des calculs",
+                                 "Starting date or time for calculations"};
+constexpr TextPair kTipLabel6 = {"Durée des calculs", "Duration of the calculations"};
+constexpr TextPair kTipList2 = {"Résultats du calcul", "Results"};
+// By list (initial, charted, draft, clearance) and unit (metres, feet, fathoms).
+constexpr std::array<std::array<TextPair, 3>, 4> kTipLists = {{
+    {{{"Saisir ici la profondeur initiale exprimée en mètres",
+       "Select the initial depth expressed in meters"},
+      {"Saisir ici la profondeur initiale exprimée en pieds",
+       "Select the initial depth expressed in feet"},
+      {"Saisir ici la profondeur initiale exprimée en brasses",
+       "Select the initial depth expressed in fathoms"}}},
+    {{{"Saisir ici la sonde exprimée en mètres", "Select the charted depth expressed in meters"},
+      {"Saisir ici la sonde exprimée en pieds", "Select the charted depth expressed in feet"},
+      {"Saisir ici la sonde exprimée en brasses",
+       "Select the charted depth expressed in fathoms"}}},
+    {{{"Saisir ici le tirant d'eau exprimé en mètres", "Select the draft expressed in meters"},
+      {"Saisir ici le tirant d'eau exprimé en pieds", "Select the draft expressed in feet"},
+      {"Saisir ici le tirant d'eau exprimé en brasses", "Select the draft expressed in fathoms"}}},
+    {{{"Saisir ici le pied de pilote exprimé en mètres",
+       "Select the underwater clearance expressed in meters"},
+      {"Saisir ici le pied de pilote exprimé en pieds",
+       "Select the underwater clearance expressed in feet"},
+      {"Saisir ici le pied de pilote exprimé en brasses",
+       "Select the underwater clearance expressed in fathoms"}}},
+}};
+
+constexpr TextPair kNoReading = {
+    "Une erreur s'est produite lors de la lecture des données du sondeur\n\nVérifiez que "
+    "l'instrument est en marche et contrôlez les paramètres de la connexion NMEA.",
+    "An error occurred when reading echo sounder data !\n\nCheck this device and adjust NMEA "
+    "connection settings."};
+constexpr TextPair kNoTideAtReading = {
+    "La hauteur de la marée à l'instant de la lecture du sondeur ne peut pas être calculée : "
+    "la sonde n'est pas modifiée.",
+    "The height of the tide at the time of the echo-sounder reading cannot be computed: the "
+    "charted depth is left as it was."};
+
+// Julian day of 1970-01-01 at 0 h UTC.
+constexpr double kUnixEpochJulianDay = 2440587.5;
+
+int unitIndex(float unit) {
+    if (unit == 0.3048f) {
+        return 1;
+    }
+    return unit == 1.8288f ? 2 : 0;
+}
+
+// `Picture1`: paints the window's graph.
+class GraphView : public QWidget {
+public:
+    GraphView(QWidget* parent, std::function<void(QPainter&, const QRectF&)> paint)
+        : QWidget(parent), m_paint(std::move(paint)) {
+        setObjectName(QStringLiteral("Picture1"));
+        setCursor(Qt::CrossCursor);
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(45, 0, 150));
+        m_paint(painter, QRectF(rect()));
+    }
+
+private:
+    std::function<void(QPainter&, const QRectF&)> m_paint;
+};
+
+} // namespace
+
+QSize AnchoringWindow::windowSize() {
+    return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
+}
+
+AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, DepthSource& sounder,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
+      m_sounder(sounder) {
+    setObjectName(QStringLiteral("CalculMouillage"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildUi();
+    connectSignals();
+    m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
+    if (m_state.preferences.anchoringDays <= 0) {
+        m_state.preferences.anchoringDays = 1;
+    }
+    m_start = presentInstant();
+    m_state.recalculation.anchoringRecalcNeeded = true;
+    applyColours();
+    retranslate();
+}
+
+AnchoringWindow::~AnchoringWindow() = default;
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void AnchoringWindow::buildUi() {
+    setFixedSize(windowSize());
+    const QFont normal = windowFont(8.25);
+    const QFont bold = windowFont(8.25, true);
+    const QFont title = windowFont(9.75, true);
+
+    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, -100, 11895, 480));
+    m_frames[7] = addFrame(this, QStringLiteral("Frame7"), twipsRect(0, 240, 8295, 3975));
+    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(0, 4080, 8295, 4095));
+    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(8280, 240, 3615, 2175));
+    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(8280, 2280, 3615, 1935));
+    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(8280, 4080, 3615, 3255));
+    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8280, 7200, 3615, 975));
+
+    m_labels[23] = addLabel(m_frames[5], QStringLiteral("Label23"), twipsRect(60, 130, 11775, 300),
+                            title, Qt::AlignCenter);
+
+    m_picture1 = new GraphView(m_frames[7], [this](QPainter& painter, const QRectF& target) {
+        if (m_graph) {
+            m_graph->paint(painter, target);
+        }
+    });
+    m_picture1->setGeometry(twipsRect(0, 120, 8295, 3850));
+    m_picture1->installEventFilter(this);
+    m_vertical = new QFrame(m_picture1);
+    m_vertical->setObjectName(QStringLiteral("Picture17"));
+    m_vertical->setGeometry(0, 0, 2, m_picture1->height());
+    m_horizontal = new QFrame(m_picture1);
+    m_horizontal->setObjectName(QStringLiteral("Picture5"));
+    m_horizontal->setGeometry(0, 0, m_picture1->width(), 2);
+    for (QFrame* line : {m_vertical, m_horizontal}) {
+        line->setAutoFillBackground(true);
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, QColor(255, 255, 192));
+        line->setPalette(palette);
+        line->hide();
+    }
+    m_balloon = new QLabel(m_picture1);
+    m_balloon->setObjectName(QStringLiteral("Picture2"));
+    m_balloon->setFont(normal);
+    m_balloon->hide();
+
+    // Start and duration.
+    m_labels[2] =
+        addLabel(m_frames[1], QStringLiteral("Label2"), twipsRect(120, 180, 3375, 255), bold);
+    m_labels[3] = addLabel(m_frames[1], QStringLiteral("Label3"), twipsRect(120, 450, 3375, 300),
+                           normal, Qt::AlignCenter);
+    m_commands[2] = new QPushButton(m_frames[1]);
+    m_commands[2]->setGeometry(twipsRect(120, 800, 1650, 375));
+    m_commands[3] = new QPushButton(m_frames[1]);
+    m_commands[3]->setGeometry(twipsRect(1845, 800, 1650, 375));
+    m_labels[7] =
+        addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(120, 1260, 1800, 255), bold);
+    m_labels[6] = addLabel(m_frames[1], QStringLiteral("Label6"), twipsRect(1950, 1230, 1545, 300),
+                           normal, Qt::AlignCenter);
+    m_scroll = new QScrollBar(Qt::Horizontal, m_frames[1]);
+    m_scroll->setObjectName(QStringLiteral("HScroll1"));
+    m_scroll->setGeometry(twipsRect(120, 1650, 3375, 315));
+    m_scroll->setRange(1, 365);
+    m_scroll->setValue(1);
+
+    // Depths, draft and clearance.
+    m_labels[8] =
+        addLabel(m_frames[2], QStringLiteral("Label8"), twipsRect(120, 150, 1650, 255), bold);
+    m_labels[1] =
+        addLabel(m_frames[2], QStringLiteral("Label1"), twipsRect(1845, 150, 1650, 255), bold);
+    m_combos[2] = new QComboBox(m_frames[2]);
+    m_combos[2]->setGeometry(twipsRect(120, 420, 1650, 315));
+    m_combos[1] = new QComboBox(m_frames[2]);
+    m_combos[1]->setGeometry(twipsRect(1845, 420, 1650, 315));
+    m_commands[5] = new QPushButton(m_frames[2]);
+    m_commands[5]->setGeometry(twipsRect(120, 810, 3375, 345));
+    m_labels[9] =
+        addLabel(m_frames[2], QStringLiteral("Label9"), twipsRect(120, 1230, 1650, 255), bold);
+    m_labels[10] =
+        addLabel(m_frames[2], QStringLiteral("Label10"), twipsRect(1845, 1230, 1650, 255), bold);
+    m_combos[3] = new QComboBox(m_frames[2]);
+    m_combos[3]->setGeometry(twipsRect(120, 1500, 1650, 315));
+    m_combos[4] = new QComboBox(m_frames[2]);
+    m_combos[4]->setGeometry(twipsRect(1845, 1500, 1650, 315));
+    for (int i = 1; i <= 4; ++i) {
+        m_combos[i]->setObjectName(QStringLiteral("Combo%1").arg(i));
+        m_combos[i]->setFont(bold);
+        m_combos[i]->setMaxVisibleItems(20);
+    }
+
+    m_list = new QListWidget(m_frames[3]);
+    m_list->setObjectName(QStringLiteral("List2"));
+    m_list->setGeometry(twipsRect(60, 60, 3495, 3135));
+    m_list->setFont(normal);
+
+    m_commands[1] = new QPushButton(m_frames[6]);
+    m_commands[1]->setGeometry(twipsRect(120, 120, 3375, 345));
+    m_commands[4] = new QPushButton(m_frames[6]);
+    m_commands[4]->setGeometry(twipsRect(120, 540, 3375, 345));
+    for (int i = 1; i <= 5; ++i) {
+        m_commands[i]->setObjectName(QStringLiteral("Command%1").arg(i));
+        m_commands[i]->setFont(normal);
+    }
+
+    // Results: the extremes, then the three kinds with their least initial depth and first
+    // change.
+    struct Row {
+        int caption;
+        int y;
+    };
+    const Row rows[] = {{19, 60}, {21, 660}, {11, 1260}, {14, 2100}, {17, 2940}};
+    for (const Row& row : rows) {
+        m_labels[row.caption] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(row.caption),
+                                         twipsRect(120, row.y, 6400, 255), bold);
+    }
+    m_labels[5] =
+        addLabel(m_frames[4], QStringLiteral("Label5"), twipsRect(120, 1000, 3000, 255), bold);
+    m_labels[5]->hide();
+    m_labels[13] =
+        addLabel(m_frames[4], QStringLiteral("Label13"), twipsRect(120, 1840, 3000, 255), bold);
+    m_labels[13]->hide();
+    m_labels[16] =
+        addLabel(m_frames[4], QStringLiteral("Label16"), twipsRect(120, 2680, 3000, 255), bold);
+    m_labels[16]->hide();
+    const std::array<std::array<int, 3>, 5> pairs = {
+        {{20, 43, 300}, {22, 44, 900}, {46, 47, 1560}, {49, 50, 2400}, {52, 53, 3240}}};
+    for (const auto& pair : pairs) {
+        m_labels[pair[0]] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(pair[0]),
+                                     twipsRect(120, pair[2], 4000, 255), normal);
+        m_labels[pair[1]] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(pair[1]),
+                                     twipsRect(4200, pair[2], 3900, 255), normal);
+    }
+    for (int number : {31, 35, 39}) {
+        m_labels[number] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(number),
+                                    twipsRect(6600, 0, 1600, 255), bold);
+    }
+    m_labels[31]->move(m_labels[31]->x(), m_labels[11]->y());
+    m_labels[35]->move(m_labels[35]->x(), m_labels[14]->y());
+    m_labels[39]->move(m_labels[39]->x(), m_labels[17]->y());
+
+    // The export's progress panel.
+    m_progress = new QFrame(m_frames[4]);
+    m_progress->setObjectName(QStringLiteral("Picture12"));
+    m_progress->setGeometry(twipsRect(1800, 600, 4700, 2500));
+    m_progress->setFrameShape(QFrame::Box);
+    m_labels[55] =
+        addLabel(m_progress, QStringLiteral("Label55"), twipsRect(0, 0, 4700, 330), bold);
+    m_labels[54] = addLabel(m_progress, QStringLiteral("Label54"), twipsRect(120, 450, 4460, 300),
+                            normal, Qt::AlignCenter);
+    m_labels[57] =
+        addLabel(m_progress, QStringLiteral("Label57"), twipsRect(120, 900, 4460, 255), normal);
+    m_writing = new QProgressBar(m_progress);
+    m_writing->setObjectName(QStringLiteral("Picture15"));
+    m_writing->setGeometry(twipsRect(120, 1170, 4460, 300));
+    m_labels[56] =
+        addLabel(m_progress, QStringLiteral("Label56"), twipsRect(120, 1620, 4460, 255), normal);
+    m_formatting = new QProgressBar(m_progress);
+    m_formatting->setObjectName(QStringLiteral("Picture13"));
+    m_formatting->setGeometry(twipsRect(120, 1890, 4460, 300));
+    for (QProgressBar* bar : {m_writing, m_formatting}) {
+        bar->setRange(0, 1000);
+        bar->setTextVisible(false);
+    }
+    m_progress->hide();
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer3 = new QTimer(this);
+    m_timer3->setObjectName(QStringLiteral("Timer3"));
+    m_timer3->setInterval(kTitleMs);
+    m_timer3->start();
+
+    // Escape minimises from every control; moving over the other controls hides the balloon.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+}
+
+void AnchoringWindow::connectSignals() {
+    connect(m_commands[1], &QPushButton::clicked, this, &AnchoringWindow::exportReport);
+    connect(m_commands[2], &QPushButton::clicked, this, &AnchoringWindow::changeStart);
+    connect(m_commands[3], &QPushButton::clicked, this, &AnchoringWindow::startNow);
+    connect(m_commands[4], &QPushButton::clicked, this, &AnchoringWindow::minimiseWindow);
+    connect(m_commands[5], &QPushButton::clicked, this, &AnchoringWindow::readSounder);
+    connect(m_combos[1], &QComboBox::activated, this, &AnchoringWindow::chooseChartedDepth);
+    connect(m_combos[2], &QComboBox::activated, this, &AnchoringWindow::chooseInitialDepth);
+    connect(m_combos[3], &QComboBox::activated, this, &AnchoringWindow::chooseDraft);
+    connect(m_combos[4], &QComboBox::activated, this, &AnchoringWindow::chooseClearance);
+    connect(m_scroll, &QScrollBar::valueChanged, this, &AnchoringWindow::chooseDays);
+    connect(m_timer1, &QTimer::timeout, this, &AnchoringWindow::debounceTick);
+    connect(m_timer3, &QTimer::timeout, this, &AnchoringWindow::showCurrentDepth);
+}
+
+void AnchoringWindow::applyColours() {
+    const ColourTable& c = m_state.colours;
+    const QColor window = colourOfEntry(c, 50);
+    const QColor text = colourOfEntry(c, 52);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    for (QFrame* frame : m_frames) {
+        if (frame != nullptr) {
+            styleControl(frame, window, colourOfEntry(c, 55));
+        }
+    }
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        if (m_labels[i] == nullptr) {
+            continue;
+        }
+        const bool boxed = i == 3 || i == 6 || i == 23;
+        styleControl(m_labels[i], boxed ? colourOfEntry(c, 54) : window, text, boxed);
+    }
+    styleControl(m_labels[55], colourOfEntry(c, 57), colourOfEntry(c, 58));
+    for (QComboBox* combo : m_combos) {
+        if (combo != nullptr) {
+            styleControl(combo, colourOfEntry(c, 53), text);
+        }
+    }
+    styleControl(m_list, colourOfEntry(c, 53), text, true);
+    for (QPushButton* command : m_commands) {
+        if (command != nullptr) {
+            paintCommand(command, colourOfEntry(c, 51), text);
+        }
+    }
+    styleControl(m_balloon, colourOfEntry(c, 59), colourOfEntry(c, 60), true);
+    styleControl(m_progress, window, text, true);
+    if (m_graph) {
+        AnchoringGraphInputs inputs = m_graph->inputs();
+        m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
+        m_picture1->update();
+    }
+}
+
+void AnchoringWindow::retranslate() {
+    const Language language = m_state.language;
+    setWindowTitle(anchoringWindowTitle(language));
+    m_commands[1]->setText(kCommand1.in(language));
+    m_commands[2]->setText(kCommand2.in(language));
+    m_commands[3]->setText(kCommand3.in(language));
+    m_commands[4]->setText(kCommand4.in(language));
+    m_commands[5]->setText(kCommand5.in(language));
+    for (const LabelCaption& caption : kLabelCaptions) {
+        m_labels[static_cast<std::size_t>(caption.number)]->setText((caption.text).in(language));
+    }
+    const bool tips = m_state.preferences.toolTipsOn;
+    const auto tip = [&](QWidget* widget, const TextPair& text) {
+        widget->setToolTip(tips ? text.in(language) : QString());
+    };
+    tip(m_commands[1], kTipCommand1);
+    tip(m_commands[2], kTipCommand2);
+    tip(m_commands[3], kTipCommand3);
+    tip(m_commands[4], kTipCommand4);
+    tip(m_commands[5], kTipCommand5);
+    tip(m_labels[3], kTipLabel3);
+    tip(m_labels[6], kTipLabel6);
+    tip(m_list, kTipList2);
+    const auto u = static_cast<std::size_t>(unitIndex(unit()));
+    tip(m_combos[2], kTipLists[0][u]);
+    tip(m_combos[1], kTipLists[1][u]);
+    tip(m_combos[3], kTipLists[2][u]);
+    tip(m_combos[4], kTipLists[3][u]);
+    if (m_result) {
+        showResults();
+        m_eventList = anchoringEventList(*m_result, language);
+        m_list->clear();
+        m_list->addItems(m_eventList);
+        AnchoringGraphInputs inputs = m_graph->inputs();
+        inputs.language = language;
+        m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
+        m_picture1->update();
+    }
+    showPortTitle();
+    showStartDate();
+    showDuration();
+    m_balloonHeading.clear();
+    showCurrentDepth();
+}
+
+// ---- Activation and calculation -----------------------------------------------------------------
+
+bool AnchoringWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !m_activating) {
+        const bool result = QWidget::event(event);
+        QTimer::singleShot(0, this, &AnchoringWindow::activate);
+        return result;
+    }
+    return QWidget::event(event);
+}
+
+void AnchoringWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        m_minimised = isMinimized();
+        showCurrentDepth();
+    }
+}
+
+void AnchoringWindow::activate() {
+    if (m_activating) {
+        return;
+    }
+    m_activating = true;
+    retranslate();
+    m_commands[5]->setEnabled(m_state.preferences.echoSounderOffset != kOffsetNotSet);
+    recalculateIfNeeded();
+    m_activating = false;
+}
+
+bool AnchoringWindow::recalculateIfNeeded() {
+    if (!m_state.recalculation.anchoringRecalcNeeded) {
+        return true;
+    }
+    WaitCursor busy;
+    if (!prepare() || !run()) {
+        return false;
+    }
+    m_state.recalculation.anchoringRecalcNeeded = false;
+    return true;
+}
+
+float AnchoringWindow::unit() const {
+    return m_state.preferences.heightUnitFactor;
+}
+
+double AnchoringWindow::presentInstant() const {
+    const double now =
+        kUnixEpochJulianDay + m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0;
+    return now + m_state.activePort.port.displayZone / 24.0;
+}
+
+DaySamplingInputs AnchoringWindow::samplingInputs() const {
+    const ActivePortState& active = m_state.activePort;
+    DaySamplingInputs inputs;
+    inputs.tide.method = m_state.predictionMethod;
+    inputs.tide.constituentZone = active.port.constituentZone;
+    inputs.tide.tenTable = active.port.tenTable;
+    inputs.tide.constituents = active.port.constituents;
+    inputs.tide.hasHarmonicData = active.hasHarmonicData;
+    inputs.displayZone = active.port.displayZone;
+    inputs.heightUnitFactor = unit();
+    const int index = m_state.activePortIndex();
+    inputs.kind = m_state.portList.isValidIndex(index) ? m_state.portList.at(index).kind
+                                                       : PortRecordKind::Main;
+    inputs.foreign = active.port.foreign;
+    inputs.french = active.port.french;
+    return inputs;
+}
+
+int AnchoringWindow::curveEntry() const {
+    const int index = m_state.activePortIndex();
+    if (!m_state.portList.isValidIndex(index)) {
+        return 3;
+    }
+    const PortListEntry& entry = m_state.portList.at(index);
+    const bool subordinate = entry.kind != PortRecordKind::Main;
+    const auto database = [](PortDatabaseId id) {
+        const int n = static_cast<int>(id);
+        return n >= 1 && n <= 4 ? n : 1;
+    };
+    return portCategoryEntry(database(subordinate ? entry.database : entry.referenceDatabase),
+                             subordinate);
+}
+
+bool AnchoringWindow::prepare() {
+    PreferencesState& prefs = m_state.preferences;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        m_listsFilling = true;
+        showPortTitle();
+        showStartDate();
+        showDuration();
+        const DaySamplingInputs inputs = samplingInputs();
+        const Outcome<float> height = ComputeHeightAtInstant(inputs, m_start);
+        if (!height) {
+            m_listsFilling = false;
+            fail(height.detail().empty() ? std::string("start height") : height.detail());
+            return false;
+        }
+        m_startTideHeight = *height;
+        m_tideMaxHeight =
+            ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, unit()).top;
+        const ChartedDepthCheck check = checkChartedDepth(prefs.chartedDepth, unit());
+        if (check.clamped) {
+            prefs.chartedDepth = check.metres;
+            m_listsFilling = false;
+            QApplication::beep();
+            MessageRequest request;
+            request.title = QStringLiteral("Zephrune");
+            request.text = chartedDepthRangeMessage(unit(), m_state.language);
+            request.helpTopic = kHelpTopic;
+            m_services.messages.show(request);
+            continue; // once more with the depth in range
+        }
+        fillLists();
+        storePreferences();
+        m_listsFilling = false;
+        return true;
+    }
+    m_listsFilling = false;
+    return true;
+}
+
+void AnchoringWindow::fillLists() {
+    const PreferencesState& prefs = m_state.preferences;
+    const float u = unit();
+    const float top = initialDepthListTop(u, m_tideMaxHeight);
+    if (u != m_listsUnit || top != m_initialTop) {
+        m_initialTop = top;
+        m_combos[2]->clear();
+        m_combos[2]->addItems(anchoringListItems(AnchoringList::InitialDepth, u, top));
+    }
+    if (u != m_listsUnit) {
+        m_combos[1]->clear();
+        m_combos[1]->addItems(anchoringListItems(AnchoringList::ChartedDepth, u));
+        const QStringList draft = anchoringListItems(AnchoringList::DraftOrClearance, u);
+        m_combos[3]->clear();
+        m_combos[3]->addItems(draft);
+        m_combos[4]->clear();
+        m_combos[4]->addItems(draft);
+        m_listsUnit = u;
+    }
+    const float initial = m_startTideHeight + prefs.chartedDepth;
+    m_combos[2]->setCurrentIndex(
+        std::clamp(anchoringItemIndex(AnchoringList::InitialDepth, initial, u, m_initialTop), 0,
+                   m_combos[2]->count() - 1));
+    m_combos[1]->setCurrentIndex(
+        anchoringItemIndex(AnchoringList::ChartedDepth, prefs.chartedDepth, u));
+    m_combos[3]->setCurrentIndex(
+        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.draft, u));
+    m_combos[4]->setCurrentIndex(
+        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.waterClearance, u));
+}
+
+bool AnchoringWindow::run() {
+    const PreferencesState& prefs = m_state.preferences;
+    setBusy(true);
+    for (int number : {20, 22, 31, 35, 39, 43, 44, 46, 47, 49, 50, 52, 53}) {
+        m_labels[static_cast<std::size_t>(number)]->clear();
+        m_labels[static_cast<std::size_t>(number)]->hide();
+    }
+    m_list->clear();
+    m_balloon->hide();
+
+    AnchoringInputs inputs;
+    inputs.sampling = samplingInputs();
+    inputs.start = m_start;
+    inputs.days = prefs.anchoringDays;
+    inputs.levels = {prefs.chartedDepth, prefs.draft, prefs.waterClearance};
+    inputs.startTideHeight = m_startTideHeight;
+    Outcome<AnchoringResult> outcome = RunAnchoringCalculation(inputs);
+    setBusy(false);
+    if (!outcome) {
+        fail(outcome.detail().empty() ? std::string("anchoring") : outcome.detail());
+        return false;
+    }
+    m_result = std::make_unique<AnchoringResult>(std::move(outcome).value());
+    ++m_calculations;
+
+    AnchoringGraphInputs graph;
+    graph.language = m_state.language;
+    graph.start = m_result->start;
+    graph.days = m_result->days;
+    graph.levels = m_result->levels;
+    graph.unit = unit();
+    graph.tideMaxHeight = m_tideMaxHeight;
+    graph.curveEntry = curveEntry();
+    graph.curve = m_result->curve;
+    m_graph = std::make_unique<AnchoringGraph>(std::move(graph), m_state.colours);
+    m_picture1->update();
+
+    showResults();
+    showCurrentDepth();
+    m_eventList = anchoringEventList(*m_result, m_state.language);
+    m_list->addItems(m_eventList);
+    m_balloonHeading.clear();
+    storePreferences();
+    return true;
+}
+
+void AnchoringWindow::showResults() {
+    if (!m_result) {
+        return;
+    }
+    const AnchoringResultTexts texts = anchoringResultTexts(*m_result, unit(), m_state.language);
+    const QColor plain = colourOfEntry(m_state.colours, 52);
+    const QColor marked = colourOfEntry(m_state.colours, 56);
+    const auto showLine = [&](int first, int second, const AnchoringResultLine& line,
+                              std::optional<QColor> colour) {
+        QLabel* a = m_labels[static_cast<std::size_t>(first)];
+        QLabel* b = m_labels[static_cast<std::size_t>(second)];
+        a->setText(line.first);
+        b->setText(line.second);
+        QFont font = b->font();
+        font.setUnderline(line.secondUnderlined);
+        b->setFont(font);
+        a->adjustSize();
+        a->setFixedHeight(b->height());
+        b->move(a->x() + a->width(), b->y());
+        b->adjustSize();
+        if (colour) {
+            for (QLabel* label : {a, b}) {
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::WindowText, *colour);
+                label->setPalette(palette);
+            }
+        }
+        a->show();
+        b->show();
+    };
+    showLine(20, 43, texts.maximum, std::nullopt);
+    showLine(22, 44, texts.minimum, std::nullopt);
+    const std::array<std::array<int, 2>, 3> changes = {{{46, 47}, {49, 50}, {52, 53}}};
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        const AnchoringResultLine& line = texts.firstChange[kind];
+        showLine(changes[kind][0], changes[kind][1], line, line.settled ? plain : marked);
+    }
+    const std::array<int, 3> least = {31, 35, 39};
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        QLabel* label = m_labels[static_cast<std::size_t>(least[kind])];
+        label->setText(texts.leastInitialDepths[kind]);
+        label->show();
+    }
+}
+
+void AnchoringWindow::setBusy(bool busy) {
+    for (int i = 1; i <= 4; ++i) {
+        m_commands[i]->setEnabled(!busy);
+        m_combos[i]->setEnabled(!busy);
+    }
+    m_scroll->setEnabled(!busy);
+    m_list->setEnabled(!busy);
+    m_picture1->setEnabled(!busy);
+}
+
+void AnchoringWindow::fail(const std::string& detail) {
+    m_timer1->stop();
+    hide();
+    emit calculationFailed(QString::fromStdString(detail));
+}
+
+void AnchoringWindow::showPortTitle() {
+    m_labels[23]->setText(QString::fromStdString(m_state.activePort.port.name).trimmed() +
+                          QStringLiteral("   ") +
+                          zoneCaption(m_state.activePort.port.displayZone, m_state.language));
+}
+
+void AnchoringWindow::showStartDate() {
+    const DateTimeTexts texts =
+        FormatDateTimeText(m_start, m_state.activePort.port.displayZone, m_state.language);
+    m_labels[3]->setText(QString::fromStdString(texts.dateText) + QLatin1Char(' ') +
+                         QString::fromStdString(texts.timeText));
+}
+
+void AnchoringWindow::showDuration() {
+    PreferencesState& prefs = m_state.preferences;
+    const int days = AnchoringPeriodDays(m_start, std::clamp<int>(prefs.anchoringDays, 1, 366));
+    prefs.anchoringDays = static_cast<std::int16_t>(days);
+    const bool filling = m_listsFilling;
+    m_listsFilling = true;
+    m_scroll->setMaximum(days >= 365 ? days : AnchoringPeriodDays(m_start, 365));
+    m_scroll->setValue(days);
+    m_listsFilling = filling;
+    m_labels[6]->setText(anchoringDurationText(days, m_state.language));
+}
+
+// ---- Inputs
+// --------------------------------------------------------------------------------------
+
+void AnchoringWindow::inputChanged() {
+    m_inputChangePending = true;
+    m_timer1->start(kDebounceMs);
+}
+
+void AnchoringWindow::debounceTick() {
+    if (m_inputChangePending) {
+        m_inputChangePending = false;
+        return;
+    }
+    m_timer1->stop();
+    storePreferences();
+    m_state.recalculation.anchoringRecalcNeeded = true;
+    recalculateIfNeeded();
+}
+
+bool AnchoringWindow::debounceRunning() const {
+    return m_timer1->isActive();
+}
+
+void AnchoringWindow::storePreferences() {
+    saveSettingsOrTell(m_state, m_services.messages);
+}
+
+void AnchoringWindow::chooseChartedDepth(int index) {
+    if (m_listsFilling || index < 0) {
+        return;
+    }
+    m_state.preferences.chartedDepth =
+        anchoringItemValue(AnchoringList::ChartedDepth, index, unit());
+    storePreferences();
+    inputChanged();
+}
+
+void AnchoringWindow::chooseInitialDepth(int index) {
+    if (m_listsFilling || index < 0) {
+        return;
+    }
+    const float initial =
+        anchoringItemValue(AnchoringList::InitialDepth, index, unit(), m_initialTop);
+    m_state.preferences.chartedDepth = initial - m_startTideHeight;
+    // Saved now, like the other lists: a later reading of the preferences finds the choice.
+    storePreferences();
+    inputChanged();
+}
+
+void AnchoringWindow::chooseDraft(int index) {
+    if (m_listsFilling || index < 0) {
+        return;
+    }
+    m_state.preferences.draft = anchoringItemValue(AnchoringList::DraftOrClearance, index, unit());
+    storePreferences();
+    inputChanged();
+}
+
+void AnchoringWindow::chooseClearance(int index) {
+    if (m_listsFilling || index < 0) {
+        return;
+    }
+    m_state.preferences.waterClearance =
+        anchoringItemValue(AnchoringList::DraftOrClearance, index, unit());
+    storePreferences();
+    inputChanged();
+}
+
+void AnchoringWindow::chooseDays(int days) {
+    if (m_listsFilling) {
+        return;
+    }
+    const int length = AnchoringPeriodDays(m_start, days);
+    m_state.preferences.anchoringDays = static_cast<std::int16_t>(length);
+    m_labels[6]->setText(anchoringDurationText(length, m_state.language));
+    inputChanged();
+}
+
+// ---- Commands
+// ------------------------------------------------------------------------------------
+
+void AnchoringWindow::changeStart() {
+    ClockPicker clock(m_state, ClockPickerKind::Mouillage, m_start, m_services, this);
+    clock.setCalendarRunner([this](CalendarPicker& calendar) { return m_services.run(calendar); });
+    if (m_services.run(clock) == QDialog::Accepted) {
+        m_start = clock.runningDate();
+        m_state.recalculation.anchoringRecalcNeeded = true;
+    }
+    activate();
+}
+
+void AnchoringWindow::startNow() {
+    m_start = presentInstant();
+    m_state.recalculation.anchoringRecalcNeeded = true;
+    recalculateIfNeeded();
+}
+
+void AnchoringWindow::minimiseWindow() {
+    // Back to the inputs as saved: only this window's own fields are read again, so the settings
+    // that other windows changed and have not saved yet are kept.
+    const Outcome<PreferencesState> saved = LoadPreferences(m_state.paths);
+    if (saved) {
+        PreferencesState& prefs = m_state.preferences;
+        const bool changed = prefs.chartedDepth != saved->chartedDepth ||
+                             prefs.anchoringDays != saved->anchoringDays ||
+                             prefs.draft != saved->draft ||
+                             prefs.waterClearance != saved->waterClearance;
+        prefs.chartedDepth = saved->chartedDepth;
+        prefs.anchoringDays = saved->anchoringDays;
+        prefs.draft = saved->draft;
+        prefs.waterClearance = saved->waterClearance;
+        if (changed) {
+            m_state.recalculation.anchoringRecalcNeeded = true;
+        }
+    }
+    m_timer1->stop();
+    m_inputChangePending = false;
+    showMinimized();
+    m_minimised = true;
+    showCurrentDepth();
+}
+
+void AnchoringWindow::readSounder() {
+    if (m_listsFilling) {
+        return;
+    }
+    std::optional<float> reading;
+    {
+        WaitCursor busy;
+        reading = m_sounder.readDepth(this);
+    }
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    if (!reading) {
+        request.text = kNoReading.in(m_state.language);
+        m_services.messages.show(request);
+        return;
+    }
+    // The depth read now goes with the tide now, whatever the start of the calculation.
+    const Outcome<float> tideNow = ComputeHeightAtInstant(samplingInputs(), presentInstant());
+    if (!tideNow) {
+        request.text = kNoTideAtReading.in(m_state.language);
+        m_services.messages.show(request);
+        return;
+    }
+    m_state.preferences.chartedDepth =
+        ChartedDepthFromSounder(*reading, m_state.preferences.echoSounderOffset, *tideNow);
+    storePreferences();
+    inputChanged();
+}
+
+void AnchoringWindow::exportReport() {
+    if (!m_result) {
+        return;
+    }
+    ExportChoiceDialog dialog(ExportChoiceKind::Anchoring, m_state, m_services.help, this);
+    if (m_services.run(dialog) != QDialog::Accepted || !dialog.confirmed()) {
+        return;
+    }
+    setBusy(true);
+    WaitCursor busy;
+    AnchoringReportInputs inputs;
+    inputs.language = m_state.language;
+    inputs.portName = QString::fromStdString(m_state.activePort.port.name).trimmed();
+    inputs.displayZone = m_state.activePort.port.displayZone;
+    inputs.heightUnitFactor = unit();
+    inputs.hasHarmonicData = m_state.activePort.hasHarmonicData;
+    const ClipboardTextFormat format = clipboardTextFormatOf(m_state.preferences);
+    inputs.asRichText = format.asRichText;
+    for (std::size_t i = 0; i < inputs.options.size(); ++i) {
+        inputs.options[i] = m_state.preferences.anchoringExportOptions[i] != 0;
+    }
+    const bool progress =
+        inputs.hasHarmonicData && anchoringReportShowsProgress(m_result->days, inputs.options);
+    if (progress) {
+        m_writing->setValue(0);
+        m_formatting->setValue(0);
+        m_labels[56]->hide();
+        m_formatting->hide();
+        m_progress->show();
+        m_progress->raise();
+        m_progress->repaint();
+    }
+    const DaySamplingInputs sampling = samplingInputs();
+    const ExportPieces pieces = BuildAnchoringReport(
+        inputs, *m_result,
+        [&sampling](double midnight) { return CorrectedExtremesOfDay(sampling, midnight); },
+        [this, progress](double done) {
+            if (progress) {
+                m_writing->setValue(static_cast<int>(done * 1000));
+                m_writing->repaint();
+            }
+        });
+    if (progress) {
+        m_labels[56]->show();
+        m_formatting->show();
+        m_formatting->setValue(1000);
+        m_progress->repaint();
+    }
+    publishTextReport(m_services.clipboard, pieces, format);
+    m_progress->hide();
+    setBusy(false);
+}
+
+void AnchoringWindow::showCurrentDepth() {
+    const Outcome<float> now = ComputeHeightAtInstant(samplingInputs(), presentInstant());
+    if (!now) {
+        setWindowTitle(m_minimised ? QString() : anchoringWindowTitle(m_state.language));
+        return;
+    }
+    const QString depth = anchoringDepthText(*now, m_state.preferences.chartedDepth, unit());
+    setWindowTitle(anchoringDepthTitle(depth, m_minimised, m_state.language));
+}
+
+// ---- The graph's readout ---------------------------------------------------------------------
+
+QStringList AnchoringWindow::eventListLines() const {
+    return m_eventList;
+}
+
+QImage AnchoringWindow::renderGraph(QSize size) const {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(45, 0, 150));
+    if (m_graph) {
+        QPainter painter(&image);
+        m_graph->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return image;
+}
+
+QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
+    if (!m_graph || !m_result) {
+        return QString();
+    }
+    const double toTwipsX = double(AnchoringGraph::kWidth) / m_picture1->width();
+    const double toTwipsY = double(AnchoringGraph::kHeight) / m_picture1->height();
+    const QPointF twips(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
+    if (!AnchoringGraph::overPlot(twips)) {
+        m_balloon->hide();
+        m_vertical->hide();
+        m_horizontal->hide();
+        return QString();
+    }
+    const double instant = m_graph->instantAt(twips.x());
+    const double day = midnightOf(instant);
+    const Language language = m_state.language;
+    QString text;
+    if (buttonHeld) {
+        const Outcome<float> height = ComputeHeightAtInstant(samplingInputs(), instant);
+        const float tide = height ? *height : 0.0f;
+        const QString depth = height
+                                  ? anchoringDepthText(tide, m_result->levels.chartedDepth, unit())
+                                  : QStringLiteral("---");
+        text = anchoringCrossHairText(instant, depth, language);
+        const double shown =
+            height ? std::max(0.0f, tide + m_result->levels.chartedDepth) / unit() : 0.0;
+        m_vertical->move(pixels.x(), 0);
+        m_horizontal->move(0, static_cast<int>(m_graph->yOf(shown) / toTwipsY));
+        m_vertical->show();
+        m_horizontal->show();
+        m_balloonHeading.clear();
+    } else {
+        m_vertical->hide();
+        m_horizontal->hide();
+        text = anchoringDayBalloon(m_eventList, anchoringDayHeading(day, language),
+                                   anchoringDayHeading(day + 1.0, language));
+        m_balloonHeading = anchoringDayHeading(day, language);
+    }
+    m_balloon->setText(text);
+    m_balloon->adjustSize();
+    int left = pixels.x();
+    int top = pixels.y();
+    if (top + m_balloon->height() > m_picture1->height()) {
+        top -= m_balloon->height();
+    }
+    if (left + m_balloon->width() > m_picture1->width()) {
+        left -= m_balloon->width();
+    }
+    m_balloon->move(left, top);
+    m_balloon->show();
+    m_balloon->raise();
+    return text;
+}
+
+bool AnchoringWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        minimiseWindow();
+        return true;
+    }
+    if (watched == m_picture1) {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            readoutAt(mouse->position().toPoint(), mouse->buttons() != Qt::NoButton);
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            readoutAt(static_cast<QMouseEvent*>(event)->position().toPoint(), true);
+            break;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QString heading = anchoringDayHeading(
+                midnightOf(m_graph ? m_graph->instantAt(mouse->position().x() *
+                                                        double(AnchoringGraph::kWidth) /
+                                                        m_picture1->width())
+                                   : m_start),
+                m_state.language);
+            for (int row = m_list->count() - 1; row >= 0; --row) {
+                if (m_list->item(row)->text().trimmed() == heading) {
+                    m_list->setCurrentRow(m_list->count() - 1);
+                    m_list->setCurrentRow(row);
+                    break;
+                }
+            }
+            readoutAt(mouse->position().toPoint(), false);
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::MouseMove && watched != m_balloon) {
+        m_balloon->hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zephrune

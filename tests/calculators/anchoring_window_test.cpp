@@ -1,0 +1,253 @@
+#include "calculators/anchoring_window.h"
+
+#include "calculators/export_options_dialogs.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "engine/height_table.h"
+#include "platform/clock.h"
+#include "platform/depth_source.h"
+#include "ui/scripted_services.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+// 21 June 2026 at 12:00 UTC, the clock of the tests.
+constexpr double kNow = 2461213.0;
+
+class AnchoringWindowTest : public ::testing::Test {
+protected:
+    AnchoringWindowTest() {
+        state.paths = DataPaths::under(folder.path());
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+        state.preferences.draft = 1.8f;
+        state.preferences.waterClearance = 1.0f;
+        state.preferences.chartedDepth = 0.0f;
+        state.preferences.anchoringDays = 3;
+        scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC));
+    }
+
+    // One main port, active: Z0 3 m and M2 2.5 m (a large range, 0.5 .. 5.5 m), or Z0 alone.
+    void usePort(bool withTide) {
+        PortListEntry entry;
+        entry.name = "Grand Marnage";
+        entry.kind = PortRecordKind::Main;
+        entry.listPosition = 1;
+        state.portList.entries = {entry};
+        state.preferences.activePortIndex = 1;
+        PortData port;
+        port.name = entry.name;
+        port.referenceName = entry.name;
+        TenConstituentTable ten;
+        ten.meanLevel = 300.0f;
+        ten.amplitudes[4] = withTide ? 2500.0f : 0.0f;
+        port.tenTable = ten;
+        port.constituents = setFromTenTable(ten);
+        state.activePort.port = port;
+        state.activePort.hasHarmonicData = withTide;
+    }
+
+    AnchoringWindow& open() {
+        scripted.runDialog = runner;
+        window = std::make_unique<AnchoringWindow>(state, scripted.services(), sounder);
+        window->activate();
+        return *window;
+    }
+
+    template <typename T> T* child(const QString& name) const {
+        T* found = window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    float tideAt(double instant) const {
+        DaySamplingInputs inputs;
+        inputs.tide.tenTable = state.activePort.port.tenTable;
+        inputs.tide.constituents = state.activePort.port.constituents;
+        inputs.tide.hasHarmonicData = state.activePort.hasHarmonicData;
+        return *ComputeHeightAtInstant(inputs, instant);
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    ScriptedMessageService& messages = scripted.messages;
+    ScriptedClipboardService& clipboard = scripted.clipboard;
+    FakeClock& clock = scripted.clock;
+    ScriptedDepthSource sounder;
+    DialogRunner runner = [](QDialog& dialog) { return dialog.exec(); };
+    std::unique_ptr<AnchoringWindow> window;
+};
+
+// A ship of 1.8 m anchored in 3 m (charted 0 m on a 0.5 .. 5.5 m tide) for 3 days: it grounds and
+// floats twice a day; the list, the results, the graph and the title agree with the calculation.
+TEST_F(AnchoringWindowTest, ThreeDaysAtAnchorOnALargeRange) {
+    usePort(true);
+    AnchoringWindow& w = open();
+    ASSERT_NE(w.result(), nullptr);
+    EXPECT_DOUBLE_EQ(w.start(), kNow);
+    EXPECT_EQ(w.result()->days, 3);
+    int groundings = 0;
+    for (const AnchoringEvent& e : w.result()->events) {
+        groundings += e.code == AnchoringEventCode::Grounding ? 1 : 0;
+    }
+    EXPECT_GE(groundings, 5);
+    EXPECT_LE(groundings, 7);
+    // The list holds the four calendar days from the start's to the end's.
+    EXPECT_EQ(w.eventListLines().first(), QStringLiteral("SUNDAY JUNE, 21 2026"));
+    EXPECT_TRUE(w.eventListLines().contains(QStringLiteral("WEDNESDAY JUNE, 24 2026")));
+    EXPECT_EQ(child<QListWidget>(QStringLiteral("List2"))->count(), w.eventListLines().size());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral("3 days"));
+    EXPECT_TRUE(child<QLabel>(QStringLiteral("Label49"))
+                    ->text()
+                    .startsWith(QStringLiteral("The ship will be a")));
+    EXPECT_TRUE(w.windowTitle().startsWith(
+        QStringLiteral(" Zephrune 7.00 : Anchoring and Beaching. Current depth : ")));
+    // The lists show the inputs.
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->count(), 2201);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->currentText(),
+              QStringLiteral("+    0.00  m"));
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo3"))->currentText(),
+              QStringLiteral("      1.80  m"));
+    ASSERT_NE(w.graph(), nullptr);
+    EXPECT_EQ(w.graph()->inputs().curve.size(), 4u);
+    // Over the graph: the day's balloon, and the depth under the cross-hair.
+    const QString balloon = w.readoutAt(QPoint(200, 150), false);
+    EXPECT_TRUE(balloon.contains(QStringLiteral("JUNE"))) << balloon.toStdString();
+    const QString crossHair = w.readoutAt(QPoint(200, 150), true);
+    EXPECT_TRUE(crossHair.contains(QStringLiteral("True depth : "))) << crossHair.toStdString();
+}
+
+// Three list changes within the debounce give one calculation, after a quiet tick.
+TEST_F(AnchoringWindowTest, ABurstOfChangesGivesOneCalculation) {
+    usePort(true);
+    AnchoringWindow& w = open();
+    const int before = w.calculationCount();
+    w.chooseDraft(30);
+    w.chooseClearance(10);
+    w.chooseDraft(40);
+    EXPECT_TRUE(w.debounceRunning());
+    w.debounceTick(); // the mark was set: it is cleared, nothing else
+    EXPECT_EQ(w.calculationCount(), before);
+    w.chooseChartedDepth(220); // +1.00 m
+    w.debounceTick();
+    EXPECT_EQ(w.calculationCount(), before);
+    w.debounceTick(); // quiet: one calculation
+    EXPECT_EQ(w.calculationCount(), before + 1);
+    EXPECT_FALSE(w.debounceRunning());
+    EXPECT_FLOAT_EQ(w.result()->levels.draft, 2.0f);
+    EXPECT_FLOAT_EQ(w.result()->levels.clearance, 0.5f);
+    EXPECT_FLOAT_EQ(w.result()->levels.chartedDepth, 1.0f);
+}
+
+// The sounder: disabled until an offset is stored; a reading goes with the tide at the reading
+// instant, not at a start in the future; no reading changes nothing and says so.
+TEST_F(AnchoringWindowTest, SounderDepthAgainstTheTideAtTheReading) {
+    usePort(true);
+    AnchoringWindow& w = open();
+    EXPECT_FALSE(child<QPushButton>(QStringLiteral("Command5"))->isEnabled());
+    state.preferences.echoSounderOffset = 0.5f;
+    w.activate();
+    EXPECT_TRUE(child<QPushButton>(QStringLiteral("Command5"))->isEnabled());
+
+    // A start five hours ahead, where the tide differs by metres.
+    clock.advanceSeconds(5 * 3600); // the start, five hours ahead of the reading
+    w.startNow();
+    clock.advanceSeconds(-5 * 3600);
+    sounder.queue(4.0f);
+    const float tideNow = tideAt(kNow);
+    ASSERT_NEAR(w.start(), kNow + 5.0 / 24.0, 1e-6);
+    ASSERT_GT(std::fabs(tideNow - w.startTideHeight()), 1.0f);
+    w.readSounder();
+    EXPECT_NEAR(state.preferences.chartedDepth, 4.5f - tideNow, 1e-5);
+
+    const float kept = state.preferences.chartedDepth;
+    w.readSounder(); // nothing queued: no reading
+    EXPECT_EQ(state.preferences.chartedDepth, kept);
+    ASSERT_FALSE(messages.requests().empty());
+    EXPECT_TRUE(messages.requests().back().text.contains(QStringLiteral("NMEA connection")));
+}
+
+// Minimising reads back only this window's own fields from the preferences file; an initial
+// depth chosen is in the file at once.
+TEST_F(AnchoringWindowTest, UndoRestoresOnlyItsOwnFields) {
+    usePort(true);
+    AnchoringWindow& w = open();
+    w.chooseInitialDepth(80); // 4.00 m at the start
+    const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_NEAR(saved->chartedDepth, 4.0f - w.startTideHeight(), 1e-5);
+
+    state.preferences.anchoringDays = 9;     // this window's, not saved
+    state.preferences.dailyPeriodLength = 7; // another window's, not saved
+    w.minimiseWindow();
+    EXPECT_EQ(state.preferences.anchoringDays, 3);
+    EXPECT_EQ(state.preferences.dailyPeriodLength, 7);
+    EXPECT_TRUE(w.windowTitle().startsWith(QLatin1Char(' ')));
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" m")));
+    EXPECT_LT(w.windowTitle().size(), 10);
+}
+
+// A charted depth beyond the list is brought to 100 m with the message, and kept.
+TEST_F(AnchoringWindowTest, ChartedDepthClampedWithItsMessage) {
+    usePort(true);
+    state.preferences.chartedDepth = 120.0f;
+    AnchoringWindow& w = open();
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_TRUE(messages.requests()[0].text.startsWith(
+        QStringLiteral("This software can predict the true depth only")));
+    EXPECT_EQ(messages.requests()[0].helpTopic, 520);
+    EXPECT_FLOAT_EQ(state.preferences.chartedDepth, 100.0f);
+    EXPECT_FLOAT_EQ(w.result()->levels.chartedDepth, 100.0f);
+    EXPECT_FLOAT_EQ(LoadPreferences(state.paths)->chartedDepth, 100.0f);
+}
+
+// A port without constants: no events, every day shows the three standing texts.
+TEST_F(AnchoringWindowTest, PortWithoutConstants) {
+    usePort(false);
+    AnchoringWindow& w = open();
+    ASSERT_NE(w.result(), nullptr);
+    EXPECT_TRUE(w.result()->events.empty());
+    EXPECT_EQ(w.eventListLines().count(QStringLiteral("The ship is always afloat")), 4);
+}
+
+// The export puts the report on the clipboard; tooltips follow the option.
+TEST_F(AnchoringWindowTest, ExportAndTooltips) {
+    usePort(true);
+    state.preferences.exportAsRichText = false;
+    runner = [](QDialog& dialog) {
+        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
+        if (choice == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        choice->exportChoices();
+        return int(QDialog::Accepted);
+    };
+    AnchoringWindow& w = open();
+    w.exportReport();
+    ASSERT_NE(clipboard.lastTexts(), nullptr);
+    EXPECT_TRUE(clipboard.lastTexts()->plain.startsWith(
+        QStringLiteral("Grand Marnage\n\nCalculation Period :\n")));
+    EXPECT_TRUE(clipboard.lastTexts()->plain.contains(QStringLiteral("Grounding at ")));
+
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo4"))->toolTip(),
+              QStringLiteral("Select the underwater clearance expressed in meters"));
+    state.preferences.toolTipsOn = false;
+    w.retranslate();
+    EXPECT_TRUE(child<QComboBox>(QStringLiteral("Combo4"))->toolTip().isEmpty());
+    EXPECT_TRUE(child<QPushButton>(QStringLiteral("Command1"))->toolTip().isEmpty());
+}
+
+} // namespace
+} // namespace zephrune
