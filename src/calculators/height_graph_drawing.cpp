@@ -18,11 +18,6 @@ constexpr double kCurveWidth = 30.0;
 // A drag reads the graph from this far below its top.
 constexpr int kDragTop = 335;
 
-QColor colourOfEntry(const ColourTable& colours, int entry) {
-    const Colour c = colours[entry];
-    return QColor(redOf(c), greenOf(c), blueOf(c));
-}
-
 } // namespace
 
 HeightGraphScale ComputeHeightGraphScale(const TideInputs& tide,

@@ -2,6 +2,7 @@
 
 #include "calculators/picker_support.h"
 #include "engine/numeric.h"
+#include "ui/window_look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,7 +21,7 @@ constexpr double kScaleFontPoints = 9.75;
 constexpr double kCurveWidthPixels = 2.0;
 
 QColor entryColour(const ColourTable& colours, int entry) {
-    return colourOf(colours[entry]);
+    return toQColor(colours[entry]);
 }
 
 } // namespace

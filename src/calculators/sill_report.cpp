@@ -19,7 +19,7 @@ const QString kLineFeed = QStringLiteral("\n");
 void writeTitle(ExportPieceWriter& out, const SillReportInputs& in) {
     out.add(in.portName.trimmed() + QStringLiteral(", ") + in.zoneCaption.trimmed() + kLineFeed,
             PieceSize::Title, true, true);
-    out.add(textIn(kSillOf, in.language), PieceSize::Title, true, false);
+    out.add(kSillOf.in(in.language), PieceSize::Title, true, false);
     out.add(sillHeightValueText(in.sillHeightMetres, in.heightUnitFactor, in.language),
             PieceSize::Title, true, true);
     out.add(unitText(in.heightUnitFactor) + kLineFeed, PieceSize::Title, true, false);
@@ -28,7 +28,7 @@ void writeTitle(ExportPieceWriter& out, const SillReportInputs& in) {
 void writeExtremes(ExportPieceWriter& out, const SillReportInputs& in,
                    const std::vector<TideEvent>& extremes) {
     for (const TideEvent& event : extremes) {
-        out.bold(textIn(event.isHigh ? kHighWater : kLowWater, in.language));
+        out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
         QString line = QString::fromStdString(FormatTimeText(event.correctedTime, in.language)) +
                        QStringLiteral(" : ") +
                        QString::fromStdString(FormatHeightText(event.correctedHeight,
@@ -60,7 +60,7 @@ ExportPieces BuildSillReport(const SillReportInputs& in) {
     ExportPieceWriter out;
     writeTitle(out, in);
     if (!in.hasHarmonicData) {
-        out.bold(kLineFeed + textIn(kNoTide, in.language) + kLineFeed);
+        out.bold(kLineFeed + kNoTide.in(in.language) + kLineFeed);
         out.bold(kLineFeed + sillStateText(in.style, in.noTideSide, in.language));
         return out.take();
     }

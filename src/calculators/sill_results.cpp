@@ -52,7 +52,7 @@ float storedSillResultStyle(SillResultStyle style) {
 
 QString sillText(SillResultStyle style, SillText which, Language language) {
     const TextPair* table = style == SillResultStyle::Gate ? kGateTexts : kSillTexts;
-    return textIn(table[static_cast<int>(which)], language);
+    return table[static_cast<int>(which)].in(language);
 }
 
 QString sillStateText(SillResultStyle style, SillSide side, Language language) {

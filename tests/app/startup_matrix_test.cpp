@@ -18,9 +18,12 @@
 #include "data/preferences.h"
 #include "data/record_file.h"
 #include "platform/clock.h"
+#include "platform/colour_chooser.h"
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "ui/password_prompt.h"
+#include "ui/window_services.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -222,20 +225,25 @@ TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
         ScriptedClipboardService clipboard;
         FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
         QStringList dialogs;
-        MainWindow window(
-            state, MainWindowServices{messages, help, clock, [&dialogs](QDialog& dialog) {
+        ScriptedPasswordPrompt passwordPrompt;
+        ScriptedColourChooser colourChooser;
+        const WindowServices services{messages,
+                                      help,
+                                      clock,
+                                      clipboard,
+                                      passwordPrompt,
+                                      colourChooser,
+                                      [&dialogs](QDialog& dialog) {
                                           dialogs << dialog.objectName();
                                           if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
                                               splash->show();
                                               splash->finish();
                                           }
                                           return dialog.result();
-                                      }});
-        ChartView* chart = installChartView(
-            window, state, messages, [] { return true; },
-            [](QDialog& dialog) { return dialog.result(); });
-        const auto lists = installPortLists(window, state, {messages, clipboard, clock}, chart);
-        loadChartAtStartup(window, *chart, state);
+                                      }};
+        MainWindow window(state, services);
+        ChartView* chart = installChartView(window.shell(), state, services);
+        const auto lists = installPortLists(window.shell(), state, services, chart);
         window.runLoadStep();
         reportStartupDataProblems(state, messages, fill);
         window.show();

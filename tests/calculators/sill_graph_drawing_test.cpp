@@ -2,6 +2,7 @@
 
 #include "calculators/picker_support.h"
 #include "data/colour_scheme.h"
+#include "ui/window_look.h"
 
 #include <QImage>
 #include <QPainter>
@@ -102,9 +103,9 @@ TEST(SillGraph, ThePictureShowsTheMarkerAndTheCurve) {
     painter.end();
     const int markerY = static_cast<int>(graph.yOfHeight(5.0) / 15);
     EXPECT_EQ(graph.yOfHeight(5.0), 4028); // (8,055 - 570) / 2 + 285 = 4,027.5, to even
-    EXPECT_EQ(QColor(image.pixel(100, markerY)), colourOf(colours[20]));
+    EXPECT_EQ(QColor(image.pixel(100, markerY)), toQColor(colours[20]));
     const int curveY = static_cast<int>(std::lround(graph.yOfHeight(2.0) / 15.0));
-    EXPECT_EQ(QColor(image.pixel(200, curveY)), colourOf(colours[3]));
+    EXPECT_EQ(QColor(image.pixel(200, curveY)), toQColor(colours[3]));
 }
 
 } // namespace
