@@ -17,13 +17,7 @@
 #include "data/port_records.h"
 #include "data/preferences.h"
 #include "data/record_file.h"
-#include "platform/clock.h"
-#include "platform/colour_chooser.h"
-#include "platform/scripted_clipboard_service.h"
-#include "platform/scripted_help_service.h"
-#include "platform/scripted_message_service.h"
-#include "ui/password_prompt.h"
-#include "ui/window_services.h"
+#include "ui/scripted_services.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -220,27 +214,19 @@ TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
         AppState state;
         const FillReport fill = fillDataFolder(dir.path(), ZEPHRUNE_SOURCE_DATA_DIR);
         state.paths = DataPaths::under(dir.path());
-        ScriptedMessageService messages;
-        ScriptedHelpService help;
-        ScriptedClipboardService clipboard;
-        FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
+        ScriptedServices scripted;
+        scripted.clock.setOffsetSeconds(2 * 3600);
+        ScriptedMessageService& messages = scripted.messages;
         QStringList dialogs;
-        ScriptedPasswordPrompt passwordPrompt;
-        ScriptedColourChooser colourChooser;
-        const WindowServices services{messages,
-                                      help,
-                                      clock,
-                                      clipboard,
-                                      passwordPrompt,
-                                      colourChooser,
-                                      [&dialogs](QDialog& dialog) {
-                                          dialogs << dialog.objectName();
-                                          if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
-                                              splash->show();
-                                              splash->finish();
-                                          }
-                                          return dialog.result();
-                                      }};
+        scripted.runDialog = [&dialogs](QDialog& dialog) {
+            dialogs << dialog.objectName();
+            if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+                splash->show();
+                splash->finish();
+            }
+            return dialog.result();
+        };
+        const WindowServices services = scripted.services();
         MainWindow window(state, services);
         ChartView* chart = installChartView(window.shell(), state, services);
         const auto lists = installPortLists(window.shell(), state, services, chart);
