@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zephrune {
@@ -221,6 +223,7 @@ void CalendarPicker::buildUi() {
         button->setGeometry(twipsRect(240 + 960 * (i % 7), 1080 + 240 * (i / 7), 975, 255));
         button->setFont(controlFont);
         button->setProperty("greyed", false);
+        button->installEventFilter(this);
         m_command1[static_cast<std::size_t>(i)] = button;
     }
 
@@ -523,6 +526,51 @@ void CalendarPicker::yearEdited() {
 }
 
 bool CalendarPicker::eventFilter(QObject* watched, QEvent* event) {
+    const bool enterKey = event->type() == QEvent::KeyPress &&
+                          (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (watched == m_text2 && enterKey) {
+        // Enter in the year box confirms the date typed, as the confirm command does.
+        confirm();
+        return true;
+    }
+    const auto day = std::find(m_command1.begin(), m_command1.end(), watched);
+    if (day != m_command1.end() && event->type() == QEvent::KeyPress) {
+        const int cell = static_cast<int>(day - m_command1.begin());
+        if (enterKey) {
+            // Enter on a day chooses it and confirms it.
+            if (!m_fillingControls && yearBoxHoldsAYear()) {
+                chooseDay(cell);
+                confirm();
+            }
+            return true;
+        }
+        // The arrow keys move between the day buttons: a day left or right, a week up or down.
+        int step = 0;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        case Qt::Key_Up:
+            step = -7;
+            break;
+        case Qt::Key_Down:
+            step = 7;
+            break;
+        default:
+            break;
+        }
+        if (step != 0) {
+            const int target = cell + step;
+            if (target >= 0 && target < kSheetCells) {
+                m_command1[static_cast<std::size_t>(target)]->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
     if (watched == m_text2) {
         if (event->type() == QEvent::FocusIn) {
             // Entering the year box selects its whole text (after a click has placed the cursor).

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zephrune {
 
@@ -270,6 +271,13 @@ void DailyGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
         painter.fillRect(swatch6, colourOfEntry(m_colours, m_inputs.subordinateCurveEntry));
         painter.fillRect(swatch7, colourOfEntry(m_colours, m_inputs.mainCurveEntry));
         painter.setFont(twipsFont(QStringLiteral("MS Sans Serif"), kLegendFontPoints));
+        // The names lie over the below-datum band: each stands on the graph's background, so
+        // that the text reads over the band's lines.
+        for (const auto& [top, name] :
+             {std::pair{7140.0, m_inputs.portName}, std::pair{7400.0, m_inputs.referenceName}}) {
+            const double width = painter.fontMetrics().horizontalAdvance(name) + 60.0;
+            painter.fillRect(QRectF(680, top - 10, width, 250), colourOfEntry(m_colours, 13));
+        }
         painter.setPen(colourOfEntry(m_colours, 20));
         painter.drawText(QRectF(700, 7140, kWidth - 700, 260),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, m_inputs.portName);

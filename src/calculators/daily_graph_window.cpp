@@ -9,6 +9,8 @@
 #include "engine/secondary_port.h"
 #include "engine/texts.h"
 #include "platform/clock.h"
+#include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -54,9 +56,9 @@ constexpr TextPair kOption1 = {"&Journée ", "&Day"};
 constexpr TextPair kOption2 = {"&Semaine", "&Week"};
 constexpr TextPair kOption3 = {"&Mois", "&Month"};
 constexpr TextPair kPreviousFeminine = {"<< &Précédente", "<< &Previous"};
-constexpr TextPair kNextFeminine = {"&Suivante >>", "&Next >>"};
+constexpr TextPair kNextFeminine = {"Sui&vante >>", "&Next >>"};
 constexpr TextPair kPreviousMasculine = {"<< &Précédent", "<< &Previous"};
-constexpr TextPair kNextMasculine = {"&Suivant >>", "&Next >>"};
+constexpr TextPair kNextMasculine = {"Sui&vant >>", "&Next >>"};
 constexpr TextPair kMainStation = {"Port de référence", "Main station"};
 constexpr TextPair kSubordinated = {"Port rattaché à:", "Subordinated to :"};
 
@@ -128,6 +130,7 @@ DailyGraphWindow::DailyGraphWindow(AppState& state, WindowServices services, QWi
     setObjectName(QStringLiteral("Quotidienne"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    new HelpKey(this, m_services.help, kHelpTopicDailyGraph);
     buildUi();
     connectSignals();
     applyColours();

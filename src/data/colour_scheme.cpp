@@ -14,15 +14,72 @@ struct SchemeColours {
     Colour titleStripText;   // 58 at night; by day the value of 53
     Colour indicatorOn;      // 59
     Colour indicatorOff;     // 61
+    // The daily graph: background 13, three-hour bands 11 and 14, below chart datum 15, height
+    // and hour lines 16 (quarters), 17 (halves) and 18 (whole units), mean level 19, scale texts
+    // 20.
+    Colour graphBackground;
+    Colour graphBand;
+    Colour graphBandStrong;
+    Colour belowDatum;
+    Colour quarterLine;
+    Colour halfLine;
+    Colour wholeLine;
+    Colour meanLevel;
+    Colour scaleText;
+    // The moon picture: the sky from day (21) through sunrise or sunset (22), the civil (23),
+    // nautical (24) and astronomical (25) twilights to night (26); the lit part 62, the rim 63.
+    Colour sky[6];
+    Colour moonLit;
+    Colour moonRim;
 };
 
-constexpr SchemeColours kDay = {rgb(236, 233, 216), rgb(255, 255, 255), rgb(255, 0, 0),
-                                rgb(22, 46, 255),   rgb(255, 255, 255), rgb(242, 252, 124),
-                                rgb(190, 180, 100)};
-constexpr SchemeColours kNight = {rgb(200, 0, 0), rgb(255, 100, 100), rgb(255, 200, 255),
-                                  rgb(150, 0, 0), rgb(255, 255, 255), rgb(236, 255, 59),
-                                  rgb(150, 0, 0)};
+constexpr SchemeColours kDay = {rgb(236, 233, 216),
+                                rgb(255, 255, 255),
+                                rgb(255, 0, 0),
+                                rgb(22, 46, 255),
+                                rgb(255, 255, 255),
+                                rgb(242, 252, 124),
+                                rgb(190, 180, 100),
+                                // daily graph
+                                rgb(50, 50, 180),
+                                rgb(50, 50, 180),
+                                rgb(15, 0, 210),
+                                rgb(120, 100, 80),
+                                rgb(50, 50, 150),
+                                rgb(25, 25, 75),
+                                rgb(0, 1, 5),
+                                rgb(150, 150, 50),
+                                rgb(240, 240, 0),
+                                // moon picture
+                                {rgb(150, 150, 250), rgb(120, 120, 200), rgb(90, 90, 150),
+                                 rgb(60, 60, 100), rgb(30, 30, 50), rgb(0, 0, 0)},
+                                rgb(200, 200, 0),
+                                rgb(80, 80, 80)};
 
+// Night vision: dark reds only, nothing blue or green, the brightest parts (texts, the moon's
+// lit part) dimmed, so that the screen never dazzles eyes used to the dark.
+constexpr SchemeColours kNight = {rgb(200, 0, 0),
+                                  rgb(255, 100, 100),
+                                  rgb(255, 200, 255),
+                                  rgb(150, 0, 0),
+                                  rgb(255, 255, 255),
+                                  rgb(255, 140, 90),
+                                  rgb(150, 0, 0),
+                                  // daily graph
+                                  rgb(45, 0, 0),
+                                  rgb(45, 0, 0),
+                                  rgb(75, 0, 0),
+                                  rgb(90, 35, 0),
+                                  rgb(95, 0, 0),
+                                  rgb(25, 0, 0),
+                                  rgb(0, 0, 0),
+                                  rgb(190, 90, 0),
+                                  rgb(235, 110, 70),
+                                  // moon picture
+                                  {rgb(130, 20, 20), rgb(110, 15, 15), rgb(85, 10, 10),
+                                   rgb(60, 5, 5), rgb(35, 0, 0), rgb(0, 0, 0)},
+                                  rgb(220, 110, 60),
+                                  rgb(90, 0, 0)};
 } // namespace
 
 bool ApplyColourScheme(ColourTable& t, float dayNightScheme) {
@@ -32,27 +89,26 @@ bool ApplyColourScheme(ColourTable& t, float dayNightScheme) {
     }
     const SchemeColours& s = day ? kDay : kNight;
 
-    // The same in both schemes: chart picture, moon picture, graphs and sky.
+    // The same in both schemes; 12 is a working entry of the graph windows.
     t[1] = rgb(0, 50, 0);
     t[2] = rgb(0, 50, 0);
-    t[62] = rgb(200, 200, 0);
-    t[63] = rgb(80, 80, 80);
-    t[11] = rgb(50, 50, 180);
     t[12] = 0;
-    t[13] = rgb(50, 50, 180);
-    t[14] = rgb(15, 0, 210);
-    t[15] = rgb(120, 100, 80);
-    t[16] = rgb(50, 50, 150);
-    t[17] = rgb(25, 25, 75);
-    t[18] = rgb(0, 1, 5);
-    t[19] = rgb(150, 150, 50);
-    t[20] = rgb(240, 240, 0);
-    t[21] = rgb(150, 150, 250);
-    t[22] = rgb(120, 120, 200);
-    t[23] = rgb(90, 90, 150);
-    t[24] = rgb(60, 60, 100);
-    t[25] = rgb(30, 30, 50);
-    t[26] = rgb(0, 0, 0);
+
+    // The daily graph and the moon picture.
+    t[13] = s.graphBackground;
+    t[11] = s.graphBand;
+    t[14] = s.graphBandStrong;
+    t[15] = s.belowDatum;
+    t[16] = s.quarterLine;
+    t[17] = s.halfLine;
+    t[18] = s.wholeLine;
+    t[19] = s.meanLevel;
+    t[20] = s.scaleText;
+    for (int i = 0; i < 6; ++i) {
+        t[21 + i] = s.sky[i];
+    }
+    t[62] = s.moonLit;
+    t[63] = s.moonRim;
 
     // Interface entries, in the order in which copies read their sources.
     t[50] = s.windowBackground;

@@ -57,7 +57,8 @@ constexpr int portCategoryEntry(int database, bool subordinate) {
 // Fills the interface and drawing entries for the day scheme (`dayNightScheme` 0) or the night
 // scheme (1): entries 1, 2, 11 to 26, 50 to 63 except 28 and those the clock pickers own. Copies
 // (51 of 50, 54 of 53, 58 of 53 by day, 60 of 52) take the value just written. Any other scheme
-// value changes nothing and gives false. Never touches the user's entries.
+// value changes nothing and gives false. Never touches the user's entries. Every entry the night
+// scheme fills (but 1 and 2, the same in both schemes) is a red: no more green nor blue than red.
 bool ApplyColourScheme(ColourTable& table, float dayNightScheme);
 
 // Copies the user's colours of the preferences into entries 3 to 10, 41 and 42.

@@ -243,6 +243,47 @@ TEST_F(CalendarPickerTest, ConfirmKeepsTheTimeOfDayOfTheOpeningDate) {
     EXPECT_EQ(boldButton(), 11); // April 2024 starts on a Monday
 }
 
+// Enter in the year box confirms the date typed, as the confirm command does (it used to close
+// the window on the old date); Enter on a day button chooses and confirms that day.
+TEST_F(CalendarPickerTest, EnterConfirmsTheTypedYearOrTheFocusedDay) {
+    open(jd(2024, 3, 10, 6, 0, 0), CalendarPickerKind::PerpetuelHorloger);
+    typeYear(QStringLiteral("2030"));
+    QTest::keyClick(yearBox(), Qt::Key_Return);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(picker->result(), QDialog::Accepted);
+    EXPECT_NEAR(picker->instanceDate(), jd(2030, 3, 10, 6, 0, 0), 1e-6);
+
+    open(jd(2024, 3, 10));
+    const int first = picker->sheet().weekdayOfFirst; // 1 March 2024
+    day(first + 20)->setFocus();
+    QTest::keyClick(day(first + 20), Qt::Key_Enter);
+    EXPECT_EQ(picker->result(), QDialog::Accepted);
+    EXPECT_EQ(picker->instanceDate(), jd(2024, 3, 21));
+}
+
+// The arrow keys move the focus between the day buttons: a day left and right, a week up and
+// down, never beyond the sheet; the chosen day changes only on Enter.
+TEST_F(CalendarPickerTest, ArrowKeysMoveBetweenTheDays) {
+    open(jd(2024, 3, 10));
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {10, Qt::Key_Right, 11}, {10, Qt::Key_Left, 9},  {10, Qt::Key_Down, 17},
+        {10, Qt::Key_Up, 3},     {3, Qt::Key_Up, 3},     {41, Qt::Key_Right, 41},
+        {0, Qt::Key_Left, 0},    {38, Qt::Key_Down, 38},
+    };
+    for (const Case& c : cases) {
+        day(c.from)->setFocus();
+        QTest::keyClick(day(c.from), c.key);
+        EXPECT_EQ(QApplication::focusWidget(), day(c.to)) << c.from << " " << c.key;
+    }
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->selection(), jd(2024, 3, 10));
+}
+
 // The year box follows every keystroke; 29 February becomes 1 March in a common year; typed
 // years beyond 4700 are refused and the previous year comes back; negative years are BC.
 TEST_F(CalendarPickerTest, YearBoxMovesTheSheetWithinItsLimits) {

@@ -6,13 +6,16 @@
 #include "data/colour_scheme.h"
 #include "engine/texts.h"
 #include "platform/clock.h"
+#include "platform/help_topics.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -333,6 +336,38 @@ TEST_F(DailyGraphWindowTest, TheWindowTakesTheNightColours) {
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Label1"))
                     ->styleSheet()
                     .contains(colour(54).name()));
+}
+
+// F1 opens the daily graph's help page, and no two commands of the window share an accelerator
+// letter in either language (Alt+S was both "Semaine" and "Suivante").
+TEST_F(DailyGraphWindowTest, F1OpensItsHelpAndAcceleratorsAreDistinct) {
+    usePort(Kind::M2Only);
+    for (Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "fr" : "en");
+        state.language = language;
+        DailyGraphWindow& graph = open(kSunday21June2026, DailyPeriod::Week);
+        graph.show();
+        graph.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&graph));
+        help.clear();
+        QTest::keyClick(&graph, Qt::Key_F1);
+        EXPECT_EQ(help.lastTopic(), kHelpTopicDailyGraph);
+        EXPECT_FALSE(helpPageForContext(help.lastTopic()).isEmpty());
+
+        QMap<QChar, QString> owners;
+        for (const QAbstractButton* button : graph.findChildren<QAbstractButton*>()) {
+            const QString text = button->text();
+            const int mark = text.indexOf(u'&');
+            if (mark < 0 || mark + 1 >= text.size() || button->isHidden()) {
+                continue;
+            }
+            const QChar letter = text.at(mark + 1).toLower();
+            EXPECT_FALSE(owners.contains(letter))
+                << qPrintable(text) << " and " << qPrintable(owners.value(letter));
+            owners.insert(letter, text);
+        }
+        EXPECT_GE(owners.size(), 8);
+    }
 }
 
 TEST_F(DailyGraphWindowTest, TheDayCommandOpensTheGraphOnTheConfirmedDate) {

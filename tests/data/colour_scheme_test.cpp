@@ -15,8 +15,14 @@ TEST(ColourSchemeTest, DayAndNightEntries) {
     };
     const Case cases[] = {
         {1, rgb(0, 50, 0), rgb(0, 50, 0)},
-        {11, rgb(50, 50, 180), rgb(50, 50, 180)},
-        {18, rgb(0, 1, 5), rgb(0, 1, 5)},
+        {11, rgb(50, 50, 180), rgb(45, 0, 0)},
+        {13, rgb(50, 50, 180), rgb(45, 0, 0)},
+        {14, rgb(15, 0, 210), rgb(75, 0, 0)},
+        {15, rgb(120, 100, 80), rgb(90, 35, 0)},
+        {18, rgb(0, 1, 5), 0},
+        {19, rgb(150, 150, 50), rgb(190, 90, 0)},
+        {20, rgb(240, 240, 0), rgb(235, 110, 70)},
+        {21, rgb(150, 150, 250), rgb(130, 20, 20)},
         {26, 0, 0},
         {50, rgb(236, 233, 216), rgb(200, 0, 0)},
         {51, rgb(236, 233, 216), rgb(200, 0, 0)},
@@ -27,11 +33,11 @@ TEST(ColourSchemeTest, DayAndNightEntries) {
         {56, rgb(255, 0, 0), rgb(255, 200, 255)},
         {57, rgb(22, 46, 255), rgb(150, 0, 0)},
         {58, rgb(255, 255, 255), rgb(255, 255, 255)},
-        {59, rgb(242, 252, 124), rgb(236, 255, 59)},
+        {59, rgb(242, 252, 124), rgb(255, 140, 90)},
         {60, 0, 0},
         {61, rgb(190, 180, 100), rgb(150, 0, 0)},
-        {62, rgb(200, 200, 0), rgb(200, 200, 0)},
-        {63, rgb(80, 80, 80), rgb(80, 80, 80)},
+        {62, rgb(200, 200, 0), rgb(220, 110, 60)},
+        {63, rgb(80, 80, 80), rgb(90, 0, 0)},
     };
     ColourTable day;
     ColourTable night;
@@ -42,6 +48,35 @@ TEST(ColourSchemeTest, DayAndNightEntries) {
         EXPECT_EQ(night[c.entry], c.night) << c.entry;
     }
     EXPECT_EQ(rgb(236, 233, 216), 236 + 256 * 233 + 65536 * 216);
+}
+
+// Night vision: every entry the night scheme fills is a red (no more green nor blue than red),
+// and the daily graph and the moon picture, which are blue and yellow by day, change.
+TEST(ColourSchemeTest, NightSchemeFillsOnlyReds) {
+    ColourTable day;
+    ColourTable night;
+    ASSERT_TRUE(ApplyColourScheme(day, 0.0f));
+    ASSERT_TRUE(ApplyColourScheme(night, 1.0f));
+    ColourTable untouched;
+    untouched.entries.fill(rgb(1, 2, 3));
+    ColourTable filled = untouched;
+    ASSERT_TRUE(ApplyColourScheme(filled, 1.0f));
+    int checked = 0;
+    for (int entry = ColourTable::kFirst; entry <= ColourTable::kLast; ++entry) {
+        if (filled[entry] == untouched[entry] || entry == 1 || entry == 2) {
+            continue; // not filled by the scheme, or the chart picture (not drawn at night)
+        }
+        const Colour c = night[entry];
+        EXPECT_LE(greenOf(c), redOf(c)) << entry;
+        EXPECT_LE(blueOf(c), redOf(c)) << entry;
+        ++checked;
+    }
+    EXPECT_GE(checked, 30);
+    for (int entry = 11; entry <= 25; ++entry) {
+        if (entry != 12) {
+            EXPECT_NE(night[entry], day[entry]) << entry;
+        }
+    }
 }
 
 TEST(ColourSchemeTest, UserEntriesAndUnknownSchemeAreLeftAlone) {
