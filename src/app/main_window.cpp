@@ -576,6 +576,27 @@ void MainWindow::applyColours() {
         paint(list, entry(53), text);
     }
     paint(m_label4, entry(57), entry(58));
+    // The menu bar and its menus on the window's colours, their current entry and the selection
+    // of every list in the title strip's colours (entries 57 and 58).
+    for (QWidget* widget : std::initializer_list<QWidget*>{menuBar(), m_central}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Highlight, entry(57));
+        palette.setColor(QPalette::HighlightedText, entry(58));
+        widget->setPalette(palette);
+    }
+    paint(menuBar(), window, text);
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        QPalette palette = menu->palette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Base, window);
+        palette.setColor(QPalette::Button, window);
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::Highlight, entry(57));
+        palette.setColor(QPalette::HighlightedText, entry(58));
+        menu->setPalette(palette);
+    }
     paint(findChild<QLabel*>(QStringLiteral("Label9")), entry(59), text);
     paint(findChild<QWidget*>(QStringLiteral("Picture3")), Qt::black);
     paint(m_picture4, window);

@@ -109,6 +109,8 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
     });
     QObject::connect(&shell, &WindowShell::storedChartSelecting, raw,
                      [raw] { raw->selectStoredChart(); });
+    QObject::connect(&shell, &WindowShell::coloursChanged, raw,
+                     [raw] { raw->method().applyColours(); });
     QObject::connect(&shell, &WindowShell::languageApplied, raw,
                      [raw] { raw->ActualiseDescriptionPort(); });
     if (chart != nullptr) {

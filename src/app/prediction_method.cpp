@@ -190,10 +190,20 @@ bool PredictionMethodControls::blinking() const {
     return m_timer2->isActive();
 }
 
+void PredictionMethodControls::applyColours() {
+    if (m_indicatorColour == kExtendedColour || m_indicatorColour == kNightExtendedColour) {
+        setIndicator(kExtendedColour);
+    }
+}
+
 void PredictionMethodControls::setIndicator(const QColor& colour) {
-    m_indicatorColour = colour;
+    // The steady extended-method colour is a dim amber in the night scheme.
+    m_indicatorColour = colour == kExtendedColour && m_state.preferences.dayNightScheme == 1.0f
+                            ? kNightExtendedColour
+                            : colour;
+    const QColor shown = m_indicatorColour;
     QPalette palette = m_indicator->palette();
-    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Window, shown);
     m_indicator->setPalette(palette);
 }
 

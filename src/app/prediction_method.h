@@ -34,6 +34,7 @@ class PredictionMethodControls : public QObject {
     Q_OBJECT
 public:
     static inline const QColor kExtendedColour = QColor(0, 255, 0);
+    static inline const QColor kNightExtendedColour = QColor(190, 90, 0); // night vision
     static inline const QColor kBlinkRed = QColor(255, 0, 0);
     static inline const QColor kBlinkPink = QColor(255, 125, 125);
 
@@ -48,6 +49,9 @@ public:
     void clearMethod();
     // One tick of the blink timer (`Timer2`).
     void blinkTick();
+    // Paints the indicator again in the colours of the scheme in force (after a day and night
+    // switch).
+    void applyColours();
 
     QColor indicatorColour() const { return m_indicatorColour; }
     bool blinking() const;

@@ -472,6 +472,22 @@ TEST_F(PortListsTest, ZonesBeyondThirteenHoursAreDescribedExactly) {
     }
 }
 
+// In night vision the steady indicator of the extended method is a dim amber, not bright green;
+// it follows a switch of the scheme.
+TEST_F(PortListsTest, MethodIndicatorFollowsTheNightScheme) {
+    m_state.preferences.dayNightScheme = 1.0f;
+    build();
+    activate(1);
+    ASSERT_EQ(m_state.predictionMethod, PredictionMethod::Extended);
+    const QColor night = m_lists->method().indicatorColour();
+    EXPECT_EQ(night, PredictionMethodControls::kNightExtendedColour);
+    EXPECT_LE(night.green(), night.red());
+    EXPECT_LE(night.blue(), night.red());
+    m_state.preferences.dayNightScheme = 0.0f;
+    m_lists->method().applyColours();
+    EXPECT_EQ(m_lists->method().indicatorColour(), PredictionMethodControls::kExtendedColour);
+}
+
 TEST_F(PortListsTest, ZoneChosenForAPortIsStoredInItsRecord) {
     build();
     activate(1);
