@@ -162,6 +162,10 @@ Outcome<SillPeriodResult> ComputeSillPeriod(const SillPeriodInputs& inputs) {
         }
         // The port's own water: the subordinate curve (or corrected level) of a subordinate port.
         const SampleDay& water = subordinate ? sampled->second : sampled->first;
+        if (water.branch == SamplingBranch::None) {
+            // A zone or a day the sampling refuses.
+            return Outcome<SillPeriodResult>::failure(ErrorCode::BadValue, "sampling");
+        }
         detector.beginDay(day);
         detector.addSampleDay(water);
 

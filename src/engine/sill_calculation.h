@@ -129,8 +129,9 @@ struct SillPeriodResult {
 // Samples every day of the period and detects the crossings. A subordinate port with harmonic
 // constants has its high and low waters searched for each day (from a day before to two days
 // after, see SearchDaysForPeriod) and corrected first.
-// Failures: BadValue (detail "period") for a day count outside 1 .. kMaxSillPeriodDays; the
-// errors of the extremes search and of the interpolation, with their details.
+// Failures: BadValue (detail "period") for a day count outside 1 .. kMaxSillPeriodDays;
+// BadValue (detail "sampling") for a zone or first day the day sampling refuses; the errors of
+// the extremes search and of the interpolation, with their details.
 Outcome<SillPeriodResult> ComputeSillPeriod(const SillPeriodInputs& inputs);
 
 // The corrected high and low waters of one display-zone day, for the report: searched from a

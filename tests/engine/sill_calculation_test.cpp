@@ -226,6 +226,9 @@ TEST(SillPeriod, CurveMinutesThinOutAsThePeriodGrows) {
     EXPECT_EQ(ComputeSillPeriod(in).error(), ErrorCode::BadValue);
     in.dayCount = 367;
     EXPECT_EQ(ComputeSillPeriod(in).error(), ErrorCode::BadValue);
+    in.dayCount = 1;
+    in.sampling.displayZone = 20.0f; // no such zone
+    EXPECT_EQ(ComputeSillPeriod(in).error(), ErrorCode::BadValue);
 }
 
 TEST(SillPeriod, TheEndMayNotReachTheSameDateOneYearLater) {
