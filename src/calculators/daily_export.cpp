@@ -127,15 +127,7 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
         if (in.parts.tide) {
             out.plain(QStringLiteral("\n"));
             out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
-            QString line =
-                QString::fromStdString(FormatTimeText(t, in.language)) + QStringLiteral(" : ") +
-                QString::fromStdString(
-                    FormatHeightText(event.correctedHeight, in.heightUnitFactor, in.language));
-            if (event.isHigh && event.coefficient != kNoCoefficient) {
-                line += QStringLiteral(" : Coef ") +
-                        QString::fromStdString(FormatCoefficientText(event.coefficient));
-            }
-            out.plain(line);
+            out.plain(extremeReportText(event, in.heightUnitFactor, in.language));
         }
     }
     return out.take();

@@ -36,15 +36,7 @@ Status writeExtremes(ExportPieceWriter& out, const HeightReportInputs& in,
     }
     for (const TideEvent& event : *events) {
         out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
-        QString line = QString::fromStdString(FormatTimeText(event.correctedTime, in.language)) +
-                       QStringLiteral(" : ") +
-                       QString::fromStdString(FormatHeightText(event.correctedHeight,
-                                                               in.heightUnitFactor, in.language));
-        if (event.isHigh && event.coefficient != kNoCoefficient) {
-            line += QStringLiteral(" : Coef ") +
-                    QString::fromStdString(FormatCoefficientText(event.coefficient));
-        }
-        out.plain(line + kLine);
+        out.plain(extremeReportText(event, in.heightUnitFactor, in.language) + kLine);
     }
     out.plain(kLine);
     return success();

@@ -1,6 +1,5 @@
 #include "calculators/sill_graph_drawing.h"
 
-#include "calculators/picker_support.h"
 #include "engine/numeric.h"
 #include "ui/window_look.h"
 
@@ -15,8 +14,6 @@ namespace zephrune {
 
 namespace {
 
-// "Courier New" 9.75 as twips of character height (a point is 20 twips).
-constexpr double kScaleFontPoints = 9.75;
 // The curve's pen, two pixels.
 constexpr double kCurveWidthPixels = 2.0;
 
@@ -127,26 +124,7 @@ void SillGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
     painter.setClipRect(QRectF(0, 0, kWidth, kHeight));
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    for (const GraphBox& box : m_boxes) {
-        painter.fillRect(box.rect, entryColour(m_colours, box.colourEntry));
-    }
-    for (const GraphLine& line : m_lines) {
-        QPen pen(entryColour(m_colours, line.colourEntry));
-        pen.setCosmetic(true);
-        pen.setWidth(1);
-        painter.setPen(pen);
-        painter.drawLine(line.from, line.to);
-    }
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(static_cast<int>(std::lround(kScaleFontPoints * 20.0)));
-    painter.setFont(font);
-    painter.setPen(entryColour(m_colours, 20));
-    for (const GraphLabel& label : m_labels) {
-        painter.fillRect(label.box, entryColour(m_colours, 13));
-        painter.drawText(QRectF(label.textOrigin, label.box.bottomRight()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
-    }
+    paintGraphParts(painter, m_boxes, m_lines, {&m_labels}, m_colours);
 
     // Each day's curve starts afresh at its minute 0.
     painter.setRenderHint(QPainter::Antialiasing, true);

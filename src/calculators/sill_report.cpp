@@ -29,15 +29,7 @@ void writeExtremes(ExportPieceWriter& out, const SillReportInputs& in,
                    const std::vector<TideEvent>& extremes) {
     for (const TideEvent& event : extremes) {
         out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
-        QString line = QString::fromStdString(FormatTimeText(event.correctedTime, in.language)) +
-                       QStringLiteral(" : ") +
-                       QString::fromStdString(FormatHeightText(event.correctedHeight,
-                                                               in.heightUnitFactor, in.language));
-        if (event.isHigh && event.coefficient != kNoCoefficient) {
-            line += QStringLiteral(" : Coef ") +
-                    QString::fromStdString(FormatCoefficientText(event.coefficient));
-        }
-        out.plain(line + kLineFeed);
+        out.plain(extremeReportText(event, in.heightUnitFactor, in.language) + kLineFeed);
     }
     out.bold(kLineFeed);
 }

@@ -1,9 +1,9 @@
 #include "calculators/sill_results.h"
 
-#include "calculators/picker_support.h"
 #include "engine/numeric.h"
 #include "engine/port_types.h"
 #include "engine/texts.h"
+#include "ui/text_pair.h"
 
 #include <algorithm>
 #include <cmath>

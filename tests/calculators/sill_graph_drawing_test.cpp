@@ -1,6 +1,5 @@
 #include "calculators/sill_graph_drawing.h"
 
-#include "calculators/picker_support.h"
 #include "data/colour_scheme.h"
 #include "ui/window_look.h"
 
