@@ -8,6 +8,7 @@
 #include "calculators/clipboard_format_window.h"
 #include "calculators/daily_graph_command.h"
 #include "calculators/height_table_command.h"
+#include "calculators/sill_command.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "platform/clock.h"
@@ -95,6 +96,7 @@ int main(int argc, char* argv[]) {
     // No echo-sounder link yet: a reading says so.
     zephrune::NoDepthSource sounder;
     zephrune::installAnchoring(shell, state, services, sounder);
+    zephrune::installSillCalculator(shell, state, services);
     zephrune::installExportFormat(shell, state, services);
 
     window.runLoadStep();

@@ -2,6 +2,7 @@
 
 #include "calculators/calendar_picker.h"
 #include "calculators/picker_support.h"
+#include "calculators/port_captions.h"
 #include "data/app_state.h"
 #include "engine/astronomy.h"
 #include "engine/ephemeris.h"
@@ -92,13 +93,6 @@ constexpr TextPair kTipPreviousMonth = {"Calculs pour le mois précédent",
                                         "Calculations for the previous month"};
 constexpr TextPair kTipNextMonth = {"Calculs pour le mois suivant",
                                     "Calculations for the next month"};
-
-// The tide types by form factor (K1 + O1) / (M2 + S2), the last whose bound holds.
-constexpr TextPair kDiurnal = {"Marée diurne.", "Diurnal tide."};
-constexpr TextPair kMixed = {"Marée mixte.", "Mixed-diurnal tide."};
-constexpr TextPair kMixedSemidiurnal = {"Marée semi-diurne à inégalité diurne.",
-                                        "Mixed-semidiurnal tide."};
-constexpr TextPair kSemidiurnal = {"Marée semi-diurne.", "Semidiurnal tide."};
 
 QColor entryColour(const AppState& state, int entry) {
     return toQColor(state.colours[entry]);
@@ -368,13 +362,13 @@ void DailyGraphWindow::showPortName() {
     m_labels[1]->setText(trimmed(port.name));
     if (subordinatePort()) {
         m_labels[9]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_labels[9]->setText(kSubordinated.in(language));
+        m_labels[9]->setText(subordinatedText(language));
         m_labels[10]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_labels[10]->setText(trimmed(port.referenceName));
         m_labels[10]->show();
     } else {
         m_labels[9]->setAlignment(Qt::AlignCenter);
-        m_labels[9]->setText(kMainStation.in(language));
+        m_labels[9]->setText(mainStationText(language));
         m_labels[10]->hide();
     }
 }
@@ -384,30 +378,8 @@ void DailyGraphWindow::showZoneCaption() {
 }
 
 void DailyGraphWindow::showTideType() {
-    const Language language = m_state.language;
-    const TenConstituentTable& ten = m_state.activePort.port.tenTable;
-    float sum = 0.0f;
-    for (float amplitude : ten.amplitudes) {
-        sum += amplitude;
-    }
-    if (sum == 0.0f) {
-        m_labels[19]->setText(lowRangeText(m_state.preferences.heightUnitFactor, language));
-        return;
-    }
-    const float semidiurnal = ten.amplitudes[4] + ten.amplitudes[6]; // M2 + S2
-    const float formFactor =
-        semidiurnal == 0.0f ? 1000.0f : (ten.amplitudes[1] + ten.amplitudes[2]) / semidiurnal;
-    const TextPair* type = &kDiurnal;
-    if (formFactor < 3.0f) {
-        type = &kMixed;
-    }
-    if (formFactor < 1.5f) {
-        type = &kMixedSemidiurnal;
-    }
-    if (formFactor < 0.25f) {
-        type = &kSemidiurnal;
-    }
-    m_labels[19]->setText(type->in(language));
+    m_labels[19]->setText(tideTypeText(m_state.activePort.port.tenTable,
+                                       m_state.preferences.heightUnitFactor, m_state.language));
 }
 
 // ---- Activation and rebuilding -----------------------------------------------------------------

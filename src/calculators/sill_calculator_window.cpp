@@ -1,0 +1,799 @@
+#include "calculators/sill_calculator_window.h"
+
+#include "calculators/calendar_picker.h"
+#include "calculators/clipboard_text_export.h"
+#include "calculators/daily_tide_list.h"
+#include "calculators/export_options_dialogs.h"
+#include "calculators/picker_support.h"
+#include "calculators/port_captions.h"
+#include "calculators/sill_report.h"
+#include "data/app_state.h"
+#include "data/port_database.h"
+#include "engine/texts.h"
+#include "platform/help_key.h"
+#include "platform/help_service.h"
+#include "platform/message_service.h"
+#include "ui/controls.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zephrune {
+
+// The graph `Picture1`: paints the laid-out drawing and hands the mouse to the window in twips.
+class SillGraphView : public QWidget {
+public:
+    SillGraphView(SillCalculatorWindow& window, QWidget* parent)
+        : QWidget(parent), m_window(window) {
+        setMouseTracking(true);
+    }
+
+    QPointF twipsOf(QPointF pixels) const {
+        return QPointF(pixels.x() / width() * SillGraphDrawing::kWidth,
+                       pixels.y() / height() * SillGraphDrawing::kHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (const SillGraphDrawing* drawing = m_window.drawing()) {
+            drawing->paint(painter, QRectF(rect()));
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        m_window.pointAt(twipsOf(event->position()));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            m_window.clickAt(twipsOf(event->position()));
+        }
+    }
+
+private:
+    SillCalculatorWindow& m_window;
+};
+
+namespace {
+
+constexpr int kWindowWidthTwips = 13860;
+constexpr int kWindowHeightTwips = 8400;
+constexpr int kGraphLeft = 5160;
+constexpr int kGraphTop = 420;
+constexpr int kGraphWidthTwips = 8295;  // `Picture1`
+constexpr int kGraphHeightTwips = 7695; // `Picture1`
+
+constexpr TextPair kTitle = {" Zephrune 7.00 : Problème de seuil",
+                             " Zephrune 7.00 : Sill, tide lock"};
+constexpr TextPair kCommand1 = {"&Nouvelle date", "&Other date"};
+constexpr TextPair kCommand2 = {"&Modifier", "&Change"};
+constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
+constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kHelp = {"&Aide", "&Help"};
+constexpr TextPair kLabel1 = {"Début des calculs :", "Start date :"};
+constexpr TextPair kLabel2 = {"Fin des calculs :", "End date :"};
+constexpr TextPair kLabel3 = {"Seuil :", "Sill :"};
+constexpr TextPair kLabel4 = {"Expression des résultats :", "Results formatting :"};
+constexpr TextPair kStyleGate = {"Ouverture/fermeture de la porte", "Gate open/closed"};
+constexpr TextPair kStyleSill = {"Seuil Couvert/Découvert", "Sill covered/dry"};
+
+constexpr TextPair kTipCombo1 = {"Sélectionner ici pour ajuster le seuil",
+                                 "Select here the sill drying height"};
+constexpr TextPair kTipCombo2 = {"Style des résultats (seuil ou porte)", "Style (sill or gate)"};
+constexpr TextPair kTipCommand1 = {"Nouvelle date de début des calculs",
+                                   "Click here to change the start date for calculations"};
+constexpr TextPair kTipCommand2 = {"Cliquez ici pour modifier la date de fin des calculs",
+                                   "Click here to change the end date for calculations"};
+constexpr TextPair kTipCommand3 = {"Exporter les résultats dans le presse-papiers",
+                                   "Click here to copy the results onto the clipboard"};
+constexpr TextPair kTipCommand4 = {"Revenir à la fenêtre précédente", "Minimize the window"};
+constexpr TextPair kTipList1 = {"Résultats du calcul", "Results"};
+constexpr TextPair kTipVScroll1 = {"Faire glisser pour ajuster finement le seuil",
+                                   "Drag to fine-tune the sill drying height"};
+constexpr TextPair kTipPicture1 = {
+    "Survoler une journée pour lire ses heures de passage, cliquer pour la montrer dans la liste",
+    "Hover over a day to read its times, click to show it in the list"};
+
+constexpr TextPair kEndBeforeStart = {
+    "La date de fin des calculs doit être postérieure à la date de début des calculs.\n\n"
+    "Veuillez effectuer une saisie valide.",
+    "The end date for calculation must be subsequent to the start date.\n\n"
+    "Please choose a correct date."};
+constexpr TextPair kLongerThanYear = {
+    "La durée du calcul ne peut excéder une année.\n\nVeuillez effectuer une saisie valide.",
+    "The duration of calculation cannot be longer than one year.\n\nPlease choose a correct date."};
+constexpr TextPair kSaveFailed = {
+    "Le seuil de ce port n'a pas pu être enregistré dans la liste des ports ; il vaut pour "
+    "cette session.",
+    "The sill of this port could not be saved in the port list; it holds for this session."};
+
+QColor entry(const AppState& state, int number) {
+    return toQColor(state.colours[number]);
+}
+
+int databaseNumber(PortDatabaseId id) {
+    return id == PortDatabaseId::Unknown ? 1 : static_cast<int>(id);
+}
+
+// Scroll-bar steps by unit: feet 3 and 30, metres 12 and 120, fathoms 18 and 180 (1/200 m).
+std::pair<int, int> scrollSteps(float heightUnitFactor) {
+    if (heightUnitFactor == 0.3048f) {
+        return {3, 30};
+    }
+    if (heightUnitFactor == 1.8288f) {
+        return {18, 180};
+    }
+    return {12, 120};
+}
+
+int cInt(double value) {
+    return static_cast<int>(std::nearbyint(value)); // half to even in the default rounding mode
+}
+
+} // namespace
+
+SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices services,
+                                           QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("CalculSeuil"));
+    buildUi();
+    connectSignals();
+    applyColours();
+    retranslate();
+    m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
+}
+
+SillCalculatorWindow::~SillCalculatorWindow() = default;
+
+void SillCalculatorWindow::setCalendar(CalendarPicker* calendar) {
+    m_calendar = calendar;
+}
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void SillCalculatorWindow::buildUi() {
+    setFixedSize(twipsRect(0, 0, kWindowWidthTwips, kWindowHeightTwips).size());
+    const QFont normal = windowFont(8.25);
+    const QFont bold = windowFont(8.25, true);
+    const QFont caption = windowFont(9.75, true);
+
+    m_label9 = addLabel(this, QStringLiteral("Label9"), twipsRect(120, 60, 4920, 315), caption,
+                        Qt::AlignCenter);
+
+    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 420, 4920, 1215));
+    const auto frameLabel = [&](QWidget* frame, int number, QRect place, const QFont& font,
+                                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+        m_labels[static_cast<std::size_t>(number)] =
+            addLabel(frame, QStringLiteral("Label%1").arg(number), place, font, alignment);
+    };
+    frameLabel(m_frame3, 10, twipsRect(90, 90, 4740, 255), normal, Qt::AlignCenter);
+    frameLabel(m_frame3, 11, twipsRect(90, 360, 4740, 255), normal, Qt::AlignCenter);
+    frameLabel(m_frame3, 12, twipsRect(90, 630, 4740, 255), normal);
+    frameLabel(m_frame3, 13, twipsRect(90, 900, 4740, 255), normal, Qt::AlignCenter);
+
+    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 1680, 4920, 2445));
+    frameLabel(m_frame2, 3, twipsRect(120, 150, 1300, 255), bold);
+    m_combo1 =
+        addControl<QComboBox>(m_frame2, QStringLiteral("Combo1"), twipsRect(1500, 100, 1800, 330));
+    m_combo1->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
+    m_combo1->setMaxVisibleItems(20);
+    frameLabel(m_frame2, 1, twipsRect(120, 560, 2400, 255), bold);
+    frameLabel(m_frame2, 14, twipsRect(120, 820, 3200, 255), normal);
+    m_command1 = addCommand(m_frame2, QStringLiteral("Command1"), twipsRect(3420, 620, 1380, 375));
+    frameLabel(m_frame2, 2, twipsRect(120, 1180, 2400, 255), bold);
+    frameLabel(m_frame2, 15, twipsRect(120, 1440, 3200, 255), normal);
+    m_command2 = addCommand(m_frame2, QStringLiteral("Command2"), twipsRect(3420, 1240, 1380, 375));
+    frameLabel(m_frame2, 4, twipsRect(120, 1830, 2040, 255), bold);
+    m_combo2 =
+        addControl<QComboBox>(m_frame2, QStringLiteral("Combo2"), twipsRect(2200, 1790, 2600, 330));
+
+    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(120, 4200, 1560, 400));
+    m_command4 = addCommand(this, QStringLiteral("Command4"), twipsRect(1740, 4200, 2160, 400));
+    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(3960, 4200, 1080, 400));
+
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 4680, 4920, 3600));
+    m_list1 =
+        addControl<QListWidget>(m_frame1, QStringLiteral("List1"), twipsRect(60, 60, 4800, 3480));
+    m_list1->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
+    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_picture1 = new SillGraphView(*this, this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setGeometry(twipsRect(kGraphLeft, kGraphTop, kGraphWidthTwips, kGraphHeightTwips));
+    m_picture2 = addLabel(m_picture1, QStringLiteral("Picture2"), QRect(0, 0, 10, 10),
+                          windowFont(8.25, false, false, QStringLiteral("Courier New")));
+    m_picture2->setMargin(2);
+    m_picture2->setFrameShape(QFrame::Box);
+    m_picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_picture2->hide();
+
+    m_vscroll1 = addControl<QScrollBar>(
+        this, QStringLiteral("VScroll1"),
+        twipsRect(kGraphLeft + kGraphWidthTwips + 60, kGraphTop, 255, kGraphHeightTwips));
+    m_vscroll1->setOrientation(Qt::Vertical);
+    // The top of the bar is the top of the scale: moving the thumb down lowers the sill.
+    m_vscroll1->setInvertedAppearance(true);
+    m_vscroll1->setInvertedControls(true);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(kDebounceMilliseconds);
+
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_list1, m_picture1, m_combo1, m_combo2, m_vscroll1,
+                                         m_command1, m_command2, m_command3, m_command4, m_help}) {
+        control->installEventFilter(this);
+    }
+    for (QWidget* hider : std::initializer_list<QWidget*>{m_frame1, m_frame2, m_frame3, m_list1}) {
+        hider->setMouseTracking(true);
+    }
+}
+
+void SillCalculatorWindow::connectSignals() {
+    connect(m_combo1, &QComboBox::activated, this, &SillCalculatorWindow::chooseHeightEntry);
+    connect(m_combo1, &QComboBox::currentIndexChanged, this,
+            &SillCalculatorWindow::chooseHeightEntry);
+    connect(m_vscroll1, &QScrollBar::valueChanged, this, &SillCalculatorWindow::moveScrollBar);
+    connect(m_timer1, &QTimer::timeout, this, &SillCalculatorWindow::timerTick);
+    connect(m_combo2, &QComboBox::activated, this, &SillCalculatorWindow::chooseStyle);
+    connect(m_command1, &QPushButton::clicked, this, &SillCalculatorWindow::chooseStart);
+    connect(m_command2, &QPushButton::clicked, this, &SillCalculatorWindow::chooseEnd);
+    connect(m_command3, &QPushButton::clicked, this, &SillCalculatorWindow::exportReport);
+    connect(m_command4, &QPushButton::clicked, this, &SillCalculatorWindow::minimise);
+    connect(m_help, &QPushButton::clicked, this, [this] { m_helpKey->trigger(); });
+}
+
+void SillCalculatorWindow::applyColours() {
+    paintControl(this, entry(m_state, 50), entry(m_state, 52));
+    for (QFrame* frame : {m_frame1, m_frame2, m_frame3}) {
+        paintControl(frame, entry(m_state, 50), entry(m_state, 55));
+    }
+    for (int number : {1, 2, 3, 4}) {
+        paintControl(m_labels[static_cast<std::size_t>(number)], entry(m_state, 50),
+                     entry(m_state, 52));
+    }
+    for (int number = 10; number <= 15; ++number) {
+        styleControl(m_labels[static_cast<std::size_t>(number)], entry(m_state, 54),
+                     entry(m_state, 52));
+    }
+    styleControl(m_label9, entry(m_state, 54), entry(m_state, 52));
+    for (QComboBox* combo : {m_combo1, m_combo2}) {
+        paintControl(combo, entry(m_state, 53), entry(m_state, 52));
+    }
+    paintControl(m_list1, entry(m_state, 54), entry(m_state, 52));
+    for (QPushButton* command : {m_command1, m_command2, m_command3, m_command4, m_help}) {
+        paintCommand(command, entry(m_state, 51), entry(m_state, 52));
+    }
+    styleControl(m_picture2, entry(m_state, 59), entry(m_state, 60), true);
+    if (m_drawing) {
+        rebuildGraph();
+    }
+}
+
+void SillCalculatorWindow::retranslate() {
+    const Language language = m_state.language;
+    setWindowTitle(kTitle.in(language));
+    m_command1->setText(kCommand1.in(language));
+    m_command2->setText(kCommand2.in(language));
+    m_command3->setText(kCommand3.in(language));
+    m_command4->setText(kCommand4.in(language));
+    m_help->setText(kHelp.in(language));
+    m_labels[1]->setText(kLabel1.in(language));
+    m_labels[2]->setText(kLabel2.in(language));
+    m_labels[3]->setText(kLabel3.in(language));
+    m_labels[4]->setText(kLabel4.in(language));
+    {
+        const QSignalBlocker blocker(m_combo2);
+        m_combo2->clear();
+        m_combo2->addItem(kStyleGate.in(language));
+        m_combo2->addItem(kStyleSill.in(language));
+        m_combo2->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
+    }
+    setToolTips();
+    if (m_state.hasActivePort() && !m_resetNeeded) {
+        showPortCaptions();
+        showPeriodDates();
+        fillResultList();
+    }
+}
+
+void SillCalculatorWindow::setToolTips() {
+    const bool on = m_state.preferences.toolTipsOn;
+    const Language language = m_state.language;
+    const auto tip = [on, language](const TextPair& text) {
+        return on ? text.in(language) : QString();
+    };
+    m_combo1->setToolTip(tip(kTipCombo1));
+    m_combo2->setToolTip(tip(kTipCombo2));
+    m_command1->setToolTip(tip(kTipCommand1));
+    m_command2->setToolTip(tip(kTipCommand2));
+    m_command3->setToolTip(tip(kTipCommand3));
+    m_command4->setToolTip(tip(kTipCommand4));
+    m_list1->setToolTip(tip(kTipList1));
+    m_vscroll1->setToolTip(tip(kTipVScroll1));
+    m_picture1->setToolTip(tip(kTipPicture1));
+}
+
+// ---- The port and the period
+// ---------------------------------------------------------------------
+
+bool SillCalculatorWindow::subordinatePort() const {
+    const int index = m_state.activePortIndex();
+    return m_state.portList.isValidIndex(index) &&
+           m_state.portList.at(index).kind != PortRecordKind::Main;
+}
+
+DaySamplingInputs SillCalculatorWindow::samplingInputs() const {
+    const ActivePortState& active = m_state.activePort;
+    DaySamplingInputs inputs;
+    inputs.tide.method = m_state.predictionMethod;
+    inputs.tide.constituentZone = active.port.constituentZone;
+    inputs.tide.tenTable = active.port.tenTable;
+    inputs.tide.constituents = active.port.constituents;
+    inputs.tide.hasHarmonicData = active.hasHarmonicData;
+    inputs.displayZone = active.port.displayZone;
+    inputs.heightUnitFactor = m_state.preferences.heightUnitFactor;
+    inputs.kind = subordinatePort() ? m_state.portList.at(m_state.activePortIndex()).kind
+                                    : PortRecordKind::Main;
+    inputs.foreign = active.port.foreign;
+    inputs.french = active.port.french;
+    return inputs;
+}
+
+void SillCalculatorWindow::startPeriod(double day) {
+    m_start = m_end = midnightOf(day);
+    m_days = 1;
+    m_resetNeeded = true;
+}
+
+void SillCalculatorWindow::showPortCaptions() {
+    const Language language = m_state.language;
+    const PortData& port = m_state.activePort.port;
+    m_label9->setText(QString::fromStdString(port.name).trimmed());
+    m_labels[10]->setText(zoneCaption(port.displayZone, language));
+    if (subordinatePort()) {
+        m_labels[11]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_labels[11]->setText(subordinatedText(language));
+        m_labels[12]->setText(QString::fromStdString(port.referenceName).trimmed());
+        m_labels[12]->show();
+    } else {
+        m_labels[11]->setAlignment(Qt::AlignCenter);
+        m_labels[11]->setText(mainStationText(language));
+        m_labels[12]->hide();
+    }
+    m_labels[13]->setText(
+        tideTypeText(port.tenTable, m_state.preferences.heightUnitFactor, language));
+}
+
+void SillCalculatorWindow::showPeriodDates() {
+    const float zone = m_state.activePort.port.displayZone;
+    const Language language = m_state.language;
+    m_labels[14]->setText(
+        QString::fromStdString(FormatDateTimeText(m_start, zone, language).dateText));
+    m_labels[15]->setText(
+        QString::fromStdString(FormatDateTimeText(m_end, zone, language).dateText));
+}
+
+void SillCalculatorWindow::fillHeightList() {
+    const float u = m_state.preferences.heightUnitFactor;
+    const QSignalBlocker blocker(m_combo1);
+    m_combo1->clear();
+    m_combo1->addItems(SillHeightListEntries(u, m_scale.top));
+    const QSignalBlocker barBlocker(m_vscroll1);
+    // 1/200 m steps from the bottom of the scale (or 0) to its top.
+    m_vscroll1->setRange(std::max(cInt(m_scale.bottom * u * 200.0), 0),
+                         cInt(m_scale.top * u * 200.0));
+    const auto [small, large] = scrollSteps(u);
+    m_vscroll1->setSingleStep(small);
+    m_vscroll1->setPageStep(large);
+}
+
+void SillCalculatorWindow::syncSillControls() {
+    m_updatingControls = true;
+    const float u = m_state.preferences.heightUnitFactor;
+    m_sillHeight = clampedSillHeight(m_sillHeight, m_scale.top, u);
+    {
+        const QSignalBlocker blocker(m_combo2);
+        m_combo2->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
+    }
+    {
+        const QSignalBlocker blocker(m_combo1);
+        m_combo1->setCurrentIndex(sillListEntryOfHeight(m_combo1->count(), m_sillHeight, u));
+    }
+    {
+        const QSignalBlocker blocker(m_vscroll1);
+        m_vscroll1->setValue(cInt(m_sillHeight * 200.0));
+    }
+    if (m_drawing) {
+        rebuildGraph();
+    }
+    m_updatingControls = false;
+}
+
+void SillCalculatorWindow::rebuildDisplay() {
+    const DaySamplingInputs inputs = samplingInputs();
+    m_scale =
+        ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
+    showPortCaptions();
+    showPeriodDates();
+    fillHeightList();
+    const int index = m_state.activePortIndex();
+    if (m_state.portList.isValidIndex(index)) {
+        const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
+        m_sillHeight = settings.heightMetres;
+        m_style = settings.style;
+    }
+    syncSillControls();
+}
+
+// ---- Activation
+// ----------------------------------------------------------------------------------
+
+bool SillCalculatorWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool handled = QWidget::event(event);
+        activate();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void SillCalculatorWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void SillCalculatorWindow::activate() {
+    if (m_activating || m_calculating || !m_state.hasActivePort()) {
+        return;
+    }
+    RecalculationFlags& flags = m_state.recalculation;
+    if (!m_resetNeeded && !flags.sillFormResetNeeded && !flags.sillRecalcNeeded) {
+        return;
+    }
+    m_activating = true;
+    flags.sillFormResetNeeded = false;
+    flags.sillRecalcNeeded = false;
+    m_resetNeeded = false;
+    rebuildDisplay();
+    calculate();
+    m_activating = false;
+}
+
+void SillCalculatorWindow::setInputsEnabled(bool enabled) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_combo1, m_combo2, m_command1, m_command2, m_command3,
+                                         m_command4, m_list1, m_picture1, m_vscroll1}) {
+        control->setEnabled(enabled);
+    }
+}
+
+// ---- The calculation
+// -----------------------------------------------------------------------------
+
+void SillCalculatorWindow::calculate() {
+    if (m_calculating || !m_state.hasActivePort()) {
+        return;
+    }
+    m_calculating = true;
+    WaitCursor wait;
+    setInputsEnabled(false);
+    m_picture2->hide();
+    SillPeriodInputs in;
+    in.sampling = samplingInputs();
+    in.firstDay = m_start;
+    in.dayCount = m_days;
+    in.sillHeightMetres = m_sillHeight;
+    Outcome<SillPeriodResult> result = ComputeSillPeriod(in);
+    setInputsEnabled(true);
+    m_calculating = false;
+    if (!result) {
+        fail(result.detail().empty() ? std::string("sill") : result.detail());
+        return;
+    }
+    m_run = std::move(result->run);
+    m_results = std::move(result->days);
+    m_curves = std::move(result->curves);
+    rebuildGraph();
+    fillResultList();
+    saveSillSettings();
+}
+
+void SillCalculatorWindow::rebuildGraph() {
+    SillGraphInputs graph;
+    graph.scale = m_scale;
+    graph.heightUnitFactor = m_state.preferences.heightUnitFactor;
+    graph.firstDay = m_start;
+    graph.dayCount = m_days;
+    graph.curves = m_curves;
+    graph.sillHeightMetres = m_sillHeight;
+    const int index = m_state.activePortIndex();
+    if (m_state.portList.isValidIndex(index)) {
+        const PortListEntry& port = m_state.portList.at(index);
+        graph.curveEntry = subordinatePort()
+                               ? portCategoryEntry(databaseNumber(port.database), true)
+                               : portCategoryEntry(databaseNumber(port.referenceDatabase), false);
+    }
+    m_drawing = std::make_unique<SillGraphDrawing>(std::move(graph), m_state.colours);
+    m_picture1->update();
+}
+
+void SillCalculatorWindow::fillResultList() {
+    const float zone = m_state.activePort.port.displayZone;
+    m_lines = SillResultLines(m_results, m_style, zone, m_state.language);
+    m_list1->clear();
+    m_list1->addItems(m_lines);
+}
+
+void SillCalculatorWindow::saveSillSettings() {
+    const int index = m_state.activePortIndex();
+    if (!m_state.portList.isValidIndex(index)) {
+        return;
+    }
+    PortListEntry& port = m_state.portList.at(index);
+    const float style = storedSillResultStyle(m_style);
+    if (port.sillHeight == m_sillHeight && port.sillStyle == style) {
+        return;
+    }
+    port.sillHeight = m_sillHeight;
+    port.sillStyle = style;
+    const Status written =
+        WriteSillSettings(m_state.paths.portsFolder, index, port.name, m_sillHeight, style);
+    if (!written) {
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.text = kSaveFailed.in(m_state.language);
+        request.icon = MessageIcon::Exclamation;
+        m_services.messages.show(request);
+    }
+}
+
+void SillCalculatorWindow::fail(const std::string& detail) {
+    m_timer1->stop();
+    hide();
+    emit calculationFailed(QString::fromStdString(detail));
+    m_state.recovery.closeCalculationForms();
+}
+
+// ---- Sill inputs
+// -----------------------------------------------------------------------------------
+
+void SillCalculatorWindow::chooseHeightEntry(int index) {
+    if (m_updatingControls || index < 0) {
+        return;
+    }
+    m_sillHeight = sillHeightOfListEntry(static_cast<int>(m_combo1->count()), index,
+                                         m_state.preferences.heightUnitFactor);
+    syncSillControls();
+    markPending();
+}
+
+void SillCalculatorWindow::markPending() {
+    // The results of the old height stay in view, greyed, until the calculation runs.
+    m_list1->setEnabled(false);
+    m_timer1->start();
+}
+
+void SillCalculatorWindow::moveScrollBar(int value) {
+    if (m_updatingControls) {
+        return;
+    }
+    m_sillHeight = std::max(value, 0) / 200.0f;
+    syncSillControls();
+    m_scrollPending = true;
+    markPending();
+}
+
+void SillCalculatorWindow::timerTick() {
+    if (m_scrollPending) {
+        m_scrollPending = false;
+        return;
+    }
+    m_timer1->stop();
+    calculate();
+}
+
+void SillCalculatorWindow::chooseStyle(int index) {
+    if (m_updatingControls || index < 0) {
+        return;
+    }
+    m_style = index == 0 ? SillResultStyle::Gate : SillResultStyle::Sill;
+    saveSillSettings();
+    fillResultList();
+}
+
+// ---- The period
+// ------------------------------------------------------------------------------------
+
+void SillCalculatorWindow::chooseStart() {
+    if (!m_calendar) {
+        return;
+    }
+    m_calendar->setSillMode(SillCalendarMode::DebutSeuil);
+    m_calendar->setInstanceDate(m_start);
+    if (m_services.run(*m_calendar) != QDialog::Accepted) {
+        return;
+    }
+    startPeriod(m_calendar->instanceDate());
+    m_resetNeeded = false;
+    showPeriodDates();
+    rebuildGraph();
+    calculate();
+}
+
+void SillCalculatorWindow::chooseEnd() {
+    if (!m_calendar) {
+        return;
+    }
+    m_calendar->setSillMode(SillCalendarMode::FinSeuil);
+    m_calendar->setInstanceDate(m_end);
+    if (m_services.run(*m_calendar) != QDialog::Accepted) {
+        return;
+    }
+    const double chosen = m_calendar->instanceDate();
+    const SillPeriodCheck check = CheckSillPeriodEnd(m_start, chosen);
+    if (check != SillPeriodCheck::Accepted) {
+        QApplication::beep();
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.text =
+            (check == SillPeriodCheck::EndBeforeStart ? kEndBeforeStart : kLongerThanYear)
+                .in(m_state.language);
+        request.icon = MessageIcon::Exclamation;
+        request.helpTopic = kHelpTopic;
+        m_services.messages.show(request);
+        return;
+    }
+    m_end = midnightOf(chosen);
+    m_days = cInt(m_end - m_start + 1.0);
+    showPeriodDates();
+    rebuildGraph();
+    calculate();
+}
+
+// ---- Export and minimise
+// -------------------------------------------------------------------------
+
+void SillCalculatorWindow::exportReport() {
+    ExportChoiceDialog dialog(ExportChoiceKind::Sill, m_state, m_services.help, this);
+    dialog.setSillStyle(m_style == SillResultStyle::Sill);
+    m_services.run(dialog);
+    if (!dialog.confirmed()) {
+        return;
+    }
+    WaitCursor wait;
+    const DaySamplingInputs sampling = samplingInputs();
+    SillReportInputs in;
+    in.language = m_state.language;
+    in.portName = m_label9->text();
+    in.zoneCaption = m_labels[10]->text();
+    in.heightUnitFactor = sampling.heightUnitFactor;
+    in.displayZone = sampling.displayZone;
+    in.sillHeightMetres = m_sillHeight;
+    in.style = m_style;
+    in.hasHarmonicData = sampling.tide.hasHarmonicData;
+    in.withExtremes = m_state.preferences.sillExportOptions[0];
+    in.withCrossings = m_state.preferences.sillExportOptions[1];
+    in.noTideSide = m_run.sampled ? m_run.initialSide : SillSide::Below;
+    for (const SillDayResult& day : m_results) {
+        SillReportDay reportDay{day, {}};
+        if (in.withExtremes && in.hasHarmonicData) {
+            Outcome<std::vector<TideEvent>> extremes = SillDayExtremes(sampling, day.midnight);
+            if (!extremes) {
+                fail(extremes.detail());
+                return;
+            }
+            reportDay.extremes = std::move(extremes).value();
+        }
+        in.days.push_back(std::move(reportDay));
+    }
+    publishTextReport(m_services.clipboard, BuildSillReport(in),
+                      clipboardTextFormatOf(m_state.preferences));
+}
+
+void SillCalculatorWindow::minimise() {
+    showMinimized();
+}
+
+// ---- The graph's mouse
+// ---------------------------------------------------------------------------
+
+void SillCalculatorWindow::pointAt(QPointF twips) {
+    if (!m_drawing || !SillGraphDrawing::overPlot(twips)) {
+        m_picture2->hide();
+        return;
+    }
+    m_pointedDay = m_drawing->dayAt(twips.x());
+    if (!m_pointedDay) {
+        m_picture2->hide();
+        return;
+    }
+    const auto found =
+        std::find_if(m_results.begin(), m_results.end(),
+                     [this](const SillDayResult& day) { return day.midnight == *m_pointedDay; });
+    if (found == m_results.end()) {
+        m_picture2->hide();
+        return;
+    }
+    const QString text =
+        sillBalloonText(*found, m_style, m_state.activePort.port.displayZone, m_state.language)
+            .chopped(1);
+    if (m_picture2->text() != text) {
+        m_picture2->setText(text);
+        m_picture2->adjustSize();
+    }
+    // At the cursor, or to its left and above it near the right and bottom edges.
+    const QPoint cursor(
+        static_cast<int>(twips.x() / SillGraphDrawing::kWidth * m_picture1->width()),
+        static_cast<int>(twips.y() / SillGraphDrawing::kHeight * m_picture1->height()));
+    QPoint place = cursor;
+    if (place.x() + m_picture2->width() > m_picture1->width()) {
+        place.rx() -= m_picture2->width();
+    }
+    if (place.y() + m_picture2->height() > m_picture1->height()) {
+        place.ry() -= m_picture2->height();
+    }
+    m_picture2->move(place);
+    m_picture2->show();
+    m_picture2->raise();
+}
+
+void SillCalculatorWindow::clickAt(QPointF twips) {
+    pointAt(twips);
+    if (!m_pointedDay || m_list1->count() == 0) {
+        return;
+    }
+    const int line = sillListLineOfDay(m_lines, *m_pointedDay, m_state.activePort.port.displayZone,
+                                       m_state.language);
+    if (line < 0) {
+        return;
+    }
+    // The last line first, so that the day's date line comes to the top of the view.
+    m_list1->setCurrentRow(m_list1->count() - 1);
+    m_list1->scrollToBottom();
+    m_list1->setCurrentRow(line);
+    m_list1->scrollToItem(m_list1->item(line), QAbstractItemView::PositionAtTop);
+}
+
+QString SillCalculatorWindow::balloonText() const {
+    return m_picture2->isVisible() ? m_picture2->text() : QString();
+}
+
+bool SillCalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            minimise();
+            return true;
+        }
+        if (watched == m_combo1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            calculate();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Enter && watched != m_picture1) {
+        m_picture2->hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zephrune

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "calculators/sill_graph_drawing.h"
+#include "calculators/sill_results.h"
+#include "engine/sill_calculation.h"
+#include "ui/window_services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace zephrune {
+
+struct AppState;
+class CalendarPicker;
+class HelpKey;
+class SillGraphView;
+
+// The sill and lock-gate calculator `CalculSeuil`: for a period of one day up to a year at the
+// active port, every instant the water crosses the sill height, listed day by day as a gate that
+// opens and closes or as a sill that is covered and dries; the curves of the period under the sill
+// marker; the report on the clipboard.
+//
+// The sill height and the style belong to the port: they are read from its port list entry when
+// the window is rebuilt and written back to "ListePorts.dat" after every calculation and style
+// change. The window never reloads nor writes the preferences record, so that settings other
+// windows changed and have not saved are kept.
+//
+// The height list and the scroll bar set the sill; a list choice recalculates at the next tick of
+// the 3,000 ms timer, a scroll-bar movement at the first tick after a full interval without
+// movement (`SillScrollPending`). Until then the results of the old height stay greyed. Enter in
+// the list recalculates at once.
+class SillCalculatorWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 510;
+    static constexpr int kDebounceMilliseconds = 3000;
+
+    SillCalculatorWindow(AppState& state, WindowServices services, QWidget* parent = nullptr);
+    ~SillCalculatorWindow() override;
+
+    // The calendar of the period (`CalendrierSeuil`), owned by the command.
+    void setCalendar(CalendarPicker* calendar);
+
+    // A new one-day period from the main window's command (the midnight of the chosen day).
+    void startPeriod(double day);
+
+    // The activation step: with a reset asked for (new port, zone, unit or method, or a new
+    // period), the display is rebuilt and the crossings recalculated.
+    void activate();
+
+    // Captions, list entries and tooltips in the current language.
+    void retranslate();
+    void setToolTips();
+    void applyColours();
+
+    // The handlers, callable from tests.
+    void chooseHeightEntry(int index); // `Combo1`
+    void moveScrollBar(int value);     // `VScroll1`
+    void timerTick();                  // `Timer1`
+    void chooseStyle(int index);       // `Combo2`
+    void chooseStart();                // `Command1`
+    void chooseEnd();                  // `Command2`
+    void exportReport();               // `Command3`
+    void minimise();                   // `Command4`
+    void calculate();                  // `RunSillCalculation`
+    void pointAt(QPointF twips);       // the mouse over the graph
+    void clickAt(QPointF twips);       // a click on the graph
+
+    double periodStart() const { return m_start; }
+    double periodEnd() const { return m_end; }
+    int periodDays() const { return m_days; }
+    float sillHeight() const { return m_sillHeight; }
+    SillResultStyle style() const { return m_style; }
+    bool scrollPending() const { return m_scrollPending; }
+    const std::vector<SillDayResult>& results() const { return m_results; }
+    const SillGraphDrawing* drawing() const { return m_drawing.get(); }
+    // The text the balloon shows, empty while hidden.
+    QString balloonText() const;
+
+signals:
+    // The calculation failed (the window has hidden itself and the recovery runs).
+    void calculationFailed(const QString& detail);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+
+    void rebuildDisplay();
+    void showPortCaptions();
+    void showPeriodDates();
+    void fillHeightList();
+    void syncSillControls();
+    void fillResultList();
+    void saveSillSettings();
+    void rebuildGraph();
+    void setInputsEnabled(bool enabled);
+    void markPending();
+    void fail(const std::string& detail);
+    DaySamplingInputs samplingInputs() const;
+    bool subordinatePort() const;
+
+    AppState& m_state;
+    WindowServices m_services;
+    QPointer<CalendarPicker> m_calendar;
+    HelpKey* m_helpKey = nullptr;
+
+    // The period and the sill, kept while the window lives.
+    double m_start = 0.0;
+    double m_end = 0.0;
+    int m_days = 1;
+    float m_sillHeight = 0.0f;
+    SillResultStyle m_style = SillResultStyle::Sill;
+    bool m_resetNeeded = true;
+    DailyGraphScale m_scale;
+
+    std::vector<SillDayResult> m_results;
+    SillRun m_run;
+    std::vector<std::vector<SillCurvePoint>> m_curves;
+    std::unique_ptr<SillGraphDrawing> m_drawing;
+    QStringList m_lines;
+    std::optional<double> m_pointedDay;
+
+    bool m_updatingControls = false; // `SillControlsUpdating`
+    bool m_scrollPending = false;    // `SillScrollPending`
+    bool m_activating = false;
+    bool m_calculating = false;
+
+    QLabel* m_label9 = nullptr;
+    QFrame* m_frame1 = nullptr;
+    QFrame* m_frame2 = nullptr;
+    QFrame* m_frame3 = nullptr;
+    std::array<QLabel*, 16> m_labels{}; // Label1 .. Label15 at their numbers (0 unused)
+    QComboBox* m_combo1 = nullptr;
+    QComboBox* m_combo2 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QPushButton* m_command4 = nullptr;
+    QPushButton* m_help = nullptr;
+    QListWidget* m_list1 = nullptr;
+    QScrollBar* m_vscroll1 = nullptr;
+    SillGraphView* m_picture1 = nullptr;
+    QLabel* m_picture2 = nullptr; // the balloon
+    QTimer* m_timer1 = nullptr;
+};
+
+} // namespace zephrune

@@ -1,0 +1,101 @@
+#include "calculators/sill_command.h"
+
+#include "calculators/calendar_picker.h"
+#include "calculators/daily_tide_list.h"
+#include "data/app_state.h"
+#include "platform/clock.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
+
+#include <QDialog>
+
+namespace zephrune {
+
+namespace {
+
+// Julian day of 1970-01-01 at 0 h UTC.
+constexpr double kUnixEpochJulianDay = 2440587.5;
+
+} // namespace
+
+SillCommand::SillCommand(AppState& state, WindowServices services, QWidget* owner)
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
+
+CalendarPicker& SillCommand::calendar() {
+    if (!m_calendar) {
+        m_calendar = new CalendarPicker(m_state, CalendarPickerKind::Seuil, m_services, m_owner);
+    }
+    return *m_calendar;
+}
+
+void SillCommand::run() {
+    if (!m_state.hasActivePort()) {
+        return;
+    }
+    // Today as a clock reading of the port's display zone.
+    const double now = kUnixEpochJulianDay +
+                       m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0 +
+                       m_state.activePort.port.displayZone / 24.0;
+    CalendarPicker& picker = calendar();
+    picker.setSillMode(SillCalendarMode::DebutSeuil);
+    picker.setInstanceDate(now);
+    if (m_services.run(picker) != QDialog::Accepted) {
+        return;
+    }
+    if (!m_window) {
+        m_window = new SillCalculatorWindow(m_state, m_services, m_owner);
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_window, &SillCalculatorWindow::calculationFailed, this,
+                &SillCommand::calculationFailed);
+        if (m_owner != nullptr) {
+            m_window->move(m_owner->geometry().topLeft());
+        }
+    }
+    m_window->setCalendar(&picker);
+    m_window->startPeriod(picker.instanceDate());
+    m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->activate();
+}
+
+void SillCommand::closeWindow() {
+    if (m_window) {
+        m_window->close();
+    }
+    if (m_calendar && !m_calendar->isVisible()) {
+        m_calendar->deleteLater();
+        m_calendar = nullptr;
+    }
+}
+
+SillCommand* installSillCalculator(WindowShell& shell, AppState& state,
+                                   const WindowServices& services) {
+    auto* command = new SillCommand(state, services, shell.owner());
+    shell.setCommand(CommandId::Seuil, [command] { command->run(); });
+    shell.windows().setCloser(WindowId::CalculSeuil, [command = QPointer(command)] {
+        if (command) {
+            command->closeWindow();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
+        if (!active) {
+            command->closeWindow();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::languageSwitched, command,
+                     [command] { command->closeWindow(); });
+    QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, [command](bool) {
+        if (command->window() != nullptr) {
+            command->window()->setToolTips();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::coloursChanged, command, [command] {
+        if (command->window() != nullptr) {
+            command->window()->applyColours();
+        }
+    });
+    return command;
+}
+
+} // namespace zephrune

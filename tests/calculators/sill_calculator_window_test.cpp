@@ -1,0 +1,320 @@
+// The sill calculator window on a test port: the period and its refusals, the debounce of the
+// sill inputs, the settings written to the port list, the graph's balloon and click, the captions
+// in both languages, and the install on a scripted shell.
+#include "calculators/calendar_picker.h"
+#include "calculators/sill_calculator_window.h"
+#include "calculators/sill_command.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/port_database.h"
+#include "data/port_records.h"
+#include "engine/calendar.h"
+#include "support/test_ports.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zephrune {
+namespace {
+
+double dateOf(int year, int month, int day) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = day;
+    return DateToJulianDay(date);
+}
+
+class SillWindowTest : public ::testing::Test {
+protected:
+    SillWindowTest() {
+        state.paths = DataPaths::under(folder.path());
+        QDir().mkpath(state.paths.portsFolder);
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+        state.preferences.toolTipsOn = true;
+        testing::useTestPort(state, testing::TestPortKind::M2Only);
+        // The port list on disk: another port, then the test port.
+        std::string list;
+        for (const char* name : {"Autre", "Testport"}) {
+            PortListRecord record;
+            record.portName = name;
+            record.databaseName = "Zephrune";
+            record.referencePortName = name;
+            record.referenceDatabaseName = "Zephrune";
+            record.recordKind = 1;
+            record.sillHeight = 0.0f;
+            record.sillResultStyle = 1.0f;
+            list += *encodePortListRecord(record);
+        }
+        writeList(list);
+        PortListEntry other = state.portList.entries.front();
+        other.name = "Autre";
+        state.portList.entries.insert(state.portList.entries.begin(), other);
+        state.preferences.activePortIndex = 2;
+        // Calendars confirm the date the test asks for.
+        scripted.runDialog = [this](QDialog& dialog) {
+            if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
+                if (chosenDate == 0.0) {
+                    return int(QDialog::Rejected);
+                }
+                calendar->setInstanceDate(chosenDate);
+                dialog.show();
+                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+                return dialog.result();
+            }
+            return dialog.exec();
+        };
+    }
+
+    void writeList(const std::string& bytes) {
+        QFile file(portListPath(state.paths.portsFolder));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    QByteArray readList() {
+        QFile file(portListPath(state.paths.portsFolder));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    // The window on a one-day period from `day`, calculated.
+    SillCalculatorWindow& open(double day) {
+        calendar =
+            std::make_unique<CalendarPicker>(state, CalendarPickerKind::Seuil, scripted.services());
+        window = std::make_unique<SillCalculatorWindow>(state, scripted.services());
+        window->setCalendar(calendar.get());
+        window->startPeriod(day);
+        window->show();
+        window->activate();
+        return *window;
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    double chosenDate = 0.0;
+    std::unique_ptr<CalendarPicker> calendar;
+    std::unique_ptr<SillCalculatorWindow> window;
+};
+
+TEST_F(SillWindowTest, TheEndOfThePeriodIsRefusedBeforeTheStartOrAYearLater) {
+    SillCalculatorWindow& w = open(dateOf(2026, 3, 15));
+    struct Case {
+        double end;
+        bool accepted;
+        int days;            // when accepted
+        const char* message; // when refused
+    };
+    const Case cases[] = {
+        {dateOf(2027, 3, 15), false, 0,
+         "The duration of calculation cannot be longer than one year."},
+        {dateOf(2027, 3, 14), true, 365, nullptr},
+        {dateOf(2026, 3, 14), false, 0, "The end date for calculation must be subsequent"},
+        {dateOf(2026, 3, 21), true, 7, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        const int daysBefore = w.periodDays();
+        scripted.messages.clear();
+        chosenDate = c.end + 0.3; // any time of the end day
+        w.chooseEnd();
+        if (c.accepted) {
+            EXPECT_EQ(w.periodDays(), c.days);
+            EXPECT_EQ(w.periodEnd(), c.end);
+            EXPECT_EQ(static_cast<int>(w.results().size()), c.days);
+            EXPECT_TRUE(scripted.messages.requests().empty());
+        } else {
+            EXPECT_EQ(w.periodDays(), daysBefore);
+            ASSERT_EQ(scripted.messages.requests().size(), 1u);
+            EXPECT_TRUE(
+                scripted.messages.requests().front().text.startsWith(QString::fromUtf8(c.message)));
+            EXPECT_EQ(scripted.messages.requests().front().helpTopic, 510);
+        }
+    }
+    // A new start sets a one-day period.
+    chosenDate = dateOf(2026, 4, 2);
+    w.chooseStart();
+    EXPECT_EQ(w.periodStart(), dateOf(2026, 4, 2));
+    EXPECT_EQ(w.periodDays(), 1);
+}
+
+// A list choice recalculates at the first tick; a scroll-bar movement at the first tick after a
+// whole interval without movement.
+TEST_F(SillWindowTest, TheSillInputsRecalculateAfterTheDebounce) {
+    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(combo && bar && timer);
+    EXPECT_EQ(combo->count(), 401);                     // metres, up to 20 m
+    EXPECT_TRUE(w.results().front().crossings.empty()); // sill at 0: always covered
+
+    combo->setCurrentIndex(combo->findText(QStringLiteral("  2.00  m")));
+    EXPECT_FLOAT_EQ(w.sillHeight(), 2.0f);
+    EXPECT_EQ(bar->value(), 400);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(w.results().front().crossings.empty()); // not yet recalculated
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+    EXPECT_FALSE(list->isEnabled()); // the old results, greyed
+    w.timerTick();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(list->isEnabled());
+    // Z0 2 m and M2 1.5 m: the water crosses 2 m about four times a day.
+    EXPECT_GE(w.results().front().crossings.size(), 3u);
+
+    bar->setValue(501); // 2.505 m
+    EXPECT_FLOAT_EQ(w.sillHeight(), 2.505f);
+    EXPECT_TRUE(w.scrollPending());
+    const auto before = w.results().front().crossings;
+    w.timerTick(); // clears the pending mark only
+    EXPECT_FALSE(w.scrollPending());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(w.results().front().crossings, before);
+    w.timerTick();
+    EXPECT_NE(w.results().front().crossings, before);
+    EXPECT_FALSE(timer->isActive());
+}
+
+// Every calculation and style change writes bytes 221 and 225 of the port's own record (the
+// second), and only those; the preferences, which other windows may have changed and not saved,
+// are neither written nor reloaded.
+TEST_F(SillWindowTest, TheSillSettingsGoToThePortsOwnRecordOnly) {
+    const QByteArray before = readList();
+    state.preferences.chartedDepth = 9.5f; // pending input of another window
+    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("  2.35  m")));
+    w.timerTick();
+    auto* styles = w.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    const QStringList sillLines = [&] {
+        QStringList lines;
+        auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+        for (int i = 0; i < list->count(); ++i) {
+            lines << list->item(i)->text();
+        }
+        return lines;
+    }();
+    styles->setCurrentIndex(0);
+    w.chooseStyle(0);
+    EXPECT_EQ(w.style(), SillResultStyle::Gate);
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_EQ(list->count(), sillLines.size()); // the same crossings, in the gate's words
+    EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("Gate")));
+    EXPECT_TRUE(sillLines[1].startsWith(QStringLiteral("Sill")));
+
+    QByteArray expected = before;
+    // 2.35 as a single is 0x40166666; 0 is 0.
+    expected.replace(260 + 221, 8, QByteArray("\x66\x66\x16\x40\x00\x00\x00\x00", 8));
+    EXPECT_EQ(readList(), expected);
+    EXPECT_EQ(state.portList.at(2).sillHeight, 2.35f);
+    EXPECT_EQ(state.portList.at(2).sillStyle, 0.0f);
+
+    w.minimise();
+    w.activate();
+    EXPECT_EQ(state.preferences.chartedDepth, 9.5f);
+    EXPECT_FALSE(QFile::exists(state.paths.file(QStringLiteral("Préférences.dat"))));
+}
+
+TEST_F(SillWindowTest, TheGraphShowsADaysCrossingsAndSelectsItsLine) {
+    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    chosenDate = dateOf(2026, 6, 27);
+    w.chooseEnd();
+    auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("  2.00  m")));
+    w.timerTick();
+    ASSERT_NE(w.drawing(), nullptr);
+    // The middle of the third band, halfway up.
+    const QPointF third((2.5 / 7.0) * SillGraphDrawing::kGraphWidth, SillGraphDrawing::kHeight / 2);
+    w.pointAt(third);
+    EXPECT_TRUE(w.balloonText().startsWith(QStringLiteral("  TUESDAY JUNE, 23 2026")));
+    EXPECT_TRUE(w.balloonText().contains(QStringLiteral("Sill covered at : ")));
+    w.clickAt(third);
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("TUESDAY JUNE, 23 2026"));
+    // Over the scale strip the balloon hides.
+    w.pointAt(QPointF(SillGraphDrawing::kGraphWidth + 100, 2000));
+    EXPECT_TRUE(w.balloonText().isEmpty());
+}
+
+TEST_F(SillWindowTest, CaptionsAndTooltipsInBothLanguages) {
+    struct Case {
+        Language language;
+        bool tips;
+        const char* title;
+        const char* command2;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {Language::French, true, " Zephrune 7.00 : Problème de seuil", "&Modifier",
+         "Cliquez ici pour modifier la date de fin des calculs"},
+        {Language::English, true, " Zephrune 7.00 : Sill, tide lock", "&Change",
+         "Click here to change the end date for calculations"},
+        {Language::English, false, " Zephrune 7.00 : Sill, tide lock", "&Change", ""},
+    };
+    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    for (const Case& c : cases) {
+        state.language = c.language;
+        state.preferences.toolTipsOn = c.tips;
+        w.retranslate();
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.title));
+        auto* command2 = w.findChild<QPushButton*>(QStringLiteral("Command2"));
+        EXPECT_EQ(command2->text(), QString::fromUtf8(c.command2));
+        EXPECT_EQ(command2->toolTip(), QString::fromUtf8(c.tip));
+    }
+}
+
+TEST_F(SillWindowTest, TheCommandFollowsThePortAndTheWindowClosesWhenItMust) {
+    ScriptedShell shell{state};
+    SillCommand* command = installSillCalculator(shell, state, scripted.services());
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::CalculSeuil));
+    EXPECT_FALSE(shell.commandEnabled(CommandId::Seuil));
+    shell.setPortActive(true);
+    ASSERT_TRUE(shell.commandEnabled(CommandId::Seuil));
+
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"recovery after a failed calculation", [&] { state.recovery.closeCalculationForms(); }},
+        {"language switch", [&] { emit shell.languageSwitched(Language::French); }},
+        {"unloading of the secondary windows", [&] { shell.windows().unloadAll(); }},
+        {"no port active any more", [&] { shell.setPortActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chosenDate = dateOf(2026, 6, 21);
+        ASSERT_TRUE(shell.runCommand(CommandId::Seuil));
+        ASSERT_NE(command->window(), nullptr);
+        EXPECT_TRUE(command->window()->isVisible());
+        EXPECT_EQ(command->window()->periodStart(), dateOf(2026, 6, 21));
+        EXPECT_EQ(command->window()->periodDays(), 1);
+        c.close();
+        EXPECT_TRUE(command->window() == nullptr || !command->window()->isVisible());
+    }
+    // A cancelled calendar opens nothing.
+    shell.setPortActive(true);
+    chosenDate = 0.0;
+    ASSERT_TRUE(shell.runCommand(CommandId::Seuil));
+    EXPECT_TRUE(command->window() == nullptr || !command->window()->isVisible());
+    static_cast<void>(state.recovery.takePendingError());
+}
+
+} // namespace
+} // namespace zephrune
