@@ -36,6 +36,45 @@ protected:
         };
     }
 
+    // A calculator installed on the shell: disabled and inert without an active port, enabled
+    // with one; its window opens on the command and closes on the recovery after a failed
+    // calculation, a language switch, the unloading of the secondary windows and when no port is
+    // active any more. `window` gives the command's window (nullptr before the first).
+    void expectFollowsPortAndCloses(CommandId command, WindowId id,
+                                    const std::function<QWidget*()>& window) {
+        EXPECT_TRUE(shell.windows().hasCloser(id));
+        EXPECT_FALSE(shell.commandEnabled(command));
+        EXPECT_FALSE(shell.runCommand(command));
+        EXPECT_EQ(window(), nullptr);
+
+        testing::useTestPort(state, testing::TestPortKind::M2Only);
+        shell.setPortActive(true);
+        ASSERT_TRUE(shell.commandEnabled(command));
+
+        struct Case {
+            const char* what;
+            std::function<void()> close;
+        };
+        const Case cases[] = {
+            {"recovery after a failed calculation",
+             [&] { state.recovery.closeCalculationForms(); }},
+            {"language switch", [&] { emit shell.languageSwitched(Language::French); }},
+            {"unloading of the secondary windows", [&] { shell.windows().unloadAll(); }},
+            {"no port active any more", [&] { shell.setPortActive(false); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(shell.runCommand(command));
+            ASSERT_NE(window(), nullptr);
+            EXPECT_TRUE(window()->isVisible());
+            c.close();
+            EXPECT_TRUE(window() == nullptr || !window()->isVisible());
+        }
+        EXPECT_FALSE(shell.commandEnabled(command));
+        EXPECT_FALSE(shell.runCommand(command));
+        static_cast<void>(state.recovery.takePendingError());
+    }
+
     QTemporaryDir folder;
     AppState state;
     ScriptedServices scripted;
@@ -45,72 +84,21 @@ protected:
 TEST_F(CalculatorsInstallTest, TheDailyGraphFollowsThePortAndClosesWhenItMust) {
     DailyGraphCommand* daily = installDailyGraph(shell, state, scripted.services());
     ASSERT_NE(daily, nullptr);
-    EXPECT_TRUE(shell.windows().hasCloser(WindowId::Quotidienne));
-
-    // Without an active port the command is disabled and does nothing.
-    EXPECT_FALSE(shell.commandEnabled(CommandId::TheDay));
-    EXPECT_FALSE(shell.runCommand(CommandId::TheDay));
-    EXPECT_EQ(daily->window(), nullptr);
-
-    testing::useTestPort(state, testing::TestPortKind::M2Only);
-    shell.setPortActive(true);
-    ASSERT_TRUE(shell.commandEnabled(CommandId::TheDay));
-
-    struct Case {
-        const char* what;
-        std::function<void()> close;
-    };
-    const Case cases[] = {
-        {"recovery after a failed calculation", [&] { state.recovery.closeCalculationForms(); }},
-        {"language switch", [&] { emit shell.languageSwitched(Language::French); }},
-        {"unloading of the secondary windows", [&] { shell.windows().unloadAll(); }},
-        {"no port active any more", [&] { shell.setPortActive(false); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(shell.runCommand(CommandId::TheDay));
-        ASSERT_NE(daily->window(), nullptr);
-        EXPECT_TRUE(daily->window()->isVisible());
-        c.close();
-        EXPECT_TRUE(daily->window() == nullptr || !daily->window()->isVisible());
-    }
-    EXPECT_FALSE(shell.commandEnabled(CommandId::TheDay));
-    EXPECT_FALSE(shell.runCommand(CommandId::TheDay));
-    static_cast<void>(state.recovery.takePendingError());
+    expectFollowsPortAndCloses(CommandId::TheDay, WindowId::Quotidienne,
+                               [daily]() -> QWidget* { return daily->window(); });
 }
 
 TEST_F(CalculatorsInstallTest, TheAnchoringCalculatorFollowsThePortAndClosesWhenItMust) {
     ScriptedDepthSource sounder;
     AnchoringCommand* anchoring = installAnchoring(shell, state, scripted.services(), sounder);
     ASSERT_NE(anchoring, nullptr);
-    EXPECT_TRUE(shell.windows().hasCloser(WindowId::CalculMouillage));
-    EXPECT_FALSE(shell.commandEnabled(CommandId::Mouillage));
-    EXPECT_FALSE(shell.runCommand(CommandId::Mouillage));
-    EXPECT_EQ(anchoring->window(), nullptr);
-
-    testing::useTestPort(state, testing::TestPortKind::M2Only);
+    expectFollowsPortAndCloses(CommandId::Mouillage, WindowId::CalculMouillage,
+                               [anchoring]() -> QWidget* { return anchoring->window(); });
+    // Opened again, it has calculated at once.
     shell.setPortActive(true);
-    ASSERT_TRUE(shell.commandEnabled(CommandId::Mouillage));
-    struct Case {
-        const char* what;
-        std::function<void()> close;
-    };
-    const Case cases[] = {
-        {"recovery after a failed calculation", [&] { state.recovery.closeCalculationForms(); }},
-        {"language switch", [&] { emit shell.languageSwitched(Language::French); }},
-        {"unloading of the secondary windows", [&] { shell.windows().unloadAll(); }},
-        {"no port active any more", [&] { shell.setPortActive(false); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(shell.runCommand(CommandId::Mouillage));
-        ASSERT_NE(anchoring->window(), nullptr);
-        EXPECT_TRUE(anchoring->window()->isVisible());
-        ASSERT_NE(anchoring->window()->result(), nullptr); // calculated at once
-        c.close();
-        EXPECT_TRUE(anchoring->window() == nullptr || !anchoring->window()->isVisible());
-    }
-    static_cast<void>(state.recovery.takePendingError());
+    ASSERT_TRUE(shell.runCommand(CommandId::Mouillage));
+    ASSERT_NE(anchoring->window(), nullptr);
+    EXPECT_NE(anchoring->window()->result(), nullptr);
 }
 
 TEST_F(CalculatorsInstallTest, TheExportFormatWindowNeedsNoPortAndUnloads) {
