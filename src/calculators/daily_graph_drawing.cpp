@@ -132,31 +132,6 @@ void paintGraphParts(QPainter& painter, const QVector<GraphBox>& boxes,
     }
 }
 
-void paintGraphParts(QPainter& painter, const QVector<GraphBox>& boxes,
-                     const QVector<GraphLine>& lines,
-                     std::initializer_list<const QVector<GraphLabel>*> labels,
-                     const ColourTable& colours) {
-    for (const GraphBox& box : boxes) {
-        painter.fillRect(box.rect, colourOfEntry(colours, box.colourEntry));
-    }
-    for (const GraphLine& line : lines) {
-        QPen pen(colourOfEntry(colours, line.colourEntry));
-        pen.setCosmetic(true);
-        pen.setWidth(1);
-        painter.setPen(pen);
-        painter.drawLine(line.from, line.to);
-    }
-    painter.setFont(twipsFont(QStringLiteral("Courier New"), kScaleFontPoints));
-    painter.setPen(colourOfEntry(colours, 20));
-    for (const QVector<GraphLabel>* group : labels) {
-        for (const GraphLabel& label : *group) {
-            painter.fillRect(label.box, colourOfEntry(colours, 13));
-            painter.drawText(QRectF(label.textOrigin, label.box.bottomRight()),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
-        }
-    }
-}
-
 // ---- The graph ---------------------------------------------------------------------------------
 
 DailyGraphDrawing::DailyGraphDrawing(DailyGraphInputs inputs, const ColourTable& colours)

@@ -60,8 +60,6 @@ constexpr TextPair kPreviousFeminine = {"<< &Précédente", "<< &Previous"};
 constexpr TextPair kNextFeminine = {"Sui&vante >>", "&Next >>"};
 constexpr TextPair kPreviousMasculine = {"<< &Précédent", "<< &Previous"};
 constexpr TextPair kNextMasculine = {"Sui&vant >>", "&Next >>"};
-constexpr TextPair kMainStation = {"Port de référence", "Main station"};
-constexpr TextPair kSubordinated = {"Port rattaché à:", "Subordinated to :"};
 
 constexpr TextPair kTipCommand1 = {"Réduire cette fenêtre pour revenir à l'écran principal",
                                    "Minimize the window and go back to the Main Window"};
