@@ -30,14 +30,14 @@ double EngineMidnightOfSampleDay(double start, float constituentZone, float disp
     return basicInt(start + (constituentZone - displayZone) / 24.0 + 0.5) - 0.5;
 }
 
-const DayCoefficients& PreparedDayCache::prepared(const TideInputs& tide, double engineDay) {
+const DayMinuteHeights& PreparedDayCache::minuteHeights(const TideInputs& tide, double engineDay) {
     for (int i = 0; i < m_count; ++i) {
         if (m_keys[static_cast<std::size_t>(i)] == engineDay) {
             return m_days[static_cast<std::size_t>(i)];
         }
     }
     const auto slot = static_cast<std::size_t>(m_next);
-    m_days[slot] = PrepareTideDay(tide, engineDay);
+    m_days[slot] = MinuteHeightsOfDay(PrepareTideDay(tide, engineDay));
     m_keys[slot] = engineDay;
     m_next = (m_next + 1) % kSize;
     m_count = std::min(m_count + 1, kSize);
@@ -58,13 +58,12 @@ SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start,
     const double lastDay = basicInt(engineStart + 1.5) + 0.5;
 
     for (double engineDay = firstDay; engineDay <= lastDay; engineDay += 1.0) {
-        DayCoefficients local;
+        DayMinuteHeights local{};
         if (cache == nullptr) {
-            local = PrepareTideDay(inputs.tide, engineDay);
+            local = MinuteHeightsOfDay(PrepareTideDay(inputs.tide, engineDay));
         }
-        const DayCoefficients& prepared =
-            cache != nullptr ? cache->prepared(inputs.tide, engineDay) : local;
-        const DayMinuteHeights minuteHeights = MinuteHeightsOfDay(prepared);
+        const DayMinuteHeights& minuteHeights =
+            cache != nullptr ? cache->minuteHeights(inputs.tide, engineDay) : local;
         const auto source = static_cast<std::uint8_t>(day.preparedCount);
         day.preparedDays[static_cast<std::size_t>(day.preparedCount)] = engineDay;
         ++day.preparedCount;

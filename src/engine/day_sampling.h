@@ -2,6 +2,7 @@
 
 #include "engine/outcome.h"
 #include "engine/port_types.h"
+#include "engine/synthesis.h"
 #include "engine/tide_day.h"
 #include "engine/tide_event_list.h"
 
@@ -79,11 +80,12 @@ struct SampleDay {
 // with other inputs takes a new cache. Holds four days; the oldest gives way.
 class PreparedDayCache {
 public:
-    const DayCoefficients& prepared(const TideInputs& tide, double engineDay);
+    // The minute heights (millimetres) of an engine day, MinuteHeightsOfDay of its preparation.
+    const DayMinuteHeights& minuteHeights(const TideInputs& tide, double engineDay);
 
 private:
     static constexpr int kSize = 4;
-    std::array<DayCoefficients, kSize> m_days{};
+    std::array<DayMinuteHeights, kSize> m_days{};
     std::array<double, kSize> m_keys{};
     int m_count = 0;
     int m_next = 0;
