@@ -64,7 +64,7 @@ bool copyThroughTemporary(const QString& from, const QString& to) {
 }
 
 // A file of the data folder that is empty where the shipped one is not: left so by a copy that
-// an older version committed on a full disk. Such a file is copied again.
+// a write committed on a full disk without a check. Such a file is copied again.
 bool isEmptiedCopy(const QString& copy, const QString& shipped) {
     const QFileInfo copyInfo(copy);
     return copyInfo.isFile() && copyInfo.size() == 0 && QFileInfo(shipped).size() > 0;

@@ -52,7 +52,7 @@ template <typename T, std::size_t N, typename Get> void readArray(std::array<T, 
     }
 }
 
-// The plain-text password an older version left in the record, trimmed; empty when none.
+// The plain-text password left in the legacy field of the record, trimmed; empty when none.
 QString legacyPassword(const PreferencesRecord& r) {
     return QString::fromStdString(r.text(P::DatabasePassword)).trimmed();
 }
@@ -63,7 +63,7 @@ QString legacyPassword(const PreferencesRecord& r) {
 constexpr std::int32_t kMaxPasswordIterations = 1'000'000;
 
 PasswordDigest decodePasswordDigest(const PreferencesRecord& r) {
-    // A password in the clear was written by an older version, after any digest of ours: it wins.
+    // A password in the clear in the legacy field was written after any digest: it wins.
     if (const QString legacy = legacyPassword(r); !legacy.isEmpty()) {
         return MakePasswordDigest(legacy);
     }
@@ -110,7 +110,8 @@ PreferencesState decodePreferences(const PreferencesRecord& r) {
     s.savedDisplayZone = static_cast<float>(commonZone);
     if (s.keepDisplayZone && r.boolean(P::ExactZoneMark)) {
         // The exact zone counts only while it still agrees with the whole hours beside it: an
-        // older version that changed the zone rewrote the whole hours and left the exact value.
+        // writer of the whole-hour field alone that changed the zone rewrote the whole hours and
+        // left the exact value.
         const float exact = r.f32(P::ExactCommonDisplayZone);
         if (std::isfinite(exact) && roundHalfEven(exact) == static_cast<double>(commonZone)) {
             s.savedDisplayZone = exact;
@@ -181,9 +182,9 @@ void encodePreferences(const PreferencesState& s, PreferencesRecord& r) {
     }
     r.setF32(P::HeightUnitFactor, s.heightUnitFactor);
 
-    // Whole hours, halves to even, as older versions read the field, and the exact zone beside
-    // it. "None" (100000), or anything that is no time zone, is stored as none without an exact
-    // zone, so that a record without a common zone keeps its reserved bytes at zero.
+    // Whole hours, halves to even, as readers of the legacy field take it, and the exact zone
+    // beside it. "None" (100000), or anything that is no time zone, is stored as none without an
+    // exact zone, so that a record without a common zone keeps its reserved bytes at zero.
     const double zone = static_cast<double>(s.savedDisplayZone);
     const double whole = std::isfinite(zone) ? roundHalfEven(zone) : kNoCommonDisplayZone;
     const bool isZone = std::fabs(whole) < kNoCommonDisplayZone;

@@ -37,7 +37,7 @@ struct PreferencesState {
     float heightUnitFactor = 1.0f;                          // 1 metres, 0.3048 feet, 1.8288 fathoms
 
     // The common display zone, hours, exact to the quarter hour; 100000 with keepDisplayZone
-    // false when none. Stored rounded to whole hours for older versions, and exactly beside it.
+    // false when none. Stored rounded to whole hours in the legacy field, and exactly beside it.
     float savedDisplayZone = static_cast<float>(kNoCommonDisplayZone);
     bool keepDisplayZone = false;
 
@@ -73,7 +73,7 @@ struct PreferencesState {
     std::string portDirectoryFolder;
     bool firstRunPending = true;
     // The password guarding the protected commands, as its digest; unset: no password. The
-    // record's plain-text field of older versions is written blank.
+    // record's legacy plain-text field is written blank.
     PasswordDigest databasePassword;
     bool portListMapOnly = false;
     bool toolTipsOn = true;
@@ -100,7 +100,7 @@ PreferencesState defaultPreferences(const DataPaths& paths);
 QString preferencesPath(const DataPaths& paths);
 
 // Reads "Préférences.dat". FileMissing when the file is missing or empty (the first start);
-// a password an older version stored in the clear is given as its digest (trimmed of blanks);
+// a password stored in the clear in the legacy field is given as its digest (trimmed of blanks);
 // FileDamaged (detail: the path) when it is not exactly one record, when every byte of it is zero,
 // or when a setting holds a value no version writes: a height unit other than the three, a port
 // filter outside 1..3, a negative port index, a search radius, legend position, day and night
@@ -129,7 +129,7 @@ WriteDefaultPreferences(const DataPaths& paths, const FileReplacer& replace = at
 // (CurrentChartIndex 0, other bytes set), the first-start record is written and its settings
 // given. A damaged (as LoadPreferences says, a blanked record included) or unreadable file is an
 // error and is left as it is, for the caller to keep a copy of before anything replaces it. A
-// record that still holds a password in the clear (written by an older version) is rewritten at
+// record that still holds a password in the clear (in the legacy field) is rewritten at
 // once with its digest and the clear field blank; when that rewrite fails the settings are still
 // given and the next save converts it.
 Outcome<PreferencesState>

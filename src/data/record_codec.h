@@ -234,18 +234,18 @@ struct FrenchSubordinateLayout {
 //   2666 PasswordHash 32 bytes    2698 Reserved 8 bytes, kept as found          2706 end
 //
 // CommonDisplayZone holds the common display zone rounded to whole hours (100000: none), as
-// older versions of the program read it. The first 6 of the 68 bytes that were reserved from
+// readers of the whole-hour field take it. The first 6 of the 68 bytes that were reserved from
 // offset 2638 keep the exact quarter-hour zone: ExactZoneMark -1 says that ExactCommonDisplayZone
-// holds it (hours); 0 says it is absent (no common zone, or a file of an older version). The exact
-// zone is used only while it rounds to CommonDisplayZone, so a zone changed by an older version
-// wins over a stale exact value.
+// holds it (hours); 0 says it is absent (no common zone, or a file written without it). The exact
+// zone is used only while it rounds to CommonDisplayZone, so a zone changed by a writer of the
+// whole-hour field alone wins over a stale exact value.
 //
 // The database password is never stored as text. The next 54 reserved bytes hold its digest
 // (PBKDF2-HMAC-SHA256, see data/password_digest.h): PasswordDigestMark -1 says that a password is
 // set and that PasswordIterations (1 and up), PasswordSalt and PasswordHash describe it; 0 (as in
-// every record an older version wrote) says that none is. DatabasePassword, where older versions
-// kept the password in the clear, is always written blank; a record an older version wrote with a
-// password there is converted once when read at start-up.
+// every record written without a digest) says that none is. DatabasePassword, the legacy field
+// that held the password in the clear, is always written blank; a record with a password there is
+// converted once when read at start-up.
 struct PreferencesLayout {
     static constexpr std::string_view kName = "PreferencesRecord";
     static constexpr int kSize = 2706;

@@ -188,7 +188,7 @@ TEST(FullDiskFill, AFailedCopyLeavesNoFileAndAnEmptiedCopyIsRepairedLater) {
     EXPECT_EQ(full.failed, QStringList{"Ports/1Zephrune.dat"});
     EXPECT_FALSE(QFile::exists(target + "/Ports/1Zephrune.dat"));
 
-    // A copy an older version committed empty on a full disk is copied again; an empty shipped
+    // A copy committed empty on a full disk without a check is copied again; an empty shipped
     // file stays as the user has it.
     ASSERT_TRUE(replaceFileAtomically(target + "/Ports/1Zephrune.dat", QByteArray()).ok());
     const FillReport later = fillDataFolder(target, shipped.path());

@@ -170,7 +170,7 @@ TEST_F(PreferencesFiles, CommonZoneKeepsQuarterHoursBesideTheRoundedField) {
     EXPECT_EQ(storedI32(34), 100000);
     EXPECT_FALSE(back.keepDisplayZone);
 
-    // A file from an older version holds only the whole hours.
+    // A file written without the exact zone holds only the whole hours.
     PreferencesState s;
     s.savedDisplayZone = 5.5f;
     roundTrip(s);
@@ -180,7 +180,7 @@ TEST_F(PreferencesFiles, CommonZoneKeepsQuarterHoursBesideTheRoundedField) {
     write(preferencesPath(m_paths), bytes);
     EXPECT_EQ(LoadPreferences(m_paths)->savedDisplayZone, 6.0f);
 
-    // An older version changed the zone to 3 h and left the exact value behind: 3 h wins.
+    // A writer of the whole hours alone changed the zone to 3 h and left the exact value: 3 h wins.
     roundTrip(s);
     bytes = read(preferencesPath(m_paths));
     bytes[34] = 3;
