@@ -232,8 +232,9 @@ bool PortLists::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         return key == Qt::Key_Return || key == Qt::Key_Enter;
     };
-    if (watched == m_w.list1 || watched == m_w.list3) {
-        auto* list = static_cast<QListWidget*>(watched);
+    // A list being destroyed is no longer a QListWidget: its last events pass by.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list != nullptr && (list == m_w.list1 || list == m_w.list3)) {
         if (isEnter()) {
             // Enter activates the selected port; other keys only move the selection.
             const int index = portIndexOf(list->currentItem());
