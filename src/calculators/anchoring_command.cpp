@@ -1,6 +1,7 @@
 #include "calculators/anchoring_command.h"
 
 #include "data/app_state.h"
+#include "ui/calculator_wiring.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -43,17 +44,7 @@ void AnchoringCommand::closeWindow() {
 AnchoringCommand* installAnchoring(WindowShell& shell, AppState& state,
                                    const WindowServices& services, DepthSource& sounder) {
     auto* command = new AnchoringCommand(state, services, sounder, shell.owner());
-    shell.setCommand(CommandId::Mouillage, [command] { command->run(); });
-    shell.windows().setCloser(WindowId::CalculMouillage, [command = QPointer(command)] {
-        if (command) {
-            command->closeWindow();
-        }
-    });
-    QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
-        if (!active) {
-            command->closeWindow();
-        }
-    });
+    wireCalculatorCommand(shell, command, CommandId::Mouillage, WindowId::CalculMouillage);
     QObject::connect(&shell, &WindowShell::languageSwitched, command,
                      [command] { command->closeWindow(); });
     return command;

@@ -4,6 +4,7 @@
 #include "calculators/daily_graph_exports.h"
 #include "data/app_state.h"
 #include "platform/clock.h"
+#include "ui/calculator_wiring.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -86,17 +87,7 @@ DailyGraphCommand* installDailyGraph(WindowShell& shell, AppState& state,
     command->setWindowMadeHook([&state, services](DailyGraphWindow& graph) {
         DailyGraphExports::attach(graph, state, services);
     });
-    shell.setCommand(CommandId::TheDay, [command] { command->run(); });
-    shell.windows().setCloser(WindowId::Quotidienne, [command = QPointer(command)] {
-        if (command) {
-            command->closeWindow();
-        }
-    });
-    QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
-        if (!active) {
-            command->closeWindow();
-        }
-    });
+    wireCalculatorCommand(shell, command, CommandId::TheDay, WindowId::Quotidienne);
     QObject::connect(&shell, &WindowShell::languageSwitched, command,
                      [command] { command->closeWindow(); });
     return command;

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "engine/height_table.h"
 #include "platform/clock.h"
+#include "ui/calculator_wiring.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -49,17 +50,7 @@ void HeightTableCommand::closeWindow() {
 HeightTableCommand* installHeightTable(WindowShell& shell, AppState& state,
                                        const WindowServices& services) {
     auto* command = new HeightTableCommand(state, services, shell.owner());
-    shell.setCommand(CommandId::HauteurALHeure, [command] { command->run(); });
-    shell.windows().setCloser(WindowId::HauteurParHeure, [command = QPointer(command)] {
-        if (command) {
-            command->closeWindow();
-        }
-    });
-    QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
-        if (!active) {
-            command->closeWindow();
-        }
-    });
+    wireCalculatorCommand(shell, command, CommandId::HauteurALHeure, WindowId::HauteurParHeure);
     auto retranslate = [command] {
         if (HeightTableWindow* window = command->window()) {
             window->retranslate();

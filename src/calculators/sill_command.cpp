@@ -4,6 +4,7 @@
 #include "calculators/daily_tide_list.h"
 #include "data/app_state.h"
 #include "platform/clock.h"
+#include "ui/calculator_wiring.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -72,17 +73,7 @@ void SillCommand::closeWindow() {
 SillCommand* installSillCalculator(WindowShell& shell, AppState& state,
                                    const WindowServices& services) {
     auto* command = new SillCommand(state, services, shell.owner());
-    shell.setCommand(CommandId::Seuil, [command] { command->run(); });
-    shell.windows().setCloser(WindowId::CalculSeuil, [command = QPointer(command)] {
-        if (command) {
-            command->closeWindow();
-        }
-    });
-    QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
-        if (!active) {
-            command->closeWindow();
-        }
-    });
+    wireCalculatorCommand(shell, command, CommandId::Seuil, WindowId::CalculSeuil);
     QObject::connect(&shell, &WindowShell::languageSwitched, command,
                      [command] { command->closeWindow(); });
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, [command](bool) {
