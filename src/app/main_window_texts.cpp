@@ -236,22 +236,4 @@ TextPair chartHintText() {
     return kChartHint;
 }
 
-QString nearbyCountText(int nearbyCount, Language language) {
-    if (language == Language::French) {
-        return QString::number(nearbyCount) + (nearbyCount < 2 ? " port" : " ports") +
-               " dans un rayon de ";
-    }
-    return QString::number(nearbyCount) + (nearbyCount < 2 ? " station" : " stations") +
-           " within a radius of ";
-}
-
-QString portListCountText(int portCount, Language language) {
-    const bool french = language == Language::French;
-    QString text = french ? QStringLiteral("Liste des Ports") : QStringLiteral("Stations list");
-    if (portCount > 0) {
-        text += " (" + QString::number(portCount) + (french ? " références)" : " items)");
-    }
-    return text;
-}
-
 } // namespace zephrune

@@ -57,8 +57,4 @@ TextPair chartHintText();
 // Fixed texts: the window caption and the band of the copy-progress panel.
 inline constexpr const char* kProgramCaption = " Zephrune 7.00";
 
-// The count labels: `Label1` for n nearby ports, `Label7` for a port list of n entries.
-QString nearbyCountText(int nearbyCount, Language language);
-QString portListCountText(int portCount, Language language);
-
 } // namespace zephrune

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/port_lists.h"
+#include "ports/port_lists.h"
 
 #include <memory>
 

@@ -1,17 +1,16 @@
-#include "app/port_lists.h"
+#include "ports/port_lists.h"
 
 #include "engine/numeric.h"
 
 #include "ui/wait_cursor.h"
 
-#include "app/main_window_texts.h"
-#include "app/port_description.h"
-#include "app/zone_list.h"
 #include "data/app_state.h"
 #include "engine/calendar.h"
 #include "platform/clipboard_service.h"
 #include "platform/clock.h"
 #include "platform/message_service.h"
+#include "ports/port_description.h"
+#include "ports/zone_list.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
 
@@ -589,6 +588,24 @@ void PortLists::onRadiusChosen(int entry) {
     m_state.preferences.searchRadiusMiles = static_cast<float>(10 * (entry + 1));
     saveSettings();
     RafraichitListePortsProches();
+}
+
+QString nearbyCountText(int nearbyCount, Language language) {
+    if (language == Language::French) {
+        return QString::number(nearbyCount) + (nearbyCount < 2 ? " port" : " ports") +
+               " dans un rayon de ";
+    }
+    return QString::number(nearbyCount) + (nearbyCount < 2 ? " station" : " stations") +
+           " within a radius of ";
+}
+
+QString portListCountText(int portCount, Language language) {
+    const bool french = language == Language::French;
+    QString text = french ? QStringLiteral("Liste des Ports") : QStringLiteral("Stations list");
+    if (portCount > 0) {
+        text += " (" + QString::number(portCount) + (french ? " références)" : " items)");
+    }
+    return text;
 }
 
 } // namespace zephrune

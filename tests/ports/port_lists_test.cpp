@@ -1,13 +1,13 @@
-#include "app/port_lists.h"
+#include "ports/port_lists.h"
 
-#include "app/port_description.h"
-#include "app/zone_list.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "platform/clock.h"
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_message_service.h"
+#include "ports/port_description.h"
+#include "ports/zone_list.h"
 #include "ui/scripted_services.h"
 #include "ui/shell_state.h"
 

@@ -1,4 +1,4 @@
-#include "app/port_reload.h"
+#include "ports/port_reload.h"
 
 #include "data/app_state.h"
 #include "data/port_database.h"

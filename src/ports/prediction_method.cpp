@@ -1,4 +1,4 @@
-#include "app/prediction_method.h"
+#include "ports/prediction_method.h"
 
 #include "data/app_state.h"
 #include "platform/message_service.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/prediction_method.h"
-#include "app/zone_controls.h"
 #include "engine/language.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
+#include "ports/prediction_method.h"
+#include "ports/zone_controls.h"
 #include "ui/window_services.h"
 
 #include <QObject>
@@ -177,5 +177,9 @@ private:
     bool m_filling = false;           // code is selecting in the lists
     bool m_listRefreshPending = true; // `List1` is rebuilt at the next activation
 };
+
+// The count labels: `Label1` for n nearby ports, `Label7` for a port list of n entries.
+QString nearbyCountText(int nearbyCount, Language language);
+QString portListCountText(int portCount, Language language);
 
 } // namespace zephrune

@@ -1,4 +1,4 @@
-#include "app/port_description.h"
+#include "ports/port_description.h"
 
 #include "engine/constituents.h"
 #include "engine/numeric.h"

@@ -1,9 +1,9 @@
-#include "app/zone_controls.h"
+#include "ports/zone_controls.h"
 
-#include "app/zone_list.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "platform/message_service.h"
+#include "ports/zone_list.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
 

@@ -1,4 +1,4 @@
-#include "app/port_description.h"
+#include "ports/port_description.h"
 
 #include "platform/scripted_clipboard_service.h"
 

@@ -1,4 +1,4 @@
-#include "app/zone_list.h"
+#include "ports/zone_list.h"
 
 #include <gtest/gtest.h>
 
