@@ -3,6 +3,7 @@
 #include "calculators/daily_graph_drawing.h"
 #include "calculators/daily_tide_list.h"
 #include "calculators/picker_support.h"
+#include "engine/height_unit.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
 
@@ -29,7 +30,7 @@ int listWidth(AnchoringList list, float unit) {
     case AnchoringList::ChartedDepth:
         return 3;
     case AnchoringList::InitialDepth:
-        return unit == 0.3048f ? 4 : 3;
+        return heightUnitOf(unit) == HeightUnit::Feet ? 4 : 3;
     case AnchoringList::DraftOrClearance:
         return 2;
     }
@@ -229,11 +230,11 @@ QString chartedDepthRangeMessage(float unit, Language language) {
     };
     const bool french = language == Language::French;
     QString word;
-    if (unit == 1.0f) {
+    if (heightUnitOf(unit) == HeightUnit::Metres) {
         word = french ? QStringLiteral("mètres") : QStringLiteral("meters");
-    } else if (unit == 0.3048f) {
+    } else if (heightUnitOf(unit) == HeightUnit::Feet) {
         word = french ? QStringLiteral("pieds") : QStringLiteral("feet");
-    } else if (unit == 1.8288f) {
+    } else if (heightUnitOf(unit) == HeightUnit::Fathoms) {
         word = french ? QStringLiteral("brasses") : QStringLiteral("fathoms");
     }
     if (french) {

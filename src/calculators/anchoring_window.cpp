@@ -9,6 +9,7 @@
 #include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "engine/height_table.h"
+#include "engine/height_unit.h"
 #include "engine/texts.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
@@ -143,10 +144,10 @@ constexpr TextPair kNoTideAtReading = {
 constexpr double kUnixEpochJulianDay = 2440587.5;
 
 int unitIndex(float unit) {
-    if (unit == 0.3048f) {
+    if (heightUnitOf(unit) == HeightUnit::Feet) {
         return 1;
     }
-    return unit == 1.8288f ? 2 : 0;
+    return heightUnitOf(unit) == HeightUnit::Fathoms ? 2 : 0;
 }
 
 // `Picture1`: paints the window's graph.

@@ -1,5 +1,6 @@
 #include "calculators/height_graph_drawing.h"
 
+#include "engine/height_unit.h"
 #include "engine/numeric.h"
 
 #include <QPainter>
@@ -98,7 +99,7 @@ void HeightGraphDrawing::layOut() {
     }
 
     // Labels: every unit (every third foot), thinned out until they no longer overlap.
-    const bool feet = m_inputs.heightUnitFactor == 0.3048f;
+    const bool feet = heightUnitOf(m_inputs.heightUnitFactor) == HeightUnit::Feet;
     const double unitHeight = (kHeight - 2.0 * kMargin) / (scale.top - scale.bottom);
     const int base = feet ? 3 : 1;
     m_labelStep = base;

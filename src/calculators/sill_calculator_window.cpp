@@ -9,6 +9,7 @@
 #include "calculators/sill_report.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
+#include "engine/height_unit.h"
 #include "engine/texts.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
@@ -134,10 +135,10 @@ int databaseNumber(PortDatabaseId id) {
 
 // Scroll-bar steps by unit: feet 3 and 30, metres 12 and 120, fathoms 18 and 180 (1/200 m).
 std::pair<int, int> scrollSteps(float heightUnitFactor) {
-    if (heightUnitFactor == 0.3048f) {
+    if (heightUnitOf(heightUnitFactor) == HeightUnit::Feet) {
         return {3, 30};
     }
-    if (heightUnitFactor == 1.8288f) {
+    if (heightUnitOf(heightUnitFactor) == HeightUnit::Fathoms) {
         return {18, 180};
     }
     return {12, 120};

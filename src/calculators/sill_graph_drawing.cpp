@@ -1,5 +1,6 @@
 #include "calculators/sill_graph_drawing.h"
 
+#include "engine/height_unit.h"
 #include "engine/numeric.h"
 #include "ui/window_look.h"
 
@@ -79,7 +80,7 @@ void SillGraphDrawing::layOut() {
     }
 
     // Labels must not overlap: a whole unit spans this many twips.
-    const bool feet = m_inputs.heightUnitFactor == 0.3048f;
+    const bool feet = heightUnitOf(m_inputs.heightUnitFactor) == HeightUnit::Feet;
     const double unitSpan = (kHeight - 2.0 * kMargin) / (top - bottom);
     const int base = feet ? 3 : 1;
     m_labelStep = base;

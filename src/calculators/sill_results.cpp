@@ -1,5 +1,6 @@
 #include "calculators/sill_results.h"
 
+#include "engine/height_unit.h"
 #include "engine/numeric.h"
 #include "engine/port_types.h"
 #include "engine/texts.h"
@@ -31,10 +32,10 @@ constexpr TextPair kSillTexts[] = {
 constexpr double kEndOfDayTextOffset = 20.0 / 86400.0;
 
 QString unitSuffix(float heightUnitFactor) {
-    if (heightUnitFactor == 0.3048f) {
+    if (heightUnitOf(heightUnitFactor) == HeightUnit::Feet) {
         return QStringLiteral(" ft");
     }
-    if (heightUnitFactor == 1.8288f) {
+    if (heightUnitOf(heightUnitFactor) == HeightUnit::Fathoms) {
         return QStringLiteral(" fath");
     }
     return QStringLiteral(" m");

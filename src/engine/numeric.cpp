@@ -79,8 +79,8 @@ double basicVal(std::string_view text) {
             return readRadix(text, pos + 2, 8);
         }
     }
-    // Collect the characters that form the number, blanks inside it skipped as the original
-    // runtime did, then let strtod read the collected text.
+    // Collect the characters that form the number, skipping blanks inside it (stored texts such
+    // as "1 234" read as 1234), then let strtod read the collected text.
     std::string number;
     bool seenDigit = false;
     bool seenPoint = false;

@@ -1,5 +1,6 @@
 #include "engine/texts.h"
 
+#include "engine/height_unit.h"
 #include "engine/numeric.h"
 
 #include <array>
@@ -224,12 +225,18 @@ std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language 
     }
     s = (tideHeight >= 0 ? "+" : " -") + s;
     const char* unit = "";
-    if (heightUnitFactor == 1.0f) {
-        unit = " m";
-    } else if (heightUnitFactor == 0.3048f) {
-        unit = " ft";
-    } else if (heightUnitFactor == 1.8288f) {
-        unit = " fath";
+    if (const std::optional<HeightUnit> known = heightUnitOf(heightUnitFactor)) {
+        switch (*known) {
+        case HeightUnit::Metres:
+            unit = " m";
+            break;
+        case HeightUnit::Feet:
+            unit = " ft";
+            break;
+        case HeightUnit::Fathoms:
+            unit = " fath";
+            break;
+        }
     }
     return s + " " + unit;
 }
