@@ -1,0 +1,112 @@
+#include "data/port_entry_checks.h"
+
+#include <QList>
+#include <QString>
+
+#include "engine/numeric.h"
+#include "engine/win1252.h"
+
+namespace zephrune {
+
+namespace {
+
+// Characters `first` to `first + count - 1` (1-based) of the text, those that exist.
+QStringView part(QStringView text, qsizetype first, qsizetype count) {
+    const qsizetype start = first - 1;
+    if (start >= text.size()) {
+        return {};
+    }
+    return text.mid(start, std::min(count, text.size() - start));
+}
+
+bool isChar(QStringView text, qsizetype position, QChar expected) {
+    return position >= 1 && position <= text.size() && text[position - 1] == expected;
+}
+
+double leadingValue(QStringView text) {
+    return basicVal(text.toString().toStdString());
+}
+
+} // namespace
+
+QStringView trimSpaces(QStringView text) {
+    while (!text.isEmpty() && text.front() == QLatin1Char(' ')) {
+        text = text.mid(1);
+    }
+    while (!text.isEmpty() && text.back() == QLatin1Char(' ')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+bool isDigitsText(QStringView text) {
+    const QStringView trimmed = trimSpaces(text);
+    if (trimmed.isEmpty()) {
+        return false;
+    }
+    for (const QChar c : trimmed) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isSignText(QStringView text) {
+    return text == QLatin1String("+") || text == QLatin1String("-");
+}
+
+EntryProblem checkEntry(EntryFormat format, QStringView text) {
+    switch (format) {
+    case EntryFormat::WholeNumber:
+        return isDigitsText(text) ? EntryProblem::None : EntryProblem::NotWholeNumber;
+    case EntryFormat::Decimal:
+        return isDigitsText(part(text, 1, 2)) && isChar(text, 3, QLatin1Char('.')) &&
+                       isDigitsText(part(text, 4, 3))
+                   ? EntryProblem::None
+                   : EntryProblem::NotDecimal;
+    case EntryFormat::SignedHours:
+        return isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 2))
+                   ? EntryProblem::None
+                   : EntryProblem::NotSignedHours;
+    case EntryFormat::Minutes:
+        if (!isDigitsText(text)) {
+            return EntryProblem::NotTwoDigitMinutes;
+        }
+        return leadingValue(text) > 59.0 ? EntryProblem::MinutesOver59 : EntryProblem::None;
+    case EntryFormat::SignedHeight:
+        return isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 1)) &&
+                       isChar(text, 3, QLatin1Char('.')) && isDigitsText(part(text, 4, 2))
+                   ? EntryProblem::None
+                   : EntryProblem::NotSignedHeight;
+    case EntryFormat::Multiplier:
+        if (!(isDigitsText(part(text, 1, 1)) && isChar(text, 2, QLatin1Char('.')) &&
+              isDigitsText(part(text, 3, 2)))) {
+            return EntryProblem::NotMultiplier;
+        }
+        return leadingValue(text) == 0.0 ? EntryProblem::ZeroMultiplier : EntryProblem::None;
+    }
+    return EntryProblem::None;
+}
+
+NameProblem checkPortName(QStringView name) {
+    const QStringView trimmed = trimSpaces(name);
+    static const QString kForbidden = QStringLiteral("\\|/:*?<>\"");
+    for (const QChar c : trimmed) {
+        if (kForbidden.contains(c)) {
+            return NameProblem::ForbiddenCharacter;
+        }
+    }
+    if (trimmed.isEmpty()) {
+        return NameProblem::Empty;
+    }
+    if (trimmed.toString().toUcs4().size() > kMaxPortNameLength) {
+        return NameProblem::TooLong;
+    }
+    if (!isWin1252Encodable(trimmed.toString().toStdString())) {
+        return NameProblem::NotStorable;
+    }
+    return NameProblem::None;
+}
+
+} // namespace zephrune

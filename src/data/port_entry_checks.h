@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QStringView>
+
+// The checks of what the user types into the port form, as pure functions of the box text. They
+// never change the text; the form words the problem in the current language.
+//
+// "Blanks" are spaces only (a tab or a line feed is an ordinary character). "Characters i to j"
+// of a text are those of them that exist, counted from 1, so a short text gives a shorter or
+// empty part; an empty part fails every digit test.
+namespace zephrune {
+
+// True when the text, with the blanks at both ends removed, is not empty and holds only the
+// digits 0 to 9 (no sign, point, comma or inner blank); any number of digits.
+bool isDigitsText(QStringView text);
+
+// True when the text is exactly "+" or "-".
+bool isSignText(QStringView text);
+
+// The formats of the port form's boxes.
+enum class EntryFormat {
+    WholeNumber,  // metric Z0 and amplitudes, phases in every unit: isDigitsText
+    Decimal,      // Z0 and amplitudes in feet or fathoms, "##.###": characters 1-2 digits,
+                  // character 3 ".", characters 4-6 digits; later characters are not looked at
+    SignedHours,  // "+01": character 1 a sign, characters 2-3 digits (one digit is enough)
+    Minutes,      // digits whose value is at most 59
+    SignedHeight, // "+0.12": a sign, one digit, ".", characters 4-5 digits
+    Multiplier,   // "1.00": one digit, ".", characters 3-4 digits, and a value other than 0
+};
+
+// Why a text fails its format; each has its own message.
+enum class EntryProblem {
+    None,
+    NotWholeNumber,
+    NotDecimal,
+    NotSignedHours,
+    NotTwoDigitMinutes, // not digits (the 59-minute test is not reached)
+    MinutesOver59,
+    NotSignedHeight,
+    NotMultiplier,  // not "#.##" (the zero test is not reached)
+    ZeroMultiplier, // "0.00", "0.0": a ratio of 0 would make every height 0 and divide by 0
+};
+
+// The first problem of `text` in `format`, or None. The overflow marks the form shows for values
+// too large for a box (">30m", ">10", ">23", ">9.99", ">100") and the unset mark "--" fail every
+// format, so a value that was never typed or cannot be shown is never saved from its text.
+EntryProblem checkEntry(EntryFormat format, QStringView text);
+
+// ---- Port names --------------------------------------------------------------------------------
+
+// The longest port name a record can hold, in characters (one byte each in Windows-1252).
+constexpr int kMaxPortNameLength = 90;
+
+enum class NameProblem {
+    None,
+    ForbiddenCharacter, // one of \ | / : * ? < > or the double quote
+    Empty,              // nothing but blanks
+    TooLong,            // more than 90 characters after trimming (90 passes)
+    NotStorable,        // a character Windows-1252 cannot hold
+};
+
+// Checks a port name as the user typed it; the blanks at both ends do not count. The problems are
+// tested in the order of the enumeration and the first one found is given.
+NameProblem checkPortName(QStringView name);
+
+// The text with the blanks at both ends removed (spaces only, as the record files pad names).
+QStringView trimSpaces(QStringView text);
+
+} // namespace zephrune
