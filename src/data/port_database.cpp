@@ -21,16 +21,6 @@ constexpr std::array<std::string_view, 4> kDatabaseNames = {"Zephrune", "Wxtide3
 
 constexpr int kMaxRecords = 32767; // record numbers and port indexes are 16-bit
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 float radians(float degrees) {
     return static_cast<float>(static_cast<double>(degrees) * kPi / 180.0);
 }
@@ -59,21 +49,17 @@ Outcome<std::string> findPortRecord(const QString& path, PortRecordKind kind,
         data.size() % size == 0 ? ErrorCode::RecordNotFound : ErrorCode::FileDamaged, name);
 }
 
-// Puts a file back as it was before a failed multi-file change: its old contents, or no file.
-// Gives `failure` (the error of the write that failed) when the file is back, RollbackFailed with
-// the file's path when it could not be put back.
-Status restoreFile(const QString& path, const RecordFileContent& before,
-                   const FileReplacer& replace, Status failure) {
-    const bool restored = before.existed
-                              ? replace(path, joinRecords(before.records, before.tail)).ok()
-                              : (QFile::remove(path) || !QFileInfo::exists(path));
-    if (!restored) {
-        return Status::failure(ErrorCode::RollbackFailed, path.toStdString());
-    }
-    return failure;
-}
-
 } // namespace
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 std::string_view databaseName(PortDatabaseId id) {
     const auto index = static_cast<int>(id);
@@ -239,8 +225,8 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
     return loaded;
 }
 
-Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const PortData& port,
-                        const FileReplacer& replace) {
+Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortRecordKind kind,
+                        const PortData& port) {
     if (!isKnownPortRecordKind(kind)) {
         return Status::failure(ErrorCode::BadValue, std::to_string(static_cast<int>(kind)));
     }
@@ -319,36 +305,42 @@ Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const P
 
     const QString recordPath = portRecordPath(portsFolder, kind, database);
     const QString listPath = portListPath(portsFolder);
-    auto records = readRecordFile(recordPath, portRecordSize(kind));
+    auto records = change.records(recordPath, portRecordSize(kind));
     if (!records) {
         return Status::failure(records.error(), records.detail());
     }
-    auto list = readRecordFile(listPath, PortListLayout::kSize);
+    auto list = change.records(listPath, PortListLayout::kSize);
     if (!list) {
         return Status::failure(list.error(), list.detail());
     }
-    if (records->records.size() >= static_cast<std::size_t>(kMaxRecords) ||
-        list->records.size() >= static_cast<std::size_t>(kMaxRecords)) {
+    if ((*records)->records.size() >= static_cast<std::size_t>(kMaxRecords) ||
+        (*list)->records.size() >= static_cast<std::size_t>(kMaxRecords)) {
         return Status::failure(ErrorCode::ListFull, name);
     }
 
-    QDir().mkpath(portsFolder);
-    QByteArray newRecords = joinRecords(records->records);
-    newRecords.append(recordBytes->data(), static_cast<qsizetype>(recordBytes->size()));
-    QByteArray newList = joinRecords(list->records);
-    newList.append(listBytes->data(), static_cast<qsizetype>(listBytes->size()));
-
-    if (Status written = replace(recordPath, newRecords); !written) {
-        return written;
-    }
-    if (Status written = replace(listPath, newList); !written) {
-        return restoreFile(recordPath, *records, replace, written);
-    }
+    // The new record goes right after the last whole record of each file, over a partial tail.
+    (*records)->tail.clear();
+    (*records)->records.push_back(std::move(recordBytes).value());
+    change.markChanged(recordPath, FileSetChange::Stage::First);
+    (*list)->tail.clear();
+    (*list)->records.push_back(std::move(listBytes).value());
+    change.markChanged(listPath, FileSetChange::Stage::Second);
     return success();
 }
 
-Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEntry& entry,
-                                   const FileReplacer& replace) {
+Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const PortData& port,
+                        const FileReplacer& replace) {
+    FileSetChange change;
+    if (Status staged = stagePortRecords(change, portsFolder, kind, port); !staged) {
+        return staged;
+    }
+    QDir().mkpath(portsFolder);
+    return change.commit(replace);
+}
+
+Outcome<DeletionReport> stagePortDeletion(FileSetChange& change, const QString& portsFolder,
+                                          const PortListEntry& entry,
+                                          FileSetChange::Stage recordStage) {
     if (entry.database == PortDatabaseId::Unknown) {
         return failed<DeletionReport>(ErrorCode::UnknownDatabase, entry.databaseName);
     }
@@ -360,49 +352,56 @@ Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEnt
     const QString recordPath = portRecordPath(portsFolder, entry.kind, entry.database);
     const QString listPath = portListPath(portsFolder);
 
-    auto records = readRecordFile(recordPath, portRecordSize(entry.kind));
+    auto records = change.records(recordPath, portRecordSize(entry.kind));
     if (!records) {
         return failed<DeletionReport>(records.error(), records.detail());
     }
-    auto list = readRecordFile(listPath, PortListLayout::kSize);
+    auto list = change.records(listPath, PortListLayout::kSize);
     if (!list) {
         return failed<DeletionReport>(list.error(), list.detail());
     }
 
     DeletionReport report;
     std::vector<std::string> keptRecords;
-    for (const std::string& record : records->records) {
+    for (std::string& record : (*records)->records) {
         if (trimBlanks(portNameOfRecord(entry.kind, record)) == name) {
             ++report.recordsRemoved;
         } else {
-            keptRecords.push_back(record);
+            keptRecords.push_back(std::move(record));
         }
     }
+    (*records)->records = std::move(keptRecords);
     std::vector<std::string> keptList;
-    for (const std::string& bytes : list->records) {
+    for (std::string& bytes : (*list)->records) {
         const PortListRecord record = decodePortListRecord(bytes);
         if (trimBlanks(record.portName) == name &&
             DatabaseIndexFromName(record.databaseName) == entry.database) {
             ++report.listEntriesRemoved;
         } else {
-            keptList.push_back(bytes);
+            keptList.push_back(std::move(bytes));
         }
     }
-    report.listCount = static_cast<int>(keptList.size());
+    (*list)->records = std::move(keptList);
+    report.listCount = static_cast<int>((*list)->records.size());
 
     if (report.recordsRemoved > 0) {
-        if (Status written = replace(recordPath, joinRecords(keptRecords, records->tail));
-            !written) {
-            return failed<DeletionReport>(written.error(), written.detail());
-        }
+        change.markChanged(recordPath, recordStage);
     }
     if (report.listEntriesRemoved > 0) {
-        if (Status written = replace(listPath, joinRecords(keptList, list->tail)); !written) {
-            if (report.recordsRemoved > 0) {
-                written = restoreFile(recordPath, *records, replace, written);
-            }
-            return failed<DeletionReport>(written.error(), written.detail());
-        }
+        change.markChanged(listPath, FileSetChange::Stage::Second);
+    }
+    return report;
+}
+
+Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEntry& entry,
+                                   const FileReplacer& replace) {
+    FileSetChange change;
+    auto report = stagePortDeletion(change, portsFolder, entry, FileSetChange::Stage::First);
+    if (!report) {
+        return report;
+    }
+    if (Status written = change.commit(replace); !written) {
+        return failed<DeletionReport>(written.error(), written.detail());
     }
     return report;
 }

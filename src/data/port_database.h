@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "data/file_set_change.h"
 #include "data/record_file.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
@@ -14,6 +15,9 @@
 // Access to the port database in the Ports folder: the port directory "ListePorts.dat" and, per
 // database, the record files "1", "2" and "3" followed by the database file name.
 namespace zephrune {
+
+// A name or text field without the blanks at both ends (spaces only, as the records pad them).
+std::string_view trimBlanks(std::string_view text);
 
 // ---- Databases ---------------------------------------------------------------------------------
 
@@ -128,6 +132,22 @@ struct DeletionReport {
 // file could not be put back either, so it lacks the port while the list still names it.
 Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEntry& entry,
                                    const FileReplacer& replace = atomicFileReplacer());
+
+// ---- Staged changes ----------------------------------------------------------------------------
+// The same changes staged into a FileSetChange, so that several of them are written as one (a
+// save replaces a port, removes another and updates the ports attached to them). Nothing is
+// written until the change is committed; the errors are those above, found while staging.
+
+// WritePortRecords staged: the record file is written at the first stage, the list at the second.
+Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortRecordKind kind,
+                        const PortData& port);
+
+// DeletePort staged: the record file is written at `recordStage`, the list at the second stage.
+// A change that appends a port and removes another stages the removal at the third stage, so
+// that the new records are on disk before the old ones go.
+Outcome<DeletionReport> stagePortDeletion(FileSetChange& change, const QString& portsFolder,
+                                          const PortListEntry& entry,
+                                          FileSetChange::Stage recordStage);
 
 // Lists in "ListePorts.dat" every port of the user's own database ("1", "2" and "3" + its file
 // name) that the list does not name, appended in file and record order, as WritePortRecords lists
