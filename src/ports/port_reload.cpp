@@ -23,8 +23,6 @@ Outcome<int> ReloadPortsAfterChange(AppState& state, PortDirectoryChange change,
         index = state.portList.count();
         break;
     case PortDirectoryChange::Deleted:
-        index = 0;
-        break;
     case PortDirectoryChange::Imported:
         if (previousActive) {
             for (int i = 1; i <= state.portList.count(); ++i) {

@@ -14,7 +14,7 @@ struct AppState;
 
 enum class PortDirectoryChange {
     Saved,    // a port was saved (created, edited, from the analysis): it ends the list
-    Deleted,  // the active port was deleted from the port form
+    Deleted,  // a port (and the ports attached to it) was deleted from the port form
     Imported, // the port directory was imported
 };
 
@@ -31,9 +31,9 @@ std::optional<PortKey> activePortKey(const AppState& state);
 
 // Reads the port list again and chooses the active port:
 // - Saved: the last port of the list, the one just saved (saving appends it);
-// - Deleted: none; the user chooses the next port himself;
-// - Imported: the port active before the import when the imported list still holds it (same
-//   name and database), wherever it now stands; otherwise none.
+// - Deleted, Imported: the port active before the change when the list still holds it (same
+//   name and database), wherever it now stands; otherwise (the active port was deleted, or the
+//   imported directory lacks it) none, and the user chooses the next port himself.
 // A chosen port is loaded (`loadActivePort`); the preferences are saved with the new index. On
 // success gives the new active index (0: none). When the list cannot be read, nothing changes;
 // when the chosen port cannot be loaded, no port is left active and the load's error is given.

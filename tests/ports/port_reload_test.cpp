@@ -71,6 +71,18 @@ TEST_F(PortReloadTest, AfterADeletionNoPortIsActive) {
     EXPECT_EQ(storedActiveIndex(), 0);
 }
 
+// Deleting another port keeps the active port active at its new place in the list.
+TEST_F(PortReloadTest, AfterDeletingAnotherPortTheActivePortStaysActive) {
+    activate(3);
+    const auto before = activePortKey(state);
+    remove(1);
+    const auto reloaded = ReloadPortsAfterChange(state, PortDirectoryChange::Deleted, before);
+    ASSERT_TRUE(reloaded.ok());
+    EXPECT_EQ(*reloaded, 2);
+    EXPECT_EQ(state.activePort.port.name, "Cherbourg");
+    EXPECT_EQ(storedActiveIndex(), 2);
+}
+
 TEST_F(PortReloadTest, AfterAnImportThePreviousPortStaysActiveWhereverItNowStands) {
     activate(1);
     const auto before = activePortKey(state);
