@@ -352,32 +352,42 @@ double ComputeCoefficientPhaseDrift(double phaseStart, double phaseEnd) {
     return wrapDrift(phaseStart, phaseEnd);
 }
 
-DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulianDay) {
-    DayCoefficients day;
-    day.calculationJulianDay = calculationJulianDay;
-    day.method = inputs.method;
-    day.hasHarmonicData = inputs.hasHarmonicData;
+namespace {
 
+// The species of `method` at both midnights and their drift: the simplified method from `ten`,
+// the extended one from `constituents`.
+void setUpSpecies(DayCoefficients& day, PredictionMethod method, const TenConstituentTable& ten,
+                  const ConstituentSet& constituents, float constituentZone,
+                  double calculationJulianDay) {
     SpeciesAtMidnight start;
     SpeciesAtMidnight end;
-    if (inputs.method == PredictionMethod::Extended) {
-        day.meanLevel = inputs.constituents.z0;
-        start = ComputeExtendedSpeciesAtDayStart(inputs.constituents, inputs.constituentZone,
-                                                 calculationJulianDay);
-        end = ComputeExtendedSpeciesAtDayEnd(inputs.constituents, inputs.constituentZone,
-                                             calculationJulianDay);
+    if (method == PredictionMethod::Extended) {
+        start =
+            ComputeExtendedSpeciesAtDayStart(constituents, constituentZone, calculationJulianDay);
+        end = ComputeExtendedSpeciesAtDayEnd(constituents, constituentZone, calculationJulianDay);
         day.speciesPhaseDrift = ComputeExtendedSpeciesPhaseDrift(start.phase, end.phase);
     } else {
-        day.meanLevel = inputs.tenTable.meanLevel;
-        start =
-            ComputeSpeciesAtDayStart(inputs.tenTable, inputs.constituentZone, calculationJulianDay);
-        end = ComputeSpeciesAtDayEnd(inputs.tenTable, inputs.constituentZone, calculationJulianDay);
+        start = ComputeSpeciesAtDayStart(ten, constituentZone, calculationJulianDay);
+        end = ComputeSpeciesAtDayEnd(ten, constituentZone, calculationJulianDay);
         day.speciesPhaseDrift = ComputeSpeciesPhaseDrift(start.phase, end.phase);
     }
     day.speciesAmplitudeStart = start.amplitude;
     day.speciesPhaseStart = start.phase;
     day.speciesAmplitudeEnd = end.amplitude;
     day.speciesPhaseEnd = end.phase;
+}
+
+} // namespace
+
+DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulianDay) {
+    DayCoefficients day;
+    day.calculationJulianDay = calculationJulianDay;
+    day.method = inputs.method;
+    day.hasHarmonicData = inputs.hasHarmonicData;
+    day.meanLevel = inputs.method == PredictionMethod::Extended ? inputs.constituents.z0
+                                                                : inputs.tenTable.meanLevel;
+    setUpSpecies(day, inputs.method, inputs.tenTable, inputs.constituents, inputs.constituentZone,
+                 calculationJulianDay);
 
     const SemidiurnalSum sumStart = ComputeCoefficientSumsAtDayStart(
         inputs.tenTable, inputs.constituentZone, calculationJulianDay);
@@ -388,6 +398,20 @@ DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulia
     day.coefficientAmplitudeEnd = sumEnd.amplitude;
     day.coefficientPhaseEnd = sumEnd.phase;
     day.coefficientPhaseDrift = ComputeCoefficientPhaseDrift(sumStart.phase, sumEnd.phase);
+    return day;
+}
+
+DayCoefficients SetUpDailyArguments(const ConstituentSet& set, float constituentZone,
+                                    PredictionMethod method, double calculationJulianDay) {
+    DayCoefficients day;
+    day.calculationJulianDay = calculationJulianDay;
+    day.method = method;
+    day.meanLevel = 0.0f;
+    day.hasHarmonicData = true;
+    // The simplified method's ten pairs read in place (the species never read the mean level).
+    const TenConstituentTable ten =
+        method == PredictionMethod::Simplified ? tenTableFromSet(set) : TenConstituentTable{};
+    setUpSpecies(day, method, ten, set, constituentZone, calculationJulianDay);
     return day;
 }
 

@@ -139,6 +139,19 @@ struct DayCoefficients {
 // the coefficient sums. calculationJulianDay is 0 h of the day in inputs.constituentZone.
 DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulianDay);
 
+// The day set-up of a constituent set under edit (a port being created or changed, not yet
+// saved): the species of `method` at both midnights and their drift, exactly as PrepareTideDay
+// computes them for the same constants and zone, without the coefficient sums.
+// - The set is read as the port form holds it: the extended method reads its 116 pairs, the
+//   simplified method only the ten pairs at kTenConstituentPositions, read in place. Z0 is never
+//   read: meanLevel is 0, so the synthesis gives the tide about the mean level.
+// - The coefficient fields stay 0; hasHarmonicData is true.
+// - The outputs depend on calculationJulianDay and constituentZone only through
+//   calculationJulianDay - constituentZone/24. The zone is taken as given: a caller holding an
+//   unset zone (999999) must refuse it first (isZoneInRange).
+DayCoefficients SetUpDailyArguments(const ConstituentSet& set, float constituentZone,
+                                    PredictionMethod method, double calculationJulianDay);
+
 // A calculation day and a minute of it.
 struct DayAndMinute {
     double calculationJulianDay = 0.0; // 0 h in the constituent zone, fraction .5

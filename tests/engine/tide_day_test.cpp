@@ -356,5 +356,68 @@ TEST(CalculationDay, InstantToDayAndMinuteAndBack) {
     }
 }
 
+// ---- The day set-up of a set under edit -------------------------------------------------------
+
+bool sameSpecies(const DayCoefficients& a, const DayCoefficients& b) {
+    return a.speciesAmplitudeStart == b.speciesAmplitudeStart &&
+           a.speciesPhaseStart == b.speciesPhaseStart &&
+           a.speciesAmplitudeEnd == b.speciesAmplitudeEnd &&
+           a.speciesPhaseEnd == b.speciesPhaseEnd && a.speciesPhaseDrift == b.speciesPhaseDrift;
+}
+
+// For the same constants and zone the set-up of an edited set gives exactly the species of the
+// active port's set-up; it reads no Z0 (mean level 0) and computes no coefficient sums.
+TEST(EditedSetUp, EqualsTheActivePortSetUpWithoutZ0) {
+    for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+        TideInputs port = mixedPort(method);
+        port.tenTable = tenTableFromSet(port.constituents);
+        const DayCoefficients active = PrepareTideDay(port, kDay);
+        const DayCoefficients edited =
+            SetUpDailyArguments(port.constituents, port.constituentZone, method, kDay);
+        EXPECT_TRUE(sameSpecies(active, edited));
+        EXPECT_EQ(edited.meanLevel, 0.0f);
+        EXPECT_EQ(edited.coefficientAmplitudeStart, 0.0);
+        EXPECT_EQ(edited.coefficientPhaseDrift, 0.0);
+        EXPECT_TRUE(edited.hasHarmonicData);
+        EXPECT_EQ(edited.method, method);
+    }
+}
+
+// The simplified method reads the ten pairs only; neither method reads Z0.
+TEST(EditedSetUp, ReadsOnlyWhatItsMethodUses) {
+    struct Case {
+        PredictionMethod method;
+        int index; // -1: Z0
+        bool changes;
+    };
+    const TideInputs port = mixedPort(PredictionMethod::Extended);
+    for (const Case& c :
+         {Case{PredictionMethod::Simplified, -1, false},
+          Case{PredictionMethod::Simplified, 47, false},
+          Case{PredictionMethod::Simplified, 1, false},
+          Case{PredictionMethod::Simplified, 73, true}, Case{PredictionMethod::Extended, -1, false},
+          Case{PredictionMethod::Extended, 47, true}}) {
+        ConstituentSet changed = port.constituents;
+        if (c.index < 0) {
+            changed.z0 += 500.0f;
+        } else {
+            changed.pairs[c.index].amplitude += 40.0f;
+        }
+        const DayCoefficients before = SetUpDailyArguments(port.constituents, 1.0f, c.method, kDay);
+        const DayCoefficients after = SetUpDailyArguments(changed, 1.0f, c.method, kDay);
+        EXPECT_EQ(!sameSpecies(before, after), c.changes) << c.index;
+    }
+}
+
+// Only day - zone/24 matters: day D in zone +6 and day D - 1 in zone -18 start at one instant.
+TEST(EditedSetUp, DependsOnTheUniversalTimeOfMidnightOnly) {
+    const ConstituentSet set = mixedPort(PredictionMethod::Extended).constituents;
+    for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+        const DayCoefficients a = SetUpDailyArguments(set, 6.0f, method, kDay);
+        const DayCoefficients b = SetUpDailyArguments(set, -18.0f, method, kDay - 1.0);
+        EXPECT_TRUE(sameSpecies(a, b));
+    }
+}
+
 } // namespace
 } // namespace zephrune
