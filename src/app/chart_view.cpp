@@ -1,6 +1,7 @@
 #include "app/chart_view.h"
 
 #include "data/colour_scheme.h"
+#include "data/fes_grids.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"

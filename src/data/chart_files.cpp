@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include "engine/win1252.h"
 
@@ -127,61 +125,6 @@ Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
         segments.push_back(segment);
     }
     return segments;
-}
-
-QString fesGridFolder(const QString& portsFolder) {
-    return portsFolder + QStringLiteral("/FES 2004");
-}
-
-namespace {
-
-QString fesGridFile(const QString& portsFolder, const char* wave) {
-    return fesGridFolder(portsFolder) + QLatin1Char('/') + QLatin1String(wave) +
-           QStringLiteral(".dat");
-}
-
-bool fesFileValid(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && info.size() == kFesGridFileSize;
-}
-
-} // namespace
-
-bool FesGridsValid(const QString& portsFolder) {
-    for (const char* wave : kFesWaves) {
-        if (!fesFileValid(fesGridFile(portsFolder, wave))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool FesNodeHoldsData(const QString& portsFolder, const FesGridPoint& point) {
-    using F = FesGridLayout::Field;
-    if (!point.insideGrid()) {
-        return false;
-    }
-    for (const char* wave : kFesWaves) {
-        const QString path = fesGridFile(portsFolder, wave);
-        if (!fesFileValid(path)) {
-            return false;
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) ||
-            !file.seek(std::int64_t{point.FesRecordNumber - 1} * FesGridLayout::kSize)) {
-            return false;
-        }
-        const QByteArray bytes = file.read(FesGridLayout::kSize);
-        if (bytes.size() != FesGridLayout::kSize) {
-            return false;
-        }
-        const Record<FesGridLayout> node =
-            *Record<FesGridLayout>::fromBytes(std::string_view(bytes.constData(), 4));
-        if (node.i16(F::Amplitude) == kFesNoData || node.i16(F::Phase) == kFesNoData) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace zephrune

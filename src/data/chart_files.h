@@ -13,8 +13,8 @@
 #include "engine/outcome.h"
 
 // The world-chart files of the "Cartes" folder: the chart index "Index atlas.dat" (one record
-// per chart, record 1 the world chart) and one coastline file per chart; and the FES 2004 grid
-// files of "Ports/FES 2004", read one node at a time.
+// per chart, record 1 the world chart) and one coastline file per chart. The FES 2004 grid files
+// are data/fes_grids.h.
 namespace zephrune {
 
 // One chart of "Index atlas.dat", 161 bytes. Longitudes West-positive; a chart spanning the
@@ -76,26 +76,8 @@ struct CoastlineSegmentLayout {
     }};
 };
 
-// One node of a FES 2004 grid file, 4 bytes; -9999 in either field marks a node without data.
-//
-//   0     2     4
-//   +-----+-----+
-//   | Amp | Phs |
-//   | i16 | i16 |
-//   +-----+-----+
-struct FesGridLayout {
-    static constexpr std::string_view kName = "FesGridRecord";
-    static constexpr int kSize = 4;
-    enum class Field { Amplitude, Phase };
-    static constexpr std::array<FieldSpec, 2> kFields = {{
-        {"Amplitude", 0, 2, FieldKind::I16},
-        {"Phase", 2, 2, FieldKind::I16},
-    }};
-};
-
 static_assert(isPackedLayout(MapChartLayout::kFields, MapChartLayout::kSize));
 static_assert(isPackedLayout(CoastlineSegmentLayout::kFields, CoastlineSegmentLayout::kSize));
-static_assert(isPackedLayout(FesGridLayout::kFields, FesGridLayout::kSize));
 
 using MapChartRecord = Record<MapChartLayout>;
 
@@ -141,22 +123,5 @@ QString coastlineFilePath(const QString& chartsFolder, const MapChart& chart);
 // value that is not a number, a latitude beyond +-90 degrees or a longitude beyond +-360: such a
 // file is no coastline and none of it is drawn. A partial record at the end is ignored.
 Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path);
-
-// ---- FES 2004 grids ---------------------------------------------------------------------------
-
-// The seven waves, in the order they are read.
-inline constexpr std::array<const char*, 7> kFesWaves = {"Q1", "O1", "K1", "N2", "M2", "S2", "M4"};
-inline constexpr std::int64_t kFesGridFileSize = std::int64_t{kFesGridRecordCount} * 4;
-inline constexpr std::int16_t kFesNoData = -9999;
-
-// The folder of the grid files under the Ports folder.
-QString fesGridFolder(const QString& portsFolder);
-
-// True when all seven grid files exist with exactly 2881 x 1441 four-byte records.
-bool FesGridsValid(const QString& portsFolder);
-
-// True when the node of `point` holds an amplitude and a phase (neither -9999) in all seven grid
-// files. A node outside the grid, a missing or wrongly sized file, or a read failure is "no data".
-bool FesNodeHoldsData(const QString& portsFolder, const FesGridPoint& point);
 
 } // namespace zephrune

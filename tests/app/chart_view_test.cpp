@@ -3,6 +3,7 @@
 #include "app/chart_control_window.h"
 #include "app/password_prompt.h"
 #include "data/colour_scheme.h"
+#include "data/fes_grids.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "platform/scripted_message_service.h"
@@ -445,8 +446,8 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
     const QPoint middle(252, 195);
     const QString fes = fesGridFolder(paths.portsFolder);
     ASSERT_TRUE(QDir().mkpath(fes));
-    for (const char* wave : kFesWaves) {
-        QFile f(fes + "/" + wave + ".dat");
+    for (const FesWave& wave : kFesWaves) {
+        QFile f(fesGridFile(paths.portsFolder, wave));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(kFesGridFileSize));
     }

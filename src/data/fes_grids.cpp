@@ -1,0 +1,68 @@
+#include "data/fes_grids.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zephrune {
+
+QString fesGridFolder(const QString& portsFolder) {
+    return portsFolder + QStringLiteral("/FES 2004");
+}
+
+QString fesGridFile(const QString& portsFolder, const FesWave& wave) {
+    return fesGridFolder(portsFolder) + QLatin1Char('/') + QLatin1String(wave.name) +
+           QStringLiteral(".dat");
+}
+
+Status CheckFesGrids(const QString& portsFolder) {
+    for (const FesWave& wave : kFesWaves) {
+        const QString path = fesGridFile(portsFolder, wave);
+        const QFileInfo info(path);
+        if (!info.isFile()) {
+            return Status::failure(ErrorCode::FileMissing, path.toStdString());
+        }
+        if (info.size() != kFesGridFileSize) {
+            return Status::failure(ErrorCode::FileDamaged, path.toStdString());
+        }
+    }
+    return success();
+}
+
+bool FesGridsValid(const QString& portsFolder) {
+    return CheckFesGrids(portsFolder).ok();
+}
+
+Outcome<FesNodeValues> ReadFesNode(const QString& portsFolder, const FesGridPoint& point) {
+    using F = FesGridLayout::Field;
+    if (const Status check = CheckFesGrids(portsFolder); !check) {
+        return Outcome<FesNodeValues>::failure(check.error(), check.detail());
+    }
+    if (!point.insideGrid()) {
+        return Outcome<FesNodeValues>::failure(ErrorCode::RecordNotFound,
+                                               std::to_string(point.FesRecordNumber));
+    }
+    FesNodeValues node;
+    for (std::size_t i = 0; i < kFesWaves.size(); ++i) {
+        const QString path = fesGridFile(portsFolder, kFesWaves[i]);
+        QFile file(path);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly) &&
+            file.seek(std::int64_t{point.FesRecordNumber - 1} * FesGridLayout::kSize)) {
+            bytes = file.read(FesGridLayout::kSize);
+        }
+        if (bytes.size() != FesGridLayout::kSize) {
+            return Outcome<FesNodeValues>::failure(ErrorCode::FileUnreadable, path.toStdString());
+        }
+        const Record<FesGridLayout> record = *Record<FesGridLayout>::fromBytes(
+            std::string_view(bytes.constData(), FesGridLayout::kSize));
+        node[i] = {record.i16(F::Amplitude), record.i16(F::Phase)};
+    }
+    return node;
+}
+
+bool FesNodeHoldsData(const QString& portsFolder, const FesGridPoint& point) {
+    const Outcome<FesNodeValues> node = ReadFesNode(portsFolder, point);
+    return node && FesNodeComplete(*node);
+}
+
+} // namespace zephrune

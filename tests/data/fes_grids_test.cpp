@@ -1,0 +1,150 @@
+#include "data/fes_grids.h"
+
+#include "byte_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zephrune {
+namespace {
+
+using test::ByteWriter;
+
+const FesWave& waveNamed(std::string_view name) {
+    for (const FesWave& wave : kFesWaves) {
+        if (name == wave.name) {
+            return wave;
+        }
+    }
+    ADD_FAILURE() << name;
+    return kFesWaves[0];
+}
+
+// Seven sparse grid files of the full size in a temporary folder (zeros: amplitude 0 and phase 0
+// are data), with a few nodes written by hand.
+class FesGridTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString ports() const { return dir.path(); }
+    QString wave(const char* name) const { return fesGridFile(ports(), waveNamed(name)); }
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(fesGridFolder(ports())));
+        for (const FesWave& w : kFesWaves) {
+            QFile f(fesGridFile(ports(), w));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(kFesGridFileSize));
+        }
+    }
+    void setNode(const char* w, std::int32_t record, std::int16_t amp, std::int16_t phase) {
+        QFile f(wave(w));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(std::int64_t{record - 1} * 4));
+        const std::string bytes = ByteWriter().i16(amp).i16(phase).bytes();
+        ASSERT_EQ(f.write(bytes.data(), 4), 4);
+    }
+};
+
+TEST_F(FesGridTest, FilesAreNamedAfterTheirWaves) {
+    EXPECT_EQ(fesGridFile("/d/Ports", waveNamed("M2")), QStringLiteral("/d/Ports/FES 2004/M2.dat"));
+    EXPECT_EQ(kFesGridFileSize, 2881LL * 1441 * 4);
+}
+
+// The node of 47 30' N 3 15' W is record 3,171,955 of every file; its seven pairs come back in
+// file order, little-endian, negative values kept.
+TEST_F(FesGridTest, ReadsTheSevenWavesOfANode) {
+    const FesGridPoint node = FesGridPointFor(47.5f, NormalisePickedLongitude(3.25f));
+    ASSERT_EQ(node.FesRecordNumber, 3171955);
+    const struct {
+        const char* wave;
+        std::int16_t amplitude, phase;
+    } values[] = {{"Q1", 21, 260},  {"O1", 66, 321},  {"K1", 70, 75},  {"N2", 300, -35},
+                  {"M2", 1234, 97}, {"S2", 520, 140}, {"M4", 41, -170}};
+    for (const auto& v : values) {
+        setNode(v.wave, node.FesRecordNumber, v.amplitude, v.phase);
+    }
+    setNode("M2", node.FesRecordNumber + 1, 999, 9); // the next node is not read
+    const Outcome<FesNodeValues> read = ReadFesNode(ports(), node);
+    ASSERT_TRUE(read);
+    for (std::size_t i = 0; i < kFesWaves.size(); ++i) {
+        EXPECT_STREQ(kFesWaves[i].name, values[i].wave);
+        EXPECT_EQ((*read)[i].amplitude, values[i].amplitude) << values[i].wave;
+        EXPECT_EQ((*read)[i].phase, values[i].phase) << values[i].wave;
+    }
+    EXPECT_TRUE(FesNodeHoldsData(ports(), node));
+}
+
+TEST_F(FesGridTest, CommandNeedsSevenWholeFilesAndDataAtTheNode) {
+    const FesGridPoint brest = FesGridPointFor(48.375f, NormalisePickedLongitude(4.5f));
+    EXPECT_TRUE(FesGridsValid(ports()));
+    EXPECT_TRUE(FesNodeHoldsData(ports(), brest));
+    EXPECT_TRUE(FesNodeHoldsData(ports(), FesGridPointFor(-90, 0))); // record 1
+    EXPECT_TRUE(FesNodeHoldsData(ports(), FesGridPointFor(90, 359.875f)));
+
+    // -9999 in one wave, amplitude or phase, is a node without data.
+    setNode("M4", brest.FesRecordNumber, 12, kFesNoData);
+    EXPECT_FALSE(FesNodeHoldsData(ports(), brest));
+    setNode("M4", brest.FesRecordNumber, 12, 40);
+    setNode("Q1", brest.FesRecordNumber, kFesNoData, 40);
+    EXPECT_FALSE(FesNodeHoldsData(ports(), brest));
+    const Outcome<FesNodeValues> read = ReadFesNode(ports(), brest);
+    ASSERT_TRUE(read); // read as it stands
+    EXPECT_FALSE(FesNodeComplete(*read));
+    setNode("Q1", brest.FesRecordNumber, 5, 40);
+    EXPECT_TRUE(FesNodeHoldsData(ports(), brest));
+
+    // A node outside the grid is no data, never zeros.
+    EXPECT_FALSE(FesNodeHoldsData(ports(), FesGridPointFor(90.5f, 0)));
+    FesGridPoint beyond = brest;
+    beyond.FesRecordNumber = kFesGridRecordCount + 1;
+    EXPECT_FALSE(FesNodeHoldsData(ports(), beyond));
+    EXPECT_EQ(ReadFesNode(ports(), beyond).error(), ErrorCode::RecordNotFound);
+}
+
+// One check for the chart window and the port form: the first missing file is FileMissing, the
+// first file of another size FileDamaged, each naming the file.
+TEST_F(FesGridTest, MissingOrWrongSizeFilesAreNamed) {
+    const FesGridPoint point = FesGridPointFor(0, 0);
+    struct Case {
+        const char* wave;
+        std::int64_t size; // -1: removed; -2: a folder in its place
+        ErrorCode error;
+    };
+    for (const Case& c :
+         {Case{"S2", kFesGridFileSize - 4, ErrorCode::FileDamaged},
+          Case{"Q1", kFesGridFileSize + 4, ErrorCode::FileDamaged},
+          Case{"M4", 0, ErrorCode::FileDamaged}, Case{"K1", -1, ErrorCode::FileMissing},
+          Case{"O1", -2, ErrorCode::FileMissing}}) {
+        const QString path = wave(c.wave);
+        if (c.size >= 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.resize(c.size));
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+            if (c.size == -2) {
+                ASSERT_TRUE(QDir().mkpath(path));
+            }
+        }
+        const Status check = CheckFesGrids(ports());
+        EXPECT_EQ(check.error(), c.error) << c.wave;
+        EXPECT_EQ(check.detail(), path.toStdString());
+        EXPECT_FALSE(FesGridsValid(ports()));
+        EXPECT_EQ(ReadFesNode(ports(), point).error(), c.error);
+        EXPECT_FALSE(FesNodeHoldsData(ports(), point));
+
+        // Put back.
+        if (c.size == -2) {
+            ASSERT_TRUE(QDir(path).removeRecursively());
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(kFesGridFileSize));
+        f.close();
+        ASSERT_TRUE(FesGridsValid(ports())) << c.wave;
+    }
+}
+
+} // namespace
+} // namespace zephrune
