@@ -26,6 +26,7 @@ constexpr HelpTopic kTopics[] = {
     {761, "password.html#create"},           // the password creation window
     {762, "password.html#check"},            // the password check window
     {763, "password.html#change"},           // the password change window
+    {842, "chart-datum.html"},               // the chart-datum (Zo) window
     {910, "tidal-streams.html"},             // the tidal-stream clock and calendar
     {1130, "start-and-exit.html#quit"},      // exit while automatic tide recording runs
     {2000, "main-window.html#method"},       // confirmation of a prediction-method switch
