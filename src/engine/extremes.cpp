@@ -14,6 +14,7 @@ namespace {
 constexpr double kTwoHours = 1.0 / 12.0; // days
 constexpr int kScanSteps = 144;          // readings 0 .. 144 of a day, kScanStepMinutes apart
 static_assert(kScanSteps * kScanStepMinutes == 1440.0);
+constexpr double kMinutesPerDay = 1440.0;
 // The narrowing of a bracket stops once it is this narrow (minutes: 0.006 s) or after this many
 // steps (halving alone takes 17 from a 10-minute bracket).
 constexpr double kBracketWidthMinutes = 1e-4;
@@ -73,6 +74,71 @@ Slope slopeAt(const DayCurve& curve, double minute) {
 
 bool rising(double slope) {
     return slope > 0.0;
+}
+
+// Whether the curve rises at each reading i x kScanStepMinutes, i = 0 .. kScanSteps, exactly as
+// rising(slopeAt(curve, minute).value) says. The cosine and sine of each species are turned from
+// one reading to the next by a fixed rotation instead of being evaluated anew; after 144 turns
+// they are within about 1e-13 of the evaluated ones, so a turned slope farther from 0 than
+// kTurnedSlopeBound x the largest sum of the magnitudes of its terms has the sign of the
+// evaluated one, and a reading nearer to 0 is evaluated by slopeAt itself.
+constexpr double kTurnedSlopeBound = 1e-9;
+
+// The slope at each reading: the turned value, or slopeAt's where the turned one is too near 0.
+struct Readings {
+    std::array<double, kScanSteps + 1> slope{};
+};
+
+// Two lanes of doubles handled as one value (one SSE2 register on x86-64); g++ and clang both
+// give the arithmetic operators of such a vector lane by lane.
+using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
+
+Readings readSlopes(const DayCurve& curve) {
+    // One lane per term, unused lanes all 0 (they add exactly 0 to the slope); the lanes are
+    // independent, so they are turned two at a time.
+    constexpr std::size_t kPairs = 6;
+    static_assert(2 * kPairs >= static_cast<std::size_t>(kSpeciesCount));
+    std::array<LanePair, kPairs> c{};
+    std::array<LanePair, kPairs> s{};
+    std::array<LanePair, kPairs> stepC{};
+    std::array<LanePair, kPairs> stepS{};
+    std::array<LanePair, kPairs> rate{};        // mm per minute
+    std::array<LanePair, kPairs> radiusSpeed{}; // (amplitude + rate x minute) x speed
+    std::array<LanePair, kPairs> radiusSpeedStep{};
+    double scale = 0.0;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(curve.size); ++j) {
+        const CurveTerm& t = curve.terms[j];
+        const std::size_t pair = j / 2;
+        const int lane = static_cast<int>(j % 2);
+        c[pair][lane] = std::cos(t.phase);
+        s[pair][lane] = std::sin(t.phase);
+        stepC[pair][lane] = std::cos(t.speed * kScanStepMinutes);
+        stepS[pair][lane] = std::sin(t.speed * kScanStepMinutes);
+        rate[pair][lane] = t.amplitudeRate;
+        radiusSpeed[pair][lane] = t.amplitude * t.speed;
+        radiusSpeedStep[pair][lane] = t.amplitudeRate * kScanStepMinutes * t.speed;
+        scale += std::fabs(t.amplitudeRate) +
+                 std::max(std::fabs(t.amplitude),
+                          std::fabs(t.amplitude + t.amplitudeRate * kMinutesPerDay)) *
+                     std::fabs(t.speed);
+    }
+    const double bound = kTurnedSlopeBound * scale;
+    const std::size_t pairs = (static_cast<std::size_t>(curve.size) + 1) / 2;
+    Readings result;
+    for (int i = 0; i <= kScanSteps; ++i) {
+        LanePair sum{};
+        for (std::size_t j = 0; j < pairs; ++j) {
+            sum += rate[j] * c[j] - radiusSpeed[j] * s[j];
+            const LanePair turnedC = c[j] * stepC[j] - s[j] * stepS[j];
+            s[j] = s[j] * stepC[j] + c[j] * stepS[j];
+            c[j] = turnedC;
+            radiusSpeed[j] += radiusSpeedStep[j];
+        }
+        const double value = sum[0] + sum[1];
+        result.slope[static_cast<std::size_t>(i)] =
+            std::fabs(value) > bound ? value : slopeAt(curve, i * kScanStepMinutes).value;
+    }
+    return result;
 }
 
 // The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`.
@@ -139,21 +205,25 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
     const long dayCount = static_cast<long>(std::floor(days.last - days.first + 1e-9)) + 1;
     bool havePrevious = false;
     bool risingAtPreviousEnd = false;
+    DayCoefficients prepared;
 
     for (long dayIndex = 0; dayIndex < dayCount; ++dayIndex) {
         const double day = days.first + static_cast<double>(dayIndex);
-        const DayCoefficients prepared = PrepareTideDay(tide, day);
+        prepared = dayIndex == 0 ? PrepareTideDay(tide, day)
+                                 : PrepareFollowingTideDay(tide, day, prepared);
         const DayCurve curve = curveOf(prepared);
+        const Readings readings = readSlopes(curve);
 
         std::array<Found, kScanSteps + 1> found{};
         int foundCount = 0;
-        bool before = rising(slopeAt(curve, 0.0).value);
+        bool before = rising(readings.slope[0]);
         if (havePrevious && before != risingAtPreviousEnd) {
             found[static_cast<std::size_t>(foundCount++)] = {0.0, risingAtPreviousEnd};
         }
         for (int i = 1; i <= kScanSteps; ++i) {
             const double minute = i * kScanStepMinutes;
-            const bool now = rising(slopeAt(curve, minute).value);
+            const double slope = readings.slope[static_cast<std::size_t>(i)];
+            const bool now = rising(slope);
             if (now != before) {
                 found[static_cast<std::size_t>(foundCount++)] = {
                     narrow(curve, minute - kScanStepMinutes, minute, before), before};

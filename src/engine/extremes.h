@@ -17,7 +17,9 @@
 //   heightUnitFactor), as single-precision results.
 // - The curve of a day is TideHeightAtMinute of that day on minutes 0 to 1440, amplitudes and
 //   phases of every species interpolated at each instant. Its slope (analytic, double precision)
-//   is read every kScanStepMinutes; each change of its sign between two readings brackets one
+//   is read every kScanStepMinutes (species turned by a fixed rotation from one reading to the
+//   next, a reading too near 0 for that evaluated directly, so each sign is exactly that of the
+//   evaluated slope); each change of its sign between two readings brackets one
 //   extreme, which is narrowed inside the bracket (Newton steps kept inside it, else halving) to
 //   better than a hundredth of a second. Rising to falling is a high water, falling to rising a
 //   low water, so every event is a true extreme of that curve and the kinds alternate. Two

@@ -377,28 +377,77 @@ void setUpSpecies(DayCoefficients& day, PredictionMethod method, const TenConsti
     day.speciesPhaseEnd = end.phase;
 }
 
-} // namespace
+// What a set-up computes at one midnight: the species of inputs.method and the coefficient sum.
+struct MidnightValues {
+    SpeciesAtMidnight species;
+    SemidiurnalSum sum;
+};
 
-DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulianDay) {
+MidnightValues midnightValues(const TideInputs& inputs, double calculationJulianDay,
+                              int dayOffset) {
+    MidnightValues values;
+    values.species = inputs.method == PredictionMethod::Extended
+                         ? extendedSpecies(inputs.constituents, inputs.constituentZone,
+                                           calculationJulianDay, dayOffset)
+                         : simplifiedSpecies(inputs.tenTable, inputs.constituentZone,
+                                             calculationJulianDay, dayOffset);
+    values.sum =
+        coefficientSum(inputs.tenTable, inputs.constituentZone, calculationJulianDay, dayOffset);
+    return values;
+}
+
+MidnightValues endValuesOf(const DayCoefficients& day) {
+    MidnightValues values;
+    values.species.amplitude = day.speciesAmplitudeEnd;
+    values.species.phase = day.speciesPhaseEnd;
+    values.sum = {day.coefficientAmplitudeEnd, day.coefficientPhaseEnd};
+    return values;
+}
+
+DayCoefficients dayOf(const TideInputs& inputs, double calculationJulianDay,
+                      const MidnightValues& start, const MidnightValues& end) {
     DayCoefficients day;
     day.calculationJulianDay = calculationJulianDay;
     day.method = inputs.method;
     day.hasHarmonicData = inputs.hasHarmonicData;
-    day.meanLevel = inputs.method == PredictionMethod::Extended ? inputs.constituents.z0
-                                                                : inputs.tenTable.meanLevel;
-    setUpSpecies(day, inputs.method, inputs.tenTable, inputs.constituents, inputs.constituentZone,
-                 calculationJulianDay);
-
-    const SemidiurnalSum sumStart = ComputeCoefficientSumsAtDayStart(
-        inputs.tenTable, inputs.constituentZone, calculationJulianDay);
-    const SemidiurnalSum sumEnd = ComputeCoefficientSumsAtDayEnd(
-        inputs.tenTable, inputs.constituentZone, calculationJulianDay);
-    day.coefficientAmplitudeStart = sumStart.amplitude;
-    day.coefficientPhaseStart = sumStart.phase;
-    day.coefficientAmplitudeEnd = sumEnd.amplitude;
-    day.coefficientPhaseEnd = sumEnd.phase;
-    day.coefficientPhaseDrift = ComputeCoefficientPhaseDrift(sumStart.phase, sumEnd.phase);
+    if (inputs.method == PredictionMethod::Extended) {
+        day.meanLevel = inputs.constituents.z0;
+        day.speciesPhaseDrift =
+            ComputeExtendedSpeciesPhaseDrift(start.species.phase, end.species.phase);
+    } else {
+        day.meanLevel = inputs.tenTable.meanLevel;
+        day.speciesPhaseDrift = ComputeSpeciesPhaseDrift(start.species.phase, end.species.phase);
+    }
+    day.speciesAmplitudeStart = start.species.amplitude;
+    day.speciesPhaseStart = start.species.phase;
+    day.speciesAmplitudeEnd = end.species.amplitude;
+    day.speciesPhaseEnd = end.species.phase;
+    day.coefficientAmplitudeStart = start.sum.amplitude;
+    day.coefficientPhaseStart = start.sum.phase;
+    day.coefficientAmplitudeEnd = end.sum.amplitude;
+    day.coefficientPhaseEnd = end.sum.phase;
+    day.coefficientPhaseDrift = ComputeCoefficientPhaseDrift(start.sum.phase, end.sum.phase);
     return day;
+}
+
+} // namespace
+
+DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulianDay) {
+    return dayOf(inputs, calculationJulianDay, midnightValues(inputs, calculationJulianDay, 0),
+                 midnightValues(inputs, calculationJulianDay, 1));
+}
+
+DayCoefficients PrepareFollowingTideDay(const TideInputs& inputs, double calculationJulianDay,
+                                        const DayCoefficients& previous) {
+    const bool sameMidnight =
+        previous.method == inputs.method &&
+        workingJulianDayOf(calculationJulianDay, inputs.constituentZone, 0) ==
+            workingJulianDayOf(previous.calculationJulianDay, inputs.constituentZone, 1);
+    if (!sameMidnight) {
+        return PrepareTideDay(inputs, calculationJulianDay);
+    }
+    return dayOf(inputs, calculationJulianDay, endValuesOf(previous),
+                 midnightValues(inputs, calculationJulianDay, 1));
 }
 
 DayCoefficients SetUpDailyArguments(const ConstituentSet& set, float constituentZone,

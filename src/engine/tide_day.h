@@ -152,6 +152,14 @@ DayCoefficients PrepareTideDay(const TideInputs& inputs, double calculationJulia
 DayCoefficients SetUpDailyArguments(const ConstituentSet& set, float constituentZone,
                                     PredictionMethod method, double calculationJulianDay);
 
+// The set-up of `calculationJulianDay` when `previous` is the set-up of the day before it, from
+// the same inputs (the caller's promise): equal bit for bit to PrepareTideDay(inputs,
+// calculationJulianDay), but the previous day's end midnight is taken as this day's start where
+// both name the same universal instant to the last bit (always for a day after the other), so
+// only the end midnight is computed. Any other `previous` gives a full set-up.
+DayCoefficients PrepareFollowingTideDay(const TideInputs& inputs, double calculationJulianDay,
+                                        const DayCoefficients& previous);
+
 // A calculation day and a minute of it.
 struct DayAndMinute {
     double calculationJulianDay = 0.0; // 0 h in the constituent zone, fraction .5

@@ -167,6 +167,49 @@ TEST(SimplifiedSetUp, ConsecutiveDaysAgreeAtMidnight) {
     }
 }
 
+// Every field of two set-ups to the last bit.
+bool sameSetUp(const DayCoefficients& a, const DayCoefficients& b) {
+    return a.calculationJulianDay == b.calculationJulianDay && a.method == b.method &&
+           a.meanLevel == b.meanLevel && a.hasHarmonicData == b.hasHarmonicData &&
+           a.speciesAmplitudeStart == b.speciesAmplitudeStart &&
+           a.speciesPhaseStart == b.speciesPhaseStart &&
+           a.speciesAmplitudeEnd == b.speciesAmplitudeEnd &&
+           a.speciesPhaseEnd == b.speciesPhaseEnd && a.speciesPhaseDrift == b.speciesPhaseDrift &&
+           a.coefficientAmplitudeStart == b.coefficientAmplitudeStart &&
+           a.coefficientPhaseStart == b.coefficientPhaseStart &&
+           a.coefficientAmplitudeEnd == b.coefficientAmplitudeEnd &&
+           a.coefficientPhaseEnd == b.coefficientPhaseEnd &&
+           a.coefficientPhaseDrift == b.coefficientPhaseDrift;
+}
+
+// A chain of following days (each taking the day before's end midnight as its start) gives the
+// full set-up of every day bit for bit, in both methods and zones of quarter hours either side;
+// a "previous" day that is not the day before, or of the other method, gives the full set-up.
+TEST(SetUp, AFollowingDayIsTheFullSetUpBitForBit) {
+    for (const PredictionMethod method :
+         {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+        for (const float zone : {0.0f, 1.0f, -3.5f, 5.75f, -11.25f, 13.0f}) {
+            TideInputs in = mixedPort(method);
+            in.constituentZone = zone;
+            DayCoefficients chain = PrepareTideDay(in, kDay - 200);
+            int differing = 0;
+            for (int i = -199; i <= 200; ++i) {
+                chain = PrepareFollowingTideDay(in, kDay + i, chain);
+                differing += sameSetUp(chain, PrepareTideDay(in, kDay + i)) ? 0 : 1;
+            }
+            EXPECT_EQ(differing, 0) << static_cast<int>(method) << " zone " << zone;
+        }
+    }
+    const TideInputs extended = mixedPort(PredictionMethod::Extended);
+    const TideInputs simplified = mixedPort(PredictionMethod::Simplified);
+    const DayCoefficients twoDaysBefore = PrepareTideDay(extended, kDay - 2);
+    EXPECT_TRUE(sameSetUp(PrepareFollowingTideDay(extended, kDay, twoDaysBefore),
+                          PrepareTideDay(extended, kDay)));
+    const DayCoefficients otherMethod = PrepareTideDay(simplified, kDay - 1);
+    EXPECT_TRUE(sameSetUp(PrepareFollowingTideDay(extended, kDay, otherMethod),
+                          PrepareTideDay(extended, kDay)));
+}
+
 // Daily drift beyond whole turns, from the constituent speeds: M2 28.9841042 deg/h falls 24.38
 // degrees short of two turns a day (-0.4256 rad), O1 13.9430356 deg/h 25.37 degrees short of one
 // turn (-0.4427 rad), K1 15.0410686 deg/h 0.9856 degrees beyond it (+0.0172 rad).
