@@ -529,21 +529,7 @@ double AnchoringWindow::presentInstant() const {
 }
 
 DaySamplingInputs AnchoringWindow::samplingInputs() const {
-    const ActivePortState& active = m_state.activePort;
-    DaySamplingInputs inputs;
-    inputs.tide.method = m_state.predictionMethod;
-    inputs.tide.constituentZone = active.port.constituentZone;
-    inputs.tide.tenTable = active.port.tenTable;
-    inputs.tide.constituents = active.port.constituents;
-    inputs.tide.hasHarmonicData = active.hasHarmonicData;
-    inputs.displayZone = active.port.displayZone;
-    inputs.heightUnitFactor = unit();
-    const int index = m_state.activePortIndex();
-    inputs.kind = m_state.portList.isValidIndex(index) ? m_state.portList.at(index).kind
-                                                       : PortRecordKind::Main;
-    inputs.foreign = active.port.foreign;
-    inputs.french = active.port.french;
-    return inputs;
+    return activePortSamplingInputs(m_state);
 }
 
 int AnchoringWindow::curveEntry() const {

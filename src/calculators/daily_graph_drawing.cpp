@@ -1,5 +1,6 @@
 #include "calculators/daily_graph_drawing.h"
 
+#include "calculators/height_scale.h"
 #include "engine/height_unit.h"
 #include "ui/window_look.h"
 
@@ -172,14 +173,6 @@ const QVector<float>& DailyGraphDrawing::readoutCurve() const {
                                                                    : m_inputs.firstCurve;
 }
 
-namespace {
-
-// Height lines the background draws at most: 250 units in quarters, more than any tide in any
-// unit needs.
-constexpr double kMaxHeightQuarters = 1000.0;
-
-} // namespace
-
 void DailyGraphDrawing::layOutBackground() {
     const double plotRight = kWidth - kLabelWidth;
     const double plotTop = kHourHeight;
@@ -200,40 +193,15 @@ void DailyGraphDrawing::layOutBackground() {
         m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(plotRight, plotBottom)), 15});
     }
 
-    // Height lines every quarter unit; whole units reach into the label strip and get a label
-    // from 0 up (in feet every third foot only).
-    const QString unit = unitText(m_inputs.heightUnitFactor);
-    const bool feet = heightUnitOf(m_inputs.heightUnitFactor) == HeightUnit::Feet;
-    // At most kMaxHeightQuarters lines: a scale beyond that (an absurd amplitude, a tiny unit)
-    // would draw millions of lines a fraction of a pixel apart; it gets none.
-    const double quarters = (static_cast<double>(top) - bottom) * 4.0;
-    const bool drawHeightLines =
-        std::isfinite(quarters) && quarters >= 0.0 && quarters <= kMaxHeightQuarters;
-    const int firstQuarter = drawHeightLines ? static_cast<int>(std::lround(bottom * 4.0f)) : 1;
-    const int lastQuarter = drawHeightLines ? static_cast<int>(std::lround(top * 4.0f)) : 0;
-    for (int quarter = firstQuarter; quarter <= lastQuarter; ++quarter) {
-        const double v = quarter / 4.0;
-        const int y = yOfHeight(v);
-        const int fraction = ((quarter % 4) + 4) % 4;
-        if (fraction == 1 || fraction == 3) {
-            m_lines.append({QPointF(0, y), QPointF(plotRight, y), 16});
-        } else if (fraction == 2) {
-            m_lines.append({QPointF(0, y), QPointF(plotRight, y), 17});
-        } else {
-            m_lines.append({QPointF(0, y), QPointF(plotRight + 60, y), 18});
-            const int whole = quarter / 4;
-            if (whole >= 0 && v <= top && whole <= 64 && !(feet && whole % 3 != 0)) {
-                double labelTop = y - 130;
-                if (labelTop + kLabelBoxHeight > kHeight) {
-                    labelTop = kHeight - kLabelBoxHeight;
-                }
-                const QRectF box(plotRight + 75, labelTop, kLabelWidth, kLabelBoxHeight);
-                const QString text =
-                    (whole < 10 ? QStringLiteral(" ") : QString()) + QString::number(whole) + unit;
-                m_heightLabels.append({box, box.topLeft() + QPointF(25, 8), text});
-            }
-        }
-    }
+    const HeightScaleFrame frame{.plotRight = plotRight,
+                                 .labelWidth = kLabelWidth,
+                                 .labelHeight = kLabelBoxHeight,
+                                 .pictureHeight = kHeight,
+                                 .plotHeight = plotBottom - plotTop};
+    HeightScaleLines scale = layOutHeightScale(bottom, top, m_inputs.heightUnitFactor, frame,
+                                               [this](double v) { return yOfHeight(v); });
+    m_lines += scale.lines;
+    m_heightLabels = std::move(scale.labels);
 
     // Hour lines every quarter hour; every third hour is labelled at the top.
     for (int quarter = 0; quarter <= 96; ++quarter) {

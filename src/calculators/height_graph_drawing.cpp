@@ -1,6 +1,6 @@
 #include "calculators/height_graph_drawing.h"
 
-#include "engine/height_unit.h"
+#include "calculators/height_scale.h"
 #include "engine/numeric.h"
 
 #include <QPainter>
@@ -98,44 +98,17 @@ void HeightGraphDrawing::layOut() {
         m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(kGraphWidth, plotBottom)), 15});
     }
 
-    // Labels: every unit (every third foot), thinned out until they no longer overlap.
-    const bool feet = heightUnitOf(m_inputs.heightUnitFactor) == HeightUnit::Feet;
-    const double unitHeight = (kHeight - 2.0 * kMargin) / (scale.top - scale.bottom);
-    const int base = feet ? 3 : 1;
-    m_labelStep = base;
-    for (int multiplier : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000}) {
-        m_labelStep = base * multiplier;
-        if (m_labelStep * unitHeight >= kLabelHeight) {
-            break;
-        }
-    }
-
-    const QString unit = unitText(m_inputs.heightUnitFactor);
-    const long first = std::lround(scale.bottom * 4.0);
-    const long last = std::lround(scale.top * 4.0);
-    for (long quarter = first; quarter <= last; ++quarter) {
-        const double v = quarter / 4.0;
-        const int y = yOfHeight(v);
-        const long fraction = ((quarter % 4) + 4) % 4;
-        if (fraction == 1 || fraction == 3) {
-            m_lines.append({QPointF(0, y), QPointF(kGraphWidth, y), 16});
-        } else if (fraction == 2) {
-            m_lines.append({QPointF(0, y), QPointF(kGraphWidth, y), 17});
-        } else {
-            m_lines.append({QPointF(0, y), QPointF(kGraphWidth + 60, y), 18});
-            const long whole = quarter / 4;
-            if (whole >= 0 && whole % m_labelStep == 0) {
-                double labelTop = y - 130;
-                if (labelTop + kLabelHeight > kHeight) {
-                    labelTop = kHeight - kLabelHeight;
-                }
-                const QRectF box(kGraphWidth + 75, labelTop, kScaleWidth, kLabelHeight);
-                const QString text =
-                    (whole < 10 ? QStringLiteral(" ") : QString()) + QString::number(whole) + unit;
-                m_labels.append({box, box.topLeft() + QPointF(25, 8), text});
-            }
-        }
-    }
+    const HeightScaleFrame frame{.plotRight = kGraphWidth,
+                                 .labelWidth = kScaleWidth,
+                                 .labelHeight = kLabelHeight,
+                                 .pictureHeight = kHeight,
+                                 .plotHeight = kHeight - 2.0 * kMargin};
+    HeightScaleLines heightScale =
+        layOutHeightScale(scale.bottom, scale.top, m_inputs.heightUnitFactor, frame,
+                          [this](double v) { return yOfHeight(v); });
+    m_labelStep = heightScale.labelStep;
+    m_lines += heightScale.lines;
+    m_labels = std::move(heightScale.labels);
 
     m_curve.reserve(m_inputs.heights.size());
     for (int k = 0; k < m_inputs.heights.size(); ++k) {

@@ -342,20 +342,7 @@ bool SillCalculatorWindow::subordinatePort() const {
 }
 
 DaySamplingInputs SillCalculatorWindow::samplingInputs() const {
-    const ActivePortState& active = m_state.activePort;
-    DaySamplingInputs inputs;
-    inputs.tide.method = m_state.predictionMethod;
-    inputs.tide.constituentZone = active.port.constituentZone;
-    inputs.tide.tenTable = active.port.tenTable;
-    inputs.tide.constituents = active.port.constituents;
-    inputs.tide.hasHarmonicData = active.hasHarmonicData;
-    inputs.displayZone = active.port.displayZone;
-    inputs.heightUnitFactor = m_state.preferences.heightUnitFactor;
-    inputs.kind = subordinatePort() ? m_state.portList.at(m_state.activePortIndex()).kind
-                                    : PortRecordKind::Main;
-    inputs.foreign = active.port.foreign;
-    inputs.french = active.port.french;
-    return inputs;
+    return activePortSamplingInputs(m_state);
 }
 
 void SillCalculatorWindow::startPeriod(double day) {

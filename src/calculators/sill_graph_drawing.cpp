@@ -1,6 +1,6 @@
 #include "calculators/sill_graph_drawing.h"
 
-#include "engine/height_unit.h"
+#include "calculators/height_scale.h"
 #include "engine/numeric.h"
 #include "ui/window_look.h"
 
@@ -79,43 +79,16 @@ void SillGraphDrawing::layOut() {
             {QRectF(QPointF(0, yOfHeight(0.0)), QPointF(kGraphWidth, kHeight - kMargin)), 15});
     }
 
-    // Labels must not overlap: a whole unit spans this many twips.
-    const bool feet = heightUnitOf(m_inputs.heightUnitFactor) == HeightUnit::Feet;
-    const double unitSpan = (kHeight - 2.0 * kMargin) / (top - bottom);
-    const int base = feet ? 3 : 1;
-    m_labelStep = base;
-    for (int factor : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}) {
-        m_labelStep = base * factor;
-        if (unitSpan * m_labelStep >= kLabelHeight) {
-            break;
-        }
-    }
-
-    const QString unit = unitText(m_inputs.heightUnitFactor);
-    const int firstQuarter = static_cast<int>(std::lround(bottom * 4.0f));
-    const int lastQuarter = static_cast<int>(std::lround(top * 4.0f));
-    // A quarter line thinner than a pixel apart is left out; whole units are always drawn.
-    const bool quarters = unitSpan / 4.0 >= 15.0;
-    for (int quarter = firstQuarter; quarter <= lastQuarter; ++quarter) {
-        const double v = quarter / 4.0;
-        const int y = yOfHeight(v);
-        const int fraction = ((quarter % 4) + 4) % 4;
-        if (fraction != 0) {
-            if (quarters) {
-                m_lines.append({QPointF(0, y), QPointF(kGraphWidth, y), fraction == 2 ? 17 : 16});
-            }
-            continue;
-        }
-        m_lines.append({QPointF(0, y), QPointF(kGraphWidth + 60, y), 18});
-        const int whole = quarter / 4;
-        if (whole >= 0 && whole % m_labelStep == 0) {
-            const double labelTop = std::min(y - 130.0, double(kHeight - kLabelHeight));
-            const QRectF box(kGraphWidth + 75, labelTop, kScaleWidth, kLabelHeight);
-            const QString text =
-                (whole < 10 ? QStringLiteral(" ") : QString()) + QString::number(whole) + unit;
-            m_labels.append({box, box.topLeft() + QPointF(25, 8), text});
-        }
-    }
+    const HeightScaleFrame frame{.plotRight = kGraphWidth,
+                                 .labelWidth = kScaleWidth,
+                                 .labelHeight = kLabelHeight,
+                                 .pictureHeight = kHeight,
+                                 .plotHeight = kHeight - 2.0 * kMargin};
+    HeightScaleLines scale = layOutHeightScale(bottom, top, m_inputs.heightUnitFactor, frame,
+                                               [this](double v) { return yOfHeight(v); });
+    m_labelStep = scale.labelStep;
+    m_lines += scale.lines;
+    m_labels = std::move(scale.labels);
 }
 
 void SillGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
