@@ -1,6 +1,7 @@
 #include "engine/numeric.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -121,7 +122,27 @@ double basicVal(std::string_view text) {
             number.pop_back();
         }
     }
-    return std::strtod(number.c_str(), nullptr);
+    // from_chars, unlike strtod, reads a point whatever the C locale the program runs under (a
+    // French locale would stop strtod at the point).
+    double value = 0.0;
+    const char* first = number.data();
+    if (*first == '+') {
+        ++first;
+    }
+    const auto [end, error] = std::from_chars(first, number.data() + number.size(), value);
+    static_cast<void>(end);
+    if (error == std::errc::result_out_of_range) {
+        // As strtod: an overflow is +-HUGE_VAL, an underflow 0.
+        const bool negative = number.front() == '-';
+        const std::size_t exponent = number.find('e');
+        const bool underflow = exponent != std::string::npos && exponent + 1 < number.size() &&
+                               number[exponent + 1] == '-';
+        if (underflow) {
+            return negative ? -0.0 : 0.0;
+        }
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    return value;
 }
 
 } // namespace zephrune
