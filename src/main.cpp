@@ -19,6 +19,7 @@
 #include "platform/qt_help_service.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_translations.h"
+#include "ports/port_form_command.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
 #include "ui/window_shell.h"
@@ -91,6 +92,8 @@ int main(int argc, char* argv[]) {
     zephrune::ChartView* chart = zephrune::installChartView(shell, state, services);
     const auto portLists = zephrune::installPortLists(shell, state, services, chart);
     zephrune::installGuardCommands(shell, state, services);
+    zephrune::installPortForms(shell, state, services,
+                               [lists = portLists.get()] { lists->portListChanged(); });
     zephrune::installDailyGraph(shell, state, services);
     zephrune::installHeightTable(shell, state, services);
     // No echo-sounder link yet: a reading says so.

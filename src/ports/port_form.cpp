@@ -1,0 +1,1321 @@
+#include "ports/port_form.h"
+
+#include "data/app_state.h"
+#include "engine/constituent_list_text.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ports/port_form_texts.h"
+#include "ports/zone_list.h"
+#include "ui/controls.h"
+#include "ui/settings_save.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace zephrune {
+
+namespace {
+
+// The ten-constituent table index of each amplitude box `Text2`..`Text11` (and phase box
+// `Text12`..`Text21`): the boxes run Sa, Q1, O1, K1, N2, M2, S2, MN4, M4, MS4, the table Sa, K1,
+// O1, Q1, M2, N2, S2, MN4, M4, MS4.
+constexpr std::array<int, 10> kBoxTableIndex = {0, 3, 2, 1, 5, 4, 6, 7, 8, 9};
+
+// Twips tops of the frames, create and edit form.
+struct FrameTops {
+    int frame1Height;
+    int frame3;
+    int frame4;
+    int frame2;
+    int frame5;
+    int windowHeight;
+};
+constexpr FrameTops kCreateTops{1455, 1320, 2640, 5520, 7320, 7935};
+constexpr FrameTops kEditTops{1935, 1800, 3360, 6360, 8160, 8805};
+constexpr int kFrameWidth = 10335;
+constexpr int kWindowWidth = 10320;
+
+// The blank-framed placeholders of the lists.
+const QString kZonePlaceholder =
+    QString(14, QLatin1Char(' ')) + QStringLiteral("--") + QString(14, QLatin1Char(' '));
+const QString kReferencePlaceholder =
+    QString(60, QLatin1Char(' ')) + QStringLiteral("--") + QString(60, QLatin1Char(' '));
+
+QString trimmedText(const std::string& text) {
+    return QString::fromStdString(text).trimmed();
+}
+
+float zoneOrUnset(const QComboBox* list) {
+    return list->currentIndex() < 0 ? kUnsetEntry : zoneOfZoneListEntry(list->currentIndex());
+}
+
+// Selects the entry of a zone list, or none with the placeholder for an unset zone.
+void selectZone(QComboBox* list, float zone) {
+    const QSignalBlocker block(list);
+    if (isUnsetEntry(zone)) {
+        list->setCurrentIndex(-1);
+        list->setPlaceholderText(kZonePlaceholder);
+        return;
+    }
+    list->setCurrentIndex(zoneListEntryOfZone(zone));
+}
+
+} // namespace
+
+PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
+                   PortFormActions actions, QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(std::move(services)), m_mode(mode),
+      m_actions(std::move(actions)),
+      m_unit(heightUnitOf(state.preferences.heightUnitFactor).value_or(HeightUnit::Metres)) {
+    setObjectName(isEditForm() ? QStringLiteral("EditionPort") : QStringLiteral("CreationPort"));
+    setModal(true);
+    buildUi();
+    connectSignals();
+    retranslate();
+    applyColours();
+    loadFromState();
+}
+
+PortForm::~PortForm() = default;
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void PortForm::buildUi() {
+    const FrameTops& tops = isEditForm() ? kEditTops : kCreateTops;
+    setFixedSize(twipsRect(0, 0, kWindowWidth, tops.windowHeight).size());
+    setFont(windowFont());
+    m_frames[1] =
+        addFrame(this, QStringLiteral("Frame1"), twipsRect(0, 0, kFrameWidth, tops.frame1Height));
+    m_frames[3] =
+        addFrame(this, QStringLiteral("Frame3"), twipsRect(0, tops.frame3, kFrameWidth, 1695));
+    m_frames[4] =
+        addFrame(this, QStringLiteral("Frame4"), twipsRect(0, tops.frame4, kFrameWidth, 3135));
+    m_frames[2] =
+        addFrame(this, QStringLiteral("Frame2"), twipsRect(0, tops.frame2, kFrameWidth, 1935));
+    m_frames[5] =
+        addFrame(this, QStringLiteral("Frame5"), twipsRect(0, tops.frame5, kFrameWidth, 615));
+    m_frames[7] = addFrame(this, QStringLiteral("Frame7"), twipsRect(0, 0, 15, 15));
+    for (QFrame* frame : m_frames) {
+        if (frame != nullptr) {
+            frame->setFrameShape(QFrame::NoFrame);
+        }
+    }
+    buildIdentityFrame();
+    buildConstantsFrame();
+    buildFrenchFrame();
+    buildForeignFrame();
+    buildButtons();
+    m_label[65] = addLabel(m_frames[7], QStringLiteral("Label65"), twipsRect(120, 0, 10000, 255),
+                           windowFont(8.25, true));
+    m_richTextBox1 = addControl<QPlainTextEdit>(m_frames[7], QStringLiteral("RichTextBox1"),
+                                                twipsRect(120, 270, 10080, 1000));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPointSizeF(9.75);
+    courier.setStyleHint(QFont::Monospace);
+    m_richTextBox1->setFont(courier);
+    m_richTextBox1->setReadOnly(true);
+    m_richTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_frames[7]->hide();
+    m_helpKey = new HelpKey(this, m_services.help,
+                            m_mode == PortFormMode::Edit  ? kEditHelpTopic
+                            : m_mode == PortFormMode::Map ? kMapHelpTopic
+                                                          : kCreateHelpTopic);
+    clearDefaultButtons(this);
+}
+
+void PortForm::buildIdentityFrame() {
+    QWidget* f = m_frames[1];
+    const auto label = [this, f](int n, int left, int top, int width) {
+        m_label[n] =
+            addLabel(f, QStringLiteral("Label%1").arg(n), twipsRect(left, top, width, 255));
+    };
+    const auto text = [this](QWidget* parent, int n, int left, int top, int width) {
+        m_text[n] = addControl<QLineEdit>(parent, QStringLiteral("Text%1").arg(n),
+                                          twipsRect(left, top, width, 285));
+    };
+    const auto combo = [this](QWidget* parent, int n, int left, int top, int width) {
+        m_combo[n] = addControl<QComboBox>(parent, QStringLiteral("Combo%1").arg(n),
+                                           twipsRect(left, top, width, 315));
+    };
+    const auto option = [this](QWidget* parent, int n, int left, int top, int width) {
+        m_option[n] = addControl<QRadioButton>(parent, QStringLiteral("Option%1").arg(n),
+                                               twipsRect(left, top, width, 255));
+    };
+    int kindsTop = 540;
+    if (isEditForm()) {
+        label(16, 120, 150, 1500);
+        combo(f, 10, 1680, 120, 5160);
+        m_combo[10]->setEditable(true);
+        m_combo[10]->setInsertPolicy(QComboBox::NoInsert);
+        m_frame6 = addFrame(f, QStringLiteral("Frame6"), twipsRect(6960, 30, 3240, 780));
+        m_label[63] = addLabel(m_frame6, QStringLiteral("Label63"), twipsRect(60, 0, 3100, 255));
+        option(m_frame6, 4, 60, 255, 3100);
+        option(m_frame6, 5, 60, 510, 3100);
+        label(66, 120, 570, 1500);
+        text(f, 44, 1680, 540, 5160);
+        m_text[44]->setMaxLength(90);
+        kindsTop = 960;
+    } else {
+        label(16, 120, 150, 1500);
+        text(f, 24, 1680, 120, 5160);
+        m_text[24]->setMaxLength(90);
+        m_command[3] = addCommand(f, QStringLiteral("Command3"), twipsRect(6960, 75, 3240, 375));
+        m_command[3]->setEnabled(false);
+    }
+    option(f, 1, 120, kindsTop, 2200);
+    option(f, 2, 2400, kindsTop, 2500);
+    option(f, 3, 4950, kindsTop, 2450);
+    label(51, 7440, kindsTop, 2760);
+    const int row = kindsTop + 390;
+    label(17, 120, row + 30, 900);
+    combo(f, 2, 1020, row, 900);
+    combo(f, 7, 1950, row, 750);
+    combo(f, 3, 2730, row, 600);
+    label(18, 3480, row + 30, 900);
+    combo(f, 8, 4380, row, 900);
+    combo(f, 9, 5310, row, 750);
+    combo(f, 4, 6090, row, 600);
+    label(52, 6840, row + 30, 600);
+    combo(f, 5, 7440, row, 2760);
+}
+
+void PortForm::buildConstantsFrame() {
+    QWidget* f = m_frames[3];
+    const auto label = [this, f](int n, int left, int top, int width) {
+        m_label[n] =
+            addLabel(f, QStringLiteral("Label%1").arg(n), twipsRect(left, top, width, 255));
+    };
+    label(15, 60, 180, 1500);
+    m_combo[1] =
+        addControl<QComboBox>(f, QStringLiteral("Combo1"), twipsRect(1560, 150, 2700, 315));
+    m_combo[1]->setEditable(true);
+    m_combo[1]->setInsertPolicy(QComboBox::NoInsert);
+    label(19, 4320, 180, 2100);
+    label(23, 6420, 180, 540);
+    m_combo[6] =
+        addControl<QComboBox>(f, QStringLiteral("Combo6"), twipsRect(6960, 150, 2700, 315));
+    label(20, 8460, 525, 900);
+    m_combo[11] =
+        addControl<QComboBox>(f, QStringLiteral("Combo11"), twipsRect(9360, 495, 930, 315));
+    // Column heads, Z0 and its unit.
+    label(13, 120, 540, 300);
+    label(14, 420, 540, 500);
+    for (int i = 0; i < 10; ++i) {
+        label(3 + i, 960 + 750 * i, 540, 690);
+        m_label[3 + i]->setAlignment(Qt::AlignCenter);
+    }
+    m_text[1] = addControl<QLineEdit>(f, QStringLiteral("Text1"), twipsRect(120, 825, 690, 285));
+    for (int i = 0; i < 10; ++i) {
+        m_text[2 + i] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(2 + i),
+                                              twipsRect(960 + 750 * i, 825, 690, 285));
+        m_text[12 + i] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(12 + i),
+                                               twipsRect(960 + 750 * i, 1170, 690, 285));
+    }
+    label(1, 8500, 840, 1800);
+    label(2, 8500, 1185, 1800);
+}
+
+void PortForm::buildFrenchFrame() {
+    QWidget* f = m_frames[4];
+    const auto label = [this, f](int n, int left, int top, int width) {
+        m_label[n] =
+            addLabel(f, QStringLiteral("Label%1").arg(n), twipsRect(left, top, width, 255));
+    };
+    m_label[24] = addLabel(f, QStringLiteral("Label24"), twipsRect(120, 420, 8000, 255),
+                           windowFont(8.25, true));
+    label(37, 120, 720, 4290);
+    label(38, 4800, 720, 4500);
+    label(33, 120, 980, 2130);
+    label(34, 2280, 980, 2130);
+    label(35, 4800, 980, 2100);
+    label(36, 7200, 980, 2100);
+    for (int n : {37, 38, 33, 34, 35, 36}) {
+        m_label[n]->setAlignment(Qt::AlignCenter);
+    }
+    // Times: HW spring, HW neap, LW neap, LW spring; hours box, minutes box.
+    struct TimeColumn {
+        int period;  // spring or neap label
+        int hours;   // "h" label
+        int minutes; // "min" label
+        int hoursBox;
+    };
+    const TimeColumn times[] = {
+        {25, 39, 40, 30}, {26, 41, 42, 32}, {27, 47, 48, 36}, {28, 45, 46, 38}};
+    for (int c = 0; c < 4; ++c) {
+        const int left = 120 + 1080 * c;
+        label(times[c].period, left, 1240, 930);
+        m_label[times[c].period]->setAlignment(Qt::AlignCenter);
+        label(times[c].hours, left, 1500, 450);
+        label(times[c].minutes, left + 480, 1500, 450);
+        m_label[times[c].hours]->setAlignment(Qt::AlignCenter);
+        m_label[times[c].minutes]->setAlignment(Qt::AlignCenter);
+        const int box = times[c].hoursBox;
+        m_text[box] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(box),
+                                            twipsRect(left, 1770, 450, 285));
+        m_text[box + 1] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(box + 1),
+                                                twipsRect(left + 480, 1770, 450, 285));
+    }
+    // Heights: HW spring, HW neap, LW neap, LW spring.
+    struct HeightColumn {
+        int period;
+        int unit;
+        int box;
+    };
+    const HeightColumn heights[] = {{29, 43, 34}, {30, 44, 35}, {31, 49, 40}, {32, 50, 41}};
+    for (int c = 0; c < 4; ++c) {
+        const int left = 4800 + 1200 * c;
+        label(heights[c].period, left, 1240, 900);
+        label(heights[c].unit, left, 1500, 900);
+        m_label[heights[c].period]->setAlignment(Qt::AlignCenter);
+        m_label[heights[c].unit]->setAlignment(Qt::AlignCenter);
+        m_text[heights[c].box] = addControl<QLineEdit>(
+            f, QStringLiteral("Text%1").arg(heights[c].box), twipsRect(left, 1770, 900, 285));
+    }
+    // The progress panel of the saves: a black picture with a title and a message box, hidden.
+    m_picture1 =
+        addControl<QWidget>(f, QStringLiteral("Picture1"), twipsRect(120, 2160, 9960, 660));
+    m_picture1->setAutoFillBackground(true);
+    const int title = isEditForm() ? 24 : 42;
+    const int message = isEditForm() ? 42 : 44;
+    m_text[title] = addControl<QLineEdit>(m_picture1, QStringLiteral("Text%1").arg(title),
+                                          twipsRect(30, 30, 9900, 285));
+    m_text[message] = addControl<QLineEdit>(m_picture1, QStringLiteral("Text%1").arg(message),
+                                            twipsRect(30, 345, 9900, 285));
+    for (QLineEdit* box : {m_text[title], m_text[message]}) {
+        box->setFrame(false);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+    m_picture1->hide();
+}
+
+void PortForm::buildForeignFrame() {
+    QWidget* f = m_frames[2];
+    const auto label = [this, f](int n, int left, int top, int width) {
+        m_label[n] =
+            addLabel(f, QStringLiteral("Label%1").arg(n), twipsRect(left, top, width, 255));
+        m_label[n]->setAlignment(Qt::AlignCenter);
+    };
+    m_label[55] = addLabel(f, QStringLiteral("Label55"), twipsRect(120, 300, 8000, 255),
+                           windowFont(8.25, true));
+    const auto text = [this, f](int n, int left, int width) {
+        m_text[n] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(n),
+                                          twipsRect(left, 1140, width, 285));
+    };
+    // High water, then low water: time (hours, minutes), multiplier, offset.
+    struct Group {
+        int left;
+        int timeLabel, hoursLabel, minutesLabel, ratioLabel, offsetLabel, unitLabel;
+        int hoursBox, minutesBox, ratioBox, offsetBox;
+    };
+    const Group groups[] = {{120, 56, 21, 22, 58, 54, 53, 22, 23, 25, 26},
+                            {5160, 57, 61, 62, 59, 60, 64, 27, 28, 29, 43}};
+    for (const Group& g : groups) {
+        label(g.timeLabel, g.left, 620, 1500);
+        label(g.hoursLabel, g.left, 880, 450);
+        label(g.minutesLabel, g.left + 480, 880, 450);
+        label(g.ratioLabel, g.left + 1560, 620, 1300);
+        label(g.offsetLabel, g.left + 2900, 620, 1000);
+        label(g.unitLabel, g.left + 2900, 880, 1000);
+        text(g.hoursBox, g.left, 450);
+        text(g.minutesBox, g.left + 480, 450);
+        text(g.ratioBox, g.left + 1760, 900);
+        text(g.offsetBox, g.left + 2950, 900);
+    }
+}
+
+void PortForm::buildButtons() {
+    QWidget* f = m_frames[5];
+    m_command[1] = addCommand(f, QStringLiteral("Command1"), twipsRect(7080, 150, 1500, 375));
+    m_command[2] = addCommand(f, QStringLiteral("Command2"), twipsRect(8700, 150, 1500, 375));
+    if (isEditForm()) {
+        m_command[3] = addCommand(f, QStringLiteral("Command3"), twipsRect(5460, 150, 1500, 375));
+        m_command[4] = addCommand(f, QStringLiteral("Command4"), twipsRect(3000, 150, 2340, 375));
+        m_command[3]->setEnabled(false);
+        m_command[4]->setEnabled(false);
+    }
+    m_command[1]->setEnabled(false);
+}
+
+void PortForm::connectSignals() {
+    connect(m_command[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_command[1], &QPushButton::clicked, this, [this] { runAction(m_actions.save); });
+    if (isEditForm()) {
+        connect(m_command[3], &QPushButton::clicked, this, [this] { runAction(m_actions.remove); });
+        connect(m_command[4], &QPushButton::clicked, this,
+                [this] { runAction(m_actions.saveCopy); });
+        connect(m_combo[10], &QComboBox::activated, this, &PortForm::choosePortEntry);
+        connect(m_text[44], &QLineEdit::textEdited, this, [this] {
+            if (m_editedIndex != 0) {
+                m_entered = true;
+                updateButtons();
+            }
+        });
+        connect(m_option[4], &QRadioButton::clicked, this, [this] { chooseListFilter(false); });
+        connect(m_option[5], &QRadioButton::clicked, this, [this] { chooseListFilter(true); });
+    } else {
+        connect(m_text[24], &QLineEdit::textChanged, this, [this] {
+            m_entered = true;
+            if (m_state.preferences.toolTipsOn) {
+                m_command[1]->setToolTip(createSaveToolTip(typedName(), m_state.language));
+            }
+            updateButtons();
+        });
+    }
+    const std::pair<int, PortRecordKind> kinds[] = {{1, PortRecordKind::Main},
+                                                    {2, PortRecordKind::FrenchSubordinate},
+                                                    {3, PortRecordKind::ForeignSubordinate}};
+    for (const auto& [n, kind] : kinds) {
+        connect(m_option[n], &QRadioButton::clicked, this,
+                [this, kind = kind] { chooseKind(kind, true); });
+    }
+    connect(m_combo[1], &QComboBox::activated, this, &PortForm::chooseReferenceEntry);
+    // The user's typing reaches the work record; text written by the form does not (textEdited).
+    for (QLineEdit* field : m_text) {
+        if (field == nullptr || field->isReadOnly() || field == m_text[24] ||
+            (isEditForm() && field == m_text[44])) {
+            continue;
+        }
+        connect(field, &QLineEdit::textEdited, this, [this, field] { onFieldEdited(field); });
+    }
+    // The position lists: a user's choice stores the coordinate; degrees 90 (180) force the
+    // minutes to 0 and close their list.
+    const auto positionChosen = [this](bool latitude) {
+        QComboBox* degrees = m_combo[latitude ? 2 : 8];
+        QComboBox* minutes = m_combo[latitude ? 7 : 9];
+        const int limit = latitude ? 90 : 180;
+        if (degrees->currentIndex() == limit) {
+            minutes->setCurrentIndex(0);
+            minutes->setEnabled(false);
+        } else {
+            minutes->setEnabled(true);
+        }
+        (latitude ? m_work.port.latitude : m_work.port.longitude) =
+            latitude ? chosenLatitude() : chosenLongitude();
+        m_entered = true;
+        updateButtons();
+    };
+    for (int n : {2, 7, 3}) {
+        connect(m_combo[n], &QComboBox::activated, this,
+                [positionChosen] { positionChosen(true); });
+    }
+    for (int n : {8, 9, 4}) {
+        connect(m_combo[n], &QComboBox::activated, this,
+                [positionChosen] { positionChosen(false); });
+    }
+    connect(m_combo[5], &QComboBox::activated, this, [this] {
+        m_work.port.standardZone = chosenStandardZone();
+        m_entered = true;
+        updateButtons();
+    });
+    connect(m_combo[6], &QComboBox::activated, this, [this] {
+        m_work.port.constituentZone = chosenConstituentZone();
+        if (!isEditForm()) {
+            m_displayed.constituentZone = m_work.port.constituentZone;
+        }
+        // The standard time of a main port follows its constants' zone.
+        if (m_option[1]->isChecked()) {
+            const QSignalBlocker block(m_combo[5]);
+            m_combo[5]->setCurrentIndex(m_combo[6]->currentIndex());
+        }
+        m_entered = true;
+        updateButtons();
+    });
+    connect(m_combo[11], &QComboBox::activated, this, [this] {
+        m_work.port.reliability = static_cast<std::int16_t>(chosenReliability());
+        m_entered = true;
+        updateButtons();
+    });
+}
+
+// ---- Opening -----------------------------------------------------------------------------------
+
+void PortForm::loadFromState() {
+    const WaitCursor wait;
+    m_building = true;
+    fillLists();
+    fillPortLists();
+    clearPortEntry();
+    disableEntryControls();
+    if (isEditForm()) {
+        const QSignalBlocker block4(m_option[4]);
+        const QSignalBlocker block5(m_option[5]);
+        (m_state.preferences.portListMapOnly ? m_option[5] : m_option[4])->setChecked(true);
+        preselectActivePort();
+    } else {
+        m_option[1]->setChecked(true);
+        chooseKind(PortRecordKind::Main, false);
+        // A new port starts from nothing: the values the user types, or zeros for the
+        // extended method's list.
+        if (m_state.predictionMethod == PredictionMethod::Extended) {
+            m_displayed.tenTable = tenTableFromSet(ConstituentSet{});
+            m_displayed.reliability = kReliabilityNotGiven;
+            m_richTextBox1->setPlainText(
+                QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
+        }
+        showPortEntry();
+        showCorrections();
+        showPosition();
+        m_entered = false;
+    }
+    m_building = false;
+    updateButtons();
+}
+
+void PortForm::fillLists() {
+    const auto fill = [](QComboBox* list, const QStringList& items, const QString& placeholder) {
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(items);
+        list->setCurrentIndex(-1);
+        list->setPlaceholderText(placeholder);
+    };
+    QStringList latitudes;
+    for (int d = 0; d <= 90; ++d) {
+        latitudes << QString::fromStdString(degreeItemText(d));
+    }
+    QStringList longitudes;
+    for (int d = 0; d <= 180; ++d) {
+        longitudes << QString::fromStdString(degreeItemText(d));
+    }
+    QStringList minutes;
+    for (int m = 0; m < 60; ++m) {
+        minutes << QString::fromStdString(minuteItemText(m));
+    }
+    fill(m_combo[2], latitudes, QStringLiteral("   --   "));
+    fill(m_combo[8], longitudes, QStringLiteral("   --   "));
+    fill(m_combo[7], minutes, QStringLiteral("  --  "));
+    fill(m_combo[9], minutes, QStringLiteral("  --  "));
+    fill(m_combo[3], {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral("--"));
+    fill(m_combo[4], {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral("--"));
+    fill(m_combo[5], timeZoneListTexts(m_state.language), kZonePlaceholder);
+    fill(m_combo[6], timeZoneListTexts(m_state.language), kZonePlaceholder);
+    fill(m_combo[11], reliabilityItems(m_state.language), QStringLiteral("   --   "));
+}
+
+void PortForm::fillPortLists() {
+    const PortList& list = m_state.portList;
+    // The reference list: every port, sorted by name.
+    m_referencePorts.clear();
+    for (int i = 1; i <= list.count(); ++i) {
+        m_referencePorts.push_back(i);
+    }
+    std::stable_sort(m_referencePorts.begin(), m_referencePorts.end(), [&list](int a, int b) {
+        return QString::fromStdString(list.at(a).name)
+                   .localeAwareCompare(QString::fromStdString(list.at(b).name)) < 0;
+    });
+    {
+        const QSignalBlocker block(m_combo[1]);
+        m_combo[1]->clear();
+        for (int index : m_referencePorts) {
+            m_combo[1]->addItem(QString::fromStdString(list.at(index).name));
+        }
+        m_combo[1]->setCurrentIndex(-1);
+        m_combo[1]->setEditText(QString());
+    }
+    if (!isEditForm()) {
+        return;
+    }
+    // The ports to edit: all, or only those the main window lists.
+    m_editListPorts.clear();
+    for (int i = 1; i <= list.count(); ++i) {
+        if (!m_state.preferences.portListMapOnly || list.at(i).listed) {
+            m_editListPorts.push_back(i);
+        }
+    }
+    const QSignalBlocker block(m_combo[10]);
+    m_combo[10]->clear();
+    for (int index : m_editListPorts) {
+        m_combo[10]->addItem(QString::fromStdString(list.at(index).name));
+    }
+    m_combo[10]->setCurrentIndex(-1);
+    m_combo[10]->setEditText(kReferencePlaceholder);
+}
+
+void PortForm::preselectActivePort() {
+    const int active = m_state.hasActivePort() ? m_state.activePortIndex() : 0;
+    const auto found = std::find(m_editListPorts.begin(), m_editListPorts.end(), active);
+    if (active == 0 || found == m_editListPorts.end()) {
+        const QSignalBlocker block(m_combo[10]);
+        m_combo[10]->setCurrentIndex(-1);
+        m_combo[10]->setEditText(kReferencePlaceholder);
+        choosePortEntry(-1);
+        return;
+    }
+    const int entry = static_cast<int>(found - m_editListPorts.begin());
+    {
+        const QSignalBlocker block(m_combo[10]);
+        m_combo[10]->setCurrentIndex(entry);
+    }
+    choosePortEntry(entry);
+}
+
+void PortForm::clearPortEntry() {
+    const ConstituentSet keep = m_displayed.constituents;
+    m_work = clearedWorkRecord();
+    m_displayed = m_work.port;
+    if (isEditForm()) {
+        m_displayed.constituents = keep;
+    } else {
+        m_work.database = PortDatabaseId::Own;
+        m_work.port.databaseName = std::string(databaseName(PortDatabaseId::Own));
+    }
+}
+
+void PortForm::choosePortEntry(int entry) {
+    if (!isEditForm()) {
+        return;
+    }
+    const WaitCursor wait;
+    const bool wasBuilding = m_building;
+    m_building = true;
+    m_editedIndex = 0;
+    clearPortEntry();
+    const int index = entry >= 0 && entry < static_cast<int>(m_editListPorts.size())
+                          ? m_editListPorts[static_cast<std::size_t>(entry)]
+                          : 0;
+    if (index != 0) {
+        auto loaded = LoadEditedPort(m_state.paths.portsFolder, m_state.portList.at(index));
+        if (loaded) {
+            m_work = std::move(loaded).value();
+            m_displayed = m_work.port;
+            m_editedIndex = index;
+        } else {
+            MessageRequest request;
+            request.title = QStringLiteral("Zephrune 7.00");
+            request.icon = MessageIcon::Exclamation;
+            request.helpTopic = kEditHelpTopic;
+            request.text = (m_state.language == Language::French
+                                ? QStringLiteral("Le port « %1 » ne peut pas être lu (%2).")
+                                : QStringLiteral("The station \"%1\" cannot be read (%2)."))
+                               .arg(trimmedText(m_state.portList.at(index).name),
+                                    QString::fromStdString(loaded.detail()));
+            m_services.messages.show(request);
+        }
+    }
+    for (int n : {2, 7, 3, 8, 9, 4}) {
+        m_combo[n]->setEnabled(m_editedIndex != 0);
+    }
+    for (int n : {1, 2, 3}) {
+        m_option[n]->setEnabled(m_editedIndex != 0);
+    }
+    showPosition();
+    QString name;
+    if (m_editedIndex != 0) {
+        name = trimmedText(m_state.portList.at(m_editedIndex).name);
+        const QString reference = trimmedText(m_work.port.referenceName);
+        const QSignalBlocker block(m_combo[1]);
+        for (int i = 0; i < m_combo[1]->count(); ++i) {
+            if (m_combo[1]->itemText(i).trimmed() == reference) {
+                m_combo[1]->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    setEditTitleAndTips(name);
+    showPortEntry();
+    showCorrections();
+    {
+        const QSignalBlocker block(m_text[44]);
+        m_text[44]->setText(m_editedIndex != 0 ? name : kReferencePlaceholder);
+    }
+    m_entered = false;
+    m_building = wasBuilding;
+    updateButtons();
+}
+
+void PortForm::chooseListFilter(bool mapOnly) {
+    if (m_building || !isEditForm()) {
+        return;
+    }
+    const WaitCursor wait;
+    m_state.preferences.portListMapOnly = mapOnly;
+    saveSettingsOrTell(m_state, m_services.messages, SaveNotice::OncePerRun);
+    m_building = true;
+    showConstituentList(false);
+    fillPortLists();
+    preselectActivePort();
+    m_building = false;
+}
+
+void PortForm::setPickedPosition(float latitude, float longitude) {
+    // Longitudes are brought into (-180, 180].
+    if (longitude < 180.0f) {
+        longitude += 360.0f;
+    }
+    if (longitude > 180.0f) {
+        longitude -= 360.0f;
+    }
+    m_work.port.latitude = latitude;
+    m_work.port.longitude = longitude;
+    m_displayed.latitude = latitude;
+    m_displayed.longitude = longitude;
+    showPosition();
+    m_entered = true;
+    updateButtons();
+}
+
+// ---- Kinds -------------------------------------------------------------------------------------
+
+std::optional<PortRecordKind> PortForm::chosenKind() const {
+    if (m_option[1]->isChecked()) {
+        return PortRecordKind::Main;
+    }
+    if (m_option[2]->isChecked()) {
+        return PortRecordKind::FrenchSubordinate;
+    }
+    if (m_option[3]->isChecked()) {
+        return PortRecordKind::ForeignSubordinate;
+    }
+    return std::nullopt;
+}
+
+void PortForm::chooseKind(PortRecordKind kind, bool byUser) {
+    {
+        const int n = kind == PortRecordKind::Main                ? 1
+                      : kind == PortRecordKind::FrenchSubordinate ? 2
+                                                                  : 3;
+        const QSignalBlocker block(m_option[n]);
+        m_option[n]->setChecked(true);
+    }
+    const bool main = kind == PortRecordKind::Main;
+    const bool extended = m_state.predictionMethod == PredictionMethod::Extended;
+    // Stage 1: the fields the kind uses are open, the others closed.
+    if (!isEditForm()) {
+        for (int n : {2, 7, 3, 8, 9, 4}) {
+            setFieldOpen(m_combo[n], true);
+        }
+    }
+    setFieldOpen(m_combo[6], main);
+    setFieldOpen(m_combo[11], main);
+    setFieldOpen(m_combo[1], !main);
+    m_combo[1]->setVisible(!main);
+    m_label[15]->setVisible(!main);
+    for (int n = 1; n <= 21; ++n) {
+        setFieldOpen(m_text[n], main && !extended);
+    }
+    for (int n = 30; n <= 41; ++n) {
+        setFieldOpen(m_text[n], kind == PortRecordKind::FrenchSubordinate);
+    }
+    for (int n : {22, 23, 25, 26, 27, 28, 29, 43}) {
+        setFieldOpen(m_text[n], kind == PortRecordKind::ForeignSubordinate);
+    }
+    showConstituentList(main && extended);
+    if (!byUser) {
+        return;
+    }
+    // Stage 2, the user's choice: the values of the kind are shown.
+    if (main) {
+        m_displayed.constituentZone = m_work.port.constituentZone;
+        m_displayed.tenTable = m_work.port.tenTable;
+        m_displayed.reliability = m_work.port.reliability;
+        m_displayed.foreign = neutralForeignCorrections();
+        m_displayed.french = neutralFrenchCorrections();
+        if (isEditForm()) {
+            m_displayed.constituents = m_work.port.constituents;
+            // The edited port's own constants, read again from its record.
+            const auto own =
+                std::find(m_referencePorts.begin(), m_referencePorts.end(), m_editedIndex);
+            if (m_editedIndex != 0 && own != m_referencePorts.end()) {
+                const int entry = static_cast<int>(own - m_referencePorts.begin());
+                {
+                    const QSignalBlocker block(m_combo[1]);
+                    m_combo[1]->setCurrentIndex(entry);
+                }
+                chooseReferenceEntry(entry);
+            }
+        } else {
+            const QSignalBlocker block(m_combo[1]);
+            m_combo[1]->setCurrentIndex(-1);
+            m_combo[1]->setEditText(QString());
+        }
+        if (extended) {
+            m_richTextBox1->setPlainText(
+                QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
+        }
+    } else {
+        if (kind == PortRecordKind::FrenchSubordinate) {
+            m_displayed.french = m_work.port.french;
+            m_displayed.foreign = neutralForeignCorrections();
+        } else {
+            m_displayed.foreign = m_work.port.foreign;
+            m_displayed.french = neutralFrenchCorrections();
+        }
+        const QString reference = trimmedText(m_work.port.referenceName);
+        int found = -1;
+        if ((isEditForm() && m_editedIndex != 0) || (!isEditForm() && !reference.isEmpty())) {
+            for (int i = 0; i < m_combo[1]->count(); ++i) {
+                if (m_combo[1]->itemText(i).trimmed() == reference) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        {
+            const QSignalBlocker block(m_combo[1]);
+            m_combo[1]->setCurrentIndex(found);
+            if (found < 0) {
+                m_combo[1]->setEditText(isEditForm() ? QString() : kReferencePlaceholder);
+            }
+        }
+        if (found >= 0 || !isEditForm()) {
+            chooseReferenceEntry(found);
+        }
+    }
+    showPortEntry();
+    showCorrections();
+    m_entered = true;
+    updateButtons();
+}
+
+void PortForm::chooseReferenceEntry(int entry) {
+    const int index = entry >= 0 && entry < static_cast<int>(m_referencePorts.size())
+                          ? m_referencePorts[static_cast<std::size_t>(entry)]
+                          : 0;
+    if (m_building) {
+        return;
+    }
+    const WaitCursor wait;
+    m_displayed.constituentZone = kUnsetEntry;
+    m_displayed.tenTable.meanLevel = kUnsetEntry;
+    m_displayed.tenTable.amplitudes.fill(kUnsetEntry);
+    m_displayed.tenTable.phases.fill(kUnsetEntry);
+    m_displayed.reliability = kReliabilityUnset;
+    m_entered = true;
+    if (index != 0) {
+        const PortListEntry& chosen = m_state.portList.at(index);
+        m_work.port.referenceName =
+            isEditForm() && m_option[1]->isChecked() ? typedName().toStdString() : chosen.name;
+        // The constants of the chosen port's main port, from that main port's own database.
+        auto constants = LoadReferenceConstants(m_state.paths.portsFolder, chosen);
+        if (constants) {
+            m_displayed.constituentZone = constants->constituentZone;
+            m_displayed.tenTable = constants->tenTable;
+            m_displayed.reliability = constants->reliability;
+            if (isEditForm() && m_option[1]->isChecked()) {
+                m_displayed.constituents = constants->constituents;
+            }
+        }
+    }
+    showPortEntry();
+    updateButtons();
+}
+
+// ---- Showing -----------------------------------------------------------------------------------
+
+void PortForm::showPortEntry() {
+    selectZone(m_combo[6], m_displayed.constituentZone);
+    if (!isEditForm()) {
+        selectZone(m_combo[5], m_option[1]->isChecked() ? m_work.port.constituentZone
+                                                        : m_work.port.standardZone);
+    }
+    {
+        const QSignalBlocker block(m_combo[11]);
+        const auto entry = reliabilityEntry(m_displayed.reliability);
+        m_combo[11]->setCurrentIndex(entry ? *entry : -1);
+    }
+    const PortEntryTexts texts = portEntryTexts(
+        m_displayed, m_unit, isEditForm() ? TimeOverflowStyle::Edit : TimeOverflowStyle::Create);
+    m_text[1]->setText(QString::fromStdString(texts.z0));
+    for (int b = 0; b < 10; ++b) {
+        const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(b)]);
+        m_text[2 + b]->setText(QString::fromStdString(texts.amplitudes[t]));
+        m_text[12 + b]->setText(QString::fromStdString(texts.phases[t]));
+    }
+    if (isEditForm() && m_state.predictionMethod == PredictionMethod::Extended) {
+        m_richTextBox1->setPlainText(
+            QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
+    }
+}
+
+void PortForm::showCorrections() {
+    const PortEntryTexts texts = portEntryTexts(
+        m_displayed, m_unit, isEditForm() ? TimeOverflowStyle::Edit : TimeOverflowStyle::Create);
+    const auto time = [this](int hoursBox, const TimeEntryTexts& t) {
+        m_text[hoursBox]->setText(QString::fromStdString(t.hours));
+        m_text[hoursBox + 1]->setText(QString::fromStdString(t.minutes));
+    };
+    const auto set = [this](int box, const std::string& t) {
+        m_text[box]->setText(QString::fromStdString(t));
+    };
+    time(22, texts.hwTime);
+    set(25, texts.hwRatio);
+    set(26, texts.hwOffset);
+    time(27, texts.lwTime);
+    set(29, texts.lwRatio);
+    set(43, texts.lwOffset);
+    time(30, texts.hwTimeSpring);
+    time(32, texts.hwTimeNeap);
+    time(36, texts.lwTimeNeap);
+    time(38, texts.lwTimeSpring);
+    set(34, texts.hwHeightSpring);
+    set(35, texts.hwHeightNeap);
+    set(40, texts.lwHeightNeap);
+    set(41, texts.lwHeightSpring);
+}
+
+void PortForm::showPosition() {
+    if (isEditForm()) {
+        if (m_editedIndex != 0) {
+            chooseKind(m_work.kind, false);
+        } else {
+            for (int n : {1, 2, 3}) {
+                m_option[n]->setAutoExclusive(false);
+                m_option[n]->setChecked(false);
+                m_option[n]->setAutoExclusive(true);
+            }
+            disableEntryControls();
+        }
+    }
+    const auto show = [](QComboBox* degrees, QComboBox* minutes, QComboBox* hemisphere,
+                         float value) {
+        const QSignalBlocker b1(degrees);
+        const QSignalBlocker b2(minutes);
+        const QSignalBlocker b3(hemisphere);
+        const auto indexes = positionIndexes(value);
+        degrees->setCurrentIndex(indexes && indexes->degrees < degrees->count() ? indexes->degrees
+                                                                                : -1);
+        minutes->setCurrentIndex(indexes ? indexes->minutes : -1);
+        hemisphere->setCurrentIndex(indexes ? indexes->hemisphere : -1);
+    };
+    show(m_combo[2], m_combo[7], m_combo[3], m_work.port.latitude);
+    show(m_combo[8], m_combo[9], m_combo[4], m_work.port.longitude);
+    if (isEditForm()) {
+        selectZone(m_combo[5], m_work.port.standardZone);
+    }
+}
+
+void PortForm::showConstituentList(bool shown) {
+    if (!shown) {
+        m_frames[7]->hide();
+        return;
+    }
+    const QRect french = m_frames[4]->geometry();
+    const QRect foreign = m_frames[2]->geometry();
+    const int top = french.top() + twipsRect(0, 0, 0, 375).height();
+    const int bottom = foreign.top() + twipsRect(0, 0, 0, 1800).height();
+    m_frames[7]->setGeometry(0, top, french.width(), bottom - top);
+    m_richTextBox1->setGeometry(twipsRect(120, 270, 10080, 0).x(), twipsRect(0, 270, 0, 0).y(),
+                                twipsRect(0, 0, 10080, 0).width(),
+                                bottom - top - twipsRect(0, 270, 0, 0).y() - 4);
+    m_frames[7]->show();
+    m_frames[7]->raise();
+}
+
+void PortForm::disableEntryControls() {
+    if (chosenKind()) {
+        return;
+    }
+    setFieldOpen(m_combo[1], false);
+    setFieldOpen(m_combo[6], false);
+    setFieldOpen(m_combo[11], false);
+    for (int n = 1; n <= 41; ++n) {
+        if (n != 24 && m_text[n] != nullptr && !m_text[n]->isReadOnly()) {
+            setFieldOpen(m_text[n], false);
+        }
+    }
+    setFieldOpen(m_text[43], false);
+    if (isEditForm()) {
+        m_combo[1]->hide();
+        m_label[15]->hide();
+    } else {
+        for (int n : {2, 7, 3, 8, 9, 4}) {
+            setFieldOpen(m_combo[n], false);
+        }
+    }
+}
+
+void PortForm::setFieldOpen(QWidget* field, bool open) {
+    field->setEnabled(open);
+    const QColor text = toQColor(m_state.colours[52]);
+    paintControl(field, toQColor(m_state.colours[open ? 53 : 50]), text);
+}
+
+void PortForm::updateButtons() {
+    m_command[1]->setEnabled(static_cast<bool>(m_actions.save) && m_entered &&
+                             (!isEditForm() || m_editedIndex != 0));
+    if (isEditForm()) {
+        m_command[3]->setEnabled(static_cast<bool>(m_actions.remove) && m_editedIndex != 0);
+        m_command[4]->setEnabled(static_cast<bool>(m_actions.saveCopy) && m_editedIndex != 0);
+    }
+}
+
+void PortForm::setEditTitleAndTips(const QString& portName) {
+    if (!isEditForm()) {
+        return;
+    }
+    const Language language = m_state.language;
+    setWindowTitle(portName.isEmpty() ? portFormTitle(m_mode, language)
+                                      : editedPortTitle(portName, language));
+    const bool tips = m_state.preferences.toolTipsOn;
+    m_command[1]->setToolTip(tips ? editSaveToolTip(portName, language) : QString());
+    m_command[3]->setToolTip(tips ? editDeleteToolTip(portName, language) : QString());
+    m_command[4]->setToolTip(tips ? editCopyToolTip(portName, language) : QString());
+}
+
+// ---- The user's entries ------------------------------------------------------------------------
+
+void PortForm::onFieldEdited(QLineEdit* field) {
+    const int n = static_cast<int>(std::find(std::begin(m_text), std::end(m_text), field) -
+                                   std::begin(m_text));
+    const std::string text = field->text().toStdString();
+    PortData& port = m_work.port;
+    const auto store = [](float& target, std::optional<double> value) {
+        if (value) {
+            target = static_cast<float>(*value);
+        }
+    };
+    if (n == 1) {
+        store(port.tenTable.meanLevel, readZ0Entry(text, m_unit));
+        if (!isEditForm()) {
+            port.constituents.z0 = port.tenTable.meanLevel;
+        }
+    } else if (n >= 2 && n <= 21) {
+        const bool amplitude = n <= 11;
+        const auto t = static_cast<std::size_t>(
+            kBoxTableIndex[static_cast<std::size_t>(amplitude ? n - 2 : n - 12)]);
+        float& target = amplitude ? port.tenTable.amplitudes[t] : port.tenTable.phases[t];
+        store(target, amplitude ? readAmplitudeEntry(text, m_unit) : readEntryNumber(text));
+        if (!isEditForm()) {
+            ConstituentPair& pair =
+                port.constituents.pairs[static_cast<std::size_t>(kTenConstituentPositions[t])];
+            (amplitude ? pair.amplitude : pair.phase) = target;
+        }
+    } else {
+        const auto minutes = [this](int hoursBox) {
+            return readTimeEntryMinutes(m_text[hoursBox]->text().toStdString(),
+                                        m_text[hoursBox + 1]->text().toStdString());
+        };
+        const auto hours = [&minutes](int hoursBox) -> std::optional<double> {
+            const auto value = minutes(hoursBox);
+            return value ? std::optional<double>(*value / 60.0) : std::nullopt;
+        };
+        switch (n) {
+        case 22:
+        case 23:
+            store(port.foreign.hwTimeMinutes, minutes(22));
+            break;
+        case 27:
+        case 28:
+            store(port.foreign.lwTimeMinutes, minutes(27));
+            break;
+        case 25:
+            store(port.foreign.hwHeightRatio, readEntryNumber(text));
+            break;
+        case 29:
+            store(port.foreign.lwHeightRatio, readEntryNumber(text));
+            break;
+        case 26:
+            store(port.foreign.hwHeightOffset, readHeightCorrection(text, m_unit));
+            break;
+        case 43:
+            store(port.foreign.lwHeightOffset, readHeightCorrection(text, m_unit));
+            break;
+        case 30:
+        case 31:
+            store(port.french.hwTimeSpring, hours(30));
+            break;
+        case 32:
+        case 33:
+            store(port.french.hwTimeNeap, hours(32));
+            break;
+        case 36:
+        case 37:
+            store(port.french.lwTimeNeap, hours(36));
+            break;
+        case 38:
+        case 39:
+            store(port.french.lwTimeSpring, hours(38));
+            break;
+        case 34:
+            store(port.french.hwHeightSpring, readHeightCorrection(text, m_unit));
+            break;
+        case 35:
+            store(port.french.hwHeightNeap, readHeightCorrection(text, m_unit));
+            break;
+        case 40:
+            store(port.french.lwHeightNeap, readHeightCorrection(text, m_unit));
+            break;
+        case 41:
+            store(port.french.lwHeightSpring, readHeightCorrection(text, m_unit));
+            break;
+        default:
+            return;
+        }
+    }
+    m_entered = true;
+    updateButtons();
+}
+
+PortEntryTexts PortForm::entryTexts() const {
+    PortEntryTexts texts;
+    const auto get = [this](int n) { return m_text[n]->text().toStdString(); };
+    const auto time = [&get](int hoursBox) {
+        return TimeEntryTexts{get(hoursBox), get(hoursBox + 1)};
+    };
+    texts.z0 = get(1);
+    for (int b = 0; b < 10; ++b) {
+        const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(b)]);
+        texts.amplitudes[t] = get(2 + b);
+        texts.phases[t] = get(12 + b);
+    }
+    texts.hwTime = time(22);
+    texts.hwRatio = get(25);
+    texts.hwOffset = get(26);
+    texts.lwTime = time(27);
+    texts.lwRatio = get(29);
+    texts.lwOffset = get(43);
+    texts.hwTimeSpring = time(30);
+    texts.hwTimeNeap = time(32);
+    texts.lwTimeNeap = time(36);
+    texts.lwTimeSpring = time(38);
+    texts.hwHeightSpring = get(34);
+    texts.hwHeightNeap = get(35);
+    texts.lwHeightNeap = get(40);
+    texts.lwHeightSpring = get(41);
+    return texts;
+}
+
+QString PortForm::typedName() const {
+    return (isEditForm() ? m_text[44] : m_text[24])->text().trimmed();
+}
+
+QString PortForm::chosenReferenceName() const {
+    return m_combo[1]->currentText().trimmed();
+}
+
+float PortForm::chosenLatitude() const {
+    if (m_combo[2]->currentIndex() < 0 || m_combo[7]->currentIndex() < 0 ||
+        m_combo[3]->currentIndex() < 0) {
+        return kUnsetEntry;
+    }
+    return positionFromIndexes(
+        {m_combo[2]->currentIndex(), m_combo[7]->currentIndex(), m_combo[3]->currentIndex()});
+}
+
+float PortForm::chosenLongitude() const {
+    if (m_combo[8]->currentIndex() < 0 || m_combo[9]->currentIndex() < 0 ||
+        m_combo[4]->currentIndex() < 0) {
+        return kUnsetEntry;
+    }
+    return positionFromIndexes(
+        {m_combo[8]->currentIndex(), m_combo[9]->currentIndex(), m_combo[4]->currentIndex()});
+}
+
+float PortForm::chosenStandardZone() const {
+    return zoneOrUnset(m_combo[5]);
+}
+
+float PortForm::chosenConstituentZone() const {
+    return zoneOrUnset(m_combo[6]);
+}
+
+int PortForm::chosenReliability() const {
+    return reliabilityOfEntry(m_combo[11]->currentIndex());
+}
+
+Outcome<PortWorkRecord> PortForm::collectEntries() const {
+    PortWorkRecord record = m_work;
+    const std::optional<PortRecordKind> kind = chosenKind();
+    if (!kind) {
+        return Outcome<PortWorkRecord>::failure(ErrorCode::BadValue, "Kind");
+    }
+    record.kind = *kind;
+    const bool main = *kind == PortRecordKind::Main;
+    const bool extended = m_state.predictionMethod == PredictionMethod::Extended;
+    auto port = collectPortEntryTexts(entryTexts(), m_unit, *kind, record.port);
+    if (!port) {
+        return Outcome<PortWorkRecord>::failure(port.error(), port.detail());
+    }
+    record.port = std::move(port).value();
+    PortData& p = record.port;
+    p.latitude = chosenLatitude();
+    p.longitude = chosenLongitude();
+    p.standardZone = chosenStandardZone();
+    p.displayZone = p.standardZone;
+    p.name = typedName().toStdString();
+    if (!isEditForm()) {
+        record.database = PortDatabaseId::Own;
+    }
+    p.databaseName = std::string(databaseName(record.database));
+    if (main) {
+        p.constituentZone = chosenConstituentZone();
+        p.reliability = static_cast<std::int16_t>(chosenReliability());
+        p.referenceName = p.name;
+        record.referenceDatabase = record.database;
+        if (extended) {
+            auto set = ParseConstituentList(m_richTextBox1->toPlainText().toStdString(), m_unit);
+            if (!set) {
+                return Outcome<PortWorkRecord>::failure(set.error(),
+                                                        "ConstituentList " + set.detail());
+            }
+            p.constituents = *set;
+            p.tenTable = tenTableFromSet(p.constituents);
+        } else if (isEditForm()) {
+            p.constituents = setFromTenTable(p.tenTable);
+        } else {
+            p.constituents.z0 = p.tenTable.meanLevel;
+            for (std::size_t t = 0; t < 10; ++t) {
+                ConstituentPair& pair =
+                    p.constituents.pairs[static_cast<std::size_t>(kTenConstituentPositions[t])];
+                pair = {p.tenTable.amplitudes[t], p.tenTable.phases[t]};
+            }
+        }
+    } else {
+        p.referenceName = chosenReferenceName().toStdString();
+        if (const auto resolved = resolveReference(m_state.portList, p.referenceName)) {
+            p.referenceName = resolved->name;
+            record.referenceDatabase = resolved->database;
+        }
+    }
+    if (const PortDatabaseInfo* info = portDatabaseInfo(record.referenceDatabase)) {
+        p.referenceDatabaseName = std::string(info->fileWord);
+    }
+    return record;
+}
+
+// ---- Closing -----------------------------------------------------------------------------------
+
+void PortForm::runAction(const PortFormAction& action) {
+    if (action) {
+        action(*this);
+    }
+}
+
+void PortForm::finish(PortFormOutcome outcome) {
+    m_outcome = outcome;
+    if (outcome == PortFormOutcome::Cancelled) {
+        reject();
+    } else {
+        accept();
+    }
+}
+
+// ---- Texts and colours -------------------------------------------------------------------------
+
+void PortForm::retranslate() {
+    const Language language = m_state.language;
+    const bool edit = isEditForm();
+    setWindowTitle(portFormTitle(m_mode, language));
+    const auto applies = [edit](const PortFormText& row) { return edit ? row.edit : row.create; };
+    for (const PortFormText& row : portFormCaptions()) {
+        if (!applies(row)) {
+            continue;
+        }
+        QWidget* control = findChild<QWidget*>(QString::fromLatin1(row.control));
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(row.text.in(language));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->setText(row.text.in(language));
+        } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            box->setText(row.text.in(language));
+        }
+    }
+    m_label[14]->setText(z0UnitCaption(m_unit));
+    m_label[1]->setText(amplitudeUnitCaption(m_unit, language));
+    for (int n : {43, 44, 49, 50, 53, 64}) {
+        m_label[n]->setText(heightCorrectionUnitCaption(m_unit));
+    }
+    m_label[65]->setText(constituentListTitle(m_unit, language));
+    // The fonts at hand are wider than the ones the form was laid out with.
+    for (int n : {1, 2, 15, 16, 17, 18, 19, 20, 51, 56, 57, 58, 59, 63, 66}) {
+        if (m_label[n] != nullptr) {
+            setFittedText(m_label[n], m_label[n]->text(), 8.25);
+        }
+    }
+    // The lists' texts in the language, their selections kept.
+    for (int n : {5, 6, 11}) {
+        QComboBox* list = m_combo[n];
+        const QSignalBlocker block(list);
+        const int selected = list->currentIndex();
+        const QStringList items =
+            n == 11 ? reliabilityItems(language) : timeZoneListTexts(language);
+        if (list->count() == items.size()) {
+            for (int i = 0; i < items.size(); ++i) {
+                list->setItemText(i, items[i]);
+            }
+        }
+        list->setCurrentIndex(selected);
+    }
+    // Tooltips.
+    const bool tips = m_state.preferences.toolTipsOn;
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->setToolTip(QString());
+    }
+    if (tips) {
+        for (const PortFormText& row : portFormToolTips()) {
+            if (!applies(row)) {
+                continue;
+            }
+            if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(row.control))) {
+                control->setToolTip(row.text.in(language));
+            }
+        }
+        m_text[1]->setToolTip(z0ToolTip(m_unit, language));
+        for (int b = 0; b < 10; ++b) {
+            m_text[2 + b]->setToolTip(amplitudeToolTip(b, m_unit, language));
+            m_text[12 + b]->setToolTip(phaseToolTip(b, language));
+        }
+        for (int n : {34, 35, 40, 41, 26, 43}) {
+            m_text[n]->setToolTip(
+                heightCorrectionToolTip(QStringLiteral("Text%1").arg(n), m_unit, language));
+        }
+        m_richTextBox1->setToolTip(constituentListToolTip(m_unit, language));
+        if (!edit) {
+            m_command[1]->setToolTip(createSaveToolTip(typedName(), language));
+        }
+    }
+    if (edit) {
+        setEditTitleAndTips(
+            m_editedIndex != 0 ? trimmedText(m_state.portList.at(m_editedIndex).name) : QString());
+    } else if (m_text[24]->text().isEmpty()) {
+        const QSignalBlocker block(m_text[24]);
+        m_text[24]->setText(TextPair{"Nouveau port", "New Station"}.in(language));
+    }
+}
+
+void PortForm::applyColours() {
+    const ColourTable& colours = m_state.colours;
+    paintDialog(this, colours);
+    const QColor text = toQColor(colours[52]);
+    for (QComboBox* list : m_combo) {
+        if (list != nullptr) {
+            paintControl(list, toQColor(colours[list->isEnabled() ? 53 : 50]), text);
+        }
+    }
+    for (QLineEdit* field : m_text) {
+        if (field != nullptr && field->parent() != m_picture1) {
+            paintControl(field, toQColor(colours[field->isEnabled() ? 53 : 50]), text);
+        }
+    }
+    paintControl(m_picture1, Qt::black);
+    const int title = isEditForm() ? 24 : 42;
+    const int message = isEditForm() ? 42 : 44;
+    paintControl(m_text[title], toQColor(colours[57]), toQColor(colours[58]));
+    paintControl(m_text[message], toQColor(colours[53]), text);
+    paintControl(m_richTextBox1, toQColor(colours[53]), text);
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        paintCommand(button, toQColor(colours[50]), text);
+    }
+}
+
+void PortForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+} // namespace zephrune

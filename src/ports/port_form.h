@@ -1,0 +1,183 @@
+#pragma once
+
+// The port form: one window, `CreationPort` (a new port of the user's own database) or
+// `EditionPort` (any listed port, chosen in its port list), opened modally.
+//
+// How the rest of the program works with it (its seam):
+// - The form keeps its own copy of the port, `workRecord()` (`PortEditBuffer`): a port loaded for
+//   editing is read from the files into it, never taken from the active port, and the user's
+//   typing goes into it. `displayed()` is what the fields show (`DisplayedPort`): the work record,
+//   or for a subordinate port the constants of the chosen reference port.
+// - `collectEntries()` reads every field into a copy of the work record in storage units
+//   (`CollectPortEntry`) and says which field holds no number; `entryTexts()`, `typedName()`,
+//   `chosenKind()`, `chosenReferenceName()` and the list getters give the fields one by one.
+// - `mode()` is the opening mode (create, edit, create from a position picked on the chart).
+// - Every button that changes the database calls out through `PortFormActions`
+//   (ports/port_form_actions.h), set by the install function: the save (`Command1`), the save as a
+//   copy (`Command4`) and the deletion (`Command3` of the edit form). An action that has done its
+//   work closes the form with `finish(...)`, whose outcome the opener reads from `outcome()` to
+//   reload the port list. A button whose action is not set stays disabled.
+// - The constituent list (`RichTextBox1` in `Frame7`) shows the whole constituent set while the
+//   extended method is in use; `constituentList()` is the box.
+
+#include "data/port_work_record.h"
+#include "engine/height_unit.h"
+#include "engine/port_entry_text.h"
+#include "ports/port_form_actions.h"
+#include "ui/window_services.h"
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zephrune {
+
+struct AppState;
+class HelpKey;
+
+// How the form was opened.
+enum class PortFormMode {
+    Create, // the main window's new-port command
+    Edit,   // the main window's port-editing command
+    Map,    // create mode, from a position picked on the chart (the FES 2004 import)
+};
+
+// What the form did when it closed.
+enum class PortFormOutcome {
+    Cancelled,
+    Saved,   // a port was written: it ends the port list
+    Deleted, // the edited port was deleted
+};
+
+class PortForm : public QDialog {
+    Q_OBJECT
+public:
+    // Help topics of the form: create, from the map, edit.
+    static constexpr int kCreateHelpTopic = 840;
+    static constexpr int kMapHelpTopic = 850;
+    static constexpr int kEditHelpTopic = 820;
+
+    PortForm(AppState& state, WindowServices services, PortFormMode mode,
+             PortFormActions actions = {}, QWidget* parent = nullptr);
+    ~PortForm() override;
+
+    PortFormMode mode() const { return m_mode; }
+    bool isEditForm() const { return m_mode == PortFormMode::Edit; }
+    PortFormOutcome outcome() const { return m_outcome; }
+    // Closes the form with `outcome` (Accepted for a save or a deletion).
+    void finish(PortFormOutcome outcome);
+
+    // ---- The port ----------------------------------------------------------------------------
+    const PortWorkRecord& workRecord() const { return m_work; }
+    PortWorkRecord& workRecord() { return m_work; }
+    const PortData& displayed() const { return m_displayed; }
+    // The 1-based list index of the port being edited (0: none).
+    int editedPortIndex() const { return m_editedIndex; }
+    // The kind chosen by the options, nothing while none is.
+    std::optional<PortRecordKind> chosenKind() const;
+    HeightUnit heightUnit() const { return m_unit; }
+
+    // ---- The fields --------------------------------------------------------------------------
+    PortEntryTexts entryTexts() const;
+    // The name box (create `Text24`, edit `Text44`), trimmed.
+    QString typedName() const;
+    // The reference list's text, trimmed.
+    QString chosenReferenceName() const;
+    // Latitude and longitude of the position lists (kUnsetEntry while a list has no selection),
+    // the standard time and the constants zone (kUnsetEntry without a selection), the reliability
+    // code (kReliabilityUnset without a selection).
+    float chosenLatitude() const;
+    float chosenLongitude() const;
+    float chosenStandardZone() const;
+    float chosenConstituentZone() const;
+    int chosenReliability() const;
+    // `CollectPortEntry`: the work record with every field read into it; BadValue with the
+    // field's name when a field holds no number. A subordinate port's reference is resolved to
+    // its main port and that port's database.
+    Outcome<PortWorkRecord> collectEntries() const;
+
+    QPlainTextEdit* constituentList() const { return m_richTextBox1; }
+    HelpKey* helpKey() const { return m_helpKey; }
+
+    // ---- Steps, also run by the controls -----------------------------------------------------
+    // The click of an option: `Option1` main port, `Option2` French, `Option3` foreign. Field
+    // states always follow; the shown values change only when `byUser`.
+    void chooseKind(PortRecordKind kind, bool byUser);
+    // Edit form: the port of the port list's entry `entry` is loaded and shown (-1: none).
+    void choosePortEntry(int entry);
+    // The reference list's entry `entry` is chosen: its main port's constants are shown.
+    void chooseReferenceEntry(int entry);
+    // Edit form, the list filter: all ports (false) or only those the main window lists (true).
+    void chooseListFilter(bool mapOnly);
+    // Map mode: the position picked on the chart (degrees, North and West positive).
+    void setPickedPosition(float latitude, float longitude);
+    // Every caption and tooltip in the current language and unit.
+    void retranslate();
+    void applyColours();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void buildIdentityFrame();
+    void buildConstantsFrame();
+    void buildFrenchFrame();
+    void buildForeignFrame();
+    void buildButtons();
+    void connectSignals();
+    void loadFromState();
+
+    void fillLists();
+    void fillPortLists();
+    void preselectActivePort();
+    void clearPortEntry();
+    void showPortEntry();
+    void showCorrections();
+    void showPosition();
+    void showConstituentList(bool shown);
+    void disableEntryControls();
+    void setFieldOpen(QWidget* field, bool open);
+    void updateButtons();
+    void setEditTitleAndTips(const QString& portName);
+    void onFieldEdited(QLineEdit* field);
+    void runAction(const PortFormAction& action);
+
+    AppState& m_state;
+    WindowServices m_services;
+    PortFormMode m_mode;
+    PortFormActions m_actions;
+    PortFormOutcome m_outcome = PortFormOutcome::Cancelled;
+    HeightUnit m_unit = HeightUnit::Metres;
+    bool m_building = true; // `FormBuilding`: lists set by code
+    bool m_entered = false; // the user changed a value (`Command1` follows it)
+
+    PortWorkRecord m_work;
+    PortData m_displayed;
+    int m_editedIndex = 0;
+    // Port-list indexes of the entries of `Combo10` and `Combo1`.
+    std::vector<int> m_editListPorts;
+    std::vector<int> m_referencePorts;
+
+    HelpKey* m_helpKey = nullptr;
+    QFrame* m_frames[8] = {};
+    QFrame* m_frame6 = nullptr;
+    QLineEdit* m_text[45] = {};
+    QComboBox* m_combo[12] = {};
+    QRadioButton* m_option[6] = {};
+    QPushButton* m_command[5] = {};
+    QLabel* m_label[67] = {};
+    QPlainTextEdit* m_richTextBox1 = nullptr;
+    QWidget* m_picture1 = nullptr;
+};
+
+} // namespace zephrune

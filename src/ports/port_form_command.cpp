@@ -1,0 +1,66 @@
+#include "ports/port_form_command.h"
+
+#include "data/app_state.h"
+#include "platform/message_service.h"
+#include "ports/port_reload.h"
+#include "ui/commands.h"
+#include "ui/window_shell.h"
+
+namespace zephrune {
+
+PortFormCommand::PortFormCommand(AppState& state, WindowServices services, QWidget* owner,
+                                 std::function<void()> portListChanged)
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner),
+      m_portListChanged(std::move(portListChanged)) {}
+
+PortFormOutcome PortFormCommand::open(PortFormMode mode) {
+    PortForm form(m_state, m_services, mode, m_actions, m_owner);
+    return run(form);
+}
+
+PortFormOutcome PortFormCommand::openFromMap(float latitude, float longitudeWest) {
+    PortForm form(m_state, m_services, PortFormMode::Map, m_actions, m_owner);
+    form.setPickedPosition(latitude, longitudeWest);
+    return run(form);
+}
+
+PortFormOutcome PortFormCommand::run(PortForm& form) {
+    const std::optional<PortKey> previous = activePortKey(m_state);
+    emit formOpening(&form);
+    m_services.run(form);
+    const PortFormOutcome outcome = form.outcome();
+    if (outcome == PortFormOutcome::Cancelled) {
+        return outcome;
+    }
+    const auto reloaded =
+        ReloadPortsAfterChange(m_state,
+                               outcome == PortFormOutcome::Saved ? PortDirectoryChange::Saved
+                                                                 : PortDirectoryChange::Deleted,
+                               previous);
+    if (!reloaded) {
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune 7.00");
+        request.text = m_state.language == Language::French
+                           ? QStringLiteral("La liste des ports ne peut pas être relue (%1).")
+                                 .arg(QString::fromStdString(reloaded.detail()))
+                           : QStringLiteral("The list of stations cannot be read again (%1).")
+                                 .arg(QString::fromStdString(reloaded.detail()));
+        m_services.messages.show(request);
+    }
+    if (m_portListChanged) {
+        m_portListChanged();
+    }
+    return outcome;
+}
+
+PortFormCommand* installPortForms(WindowShell& shell, AppState& state,
+                                  const WindowServices& services,
+                                  std::function<void()> portListChanged) {
+    auto* command = new PortFormCommand(state, services, shell.owner(), std::move(portListChanged));
+    command->setActions(makePortFormActions(state, services));
+    shell.setCommand(CommandId::NouveauPort, [command] { command->open(PortFormMode::Create); });
+    shell.setCommand(CommandId::DescriptionPort, [command] { command->open(PortFormMode::Edit); });
+    return command;
+}
+
+} // namespace zephrune
