@@ -2,16 +2,21 @@
 // recovery commands follow the shell's moments, whatever the port.
 #include "app/chart_wiring.h"
 #include "app/guard_commands.h"
+#include "app/unexpected_error_window.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/password_digest.h"
 #include "data/preferences.h"
+#include "ports/port_form_command.h"
+#include "support/port_form_fixture.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -94,6 +99,31 @@ TEST_F(AppInstallTest, GuardedCommandsAskForThePasswordOncePerRun) {
     EXPECT_EQ(colours, 1);
     EXPECT_EQ(scripted.passwordPrompt.asked(), 2);
     EXPECT_TRUE(shell.shellState().protectedAccessGranted);
+}
+
+TEST_F(AppInstallTest, TheUnexpectedErrorWindowsEditButtonOpensTheActivePortsForm) {
+    testing::writePortFormFixture(state);
+    state.language = Language::English;
+    state.preferences.activePortIndex =
+        static_cast<std::int16_t>(findPortByName(state.portList, "Own Bay"));
+    ASSERT_TRUE(activateStoredPort(state).ok());
+    installGuardCommands(shell, state, scripted.services());
+    installPortForms(shell, state, scripted.services(), {});
+    QStringList shown;
+    scripted.runDialog = [&](QDialog& dialog) {
+        if (qobject_cast<UnexpectedErrorWindow*>(&dialog) != nullptr) {
+            shown << QStringLiteral("error");
+            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click(); // Edit
+        } else if (auto* form = qobject_cast<PortForm*>(&dialog)) {
+            shown << form->findChild<QLineEdit*>(QStringLiteral("Text44"))->text();
+            form->findChild<QPushButton*>(QStringLiteral("Command2"))->click(); // Cancel
+        }
+        return dialog.result();
+    };
+    state.recovery.closeCalculationForms();
+    emit shell.activationEnded();
+    EXPECT_EQ(shown, QStringList({"error", "Own Bay"}));
+    EXPECT_FALSE(state.recovery.editPortAfterError);
 }
 
 } // namespace
