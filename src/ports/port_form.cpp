@@ -12,15 +12,18 @@
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -88,7 +91,10 @@ PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
     loadFromState();
 }
 
-PortForm::~PortForm() = default;
+PortForm::~PortForm() {
+    // The children go after this body: focus moves then must not reach a form half destroyed.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 // ---- Building ----------------------------------------------------------------------------------
 
@@ -420,24 +426,29 @@ void PortForm::connectSignals() {
         m_entered = true;
         updateButtons();
     });
-    connect(m_combo[6], &QComboBox::activated, this, [this] {
-        m_work.port.constituentZone = chosenConstituentZone();
-        if (!isEditForm()) {
-            m_displayed.constituentZone = m_work.port.constituentZone;
-        }
-        // The standard time of a main port follows its constants' zone.
-        if (m_option[1]->isChecked()) {
-            const QSignalBlocker block(m_combo[5]);
-            m_combo[5]->setCurrentIndex(m_combo[6]->currentIndex());
-        }
-        m_entered = true;
-        updateButtons();
-    });
+    connect(m_combo[6], &QComboBox::activated, this, &PortForm::onConstituentZoneChosen);
     connect(m_combo[11], &QComboBox::activated, this, [this] {
         m_work.port.reliability = static_cast<std::int16_t>(chosenReliability());
         m_entered = true;
         updateButtons();
     });
+    connect(qApp, &QApplication::focusChanged, this, &PortForm::onFocusChanged);
+    // The create form's reference list leaves Escape alone.
+    if (!isEditForm()) {
+        m_combo[1]->installEventFilter(this);
+        if (m_combo[1]->lineEdit() != nullptr) {
+            m_combo[1]->lineEdit()->installEventFilter(this);
+        }
+    }
+    if (isEditForm()) {
+        // Typing in the port list's box enables saving once a port is loaded.
+        connect(m_combo[10], &QComboBox::editTextChanged, this, [this] {
+            if (!m_building && m_editedIndex != 0 && m_combo[10]->hasFocus()) {
+                m_entered = true;
+                updateButtons();
+            }
+        });
+    }
 }
 
 // ---- Opening -----------------------------------------------------------------------------------
@@ -817,6 +828,7 @@ void PortForm::chooseReferenceEntry(int entry) {
 
 void PortForm::showPortEntry() {
     selectZone(m_combo[6], m_displayed.constituentZone);
+    m_zoneIndexOnFocus = m_combo[6]->currentIndex();
     if (!isEditForm()) {
         selectZone(m_combo[5], m_option[1]->isChecked() ? m_work.port.constituentZone
                                                         : m_work.port.standardZone);
@@ -1194,6 +1206,15 @@ void PortForm::runAction(const PortFormAction& action) {
     }
 }
 
+void PortForm::reject() {
+    m_fieldChecksActive = false;
+    if (!isEditForm()) {
+        m_focusedName = QStringLiteral("Command2");
+    }
+    m_outcome = PortFormOutcome::Cancelled;
+    QDialog::reject();
+}
+
 void PortForm::finish(PortFormOutcome outcome) {
     m_outcome = outcome;
     if (outcome == PortFormOutcome::Cancelled) {
@@ -1309,6 +1330,137 @@ void PortForm::applyColours() {
     for (QPushButton* button : findChildren<QPushButton*>()) {
         paintCommand(button, toQColor(colours[50]), text);
     }
+}
+
+// ---- Focus and keys ----------------------------------------------------------------------------
+
+QWidget* PortForm::controlOf(QWidget* widget) const {
+    for (QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        for (const char* prefix : {"Text", "Combo", "Option", "Command", "RichTextBox"}) {
+            if (name.startsWith(QLatin1String(prefix)) && name.size() > int(qstrlen(prefix)) &&
+                name.at(int(qstrlen(prefix))).isDigit()) {
+                return w;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool PortForm::checkDueOnLeaving(const QWidget* leaving, const QWidget* receiving) const {
+    if (m_building || !m_fieldChecksActive || leaving == nullptr || receiving == nullptr ||
+        leaving == receiving) {
+        return false;
+    }
+    if (receiving == m_command[2] || (isEditForm() && receiving == m_command[3])) {
+        return false;
+    }
+    if (!isEditForm() && leaving == m_combo[1] && receiving == m_option[1]) {
+        return false; // a main port needs no reference
+    }
+    if (isEditForm() && (receiving == m_option[4] || receiving == m_option[5]) &&
+        (leaving == m_combo[10] || leaving == m_combo[1] || leaving == m_text[44])) {
+        return false; // the lists are about to be refilled
+    }
+    return true;
+}
+
+void PortForm::onFocusChanged(QWidget* old, QWidget* now) {
+    QWidget* receiving = now != nullptr && now->window() == this ? controlOf(now) : nullptr;
+    if (receiving != nullptr) {
+        const bool recordsNothing =
+            (!isEditForm() &&
+             (receiving == m_text[24] || receiving == m_combo[1] || receiving == m_command[2])) ||
+            (isEditForm() && receiving == m_command[4]);
+        if (!recordsNothing) {
+            m_focusedName = receiving->objectName();
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(receiving)) {
+            // Typing replaces the whole text; after the mouse press has placed the caret.
+            QTimer::singleShot(0, field, &QLineEdit::selectAll);
+        } else if (receiving == m_combo[6]) {
+            m_zoneIndexOnFocus = m_combo[6]->currentIndex();
+        } else if (receiving == m_combo[1] && m_combo[1]->lineEdit() != nullptr) {
+            QLineEdit* box = m_combo[1]->lineEdit();
+            if (isEditForm()) {
+                box->setSelection(0, 36);
+            } else {
+                box->selectAll();
+            }
+        }
+    }
+    QWidget* leaving = old != nullptr && old->window() == this ? controlOf(old) : nullptr;
+    if (receiving != nullptr && checkDueOnLeaving(leaving, receiving)) {
+        emit fieldCheckDue(leaving, receiving);
+    }
+}
+
+bool PortForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !isEditForm() &&
+        (watched == m_combo[1] || watched == m_combo[1]->lineEdit())) {
+        return true; // Escape in the create form's reference list does nothing
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PortForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PortForm::onConstituentZoneChosen() {
+    // The phases depend on the zone they are expressed in: changing it while phases are given
+    // asks first, and Cancel puts the list back where it stood when it got the focus.
+    bool phasesGiven = false;
+    for (int n = 12; n <= 21; ++n) {
+        const auto phase = readEntryNumber(m_text[n]->text().toStdString());
+        phasesGiven = phasesGiven || (phase && *phase != 0.0);
+    }
+    if (phasesGiven) {
+        QApplication::beep();
+        const bool fr = m_state.language == Language::French;
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.icon = MessageIcon::Exclamation;
+        request.buttons = MessageButtons::OkCancel;
+        request.helpTopic = isEditForm() ? kEditHelpTopic : kCreateHelpTopic;
+        request.text =
+            fr ? QStringLiteral(
+                     "La valeur de la situation des ondes élémentaires de la marée est dépendante "
+                     "du fuseau horaire selon lequel sont conduits les calculs.\n\nLe fuseau "
+                     "horaire généralement saisi ici est celui de l'heure légale la plus souvent "
+                     "en "
+                     "usage dans le pays, par exemple l'heure d'hiver (G.M.T. + 1) en France.\n\n"
+                     "Ne modifiez pas ce fuseau horaire sans corriger au besoin la situation des "
+                     "ondes élémentaires de marée.")
+               : QStringLiteral(
+                     "The phases of the harmonic constituents depends on the timezone in use when "
+                     "calculating the tide.\n\nUsualy, this timezone is not that in which we want "
+                     "to express the results, but that commonly used in the concerned state, eg "
+                     "the winter timezone (GMT +1) in France.\n\nDo not change this timezone "
+                     "without change the phase of the harmonic constituents if necessary.");
+        if (m_services.messages.show(request) != MessageAnswer::Ok) {
+            const QSignalBlocker block(m_combo[6]);
+            m_combo[6]->setCurrentIndex(m_zoneIndexOnFocus);
+            m_combo[6]->setFocus();
+            return;
+        }
+    }
+    m_work.port.constituentZone = chosenConstituentZone();
+    if (!isEditForm()) {
+        m_displayed.constituentZone = m_work.port.constituentZone;
+    }
+    // The standard time of a main port follows its constants' zone.
+    if (m_option[1]->isChecked()) {
+        const QSignalBlocker block(m_combo[5]);
+        m_combo[5]->setCurrentIndex(m_combo[6]->currentIndex());
+    }
+    m_entered = true;
+    updateButtons();
 }
 
 void PortForm::changeEvent(QEvent* event) {

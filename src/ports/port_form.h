@@ -33,6 +33,7 @@
 
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -124,8 +125,33 @@ public:
     void retranslate();
     void applyColours();
 
+    // ---- Focus and keys ----------------------------------------------------------------------
+    // The control the user last entered (`FocusedControlName`): "Text12", "Combo5", "Option1",
+    // "Command1"... The create form's name box and reference list, its Cancel button and the
+    // edit form's copy button record nothing; the name stays when the focus leaves the form.
+    QString focusedControlName() const { return m_focusedName; }
+    // `FieldChecksActive`: on while the form is open, off once it is being cancelled.
+    bool fieldChecksActive() const { return m_fieldChecksActive; }
+    // Whether leaving `leaving` for `receiving` calls for `leaving`'s format check. The rule is
+    // decided from the control that receives the focus, since Qt moves the focus before a click
+    // reaches a button: never toward Cancel or Delete, nor toward the main-port option for the
+    // reference list (create form), nor toward the list filter for the port list, the reference
+    // list and the new name (edit form); never while the form fills its fields or is cancelled.
+    bool checkDueOnLeaving(const QWidget* leaving, const QWidget* receiving) const;
+    // The cancel command (`Command2`, Escape): nothing is saved.
+    void reject() override;
+
+signals:
+    // `leaving` lost the focus to `receiving`, another control of this form, and its format check
+    // is due (checkDueOnLeaving). Not emitted when the focus goes to another window, such as the
+    // message box of a check: a check that takes the focus back does not start another.
+    void fieldCheckDue(QWidget* leaving, QWidget* receiving);
+
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape cancels, with Shift, Ctrl or Alt held too.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildUi();
@@ -150,6 +176,11 @@ private:
     void updateButtons();
     void setEditTitleAndTips(const QString& portName);
     void onFieldEdited(QLineEdit* field);
+    void onFocusChanged(QWidget* old, QWidget* now);
+    void onConstituentZoneChosen();
+    // The named control that holds `widget` (a list's own edit box belongs to the list), or
+    // nullptr when it is none of the form's controls.
+    QWidget* controlOf(QWidget* widget) const;
     void runAction(const PortFormAction& action);
 
     AppState& m_state;
@@ -160,6 +191,9 @@ private:
     HeightUnit m_unit = HeightUnit::Metres;
     bool m_building = true; // `FormBuilding`: lists set by code
     bool m_entered = false; // the user changed a value (`Command1` follows it)
+    bool m_fieldChecksActive = true;
+    QString m_focusedName;
+    int m_zoneIndexOnFocus = -1; // `Combo6` when it got the focus
 
     PortWorkRecord m_work;
     PortData m_displayed;

@@ -13,12 +13,14 @@
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -463,6 +465,145 @@ TEST_F(PortFormTest, TheCommandsOpenTheFormBehindThePasswordAndReloadAfterASave)
     EXPECT_EQ(state.activePort.port.name, "Port Neuf");
     EXPECT_EQ(state.activePort.port.tenTable.amplitudes[4], 10); // M2
     EXPECT_EQ(state.portList.at(8).database, PortDatabaseId::Own);
+}
+
+} // namespace
+} // namespace zephrune
+
+namespace zephrune {
+namespace {
+
+// The form shown and active, so that the focus moves as the user moves it.
+void showActive(PortForm& form) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+QWidget* control(const PortForm& form, const char* name) {
+    return form.findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+TEST_F(PortFormTest, TheCancelRuleIsDecidedFromTheControlReceivingTheFocus) {
+    struct Move {
+        PortFormMode mode;
+        const char* from;
+        const char* to;
+        bool checkDue;
+    };
+    const Move moves[] = {
+        {PortFormMode::Create, "Text2", "Text3", true},
+        {PortFormMode::Create, "Text2", "Command2", false}, // Cancel
+        {PortFormMode::Create, "Text22", "Command1", true},
+        {PortFormMode::Create, "Combo1", "Option1", false}, // a main port needs no reference
+        {PortFormMode::Create, "Combo1", "Text1", true},
+        {PortFormMode::Edit, "Text7", "Command3", false}, // Delete
+        {PortFormMode::Edit, "Text7", "Command2", false},
+        {PortFormMode::Edit, "Text44", "Option4", false}, // the lists are refilled
+        {PortFormMode::Edit, "Combo10", "Option5", false},
+        {PortFormMode::Edit, "Text7", "Option4", true},
+        {PortFormMode::Edit, "Text44", "Text1", true},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(std::string(move.from) + " -> " + move.to);
+        const auto form = open(move.mode);
+        showActive(*form);
+        // Every control takes the focus here, whatever its kind was given.
+        for (QWidget* w : {control(*form, move.from), control(*form, move.to)}) {
+            w->setEnabled(true);
+            w->setVisible(true);
+        }
+        control(*form, move.from)->setFocus(Qt::TabFocusReason);
+        QSignalSpy due(form.get(), &PortForm::fieldCheckDue);
+        control(*form, move.to)->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget() != nullptr &&
+                      form->isAncestorOf(QApplication::focusWidget()),
+                  true);
+        EXPECT_EQ(due.count(), move.checkDue ? 1 : 0);
+        if (move.checkDue && due.count() == 1) {
+            EXPECT_EQ(due.at(0).at(0).value<QWidget*>(), control(*form, move.from));
+        }
+    }
+}
+
+TEST_F(PortFormTest, APressOnCancelClosesWithoutACheckAndFocusElsewhereStartsNone) {
+    const auto form = open(PortFormMode::Create);
+    showActive(*form);
+    QSignalSpy due(form.get(), &PortForm::fieldCheckDue);
+    field(*form, 2)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(form->focusedControlName(), "Text2");
+    // The name box records nothing; the list of kinds does.
+    field(*form, 24)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(form->focusedControlName(), "Text2");
+    field(*form, 2)->setFocus(Qt::TabFocusReason);
+    due.clear();
+    // A window of its own (a check's message box) takes the focus: no check starts.
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    EXPECT_EQ(due.count(), 0);
+    showActive(*form);
+    field(*form, 2)->setFocus(Qt::TabFocusReason);
+    due.clear();
+    QTest::mouseClick(form->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(due.count(), 0);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled);
+    EXPECT_FALSE(form->fieldChecksActive());
+}
+
+TEST_F(PortFormTest, EscapeCancelsFromTheFieldsButNotFromTheNewPortsReferenceList) {
+    struct Case {
+        PortFormMode mode;
+        const char* control;
+        bool cancels;
+    };
+    const Case cases[] = {
+        {PortFormMode::Create, "Text7", true},   {PortFormMode::Create, "Combo5", true},
+        {PortFormMode::Create, "Option1", true}, {PortFormMode::Create, "Combo1", false},
+        {PortFormMode::Edit, "Combo1", true},    {PortFormMode::Edit, "Text44", true},
+        {PortFormMode::Edit, "Command2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const auto form = open(c.mode);
+        showActive(*form);
+        QWidget* target = control(*form, c.control);
+        target->setEnabled(true);
+        target->setVisible(true);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape, Qt::ShiftModifier);
+        EXPECT_EQ(form->isVisible(), !c.cancels);
+        EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled);
+    }
+}
+
+TEST_F(PortFormTest, ChangingTheConstantsZoneWithPhasesGivenAsksFirst) {
+    const auto form = open(PortFormMode::Edit); // Brest: phases given, zone 0 (entry 52)
+    QComboBox* zone = combo(*form, 6);
+    const auto choose = [zone](int entry) {
+        zone->setCurrentIndex(entry);
+        emit zone->activated(entry);
+    };
+    scripted.messages.queue(MessageAnswer::Cancel);
+    choose(48);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, PortForm::kEditHelpTopic);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.startsWith("The phases of the harmonic"));
+    EXPECT_EQ(zone->currentIndex(), 52);
+    EXPECT_EQ(form->workRecord().port.constituentZone, 0.0f);
+    scripted.messages.queue(MessageAnswer::Ok);
+    choose(48);
+    EXPECT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(form->workRecord().port.constituentZone, 1.0f);
+    EXPECT_EQ(combo(*form, 5)->currentIndex(), 48); // the standard time follows a main port's
+    // A new port has no phase yet: nothing is asked.
+    const auto created = open(PortFormMode::Create);
+    combo(*created, 6)->setCurrentIndex(40);
+    emit combo(*created, 6)->activated(40);
+    EXPECT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(created->workRecord().port.constituentZone, 3.0f);
 }
 
 } // namespace
