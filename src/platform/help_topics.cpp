@@ -22,14 +22,14 @@ constexpr HelpTopic kTopics[] = {
     {520, "anchoring.html"},                 // the anchoring calculator, its clock and its export
     {530, "water-height.html"},              // the water-height calculator, its clock and export
     {740, "export-format.html"},             // the export format window
-    {820, "port-form.html#edit"},            // the port form, editing a port
-    {840, "port-form.html#create"},          // the port form, a new port
-    {850, "port-form.html#map"},             // the port form, from a position of the chart
     {760, "password.html#given-up"},         // the password messages after a change
     {761, "password.html#create"},           // the password creation window
     {762, "password.html#check"},            // the password check window
     {763, "password.html#change"},           // the password change window
+    {820, "port-form.html#edit"},            // the port form, editing a port
+    {840, "port-form.html#create"},          // the port form, a new port
     {842, "chart-datum.html"},               // the chart-datum (Zo) window
+    {850, "port-form.html#map"},             // the port form, from a position of the chart
     {910, "tidal-streams.html"},             // the tidal-stream clock and calendar
     {1130, "start-and-exit.html#quit"},      // exit while automatic tide recording runs
     {2000, "main-window.html#method"},       // confirmation of a prediction-method switch

@@ -212,9 +212,9 @@ void PortForm::buildConstantsFrame() {
     label(23, 6420, 180, 540);
     m_combo[6] =
         addControl<QComboBox>(f, QStringLiteral("Combo6"), twipsRect(6960, 150, 2700, 315));
-    label(20, 8460, 525, 900);
+    label(20, 8420, 525, 780);
     m_combo[11] =
-        addControl<QComboBox>(f, QStringLiteral("Combo11"), twipsRect(9360, 495, 930, 315));
+        addControl<QComboBox>(f, QStringLiteral("Combo11"), twipsRect(9200, 495, 1110, 315));
     // Column heads, Z0 and its unit.
     label(13, 120, 540, 300);
     label(14, 420, 540, 500);
