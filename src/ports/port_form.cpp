@@ -13,6 +13,7 @@
 #include "ui/window_look.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -183,6 +184,17 @@ void PortForm::buildIdentityFrame() {
     option(f, 1, 120, kindsTop, 2200);
     option(f, 2, 2400, kindsTop, 2500);
     option(f, 3, 4950, kindsTop, 2450);
+    // The kinds and the list filter are two groups of their own: buttons of one parent are
+    // otherwise one group with those of its child frames.
+    m_kinds = new QButtonGroup(this);
+    for (int n : {1, 2, 3}) {
+        m_kinds->addButton(m_option[n]);
+    }
+    if (isEditForm()) {
+        auto* filter = new QButtonGroup(this);
+        filter->addButton(m_option[4]);
+        filter->addButton(m_option[5]);
+    }
     label(51, 7440, kindsTop, 2760);
     const int row = kindsTop + 390;
     label(17, 120, row + 30, 900);
@@ -883,11 +895,11 @@ void PortForm::showPosition() {
         if (m_editedIndex != 0) {
             chooseKind(m_work.kind, false);
         } else {
+            m_kinds->setExclusive(false);
             for (int n : {1, 2, 3}) {
-                m_option[n]->setAutoExclusive(false);
                 m_option[n]->setChecked(false);
-                m_option[n]->setAutoExclusive(true);
             }
+            m_kinds->setExclusive(true);
             disableEntryControls();
         }
     }

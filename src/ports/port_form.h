@@ -31,6 +31,7 @@
 #include <array>
 #include <optional>
 
+class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QKeyEvent;
@@ -208,6 +209,7 @@ private:
     QLineEdit* m_text[45] = {};
     QComboBox* m_combo[12] = {};
     QRadioButton* m_option[6] = {};
+    QButtonGroup* m_kinds = nullptr;
     QPushButton* m_command[5] = {};
     QLabel* m_label[67] = {};
     QPlainTextEdit* m_richTextBox1 = nullptr;

@@ -229,7 +229,10 @@ TEST_F(PortFormTest, EveryPortOfEveryDatabaseOpensWithoutTouchingTheActivePort) 
         SCOPED_TRACE(c.port);
         choosePort(*form, c.port);
         EXPECT_EQ(form->windowTitle(), QString(" Zephrune 7.00 : Edition of ") + c.port);
-        EXPECT_TRUE(option(*form, c.optionChecked)->isChecked());
+        for (int n : {1, 2, 3}) {
+            EXPECT_EQ(option(*form, n)->isChecked(), n == c.optionChecked) << "Option" << n;
+        }
+        EXPECT_TRUE(option(*form, 4)->isChecked()); // the filter keeps its own choice
         for (const auto& [n, expected] : c.texts) {
             EXPECT_EQ(text(*form, n), expected) << "Text" << n;
         }
