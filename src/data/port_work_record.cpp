@@ -1,22 +1,9 @@
 #include "data/port_work_record.h"
 
+#include "data/port_save.h"
 #include "engine/port_entry_text.h"
 
 namespace zephrune {
-
-namespace {
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-} // namespace
 
 const std::array<PortDatabaseInfo, 4>& portDatabases() {
     static const std::array<PortDatabaseInfo, 4> kDatabases = {{
@@ -97,19 +84,9 @@ Outcome<PortData> LoadReferenceConstants(const QString& portsFolder, const PortL
     return loaded->port;
 }
 
-int findPortByName(const PortList& list, std::string_view name) {
-    const std::string_view wanted = trimBlanks(name);
-    for (int i = 1; i <= list.count(); ++i) {
-        if (trimBlanks(list.at(i).name) == wanted) {
-            return i;
-        }
-    }
-    return 0;
-}
-
 std::optional<ResolvedReference> resolveReference(const PortList& list,
                                                   std::string_view chosenName) {
-    const int index = findPortByName(list, chosenName);
+    const int index = findPortNamed(list, chosenName);
     if (index == 0) {
         return std::nullopt;
     }

@@ -85,7 +85,4 @@ struct ResolvedReference {
 std::optional<ResolvedReference> resolveReference(const PortList& list,
                                                   std::string_view chosenName);
 
-// The 1-based index of the first listed port whose trimmed name equals `name` trimmed, or 0.
-int findPortByName(const PortList& list, std::string_view name);
-
 } // namespace zephrune

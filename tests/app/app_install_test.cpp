@@ -6,6 +6,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/password_digest.h"
+#include "data/port_save.h"
 #include "data/preferences.h"
 #include "ports/port_form_command.h"
 #include "support/port_form_fixture.h"
@@ -105,7 +106,7 @@ TEST_F(AppInstallTest, TheUnexpectedErrorWindowsEditButtonOpensTheActivePortsFor
     testing::writePortFormFixture(state);
     state.language = Language::English;
     state.preferences.activePortIndex =
-        static_cast<std::int16_t>(findPortByName(state.portList, "Own Bay"));
+        static_cast<std::int16_t>(findPortNamed(state.portList, "Own Bay"));
     ASSERT_TRUE(activateStoredPort(state).ok());
     installGuardCommands(shell, state, scripted.services());
     installPortForms(shell, state, scripted.services(), {});

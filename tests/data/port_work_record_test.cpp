@@ -3,6 +3,7 @@
 #include "data/port_work_record.h"
 
 #include "data/app_state.h"
+#include "data/port_save.h"
 #include "engine/port_entry_text.h"
 #include "support/port_form_fixture.h"
 
@@ -21,7 +22,7 @@ protected:
         testing::writePortFormFixture(state);
     }
     const PortListEntry& entry(const char* name) const {
-        const int index = findPortByName(state.portList, name);
+        const int index = findPortNamed(state.portList, name);
         EXPECT_NE(index, 0) << name;
         return state.portList.at(index);
     }

@@ -6,6 +6,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/password_digest.h"
+#include "data/port_save.h"
 #include "platform/help_key.h"
 #include "ports/port_form_command.h"
 #include "support/port_form_fixture.h"
@@ -43,7 +44,7 @@ protected:
     }
     void activate(const char* name) {
         state.preferences.activePortIndex =
-            static_cast<std::int16_t>(findPortByName(state.portList, name));
+            static_cast<std::int16_t>(findPortNamed(state.portList, name));
         ASSERT_TRUE(activateStoredPort(state).ok());
     }
     void setUnit(HeightUnit unit) { state.preferences.heightUnitFactor = heightUnitFactor(unit); }
