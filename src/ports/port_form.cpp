@@ -839,6 +839,12 @@ void PortForm::chooseReferenceEntry(int entry) {
 // ---- Showing -----------------------------------------------------------------------------------
 
 void PortForm::showPortEntry() {
+    // Long names are shown from their start.
+    for (QComboBox* list : {m_combo[1], m_combo[10]}) {
+        if (list != nullptr && list->lineEdit() != nullptr) {
+            list->lineEdit()->setCursorPosition(0);
+        }
+    }
     selectZone(m_combo[6], m_displayed.constituentZone);
     m_zoneIndexOnFocus = m_combo[6]->currentIndex();
     if (!isEditForm()) {
