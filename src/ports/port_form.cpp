@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "engine/constituent_list_text.h"
+#include "platform/clipboard_service.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "ports/port_form_texts.h"
@@ -24,6 +25,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -485,8 +490,7 @@ void PortForm::loadFromState() {
         if (m_state.predictionMethod == PredictionMethod::Extended) {
             m_displayed.tenTable = tenTableFromSet(ConstituentSet{});
             m_displayed.reliability = kReliabilityNotGiven;
-            m_richTextBox1->setPlainText(
-                QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
+            formatConstituentList();
         }
         showPortEntry();
         showCorrections();
@@ -765,8 +769,7 @@ void PortForm::chooseKind(PortRecordKind kind, bool byUser) {
             m_combo[1]->setEditText(QString());
         }
         if (extended) {
-            m_richTextBox1->setPlainText(
-                QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
+            formatConstituentList();
         }
     } else {
         if (kind == PortRecordKind::FrenchSubordinate) {
@@ -838,6 +841,44 @@ void PortForm::chooseReferenceEntry(int entry) {
 
 // ---- Showing -----------------------------------------------------------------------------------
 
+void PortForm::formatConstituentList() {
+    m_listFilling = true;
+    const QString text =
+        QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit));
+    m_richTextBox1->setPlainText(text);
+    // The labels bold, the values plain; the caret on the Z0 value.
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    RichReport report;
+    report.fontName = QStringLiteral("Courier New");
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QTextBlock block = m_richTextBox1->document()->begin(); block.isValid();
+         block = block.next()) {
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor,
+                            std::min(kConstituentListLabelWidth, block.length() - 1));
+        cursor.mergeCharFormat(bold);
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        report.add(line.left(kConstituentListLabelWidth), 9.75, true);
+        report.add(line.mid(kConstituentListLabelWidth) +
+                       (i + 1 < lines.size() ? QStringLiteral("\n") : QString()),
+                   9.75);
+    }
+    QTextCursor caret = m_richTextBox1->textCursor();
+    caret.setPosition(kConstituentListLabelWidth);
+    m_richTextBox1->setTextCursor(caret);
+    // Every writing of the list also puts it on the clipboard, as rich or plain text.
+    if (m_state.preferences.exportAsRichText) {
+        publishReport(m_services.clipboard, report);
+    } else {
+        m_services.clipboard.setTexts(ClipboardTexts{{}, {}, text});
+    }
+    m_listFilling = false;
+    m_listUnchanged = true;
+}
+
 void PortForm::showPortEntry() {
     // Long names are shown from their start.
     for (QComboBox* list : {m_combo[1], m_combo[10]}) {
@@ -865,8 +906,7 @@ void PortForm::showPortEntry() {
         m_text[12 + b]->setText(QString::fromStdString(texts.phases[t]));
     }
     if (isEditForm() && m_state.predictionMethod == PredictionMethod::Extended) {
-        m_richTextBox1->setPlainText(
-            QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
+        formatConstituentList();
     }
 }
 

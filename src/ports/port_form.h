@@ -108,6 +108,10 @@ public:
     Outcome<PortWorkRecord> collectEntries() const;
 
     QPlainTextEdit* constituentList() const { return m_richTextBox1; }
+    // `ConstituentListFilling` (the form is writing the list) and `ConstituentListUnchanged`.
+    bool constituentListFilling() const { return m_listFilling; }
+    bool constituentListUnchanged() const { return m_listUnchanged; }
+    void setConstituentListUnchanged(bool unchanged) { m_listUnchanged = unchanged; }
     HelpKey* helpKey() const { return m_helpKey; }
 
     // ---- Steps, also run by the controls -----------------------------------------------------
@@ -172,6 +176,9 @@ private:
     void showCorrections();
     void showPosition();
     void showConstituentList(bool shown);
+    // `FormatConstituentList`: the list of `displayed()` in the box, labels bold, caret on the Z0
+    // value, and a copy on the clipboard (rich text or plain text as the clipboard settings say).
+    void formatConstituentList();
     void disableEntryControls();
     void setFieldOpen(QWidget* field, bool open);
     void updateButtons();
@@ -195,6 +202,8 @@ private:
     bool m_fieldChecksActive = true;
     QString m_focusedName;
     int m_zoneIndexOnFocus = -1; // `Combo6` when it got the focus
+    bool m_listFilling = false;  // `ConstituentListFilling`
+    bool m_listUnchanged = true; // `ConstituentListUnchanged`: the list shows `displayed()`
 
     PortWorkRecord m_work;
     PortData m_displayed;

@@ -13,6 +13,7 @@
 #include "ui/password_prompt.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
+#include "ui/window_look.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -608,6 +612,81 @@ TEST_F(PortFormTest, ChangingTheConstantsZoneWithPhasesGivenAsksFirst) {
     emit combo(*created, 6)->activated(40);
     EXPECT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_EQ(created->workRecord().port.constituentZone, 3.0f);
+}
+
+} // namespace
+} // namespace zephrune
+
+namespace zephrune {
+namespace {
+
+TEST_F(PortFormTest, TheConstituentListIsWrittenWithBoldLabelsAndCopiedToTheClipboard) {
+    state.predictionMethod = PredictionMethod::Extended;
+    for (bool rich : {true, false}) {
+        SCOPED_TRACE(rich);
+        state.preferences.exportAsRichText = rich;
+        scripted.clipboard.clear();
+        const auto form = open(PortFormMode::Edit);
+        QPlainTextEdit* list = form->constituentList();
+        EXPECT_EQ(list->textCursor().position(), 12);
+        EXPECT_FALSE(form->constituentListFilling());
+        EXPECT_TRUE(form->constituentListUnchanged());
+        QTextCursor label(list->document()->findBlockByNumber(3));
+        label.setPosition(label.position() + 2);
+        EXPECT_EQ(label.charFormat().fontWeight(), QFont::Bold);
+        QTextCursor value(list->document()->findBlockByNumber(3));
+        value.setPosition(value.position() + 13);
+        EXPECT_NE(value.charFormat().fontWeight(), QFont::Bold);
+        const ClipboardTexts* copied = scripted.clipboard.lastTexts();
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->plain, list->toPlainText());
+        EXPECT_EQ(copied->rtf.isEmpty(), !rich);
+        if (rich) {
+            EXPECT_TRUE(copied->rtf.contains("\\b"));
+        }
+    }
+}
+
+TEST_F(PortFormTest, APositionPickedOnTheChartFillsTheListsOfANewPort) {
+    struct Case {
+        float latitude;
+        float longitudeWest;
+        PositionIndexes latitudeLists;
+        PositionIndexes longitudeLists;
+    };
+    const Case cases[] = {
+        {61.002f / 60.0f, 200.0f, {1, 1, 0}, {160, 0, 1}},  // 200 W is 160 E
+        {-17.0f / 60.0f, -200.0f, {0, 17, 1}, {160, 0, 0}}, // -200 W is 160 W
+        {45.5f, 180.0f, {45, 30, 0}, {180, 0, 0}},
+        {45.5f, -180.0f, {45, 30, 0}, {180, 0, 0}},
+        {10.0f, 350.0f, {10, 0, 0}, {10, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longitudeWest);
+        const auto form = open(PortFormMode::Map);
+        form->setPickedPosition(c.latitude, c.longitudeWest);
+        EXPECT_EQ(form->windowTitle(), " Zephrune 7.00 : Importing an FES 2004 Solution");
+        EXPECT_EQ(form->helpKey()->topic(), PortForm::kMapHelpTopic);
+        EXPECT_EQ((PositionIndexes{combo(*form, 2)->currentIndex(), combo(*form, 7)->currentIndex(),
+                                   combo(*form, 3)->currentIndex()}),
+                  c.latitudeLists);
+        EXPECT_EQ((PositionIndexes{combo(*form, 8)->currentIndex(), combo(*form, 9)->currentIndex(),
+                                   combo(*form, 4)->currentIndex()}),
+                  c.longitudeLists);
+    }
+}
+
+TEST_F(PortFormTest, OpenAndClosedFieldsTakeTheDayAndNightColours) {
+    for (float scheme : {0.0f, 1.0f}) {
+        SCOPED_TRACE(scheme);
+        ApplyColourScheme(state.colours, scheme);
+        const auto form = open(PortFormMode::Create);
+        EXPECT_EQ(form->palette().color(QPalette::Window), toQColor(state.colours[50]));
+        EXPECT_EQ(field(*form, 7)->palette().color(QPalette::Base), toQColor(state.colours[53]));
+        EXPECT_EQ(field(*form, 22)->palette().color(QPalette::Base), toQColor(state.colours[50]));
+        EXPECT_EQ(field(*form, 22)->palette().color(QPalette::Text), toQColor(state.colours[52]));
+    }
+    EXPECT_EQ(toQColor(state.colours[50]), QColor(200, 0, 0)); // the night window colour
 }
 
 } // namespace
