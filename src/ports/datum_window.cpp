@@ -108,16 +108,16 @@ QString datumValueText(float value, Language language) {
     return QString::fromLatin1(text.c_str());
 }
 
-DatumTexts datumTexts(float z0Cm, float lowestMetres, double meanLowestMetres,
-                      float heightUnitFactor, Language language) {
-    const bool metres = heightUnitFactor == 1.0f;
-    const QString unit = metres                        ? QStringLiteral(" cm ")
-                         : heightUnitFactor == 0.3048f ? QStringLiteral(" feet ")
-                                                       : QStringLiteral(" fath ");
+DatumTexts datumTexts(float z0Cm, float lowestMetres, double meanLowestMetres, HeightUnit unit,
+                      Language language) {
+    const bool metres = unit == HeightUnit::Metres;
+    const QString unitText = metres                     ? QStringLiteral(" cm ")
+                             : unit == HeightUnit::Feet ? QStringLiteral(" feet ")
+                                                        : QStringLiteral(" fath ");
     const auto framed = [&](float value) {
-        return QStringLiteral(" : ") + datumValueText(value, language) + unit;
+        return QStringLiteral(" : ") + datumValueText(value, language) + unitText;
     };
-    const float factor = heightUnitFactor;
+    const float factor = heightUnitFactor(unit);
     DatumTexts texts;
     if (z0Cm == 0.0f) {
         texts.current = QStringLiteral(" (MSL)") + framed(0.0f);
@@ -302,9 +302,8 @@ void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
         m_label2->setText(QStringLiteral(" (") + QString::fromStdString(when.dateTimeText) +
                           QStringLiteral(")"));
     }
-    const DatumTexts texts =
-        datumTexts(m_inputs.constituents.z0, found.LowestTideHeight, found.MeanLowestLowWater,
-                   m_inputs.heightUnitFactor, language);
+    const DatumTexts texts = datumTexts(m_inputs.constituents.z0, found.LowestTideHeight,
+                                        found.MeanLowestLowWater, m_inputs.unit, language);
     m_label1->setText(kHelpHint.in(language));
     m_option1->setText(kKeep.in(language) + texts.current);
     m_option2->setText(kLowest.in(language) + texts.lowest);

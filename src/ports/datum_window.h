@@ -2,6 +2,7 @@
 
 #include "data/colour_scheme.h"
 #include "engine/datum_search.h"
+#include "engine/height_unit.h"
 #include "engine/language.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
@@ -40,7 +41,7 @@ struct DatumWindowInputs {
     ConstituentSet constituents; // Z0 in cm, read as the current value
     float constituentZone = 999999.0f;
     PredictionMethod method = PredictionMethod::Simplified;
-    float heightUnitFactor = 1.0f; // 1 metres, 0.3048 feet, 1.8288 fathoms
+    HeightUnit unit = HeightUnit::Metres;
     Language language = Language::French;
     ColourTable colours;
 };
@@ -58,8 +59,8 @@ struct DatumTexts {
     QString lowest;
     QString meanLowest;
 };
-DatumTexts datumTexts(float z0Cm, float lowestMetres, double meanLowestMetres,
-                      float heightUnitFactor, Language language);
+DatumTexts datumTexts(float z0Cm, float lowestMetres, double meanLowestMetres, HeightUnit unit,
+                      Language language);
 
 class DatumWindow : public QDialog {
     Q_OBJECT

@@ -46,7 +46,7 @@ TEST(DatumTexts, ValuesInPlainNotationWithSevenDigits) {
 TEST(DatumTexts, ThreeValuesInTheDisplayUnit) {
     struct Case {
         float z0;
-        float factor;
+        HeightUnit unit;
         Language language;
         const char* current;
         const char* lowest;
@@ -54,15 +54,18 @@ TEST(DatumTexts, ThreeValuesInTheDisplayUnit) {
     };
     // LAT -1.25 m and MLLW -0.5 m below the mean level.
     for (const Case& c : {
-             Case{250.0f, 1.0f, Language::English, " : 250 cm ", " : 125 cm ", " : 50 cm "},
-             Case{0.0f, 1.0f, Language::French, " (MSL) : 0 cm ", " : 125 cm ", " : 50 cm "},
-             Case{0.5f, 1.0f, Language::French, " : 0,5 cm ", " : 125 cm ", " : 50 cm "},
-             Case{30.48f, 0.3048f, Language::English, " : 1 feet ", " : 4.10105 feet ",
+             Case{250.0f, HeightUnit::Metres, Language::English, " : 250 cm ", " : 125 cm ",
+                  " : 50 cm "},
+             Case{0.0f, HeightUnit::Metres, Language::French, " (MSL) : 0 cm ", " : 125 cm ",
+                  " : 50 cm "},
+             Case{0.5f, HeightUnit::Metres, Language::French, " : 0,5 cm ", " : 125 cm ",
+                  " : 50 cm "},
+             Case{30.48f, HeightUnit::Feet, Language::English, " : 1 feet ", " : 4.10105 feet ",
                   " : 1.64042 feet "},
-             Case{182.88f, 1.8288f, Language::French, " : 1 fath ", " : 0,6835083 fath ",
-                  " : 0,2734033 fath "},
+             Case{182.88f, HeightUnit::Fathoms, Language::French, " : 1 fath ",
+                  " : 0,6835083 fath ", " : 0,2734033 fath "},
          }) {
-        const DatumTexts texts = datumTexts(c.z0, -1.25f, -0.5, c.factor, c.language);
+        const DatumTexts texts = datumTexts(c.z0, -1.25f, -0.5, c.unit, c.language);
         EXPECT_EQ(texts.current.toStdString(), c.current);
         EXPECT_EQ(texts.lowest.toStdString(), c.lowest);
         EXPECT_EQ(texts.meanLowest.toStdString(), c.mean);
