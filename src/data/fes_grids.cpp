@@ -65,4 +65,21 @@ bool FesNodeHoldsData(const QString& portsFolder, const FesGridPoint& point) {
     return node && FesNodeComplete(*node);
 }
 
+Outcome<FesImport> ImportFesNode(const QString& portsFolder, float latitude, float longitudeWest) {
+    FesImport import;
+    import.node = FesGridPointFor(latitude, longitudeWest);
+    const Outcome<FesNodeValues> node = ReadFesNode(portsFolder, import.node);
+    if (!node) {
+        return Outcome<FesImport>::failure(node.error(), node.detail());
+    }
+    if (!FesNodeComplete(*node)) {
+        return Outcome<FesImport>::failure(ErrorCode::RecordNotFound,
+                                           std::to_string(import.node.FesRecordNumber));
+    }
+    import.position = FesNodePositionOf(import.node);
+    import.standardZone = FesStandardZone(import.position.longitudeWest);
+    import.constituents = FesConstituentSet(*node);
+    return import;
+}
+
 } // namespace zephrune

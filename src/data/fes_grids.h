@@ -60,4 +60,18 @@ Outcome<FesNodeValues> ReadFesNode(const QString& portsFolder, const FesGridPoin
 // True when the node can be read and holds an amplitude and a phase in all seven files.
 bool FesNodeHoldsData(const QString& portsFolder, const FesGridPoint& point);
 
+// A new main port from the grid node nearest to a position (degrees, North and West positive,
+// the longitude folded into 0..360 or not): the node as the port's position, the standard time of
+// its longitude, and its constituent set (Z0 0, the seven waves, phases in zone 0).
+struct FesImport {
+    FesGridPoint node;
+    FesNodePosition position;
+    int standardZone = 0; // whole hours east of Greenwich
+    ConstituentSet constituents;
+};
+
+// Fails as ReadFesNode does; RecordNotFound (detail: the record number) also for a node where a
+// wave has no data. Nothing is imported in part.
+Outcome<FesImport> ImportFesNode(const QString& portsFolder, float latitude, float longitudeWest);
+
 } // namespace zephrune

@@ -146,5 +146,46 @@ TEST_F(FesGridTest, MissingOrWrongSizeFilesAreNamed) {
     }
 }
 
+// A position is snapped to its node; the port gets the node's position, the standard time of its
+// longitude and the seven waves (a negative phase made positive); a node without data in one
+// wave imports nothing.
+TEST_F(FesGridTest, ImportsTheNodeNearestToAPosition) {
+    const std::int32_t record = 3171955; // 47 30' N 3 15' W
+    const struct {
+        const char* wave;
+        std::int16_t amplitude, phase;
+    } values[] = {{"Q1", 21, 260},   {"O1", 66, 321},  {"K1", 70, 75},  {"N2", 300, 99},
+                  {"M2", 1234, -35}, {"S2", 520, 140}, {"M4", 41, -170}};
+    for (const auto& v : values) {
+        setNode(v.wave, record, v.amplitude, v.phase);
+    }
+    const Outcome<FesImport> imported =
+        ImportFesNode(ports(), 47.0f + 29.0f / 60, 3.0f + 16.0f / 60);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->node.FesRecordNumber, record);
+    EXPECT_EQ(imported->position.latitude, 47.5f);
+    EXPECT_EQ(imported->position.longitudeWest, 3.25f);
+    EXPECT_EQ(imported->standardZone, 0);
+    const ConstituentSet& set = imported->constituents;
+    EXPECT_EQ(set.z0, 0.0f);
+    EXPECT_EQ(set.pairs[38], (ConstituentPair{1234.0f, 325.0f})); // M2, -35 -> 325
+    EXPECT_EQ(set.pairs[8], (ConstituentPair{21.0f, 260.0f}));    // Q1
+    EXPECT_EQ(set.pairs[67], (ConstituentPair{41.0f, 190.0f}));   // M4
+    EXPECT_EQ(set.pairs[0], (ConstituentPair{}));                 // Sa not in the grids
+
+    // The node at 180 degrees: 180 W and standard time -12, from either side.
+    for (float west : {180.0f, -180.0f, 179.99f}) {
+        const Outcome<FesImport> dateLine = ImportFesNode(ports(), 0.0f, west);
+        ASSERT_TRUE(dateLine) << west;
+        EXPECT_EQ(dateLine->position.longitudeWest, 180.0f) << west;
+        EXPECT_EQ(dateLine->standardZone, -12) << west;
+    }
+
+    setNode("S2", record, 520, kFesNoData);
+    const Outcome<FesImport> noData = ImportFesNode(ports(), 47.5f, 3.25f);
+    EXPECT_EQ(noData.error(), ErrorCode::RecordNotFound);
+    EXPECT_EQ(noData.detail(), "3171955");
+}
+
 } // namespace
 } // namespace zephrune
