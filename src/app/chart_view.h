@@ -95,6 +95,7 @@ public:
     // (0..360), it opens the port form and returns whether a port was saved. Without a handler
     // the command stays disabled.
     void setNewPortHandler(std::function<bool(float latitude, float longitudeWest)> handler);
+    bool offersNewPort() const { return static_cast<bool>(m_newPortHandler); }
 
     // Loads chart `index` (1-based) of the index and its coastline and draws it. A missing index
     // or coastline, or a damaged chart record, is told to the user; false then, and the chart

@@ -35,6 +35,18 @@ ChartView* installChartView(WindowShell& shell, AppState& state, const WindowSer
                      [view, &state] { loadChartFromState(*view, state); });
     QObject::connect(&shell, &WindowShell::languageSwitched, view,
                      [view](Language language) { view->setLanguage(language); });
+    // The FES 2004 command opens the port forms' new port at the picked position, once they have
+    // installed their opener.
+    const auto offerNewPort = [view, &shell] {
+        if (shell.newPortOpener()) {
+            view->setNewPortHandler([&shell](float latitude, float longitudeWest) {
+                shell.newPortOpener()(latitude, longitudeWest);
+                return true;
+            });
+        }
+    };
+    offerNewPort();
+    QObject::connect(&shell, &WindowShell::newPortOpenerInstalled, view, offerNewPort);
     // The chart sets its own hint: it follows the tooltip menu entries.
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, view,
                      [view](bool shown) { view->setToolTipsOn(shown); });

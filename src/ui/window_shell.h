@@ -56,6 +56,16 @@ public:
     // Puts the chart view in the chart area of the main window, filling it.
     virtual void setChartView(QWidget* view) = 0;
 
+    // The opener of a new port at a position picked on the chart (degrees, North and West
+    // positive), installed by the port forms; the chart offers its FES 2004 command only once one
+    // is installed. A second call replaces it; `newPortOpenerInstalled` follows each call.
+    using NewPortOpener = std::function<void(float latitude, float longitudeWest)>;
+    void setNewPortOpener(NewPortOpener opener) {
+        m_newPortOpener = std::move(opener);
+        emit newPortOpenerInstalled();
+    }
+    const NewPortOpener& newPortOpener() const { return m_newPortOpener; }
+
 signals:
     // Start-up, before the splash and its messages: the language is read (or asked for).
     void languageRead(Language language);
@@ -88,6 +98,11 @@ signals:
     void coloursChanged();
     // The exit chain has reached its end: the program ends now.
     void programEnded();
+    // A new-port opener was installed (setNewPortOpener).
+    void newPortOpenerInstalled();
+
+private:
+    NewPortOpener m_newPortOpener;
 };
 
 } // namespace zephrune

@@ -6,6 +6,7 @@
 #include "data/data_folder.h"
 #include "data/preferences.h"
 #include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
 #include "ui/window_shell.h"
 
 #include <QAction>
@@ -96,6 +97,31 @@ TEST(ChartWiring, TooltipMenuEntriesReachTheChart) {
     EXPECT_EQ(chart->toolTip(), QString());
     window.menuEntry(QStringLiteral("BulleEtChampagne"))->trigger();
     EXPECT_EQ(chart->toolTip(), hint);
+}
+
+// The chart offers its FES 2004 command once the port forms have installed their opener, in
+// whichever order the two are installed.
+TEST(ChartWiring, NewPortOpenerReachesTheChart) {
+    AppState state;
+    ScriptedServices scripted;
+    for (bool openerFirst : {false, true}) {
+        ScriptedShell shell(state);
+        std::vector<std::pair<float, float>> opened;
+        const auto opener = [&opened](float latitude, float longitudeWest) {
+            opened.emplace_back(latitude, longitudeWest);
+        };
+        if (openerFirst) {
+            shell.setNewPortOpener(opener);
+        }
+        ChartView* chart = installChartView(shell, state, scripted.services());
+        EXPECT_EQ(chart->offersNewPort(), openerFirst);
+        shell.setNewPortOpener(opener);
+        EXPECT_TRUE(chart->offersNewPort());
+        ASSERT_TRUE(shell.newPortOpener());
+        shell.newPortOpener()(47.5f, 3.25f);
+        EXPECT_EQ(opened.size(), 1u);
+        delete chart;
+    }
 }
 
 } // namespace
