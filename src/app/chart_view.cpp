@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zephrune {
@@ -299,6 +300,7 @@ bool ChartView::selectChart(int index) {
                  .arg(shown));
     }
     m_chart = *chart;
+    readChartBounds();
     redraw();
     return true;
 }
@@ -387,15 +389,39 @@ void ChartView::drawBackground() {
     p.drawLines(qlines);
 }
 
+void ChartView::readChartBounds() {
+    m_allChartBounds.clear();
+    const Outcome<std::vector<MapChart>> charts = ReadChartIndex(indexPath());
+    if (!charts) {
+        return;
+    }
+    for (const MapChart& c : *charts) {
+        if (c.damage == ChartDamage::None) {
+            m_allChartBounds.push_back(c.bounds);
+        }
+    }
+}
+
 void ChartView::refreshListed() {
     m_listed.assign(m_ports.size(), false);
+    m_drawn.assign(m_ports.size(), false);
     if (!m_chart) {
         return;
     }
+    const bool world = m_chart->index == 1;
     for (std::size_t i = 0; i < m_ports.size(); ++i) {
         const ChartPort& port = m_ports[i];
+        if (!port.included) {
+            continue;
+        }
+        m_drawn[i] = ControlePointSurCarte(m_transform, port.latitude, port.longitude);
+        // A port that no chart holds could never be chosen: the world chart lists it.
         m_listed[i] =
-            port.included && ControlePointSurCarte(m_transform, port.latitude, port.longitude);
+            m_drawn[i] ||
+            (world && std::none_of(m_allChartBounds.begin(), m_allChartBounds.end(),
+                                   [&port](const ChartBounds& b) {
+                                       return ChartHoldsPoint(b, port.latitude, port.longitude);
+                                   }));
     }
 }
 
@@ -433,7 +459,7 @@ void ChartView::paintSymbols(QPainter& painter) const {
     if (m_settings.showPortsOnMap) {
         const double radius = std::max(PortDotRadius(m_transform), kMinimumDotRadius);
         for (std::size_t i = 0; i < m_ports.size(); ++i) {
-            if (!m_listed[i]) {
+            if (!m_drawn[i]) {
                 continue;
             }
             const QColor colour = portColour(m_ports[i]);
@@ -442,7 +468,7 @@ void ChartView::paintSymbols(QPainter& painter) const {
             painter.drawEllipse(portPoint(static_cast<int>(i)), radius, radius);
         }
     }
-    if (m_activePort >= 0 && m_listed[static_cast<std::size_t>(m_activePort)]) {
+    if (m_activePort >= 0 && m_drawn[static_cast<std::size_t>(m_activePort)]) {
         // 50 circles of radius R + 1 .. R + 50: one ring 50 twips wide.
         const double inner = ActivePortRingRadius(m_transform);
         QPen ring(portColour(m_ports[static_cast<std::size_t>(m_activePort)]), 50.0);
@@ -515,7 +541,7 @@ int ChartView::nearestListedPort(QPointF point, bool namedOnly, double* distance
         return best;
     }
     for (std::size_t i = 0; i < m_ports.size(); ++i) {
-        if (!m_listed[i] || (namedOnly && m_ports[i].name.trimmed().isEmpty())) {
+        if (!m_drawn[i] || (namedOnly && m_ports[i].name.trimmed().isEmpty())) {
             continue;
         }
         const QPointF p = portPoint(static_cast<int>(i));

@@ -35,8 +35,9 @@ struct ChartPort {
     double longitude = 0.0; // degrees West-positive
     int database = 1;       // 1 built-in, 2 Wxtide32, 3 own, 4 the fourth database
     bool mainPort = true;   // record kind 1
-    // Passes the data-source and kind filters of the port list; a port is listed (drawn, and
-    // found by a click or the pointer) when it is included and lies in the visible chart.
+    // Passes the data-source and kind filters of the port list; a port is listed when it is
+    // included and lies in the visible chart, or, on the world chart, when no chart of the index
+    // holds it (a port near a pole): such a port is in the lists but has no dot.
     bool included = true;
 };
 
@@ -86,7 +87,8 @@ public:
     void setPorts(std::vector<ChartPort> ports);
     const std::vector<ChartPort>& ports() const { return m_ports; }
     // Sets which ports pass the list filters (one flag per port, in list order; missing flags
-    // count as included) and gives the listed flags: included and inside the visible chart.
+    // count as included) and gives the listed flags: included and inside the visible chart, or
+    // on the world chart and outside every chart of the index.
     std::vector<bool> showPorts(const std::vector<bool>& included);
     // The active port (0-based index in the port list), or -1.
     void setActivePort(int index);
@@ -115,8 +117,11 @@ public:
 
     const MercatorTransform* transform() const { return m_chart ? &m_transform : nullptr; }
     const std::optional<MapChart>& chart() const { return m_chart; }
-    // Whether each port is listed (included and inside the visible chart).
+    // Whether each port is listed (see `showPorts`).
     const std::vector<bool>& listedFlags() const { return m_listed; }
+    // Whether each port is drawn and found by a click or the pointer: included and inside the
+    // visible chart.
+    const std::vector<bool>& drawnFlags() const { return m_drawn; }
     // The picture point of a port, twips.
     QPointF portPoint(int index) const;
     // The legend box, twips.
@@ -153,6 +158,7 @@ private:
     void retranslate();
     void drawBackground();
     void refreshListed();
+    void readChartBounds();
     void paintSymbols(QPainter& painter) const;
     void paintLegend(QPainter& painter) const;
     void applyChartView(float centreLatitude, float centreLongitude, float zoom);
@@ -175,6 +181,9 @@ private:
     ChartDisplaySettings m_settings;
     std::vector<ChartPort> m_ports;
     std::vector<bool> m_listed;
+    std::vector<bool> m_drawn;
+    // The bounds of every undamaged chart of the index, read with each chart.
+    std::vector<ChartBounds> m_allChartBounds;
     int m_activePort = -1;
     std::function<bool(float, float)> m_newPortHandler;
 

@@ -208,6 +208,50 @@ TEST_F(ChartViewTest, WorldChartHasNoCorrectionAndShowsFarPorts) {
     EXPECT_TRUE(colourAround(image, QPointF(eq.x / 15, eq.y / 15), ChartColours().coastline));
 }
 
+// A port beyond every chart of the index (Alert, 82.49 N, above the world chart's 80 N) is
+// listed on the world chart only, so that it can be chosen; it has no dot and no click finds it.
+TEST_F(ChartViewTest, APortOutsideEveryChartIsListedOnTheWorldChartOnly) {
+    view->setPorts({
+        {"Brest", 48.383, 4.495, 1, true, true},
+        {"Alert", 82.49, 62.35, 1, true, true},
+        {"Alert filtered", 82.49, 62.35, 1, true, false},
+        {"Southern Ocean", -60.0, 0.0, 1, true, true}, // on the world chart only
+    });
+    struct Case {
+        int chart;
+        float zoom;
+        std::vector<bool> listed;
+        std::vector<bool> drawn;
+    };
+    const Case cases[] = {
+        {1, 1.0f, {true, true, false, true}, {true, false, false, true}},
+        // Zoomed on Brittany: the southern port is held by the world chart, so it waits for the
+        // view to come back; Alert, held by no chart, stays in the list.
+        {1, 40.0f, {true, true, false, false}, {true, false, false, false}},
+        {2, 1.0f, {true, false, false, false}, {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view->selectChart(c.chart));
+        if (c.zoom != 1.0f) {
+            ASSERT_TRUE(WriteChartView(index(), c.chart, 48.383f, 4.495f, c.zoom).ok());
+            ASSERT_TRUE(view->selectChart(c.chart));
+        }
+        EXPECT_EQ(view->showPorts({true, true, false, true}), c.listed) << c.chart;
+        EXPECT_EQ(view->drawnFlags(), c.drawn) << c.chart;
+    }
+    // The ring of an active port without a dot is not drawn, and a click at the top edge of the
+    // world chart, nearest to where Alert would be, does not pick it.
+    ASSERT_TRUE(WriteChartView(index(), 1, 0.18416f, 0.23787f, 1.0f).ok());
+    ASSERT_TRUE(view->selectChart(1));
+    view->setActivePort(1);
+    QSignalSpy picked(view.get(), &ChartView::portPicked);
+    const PicturePoint top = view->transform()->Place(80.0, 62.35);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {},
+                      QPoint(static_cast<int>(top.x / 15), static_cast<int>(top.y / 15) + 1));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_NE(picked.at(0).at(0).toInt(), 1);
+}
+
 TEST_F(ChartViewTest, ClickOnADotMakesThatPortActive) {
     ASSERT_TRUE(view->selectChart(2));
     QSignalSpy picked(view.get(), &ChartView::portPicked);

@@ -143,6 +143,35 @@ TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
     }
 }
 
+// Alert (82.49 N) lies beyond all the shipped charts: the world chart lists it, a click in the
+// list makes it active, and the calculations open for it.
+TEST_F(ShippedDataRun, APortBeyondEveryChartCanBeChosen) {
+    start();
+    ASSERT_EQ(m_chart->currentChartIndex(), 1);
+    auto* list1 = m_window->findChild<QListWidget*>(QStringLiteral("List1"));
+    QListWidgetItem* item = nullptr;
+    for (QListWidgetItem* found : list1->findItems(QStringLiteral("Alert"), Qt::MatchStartsWith)) {
+        if (m_state.portList.at(found->data(Qt::UserRole).toInt()).latitude > 82.0f) {
+            item = found;
+        }
+    }
+    ASSERT_NE(item, nullptr);
+    const int alert = item->data(Qt::UserRole).toInt();
+    list1->scrollToItem(item);
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, list1->visualItemRect(item).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_state.activePortIndex(), alert);
+    EXPECT_TRUE(description().startsWith(QStringLiteral("PORT SELECTIONNE : Alert")))
+        << description().toStdString();
+    EXPECT_TRUE(m_window->menuEntry(QStringLiteral("TheDay"))->isEnabled());
+    EXPECT_FALSE(m_chart->drawnFlags()[static_cast<std::size_t>(alert - 1)]);
+    // No regional chart lists it.
+    for (int chart = 2; m_chart->selectChart(chart); ++chart) {
+        EXPECT_FALSE(m_chart->listedFlags()[static_cast<std::size_t>(alert - 1)]) << chart;
+    }
+    EXPECT_TRUE(m_chart->selectChart(1));
+}
+
 TEST_F(ShippedDataRun, TheHiddenUnlockSwitchesTheModeForTheRunOnly) {
     start();
     EXPECT_FALSE(m_state.readOnlyDatabasesUnlocked);
