@@ -4,6 +4,8 @@
 #include "data/fes_grids.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
+#include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/twips.h"
 
@@ -727,6 +729,7 @@ void ChartView::openControlWindow(QPointF clickTwips) {
     state.text = m_colours.controlText;
 
     ChartControlWindow window(state, this);
+    new HelpKey(&window, m_services.help, kHelpTopicChartControl);
     // Top left corner at the clicked point, or bottom or right edge there when the window would
     // pass the chart picture's bottom or right edge.
     const QPoint click = QPointF(pixels(clickTwips.x()), pixels(clickTwips.y())).toPoint();

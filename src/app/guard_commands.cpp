@@ -7,6 +7,8 @@
 #include "app/unexpected_error_window.h"
 #include "data/app_state.h"
 #include "platform/clock.h"
+#include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "platform/settings_notice.h"
 #include "ui/commands.h"
@@ -98,6 +100,7 @@ void GuardCommands::showColours() {
     bool changed = false;
     {
         ColoursWindow window(m_state, m_services.colourChooser, fourth, m_shell.owner());
+        new HelpKey(&window, m_services.help, kHelpTopicColours);
         changed = m_services.run(window) == QDialog::Accepted;
         if (changed && window.saveFailed()) {
             tellSaveFailed();

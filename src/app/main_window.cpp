@@ -11,7 +11,9 @@
 #include "engine/texts.h"
 #include "engine/win1252.h"
 #include "platform/clock.h"
+#include "platform/help_key.h"
 #include "platform/help_service.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ports/port_lists.h"
 #include "ports/zone_list.h"
@@ -672,6 +674,7 @@ void MainWindow::readLanguage() {
     // leaves the file as it is, so the question comes again at the next start; this run is in
     // French.
     LanguageWindow window(this);
+    new HelpKey(&window, m_services.help, kHelpTopicLanguage);
     m_services.runDialog(window);
     const std::optional<Language> chosen = window.chosenLanguage();
     m_state.language = chosen.value_or(Language::French);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,20 @@ TEST_F(AppInstallTest, GuardCommandsNeedNoPortAndTheNightSwitchUnloadsTheWindows
     EXPECT_EQ(state.preferences.dayNightScheme, 1.0f);
     EXPECT_TRUE(shell.commandEntry(CommandId::Lynx)->isChecked());
     EXPECT_FALSE(shell.commandEntry(CommandId::Taupe)->isChecked());
+}
+
+// F1 in the colour window opens its own page.
+TEST_F(AppInstallTest, FOneInTheColourWindowOpensItsTopic) {
+    installGuardCommands(shell, state, scripted.services());
+    scripted.runDialog = [](QDialog& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ASSERT_TRUE(shell.runCommand(CommandId::Coloris));
+    EXPECT_EQ(scripted.help.lastTopic(), 320);
 }
 
 TEST_F(AppInstallTest, GuardedCommandsAskForThePasswordOncePerRun) {

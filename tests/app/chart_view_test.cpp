@@ -6,6 +6,7 @@
 #include "data/fes_grids.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
+#include "platform/help_key.h"
 #include "platform/scripted_message_service.h"
 #include "ui/scripted_services.h"
 #include "ui/twips.h"
@@ -406,6 +407,19 @@ TEST_F(ChartViewTest, ControlWindowOpensAtTheClickOrAboveLeftNearTheCorner) {
     QTest::mouseClick(view.get(), Qt::RightButton, {}, corner);
     EXPECT_EQ(placed, view->mapToGlobal(corner) - QPoint(size.width(), size.height()));
     EXPECT_EQ(size, QSize(120, 288)); // 1800 x 4320 twips
+}
+
+// The control window opens over a mouse press, which keeps the chart the active window in the
+// offscreen tests: its F1 key is found and pressed through its help key.
+TEST_F(ChartViewTest, FOneInTheControlWindowOpensItsTopic) {
+    ASSERT_TRUE(view->selectChart(2));
+    answer = [](ChartControlWindow& w) {
+        auto* key = w.findChild<HelpKey*>();
+        ASSERT_NE(key, nullptr);
+        key->trigger();
+    };
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_EQ(scripted.help.lastTopic(), 330);
 }
 
 TEST(PortLabel, TextOfPositions) {

@@ -81,6 +81,12 @@ public:
     int answer(QDialog& dialog) {
         dialogs.append(dialog.objectName());
         if (auto* language = qobject_cast<LanguageWindow*>(&dialog)) {
+            if (pressHelpInLanguageWindow) {
+                language->show();
+                language->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(language));
+                QTest::keyClick(language, Qt::Key_F1);
+            }
             if (m_languageButton != nullptr) {
                 language->findChild<QToolButton*>(m_languageButton)->click();
             } else {
@@ -125,6 +131,8 @@ public:
     FakeClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC), 2 * 3600};
     QStringList dialogs;
     std::unique_ptr<MainWindow> window;
+    // F1 is pressed in the language window before its button.
+    bool pressHelpInLanguageWindow = false;
 
 private:
     const char* m_languageButton;
@@ -233,7 +241,11 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     ASSERT_TRUE(dir.isValid());
     ProgramRun run(dir.path());
     run.messages.queue(MessageAnswer::Ok);
+    run.pressHelpInLanguageWindow = true;
     run.start();
+    // F1 in the language window opened its page.
+    ASSERT_FALSE(run.help.calls().empty());
+    EXPECT_EQ(run.help.calls().front().contextNumber, 310);
 
     // The language was asked for before the splash and stored as the 8-byte English code.
     EXPECT_EQ(run.dialogs, QStringList({"Language", "Presentation"}));
