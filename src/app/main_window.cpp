@@ -422,6 +422,19 @@ void MainWindow::connectSignals() {
             }
         });
     }
+    // A guarded heading (the echo-sounder submenu) runs the access check before its items show;
+    // refused, the submenu closes again. Its items run the check again when chosen.
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        const std::optional<CommandEntry> command = commandOfEntry(menu->objectName());
+        if (!command || command->index != 0 || !commandInfo(command->id).guarded) {
+            continue;
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            if (m_accessCheck && !m_accessCheck()) {
+                QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+            }
+        });
+    }
     setCommand(CommandId::Anglais, [this] { requestLanguage(Language::English); });
     setCommand(CommandId::French, [this] { requestLanguage(Language::French); });
     setCommand(CommandId::BulleEtChampagne, [this] { setToolTipsShown(true); });

@@ -472,6 +472,42 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The echo-sounder heading is guarded: opening it runs the access check first, and a refused
+// check closes it again; an unguarded heading never asks.
+TEST(MainWindowCommands, TheGuardedSounderHeadingChecksAccessBeforeItsItemsShow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.start();
+    int checks = 0;
+    bool granted = false;
+    run.window->shell().setAccessCheck([&] {
+        ++checks;
+        return granted;
+    });
+    auto* sounder = run.window->findChild<QMenu*>(QStringLiteral("SondierControle"));
+    auto* options = run.window->findChild<QMenu*>(QStringLiteral("Options"));
+    ASSERT_NE(sounder, nullptr);
+    ASSERT_NE(options, nullptr);
+
+    options->popup(run.window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(checks, 0);
+    options->close();
+
+    sounder->popup(run.window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(checks, 1);
+    QCoreApplication::processEvents(); // the queued close
+    EXPECT_FALSE(sounder->isVisible());
+
+    granted = true;
+    sounder->popup(run.window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(checks, 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sounder->isVisible());
+    sounder->close();
+}
+
 TEST(MainWindowStart, DamagedPreferencesAreCopiedBeforeTheRunGoesOn) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
