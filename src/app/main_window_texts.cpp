@@ -9,7 +9,7 @@ constexpr MenuEntryText kMenuEntries[] = {
     {"Problos", 1, {"Calculs &divers", "&Miscellaneous calculations"}},
     {"Seuil", 2, {"&Seuil", "&Sill, tide lock"}},
     {"Mouillage", 2, {"&Mouillage, échouage  ", "&Anchoring, beaching"}},
-    {"HauteurALHeure", 2, {"&Hauteur d'eau à une heure donnée", "&Water heigth at a given time"}},
+    {"HauteurALHeure", 2, {"&Hauteur d'eau à une heure donnée", "&Water height at a given time"}},
     {"TableTide", 1, {"&Tables de marée", "&Tide tables"}},
     {"LaMareeATable", 2, {"&Impression de tables de marées", "&Printing of tide tables"}},
     {"CreationFichier", 2, {"Impression dans un &Fichier", "Printing to a &File"}},

@@ -163,6 +163,7 @@ struct ExpectedText {
 const ExpectedText kMenuTexts[] = {
     {"TheDay", "&Courbe journalière", "&Daily tide graph"},
     {"Mouillage", "&Mouillage, échouage  ", "&Anchoring, beaching"},
+    {"HauteurALHeure", "&Hauteur d'eau à une heure donnée", "&Water height at a given time"},
     {"ImporteAtlas", "&Importer un atlas de cartes de courant ",
      "&Importation of a tidal stream atlas"},
     {"Options", "&Options", "&Settings"},
