@@ -459,6 +459,8 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
     EXPECT_FALSE(run.window->menuEntry("Metrique")->isChecked());
     EXPECT_TRUE(run.state.recalculation.dailyRecomputeNeeded);
     EXPECT_TRUE(run.state.recalculation.heightTableRecalcNeeded);
+    EXPECT_TRUE(run.state.recalculation.sillRecalcNeeded);
+    EXPECT_TRUE(run.state.recalculation.anchoringRecalcNeeded);
     EXPECT_FLOAT_EQ(LoadPreferences(run.state.paths)->heightUnitFactor, 1.8288f);
 
     // Two language requests in a row: one switch, to the language asked for last, and the
@@ -553,8 +555,12 @@ TEST(MainWindowClock, EveryRealZoneTicks) {
                  {5 * 60 + 45, 29, "UTC + 5 : 45"}};
     for (const auto& c : cases) {
         run.clock.setOffsetSeconds(c.offsetMinutes * 60);
+        run.state.recalculation = RecalculationFlags();
         run.window->clockTick();
         EXPECT_EQ(zones->currentIndex(), c.entry) << c.zoneText;
+        // The calculators recompute in the new zone.
+        EXPECT_TRUE(run.state.recalculation.sillRecalcNeeded) << c.zoneText;
+        EXPECT_TRUE(run.state.recalculation.anchoringRecalcNeeded) << c.zoneText;
         EXPECT_FLOAT_EQ(run.state.activePort.port.displayZone, c.offsetMinutes / 60.0f)
             << c.zoneText;
         EXPECT_TRUE(run.window->windowTitle().endsWith(c.zoneText))

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace zephrune {
@@ -275,6 +276,79 @@ TEST_F(SillWindowTest, CaptionsAndTooltipsInBothLanguages) {
         auto* command2 = w.findChild<QPushButton*>(QStringLiteral("Command2"));
         EXPECT_EQ(command2->text(), QString::fromUtf8(c.command2));
         EXPECT_EQ(command2->toolTip(), QString::fromUtf8(c.tip));
+    }
+}
+
+// A change of the program-wide inputs reaches the open window through the recalculation marks
+// that the change makes (the port loaded or made active, the display zone, the method, the
+// height unit): the window recomputes or starts over at its next activation, and only then. A
+// change that makes no mark leaves the shown results alone.
+TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivation) {
+    struct Case {
+        const char* what;
+        std::function<void()> change; // the input, as the main window changes it
+        std::function<void()> mark;   // the mark that change makes
+        std::function<void(SillCalculatorWindow&, double firstBefore)> expect;
+    };
+    RecalculationFlags& flags = state.recalculation;
+    auto firstCrossing = [](const SillCalculatorWindow& w) {
+        return w.results().front().crossings.empty()
+                   ? 0.0
+                   : w.results().front().crossings.front().instant;
+    };
+    const auto shiftedByAnHour = [&](SillCalculatorWindow& w, double before) {
+        ASSERT_FALSE(w.results().front().crossings.empty());
+        EXPECT_NEAR(std::abs(firstCrossing(w) - before) * 1440.0, 60.0, 1.0);
+    };
+    const Case cases[] = {
+        {"display zone (port loaded again)", [&] { state.activePort.port.displayZone += 1.0f; },
+         [&] { flags.markForLoadedPort(); }, shiftedByAnHour},
+        {"another port made active: the form reads its sill",
+         [&] {
+             state.portList.entries[0].sillHeight = 3.0f;
+             state.preferences.activePortIndex = 1;
+         },
+         [&] { flags.markForActivatedPort(); },
+         [](SillCalculatorWindow& w, double) {
+             EXPECT_FLOAT_EQ(w.sillHeight(), 3.0f);
+             EXPECT_FALSE(w.results().front().crossings.empty());
+         }},
+        {"prediction method", [&] { state.portList.entries[1].sillHeight = 3.0f; },
+         [&] { flags.markForMethodChange(); },
+         [](SillCalculatorWindow& w, double) { EXPECT_FLOAT_EQ(w.sillHeight(), 3.0f); }},
+        {"height unit", [&] { state.preferences.heightUnitFactor = 0.3048f; },
+         [&] { flags.markAll(); },
+         [](SillCalculatorWindow& w, double) {
+             // 20 m is 65.6 ft: the list runs from 66 ft down to 0 in twentieths.
+             EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("Combo1"))->count(), 66 * 20 + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::useTestPort(state, testing::TestPortKind::M2Only);
+        PortListEntry other = state.portList.entries.front();
+        other.name = "Autre";
+        state.portList.entries.insert(state.portList.entries.begin(), other);
+        state.preferences.activePortIndex = 2;
+        state.preferences.heightUnitFactor = 1.0f;
+        state.portList.entries[1].sillHeight = 2.0f;
+        flags = RecalculationFlags();
+        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        ASSERT_FLOAT_EQ(w.sillHeight(), 2.0f);
+        const std::vector<SillCrossing> before = w.results().front().crossings;
+        const double first = firstCrossing(w);
+        ASSERT_NE(first, 0.0);
+
+        // Changed without a mark: the activation keeps what is shown.
+        c.change();
+        w.activate();
+        EXPECT_EQ(w.results().front().crossings, before);
+        // With its mark: recomputed once, and the marks of this window cleared.
+        c.mark();
+        w.activate();
+        c.expect(w, first);
+        EXPECT_FALSE(flags.sillRecalcNeeded);
+        EXPECT_FALSE(flags.sillFormResetNeeded);
     }
 }
 

@@ -256,6 +256,7 @@ TEST_F(PortListsTest, StartUpShowsTheStoredPortWithItsDescriptionZonesAndNeighbo
     EXPECT_EQ(m_panel->items(m_panel->list3), QStringList({"Bravo", "Charlie"}));
     EXPECT_EQ(m_panel->label1->text(), "2 ports dans un rayon de ");
     EXPECT_TRUE(m_state.recalculation.dailyRecomputeNeeded);
+    EXPECT_TRUE(m_state.recalculation.sillFormResetNeeded);
     EXPECT_EQ(m_messages.requests().size(), 0u);
     // The start-up selection saved the preferences.
     const auto stored = LoadPreferences(m_state.paths);
@@ -399,6 +400,7 @@ TEST_F(PortListsTest, MethodFollowsThePortAndAsksBeforeASwitch) {
     m_panel->option[4]->click();
     EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Simplified);
     EXPECT_TRUE(m_state.recalculation.dailyRecomputeNeeded);
+    EXPECT_TRUE(m_state.recalculation.sillFormResetNeeded);
     EXPECT_TRUE(m_lists->method().blinking());
     EXPECT_EQ(m_lists->method().blinkTimer()->interval(), 500);
     m_lists->method().blinkTick();
