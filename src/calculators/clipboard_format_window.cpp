@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,9 +275,12 @@ ExportPieces ClipboardFormatWindow::samplePieces(Language language) {
 // -------------------------------------------------------------------------------------
 
 QList<int> ClipboardFormatWindow::acceptedSizes(const QString& family) {
-    // A scalable font takes every size; a bitmap font only the sizes it holds.
-    const bool scalable = QFontDatabase::isScalable(family);
-    const QList<int> held = scalable ? QList<int>() : QFontDatabase::pointSizes(family);
+    // A scalable font takes every size; a bitmap font only the sizes it holds. A family this
+    // computer lacks takes the sizes of the font drawn in its place.
+    const QString drawn =
+        QFontDatabase::hasFamily(family) ? family : QFontInfo(QFont(family)).family();
+    const bool scalable = QFontDatabase::isScalable(drawn);
+    const QList<int> held = scalable ? QList<int>() : QFontDatabase::pointSizes(drawn);
     QList<int> sizes;
     for (int size = kSmallestSize; size <= kLargestSize; ++size) {
         if (scalable || held.contains(size)) {
@@ -318,17 +322,19 @@ void ClipboardFormatWindow::load() {
     m_combo2->setEnabled(saved.asRichText);
     m_combo3->setEnabled(saved.asRichText);
 
-    const QStringList families = fontFamilies();
+    QStringList families = fontFamilies();
+    // The stored font is shown by its own name even when this computer lacks it (fontconfig then
+    // draws the preview with a substitute), so that OK keeps it unless the user chose another.
+    const QString stored = saved.fontName.trimmed();
+    if (!stored.isEmpty() && !families.contains(stored)) {
+        families.append(stored);
+        families.sort();
+    }
     {
         const QSignalBlocker block(m_combo1);
         m_combo1->clear();
         m_combo1->addItems(families);
-        int index = -1;
-        for (int i = 0; i < m_combo1->count() && index < 0; ++i) {
-            if (m_combo1->itemText(i).trimmed() == saved.fontName) {
-                index = i;
-            }
-        }
+        int index = stored.isEmpty() ? -1 : m_combo1->findText(stored, Qt::MatchExactly);
         if (index < 0) {
             index = m_combo1->findText(QStringLiteral("MS Sans Serif"), Qt::MatchExactly);
         }

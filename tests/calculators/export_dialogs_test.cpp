@@ -332,9 +332,8 @@ TEST_F(FormatWindowTest, FontListNamesEachFamilyOnceAsDocumentsNameIt) {
 TEST_F(FormatWindowTest, PlainTextDisablesTheListsAndOkSavesTheFieldsAtTheirOffsets) {
     state.preferences.exportFontName = "No Such Font";
     runWith([this] {
-        // A font that is not installed falls back to the first of the list (no "MS Sans Serif"
-        // is installed here).
-        EXPECT_EQ(combo(1)->currentIndex(), 0);
+        // A font that is not installed is shown by its stored name.
+        EXPECT_EQ(combo(1)->currentText(), QStringLiteral("No Such Font"));
         const int last = combo(1)->count() - 1;
         combo(1)->setCurrentIndex(last);
         emit combo(1)->activated(last);
@@ -354,6 +353,30 @@ TEST_F(FormatWindowTest, PlainTextDisablesTheListsAndOkSavesTheFieldsAtTheirOffs
     const QByteArray bytes = fileBytes();
     EXPECT_EQ(bytes.mid(84, 30), font.toLatin1().left(30).leftJustified(30, ' '));
     EXPECT_EQ(integersAt(114, 3), (std::vector<int>{14, 9, 0}));
+}
+
+// A stored font that fontconfig draws with a substitute ("Comic Sans MS", which no Debian font
+// package ships) is shown under its own name, once, with the sizes of the font drawn in its
+// place, and OK keeps it: the stored font changes only when the user chooses another.
+TEST_F(FormatWindowTest, AStoredFontThisComputerLacksIsShownAndKept) {
+    ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Comic Sans MS")));
+    for (const char* stored : {"Comic Sans MS", "Comic Sans MS    "}) {
+        SCOPED_TRACE(stored);
+        state.preferences.exportFontName = stored;
+        window.unload();
+        runWith([this] {
+            EXPECT_EQ(combo(1)->currentText(), QStringLiteral("Comic Sans MS"));
+            EXPECT_EQ(combo(1)->findText(QStringLiteral("Comic Sans MS")),
+                      combo(1)->currentIndex());
+            EXPECT_EQ(combo(2)->count(), 17); // the substitute is scalable
+            EXPECT_EQ(combo(2)->currentText(), QStringLiteral("10"));
+            window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        });
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+        EXPECT_EQ(clipboardTextFormatOf(state.preferences).fontName,
+                  QStringLiteral("Comic Sans MS"));
+        EXPECT_EQ(fileBytes().mid(84, 30), QByteArray("Comic Sans MS").leftJustified(30, ' '));
+    }
 }
 
 TEST_F(FormatWindowTest, CancelKeepsTheChoicesShownButNotSaved) {
