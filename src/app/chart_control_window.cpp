@@ -94,10 +94,14 @@ const SwitchTexts kSwitchTexts[] = {
 };
 
 // A command button whose caption wraps onto a second line when it is wider than the button, as
-// the long captions of this narrow panel need.
+// the long captions of this narrow panel need. It says so in its "captionWraps" property.
 class WrappingButton : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    explicit WrappingButton(QWidget* parent) : QPushButton(parent) {
+        setProperty("captionWraps", true);
+    }
+    // The room of the caption.
+    static QRect captionRect(const QRect& rect) { return rect.adjusted(3, 1, -3, -1); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -109,7 +113,7 @@ protected:
         painter.drawControl(QStyle::CE_PushButton, option);
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::ButtonText));
-        painter.drawText(rect().adjusted(3, 1, -3, -1),
+        painter.drawText(captionRect(rect()),
                          Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
     }
 };

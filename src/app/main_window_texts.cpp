@@ -43,7 +43,7 @@ constexpr MenuEntryText kMenuEntries[] = {
     {"ChoixRectoVerso",
      3,
      {"&Impression recto-verso ou simple page", "&Recto-verso or single page printing"}},
-    {"Coloris", 2, {"&Couleurs de la carte", "Color &Settings"}},
+    {"Coloris", 2, {"C&ouleurs de la carte", "Color &Settings"}},
     {"Units", 2, {"&Unités", "&Depth units"}},
     {"Metrique", 3, {"&Mètres", "&Meters"}},
     {"NonMetrique", 3, {"&Pieds", "&Feet"}},

@@ -60,7 +60,7 @@ void UnexpectedErrorWindow::buildUi() {
 
     m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(twipsRect(120, 480, 4335, 1335));
+    m_label1->setGeometry(twipsRect(120, 450, 4335, 1350));
     m_label1->setWordWrap(true);
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

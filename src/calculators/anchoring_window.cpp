@@ -435,13 +435,14 @@ void AnchoringWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(anchoringWindowTitle(language));
     m_commands[1]->setText(kCommand1.in(language));
-    m_commands[2]->setText(kCommand2.in(language));
-    m_commands[3]->setText(kCommand3.in(language));
+    setFittedCaption(m_commands[2], kCommand2.in(language));
+    setFittedCaption(m_commands[3], kCommand3.in(language));
     m_commands[4]->setText(kCommand4.in(language));
     m_commands[5]->setText(kCommand5.in(language));
     for (const LabelCaption& caption : kLabelCaptions) {
         m_labels[static_cast<std::size_t>(caption.number)]->setText((caption.text).in(language));
     }
+    setFittedCaption(m_labels[7], m_labels[7]->text());
     const bool tips = m_state.preferences.toolTipsOn;
     const auto tip = [&](QWidget* widget, const TextPair& text) {
         widget->setToolTip(tips ? text.in(language) : QString());
@@ -732,8 +733,8 @@ void AnchoringWindow::showPortTitle() {
 void AnchoringWindow::showStartDate() {
     const DateTimeTexts texts =
         FormatDateTimeText(m_start, m_state.activePort.port.displayZone, m_state.language);
-    m_labels[3]->setText(QString::fromStdString(texts.dateText) + QLatin1Char(' ') +
-                         QString::fromStdString(texts.timeText));
+    setFittedCaption(m_labels[3], QString::fromStdString(texts.dateText) + QLatin1Char(' ') +
+                                      QString::fromStdString(texts.timeText));
 }
 
 void AnchoringWindow::showDuration() {

@@ -235,6 +235,7 @@ void ClipboardFormatWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
     setWindowTitle(kTitle.in(language));
+    fitFixedWidthToTitle(this);
     m_command1->setText(kCommand1.in(language));
     m_command2->setText(kCommand2.in(language));
     m_label1->setText(kLabel1.in(language));

@@ -355,6 +355,7 @@ void ClockPicker::retranslate() {
     m_command2->setToolTip(tips ? kCancelTip.in(language) : QString());
     m_command4->setToolTip(tips ? kOtherDateTip.in(language) : QString());
     setWindowTitle((traitsOf(m_kind).caption).in(language));
+    fitFixedWidthToTitle(this);
     m_command1->setText(kValidate.in(language));
     m_command2->setText(kCancel.in(language));
     m_command4->setText(kOtherDate.in(language));

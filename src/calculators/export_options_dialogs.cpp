@@ -60,7 +60,7 @@ const std::array<AnchoringBox, 12> kAnchoringBoxes = {{
        "Check this option to include any modifications of the risk of smelling ground in the "
        "document to export"}}},
     {11,
-     {{"&Echouages et déséchouages", "S&hip aground or afloat"},
+     {{"Ec&houages et déséchouages", "S&hip aground or afloat"},
       {"Cochez cette option pour inclure les heures d'échouage et de deséchouage dans le "
        "document à exporter",
        "Check this option to include the times when the ship is afloat or aground in the "
@@ -375,6 +375,10 @@ void ExportChoiceDialog::retranslate() {
     };
     setWindowTitle(
         (m_kind == ExportChoiceKind::DailyGraph ? kTitleGraph : kTitleResults).in(language));
+    // The dialog is as wide as its title needs.
+    const QMargins margins = layout()->contentsMargins();
+    findChild<QFrame*>(QStringLiteral("Frame1"))
+        ->setMinimumWidth(titleBarWidth(*this) - margins.left() - margins.right());
     set(m_command1, kExport, &kExportTip);
 
     switch (m_kind) {

@@ -152,7 +152,9 @@ int cInt(double value) {
 
 SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices services,
                                            QWidget* parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)) {
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_state(state), m_services(std::move(services)) {
     setObjectName(QStringLiteral("CalculSeuil"));
     buildUi();
     connectSignals();

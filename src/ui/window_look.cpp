@@ -1,11 +1,20 @@
 #include "ui/window_look.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 namespace zephrune {
@@ -83,6 +92,105 @@ void setFittedText(QLabel* label, const QString& text, qreal points) {
     }
     label->setFont(font);
     label->setText(text);
+}
+
+namespace {
+
+// The room a caption has in its control, pixels.
+QSizeF captionRoom(QWidget* control, const QString& text) {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button == nullptr) {
+        auto* label = qobject_cast<QLabel*>(control);
+        const int inset = label != nullptr ? label->margin() + std::max(label->indent(), 0) : 0;
+        return control->contentsRect().adjusted(inset, inset, -inset, -inset).size();
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    option.text = text;
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox*>(button) != nullptr) {
+        element = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<QRadioButton*>(button) != nullptr) {
+        element = QStyle::SE_RadioButtonContents;
+    } else if (qobject_cast<QPushButton*>(button) == nullptr) {
+        return button->rect().adjusted(2, 2, -2, -2).size();
+    }
+    return button->style()->subElementRect(element, &option, button).size();
+}
+
+bool captionFits(const QFont& font, const QString& text, QSizeF room) {
+    const QSizeF need = QFontMetricsF(font).size(Qt::TextShowMnemonic, text);
+    return need.width() <= room.width() && need.height() <= room.height();
+}
+
+void setCaption(QWidget* control, const QString& text) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    }
+}
+
+} // namespace
+
+void setFittedCaption(QWidget* control, const QString& text) {
+    const char* const kFirstPoints = "zephruneCaptionPoints";
+    if (!control->property(kFirstPoints).isValid()) {
+        control->setProperty(kFirstPoints, control->font().pointSizeF());
+    }
+    QFont font = control->font();
+    font.setPointSizeF(control->property(kFirstPoints).toReal());
+    const QSizeF room = captionRoom(control, text);
+    QString shown = text;
+    if (!captionFits(font, text, room) && qobject_cast<QAbstractButton*>(control) != nullptr &&
+        !text.contains(u'\n')) {
+        // The blank nearest the middle, for two lines.
+        const qsizetype middle = text.size() / 2;
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == u' ' &&
+                (best < 0 || std::abs(i - middle) < std::abs(best - middle))) {
+                best = i;
+            }
+        }
+        if (best > 0) {
+            QString broken = text;
+            broken[best] = u'\n';
+            if (QFontMetricsF(font).height() * 2 <= room.height()) {
+                shown = broken;
+            }
+        }
+    }
+    for (qreal size = font.pointSizeF(); size > 6.5 && !captionFits(font, shown, room);) {
+        size = std::max(size - 0.25, 6.5);
+        font.setPointSizeF(size);
+    }
+    control->setFont(font);
+    setCaption(control, shown);
+}
+
+int titleBarWidth(const QWidget& window) {
+    return QFontMetrics(QApplication::font()).horizontalAdvance(window.windowTitle().trimmed()) +
+           100;
+}
+
+void fitFixedWidthToTitle(QWidget* window) {
+    const char* const kFirstWidth = "zephruneFirstWidth";
+    if (!window->property(kFirstWidth).isValid()) {
+        window->setProperty(kFirstWidth, window->width());
+    }
+    const int first = window->property(kFirstWidth).toInt();
+    const int width = std::max(first, titleBarWidth(*window));
+    const int shift = (width - first) / 2 - (window->width() - first) / 2;
+    if (shift != 0) {
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow()) {
+                child->move(child->pos() + QPoint(shift, 0));
+            }
+        }
+    }
+    window->setFixedWidth(width);
 }
 
 void styleControl(QWidget* widget, QColor background, QColor text, bool bordered) {

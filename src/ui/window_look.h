@@ -55,4 +55,20 @@ void installFontSubstitutes();
 // with.
 void setFittedText(QLabel* label, const QString& text, qreal points);
 
+// Sets `text` on a one-line label or a button so that it shows whole in the control's own size,
+// as the windows were laid out for narrower fonts: the caption as it is when it fits; on a button
+// tall enough for two lines, broken at the blank nearest its middle; otherwise in a smaller font
+// (down to 6.5 points). The font the control had at its first caption is the starting point
+// every time, so a shorter caption in another language gets the full size back.
+void setFittedCaption(QWidget* control, const QString& text);
+
+// The width a window needs for its title to show whole in the title bar: the title in the
+// application's font and 100 px for the bar's icon and three buttons.
+int titleBarWidth(const QWidget& window);
+
+// Widens a window of fixed size whose title is set so that the title shows whole, with its
+// controls kept in the middle; the width it had at the first call is the least, so a shorter
+// title in another language gives it back.
+void fitFixedWidthToTitle(QWidget* window);
+
 } // namespace zephrune

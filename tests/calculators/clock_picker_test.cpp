@@ -6,6 +6,7 @@
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
 #include "ui/scripted_services.h"
+#include "ui/window_look.h"
 
 #include <QApplication>
 #include <QImage>
@@ -279,7 +280,10 @@ TEST_F(ClockPickerTest, ThreeWindowsWithTheirCaptionsToolTipsAndHelp) {
         open(kJune21of2026 + 0.25, c.kind);
         EXPECT_EQ(clock->objectName(), QString::fromLatin1(c.name));
         EXPECT_EQ(clock->windowTitle(), QString::fromUtf8(c.frenchCaption));
-        EXPECT_EQ(clock->size(), QSize(432, 184));
+        // 432 x 184, widened where the title needs it.
+        EXPECT_EQ(clock->height(), 184);
+        EXPECT_GE(clock->width(), 432);
+        EXPECT_GE(clock->width(), titleBarWidth(*clock));
         EXPECT_EQ(control<QPushButton>("Command1")->toolTip(),
                   QStringLiteral("Valider le changement de date de début des calculs"));
         help.clear();

@@ -1,0 +1,249 @@
+#pragma once
+
+// Checks that apply to any shown window: its access keys (the letter after "&" in a caption) and
+// its captions against the room the window gives them. Each function lists what it finds wrong,
+// one line per fault, naming the control.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolButton>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace zephrune::testing {
+
+// The access key of a caption: the character after a single "&" ("&&" is a plain ampersand).
+// `fault` is set when the "&" stands before a blank or at the end, or when there are two.
+inline std::optional<QChar> accessKeyOf(const QString& text, QString* fault) {
+    std::optional<QChar> key;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'&') {
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size() || text.at(i + 1).isSpace()) {
+            *fault = QStringLiteral("\"%1\": \"&\" before no key").arg(text);
+            return std::nullopt;
+        }
+        if (key) {
+            *fault = QStringLiteral("\"%1\": two access keys").arg(text);
+            return std::nullopt;
+        }
+        key = text.at(i + 1).toLower();
+    }
+    return key;
+}
+
+// The controls of `window` itself (not of other windows it owns) that the user can see.
+template <typename T> std::vector<T*> shownControlsOf(QWidget& window) {
+    std::vector<T*> shown;
+    for (T* control : window.findChildren<T*>()) {
+        if (control->window() == &window && control->isVisibleTo(&window)) {
+            shown.push_back(control);
+        }
+    }
+    return shown;
+}
+
+// Access keys: within the window (its buttons, its labels that lead to a control, its group boxes
+// and its menu bar's headings), and within each of its menus, no key serves two captions; a label
+// with an access key leads to a control (a buddy), otherwise the key reaches nothing.
+inline QStringList accessKeyFaults(QWidget& window) {
+    QStringList faults;
+    const auto addTo = [&faults](QMap<QChar, QString>& owners, const QString& text,
+                                 const QString& who) {
+        QString fault;
+        const std::optional<QChar> key = accessKeyOf(text, &fault);
+        if (!fault.isEmpty()) {
+            faults << who + QStringLiteral(": ") + fault;
+        }
+        if (!key) {
+            return;
+        }
+        if (owners.contains(*key)) {
+            faults << QStringLiteral("Alt+%1 is both %2 and %3")
+                          .arg(*key)
+                          .arg(owners.value(*key), who);
+        } else {
+            owners.insert(*key, who);
+        }
+    };
+    const auto named = [](const QObject* o, const QString& text) {
+        return QStringLiteral("%1 \"%2\"").arg(o->objectName(), text);
+    };
+
+    QMap<QChar, QString> owners;
+    for (QAbstractButton* button : shownControlsOf<QAbstractButton>(window)) {
+        addTo(owners, button->text(), named(button, button->text()));
+    }
+    for (QGroupBox* box : shownControlsOf<QGroupBox>(window)) {
+        addTo(owners, box->title(), named(box, box->title()));
+    }
+    for (QLabel* label : shownControlsOf<QLabel>(window)) {
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+            continue;
+        }
+        QString fault;
+        if (!accessKeyOf(label->text(), &fault)) {
+            continue;
+        }
+        if (label->buddy() == nullptr) {
+            faults << named(label, label->text()) + QStringLiteral(": an access key on a label "
+                                                                   "that leads to no control");
+            continue;
+        }
+        addTo(owners, label->text(), named(label, label->text()));
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(&window); main != nullptr && main->menuBar()) {
+        for (QAction* heading : main->menuBar()->actions()) {
+            if (heading->isVisible()) {
+                addTo(owners, heading->text(), named(heading, heading->text()));
+            }
+        }
+        for (QMenu* menu : main->findChildren<QMenu*>()) {
+            QMap<QChar, QString> items;
+            for (QAction* item : menu->actions()) {
+                if (item->isVisible() && !item->isSeparator()) {
+                    addTo(items, item->text(), named(item, item->text()));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// The caption as drawn: the access-key "&" dropped, "&&" shown as one "&", trailing blanks
+// (which cut nothing that shows) left out.
+inline QString shownCaption(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text.at(i);
+    }
+    while (!shown.isEmpty() && shown.back().isSpace()) {
+        shown.chop(1);
+    }
+    return shown;
+}
+
+// Captions that do not fit their control: labels (plain text, within their contents rectangle,
+// wrapped when they wrap), push, tool, check and option buttons (within the style's contents
+// rectangle), and group box titles. `slack` pixels are forgiven.
+inline QStringList cutCaptions(QWidget& window, int slack = 1) {
+    QStringList faults;
+    const auto tell = [&faults](const QObject* o, const QString& text, QSize need, QSize room) {
+        faults << QStringLiteral("%1 \"%2\" needs %3 x %4 px, has %5 x %6")
+                      .arg(o->objectName(), text)
+                      .arg(need.width())
+                      .arg(need.height())
+                      .arg(room.width())
+                      .arg(room.height());
+    };
+    for (QLabel* label : shownControlsOf<QLabel>(window)) {
+        const QString text = shownCaption(label->text());
+        if (text.trimmed().isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+            continue;
+        }
+        int flags = static_cast<int>(label->alignment());
+        if (label->wordWrap()) {
+            flags |= Qt::TextWordWrap;
+        }
+        const int inset = label->margin() + std::max(label->indent(), 0);
+        const QRect room = label->contentsRect().adjusted(inset, inset, -inset, -inset);
+        const QRect need = label->fontMetrics().boundingRect(room, flags, text);
+        if (need.width() > room.width() + slack || need.height() > room.height() + slack) {
+            tell(label, text, need.size(), room.size());
+        }
+    }
+    for (QAbstractButton* button : shownControlsOf<QAbstractButton>(window)) {
+        const QString text = shownCaption(button->text());
+        if (text.trimmed().isEmpty() || !button->icon().isNull()) {
+            continue;
+        }
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        option.text = button->text();
+        QRect room;
+        if (qobject_cast<QCheckBox*>(button) != nullptr) {
+            room = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+        } else if (qobject_cast<QRadioButton*>(button) != nullptr) {
+            room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+        } else if (qobject_cast<QPushButton*>(button) != nullptr) {
+            room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        } else {
+            room = button->rect().adjusted(2, 2, -2, -2);
+        }
+        QSize need = button->fontMetrics().size(Qt::TextShowMnemonic, text);
+        if (button->property("captionWraps").toBool()) {
+            // A button that wraps its caption in its face, 3 px in from the sides.
+            room = button->rect().adjusted(3, 1, -3, -1);
+            need = button->fontMetrics()
+                       .boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text)
+                       .size();
+        }
+        if (need.width() > room.width() + slack || need.height() > room.height() + slack) {
+            tell(button, text, need, room.size());
+        }
+    }
+    for (QGroupBox* box : shownControlsOf<QGroupBox>(window)) {
+        const QString text = shownCaption(box->title());
+        const int need = box->fontMetrics().horizontalAdvance(text) + 16;
+        if (!text.isEmpty() && need > box->width() + slack) {
+            tell(box, text, QSize(need, 0), box->size());
+        }
+    }
+    return faults;
+}
+
+// The window title against the window's width, with room for the title bar's icon and three
+// buttons (about 100 px in the common window managers); frameless windows have none.
+inline QStringList cutTitle(QWidget& window) {
+    const QString title = window.windowTitle().trimmed();
+    if (title.isEmpty() || window.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        return {};
+    }
+    const int need = QFontMetrics(QApplication::font()).horizontalAdvance(title) + 100;
+    if (need <= window.width()) {
+        return {};
+    }
+    return {QStringLiteral("title \"%1\" needs %2 px, the window is %3 px wide")
+                .arg(title)
+                .arg(need)
+                .arg(window.width())};
+}
+
+// A window of fixed size does not offer the maximise button, which could do nothing.
+inline QStringList inertMaximise(QWidget& window) {
+    if (window.minimumSize() == window.maximumSize() &&
+        window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
+        return {QStringLiteral("a window of fixed size %1 x %2 offers the maximise button")
+                    .arg(window.width())
+                    .arg(window.height())};
+    }
+    return {};
+}
+
+} // namespace zephrune::testing

@@ -1,0 +1,197 @@
+// Every window and dialog of the program, shown in French and in English: no two controls of one
+// window share an access key, every access key reaches a control, no caption or title is cut at
+// the window's own size, and a window of fixed size offers no maximise button. The suite runs once
+// at 1x and once at 2x scaling (QT_SCALE_FACTOR=2).
+#include "app/chart_control_window.h"
+#include "app/colour_window.h"
+#include "app/language_window.h"
+#include "app/main_window.h"
+#include "app/password_windows.h"
+#include "app/splash_window.h"
+#include "app/unexpected_error_window.h"
+#include "calculators/anchoring_window.h"
+#include "calculators/calendar_picker.h"
+#include "calculators/clipboard_format_window.h"
+#include "calculators/clock_picker.h"
+#include "calculators/daily_graph_window.h"
+#include "calculators/export_options_dialogs.h"
+#include "calculators/height_table_window.h"
+#include "calculators/sill_calculator_window.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/preferences.h"
+#include "platform/depth_source.h"
+#include "support/test_ports.h"
+#include "support/window_audit.h"
+#include "ui/scripted_services.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+// 21 June 2026, 12:00 UTC: the scripted clock's day.
+constexpr double kDay = 2461213.0;
+
+class EveryWindow : public ::testing::Test {
+public:
+    EveryWindow() {
+        state.paths = DataPaths::under(folder.path());
+        QDir().mkpath(state.paths.portsFolder);
+        state.preferences = defaultPreferences(state.paths);
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+        state.preferences.toolTipsOn = true;
+        testing::useTestPort(state, testing::TestPortKind::M2Only);
+        // Modal pickers opened by a window under test are cancelled.
+        scripted.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    }
+
+    PasswordWindowServices passwordServices() {
+        return {state, accessGranted, scripted.messages, scripted.help};
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    ScriptedDepthSource sounder;
+    bool accessGranted = false;
+};
+
+struct WindowCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(EveryWindow&)> make;
+};
+
+template <typename T, typename... Args> std::unique_ptr<QWidget> made(Args&&... args) {
+    return std::make_unique<T>(std::forward<Args>(args)...);
+}
+
+const std::vector<WindowCase>& windowCases() {
+    static const std::vector<WindowCase> cases = {
+        {"MainWindow",
+         [](EveryWindow& f) {
+             auto w = std::make_unique<MainWindow>(f.state, f.scripted.services());
+             w->retranslate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"LanguageWindow", [](EveryWindow&) { return made<LanguageWindow>(); }},
+        {"Colors",
+         [](EveryWindow& f) {
+             return made<ColoursWindow>(f.state, f.scripted.colourChooser, true);
+         }},
+        {"ControleCarte",
+         [](EveryWindow& f) {
+             ChartControlState chart;
+             chart.language = f.state.language;
+             return made<ChartControlWindow>(chart);
+         }},
+        {"CreationPassword",
+         [](EveryWindow& f) { return made<CreationPasswordWindow>(f.passwordServices()); }},
+        {"EditionPassword",
+         [](EveryWindow& f) { return made<EditionPasswordWindow>(f.passwordServices()); }},
+        {"ControlePassword",
+         [](EveryWindow& f) { return made<ControlePasswordWindow>(f.passwordServices()); }},
+        {"Presentation",
+         [](EveryWindow& f) { return made<SplashWindow>(f.state.language, f.scripted.messages); }},
+        {"ErreurInattendue",
+         [](EveryWindow& f) { return made<UnexpectedErrorWindow>(f.state, f.scripted.help); }},
+        {"Quotidienne",
+         [](EveryWindow& f) {
+             f.state.dailyGraph.dailyGraphDate = kDay;
+             f.state.recalculation.dailyRecomputeNeeded = true;
+             f.state.recalculation.dailyRefreshFlags = {true, true, true};
+             auto w = std::make_unique<DailyGraphWindow>(f.state, f.scripted.services());
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"CalculSeuil",
+         [](EveryWindow& f) {
+             auto w = std::make_unique<SillCalculatorWindow>(f.state, f.scripted.services());
+             w->startPeriod(kDay);
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"CalculMouillage",
+         [](EveryWindow& f) {
+             auto w = std::make_unique<AnchoringWindow>(f.state, f.scripted.services(), f.sounder);
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"HauteurParHeure",
+         [](EveryWindow& f) {
+             auto w = std::make_unique<HeightTableWindow>(f.state, f.scripted.services());
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"FormatExport",
+         [](EveryWindow& f) { return made<ClipboardFormatWindow>(f.state, f.scripted.help); }},
+    };
+    return cases;
+}
+
+// The windows that one class makes in several kinds, one case per kind; the window names itself.
+std::vector<WindowCase> kindCases() {
+    std::vector<WindowCase> cases;
+    for (CalendarPickerKind kind :
+         {CalendarPickerKind::Hauteur, CalendarPickerKind::Mouillage, CalendarPickerKind::Seuil,
+          CalendarPickerKind::PerpetuelHorloger, CalendarPickerKind::Courant}) {
+        cases.push_back({"a calendar", [kind](EveryWindow& f) {
+                             return made<CalendarPicker>(f.state, kind, f.scripted.services());
+                         }});
+    }
+    for (ClockPickerKind kind :
+         {ClockPickerKind::Hauteur, ClockPickerKind::Mouillage, ClockPickerKind::Courant}) {
+        cases.push_back({"a clock", [kind](EveryWindow& f) {
+                             return made<ClockPicker>(f.state, kind, kDay, f.scripted.services());
+                         }});
+    }
+    for (ExportChoiceKind kind :
+         {ExportChoiceKind::Anchoring, ExportChoiceKind::DailyGraph, ExportChoiceKind::DailyText,
+          ExportChoiceKind::Sill, ExportChoiceKind::Heights}) {
+        cases.push_back({"an export choice", [kind](EveryWindow& f) {
+                             return made<ExportChoiceDialog>(kind, f.state, f.scripted.help);
+                         }});
+    }
+    return cases;
+}
+
+TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
+    for (const Language language : {Language::French, Language::English}) {
+        std::vector<WindowCase> cases = windowCases();
+        for (WindowCase& kind : kindCases()) {
+            cases.push_back(std::move(kind));
+        }
+        for (const WindowCase& c : cases) {
+            state.language = language;
+            std::unique_ptr<QWidget> window = c.make(*this);
+            SCOPED_TRACE(c.name + (": " + window->objectName().toStdString()) +
+                         (language == Language::French ? " fr" : " en"));
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            for (const QString& fault : testing::accessKeyFaults(*window)) {
+                ADD_FAILURE() << fault.toStdString();
+            }
+            for (const QString& fault : testing::cutCaptions(*window)) {
+                ADD_FAILURE() << fault.toStdString();
+            }
+            for (const QString& fault : testing::cutTitle(*window)) {
+                ADD_FAILURE() << fault.toStdString();
+            }
+            for (const QString& fault : testing::inertMaximise(*window)) {
+                ADD_FAILURE() << fault.toStdString();
+            }
+            window->close();
+        }
+    }
+}
+
+} // namespace
+} // namespace zephrune
