@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QFileInfo>
+
 #include "data/record_codec.h"
+#include "engine/height_table.h"
 #include "engine/numeric.h"
 #include "engine/port_types.h"
 
@@ -276,6 +279,18 @@ std::string_view firstPreferenceOutOfRange(const PreferencesState& s) {
     }
     if (s.keepDisplayZone && !isZoneInRange(s.savedDisplayZone)) {
         return "CommonDisplayZone";
+    }
+    // The height table offers 1 to 240 hours and increments of 1 minute to a day (first start:
+    // 24 h every 15 min); a field left at 0 (0 h every 0 min) is one never set, which the table
+    // raises to its least values.
+    const bool tableUnset = s.heightTableHours == 0 && s.heightTableIncrement == 0;
+    if (!tableUnset &&
+        (s.heightTableHours < kMinHeightTableHours || s.heightTableHours > kMaxHeightTableHours)) {
+        return "HeightTableHours";
+    }
+    if (!tableUnset &&
+        (s.heightTableIncrement < 1 || s.heightTableIncrement > kMaxHeightTableIncrement)) {
+        return "HeightTableIncrement";
     }
     if (s.dailyPeriodLength < 1 || s.dailyPeriodLength > 366) {
         return "DailyPeriodLength";

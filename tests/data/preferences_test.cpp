@@ -255,6 +255,10 @@ TEST_F(PreferencesFiles, ASettingNoVersionWritesMarksTheRecordDamaged) {
         {"body font 30000", [](PreferencesState& s) { s.exportBodyFontSize = 30000; }},
         {"scheme 7", [](PreferencesState& s) { s.dayNightScheme = 7.0f; }},
         {"zone choice NaN", [](PreferencesState& s) { s.displayZoneChoice = std::nanf(""); }},
+        {"table hours 0", [](PreferencesState& s) { s.heightTableHours = 0; }},
+        {"table hours 241", [](PreferencesState& s) { s.heightTableHours = 241; }},
+        {"table every 0 min", [](PreferencesState& s) { s.heightTableIncrement = 0; }},
+        {"table every 1441 min", [](PreferencesState& s) { s.heightTableIncrement = 1441; }},
     };
     for (const Case& c : cases) {
         PreferencesState state = defaultPreferences(m_paths);
@@ -273,6 +277,8 @@ TEST_F(PreferencesFiles, ASettingNoVersionWritesMarksTheRecordDamaged) {
     edges.savedDisplayZone = -14.0f;
     edges.dailyPeriodLength = 30;
     edges.displayZoneChoice = 3.0f;
+    edges.heightTableHours = 240;
+    edges.heightTableIncrement = 1440;
     ASSERT_TRUE(SavePreferences(m_paths, edges).ok());
     EXPECT_EQ(*LoadPreferences(m_paths), edges);
 }
