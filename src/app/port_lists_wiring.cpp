@@ -40,6 +40,14 @@ QString portListIssuesText(const PortListIssues& issues, Language language) {
                                       "cannot be loaded): %1"))
                      .arg(recordNumbers(issues.unknownKindRecords));
     }
+    if (!issues.offEarthRecords.empty()) {
+        lines << (fr ? QStringLiteral("fiches dont la position n'est pas sur la Terre (ports ni "
+                                      "placés sur la carte ni comptés parmi les ports proches) : "
+                                      "%1")
+                     : QStringLiteral("records whose position is not on the Earth (stations "
+                                      "neither placed on the chart nor counted as nearby): %1"))
+                     .arg(recordNumbers(issues.offEarthRecords));
+    }
     if (issues.ignoredTrailingBytes > 0) {
         lines << (fr ? QStringLiteral("%1 octets en fin de fichier, qui ne forment pas une fiche")
                      : QStringLiteral("%1 bytes at the end of the file that make no record"))

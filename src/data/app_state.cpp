@@ -29,7 +29,8 @@ Outcome<PortListIssues> reloadPortList(AppState& state) {
     }
     state.portList = std::move(load->list);
     return PortListIssues{std::move(load->unknownDatabaseRecords),
-                          std::move(load->unknownKindRecords), load->ignoredTrailingBytes};
+                          std::move(load->unknownKindRecords), load->ignoredTrailingBytes,
+                          std::move(load->offEarthRecords)};
 }
 
 Status loadDeltaTCorrections(AppState& state) {

@@ -133,6 +133,7 @@ struct PortListIssues {
     std::vector<int> unknownDatabaseRecords;
     std::vector<int> unknownKindRecords;
     int ignoredTrailingBytes = 0;
+    std::vector<int> offEarthRecords;
 };
 
 // Rebuilds the port list from "ListePorts.dat". On failure the list in memory is left as it was.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,11 @@ Outcome<PortListLoad> LoadPortList(const QString& portsFolder) {
         }
         if (!isKnownPortRecordKind(entry.kind)) {
             load.unknownKindRecords.push_back(position);
+        }
+        if (!(std::fabs(entry.latitude) <= 90.0f) || !(std::fabs(entry.longitude) <= 360.0f)) {
+            load.offEarthRecords.push_back(position);
+            entry.latitude = std::numeric_limits<float>::quiet_NaN();
+            entry.longitude = std::numeric_limits<float>::quiet_NaN();
         }
         load.list.entries.push_back(std::move(entry));
     }

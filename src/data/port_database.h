@@ -57,6 +57,10 @@ struct PortListLoad {
     std::vector<int> unknownDatabaseRecords;
     // 1-based records whose kind is not 1, 2 or 3; their entries cannot be loaded either.
     std::vector<int> unknownKindRecords;
+    // 1-based records whose latitude is beyond +-90 degrees or longitude beyond +-360 degrees, or
+    // not a number: their entries hold NaN for both, so that no distance and no place on a chart
+    // is ever computed from them (every comparison with NaN is false); the file keeps its bytes.
+    std::vector<int> offEarthRecords;
     // Bytes of a trailing partial record, ignored (a file of 261 bytes holds one port).
     int ignoredTrailingBytes = 0;
 };

@@ -1,5 +1,8 @@
 #include "data/port_database.h"
 
+#include <cmath>
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,6 +117,47 @@ TEST_F(PortFolder, ListFileOf261BytesHoldsOnePort) {
     EXPECT_EQ(e.listPosition, 1);
     EXPECT_TRUE(e.shownOnMap);
     EXPECT_TRUE(e.listed);
+}
+
+// A position off the Earth is listed by record number and held as NaN, the file left as it is;
+// the edges of the Earth are positions.
+TEST_F(PortFolder, AListPositionOffTheEarthIsReportedAndNeverUsed) {
+    const struct {
+        float latitude;
+        float longitude;
+        bool onEarth;
+    } cases[] = {
+        {48.36f, 4.78f, true},
+        {-90.0f, 360.0f, true},
+        {90.0f, -360.0f, true},
+        {90.5f, 4.0f, false},
+        {10.0f, -361.0f, false},
+        {std::numeric_limits<float>::quiet_NaN(), 4.0f, false},
+        {10.0f, std::numeric_limits<float>::infinity(), false},
+    };
+    std::string file;
+    for (const auto& c : cases) {
+        PortListRecord record = listRecord("P", "Zephrune", 1);
+        record.latitude = c.latitude;
+        record.longitude = c.longitude;
+        file += bytes(encodePortListRecord(record));
+    }
+    write("ListePorts.dat", file);
+    auto load = LoadPortList(m_ports);
+    ASSERT_TRUE(load.ok());
+    ASSERT_EQ(load->list.count(), 7);
+    EXPECT_EQ(load->offEarthRecords, (std::vector<int>{4, 5, 6, 7}));
+    for (int i = 1; i <= 7; ++i) {
+        const PortListEntry& e = load->list.at(i);
+        const auto& c = cases[i - 1];
+        if (c.onEarth) {
+            EXPECT_EQ(e.latitude, c.latitude) << i;
+            EXPECT_EQ(e.longitude, c.longitude) << i;
+        } else {
+            EXPECT_TRUE(std::isnan(e.latitude) && std::isnan(e.longitude)) << i;
+        }
+    }
+    EXPECT_EQ(read("ListePorts.dat"), QByteArray::fromStdString(file));
 }
 
 TEST_F(PortFolder, MissingListIsEmptyAndNotCreated) {

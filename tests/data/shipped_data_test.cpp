@@ -40,6 +40,7 @@ const PortList& shippedList() {
         }
         EXPECT_TRUE(load->unknownDatabaseRecords.empty());
         EXPECT_EQ(load->ignoredTrailingBytes, 0);
+        EXPECT_TRUE(load->offEarthRecords.empty());
         return load->list;
     }();
     return list;
