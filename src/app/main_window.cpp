@@ -630,8 +630,10 @@ void MainWindow::applyColours() {
 // ---- Load step ---------------------------------------------------------------------------------
 
 void MainWindow::runLoadStep() {
-    // Tide-observation folder: a damaged record is read as no folder and left as it is.
-    if (auto folder = LoadTideGaugeFolder(m_state.paths); folder.ok()) {
+    // Tide-observation folder: a damaged or unreadable record is read as no folder, left as it
+    // is and told once the language is known.
+    const Outcome<TideGaugeFolder> folder = LoadTideGaugeFolder(m_state.paths);
+    if (folder.ok()) {
         m_state.tideGaugeFolder = folder.value();
     }
     m_tideGaugeRescanPending = true;
@@ -650,6 +652,22 @@ void MainWindow::runLoadStep() {
     ApplyColourScheme(m_state.colours, m_state.preferences.dayNightScheme);
 
     readLanguage();
+    if (!folder.ok()) {
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.icon = MessageIcon::Exclamation;
+        request.text =
+            (m_state.language == Language::French
+                 ? QStringLiteral("Le fichier du dossier des observations de la marée « %1 » est "
+                                  "endommagé ou illisible : aucun dossier d'observations n'est "
+                                  "retenu. Le fichier est laissé tel quel ; il sera remplacé "
+                                  "quand vous choisirez à nouveau le dossier.")
+                 : QStringLiteral("The tide observation folder file \"%1\" is damaged or cannot "
+                                  "be read: no observation folder is set. The file is left as it "
+                                  "is; it will be replaced when you choose the folder again."))
+                .arg(tideGaugeFolderPath(m_state.paths));
+        m_services.messages.show(request);
+    }
     m_services.help.setLanguage(m_state.language);
     emit m_shellSide->languageRead(m_state.language);
     m_programEnding = false;

@@ -40,6 +40,19 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
         messages.show(request);
         ++shown;
     }
+    if (const QStringList cut = FindCutShortRecordFiles(state.paths); !cut.isEmpty()) {
+        request.text = inLanguage(state.language,
+                                  "Ces fichiers du dossier de données « %1 » se terminent par "
+                                  "une fiche incomplète (une copie ou un enregistrement "
+                                  "interrompu) : le programme utilise les fiches entières qui "
+                                  "précèdent et laisse les fichiers tels quels.\n%2",
+                                  "These files of the data folder \"%1\" end with an incomplete "
+                                  "record (an interrupted copy or write): the program uses the "
+                                  "whole records before it and leaves the files as they are.\n%2")
+                           .arg(state.paths.dataFolder, cut.join(QLatin1Char('\n')));
+        messages.show(request);
+        ++shown;
+    }
     if (!loadDeltaTCorrections(state).ok()) {
         request.text = inLanguage(
             state.language,

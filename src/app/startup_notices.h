@@ -9,7 +9,7 @@ class MessageService;
 
 // Tells the user, once at start-up and in the current language, what of the shipped data could
 // not serve: shipped files that could not be copied into the data folder, empty copies that were
-// copied again, and a time-correction
+// copied again, record files cut short (FindCutShortRecordFiles), and a time-correction
 // file ("CorrectionsTT.dat") that is missing, unreadable, damaged or empty, in which case the
 // built-in Delta T values are used for the sun and moon. Reads the corrections into `state` as it
 // checks them. Returns how many messages were shown.

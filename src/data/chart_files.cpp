@@ -1,5 +1,6 @@
 #include "data/chart_files.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDir>
@@ -123,6 +124,16 @@ Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
                                                                    path.toStdString());
         }
         segments.push_back(segment);
+    }
+    // A file of segments that all start where they end draws nothing: a blanked file (all
+    // zeros) or one overwritten with a repeated value, not a coastline.
+    const bool drawsSomething =
+        std::any_of(segments.begin(), segments.end(), [](const CoastlineSegment& s) {
+            return s.Longitude1 != s.Longitude2 || s.Latitude1 != s.Latitude2;
+        });
+    if (!segments.empty() && !drawsSomething) {
+        return Outcome<std::vector<CoastlineSegment>>::failure(ErrorCode::FileDamaged,
+                                                               path.toStdString());
     }
     return segments;
 }

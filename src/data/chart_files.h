@@ -120,8 +120,9 @@ QString coastlineFilePath(const QString& chartsFolder, const MapChart& chart);
 
 // The segments of a coastline file with their longitudes negated (West-positive). FileMissing
 // (an empty path too), FileUnreadable; FileDamaged (detail: the path) when a segment holds a
-// value that is not a number, a latitude beyond +-90 degrees or a longitude beyond +-360: such a
-// file is no coastline and none of it is drawn. A partial record at the end is ignored.
+// value that is not a number, a latitude beyond +-90 degrees or a longitude beyond +-360, or when
+// every segment starts where it ends (a blanked file): such a file is no coastline and none of it
+// is drawn. A partial record at the end is ignored (FindCutShortRecordFiles tells of it).
 Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path);
 
 } // namespace zephrune

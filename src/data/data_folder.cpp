@@ -1,6 +1,9 @@
 #include "data/data_folder.h"
 
+#include "data/chart_files.h"
+#include "data/delta_t_file.h"
 #include "data/port_database.h"
+#include "data/port_records.h"
 #include "data/record_file.h"
 
 #include <QDir>
@@ -120,6 +123,36 @@ QString findShippedDataFolder(const QString& applicationDir, const QString& sour
         return installed;
     }
     return sourceDataDir;
+}
+
+QStringList FindCutShortRecordFiles(const DataPaths& paths) {
+    const QDir data(paths.dataFolder);
+    QStringList cut;
+    const auto check = [&](const QString& path, qint64 recordSize) {
+        const QFileInfo file(path);
+        if (file.isFile() && file.size() % recordSize != 0) {
+            cut << data.relativeFilePath(path);
+        }
+    };
+    check(paths.file(QString::fromUtf8(kDeltaTFileName)), DeltaTCorrectionLayout::kSize);
+    const QString index = QString::fromUtf8(kChartIndexFileName);
+    check(QDir(paths.chartsFolder).filePath(index), MapChartLayout::kSize);
+    const QStringList charts =
+        QDir(paths.chartsFolder)
+            .entryList({QStringLiteral("*.dat"), QStringLiteral("*.DAT")}, QDir::Files, QDir::Name);
+    for (const QString& name : charts) {
+        if (name.compare(index, Qt::CaseInsensitive) != 0) {
+            check(QDir(paths.chartsFolder).filePath(name), CoastlineSegmentLayout::kSize);
+        }
+    }
+    for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
+                                      PortRecordKind::FrenchSubordinate}) {
+        for (const PortDatabaseId database : {PortDatabaseId::BuiltIn, PortDatabaseId::Wxtide32,
+                                              PortDatabaseId::Own, PortDatabaseId::Fourth}) {
+            check(portRecordPath(paths.portsFolder, kind, database), portRecordSize(kind));
+        }
+    }
+    return cut;
 }
 
 } // namespace zephrune

@@ -40,6 +40,15 @@ struct FillReport {
 // renamed, so an interrupted or failed fill leaves no half or empty file behind.
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder);
 
+// The record files of the data folder whose length is not a whole number of records: a copy or a
+// write cut short (a power cut, a removed stick). Their readers use the whole records and ignore
+// the incomplete end; this names the files so that the user is told. Checked: the time
+// corrections (16-byte rows), the chart index (161-byte charts), every other ".dat" file of the
+// charts folder (16-byte coastline segments) and the twelve port record files (by kind); the port
+// list is checked as it is read (PortListLoad::ignoredTrailingBytes). Missing files are not
+// listed. Paths relative to the data folder, in that order.
+QStringList FindCutShortRecordFiles(const DataPaths& paths);
+
 // Where the shipped data is: the installed share folder when it exists, else the source tree's
 // data folder the program was built from.
 QString findShippedDataFolder(const QString& applicationDir, const QString& sourceDataDir);

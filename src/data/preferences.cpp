@@ -407,11 +407,34 @@ QString tideGaugeFolderPath(const DataPaths& paths) {
     return paths.file(QString::fromUtf8("DossierMarégraphes.dat"));
 }
 
+namespace {
+
+// Whether every byte of a record of texts is one the program writes there: printable
+// Windows-1252 characters and the blanks that pad each field. A control byte (a NUL, a line
+// break), DEL or one of the five bytes Windows-1252 leaves unassigned is damage (a blanked or
+// overwritten file).
+bool holdsOnlyWrittenText(const std::string& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte != 0x7F && byte != 0x81 && byte != 0x8D && byte != 0x8F &&
+               byte != 0x90 && byte != 0x9D;
+    });
+}
+
+} // namespace
+
 Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths) {
     using G = TideGaugeFolderLayout::Field;
-    auto record = readSingleRecord<TideGaugeFolderLayout>(tideGaugeFolderPath(paths));
+    const QString path = tideGaugeFolderPath(paths);
+    auto record = readSingleRecord<TideGaugeFolderLayout>(path);
     if (!record) {
         return Outcome<TideGaugeFolder>::failure(record.error(), record.detail());
+    }
+    // The program writes the record whole, so an empty file is one a power cut or a full disk
+    // emptied.
+    const bool empty = !record->has_value() && QFileInfo::exists(path);
+    if (empty || (record->has_value() && !holdsOnlyWrittenText((*record)->bytes()))) {
+        return Outcome<TideGaugeFolder>::failure(ErrorCode::FileDamaged, toStd(path));
     }
     TideGaugeFolder folder;
     if (record->has_value()) {

@@ -148,8 +148,10 @@ struct TideGaugeFolder {
 
 QString tideGaugeFolderPath(const DataPaths& paths);
 
-// Reads "DossierMarégraphes.dat"; a missing or empty file gives empty values. FileDamaged when it
-// is not one record.
+// Reads "DossierMarégraphes.dat"; a missing file gives empty values. FileDamaged (detail: the
+// path) when it is empty, is not one record, or holds a byte no written text holds (a control
+// byte, DEL or an unassigned Windows-1252 byte): the program writes the record whole, its fields
+// padded with blanks. FileUnreadable when it cannot be read.
 Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths);
 Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,
                            const FileReplacer& replace = atomicFileReplacer());

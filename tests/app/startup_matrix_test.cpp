@@ -1,10 +1,10 @@
 // The program started on a data folder with one damaged file, for every file it reads at start
 // and every kind of damage: missing, empty, cut short, blanked to zero bytes, random bytes, a
-// value out of range, unreadable (a folder in its place). Each start must end (no crash, no hang
-// under the test's timeout), tell the user something, and leave every file the user owns as it
-// was, or keep a copy of it before it is replaced. Starts follow main.cpp: the data folder is
-// filled from the shipped data, the main window, chart and port lists are installed, the load
-// step runs, then the data notices.
+// value out of range, unreadable (a folder in its place); and on a data folder it cannot write
+// to. Each start must end (no crash, no hang under the test's timeout), tell the user something,
+// and leave every file the user owns as it was, or keep a copy of it before it is replaced.
+// Starts follow main.cpp: the data folder is filled from the shipped data, the main window, chart
+// and port lists are installed, the load step runs, then the data notices.
 #include "app/chart_view.h"
 #include "app/chart_wiring.h"
 #include "app/main_window.h"
@@ -17,6 +17,7 @@
 #include "data/port_records.h"
 #include "data/preferences.h"
 #include "data/record_file.h"
+#include "support/file_size_limit.h"
 #include "ui/scripted_services.h"
 
 #include <QDir>
@@ -122,21 +123,6 @@ protected:
     static inline std::string s_activeName;
 };
 
-// Damage the start-up does not tell of yet (file|damage): an observation-folder record that
-// decodes to no folder (or to one then said to be unreachable, without naming the file); the
-// active port's record file filled with random bytes, or cut short after the active port's
-// record; a chart index, coastline or corrections
-// file cut short (a trailing partial record is ignored by design); a coastline blanked to zero
-// bytes (segments at 0 degrees, valid values).
-const std::string kNotYetTold[] = {
-    "DossierMarégraphes.dat|empty",        "DossierMarégraphes.dat|truncated",
-    "DossierMarégraphes.dat|zeroed",       "DossierMarégraphes.dat|unreadable",
-    "DossierMarégraphes.dat|out of range", "DossierMarégraphes.dat|random",
-    "Ports/1Zephrune.dat|random",          "Ports/1Zephrune.dat|truncated",
-    "Cartes/Index atlas.dat|truncated",    "Cartes/Coast_001.dat|truncated",
-    "Cartes/Coast_001.dat|zeroed",         "CorrectionsTT.dat|truncated",
-};
-
 void copyFolder(const QString& from, const QString& to) {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -199,6 +185,56 @@ void damage(const QString& path, Damage kind, const DataFile& file, int activeOf
     ASSERT_TRUE(replaceFileAtomically(path, damaged).ok());
 }
 
+// What a start said and how far it got.
+struct Started {
+    QStringList said;    // the texts of the messages shown, in order
+    QStringList dialogs; // the object names of the dialogs run
+    int ports = 0;       // entries of the port list read
+};
+
+// Starts the program on the data folder `folder` as main.cpp does, offscreen, with the scripted
+// services: the data folder is filled from the shipped data, the main window, chart and port
+// lists are installed, the load step runs, then the data notices; the window is shown, activated
+// and its clock ticks once.
+Started startOn(const QString& folder) {
+    AppState state;
+    const FillReport fill = fillDataFolder(folder, ZEPHRUNE_SOURCE_DATA_DIR);
+    state.paths = DataPaths::under(folder);
+    ScriptedServices scripted;
+    scripted.clock.setOffsetSeconds(2 * 3600);
+    Started started;
+    scripted.runDialog = [&started](QDialog& dialog) {
+        started.dialogs << dialog.objectName();
+        if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+            splash->show();
+            splash->finish();
+        }
+        return dialog.result();
+    };
+    const WindowServices services = scripted.services();
+    MainWindow window(state, services);
+    ChartView* chart = installChartView(window.shell(), state, services);
+    const auto lists = installPortLists(window.shell(), state, services, chart);
+    window.runLoadStep();
+    reportStartupDataProblems(state, scripted.messages, fill);
+    window.show();
+    window.activate();
+    window.clockTick();
+    for (const MessageRequest& r : scripted.messages.requests()) {
+        started.said << r.text;
+    }
+    started.ports = state.portList.count();
+    return started;
+}
+
+std::string saidText(const Started& started) {
+    std::string said;
+    for (const QString& text : started.said) {
+        said += "\n    | " + text.left(150).toStdString();
+    }
+    return said;
+}
+
 TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
     const DataFile& file = GetParam();
     for (const Damage kind : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Zeroed,
@@ -211,58 +247,27 @@ TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
         damage(path, kind, file, activeRecordOffset(dir.path() + "/Ports"));
         const auto before = userFiles(dir.path());
 
-        AppState state;
-        const FillReport fill = fillDataFolder(dir.path(), ZEPHRUNE_SOURCE_DATA_DIR);
-        state.paths = DataPaths::under(dir.path());
-        ScriptedServices scripted;
-        scripted.clock.setOffsetSeconds(2 * 3600);
-        ScriptedMessageService& messages = scripted.messages;
-        QStringList dialogs;
-        scripted.runDialog = [&dialogs](QDialog& dialog) {
-            dialogs << dialog.objectName();
-            if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
-                splash->show();
-                splash->finish();
-            }
-            return dialog.result();
-        };
-        const WindowServices services = scripted.services();
-        MainWindow window(state, services);
-        ChartView* chart = installChartView(window.shell(), state, services);
-        const auto lists = installPortLists(window.shell(), state, services, chart);
-        window.runLoadStep();
-        reportStartupDataProblems(state, messages, fill);
-        window.show();
-        window.activate();
-        window.clockTick();
+        const Started started = startOn(dir.path());
         if (std::string(file.name) != "Ports/ListePorts.dat") {
-            ASSERT_GT(state.portList.count(), 0) << "the port list was not read";
+            ASSERT_GT(started.ports, 0) << "the port list was not read";
         }
 
         // What the user must be told: a message naming the file, or for the language the
         // language window asking again. A missing file is no damage: a shipped one is copied
         // again, the settings start afresh, no observation folder is set; an empty settings file
-        // is a first start as well. The cases listed in kNotYetTold still start and lose nothing,
-        // but say nothing yet.
-        const std::string key = std::string(file.name) + "|" + damageName(kind);
+        // is a first start as well.
         const bool firstStart =
             kind == Damage::Empty && std::string(file.name) == "Préférences.dat";
-        const bool mustTell =
-            kind != Damage::Missing && !firstStart &&
-            std::find(std::begin(kNotYetTold), std::end(kNotYetTold), key) == std::end(kNotYetTold);
+        const bool mustTell = kind != Damage::Missing && !firstStart;
         const QString base = QFileInfo(path).fileName();
-        const bool named = std::any_of(
-            messages.requests().begin(), messages.requests().end(), [&](const MessageRequest& r) {
+        const bool named =
+            std::any_of(started.said.begin(), started.said.end(), [&](const QString& text) {
                 // The active port's file is told through the port it holds.
-                return r.text.contains(base) ||
-                       (base == "1Zephrune.dat" &&
-                        r.text.contains(QString::fromStdString(s_activeName)));
+                return text.contains(base) || (base == "1Zephrune.dat" &&
+                                               text.contains(QString::fromStdString(s_activeName)));
             });
-        std::string said;
-        for (const MessageRequest& r : messages.requests()) {
-            said += "\n    | " + r.text.left(150).toStdString();
-        }
-        const bool asked = dialogs.contains(QStringLiteral("Language"));
+        const std::string said = saidText(started);
+        const bool asked = started.dialogs.contains(QStringLiteral("Language"));
         if (mustTell) {
             EXPECT_TRUE(named || (base == "Language.dat" && asked))
                 << "nothing was said of " << base.toStdString() << ":" << said;
@@ -283,6 +288,61 @@ TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
             });
             EXPECT_TRUE(same || copied || bytes.isEmpty()) << name.toStdString();
         }
+    }
+}
+
+// Makes every file and folder under `folder` (and `folder` itself) read-only, or writable again.
+void setWritable(const QString& folder, bool writable) {
+    const auto apply = [writable](const QString& path, bool isFolder) {
+        QFile::Permissions permissions =
+            QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+        if (isFolder) {
+            permissions |= QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+        }
+        if (writable) {
+            permissions |= QFile::WriteOwner | QFile::WriteUser;
+        }
+        QFile::setPermissions(path, permissions);
+    };
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        apply(path, it.fileInfo().isDir());
+    }
+    apply(folder, true);
+}
+
+class StartupReadOnly : public StartupMatrix {};
+
+// A data folder the program cannot write to (a stick or share mounted read-only): the start
+// ends, every file keeps its bytes, no temporary file is left beside them, and the user is told
+// that the settings could not be saved, naming their file. Files and folders are made read-only;
+// as the tests may run as root, whom permissions do not stop, the process's file-size limit is
+// lowered to 0 as well, so that every byte written is refused as on a read-only medium.
+TEST_F(StartupReadOnly, TheSettingsThatCannotBeSavedAreToldAndNoFileChanges) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    copyFolder(s_template->path(), dir.path());
+    const auto before = userFiles(dir.path());
+    setWritable(dir.path(), false);
+    Started started;
+    {
+        const testing::FileSizeLimit readOnly(0);
+        ASSERT_TRUE(readOnly.active());
+        started = startOn(dir.path());
+    }
+    setWritable(dir.path(), true);
+    EXPECT_GT(started.ports, 0) << "the port list was not read";
+    const QString settings = QString::fromUtf8("Préférences.dat");
+    EXPECT_TRUE(std::any_of(started.said.begin(), started.said.end(),
+                            [&](const QString& text) { return text.contains(settings); }))
+        << "nothing was said of the settings:" << saidText(started);
+    const auto after = userFiles(dir.path());
+    EXPECT_EQ(after.size(), before.size()) << "a file was added or removed";
+    for (const auto& [name, bytes] : before) {
+        const auto now = after.find(name);
+        EXPECT_TRUE(now != after.end() && now->second == bytes) << name.toStdString();
     }
 }
 

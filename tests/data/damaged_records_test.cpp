@@ -139,5 +139,21 @@ TEST(DamagedCharts, ACoastlineWithAPointOffTheEarthIsRefusedWhole) {
     }
 }
 
+// Segments that all start where they end draw nothing: a blanked file, or one overwritten with a
+// repeated value, is no coastline. One segment with a length is enough.
+TEST(DamagedCharts, ACoastlineOfPointsOnlyIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Coast.dat");
+    const QByteArray point = f32(-4.5f) + f32(48.0f) + f32(-4.5f) + f32(48.0f);
+    const QByteArray line = f32(-4.5f) + f32(48.0f) + f32(-4.6f) + f32(48.1f);
+    for (const QByteArray& bad : {QByteArray(16 * 40, '\0'), point.repeated(3)}) {
+        ASSERT_TRUE(replaceFileAtomically(path, bad).ok());
+        EXPECT_EQ(ReadCoastline(path).error(), ErrorCode::FileDamaged);
+    }
+    ASSERT_TRUE(replaceFileAtomically(path, point + line + QByteArray(16, '\0')).ok());
+    ASSERT_TRUE(ReadCoastline(path).ok());
+    EXPECT_EQ(ReadCoastline(path)->size(), 3u);
+}
+
 } // namespace
 } // namespace zephrune

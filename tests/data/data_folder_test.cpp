@@ -2,6 +2,7 @@
 #include "support/files.h"
 
 #include "data/port_database.h"
+#include "data/port_records.h"
 #include "own_port.h"
 
 #include <QDir>
@@ -93,6 +94,38 @@ TEST(DataFolder, AnEmptiedPortListIsCopiedAgainWithTheUsersOwnPorts) {
 
     // Listed ports are not listed twice.
     EXPECT_EQ(*RelistOwnDatabasePorts(ports), 0);
+}
+
+// Each record file with a whole number of records, then one byte more or fewer: only those cut
+// short are named. Sizes: time corrections 16, chart index 161, coastlines 16, port records by
+// kind.
+TEST(DataFolder, RecordFilesCutShortAreNamed) {
+    QTemporaryDir dir;
+    const DataPaths paths = DataPaths::under(dir.path());
+    const struct {
+        QString relative;
+        qsizetype recordSize;
+        bool cut;
+    } files[] = {
+        {"CorrectionsTT.dat", 16, true},
+        {"Cartes/Index atlas.dat", 161, false},
+        {"Cartes/Coast_001.dat", 16, true},
+        {"Cartes/Coast_002.dat", 16, false},
+        {"Cartes/GSHHG-LICENSE.txt", 16, true}, // not a record file
+        {"Ports/1Zephrune.dat", portRecordSize(PortRecordKind::Main), true},
+        {QString::fromUtf8("Ports/3Base de donnée personelle.dat"),
+         portRecordSize(PortRecordKind::FrenchSubordinate), true},
+        {"Ports/2Sievory.dat", portRecordSize(PortRecordKind::ForeignSubordinate), false},
+        {"Ports/ListePorts.dat", 261, true}, // told as it is read
+    };
+    for (const auto& f : files) {
+        writeFile(dir.filePath(f.relative),
+                  QByteArray(3 * f.recordSize + (f.cut ? (f.recordSize > 100 ? -1 : 5) : 0), 'x'));
+    }
+    EXPECT_EQ(FindCutShortRecordFiles(paths),
+              QStringList({"CorrectionsTT.dat", "Cartes/Coast_001.dat", "Ports/1Zephrune.dat",
+                           QString::fromUtf8("Ports/3Base de donnée personelle.dat")}));
+    EXPECT_TRUE(FindCutShortRecordFiles(DataPaths::under(dir.filePath("none"))).isEmpty());
 }
 
 TEST(DataFolder, PathsJoinWithSlashesAndKeepAccents) {

@@ -25,32 +25,12 @@
 #include "data/preferences.h"
 #include "data/record_file.h"
 #include "own_port.h"
+#include "support/file_size_limit.h"
 
 namespace zephrune {
 namespace {
 
-// Lowers the soft file-size limit of the process to `bytes` while it lives. SIGXFSZ, which the
-// kernel sends with the refusal, is ignored so that the write only fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit lowered = m_previous;
-        lowered.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-    bool m_active = false;
-};
+using testing::FileSizeLimit;
 
 // Every file under `folder`, by relative path, with the SHA-256 of its bytes.
 std::map<std::string, std::string> snapshot(const QString& folder) {

@@ -308,6 +308,30 @@ TEST_F(PreferencesFiles, TideGaugeFolderRoundTripAndMissingFile) {
 
     write(tideGaugeFolderPath(m_paths), QByteArray(599, ' '));
     EXPECT_EQ(LoadTideGaugeFolder(m_paths).error(), ErrorCode::FileDamaged);
+
+    // A record no version writes decodes to no folder: it is damaged, and left as it is.
+    const QByteArray written = [&] {
+        EXPECT_TRUE(SaveTideGaugeFolder(m_paths, folder).ok());
+        return read(tideGaugeFolderPath(m_paths));
+    }();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } damaged[] = {
+        {"empty", QByteArray()},
+        {"zeroed", QByteArray(600, '\0')},
+        {"a NUL inside the path", QByteArray(written).replace(260, 1, QByteArray(1, '\0'))},
+        {"a line break", QByteArray(written).replace(3, 1, "\n")},
+        {"an unassigned byte", QByteArray(written).replace(300, 1, "\x81")},
+        {"DEL", QByteArray(written).replace(520, 1, "\x7F")},
+    };
+    for (const auto& d : damaged) {
+        write(tideGaugeFolderPath(m_paths), d.bytes);
+        const auto loaded = LoadTideGaugeFolder(m_paths);
+        EXPECT_EQ(loaded.error(), ErrorCode::FileDamaged) << d.what;
+        EXPECT_EQ(loaded.detail(), tideGaugeFolderPath(m_paths).toStdString()) << d.what;
+        EXPECT_EQ(read(tideGaugeFolderPath(m_paths)), d.bytes) << d.what;
+    }
 }
 
 TEST_F(PreferencesFiles, LanguageRecord) {
