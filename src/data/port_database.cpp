@@ -105,29 +105,35 @@ PortListEntry& PortList::at(int index) {
 }
 
 Outcome<PortListLoad> LoadPortList(const QString& portsFolder) {
-    auto content = readRecordFile(portListPath(portsFolder), PortListLayout::kSize);
+    // The file is read once and each record decoded where it lies.
+    auto content = readWholeFile(portListPath(portsFolder));
+    if (!content && content.error() == ErrorCode::FileMissing) {
+        return PortListLoad{};
+    }
     if (!content) {
         return failed<PortListLoad>(content.error(), content.detail());
     }
-    if (content->records.size() > static_cast<std::size_t>(kMaxRecords)) {
+    const auto recordSize = static_cast<qsizetype>(PortListLayout::kSize);
+    const qsizetype recordCount = content->size() / recordSize;
+    if (recordCount > kMaxRecords) {
         return failed<PortListLoad>(ErrorCode::FileDamaged,
                                     portListPath(portsFolder).toStdString());
     }
     PortListLoad load;
-    load.ignoredTrailingBytes = static_cast<int>(content->tail.size());
-    load.list.entries.reserve(content->records.size());
-    int position = 0;
-    for (const std::string& bytes : content->records) {
-        ++position;
-        const PortListRecord record = decodePortListRecord(bytes);
+    load.ignoredTrailingBytes = static_cast<int>(content->size() % recordSize);
+    load.list.entries.reserve(static_cast<std::size_t>(recordCount));
+    for (int position = 1; position <= recordCount; ++position) {
+        const std::string_view bytes(content->constData() + (position - 1) * recordSize,
+                                     static_cast<std::size_t>(recordSize));
+        PortListRecord record = decodePortListRecord(bytes);
         PortListEntry entry;
-        entry.name = record.portName;
+        entry.name = std::move(record.portName);
         entry.latitude = record.latitude;
         entry.longitude = record.longitude;
         entry.databaseName = std::string(trimBlanks(record.databaseName));
         entry.database = DatabaseIndexFromName(record.databaseName);
         entry.kind = static_cast<PortRecordKind>(record.recordKind);
-        entry.referenceName = record.referencePortName;
+        entry.referenceName = std::move(record.referencePortName);
         entry.sillHeight = record.sillHeight;
         entry.sillStyle = record.sillResultStyle;
         entry.referenceDatabaseName = std::string(trimBlanks(record.referenceDatabaseName));

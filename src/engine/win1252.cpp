@@ -90,8 +90,19 @@ std::optional<unsigned char> codePointToWin1252(char32_t cp) {
 std::string win1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (const char c : bytes) {
-        appendUtf8(out, win1252ToCodePoint(static_cast<unsigned char>(c)));
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // A run of ASCII bytes is its own UTF-8: copied whole.
+        std::size_t end = pos;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) {
+            ++end;
+        }
+        out.append(bytes.data() + pos, end - pos);
+        if (end < bytes.size()) {
+            appendUtf8(out, win1252ToCodePoint(static_cast<unsigned char>(bytes[end])));
+            ++end;
+        }
+        pos = end;
     }
     return out;
 }
