@@ -1,10 +1,12 @@
 #include "ports/port_form.h"
 
 #include "data/app_state.h"
+#include "data/fes_grids.h"
 #include "engine/constituent_list_text.h"
 #include "platform/clipboard_service.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "ports/datum_window.h"
 #include "ports/port_form_texts.h"
 #include "ports/zone_list.h"
 #include "ui/controls.h"
@@ -87,7 +89,8 @@ PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
                    PortFormActions actions, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_mode(mode),
       m_actions(std::move(actions)),
-      m_unit(heightUnitOf(state.preferences.heightUnitFactor).value_or(HeightUnit::Metres)) {
+      m_unit(heightUnitOf(state.preferences.heightUnitFactor).value_or(HeightUnit::Metres)),
+      m_method(state.predictionMethod) {
     setObjectName(isEditForm() ? QStringLiteral("EditionPort") : QStringLiteral("CreationPort"));
     setModal(true);
     buildUi();
@@ -131,14 +134,8 @@ void PortForm::buildUi() {
     buildButtons();
     m_label[65] = addLabel(m_frames[7], QStringLiteral("Label65"), twipsRect(120, 0, 10000, 255),
                            windowFont(8.25, true));
-    m_richTextBox1 = addControl<QPlainTextEdit>(m_frames[7], QStringLiteral("RichTextBox1"),
-                                                twipsRect(120, 270, 10080, 1000));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSizeF(9.75);
-    courier.setStyleHint(QFont::Monospace);
-    m_richTextBox1->setFont(courier);
-    m_richTextBox1->setReadOnly(true);
-    m_richTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_richTextBox1 = addControl<ConstituentListEditor>(m_frames[7], QStringLiteral("RichTextBox1"),
+                                                       twipsRect(120, 270, 10080, 1000));
     m_frames[7]->hide();
     m_helpKey = new HelpKey(this, m_services.help,
                             m_mode == PortFormMode::Edit  ? kEditHelpTopic
@@ -427,6 +424,7 @@ void PortForm::connectSignals() {
         }
         (latitude ? m_work.port.latitude : m_work.port.longitude) =
             latitude ? chosenLatitude() : chosenLongitude();
+        checkFesAvailability();
         m_entered = true;
         updateButtons();
     };
@@ -450,6 +448,19 @@ void PortForm::connectSignals() {
         updateButtons();
     });
     connect(qApp, &QApplication::focusChanged, this, &PortForm::onFocusChanged);
+    // The constituent list: a change enables saving, leaving reads it back, Escape cancels.
+    connect(m_richTextBox1, &ConstituentListEditor::listEdited, this, [this] {
+        if (!m_building && !m_listFilling) {
+            m_listUnchanged = false;
+            m_entered = true;
+            updateButtons();
+        }
+    });
+    connect(m_richTextBox1, &ConstituentListEditor::listLeft, this, &PortForm::readConstituentList);
+    connect(m_richTextBox1, &ConstituentListEditor::cancelRequested, this, &PortForm::reject);
+    if (!isEditForm()) {
+        connect(m_command[3], &QPushButton::clicked, this, &PortForm::importFesSolution);
+    }
     // The create form's reference list leaves Escape alone.
     if (!isEditForm()) {
         m_combo[1]->installEventFilter(this);
@@ -487,7 +498,7 @@ void PortForm::loadFromState() {
         chooseKind(PortRecordKind::Main, false);
         // A new port starts from nothing: the values the user types, or zeros for the
         // extended method's list.
-        if (m_state.predictionMethod == PredictionMethod::Extended) {
+        if (m_method == PredictionMethod::Extended) {
             m_displayed.tenTable = tenTableFromSet(ConstituentSet{});
             m_displayed.reliability = kReliabilityNotGiven;
             formatConstituentList();
@@ -690,6 +701,7 @@ void PortForm::setPickedPosition(float latitude, float longitude) {
     m_displayed.latitude = latitude;
     m_displayed.longitude = longitude;
     showPosition();
+    checkFesAvailability();
     m_entered = true;
     updateButtons();
 }
@@ -718,7 +730,7 @@ void PortForm::chooseKind(PortRecordKind kind, bool byUser) {
         m_option[n]->setChecked(true);
     }
     const bool main = kind == PortRecordKind::Main;
-    const bool extended = m_state.predictionMethod == PredictionMethod::Extended;
+    const bool extended = m_method == PredictionMethod::Extended;
     // Stage 1: the fields the kind uses are open, the others closed.
     if (!isEditForm()) {
         for (int n : {2, 7, 3, 8, 9, 4}) {
@@ -843,37 +855,15 @@ void PortForm::chooseReferenceEntry(int entry) {
 
 void PortForm::formatConstituentList() {
     m_listFilling = true;
-    const QString text =
-        QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit));
-    m_richTextBox1->setPlainText(text);
     // The labels bold, the values plain; the caret on the Z0 value.
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    RichReport report;
-    report.fontName = QStringLiteral("Courier New");
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QTextBlock block = m_richTextBox1->document()->begin(); block.isValid();
-         block = block.next()) {
-        QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor,
-                            std::min(kConstituentListLabelWidth, block.length() - 1));
-        cursor.mergeCharFormat(bold);
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        report.add(line.left(kConstituentListLabelWidth), 9.75, true);
-        report.add(line.mid(kConstituentListLabelWidth) +
-                       (i + 1 < lines.size() ? QStringLiteral("\n") : QString()),
-                   9.75);
-    }
-    QTextCursor caret = m_richTextBox1->textCursor();
-    caret.setPosition(kConstituentListLabelWidth);
-    m_richTextBox1->setTextCursor(caret);
+    m_richTextBox1->setListText(
+        QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
     // Every writing of the list also puts it on the clipboard, as rich or plain text.
+    const RichReport report = m_richTextBox1->listReport();
     if (m_state.preferences.exportAsRichText) {
         publishReport(m_services.clipboard, report);
     } else {
-        m_services.clipboard.setTexts(ClipboardTexts{{}, {}, text});
+        m_services.clipboard.setTexts(ClipboardTexts{{}, {}, toPlainText(report)});
     }
     m_listFilling = false;
     m_listUnchanged = true;
@@ -905,7 +895,7 @@ void PortForm::showPortEntry() {
         m_text[2 + b]->setText(QString::fromStdString(texts.amplitudes[t]));
         m_text[12 + b]->setText(QString::fromStdString(texts.phases[t]));
     }
-    if (isEditForm() && m_state.predictionMethod == PredictionMethod::Extended) {
+    if (isEditForm() && m_method == PredictionMethod::Extended) {
         formatConstituentList();
     }
 }
@@ -1204,7 +1194,7 @@ Outcome<PortWorkRecord> PortForm::collectEntries() const {
     }
     record.kind = *kind;
     const bool main = *kind == PortRecordKind::Main;
-    const bool extended = m_state.predictionMethod == PredictionMethod::Extended;
+    const bool extended = m_method == PredictionMethod::Extended;
     auto port = collectPortEntryTexts(entryTexts(), m_unit, *kind, record.port);
     if (!port) {
         return Outcome<PortWorkRecord>::failure(port.error(), port.detail());
@@ -1526,6 +1516,238 @@ void PortForm::changeEvent(QEvent* event) {
         retranslate();
     }
     QDialog::changeEvent(event);
+}
+
+// ---- The constituent list and the FES 2004 import -----------------------------------------------
+
+namespace {
+
+constexpr TextPair kFesFileMissing = {
+    "Le fichier « %1 » des solutions FES 2004 est absent : l'importation n'est pas possible.",
+    "The FES 2004 solution file \"%1\" is missing: the import is not possible."};
+constexpr TextPair kFesFileDamaged = {
+    "Le fichier « %1 » des solutions FES 2004 n'a pas la taille attendue (16 602 884 octets) : "
+    "l'importation n'est pas possible.",
+    "The FES 2004 solution file \"%1\" does not have the expected size (16,602,884 bytes): the "
+    "import is not possible."};
+constexpr TextPair kFesFileUnreadable = {
+    "Le fichier « %1 » des solutions FES 2004 ne peut être lu : l'importation n'est pas possible.",
+    "The FES 2004 solution file \"%1\" cannot be read: the import is not possible."};
+constexpr TextPair kFesNoDataHere = {
+    "Les solutions FES 2004 ne contiennent pas de données à cette position.",
+    "The FES 2004 solutions hold no data at this position."};
+constexpr TextPair kListValueOutOfRange = {
+    "La valeur de la ligne %1 de la liste des ondes est hors limites : la liste n'a pas été lue.",
+    "The value of line %1 of the constituent list is out of range: the list was not read."};
+constexpr TextPair kDroppedConstituents = {
+    "Vous êtes en train de forcer l'expression des ondes élémentaires pour %1 selon une "
+    "procédure simplifiée du calcul de la marée.\n\nToutes les ondes autres que Zo et les dix "
+    "ondes du tableau seront mises à zéro lors de l'enregistrement.\n\nVous perdrez ainsi une "
+    "grand partie des données.\n\nVoulez-vous poursuivre l'édition de %1 ?",
+    "You are forcing the editing of harmonic constituents for %1 according to a simplified "
+    "procedure for tide prediction.\n\nEvery constituent other than Zo and the ten constituents "
+    "of the table will be set to zero when the station is saved.\n\nYou will lose a large part "
+    "of the data.\n\nDo you want to continue editing %1 ?"};
+
+} // namespace
+
+void PortForm::tell(const QString& text, int helpTopic) {
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.text = text;
+    request.icon = MessageIcon::Exclamation;
+    request.helpTopic = helpTopic;
+    m_services.messages.show(request);
+}
+
+void PortForm::readConstituentList() {
+    if (m_building || m_frames[7]->isHidden() || (isEditForm() && m_listUnchanged)) {
+        return;
+    }
+    const Outcome<ConstituentSet> read =
+        ParseConstituentList(m_richTextBox1->listText().toStdString(), m_unit);
+    if (!read) {
+        tell(kListValueOutOfRange.in(m_state.language)
+                 .arg(QString::fromStdString(read.detail()).toInt() + 1));
+        return;
+    }
+    for (PortData* port : {&m_work.port, &m_displayed}) {
+        port->constituents = *read;
+        port->tenTable = tenTableFromSet(*read);
+    }
+    m_listUnchanged = true;
+    // The edit form writes the list again (its values in the unit's format); the create form
+    // leaves the text as typed.
+    showPortEntry();
+}
+
+void PortForm::checkFesAvailability() {
+    if (isEditForm() || m_command[3] == nullptr) {
+        return;
+    }
+    const float latitude = m_work.port.latitude;
+    const float longitude = m_work.port.longitude;
+    const bool available =
+        !isUnsetEntry(latitude) && !isUnsetEntry(longitude) &&
+        FesNodeHoldsData(m_state.paths.portsFolder, FesGridPointFor(latitude, longitude));
+    m_command[3]->setEnabled(available);
+    QFont font = m_command[3]->font();
+    font.setBold(available);
+    m_command[3]->setFont(font);
+}
+
+void PortForm::importFesSolution() {
+    if (isEditForm() || isUnsetEntry(m_work.port.latitude) || isUnsetEntry(m_work.port.longitude)) {
+        return;
+    }
+    const Language language = m_state.language;
+    const Outcome<FesImport> imported =
+        ImportFesNode(m_state.paths.portsFolder, m_work.port.latitude, m_work.port.longitude);
+    if (!imported) {
+        const QString file = QString::fromStdString(imported.detail());
+        switch (imported.error()) {
+        case ErrorCode::FileMissing:
+            tell(kFesFileMissing.in(language).arg(file), kMapHelpTopic);
+            break;
+        case ErrorCode::FileDamaged:
+            tell(kFesFileDamaged.in(language).arg(file), kMapHelpTopic);
+            break;
+        case ErrorCode::FileUnreadable:
+            tell(kFesFileUnreadable.in(language).arg(file), kMapHelpTopic);
+            break;
+        default:
+            tell(kFesNoDataHere.in(language), kMapHelpTopic);
+            break;
+        }
+        checkFesAvailability();
+        return;
+    }
+    const WaitCursor wait;
+    m_method = PredictionMethod::Simplified;
+    m_helpKey->setTopic(kMapHelpTopic);
+    m_building = true;
+    m_option[1]->setChecked(true);
+    chooseKind(PortRecordKind::Main, false);
+    m_option[2]->hide();
+    m_option[3]->hide();
+    showConstituentList(false);
+
+    PortData& port = m_work.port;
+    m_work.kind = PortRecordKind::Main;
+    port.latitude = imported->position.latitude;
+    port.longitude = imported->position.longitudeWest;
+    port.standardZone = static_cast<float>(imported->standardZone);
+    port.displayZone = port.standardZone;
+    port.constituentZone = 0.0f;
+    port.constituents = imported->constituents;
+    port.tenTable = tenTableFromSet(port.constituents);
+    port.reliability = kReliabilityFes2004;
+    for (PortData* shown : {&m_displayed}) {
+        shown->latitude = port.latitude;
+        shown->longitude = port.longitude;
+        shown->standardZone = port.standardZone;
+        shown->displayZone = port.displayZone;
+        shown->constituentZone = 0.0f;
+        shown->constituents = port.constituents;
+        shown->tenTable = port.tenTable;
+        shown->reliability = port.reliability;
+    }
+    showPosition();
+    showPortEntry();
+    selectZone(m_combo[5], port.standardZone);
+    QString name = QStringLiteral("Solution FES 2004 ");
+    for (int n : {2, 7, 3, 8, 9, 4}) {
+        name += m_combo[n]->currentText();
+    }
+    m_text[24]->setText(name);
+    for (int n = 1; n <= 21; ++n) {
+        setFieldOpen(m_text[n], false);
+    }
+    for (int n : {6, 11, 2, 7, 3, 8, 9, 4}) {
+        setFieldOpen(m_combo[n], false);
+    }
+    m_command[3]->setEnabled(false);
+    m_building = false;
+    m_entered = true;
+    updateButtons();
+
+    // The chart datum: the port's LAT, MLLW or its mean level.
+    DatumWindowInputs datum;
+    datum.constituents = port.constituents;
+    datum.constituentZone = port.constituentZone;
+    datum.method = m_method;
+    datum.unit = m_unit;
+    datum.language = language;
+    datum.colours = m_state.colours;
+    const float z0 = RunDatumEstimation(datum, m_services, this);
+    for (PortData* p : {&m_work.port, &m_displayed}) {
+        p->constituents.z0 = z0;
+        p->tenTable.meanLevel = z0;
+    }
+    m_text[1]->setText(QString::fromStdString(z0EntryText(z0, m_unit)));
+}
+
+void PortForm::runMapImport() {
+    if (m_mode != PortFormMode::Map) {
+        return;
+    }
+    if (const Status grids = CheckFesGrids(m_state.paths.portsFolder); !grids) {
+        const QString file = QString::fromStdString(grids.detail());
+        tell((grids.error() == ErrorCode::FileMissing ? kFesFileMissing : kFesFileDamaged)
+                 .in(m_state.language)
+                 .arg(file),
+             kMapHelpTopic);
+    } else {
+        checkFesAvailability();
+        if (m_command[3]->isEnabled()) {
+            importFesSolution();
+        }
+    }
+    emit mapImportDone();
+}
+
+void PortForm::warnOfDroppedConstituents() {
+    if (!isEditForm() || m_editedIndex == 0 || m_method != PredictionMethod::Simplified ||
+        chosenKind() != PortRecordKind::Main) {
+        return;
+    }
+    float extra = 0.0f;
+    for (int i = 0; i < kConstituentCount; ++i) {
+        if (std::find(kTenConstituentPositions.begin(), kTenConstituentPositions.end(), i) ==
+            kTenConstituentPositions.end()) {
+            extra += m_work.port.constituents.pairs[static_cast<std::size_t>(i)].amplitude;
+        }
+    }
+    if (extra == 0.0f) {
+        return;
+    }
+    QApplication::beep();
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.text = kDroppedConstituents.in(m_state.language).arg(trimmedText(m_work.port.name));
+    request.icon = MessageIcon::Exclamation;
+    request.buttons = MessageButtons::OkCancel;
+    request.helpTopic = kEditHelpTopic;
+    if (m_services.messages.show(request) == MessageAnswer::Cancel) {
+        reject();
+        return;
+    }
+    m_entered = true;
+    updateButtons();
+}
+
+void PortForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_activated) {
+        return;
+    }
+    m_activated = true;
+    // Steps that may open a window of their own run once the form is on the screen.
+    if (m_mode == PortFormMode::Map) {
+        QTimer::singleShot(0, this, &PortForm::runMapImport);
+    } else if (isEditForm()) {
+        QTimer::singleShot(0, this, &PortForm::warnOfDroppedConstituents);
+    }
 }
 
 } // namespace zephrune

@@ -23,6 +23,8 @@
 #include "data/port_work_record.h"
 #include "engine/height_unit.h"
 #include "engine/port_entry_text.h"
+#include "engine/tide_day.h"
+#include "ports/constituent_list_editor.h"
 #include "ports/port_form_actions.h"
 #include "ui/window_services.h"
 
@@ -107,7 +109,25 @@ public:
     // its main port and that port's database.
     Outcome<PortWorkRecord> collectEntries() const;
 
-    QPlainTextEdit* constituentList() const { return m_richTextBox1; }
+    ConstituentListEditor* constituentList() const { return m_richTextBox1; }
+    // The prediction method of the form: the program's, until the FES 2004 import switches the
+    // form to the simplified method (for this form only).
+    PredictionMethod method() const { return m_method; }
+
+    // ---- FES 2004 ------------------------------------------------------------------------------
+    // `CheckFesAvailability`: the import button (`Command3` of the create form) is enabled, and
+    // bold, while the position is complete and all seven grids hold data at its node.
+    void checkFesAvailability();
+    // `Command3`: the constants of the grid node nearest to the position become the new port's
+    // (a main port of the simplified method, phases in zone 0, reliability "FES 2004"); the node,
+    // a proposed name and the standard time of its longitude are filled in; the constants, their
+    // zone, the reliability and the position are locked; then the chart-datum window sets Z0. A
+    // failure to read the grids is told and changes nothing.
+    void importFesSolution();
+    // The first activation of the form opened from the chart: the grids are checked (a missing or
+    // damaged file is told) and, when the node holds data, imported. Run once, after the form is
+    // shown; `mapImportDone` follows.
+    void runMapImport();
     // `ConstituentListFilling` (the form is writing the list) and `ConstituentListUnchanged`.
     bool constituentListFilling() const { return m_listFilling; }
     bool constituentListUnchanged() const { return m_listUnchanged; }
@@ -151,9 +171,12 @@ signals:
     // is due (checkDueOnLeaving). Not emitted when the focus goes to another window, such as the
     // message box of a check: a check that takes the focus back does not start another.
     void fieldCheckDue(QWidget* leaving, QWidget* receiving);
+    // The map opening's import step has run (runMapImport).
+    void mapImportDone();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Escape cancels, with Shift, Ctrl or Alt held too.
     void keyPressEvent(QKeyEvent* event) override;
@@ -190,6 +213,13 @@ private:
     // nullptr when it is none of the form's controls.
     QWidget* controlOf(QWidget* widget) const;
     void runAction(const PortFormAction& action);
+    // The list left by the user (`ParseConstituentList`): create form every time, edit form
+    // after a change (and then written again).
+    void readConstituentList();
+    // Edit form, first activation: the warning before a port with constituents outside the ten
+    // is shown by the simplified method.
+    void warnOfDroppedConstituents();
+    void tell(const QString& text, int helpTopic = 0);
 
     AppState& m_state;
     WindowServices m_services;
@@ -199,6 +229,8 @@ private:
     HeightUnit m_unit = HeightUnit::Metres;
     bool m_building = true; // `FormBuilding`: lists set by code
     bool m_entered = false; // the user changed a value (`Command1` follows it)
+    PredictionMethod m_method = PredictionMethod::Simplified;
+    bool m_activated = false; // the first activation has run
     bool m_fieldChecksActive = true;
     QString m_focusedName;
     int m_zoneIndexOnFocus = -1; // `Combo6` when it got the focus
@@ -221,7 +253,7 @@ private:
     QButtonGroup* m_kinds = nullptr;
     QPushButton* m_command[5] = {};
     QLabel* m_label[67] = {};
-    QPlainTextEdit* m_richTextBox1 = nullptr;
+    ConstituentListEditor* m_richTextBox1 = nullptr;
     QWidget* m_picture1 = nullptr;
 };
 

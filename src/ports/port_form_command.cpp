@@ -60,6 +60,9 @@ PortFormCommand* installPortForms(WindowShell& shell, AppState& state,
     command->setActions(makePortFormActions(state, services));
     shell.setCommand(CommandId::NouveauPort, [command] { command->open(PortFormMode::Create); });
     shell.setCommand(CommandId::DescriptionPort, [command] { command->open(PortFormMode::Edit); });
+    shell.setNewPortOpener([command](float latitude, float longitudeWest) {
+        command->openFromMap(latitude, longitudeWest);
+    });
     return command;
 }
 

@@ -367,13 +367,13 @@ TEST_F(PortFormTest, CollectingReadsEveryFieldAndResolvesTheReference) {
     EXPECT_EQ(port.french, FrenchCorrectionSet{});
 }
 
-TEST_F(PortFormTest, TheExtendedMethodShowsTheWholeListReadOnly) {
+TEST_F(PortFormTest, TheExtendedMethodShowsTheWholeList) {
     state.predictionMethod = PredictionMethod::Extended;
     const auto form = open(PortFormMode::Edit);
     QPlainTextEdit* list = form->constituentList();
     QWidget* frame7 = form->findChild<QWidget*>("Frame7");
     EXPECT_FALSE(frame7->isHidden());
-    EXPECT_TRUE(list->isReadOnly());
+    EXPECT_FALSE(list->isReadOnly()); // its values are edited (ConstituentListEditor)
     EXPECT_FALSE(field(*form, 7)->isEnabled());
     const QStringList lines = list->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 233);
@@ -515,6 +515,11 @@ TEST_F(PortFormTest, TheCancelRuleIsDecidedFromTheControlReceivingTheFocus) {
     for (const Move& move : moves) {
         SCOPED_TRACE(std::string(move.from) + " -> " + move.to);
         const auto form = open(move.mode);
+        if (move.mode == PortFormMode::Edit) {
+            // Brest has constituents outside the ten: the simplified method's warning is
+            // answered OK.
+            scripted.messages.queue(MessageAnswer::Ok);
+        }
         showActive(*form);
         // Every control takes the focus here, whatever its kind was given.
         for (QWidget* w : {control(*form, move.from), control(*form, move.to)}) {
@@ -575,6 +580,9 @@ TEST_F(PortFormTest, EscapeCancelsFromTheFieldsButNotFromTheNewPortsReferenceLis
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         const auto form = open(c.mode);
+        if (c.mode == PortFormMode::Edit) {
+            scripted.messages.queue(MessageAnswer::Ok); // the warning of Brest's extra waves
+        }
         showActive(*form);
         QWidget* target = control(*form, c.control);
         target->setEnabled(true);
