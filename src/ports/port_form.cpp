@@ -1526,9 +1526,9 @@ constexpr TextPair kFesFileMissing = {
     "Le fichier « %1 » des solutions FES 2004 est absent : l'importation n'est pas possible.",
     "The FES 2004 solution file \"%1\" is missing: the import is not possible."};
 constexpr TextPair kFesFileDamaged = {
-    "Le fichier « %1 » des solutions FES 2004 n'a pas la taille attendue (16 602 884 octets) : "
+    "Le fichier « %1 » des solutions FES 2004 n'a pas la taille attendue (16 606 084 octets) : "
     "l'importation n'est pas possible.",
-    "The FES 2004 solution file \"%1\" does not have the expected size (16,602,884 bytes): the "
+    "The FES 2004 solution file \"%1\" does not have the expected size (16,606,084 bytes): the "
     "import is not possible."};
 constexpr TextPair kFesFileUnreadable = {
     "Le fichier « %1 » des solutions FES 2004 ne peut être lu : l'importation n'est pas possible.",
