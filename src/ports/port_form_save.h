@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "engine/outcome.h"
+#include "engine/port_types.h"
+#include "ports/port_save_messages.h"
+#include "ui/window_services.h"
+
+class QDialog;
+
+// The port form's save, save-as-copy and delete flows: every question, check and message in their
+// order, then one transaction on the port files. The flows read the form's controls by their
+// object names (`Text24`, `Combo1`, `Option1`, ...) and give the focus back to the control a
+// message is about; they never close the form: the caller does, from the result.
+namespace zephrune {
+
+struct AppState;
+
+// What the flows need of the open form besides its controls.
+struct PortFormAccess {
+    QDialog* form = nullptr;
+    PortSaveOperation operation = PortSaveOperation::NewPort; // the delete flow ignores it
+    int helpTopic = 840;         // of every message: 840 create form, 820 edit form
+    int questionHelpTopic = 840; // of the first question: 850 from the chart, 1140 from analysis
+    int editedIndex = 0;         // the edit form: list index of the port it was loaded from
+    // Every field in storage units (the work record as typed), or BadValue naming the field that
+    // holds no number. For a subordinate port, its own correction set.
+    std::function<Outcome<PortData>()> collect;
+};
+
+enum class PortFlowResult {
+    Stayed,  // cancelled or refused: nothing written, the form stays open
+    Saved,   // the port was written; it is the last port of the list
+    Deleted, // the port and the ports attached to it were removed
+};
+
+// `SaveNewPort`, `SaveEditedPort` and `SavePortCopy` by `access.operation`.
+PortFlowResult runPortSave(AppState& state, const WindowServices& services,
+                           const PortFormAccess& access);
+
+// The edit form's delete command.
+PortFlowResult runPortDeletion(AppState& state, const WindowServices& services,
+                               const PortFormAccess& access);
+
+} // namespace zephrune
