@@ -1,10 +1,83 @@
 #include "ports/port_form_actions.h"
 
+#include "data/app_state.h"
+#include "data/port_work_record.h"
+#include "engine/constituent_list_text.h"
+#include "engine/port_entry_keep.h"
+#include "ports/port_form.h"
+#include "ports/port_form_save.h"
+
+#include <QPlainTextEdit>
+
 namespace zephrune {
 
-PortFormActions makePortFormActions(AppState& /*state*/, const WindowServices& /*services*/) {
-    // Saving, copying and deleting are not offered yet: their buttons stay disabled.
-    return {};
+namespace {
+
+// What the form collected, with the values the user left as they were shown taken back from the
+// port as read from the files (the edit form), so that an unchanged value is saved unrounded and
+// no constituent outside the ten-constituent table is dropped.
+Outcome<PortData> collectAsRead(const AppState& state, const PortForm& form) {
+    auto record = form.collectEntries();
+    if (!record) {
+        return Outcome<PortData>::failure(record.error(), record.detail());
+    }
+    if (!form.isEditForm() || !state.portList.isValidIndex(form.editedPortIndex())) {
+        return record->port;
+    }
+    auto read = LoadEditedPort(state.paths.portsFolder, state.portList.at(form.editedPortIndex()));
+    if (!read) {
+        return record->port;
+    }
+    const HeightUnit unit = form.heightUnit();
+    const PortEntryTexts shown = portEntryTexts(read->port, unit, TimeOverflowStyle::Edit);
+    const PortEntryTexts typed = form.entryTexts();
+    if (state.predictionMethod == PredictionMethod::Extended && form.constituentList() != nullptr) {
+        const std::string shownList = FormatConstituentList(read->port.constituents, unit);
+        const std::string typedList = form.constituentList()->toPlainText().toStdString();
+        return keepValuesAsRead(read->port, shown, typed, record->kind, record->port, &shownList,
+                                &typedList);
+    }
+    return keepValuesAsRead(read->port, shown, typed, record->kind, record->port);
+}
+
+PortFormAccess accessTo(AppState& state, PortForm& form, PortSaveOperation operation) {
+    PortFormAccess access;
+    access.form = &form;
+    access.operation = operation;
+    access.helpTopic = form.isEditForm() ? PortForm::kEditHelpTopic : PortForm::kCreateHelpTopic;
+    access.questionHelpTopic =
+        form.mode() == PortFormMode::Map ? PortForm::kMapHelpTopic : access.helpTopic;
+    access.editedIndex = form.editedPortIndex();
+    access.collect = [&state, &form] { return collectAsRead(state, form); };
+    return access;
+}
+
+void finishOn(PortForm& form, PortFlowResult result) {
+    if (result == PortFlowResult::Saved) {
+        form.finish(PortFormOutcome::Saved);
+    } else if (result == PortFlowResult::Deleted) {
+        form.finish(PortFormOutcome::Deleted);
+    }
+}
+
+} // namespace
+
+PortFormActions makePortFormActions(AppState& state, const WindowServices& services) {
+    PortFormActions actions;
+    actions.save = [&state, services](PortForm& form) {
+        const PortSaveOperation operation =
+            form.isEditForm() ? PortSaveOperation::Edit : PortSaveOperation::NewPort;
+        finishOn(form, runPortSave(state, services, accessTo(state, form, operation)));
+    };
+    actions.saveCopy = [&state, services](PortForm& form) {
+        finishOn(form,
+                 runPortSave(state, services, accessTo(state, form, PortSaveOperation::Copy)));
+    };
+    actions.remove = [&state, services](PortForm& form) {
+        finishOn(form,
+                 runPortDeletion(state, services, accessTo(state, form, PortSaveOperation::Edit)));
+    };
+    return actions;
 }
 
 } // namespace zephrune

@@ -165,6 +165,9 @@ bool SaveFlow::validateEntries() {
             return refuse(listProblemMessage(m_context, QString::fromLatin1(list)), list);
         }
     }
+    if (!checked("Option1") && !checked("Option2") && !checked("Option3")) {
+        return refuse(kindProblemMessage(m_context), "Option1");
+    }
     const PortRecordKind kind = chosenKind();
     if (kind != PortRecordKind::Main) {
         auto* combo1 = control<QComboBox>("Combo1");

@@ -255,6 +255,15 @@ MessageRequest listProblemMessage(const PortMessageContext& context, const QStri
     return box(context, kLists[0].text.in(context.language));
 }
 
+MessageRequest kindProblemMessage(const PortMessageContext& context) {
+    static constexpr TextPair kText = {
+        "Veuillez choisir le type du port : port principal, ou port rattaché par la méthode "
+        "française ou étrangère !",
+        "Please choose the kind of station: main station, or subordinate station by the French or "
+        "the foreign method !"};
+    return box(context, kText.in(context.language));
+}
+
 MessageRequest replaceQuestion(const PortMessageContext& context, PortSaveOperation operation,
                                const PortListEntry& existing, const QString& newName) {
     static constexpr TextPair kQuestion = {

@@ -54,6 +54,9 @@ MessageRequest entryProblemMessage(const PortMessageContext& context, EntryProbl
 // A list with no entry chosen, by the list's control name ("Combo5", ...).
 MessageRequest listProblemMessage(const PortMessageContext& context, const QString& comboName);
 
+// No kind of port (main, French method, foreign method) is chosen.
+MessageRequest kindProblemMessage(const PortMessageContext& context);
+
 // The replace-or-cancel question (OK replaces). `existing` is the listed port of the same name.
 MessageRequest replaceQuestion(const PortMessageContext& context, PortSaveOperation operation,
                                const PortListEntry& existing, const QString& newName);

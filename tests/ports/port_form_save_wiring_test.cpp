@@ -1,0 +1,131 @@
+// The save and delete flows wired into the real port form (ports/port_form_actions.h), on the
+// port form's fixture database.
+#include "ports/port_form.h"
+
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/port_save.h"
+#include "ports/port_form_actions.h"
+#include "support/port_form_fixture.h"
+#include "ui/scripted_services.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+class PortFormSaveWiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        state.paths = DataPaths::under(dir.path());
+        testing::writePortFormFixture(state);
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        scripted.runDialog = [this](QDialog& dialog) {
+            dialogs.push_back(dialog.objectName());
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("List1"));
+            listed.push_back(list != nullptr && list->count() > 0 ? list->item(0)->text()
+                                                                  : QString());
+            dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            return dialog.result();
+        };
+    }
+
+    // The edit form with `name` chosen in its port list, the name box touched as the user does.
+    std::unique_ptr<PortForm> edit(const char* name) {
+        auto form = std::make_unique<PortForm>(state, scripted.services(), PortFormMode::Edit,
+                                               makePortFormActions(state, scripted.services()));
+        QComboBox* list = form->findChild<QComboBox*>(QStringLiteral("Combo10"));
+        const int entry = list->findText(QString::fromUtf8(name), Qt::MatchStartsWith);
+        EXPECT_GE(entry, 0) << name;
+        list->setCurrentIndex(entry);
+        emit list->activated(entry);
+        QLineEdit* newName = form->findChild<QLineEdit*>(QStringLiteral("Text44"));
+        emit newName->textEdited(newName->text());
+        return form;
+    }
+
+    QByteArray read(PortRecordKind kind, PortDatabaseId database) const {
+        QFile file(portRecordPath(state.paths.portsFolder, kind, database));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+    ScriptedServices scripted;
+    std::vector<QString> dialogs;
+    std::vector<QString> listed;
+};
+
+// Saving a port the user did not change rewrites the same bytes: a latitude of 48.383 (shown on
+// the lists as 48 deg 23 min), a phase of 123.6 (shown "124"), the constituents outside the
+// ten-constituent table and the attached port of another database are kept as they were.
+TEST_F(PortFormSaveWiring, AnUnchangedPortIsSavedAsItWasRead) {
+    // Own Main with an M2 phase of 123.6 degrees, shown "124" (a negative phase could not be
+    // saved from the form: phases are typed as digits).
+    ASSERT_TRUE(DeletePort(state.paths.portsFolder,
+                           state.portList.at(findPortNamed(state.portList, "Own Main")))
+                    .ok());
+    ASSERT_TRUE(WritePortRecords(state.paths.portsFolder, PortRecordKind::Main,
+                                 testing::fixtureMainPort("Own Main", PortDatabaseId::Own, 150,
+                                                          1000, 123.6f, 2, 1))
+                    .ok());
+    ASSERT_TRUE(reloadPortList(state).ok());
+    state.readOnlyDatabasesUnlocked = true; // Wx Harbour, attached to Own Main, is in Wxtide32
+    const QByteArray main = read(PortRecordKind::Main, PortDatabaseId::Own);
+    const QByteArray attached = read(PortRecordKind::ForeignSubordinate, PortDatabaseId::Wxtide32);
+    auto form = edit("Own Main");
+    scripted.messages.queue(MessageAnswer::Ok);
+    form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Saved);
+    EXPECT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(dialogs, std::vector<QString>{QStringLiteral("TestePortRattachesMemePort")});
+    EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), main);
+    EXPECT_EQ(read(PortRecordKind::ForeignSubordinate, PortDatabaseId::Wxtide32), attached);
+}
+
+// Deleting a main port deletes its attached port with it, after both confirmations; while the
+// read-only databases are locked the attached port of Wxtide32 stops it, and the refusal closes
+// with the line of a change.
+TEST_F(PortFormSaveWiring, DeletingAMainPortWithItsAttachedPort) {
+    auto locked = edit("Own Main");
+    scripted.messages.queue(MessageAnswer::Ok);
+    scripted.messages.queue(MessageAnswer::Ok);
+    locked->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    EXPECT_EQ(locked->outcome(), PortFormOutcome::Cancelled);
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[1].text,
+              QStringLiteral("Wx Harbour is stored in the Wxtide32 database. This station is "
+                             "subordinated to Own Main.\n\nIt is not possible to modify the "
+                             "Wxtide32 database.\n\nThe current operation will be canceled."));
+    EXPECT_EQ(scripted.messages.requests()[1].helpTopic, PortForm::kEditHelpTopic);
+    EXPECT_NE(findPortNamed(state.portList, "Wx Harbour"), 0);
+
+    state.readOnlyDatabasesUnlocked = true;
+    dialogs.clear();
+    listed.clear();
+    scripted.messages.clear();
+    auto form = edit("Own Main");
+    scripted.messages.queue(MessageAnswer::Ok);
+    form->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Deleted);
+    EXPECT_EQ(dialogs, std::vector<QString>{QStringLiteral("TesteSuppressionPortPrincipal")});
+    EXPECT_EQ(listed, std::vector<QString>{QStringLiteral("Wx Harbour")});
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(findPortNamed(state.portList, "Own Main"), 0);
+    EXPECT_EQ(findPortNamed(state.portList, "Wx Harbour"), 0);
+    EXPECT_NE(findPortNamed(state.portList, "Own Bay"), 0);
+}
+
+} // namespace
+} // namespace zephrune
