@@ -45,12 +45,12 @@ AttachedPortsDialog::AttachedPortsDialog(const AppState& state, WindowServices s
 }
 
 void AttachedPortsDialog::buildUi() {
-    setFixedSize(twipsRect(0, 0, 6000, 5400).size());
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 60, 5760, 2100));
-    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 120, 5520, 1860));
+    setFixedSize(twipsRect(0, 0, 6000, 6000).size());
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 60, 5760, 2700));
+    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 120, 5520, 2460));
     m_label1->setWordWrap(true);
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 2220, 5760, 1980));
+    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 2820, 5760, 1980));
     m_list1 =
         addControl<QListWidget>(m_frame2, QStringLiteral("List1"), twipsRect(120, 120, 5520, 1740));
     m_text1 =
@@ -63,7 +63,7 @@ void AttachedPortsDialog::buildUi() {
     m_text1->hide();
     m_text2->hide();
     m_picture1->hide();
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 4260, 5760, 960));
+    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 4860, 5760, 960));
     m_command1 = addCommand(m_frame3, QStringLiteral("Command1"), twipsRect(240, 240, 1680, 480));
     m_command2 = addCommand(m_frame3, QStringLiteral("Command2"), twipsRect(2040, 240, 1680, 480));
     m_command3 = addCommand(m_frame3, QStringLiteral("Command3"), twipsRect(3840, 240, 1680, 480));

@@ -21,6 +21,7 @@
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "platform/depth_source.h"
+#include "ports/attached_ports_dialog.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
 #include "ui/scripted_services.h"
@@ -159,6 +160,16 @@ std::vector<WindowCase> kindCases() {
         cases.push_back({"an export choice", [kind](EveryWindow& f) {
                              return made<ExportChoiceDialog>(kind, f.state, f.scripted.help);
                          }});
+    }
+    for (AttachedDialogKind kind :
+         {AttachedDialogKind::SameName, AttachedDialogKind::Renaming,
+          AttachedDialogKind::NewReference, AttachedDialogKind::Deletion}) {
+        cases.push_back(
+            {"an attached-port dialog", [kind](EveryWindow& f) {
+                 return made<AttachedPortsDialog>(
+                     f.state, f.scripted.services(), kind, QStringLiteral("Kerlouan"),
+                     std::vector<QString>{QStringLiteral("Aval"), QStringLiteral("Amont")}, 820);
+             }});
     }
     return cases;
 }
