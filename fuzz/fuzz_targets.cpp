@@ -1,5 +1,8 @@
 #include "fuzz_targets.h"
 
+#include "engine/constituent_list_text.h"
+#include "engine/port_entry_text.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -211,6 +214,34 @@ int tideGaugeHeader(const std::uint8_t* data, std::size_t size) {
     const QString path = paths.file(QStringLiteral("station.txt"));
     put(path, data, size);
     (void)CheckTideGaugeHeaderFile(path);
+    return 0;
+}
+
+int portFormText(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The whole text as a constituent list in each unit, then shown again, as the form does.
+    for (HeightUnit unit : {HeightUnit::Metres, HeightUnit::Feet, HeightUnit::Fathoms}) {
+        const auto set = ParseConstituentList(text, unit);
+        if (set.ok()) {
+            (void)FormatConstituentList(*set, unit);
+        }
+    }
+    // The text cut in two as an hours box and a minutes box, and as each kind of field.
+    const std::size_t half = size / 2;
+    if (const auto minutes = readTimeEntryMinutes(text.substr(0, half), text.substr(half))) {
+        (void)timeEntryTexts(*minutes, TimeOverflowStyle::Edit);
+    }
+    if (const auto z0 = readZ0Entry(text, HeightUnit::Feet)) {
+        (void)z0EntryText(static_cast<float>(*z0), HeightUnit::Feet);
+    }
+    if (const auto amplitude = readAmplitudeEntry(text, HeightUnit::Fathoms)) {
+        (void)amplitudeEntryText(static_cast<float>(*amplitude), HeightUnit::Fathoms);
+    }
+    if (const auto height = readHeightCorrection(text, HeightUnit::Metres)) {
+        (void)heightCorrectionText(static_cast<float>(*height), HeightUnit::Metres);
+        (void)multiplierText(static_cast<float>(*height));
+        (void)phaseEntryText(static_cast<float>(*height));
+    }
     return 0;
 }
 

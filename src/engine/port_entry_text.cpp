@@ -35,6 +35,9 @@ double factorOf(HeightUnit unit) {
     return static_cast<double>(heightUnitFactor(unit));
 }
 
+// No field holds a number this large; beyond it a text is not read (it would not fit a float).
+constexpr double kLargestEntry = 1e9;
+
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
@@ -61,6 +64,9 @@ std::optional<double> readDigits(std::string_view text) {
             return std::nullopt;
         }
         value = value * 10.0 + (c - '0');
+    }
+    if (value > kLargestEntry) {
+        return std::nullopt;
     }
     return value;
 }
@@ -170,7 +176,7 @@ std::optional<double> readEntryNumber(std::string_view text) {
             digits = true;
         }
     }
-    if (!digits) {
+    if (!digits || value > kLargestEntry) {
         return std::nullopt;
     }
     return sign * value;

@@ -76,7 +76,8 @@ std::string multiplierText(float ratio);
 // Reads a number field: blanks around it are ignored, then an optional sign, digits and an
 // optional point followed by digits; reading stops at the first other character (a comma stops
 // it: "12,5" reads 12). An empty text reads 0. A text with no digit in front (the placeholder
-// "--", an overflow text such as ">10", a lone sign, letters) gives nothing: it is not a number.
+// "--", an overflow text such as ">10", a lone sign, letters) gives nothing: it is not a number;
+// nor does a number beyond 1e9 in absolute value, which no field holds.
 std::optional<double> readEntryNumber(std::string_view text);
 
 // Z0 typed in the height unit, to centimetres: metres take the text as centimetres; feet and

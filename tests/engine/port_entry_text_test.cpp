@@ -109,6 +109,7 @@ TEST(PortEntryText, TypedValuesToStorageUnits) {
         {"metric overflow", readZ0Entry(">30m", M), std::nullopt},
         {"lone sign", readEntryNumber("-"), std::nullopt},
         {"letters", readEntryNumber("abc"), std::nullopt},
+        {"beyond any field", readEntryNumber("12345678901"), std::nullopt},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.read.has_value(), c.expected.has_value()) << c.what;
@@ -141,6 +142,7 @@ TEST(PortEntryText, TimeSignsAreReadExplicitly) {
         {"+-1", "00", std::nullopt},
         {"+01", "-5", std::nullopt},
         {"+01", "3.5", std::nullopt},
+        {"+01", "99999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readTimeEntryMinutes(c.hours, c.minutes), c.expected)
