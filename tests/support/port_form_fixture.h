@@ -51,9 +51,10 @@ inline PortData fixtureSubordinatePort(const char* name, PortDatabaseId database
     return port;
 }
 
-// Writes the database into `state.paths.portsFolder` (made here) with default preferences, and
-// reads the port list into `state`.
+// Writes the database into `state.paths.portsFolder` (made anew here) with default preferences,
+// and reads the port list into `state`.
 inline void writePortFormFixture(AppState& state) {
+    ASSERT_TRUE(QDir(state.paths.portsFolder).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(state.paths.portsFolder));
     auto prefs = WriteDefaultPreferences(state.paths);
     ASSERT_TRUE(prefs.ok());

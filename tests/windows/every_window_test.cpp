@@ -22,6 +22,8 @@
 #include "data/preferences.h"
 #include "platform/depth_source.h"
 #include "ports/attached_ports_dialog.h"
+#include "ports/port_form.h"
+#include "support/port_form_fixture.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
 #include "ui/scripted_services.h"
@@ -170,6 +172,16 @@ std::vector<WindowCase> kindCases() {
                      f.state, f.scripted.services(), kind, QStringLiteral("Kerlouan"),
                      std::vector<QString>{QStringLiteral("Aval"), QStringLiteral("Amont")}, 820);
              }});
+    }
+    // The port form on a small database, Brest active, in each of its openings.
+    for (PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit, PortFormMode::Map}) {
+        cases.push_back({"the port form", [mode](EveryWindow& f) {
+                             const Language language = f.state.language;
+                             testing::writePortFormFixture(f.state);
+                             f.state.language = language;
+                             f.state.preferences.activePortIndex = 1;
+                             return made<PortForm>(f.state, f.scripted.services(), mode);
+                         }});
     }
     return cases;
 }
