@@ -180,6 +180,11 @@ std::vector<WindowCase> kindCases() {
                              testing::writePortFormFixture(f.state);
                              f.state.language = language;
                              f.state.preferences.activePortIndex = 1;
+                             if (mode == PortFormMode::Edit) {
+                                 // Brest has constituents outside the ten: the simplified
+                                 // method's warning is answered OK.
+                                 f.scripted.messages.queue(MessageAnswer::Ok);
+                             }
                              return made<PortForm>(f.state, f.scripted.services(), mode);
                          }});
     }
