@@ -3,7 +3,10 @@
 #include "engine/constituent_list_text.h"
 #include "engine/port_entry_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "data/data_folder.h"
 #include "data/delta_t_file.h"
 #include "data/port_database.h"
+#include "data/port_directory.h"
 #include "data/port_records.h"
 #include "data/preferences.h"
 #include "data/tide_gauge_scan.h"
@@ -241,6 +245,45 @@ int portFormText(const std::uint8_t* data, std::size_t size) {
         (void)heightCorrectionText(static_cast<float>(*height), HeightUnit::Metres);
         (void)multiplierText(static_cast<float>(*height));
         (void)phaseEntryText(static_cast<float>(*height));
+    }
+    return 0;
+}
+
+int importSet(const std::uint8_t* data, std::size_t size) {
+    // Fourteen little-endian 16-bit lengths, then the files one after the other: the ten files of
+    // the imported set, the live port list and the fourth database's three record files.
+    std::size_t position = 0;
+    std::array<std::size_t, 14> lengths{};
+    for (std::size_t& length : lengths) {
+        if (position + 2 <= size) {
+            length = data[position] | (static_cast<std::size_t>(data[position + 1]) << 8);
+        }
+        position += 2;
+    }
+    const auto take = [&](std::size_t length) {
+        const std::size_t start = std::min(position, size);
+        const std::size_t taken = std::min(length, size - start);
+        position = start + taken;
+        return QByteArray(reinterpret_cast<const char*>(data) + start,
+                          static_cast<qsizetype>(taken));
+    };
+    PortDirectorySet set;
+    LiveFourthDatabase live;
+    for (std::size_t i = 0; i < set.files.size(); ++i) {
+        set.files[i] = take(lengths[i]);
+    }
+    live.list = take(lengths[10]);
+    for (std::size_t i = 0; i < live.records.size(); ++i) {
+        live.records[i] = take(lengths[11 + i]);
+    }
+    const PreparedImport prepared = prepareImport(set, live);
+    if (prepared.ok()) {
+        // What the import would install is a sound set: checked again beside the same live files
+        // it needs no repair and stays as it is.
+        const PreparedImport again = prepareImport(prepared.set, live);
+        if (!again.ok() || !again.repairs.empty() || !(again.set == prepared.set)) {
+            std::abort();
+        }
     }
     return 0;
 }

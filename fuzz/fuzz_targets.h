@@ -25,6 +25,7 @@ int win1252(const std::uint8_t* data, std::size_t size);
 int tideGaugeHeader(const std::uint8_t* data, std::size_t size);
 // Text pasted into the port form: the constituent list and the entry fields.
 int portFormText(const std::uint8_t* data, std::size_t size);
+int importSet(const std::uint8_t* data, std::size_t size);
 
 // Every target with the name of its corpus folder (fuzz/corpus/<name>).
 struct NamedTarget {
@@ -42,6 +43,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"win1252", &win1252},
     {"tide_gauge_header", &tideGaugeHeader},
     {"port_form_text", &portFormText},
+    {"import_set", &importSet},
 };
 
 } // namespace zephrune::fuzz

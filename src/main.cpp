@@ -19,6 +19,7 @@
 #include "platform/qt_help_service.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_translations.h"
+#include "ports/port_directory_command.h"
 #include "ports/port_form_command.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
@@ -101,6 +102,7 @@ int main(int argc, char* argv[]) {
     zephrune::installAnchoring(shell, state, services, sounder);
     zephrune::installSillCalculator(shell, state, services);
     zephrune::installExportFormat(shell, state, services);
+    zephrune::installPortDirectoryCommands(shell, state, services);
 
     window.runLoadStep();
     // The language is known now: say what of the shipped data could not serve.

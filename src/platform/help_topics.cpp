@@ -30,6 +30,8 @@ constexpr HelpTopic kTopics[] = {
     {840, "port-form.html#create"},          // the port form, a new port
     {842, "chart-datum.html"},               // the chart-datum (Zo) window
     {850, "port-form.html#map"},             // the port form, from a position of the chart
+    {860, "port-directory.html#export"},     // the export of the port directory, its new folder
+    {880, "port-directory.html#import"},     // the import of the port directory, its name check
     {910, "tidal-streams.html"},             // the tidal-stream clock and calendar
     {1130, "start-and-exit.html#quit"},      // exit while automatic tide recording runs
     {2000, "main-window.html#method"},       // confirmation of a prediction-method switch

@@ -53,6 +53,10 @@ public:
     // Tells the windows that the colour table changed without a day and night switch (the colour
     // window): `coloursChanged` is emitted.
     void announceColoursChanged() { emit coloursChanged(); }
+    // Tells the windows that the port directory was read again and the active index chosen anew
+    // (ReloadPortsAfterChange): `portDirectoryChanged` is emitted, and the port lists refill and
+    // make the port at the active index active (or show that none is).
+    void announcePortDirectoryChanged() { emit portDirectoryChanged(); }
     // Puts the chart view in the chart area of the main window, filling it.
     virtual void setChartView(QWidget* view) = 0;
 
@@ -96,6 +100,9 @@ signals:
     void toolTipsSwitched(bool shown);
     // The colour table changed: windows that keep colours of their own take them again.
     void coloursChanged();
+    // The port list was read again after the port directory changed (see
+    // announcePortDirectoryChanged).
+    void portDirectoryChanged();
     // The exit chain has reached its end: the program ends now.
     void programEnded();
     // A new-port opener was installed (setNewPortOpener).

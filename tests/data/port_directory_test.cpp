@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include "data/data_folder.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
@@ -19,29 +21,17 @@ namespace {
 
 using test::ownPort;
 
-void putFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 void writeSet(const QString& folder, const PortDirectorySet& set) {
     ASSERT_TRUE(QDir().mkpath(folder));
     for (int i = 0; i < kPortDirectoryFileCount; ++i) {
-        putFile(folder + QLatin1Char('/') + portDirectoryFileNames()[static_cast<std::size_t>(i)],
-                set.files[static_cast<std::size_t>(i)]);
+        testing::writeFile(folder + QLatin1Char('/') +
+                               portDirectoryFileNames()[static_cast<std::size_t>(i)],
+                           set.files[static_cast<std::size_t>(i)]);
     }
 }
 
-// Every file of a folder, by name: what "nothing changed" is checked against.
 std::map<QString, QByteArray> snapshot(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        QFile file(folder + QLatin1Char('/') + name);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        files[name] = file.readAll();
-    }
-    return files;
+    return testing::folderSnapshot(folder);
 }
 
 // A data folder "Zephrune" whose Ports folder holds the ten files and the fourth database's three,
@@ -57,13 +47,14 @@ protected:
         for (const QString& folder : {m_paths.portsFolder, m_exchange, m_sourcePorts}) {
             ASSERT_TRUE(QDir().mkpath(folder));
             for (const QString& name : portDirectoryFileNames()) {
-                putFile(folder + QLatin1Char('/') + name, {});
+                testing::writeFile(folder + QLatin1Char('/') + name, QByteArray());
             }
         }
         for (int kind = 1; kind <= 3; ++kind) {
-            putFile(portRecordPath(m_paths.portsFolder, static_cast<PortRecordKind>(kind),
-                                   PortDatabaseId::Fourth),
-                    {});
+            testing::writeFile(portRecordPath(m_paths.portsFolder,
+                                              static_cast<PortRecordKind>(kind),
+                                              PortDatabaseId::Fourth),
+                               QByteArray());
         }
         addPort(m_paths.portsFolder, "Rade", "Rade");
         addPort(m_paths.portsFolder, "Anse", "Rade", PortRecordKind::FrenchSubordinate);
@@ -251,8 +242,9 @@ TEST_F(PortDirectoryTest, ImportFolderValidityMatrix) {
         bool dataFolder;
     } cases[] = {
         {"the ten files", [] {}, folder, true, false},
-        {"the ten files and others", [&] { putFile(folder + QStringLiteral("/notes.txt"), "x"); },
-         folder, true, false},
+        {"the ten files and others",
+         [&] { testing::writeFile(folder + QStringLiteral("/notes.txt"), "x"); }, folder, true,
+         false},
         {"one file missing", [&] { QFile::remove(folder + QStringLiteral("/3Wxtide32.dat")); },
          folder, false, false},
         {"the list in lower case",

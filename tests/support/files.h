@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace zephrune::testing {
@@ -27,6 +28,18 @@ inline void writeFile(const QString& path, const std::string& bytes) {
 
 inline void writeFile(const QString& path, const char* text) {
     writeFile(path, QByteArray(text));
+}
+
+// Every file directly in `folder` (hidden ones too), by name, with its bytes: what a test compares
+// to show that nothing in a folder changed.
+inline std::map<QString, QByteArray> folderSnapshot(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        files[name] = file.readAll();
+    }
+    return files;
 }
 
 } // namespace zephrune::testing

@@ -1,0 +1,55 @@
+#include "ports/directory_folders.h"
+
+#include "data/app_state.h"
+#include "engine/win1252.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace zephrune {
+
+namespace {
+
+constexpr std::size_t kFolderFieldBytes = 255;
+
+} // namespace
+
+QString startFolder(const AppState& state) {
+    const QString remembered =
+        QString::fromStdString(state.preferences.portDirectoryFolder).trimmed();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
+        return QDir::cleanPath(QFileInfo(remembered).absoluteFilePath());
+    }
+    return QDir::homePath();
+}
+
+QString chooseFolder(const WindowServices& services, QWidget* parent, const QString& title,
+                     const QString& start) {
+    QFileDialog dialog(parent, title, start);
+    dialog.setObjectName(QStringLiteral("FolderChooser"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (services.run(dialog) != QDialog::Accepted) {
+        return {};
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || !QFileInfo(chosen.front()).isDir()) {
+        return {};
+    }
+    return QDir::cleanPath(QFileInfo(chosen.front()).absoluteFilePath());
+}
+
+void rememberFolder(AppState& state, const QString& folder) {
+    const std::string utf8 = folder.toStdString();
+    const auto stored = utf8ToWin1252(utf8);
+    if (!stored || stored->size() > kFolderFieldBytes) {
+        return;
+    }
+    state.preferences.portDirectoryDrive.clear();
+    state.preferences.portDirectoryFolder = utf8;
+}
+
+} // namespace zephrune

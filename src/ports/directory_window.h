@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/language.h"
+#include "platform/message_service.h"
+#include "ui/window_services.h"
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace zephrune {
+
+struct AppState;
+
+// What the export window `Export` and the import window `Import` share: the folder frame (`Label2`
+// and the folder chooser button `Dir1`, which stands in for the drive and folder lists), the action
+// frame (`Label3`, the path `Label4`, the action `Command2` and Cancel `Command3`), the folder
+// shown and its help key. Escape and the close box close the window, as Cancel does. The windows
+// start on the folder of the last completed export or import when it still exists, else on the
+// user's home folder.
+class DirectoryWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The folder shown in `Label4`, absolute and clean.
+    QString folder() const { return m_folder; }
+    // Shows `folder` as if the user had chosen it.
+    void setFolder(const QString& folder);
+
+protected:
+    DirectoryWindow(AppState& state, const WindowServices& services, int helpTopic,
+                    QWidget* parent);
+
+    // Makes both frames; the folder frame is `folderFrameHeight` twips high, for what the window
+    // adds under `Dir1`.
+    void buildFrames(int folderFrameHeight);
+    // The window's colours: entry 50 behind the window, frames, labels and buttons, entry 52 for
+    // their texts, entry 53 behind the path.
+    void paintFrames();
+    void showFolderPath(const QColor& text);
+    // Runs after every change of folder.
+    virtual void folderChanged();
+    // The chooser's title.
+    virtual QString chooserTitle() const;
+
+    // A message box titled "Zephrune 7.00", after a beep; with a Help button to the window's topic
+    // when `withHelp`.
+    void tell(const QString& text, MessageIcon icon, bool withHelp);
+    bool tipsOn() const;
+    Language language() const;
+
+    AppState& m_state;
+    WindowServices m_services;
+    int m_helpTopic;
+    QString m_folder;
+
+    QFrame* m_frame2 = nullptr;
+    QFrame* m_frame3 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QPushButton* m_dir1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+};
+
+} // namespace zephrune

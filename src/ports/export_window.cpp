@@ -1,0 +1,110 @@
+#include "ports/export_window.h"
+
+#include "data/app_state.h"
+#include "data/port_directory.h"
+#include "ports/directory_folders.h"
+#include "ports/new_folder_window.h"
+#include "ports/port_directory_texts.h"
+#include "ui/controls.h"
+#include "ui/settings_save.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zephrune {
+
+using namespace directory_texts;
+
+ExportWindow::ExportWindow(AppState& state, const WindowServices& services, QWidget* parent)
+    : DirectoryWindow(state, services, kExportHelpTopic, parent) {
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+void ExportWindow::buildUi() {
+    setObjectName(QStringLiteral("Export"));
+    buildFrames(1500);
+    m_command1 = addCommand(m_frame2, QStringLiteral("Command1"), twipsRect(1200, 1020, 1935, 375));
+}
+
+void ExportWindow::connectSignals() {
+    connect(m_command1, &QPushButton::clicked, this, &ExportWindow::newFolder);
+    connect(m_command2, &QPushButton::clicked, this, &ExportWindow::exportSet);
+}
+
+void ExportWindow::retranslate() {
+    const Language lang = language();
+    const bool tips = tipsOn();
+    m_command1->setToolTip(tips ? kNewFolderTip.in(lang) : QString());
+    m_command2->setToolTip(tips ? kExportTip.in(lang) : QString());
+    m_command3->setToolTip(tips ? kExportCancelTip.in(lang) : QString());
+    m_dir1->setToolTip(tips ? kExportFolderTip.in(lang) : QString());
+    setWindowTitle(kExportTitle.in(lang));
+    m_command1->setText(kNewFolder.in(lang));
+    m_command2->setText(kExportCommand.in(lang));
+    m_command3->setText(kCancel.in(lang));
+    m_dir1->setText(kChooseFolder.in(lang));
+    m_label2->setText(kDestinationFolder.in(lang));
+    m_label3->setText(kAccessPath.in(lang));
+}
+
+void ExportWindow::loadFromState() {
+    paintFrames();
+    setFolder(startFolder(m_state));
+}
+
+bool ExportWindow::refuseDataFolder() {
+    if (!isSameOrInsideFolder(m_folder, m_state.paths.dataFolder)) {
+        return false;
+    }
+    tell(exportIntoDataFolderText(language()), MessageIcon::Critical, true);
+    return true;
+}
+
+void ExportWindow::newFolder() {
+    if (refuseDataFolder()) {
+        return;
+    }
+    NewFolderWindow ask(m_state, m_services, this);
+    if (m_services.run(ask) != QDialog::Accepted || ask.folderName().isEmpty()) {
+        return;
+    }
+    if (!QDir(m_folder).mkdir(ask.folderName())) {
+        tell(folderCreationFailedText(language(), m_folder), MessageIcon::Critical, true);
+        return;
+    }
+    setFolder(m_folder + QLatin1Char('/') + ask.folderName());
+}
+
+void ExportWindow::exportSet() {
+    if (refuseDataFolder()) {
+        return;
+    }
+    {
+        WaitCursor wait;
+        m_status =
+            exportPortDirectory(m_state.paths.portsFolder, m_state.paths.dataFolder, m_folder);
+    }
+    if (m_status) {
+        rememberFolder(m_state, m_folder);
+        saveSettingsOrTell(m_state, m_services.messages);
+        tell(exportDoneText(language()), MessageIcon::Information, false);
+        accept();
+        return;
+    }
+    const QString rollback = m_status.error() == ErrorCode::RollbackFailed
+                                 ? QString::fromStdString(m_status.detail())
+                                 : QString();
+    tell(exportFailedText(language(), m_folder, rollback), MessageIcon::Critical, true);
+    reject();
+}
+
+} // namespace zephrune

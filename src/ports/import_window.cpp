@@ -1,0 +1,119 @@
+#include "ports/import_window.h"
+
+#include "data/app_state.h"
+#include "platform/message_service.h"
+#include "ports/directory_folders.h"
+#include "ports/name_check_window.h"
+#include "ports/port_directory_texts.h"
+#include "ui/settings_save.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zephrune {
+
+using namespace directory_texts;
+
+ImportWindow::ImportWindow(AppState& state, const WindowServices& services, QWidget* parent)
+    : DirectoryWindow(state, services, kImportHelpTopic, parent) {
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+void ImportWindow::buildUi() {
+    setObjectName(QStringLiteral("Import"));
+    buildFrames(1020);
+}
+
+void ImportWindow::connectSignals() {
+    connect(m_command2, &QPushButton::clicked, this, &ImportWindow::importSet);
+}
+
+void ImportWindow::retranslate() {
+    const Language lang = language();
+    const bool tips = tipsOn();
+    m_command2->setToolTip(tips ? kImportTip.in(lang) : QString());
+    m_command3->setToolTip(tips ? kImportCancelTip.in(lang) : QString());
+    m_dir1->setToolTip(tips ? kImportFolderTip.in(lang) : QString());
+    m_label4->setToolTip(tips ? kImportPathTip.in(lang) : QString());
+    setWindowTitle(kImportTitle.in(lang));
+    m_command2->setText(kImportCommand.in(lang));
+    m_command3->setText(kCancel.in(lang));
+    m_dir1->setText(kChooseFolder.in(lang));
+    m_label2->setText(kSourceFolder.in(lang));
+    m_label3->setText(kAccessPath.in(lang));
+}
+
+void ImportWindow::loadFromState() {
+    paintFrames();
+    setFolder(startFolder(m_state));
+}
+
+void ImportWindow::folderChanged() {
+    m_check = checkImportFolder(m_folder, m_state.paths.dataFolder);
+    const bool valid = m_check.valid();
+    if (valid) {
+        QApplication::beep();
+    }
+    showFolderPath(valid ? toQColor(m_state.colours[52]) : QColor(255, 0, 0));
+    m_command2->setEnabled(valid);
+}
+
+void ImportWindow::importSet() {
+    if (!m_check.valid()) {
+        return;
+    }
+    QApplication::beep();
+    MessageRequest confirm;
+    confirm.title = QStringLiteral("Zephrune 7.00");
+    confirm.text = importConfirmText(language());
+    confirm.icon = MessageIcon::Question;
+    confirm.buttons = MessageButtons::OkCancel;
+    confirm.helpTopic = kImportHelpTopic;
+    if (m_services.messages.show(confirm) != MessageAnswer::Ok) {
+        return;
+    }
+    {
+        WaitCursor wait;
+        const RepairApproval approve = [this](const std::vector<NameRepair>& repairs) {
+            QApplication::restoreOverrideCursor();
+            NameCheckWindow check(m_state, m_services, repairs, this);
+            const bool accepted = m_services.run(check) == QDialog::Accepted;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return accepted;
+        };
+        m_result = importPortDirectory(m_state.paths.portsFolder, m_state.paths.dataFolder,
+                                       m_folder, approve);
+    }
+    m_imported = m_result.stage == ImportStage::Installed;
+    const Language lang = language();
+    switch (m_result.stage) {
+    case ImportStage::Installed:
+        rememberFolder(m_state, m_folder);
+        saveSettingsOrTell(m_state, m_services.messages);
+        tell(importDoneText(lang), MessageIcon::Information, false);
+        accept();
+        return;
+    case ImportStage::Abandoned:
+        tell(importNamesNotRepairedText(lang), MessageIcon::Critical, true);
+        break;
+    case ImportStage::Refused:
+        tell(importRefusedText(lang, m_result.problem), MessageIcon::Critical, true);
+        break;
+    case ImportStage::DataFolder:
+    case ImportStage::Unreadable:
+    case ImportStage::NotInstalled:
+        tell(importFailedText(lang, m_folder, QString::fromStdString(m_result.status.detail()),
+                              m_result.status.error() == ErrorCode::RollbackFailed),
+             MessageIcon::Critical, true);
+        break;
+    }
+    reject();
+}
+
+} // namespace zephrune

@@ -1,0 +1,108 @@
+#include "ports/new_folder_window.h"
+
+#include "data/app_state.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ports/port_directory_texts.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zephrune {
+
+using namespace directory_texts;
+
+NewFolderWindow::NewFolderWindow(AppState& state, const WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(services) {
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+void NewFolderWindow::buildUi() {
+    setObjectName(QStringLiteral("Nouveau_Dossier"));
+    setModal(true);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint &
+                   ~Qt::WindowContextHelpButtonHint);
+    setFont(windowFont());
+    setFixedSize(twipsRect(0, 0, 4680, 1455).size());
+
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 4560, 780));
+    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 90, 4320, 255),
+                        windowFont(), Qt::AlignCenter);
+    m_text1 =
+        addControl<QLineEdit>(m_frame1, QStringLiteral("Text1"), twipsRect(480, 390, 3600, 300));
+    m_text1->setAlignment(Qt::AlignCenter);
+    m_text1->installEventFilter(this);
+
+    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 810, 4560, 585));
+    m_command1 = addCommand(m_frame2, QStringLiteral("Command1"), twipsRect(120, 105, 2100, 375));
+    m_command2 = addCommand(m_frame2, QStringLiteral("Command2"), twipsRect(2340, 105, 2100, 375));
+    clearDefaultButtons(this);
+    new HelpKey(this, m_services.help, kExportHelpTopic);
+}
+
+void NewFolderWindow::connectSignals() {
+    connect(m_command1, &QPushButton::clicked, this, &NewFolderWindow::create);
+    connect(m_command2, &QPushButton::clicked, this, &NewFolderWindow::reject);
+    connect(m_text1, &QLineEdit::returnPressed, this, &NewFolderWindow::create);
+}
+
+void NewFolderWindow::retranslate() {
+    const Language language = m_state.language;
+    const bool tips = m_state.preferences.toolTipsOn;
+    m_command1->setToolTip(tips ? kCreateFolderTip.in(language) : QString());
+    m_command2->setToolTip(tips ? kNewFolderCancelTip.in(language) : QString());
+    m_text1->setToolTip(tips ? kNewFolderNameTip.in(language) : QString());
+    setWindowTitle(kNewFolderTitle.in(language));
+    m_command1->setText(kCreateFolder.in(language));
+    m_command2->setText(kCancel.in(language));
+    m_label1->setText(kNewFolderName.in(language));
+    m_text1->setText(kNewFolderDefault.in(language));
+}
+
+void NewFolderWindow::loadFromState() {
+    paintDialog(this, m_state.colours);
+    for (QFrame* frame : {m_frame1, m_frame2}) {
+        paintControl(frame, toQColor(m_state.colours[50]), toQColor(m_state.colours[52]));
+    }
+    m_text1->setFocus();
+}
+
+void NewFolderWindow::create() {
+    const QString name = m_text1->text().trimmed();
+    const FolderNameFault fault = checkNewFolderName(name);
+    if (fault == FolderNameFault::None) {
+        m_name = name;
+        accept();
+        return;
+    }
+    QApplication::beep();
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00");
+    request.text = folderNameFaultText(m_state.language, fault);
+    request.icon = MessageIcon::Critical;
+    m_services.messages.show(request);
+    if (fault == FolderNameFault::Empty) {
+        m_text1->setText(QString(13, QLatin1Char(' ')));
+    }
+    m_text1->setFocus();
+}
+
+bool NewFolderWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text1 && event->type() == QEvent::FocusIn) {
+        // The whole name is selected, once the line edit has placed its cursor.
+        QMetaObject::invokeMethod(m_text1, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace zephrune

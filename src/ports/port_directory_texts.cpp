@@ -1,0 +1,251 @@
+#include "ports/port_directory_texts.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace zephrune {
+
+namespace {
+
+bool french(Language language) {
+    return language == Language::French;
+}
+
+// The parts of a message, an empty line between them.
+QString parts(const QStringList& lines) {
+    return lines.join(QStringLiteral("\n\n"));
+}
+
+QString pick(Language language, const char* fr, const char* en) {
+    return QString::fromUtf8(french(language) ? fr : en);
+}
+
+QString shown(const QString& folder) {
+    return QDir::toNativeSeparators(folder);
+}
+
+} // namespace
+
+QString directory_texts::nameCheckExplanation(Language language) {
+    if (french(language)) {
+        return QString::fromUtf8(
+            "     La base de données de ports que vous êtes sur le point d'importer contient des "
+            "caractères interdits, par exemple \\/:*?''<> ou |.\n\n"
+            "     Le nom des ports incriminés peut être corrigé par le programme.\n\n"
+            "     Voulez vous effectuer cette correction et poursuivre l'importation?");
+    }
+    return QStringLiteral("     The list of stations that you try to import contains some invalid "
+                          "characters, e.g. \\/:*?''<> or |.\n\n"
+                          "     The name of these stations can be corrected by the software.\n\n"
+                          "     Would you make these corrections before importing the list of "
+                          "stations ?");
+}
+
+QString exportDoneText(Language language) {
+    return pick(language, "L'exportation de l'annuaire des ports a été correctement réalisée.",
+                "The exportation of the list of stations has been properly conducted.");
+}
+
+QString exportIntoDataFolderText(Language language) {
+    if (french(language)) {
+        return parts({QString::fromUtf8("Erreur dans la définition du chemin d'accès !"),
+                      QString::fromUtf8("Il n'est pas possible d'exporter l'annuaire des ports "
+                                        "dans le dossier des données du logiciel."),
+                      QString::fromUtf8("Veuillez spécifier un chemin d'accès valide.")});
+    }
+    return parts({QStringLiteral("Path/File access error !"),
+                  QStringLiteral("It is not possible to export the list of stations in the "
+                                 "software's data folder."),
+                  QStringLiteral("Please, select a valid path.")});
+}
+
+QString exportFailedText(Language language, const QString& folder, const QString& rollbackFile) {
+    QStringList lines;
+    if (french(language)) {
+        lines << QString::fromUtf8("Erreur dans la définition du chemin d'accès !")
+              << QString::fromUtf8("Vérifiez que %1 n'est pas plein ou protégé en écriture.")
+                     .arg(shown(folder))
+              << QString::fromUtf8("L'enregistrement de l'annuaire des ports n'a pas été réalisé.");
+        if (!rollbackFile.isEmpty()) {
+            lines << QString::fromUtf8("Le fichier « %1 » de l'exportation précédente n'a pas pu "
+                                       "être remis en place.")
+                         .arg(shown(rollbackFile));
+        }
+    } else {
+        lines << QStringLiteral("Path/File access error !")
+              << QStringLiteral("Make sure that %1 is not full or write-protected.")
+                     .arg(shown(folder))
+              << QStringLiteral("Exporting the list of stations failed.");
+        if (!rollbackFile.isEmpty()) {
+            lines << QStringLiteral("The file \"%1\" of the previous export could not be put "
+                                    "back.")
+                         .arg(shown(rollbackFile));
+        }
+    }
+    return parts(lines);
+}
+
+QString folderCreationFailedText(Language language, const QString& folder) {
+    if (french(language)) {
+        return parts({QString::fromUtf8("Erreur dans la définition du chemin d'accès !"),
+                      QString::fromUtf8("Vérifiez que %1 n'est pas plein ou protégé en écriture, "
+                                        "et qu'il ne contient pas déjà un dossier de ce nom.")
+                          .arg(shown(folder)),
+                      QString::fromUtf8("La sauvegarde de l'annuaire des ports n'a pas été "
+                                        "réalisé.")});
+    }
+    return parts({QStringLiteral("Path/File access error !"),
+                  QStringLiteral("Make sure that %1 is not full or write-protected, and that it "
+                                 "holds no folder of that name yet.")
+                      .arg(shown(folder)),
+                  QStringLiteral("Exporting the list of stations failed.")});
+}
+
+QString folderNameFaultText(Language language, FolderNameFault fault) {
+    switch (fault) {
+    case FolderNameFault::ForbiddenCharacter:
+        return pick(language, "Un nom de dossier ne peut contenir l'un des caractèes suivants :",
+                    "The name of a folder cannot contain one of the following characters :") +
+               QStringLiteral("\n\t\t\\ / : * ? \" < > |");
+    case FolderNameFault::Empty:
+        return pick(language, "Un nom de dossier ne peut être une chaîne vide !",
+                    "The seizure in this field is compulsory !");
+    case FolderNameFault::TooLong:
+        return pick(language, "Un nom de dossier ne peut contenir plus de 25 caractères !",
+                    "The name of the folder cannot contain more than 25 characters !");
+    case FolderNameFault::None:
+        break;
+    }
+    return {};
+}
+
+QString importConfirmText(Language language) {
+    if (french(language)) {
+        return parts({QStringLiteral("ATTENTION !"),
+                      QString::fromUtf8("Vous êtes sur le point de remplacer l'annuaire des "
+                                        "ports courant."),
+                      QString::fromUtf8("Les données contenues dans cette base de données seront "
+                                        "définitivement effacées."),
+                      QStringLiteral("Voulez-vous poursuivre l'opération en cours?.")});
+    }
+    return parts({QStringLiteral("WARNING !"),
+                  QStringLiteral("You are about to replace the current list of stations."),
+                  QStringLiteral("The data stored in this database will be permanently deleted."),
+                  QStringLiteral("Will you proceed?.")});
+}
+
+QString importDoneText(Language language) {
+    return pick(language, "L'importation de l'annuaire des ports a été correctement réalisée.",
+                "The importation of the list of stations has been properly conducted.");
+}
+
+QString importNamesNotRepairedText(Language language) {
+    if (french(language)) {
+        return parts({QString::fromUtf8("Base de données de ports invalide !"),
+                      QString::fromUtf8("La base de données de ports que vous tentez de charger "
+                                        "comporte des caractères invalides."),
+                      QString::fromUtf8("L'importation de l'annuaire des ports n'a pas été "
+                                        "réalisée.")});
+    }
+    return parts({QStringLiteral("Invalid database !"),
+                  QStringLiteral("The list of stations that you try to import contains some "
+                                 "invalid characters."),
+                  QStringLiteral("Importing the list of stations failed.")});
+}
+
+QString importFailedText(Language language, const QString& folder, const QString& detail,
+                         bool rollbackFailed) {
+    QStringList lines;
+    if (french(language)) {
+        lines << QString::fromUtf8("Erreur dans la définition du chemin d'accès !")
+              << QString::fromUtf8("Vérifiez que %1 n'est pas plein ou protégé en écriture, et "
+                                   "que « %2 » peut être lu.")
+                     .arg(shown(folder), shown(detail))
+              << QString::fromUtf8("L'importation de la liste des ports n'a pas été réalisé.");
+        if (rollbackFailed) {
+            lines << QString::fromUtf8("Le fichier « %1 » n'a pas pu être remis dans son état "
+                                       "précédent.")
+                         .arg(shown(detail));
+        }
+    } else {
+        lines << QStringLiteral("Path/File access error !")
+              << QStringLiteral("Make sure that %1 is not full or write-protected, and that "
+                                "\"%2\" can be read.")
+                     .arg(shown(folder), shown(detail))
+              << QStringLiteral("Importing the list of stations failed.");
+        if (rollbackFailed) {
+            lines << QStringLiteral("The file \"%1\" could not be put back as it was.")
+                         .arg(shown(detail));
+        }
+    }
+    return parts(lines);
+}
+
+QString importRefusedText(Language language, const DirectoryProblem& problem) {
+    const QString file =
+        problem.file >= 0 && problem.file < kPortDirectoryFileCount
+            ? portDirectoryFileNames()[static_cast<std::size_t>(problem.file)]
+            : pick(language, "un fichier de la quatrième base", "a file of the fourth database");
+    const QString name = QString::fromStdString(problem.name);
+    QString reason;
+    switch (problem.fault) {
+    case DirectoryFault::PartialRecord:
+        reason = pick(language,
+                      "Le fichier « %1 » est tronqué : sa longueur n'est pas un nombre "
+                      "entier de fiches.",
+                      "The file \"%1\" is truncated: its length is not a whole number of "
+                      "records.")
+                     .arg(file);
+        break;
+    case DirectoryFault::TooManyRecords:
+        reason = pick(language, "Le fichier « %1 » contient plus de 32767 fiches.",
+                      "The file \"%1\" holds more than 32767 records.")
+                     .arg(file);
+        break;
+    case DirectoryFault::UnknownDatabase:
+        reason = pick(language, "Le port « %1 » appartient à une base de données inconnue.",
+                      "The station \"%1\" belongs to an unknown database.")
+                     .arg(name);
+        break;
+    case DirectoryFault::UnknownKind:
+        reason = pick(language, "Le port « %1 » est d'un type inconnu.",
+                      "The station \"%1\" is of an unknown kind.")
+                     .arg(name);
+        break;
+    case DirectoryFault::MissingRecord:
+        reason = pick(language, "Le port « %1 » n'a pas de fiche dans le fichier « %2 ».",
+                      "The station \"%1\" has no record in the file \"%2\".")
+                     .arg(name, file);
+        break;
+    case DirectoryFault::DanglingReference:
+        reason = pick(language, "Le port de référence du port « %1 » est introuvable.",
+                      "The reference station of the station \"%1\" cannot be found.")
+                     .arg(name);
+        break;
+    case DirectoryFault::DuplicateName:
+        reason = pick(language, "Le nom « %1 » est porté par plusieurs ports de la même base.",
+                      "The name \"%1\" is given to several stations of the same database.")
+                     .arg(name);
+        break;
+    case DirectoryFault::DuplicateAfterRepair:
+        reason = pick(language,
+                      "Une fois corrigé, un nom de port deviendrait « %1 », nom déjà porté par "
+                      "un autre port de la même base.",
+                      "Once corrected, the name of a station would become \"%1\", the name of "
+                      "another station of the same database.")
+                     .arg(name);
+        break;
+    case DirectoryFault::None:
+        break;
+    }
+    if (french(language)) {
+        return parts({QString::fromUtf8("Base de données de ports invalide !"), reason,
+                      QString::fromUtf8("L'importation de l'annuaire des ports n'a pas été "
+                                        "réalisée. L'annuaire des ports courant est inchangé.")});
+    }
+    return parts({QStringLiteral("Invalid database !"), reason,
+                  QStringLiteral("Importing the list of stations failed. The current list of "
+                                 "stations is unchanged.")});
+}
+
+} // namespace zephrune

@@ -1,0 +1,418 @@
+// The port directory windows on a scripted shell: the export and import commands, the folder
+// chooser, the new-folder window, the name-check window, their messages and the reload of the
+// ports after every import.
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/port_database.h"
+#include "data/port_directory.h"
+#include "data/preferences.h"
+#include "ports/export_window.h"
+#include "ports/import_window.h"
+#include "ports/name_check_window.h"
+#include "ports/new_folder_window.h"
+#include "ports/port_directory_command.h"
+#include "ports/port_directory_texts.h"
+#include "support/files.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace zephrune {
+namespace {
+
+const char* const kOwn = "Base de donn\xC3\xA9"
+                         "e personelle";
+
+PortData ownPort(const std::string& name, const std::string& reference) {
+    PortData port;
+    port.databaseName = kOwn;
+    port.name = name;
+    port.referenceName = reference;
+    port.referenceDatabaseName = kOwn;
+    port.standardZone = 1.0f;
+    port.latitude = 48.375f;
+    port.longitude = 4.5f;
+    port.constituents.z0 = 400.0f;
+    port.constituents.pairs[38] = {2050.0f, 140.0f};
+    return port;
+}
+
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+    return testing::folderSnapshot(folder);
+}
+
+void makeEmptySet(const QString& ports) {
+    ASSERT_TRUE(QDir().mkpath(ports));
+    for (const QString& name : portDirectoryFileNames()) {
+        QFile file(ports + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+}
+
+void addPort(const QString& ports, const std::string& name, const std::string& reference,
+             PortRecordKind kind = PortRecordKind::Main) {
+    ASSERT_TRUE(WritePortRecords(ports, kind, ownPort(name, reference)).ok()) << name;
+}
+
+template <typename T> T* child(QWidget* window, const char* name) {
+    auto* found = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// A data folder whose Ports hold the main port "Rade" and its French subordinate "Anse", "Rade"
+// active; an exchange folder beside it; the commands installed on a scripted shell. Every dialog
+// goes to `answer`, keyed by object name, which plays the user.
+class PortDirectoryWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        state.paths = DataPaths::under(m_root.path() + QStringLiteral("/Zephrune"));
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        makeEmptySet(state.paths.portsFolder);
+        auto prefs = WriteDefaultPreferences(state.paths);
+        ASSERT_TRUE(prefs.ok());
+        state.preferences = *prefs;
+        addPort(state.paths.portsFolder, "Rade", "Rade");
+        addPort(state.paths.portsFolder, "Anse", "Rade", PortRecordKind::FrenchSubordinate);
+        ASSERT_TRUE(reloadPortList(state).ok());
+        state.preferences.activePortIndex = 1;
+        ASSERT_TRUE(activateStoredPort(state).ok());
+        exchange = m_root.path() + QStringLiteral("/Echange");
+        ASSERT_TRUE(QDir().mkpath(exchange));
+        scripted.runDialog = [this](QDialog& dialog) {
+            dialog.show();
+            const auto found = answer.find(dialog.objectName());
+            if (found == answer.end()) {
+                ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
+                dialog.reject();
+            } else {
+                found->second(dialog);
+            }
+            return dialog.result();
+        };
+        installPortDirectoryCommands(shell, state, services);
+    }
+
+    // The import window answered: the folder chosen, then Import pressed.
+    void importFrom(const QString& folder) {
+        answer[QStringLiteral("Import")] = [folder](QDialog& dialog) {
+            auto& window = static_cast<ImportWindow&>(dialog);
+            window.setFolder(folder);
+            child<QPushButton>(&window, "Command2")->click();
+        };
+    }
+
+    QTemporaryDir m_root;
+    AppState state;
+    ScriptedServices scripted;
+    WindowServices services = scripted.services();
+    ScriptedShell shell{state};
+    QString exchange;
+    std::map<QString, std::function<void(QDialog&)>> answer;
+};
+
+TEST_F(PortDirectoryWindowsTest, ExportDeleteAndImportBringThePortsBack) {
+    answer[QStringLiteral("Export")] = [this](QDialog& dialog) {
+        auto& window = static_cast<ExportWindow&>(dialog);
+        window.setFolder(exchange);
+        child<QPushButton>(&window, "Command2")->click();
+    };
+    scripted.messages.queue(MessageAnswer::Ok); // the export's success
+    ASSERT_TRUE(shell.runCommand(CommandId::ExporterPort));
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text, exportDoneText(Language::English));
+    const auto exported = snapshot(state.paths.portsFolder);
+    EXPECT_EQ(LoadPreferences(state.paths)->portDirectoryFolder, exchange.toStdString());
+
+    // Both ports are deleted; no port is active any more.
+    ASSERT_TRUE(removePortFromFiles(state, 2).ok());
+    ASSERT_TRUE(removePortFromFiles(state, 1).ok());
+    ASSERT_TRUE(reloadPortList(state).ok());
+    state.preferences.activePortIndex = 0;
+    ASSERT_EQ(state.portList.count(), 0);
+
+    QSignalSpy reloads(&shell, &WindowShell::portDirectoryChanged);
+    importFrom(exchange); // the window starts on the remembered exchange folder anyway
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok); // the confirmation
+    scripted.messages.queue(MessageAnswer::Ok); // the success
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[0].text, importConfirmText(Language::English));
+    EXPECT_EQ(scripted.messages.requests()[1].text, importDoneText(Language::English));
+    EXPECT_EQ(snapshot(state.paths.portsFolder), exported);
+    EXPECT_EQ(reloads.count(), 1);
+    ASSERT_EQ(state.portList.count(), 2);
+    EXPECT_EQ(state.portList.at(1).name, "Rade");
+    EXPECT_EQ(state.portList.at(2).name, "Anse");
+    EXPECT_EQ(state.activePortIndex(), 0); // none was active before the import
+}
+
+TEST_F(PortDirectoryWindowsTest, TheActivePortStaysActiveWhereverTheImportPutsIt) {
+    // Another set, in which "Rade" comes second.
+    const QString other = m_root.path() + QStringLiteral("/Autre");
+    makeEmptySet(other);
+    addPort(other, "Cap", "Cap");
+    addPort(other, "Rade", "Rade");
+    state.preferences.activePortIndex = 1; // "Rade"
+    importFrom(other);
+    scripted.messages.queue(MessageAnswer::Ok);
+    scripted.messages.queue(MessageAnswer::Ok);
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    ASSERT_EQ(state.portList.count(), 2);
+    EXPECT_EQ(state.activePortIndex(), 2);
+    EXPECT_EQ(state.activePort.port.name, "Rade");
+    EXPECT_EQ(LoadPreferences(state.paths)->activePortIndex, 2);
+}
+
+TEST_F(PortDirectoryWindowsTest, ImportIsEnabledOnlyOnACompleteFolderOutsideTheDataFolder) {
+    ASSERT_TRUE(
+        exportPortDirectory(state.paths.portsFolder, state.paths.dataFolder, exchange).ok());
+    const QString partial = m_root.path() + QStringLiteral("/Partiel");
+    makeEmptySet(partial);
+    QFile::remove(partial + QStringLiteral("/ListePorts.dat"));
+    QFile(partial + QStringLiteral("/listeports.dat")).open(QIODevice::WriteOnly);
+    const struct {
+        const char* what;
+        QString folder;
+        bool enabled;
+    } cases[] = {
+        {"an exported set", exchange, true},
+        {"the list in another letter case", partial, false},
+        {"the data folder's Ports", state.paths.portsFolder, false},
+        {"the data folder", state.paths.dataFolder, false},
+    };
+    ImportWindow window(state, services);
+    auto* import = child<QPushButton>(&window, "Command2");
+    auto* path = child<QLabel>(&window, "Label4");
+    for (const auto& c : cases) {
+        window.setFolder(c.folder);
+        EXPECT_EQ(import->isEnabled(), c.enabled) << c.what;
+        EXPECT_EQ(path->text(), c.folder) << c.what;
+        EXPECT_EQ(path->styleSheet().contains(QStringLiteral("#ff0000")), !c.enabled) << c.what;
+    }
+}
+
+TEST_F(PortDirectoryWindowsTest, TheFolderChooserChangesTheFolderShown) {
+    ImportWindow window(state, services);
+    answer[QStringLiteral("FolderChooser")] = [this](QDialog& dialog) {
+        auto& chooser = static_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
+        chooser.selectFile(exchange);
+        dialog.accept(); // QFileDialog::accept, through the public base
+    };
+    child<QPushButton>(&window, "Dir1")->click();
+    EXPECT_EQ(window.folder(), exchange);
+    // A cancelled chooser changes nothing.
+    answer[QStringLiteral("FolderChooser")] = [](QDialog& dialog) { dialog.reject(); };
+    child<QPushButton>(&window, "Dir1")->click();
+    EXPECT_EQ(window.folder(), exchange);
+}
+
+TEST_F(PortDirectoryWindowsTest, NamesAreRepairedOnlyWhenTheUserAgrees) {
+    const QString source = m_root.path() + QStringLiteral("/Noms");
+    makeEmptySet(source);
+    addPort(source, "Rade/Nord", "Rade/Nord");
+    addPort(source, "Anse", "Rade/Nord", PortRecordKind::ForeignSubordinate);
+    const auto before = snapshot(state.paths.portsFolder);
+
+    // Cancel in the name-check window: the invalid-names message, nothing changed.
+    importFrom(source);
+    answer[QStringLiteral("VerificationCaracteres")] = [](QDialog& dialog) {
+        EXPECT_TRUE(child<QLabel>(&dialog, "Label2")->isVisible());
+        child<QPushButton>(&dialog, "Command1")->click();
+    };
+    scripted.messages.queue(MessageAnswer::Ok);
+    scripted.messages.queue(MessageAnswer::Ok);
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[1].text, importNamesNotRepairedText(Language::English));
+    EXPECT_EQ(scripted.messages.requests()[1].helpTopic, kImportHelpTopic);
+    EXPECT_EQ(snapshot(state.paths.portsFolder), before);
+    EXPECT_EQ(state.activePortIndex(), 1); // reloaded all the same: "Rade" is still there
+
+    // Make the correction: the repaired set is installed and the subordinate port follows.
+    answer[QStringLiteral("VerificationCaracteres")] = [](QDialog& dialog) {
+        auto* correct = child<QPushButton>(&dialog, "Command2");
+        correct->click();
+        EXPECT_FALSE(correct->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(&dialog, "Command1")->isEnabled());
+        EXPECT_EQ(child<QLabel>(&dialog, "Label3")->text(), QStringLiteral("Rade/Nord"));
+        EXPECT_EQ(child<QLabel>(&dialog, "Label4")->text(), QStringLiteral("Rade,Nord"));
+    };
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);
+    scripted.messages.queue(MessageAnswer::Ok);
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    EXPECT_EQ(scripted.messages.requests().back().text, importDoneText(Language::English));
+    ASSERT_EQ(state.portList.count(), 2);
+    EXPECT_EQ(state.portList.at(1).name, "Rade,Nord");
+    EXPECT_EQ(state.portList.at(2).referenceName, "Rade,Nord");
+    EXPECT_TRUE(LoadActivePort(state.paths.portsFolder, state.portList.at(2)).ok());
+}
+
+TEST_F(PortDirectoryWindowsTest, ARefusedSetIsToldAndChangesNothing) {
+    ASSERT_TRUE(
+        exportPortDirectory(state.paths.portsFolder, state.paths.dataFolder, exchange).ok());
+    QFile list(exchange + QStringLiteral("/ListePorts.dat"));
+    ASSERT_TRUE(list.resize(list.size() - 1));
+    const auto before = snapshot(state.paths.portsFolder);
+    QSignalSpy reloads(&shell, &WindowShell::portDirectoryChanged);
+    importFrom(exchange);
+    scripted.messages.queue(MessageAnswer::Ok);
+    scripted.messages.queue(MessageAnswer::Ok);
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    const MessageRequest& told = scripted.messages.requests()[1];
+    EXPECT_EQ(told.icon, MessageIcon::Critical);
+    EXPECT_TRUE(told.text.contains(QStringLiteral("\"ListePorts.dat\" is truncated")))
+        << told.text.toStdString();
+    EXPECT_EQ(snapshot(state.paths.portsFolder), before);
+    EXPECT_EQ(reloads.count(), 1);
+    EXPECT_EQ(state.activePortIndex(), 1);
+}
+
+TEST_F(PortDirectoryWindowsTest, CancellingTheConfirmationKeepsTheWindowOpen) {
+    ASSERT_TRUE(
+        exportPortDirectory(state.paths.portsFolder, state.paths.dataFolder, exchange).ok());
+    ImportWindow window(state, services);
+    window.show();
+    window.setFolder(exchange);
+    scripted.messages.queue(MessageAnswer::Cancel);
+    child<QPushButton>(&window, "Command2")->click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.imported());
+}
+
+TEST_F(PortDirectoryWindowsTest, ExportRefusesTheDataFolderAndStaysOpen) {
+    ASSERT_TRUE(QDir().mkpath(state.paths.dataFolder + QStringLiteral("/Copie")));
+    for (const QString& folder : {state.paths.dataFolder, state.paths.portsFolder,
+                                  state.paths.dataFolder + QStringLiteral("/Copie")}) {
+        ExportWindow window(state, services);
+        window.show();
+        window.setFolder(folder);
+        scripted.messages.clear();
+        for (const char* command : {"Command1", "Command2"}) {
+            child<QPushButton>(&window, command)->click();
+            EXPECT_TRUE(window.isVisible()) << command;
+        }
+        ASSERT_EQ(scripted.messages.requests().size(), 2u);
+        for (const MessageRequest& request : scripted.messages.requests()) {
+            EXPECT_EQ(request.text, exportIntoDataFolderText(Language::English));
+            EXPECT_EQ(request.helpTopic, kExportHelpTopic);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(state.paths.dataFolder + QStringLiteral("/Copie/ListePorts.dat")));
+}
+
+TEST_F(PortDirectoryWindowsTest, NewFolderChecksTheNameThenMakesTheFolder) {
+    ExportWindow window(state, services);
+    window.setFolder(exchange);
+    // Each refused name keeps the window open; the trimmed name is then made and shown.
+    const struct {
+        QString typed;
+        FolderNameFault fault;
+        QString left; // the name box after the message
+    } refused[] = {
+        {QStringLiteral("Ports/2026"), FolderNameFault::ForbiddenCharacter,
+         QStringLiteral("Ports/2026")},
+        {QStringLiteral("   "), FolderNameFault::Empty, QString(13, QLatin1Char(' '))},
+        {QString(26, QLatin1Char('a')), FolderNameFault::TooLong, QString(26, QLatin1Char('a'))},
+    };
+    answer[QStringLiteral("Nouveau_Dossier")] = [&](QDialog& dialog) {
+        auto* name = child<QLineEdit>(&dialog, "Text1");
+        EXPECT_EQ(name->text(), QStringLiteral("List of stations"));
+        for (const auto& c : refused) {
+            name->setText(c.typed);
+            child<QPushButton>(&dialog, "Command1")->click();
+            EXPECT_TRUE(dialog.isVisible()) << c.typed.toStdString();
+            EXPECT_EQ(scripted.messages.requests().back().text,
+                      folderNameFaultText(Language::English, c.fault));
+            EXPECT_EQ(name->text(), c.left);
+        }
+        name->setText(QStringLiteral("  Sauvegarde 2026  "));
+        child<QPushButton>(&dialog, "Command1")->click();
+    };
+    child<QPushButton>(&window, "Command1")->click();
+    EXPECT_EQ(window.folder(), exchange + QStringLiteral("/Sauvegarde 2026"));
+    EXPECT_TRUE(QFileInfo(window.folder()).isDir());
+
+    // Cancel makes nothing; a folder that exists already is told.
+    answer[QStringLiteral("Nouveau_Dossier")] = [](QDialog& dialog) {
+        child<QPushButton>(&dialog, "Command2")->click();
+    };
+    window.setFolder(exchange);
+    child<QPushButton>(&window, "Command1")->click();
+    EXPECT_EQ(window.folder(), exchange);
+    answer[QStringLiteral("Nouveau_Dossier")] = [](QDialog& dialog) {
+        child<QLineEdit>(&dialog, "Text1")->setText(QStringLiteral("Sauvegarde 2026"));
+        child<QPushButton>(&dialog, "Command1")->click();
+    };
+    scripted.messages.clear();
+    child<QPushButton>(&window, "Command1")->click();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text,
+              folderCreationFailedText(Language::English, exchange));
+    EXPECT_EQ(window.folder(), exchange);
+}
+
+TEST_F(PortDirectoryWindowsTest, CaptionsFollowTheLanguageAndTooltipsTheirSwitch) {
+    const struct {
+        Language language;
+        bool tips;
+        const char* importTitle;
+        const char* exportCommand;
+        const char* importTip;
+    } cases[] = {
+        {Language::French, true, " Importation d'un annuaire de ports", "&Exporter",
+         "Importer l'annuaire des ports situ\xC3\xA9 dans le dossier sp\xC3\xA9"
+         "cifi\xC3\xA9"},
+        {Language::English, true, " Importation of a list of stations", "&Export",
+         "Import the list of stations found in the specified folder"},
+        {Language::English, false, " Importation of a list of stations", "&Export", ""},
+    };
+    for (const auto& c : cases) {
+        state.language = c.language;
+        state.preferences.toolTipsOn = c.tips;
+        ImportWindow import(state, services);
+        ExportWindow exportWindow(state, services);
+        EXPECT_EQ(import.windowTitle(), QString::fromUtf8(c.importTitle));
+        EXPECT_EQ(child<QPushButton>(&exportWindow, "Command2")->text(),
+                  QString::fromUtf8(c.exportCommand));
+        EXPECT_EQ(child<QPushButton>(&import, "Command2")->toolTip(),
+                  QString::fromUtf8(c.importTip));
+        for (QWidget* widget : exportWindow.findChildren<QWidget*>()) {
+            if (!c.tips) {
+                EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(PortDirectoryWindowsTest, TheCommandsAreGuarded) {
+    shell.setAccessCheck([] { return false; });
+    EXPECT_FALSE(shell.runCommand(CommandId::ExporterPort));
+    EXPECT_FALSE(shell.runCommand(CommandId::ImportationPort));
+    shell.setAccessCheck([] { return true; });
+    answer[QStringLiteral("Export")] = [](QDialog& dialog) { dialog.reject(); };
+    EXPECT_TRUE(shell.runCommand(CommandId::ExporterPort));
+}
+
+} // namespace
+} // namespace zephrune
