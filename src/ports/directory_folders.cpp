@@ -1,6 +1,7 @@
 #include "ports/directory_folders.h"
 
 #include "data/app_state.h"
+#include "data/port_directory.h"
 #include "engine/win1252.h"
 
 #include <QDir>
@@ -18,7 +19,10 @@ constexpr std::size_t kFolderFieldBytes = 255;
 QString startFolder(const AppState& state) {
     const QString remembered =
         QString::fromStdString(state.preferences.portDirectoryFolder).trimmed();
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
+    // The data folder, which both windows refuse, is no place to start either (the preferences of
+    // a first start name its Ports folder).
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir() &&
+        !isSameOrInsideFolder(remembered, state.paths.dataFolder)) {
         return QDir::cleanPath(QFileInfo(remembered).absoluteFilePath());
     }
     return QDir::homePath();

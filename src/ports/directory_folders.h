@@ -12,8 +12,8 @@ namespace zephrune {
 
 struct AppState;
 
-// The folder of the last completed export or import (trimmed) when it is still a folder, else the
-// user's home folder.
+// The folder of the last completed export or import (trimmed) when it is still a folder outside the
+// data folder, else the user's home folder.
 QString startFolder(const AppState& state);
 
 // Asks for a folder with a folder chooser (`FolderChooser`, a QFileDialog showing folders only)

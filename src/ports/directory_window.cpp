@@ -22,7 +22,8 @@ DirectoryWindow::DirectoryWindow(AppState& state, const WindowServices& services
 
 void DirectoryWindow::buildFrames(int folderFrameHeight) {
     setModal(true);
-    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFont(windowFont());
     const int actionTop = 60 + folderFrameHeight + 60;
     setFixedSize(twipsRect(0, 0, 4575, actionTop + 1680).size());

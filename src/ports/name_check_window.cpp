@@ -28,7 +28,8 @@ NameCheckWindow::NameCheckWindow(AppState& state, const WindowServices& services
 void NameCheckWindow::buildUi() {
     setObjectName(QStringLiteral("VerificationCaracteres"));
     setModal(true);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFont(windowFont());
     setFixedSize(twipsRect(0, 0, 5400, 3420).size());
 

@@ -30,8 +30,8 @@ NewFolderWindow::NewFolderWindow(AppState& state, const WindowServices& services
 void NewFolderWindow::buildUi() {
     setObjectName(QStringLiteral("Nouveau_Dossier"));
     setModal(true);
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint &
-                   ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFont(windowFont());
     setFixedSize(twipsRect(0, 0, 4680, 1455).size());
 

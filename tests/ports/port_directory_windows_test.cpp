@@ -209,6 +209,25 @@ TEST_F(PortDirectoryWindowsTest, ImportIsEnabledOnlyOnACompleteFolderOutsideTheD
     }
 }
 
+TEST_F(PortDirectoryWindowsTest, TheWindowsStartOnTheRememberedFolderOutsideTheDataFolder) {
+    const struct {
+        const char* what;
+        QString remembered;
+        QString start;
+    } cases[] = {
+        {"an export folder", exchange, exchange},
+        {"with blanks around it", QStringLiteral("  ") + exchange + QStringLiteral("  "), exchange},
+        {"a folder that is gone", exchange + QStringLiteral("/parti"), QDir::homePath()},
+        {"the data folder's Ports", state.paths.portsFolder, QDir::homePath()},
+        {"nothing", QString(), QDir::homePath()},
+    };
+    for (const auto& c : cases) {
+        state.preferences.portDirectoryFolder = c.remembered.toStdString();
+        EXPECT_EQ(ExportWindow(state, services).folder(), c.start) << c.what;
+        EXPECT_EQ(ImportWindow(state, services).folder(), c.start) << c.what;
+    }
+}
+
 TEST_F(PortDirectoryWindowsTest, TheFolderChooserChangesTheFolderShown) {
     ImportWindow window(state, services);
     answer[QStringLiteral("FolderChooser")] = [this](QDialog& dialog) {
