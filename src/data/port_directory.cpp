@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "data/file_set_change.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "data/record_codec.h"
@@ -462,44 +463,28 @@ PreparedImport prepareImport(const PortDirectorySet& incoming, const LiveFourthD
 
 Status installPortDirectory(const QString& portsFolder, const PortDirectorySet& set,
                             const FileReplacer& replace) {
-    struct Previous {
-        QString path;
-        bool existed = false;
-        QByteArray bytes;
-    };
-    std::array<Previous, kPortDirectoryFileCount> previous;
-    for (int i = 0; i < kPortDirectoryFileCount; ++i) {
-        Previous& file = previous[static_cast<std::size_t>(i)];
-        file.path =
-            portsFolder + QLatin1Char('/') + portDirectoryFileNames()[static_cast<std::size_t>(i)];
-        auto bytes = readWholeFile(file.path);
-        if (bytes) {
-            file.existed = true;
-            file.bytes = std::move(bytes).value();
-        } else if (bytes.error() != ErrorCode::FileMissing) {
-            return Status::failure(bytes.error(), bytes.detail());
-        }
-    }
     QDir().mkpath(portsFolder);
+    FileSetChange change;
     for (int i = 0; i < kPortDirectoryFileCount; ++i) {
-        const Previous& file = previous[static_cast<std::size_t>(i)];
-        Status written = replace(file.path, set.files[static_cast<std::size_t>(i)]);
-        if (written) {
-            continue;
+        const QString path =
+            portsFolder + QLatin1Char('/') + portDirectoryFileNames()[static_cast<std::size_t>(i)];
+        const int size = recordSizeOfFile(i);
+        auto staged = change.records(path, size);
+        if (!staged) {
+            return Status::failure(staged.error(), staged.detail());
         }
-        // Put back, byte for byte, every file replaced so far.
-        for (int j = i - 1; j >= 0; --j) {
-            const Previous& done = previous[static_cast<std::size_t>(j)];
-            const bool restored = done.existed
-                                      ? replace(done.path, done.bytes).ok()
-                                      : (QFile::remove(done.path) || !QFileInfo::exists(done.path));
-            if (!restored) {
-                written = Status::failure(ErrorCode::RollbackFailed, done.path.toStdString());
-            }
-        }
-        return written;
+        const QByteArray& bytes = set.files[static_cast<std::size_t>(i)];
+        RecordFileContent& content = **staged;
+        content.existed = true;
+        content.records = splitRecords(bytes, size);
+        const qsizetype whole = bytes.size() - bytes.size() % size;
+        content.tail.assign(bytes.constData() + whole,
+                            static_cast<std::size_t>(bytes.size() - whole));
+        // The record files first, then the list that names their ports.
+        change.markChanged(path, i == kPortDirectoryListFile ? FileSetChange::Stage::Second
+                                                             : FileSetChange::Stage::First);
     }
-    return success();
+    return change.commit(replace);
 }
 
 ImportResult importPortDirectory(const QString& portsFolder, const QString& dataFolder,

@@ -144,10 +144,11 @@ PreparedImport prepareImport(const PortDirectorySet& incoming, const LiveFourthD
 
 // ---- Replacing and copying ---------------------------------------------------------------------
 
-// Replaces the ten live files of `portsFolder` by `set`, one atomic replacement each, in set order.
-// When a replacement fails, every file already replaced is put back byte for byte (or removed when
-// it did not exist) and the failure is given (FileUnwritable, path); RollbackFailed (path) when a
-// file could not be put back. FileUnreadable when a live file cannot be read first.
+// Replaces the ten live files of `portsFolder` by `set` as one FileSetChange: one atomic
+// replacement each, the nine record files first and the port list last. When a replacement fails,
+// every file already replaced is put back byte for byte (or removed when it did not exist) and the
+// failure is given (FileUnwritable, path); RollbackFailed (path) when a file could not be put back.
+// FileUnreadable when a live file cannot be read first.
 Status installPortDirectory(const QString& portsFolder, const PortDirectorySet& set,
                             const FileReplacer& replace = atomicFileReplacer());
 
