@@ -94,7 +94,7 @@ int main(int argc, char* argv[]) {
     const auto portLists = zephrune::installPortLists(shell, state, services, chart);
     zephrune::installGuardCommands(shell, state, services);
     zephrune::installPortForms(shell, state, services,
-                               [lists = portLists.get()] { lists->portListChanged(); });
+                               [&shell] { shell.announcePortDirectoryChanged(); });
     zephrune::installDailyGraph(shell, state, services);
     zephrune::installHeightTable(shell, state, services);
     // No echo-sounder link yet: a reading says so.

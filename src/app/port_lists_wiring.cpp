@@ -121,12 +121,10 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
                      [raw] { raw->method().applyColours(); });
     QObject::connect(&shell, &WindowShell::languageApplied, raw,
                      [raw] { raw->ActualiseDescriptionPort(); });
-    // The list was read again and the active index chosen anew: the lists and the chart follow,
-    // and the port at that index becomes active (none when the index is 0).
-    QObject::connect(&shell, &WindowShell::portDirectoryChanged, raw, [raw] {
-        raw->ActualiseListePort();
-        raw->ActivePortSelectionne();
-    });
+    // The list was read again and the active index chosen anew (a port saved, deleted or
+    // imported): the lists and the chart follow, and the port at that index becomes active.
+    QObject::connect(&shell, &WindowShell::portDirectoryChanged, raw,
+                     [raw] { raw->portListChanged(); });
     if (chart != nullptr) {
         QObject::connect(chart, &ChartView::portPicked, raw,
                          [raw](int index) { raw->activatePickedPort(index + 1); });

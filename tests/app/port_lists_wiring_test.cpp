@@ -172,6 +172,34 @@ TEST_F(ShippedDataRun, APortBeyondEveryChartCanBeChosen) {
     EXPECT_TRUE(m_chart->selectChart(1));
 }
 
+TEST_F(ShippedDataRun, AChangedPortDirectoryIsListedAndItsActivePortActivated) {
+    start();
+    auto* list1 = m_window->findChild<QListWidget*>(QStringLiteral("List1"));
+    const int listed = list1->count();
+    // A port of the user's own appears in the files, the list is read again and "Brest" chosen.
+    PortData own;
+    own.databaseName = "Base de donn\xC3\xA9"
+                       "e personelle";
+    own.name = "Anse Neuve";
+    own.referenceName = own.name;
+    own.referenceDatabaseName = own.databaseName;
+    own.latitude = 48.3f;
+    own.longitude = 4.6f;
+    own.constituents.z0 = 400.0f;
+    ASSERT_TRUE(WritePortRecords(m_state.paths.portsFolder, PortRecordKind::Main, own).ok());
+    ASSERT_TRUE(reloadPortList(m_state).ok());
+    for (int i = 1; i <= m_state.portList.count(); ++i) {
+        if (m_state.portList.at(i).name == "Brest") {
+            m_state.preferences.activePortIndex = static_cast<std::int16_t>(i);
+        }
+    }
+    m_window->shell().announcePortDirectoryChanged();
+    EXPECT_EQ(list1->count(), listed + 1);
+    EXPECT_TRUE(description().startsWith(QStringLiteral("PORT SELECTIONNE : Brest")))
+        << description().toStdString();
+    EXPECT_EQ(m_chart->activePort(), m_state.activePortIndex() - 1);
+}
+
 TEST_F(ShippedDataRun, TheHiddenUnlockSwitchesTheModeForTheRunOnly) {
     start();
     EXPECT_FALSE(m_state.readOnlyDatabasesUnlocked);
