@@ -48,6 +48,7 @@ void ExportWindow::retranslate() {
     m_command3->setToolTip(tips ? kExportCancelTip.in(lang) : QString());
     m_dir1->setToolTip(tips ? kExportFolderTip.in(lang) : QString());
     setWindowTitle(kExportTitle.in(lang));
+    fitFixedWidthToTitle(this);
     m_command1->setText(kNewFolder.in(lang));
     m_command2->setText(kExportCommand.in(lang));
     m_command3->setText(kCancel.in(lang));

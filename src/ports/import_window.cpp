@@ -42,6 +42,7 @@ void ImportWindow::retranslate() {
     m_dir1->setToolTip(tips ? kImportFolderTip.in(lang) : QString());
     m_label4->setToolTip(tips ? kImportPathTip.in(lang) : QString());
     setWindowTitle(kImportTitle.in(lang));
+    fitFixedWidthToTitle(this);
     m_command2->setText(kImportCommand.in(lang));
     m_command3->setText(kCancel.in(lang));
     m_dir1->setText(kChooseFolder.in(lang));

@@ -73,6 +73,7 @@ void NameCheckWindow::retranslate() {
     m_command1->setToolTip(tips ? kNameCheckCancelTip.in(language) : QString());
     m_command2->setToolTip(tips ? kNameCheckCorrectTip.in(language) : QString());
     setWindowTitle(kNameCheckTitle.in(language));
+    fitFixedWidthToTitle(this);
     m_command1->setText(kCancel.in(language));
     m_command2->setText(kMakeCorrection.in(language));
     m_label1->setText(kCorrectionUnderway.in(language));

@@ -63,6 +63,7 @@ void NewFolderWindow::retranslate() {
     m_command2->setToolTip(tips ? kNewFolderCancelTip.in(language) : QString());
     m_text1->setToolTip(tips ? kNewFolderNameTip.in(language) : QString());
     setWindowTitle(kNewFolderTitle.in(language));
+    fitFixedWidthToTitle(this);
     m_command1->setText(kCreateFolder.in(language));
     m_command2->setText(kCancel.in(language));
     m_label1->setText(kNewFolderName.in(language));

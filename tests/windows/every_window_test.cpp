@@ -22,6 +22,10 @@
 #include "data/preferences.h"
 #include "platform/depth_source.h"
 #include "ports/attached_ports_dialog.h"
+#include "ports/export_window.h"
+#include "ports/import_window.h"
+#include "ports/name_check_window.h"
+#include "ports/new_folder_window.h"
 #include "ports/port_form.h"
 #include "support/port_form_fixture.h"
 #include "support/test_ports.h"
@@ -136,6 +140,17 @@ const std::vector<WindowCase>& windowCases() {
          }},
         {"FormatExport",
          [](EveryWindow& f) { return made<ClipboardFormatWindow>(f.state, f.scripted.help); }},
+        {"Export",
+         [](EveryWindow& f) { return made<ExportWindow>(f.state, f.scripted.services()); }},
+        {"Import",
+         [](EveryWindow& f) { return made<ImportWindow>(f.state, f.scripted.services()); }},
+        {"Nouveau_Dossier",
+         [](EveryWindow& f) { return made<NewFolderWindow>(f.state, f.scripted.services()); }},
+        {"VerificationCaracteres",
+         [](EveryWindow& f) {
+             std::vector<NameRepair> repairs = {{"Rade/Nord", "Rade,Nord", PortDatabaseId::Own}};
+             return made<NameCheckWindow>(f.state, f.scripted.services(), std::move(repairs));
+         }},
     };
     return cases;
 }
