@@ -19,9 +19,11 @@
 #include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
+#include "data/port_save.h"
 #include "data/preferences.h"
 #include "platform/depth_source.h"
 #include "ports/attached_ports_dialog.h"
+#include "ports/datum_window.h"
 #include "ports/export_window.h"
 #include "ports/import_window.h"
 #include "ports/name_check_window.h"
@@ -57,6 +59,13 @@ public:
         applyUserColours(state.colours, state.preferences);
         state.preferences.toolTipsOn = true;
         testing::useTestPort(state, testing::TestPortKind::M2Only);
+        // The port form reads a port database of every kind, in a folder of its own.
+        formState.paths = DataPaths::under(formFolder.path());
+        testing::writePortFormFixture(formState);
+        ApplyColourScheme(formState.colours, 0.0f);
+        formState.preferences.activePortIndex =
+            static_cast<std::int16_t>(findPortNamed(formState.portList, "Brest"));
+        EXPECT_TRUE(activateStoredPort(formState).ok());
         // Modal pickers opened by a window under test are cancelled.
         scripted.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
     }
@@ -67,6 +76,8 @@ public:
 
     QTemporaryDir folder;
     AppState state;
+    QTemporaryDir formFolder;
+    AppState formState;
     ScriptedServices scripted;
     ScriptedDepthSource sounder;
     bool accessGranted = false;
@@ -137,6 +148,20 @@ const std::vector<WindowCase>& windowCases() {
              auto w = std::make_unique<HeightTableWindow>(f.state, f.scripted.services());
              w->activate();
              return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"DatumWindow (before its estimation)",
+         [](EveryWindow& f) {
+             DatumWindowInputs in;
+             in.constituents = f.state.activePort.port.constituents;
+             in.constituentZone = f.state.activePort.port.constituentZone;
+             in.language = f.state.language;
+             in.colours = f.state.colours;
+             return made<DatumWindow>(in, f.scripted.services());
+         }},
+        {"PortForm",
+         [](EveryWindow& f) {
+             f.formState.language = f.state.language;
+             return made<PortForm>(f.formState, f.scripted.services(), PortFormMode::Edit);
          }},
         {"FormatExport",
          [](EveryWindow& f) { return made<ClipboardFormatWindow>(f.state, f.scripted.help); }},
