@@ -614,11 +614,34 @@ void SillCalculatorWindow::chooseStyle(int index) {
 // ---- The period
 // ------------------------------------------------------------------------------------
 
+namespace {
+
+// The calendar belongs to the main window, which the window manager raises with it: when the
+// calendar closes, this window comes back on top with the focus.
+class BackOnTop {
+public:
+    explicit BackOnTop(QWidget* window) : m_window(window) {}
+    ~BackOnTop() {
+        if (m_window->isVisible()) {
+            m_window->raise();
+            m_window->activateWindow();
+        }
+    }
+    BackOnTop(const BackOnTop&) = delete;
+    BackOnTop& operator=(const BackOnTop&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
 void SillCalculatorWindow::chooseStart() {
     if (!m_calendar) {
         return;
     }
     m_calendar->setSillMode(SillCalendarMode::DebutSeuil);
+    const BackOnTop backOnTop(this);
     m_calendar->setInstanceDate(m_start);
     if (m_services.run(*m_calendar) != QDialog::Accepted) {
         return;
@@ -635,6 +658,7 @@ void SillCalculatorWindow::chooseEnd() {
         return;
     }
     m_calendar->setSillMode(SillCalendarMode::FinSeuil);
+    const BackOnTop backOnTop(this);
     m_calendar->setInstanceDate(m_end);
     if (m_services.run(*m_calendar) != QDialog::Accepted) {
         return;
