@@ -216,6 +216,9 @@ void AnchoringWindow::buildUi() {
 
     m_labels[23] = addLabel(m_frames[5], QStringLiteral("Label23"), twipsRect(60, 130, 11775, 300),
                             title, Qt::AlignCenter);
+    // The port's name stands over the empty top of the graph frame, down to the graph itself.
+    m_frames[5]->setGeometry(twipsRect(0, -100, 11895, 460));
+    m_frames[5]->raise();
 
     m_picture1 = new GraphView(m_frames[7], [this](QPainter& painter, const QRectF& target) {
         if (m_graph) {
