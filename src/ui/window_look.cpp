@@ -171,8 +171,10 @@ void setFittedCaption(QWidget* control, const QString& text) {
 }
 
 int titleBarWidth(const QWidget& window) {
-    return QFontMetrics(QApplication::font()).horizontalAdvance(window.windowTitle().trimmed()) +
-           100;
+    // Window managers draw titles in a bold type of about the application's size.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(window.windowTitle().trimmed()) + 110;
 }
 
 void fitFixedWidthToTitle(QWidget* window) {

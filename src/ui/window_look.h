@@ -62,8 +62,8 @@ void setFittedText(QLabel* label, const QString& text, qreal points);
 // every time, so a shorter caption in another language gets the full size back.
 void setFittedCaption(QWidget* control, const QString& text);
 
-// The width a window needs for its title to show whole in the title bar: the title in the
-// application's font and 100 px for the bar's icon and three buttons.
+// The width a window needs for its title to show whole in the title bar: the title in the bold
+// of the application's font and 110 px for the bar's icon, three buttons and margins.
 int titleBarWidth(const QWidget& window);
 
 // Widens a window of fixed size whose title is set so that the title shows whole, with its

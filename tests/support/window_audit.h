@@ -218,14 +218,16 @@ inline QStringList cutCaptions(QWidget& window, int slack = 1) {
     return faults;
 }
 
-// The window title against the window's width, with room for the title bar's icon and three
-// buttons (about 100 px in the common window managers); frameless windows have none.
+// The window title against the window's width: window managers draw it in a bold type, beside
+// the bar's icon and three buttons (about 110 px with margins); frameless windows have none.
 inline QStringList cutTitle(QWidget& window) {
     const QString title = window.windowTitle().trimmed();
     if (title.isEmpty() || window.windowFlags().testFlag(Qt::FramelessWindowHint)) {
         return {};
     }
-    const int need = QFontMetrics(QApplication::font()).horizontalAdvance(title) + 100;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(title) + 110;
     if (need <= window.width()) {
         return {};
     }
