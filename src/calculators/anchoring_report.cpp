@@ -114,7 +114,11 @@ public:
         label(tr({"Sonde : ", "Charted Depth : "}));
         const float charted = m_result.levels.chartedDepth;
         if (m_in.asRichText) {
-            add(length(charted) + QLatin1Char('\n'), PieceSize::Body, false, charted < 0.0f);
+            // A drying height is underlined, as charts show it, and keeps its sign: the plain
+            // text that goes to the clipboard beside the rich text has no underline.
+            add((charted < 0.0f ? QStringLiteral("-") : QString()) + length(charted) +
+                    QLatin1Char('\n'),
+                PieceSize::Body, false, charted < 0.0f);
         } else {
             value((charted >= 0.0f ? QStringLiteral("+") : QStringLiteral("-")) + length(charted) +
                   QLatin1Char('\n'));

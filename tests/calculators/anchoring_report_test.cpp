@@ -172,10 +172,12 @@ TEST(AnchoringReport, GoldenFrenchPresentTensePlainText) {
         "\n");
     EXPECT_EQ(reportText(pieces), expected);
 
-    // In rich text the drying height is written without a sign and underlined.
+    // In rich text the drying height is underlined, as charts show it, and keeps its sign: the
+    // plain text put on the clipboard beside the rich text has no underline, and "0.40 m" there
+    // would read as a charted depth.
     const ExportPieces rich =
         BuildAnchoringReport(brest(Language::French, true, options), result, handMadeExtremes);
-    EXPECT_EQ(rich[10], (ExportPiece{QStringLiteral("0.40 m\n"), PieceSize::Body, false, true}));
+    EXPECT_EQ(rich[10], (ExportPiece{QStringLiteral("-0.40 m\n"), PieceSize::Body, false, true}));
 }
 
 // N(v): hundredths rounded half to even, the point in both languages, no sign.
