@@ -365,7 +365,12 @@ void ChartView::redraw() {
 }
 
 void ChartView::drawBackground() {
-    m_background = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    // At the screen's own resolution, so that a scaled screen (QT_SCALE_FACTOR=2) gets fine
+    // coastlines rather than doubled pixels.
+    const qreal ratio = devicePixelRatioF();
+    m_background =
+        QImage(QSize(std::max(width(), 1), std::max(height(), 1)) * ratio, QImage::Format_RGB32);
+    m_background.setDevicePixelRatio(ratio);
     m_background.fill(m_colours.background);
     if (!m_chart) {
         return;

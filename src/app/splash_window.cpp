@@ -295,8 +295,12 @@ QString SplashWindow::dataNoticeText(Language language) {
 void SplashWindow::paint(QPainter& painter, const QSize& size) const {
     painter.save();
     // The picture is drawn once per size and kept: the animation steps only change the texts.
-    if (m_background.size() != size) {
-        m_background = QImage(size, QImage::Format_RGB32);
+    // It is drawn at the resolution of the device painted on (two pixels a unit at 2x scaling).
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_background.deviceIndependentSize() != QSizeF(size) ||
+        m_background.devicePixelRatio() != ratio) {
+        m_background = QImage(size * ratio, QImage::Format_RGB32);
+        m_background.setDevicePixelRatio(ratio);
         QPainter backgroundPainter(&m_background);
         backgroundPainter.setRenderHint(QPainter::Antialiasing);
         paintPicture(backgroundPainter, size);

@@ -3,6 +3,7 @@
 // the window's own size, and a window of fixed size offers no maximise button. The suite runs once
 // at 1x and once at 2x scaling (QT_SCALE_FACTOR=2).
 #include "app/chart_control_window.h"
+#include "app/chart_view.h"
 #include "app/colour_window.h"
 #include "app/language_window.h"
 #include "app/main_window.h"
@@ -259,6 +260,44 @@ TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
             window->close();
         }
     }
+}
+
+// True when every aligned block of 2 x 2 pixels is of one colour: a picture drawn at half the
+// resolution and doubled.
+bool doubledPixels(const QImage& image) {
+    for (int y = 0; y + 1 < image.height(); y += 2) {
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb c = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != c || image.pixel(x, y + 1) != c ||
+                image.pixel(x + 1, y + 1) != c) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// At 2x scaling the pictures the windows keep (the chart's coastline, the splash picture) are
+// drawn at the screen's resolution, not doubled.
+TEST_F(EveryWindow, KeptPicturesAreDrawnAtTheScreensResolution) {
+    ChartView chart(DataPaths::under(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)), scripted.services(),
+                    [] { return false; });
+    chart.resize(chart.sizeHint());
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    if (chart.devicePixelRatioF() < 2.0) {
+        GTEST_SKIP() << "runs under QT_SCALE_FACTOR=2";
+    }
+    ASSERT_TRUE(chart.selectChart(1));
+    EXPECT_FALSE(doubledPixels(chart.grab().toImage()));
+
+    SplashWindow splash(Language::English, scripted.messages);
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    // The waves at the left, below the texts.
+    const QImage picture = splash.grab().toImage();
+    EXPECT_FALSE(doubledPixels(
+        picture.copy(0, picture.height() / 2, picture.width() / 4, picture.height() / 4)));
 }
 
 } // namespace
