@@ -591,6 +591,13 @@ void MainWindow::applyColours() {
          std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3, m_list1, m_list2, m_list3}) {
         paint(list, entry(53), text);
     }
+    // A drop-down list shows its current entry on a button face: the same colour, so that it
+    // follows the night colours as the lists do.
+    for (QWidget* combo : std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3}) {
+        QPalette palette = combo->palette();
+        palette.setColor(QPalette::Button, entry(53));
+        combo->setPalette(palette);
+    }
     paint(m_label4, entry(57), entry(58));
     // The menu bar and its menus on the window's colours, their current entry and the selection
     // of every list in the title strip's colours (entries 57 and 58).

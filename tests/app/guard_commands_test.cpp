@@ -226,6 +226,12 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
         EXPECT_EQ(run.state.colours[50], rgb(200, 0, 0));
         EXPECT_EQ(run.state.colours[53], rgb(255, 100, 100));
         EXPECT_EQ(windowColour(), QColor(200, 0, 0));
+        // The drop-down lists' faces too, not only their lists.
+        for (const char* name : {"Combo1", "Combo2", "Combo3"}) {
+            EXPECT_EQ(run.window->findChild<QWidget*>(name)->palette().color(QPalette::Button),
+                      QColor(255, 100, 100))
+                << name;
+        }
         EXPECT_TRUE(run.window->menuEntry("Lynx")->isChecked());
         EXPECT_FALSE(run.window->menuEntry("Taupe")->isChecked());
         EXPECT_EQ(LoadPreferences(run.state.paths)->dayNightScheme, 1.0f);
