@@ -206,18 +206,19 @@ void AnchoringWindow::buildUi() {
     const QFont bold = windowFont(8.25, true);
     const QFont title = windowFont(9.75, true);
 
-    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, -100, 11895, 480));
+    // The right-hand panels end at the window's right edge (11,880 twips), border included.
+    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, -100, 11880, 480));
     m_frames[7] = addFrame(this, QStringLiteral("Frame7"), twipsRect(0, 240, 8295, 3975));
     m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(0, 4080, 8295, 4095));
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(8280, 240, 3615, 2175));
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(8280, 2280, 3615, 1935));
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(8280, 4080, 3615, 3255));
-    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8280, 7200, 3615, 975));
+    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(8280, 240, 3600, 2175));
+    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(8280, 2280, 3600, 1935));
+    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(8280, 4080, 3600, 3255));
+    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8280, 7200, 3600, 975));
 
     m_labels[23] = addLabel(m_frames[5], QStringLiteral("Label23"), twipsRect(60, 130, 11775, 300),
                             title, Qt::AlignCenter);
     // The port's name stands over the empty top of the graph frame, down to the graph itself.
-    m_frames[5]->setGeometry(twipsRect(0, -100, 11895, 460));
+    m_frames[5]->setGeometry(twipsRect(0, -100, 11880, 460));
     m_frames[5]->raise();
 
     m_picture1 = new GraphView(m_frames[7], [this](QPainter& painter, const QRectF& target) {

@@ -5,9 +5,11 @@
 // one line per fault, naming the control.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -235,6 +237,37 @@ inline QStringList cutTitle(QWidget& window) {
                 .arg(title)
                 .arg(need)
                 .arg(window.width())};
+}
+
+// Framed panels that run past the right or bottom edge of the window, or of the panel they stand
+// in, lose their border there. Frames placed above or left of the edge on purpose, to hide that
+// border, are allowed by `allowedOverhang` pixels.
+inline QStringList clippedFrames(QWidget& window, int allowedOverhang = 10) {
+    QStringList faults;
+    for (QFrame* frame : shownControlsOf<QFrame>(window)) {
+        if (frame->frameShape() == QFrame::NoFrame || frame->frameWidth() == 0 ||
+            qobject_cast<QAbstractScrollArea*>(frame) != nullptr ||
+            qobject_cast<QLabel*>(frame) != nullptr) {
+            continue;
+        }
+        QWidget* holder = frame->parentWidget();
+        const QRect place = frame->geometry();
+        const QRect room = holder->rect();
+        if (place.bottom() > room.bottom() || place.right() > room.right() ||
+            place.left() < room.left() - allowedOverhang ||
+            place.top() < room.top() - allowedOverhang) {
+            faults << QStringLiteral("%1 at %2,%3 %4 x %5 runs past %6 (%7 x %8)")
+                          .arg(frame->objectName())
+                          .arg(place.x())
+                          .arg(place.y())
+                          .arg(place.width())
+                          .arg(place.height())
+                          .arg(holder->objectName())
+                          .arg(room.width())
+                          .arg(room.height());
+        }
+    }
+    return faults;
 }
 
 // A window of fixed size does not offer the maximise button, which could do nothing.

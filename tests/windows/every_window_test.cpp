@@ -254,6 +254,9 @@ TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
             for (const QString& fault : testing::cutTitle(*window)) {
                 ADD_FAILURE() << fault.toStdString();
             }
+            for (const QString& fault : testing::clippedFrames(*window)) {
+                ADD_FAILURE() << fault.toStdString();
+            }
             for (const QString& fault : testing::inertMaximise(*window)) {
                 ADD_FAILURE() << fault.toStdString();
             }
