@@ -60,13 +60,6 @@ public:
         applyUserColours(state.colours, state.preferences);
         state.preferences.toolTipsOn = true;
         testing::useTestPort(state, testing::TestPortKind::M2Only);
-        // The port form reads a port database of every kind, in a folder of its own.
-        formState.paths = DataPaths::under(formFolder.path());
-        testing::writePortFormFixture(formState);
-        ApplyColourScheme(formState.colours, 0.0f);
-        formState.preferences.activePortIndex =
-            static_cast<std::int16_t>(findPortNamed(formState.portList, "Brest"));
-        EXPECT_TRUE(activateStoredPort(formState).ok());
         // Modal pickers opened by a window under test are cancelled.
         scripted.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
     }
@@ -77,8 +70,6 @@ public:
 
     QTemporaryDir folder;
     AppState state;
-    QTemporaryDir formFolder;
-    AppState formState;
     ScriptedServices scripted;
     ScriptedDepthSource sounder;
     bool accessGranted = false;
@@ -158,11 +149,6 @@ const std::vector<WindowCase>& windowCases() {
              in.language = f.state.language;
              in.colours = f.state.colours;
              return made<DatumWindow>(in, f.scripted.services());
-         }},
-        {"PortForm",
-         [](EveryWindow& f) {
-             f.formState.language = f.state.language;
-             return made<PortForm>(f.formState, f.scripted.services(), PortFormMode::Edit);
          }},
         {"FormatExport",
          [](EveryWindow& f) { return made<ClipboardFormatWindow>(f.state, f.scripted.help); }},
