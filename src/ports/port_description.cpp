@@ -4,6 +4,7 @@
 #include "engine/numeric.h"
 #include "platform/clipboard_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,42 @@ QStringList portDescriptionLines(const PortListEntry& port, const QString& zoneT
                  : QStringLiteral("PROVENANCE       :") + sourceField +
                        QStringLiteral("  RELIABILITY : ") + reliability);
     return lines;
+}
+
+QStringList wrapDescriptionLines(const QStringList& lines, int columns) {
+    columns = std::max(columns, 8);
+    QStringList fitted;
+    for (const QString& line : lines) {
+        if (line.size() <= columns) {
+            fitted << line;
+            continue;
+        }
+        const qsizetype separator = line.indexOf(QStringLiteral(" : "));
+        qsizetype indent = separator < 0 ? 0 : separator + 3;
+        if (indent > columns / 2) {
+            indent = 0;
+        }
+        const QString margin(indent, u' ');
+        QString rest = line;
+        bool first = true;
+        // Every pass takes at least one character, so the loop ends.
+        while (!rest.isEmpty()) {
+            const qsizetype room = first ? columns : columns - indent;
+            if (rest.size() <= room) {
+                fitted << (first ? rest : margin + rest);
+                break;
+            }
+            // Break at the last blank within the room, but never inside the label.
+            qsizetype cut = rest.lastIndexOf(u' ', room);
+            if (cut <= (first ? indent : 0)) {
+                cut = room;
+            }
+            fitted << (first ? QString() : margin) + rest.left(cut).trimmed();
+            rest = rest.mid(cut).trimmed();
+            first = false;
+        }
+    }
+    return fitted;
 }
 
 QString noPortDescriptionText(Language language) {

@@ -37,6 +37,11 @@ QString reliabilityText(int reliability, Language language);
 QStringList portDescriptionLines(const PortListEntry& port, const QString& zoneText,
                                  Language language);
 
+// The description's lines fitted to `columns` characters: a line that is longer breaks at its last
+// blanks before the limit (or at the limit where a word is longer), and its continuation lines
+// start under the value, after the label's " : ". Lines that fit are kept as they are.
+QStringList wrapDescriptionLines(const QStringList& lines, int columns);
+
 // The description box's text with no active port: two line feeds and "PAS DE PORT SELECTIONNE"
 // or "NO STATION SELECTED", indented.
 QString noPortDescriptionText(Language language);

@@ -17,14 +17,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zephrune {
@@ -42,6 +45,27 @@ QListWidgetItem* addPortItem(QListWidget* list, const PortListEntry& port, int i
 
 int portIndexOf(const QListWidgetItem* item) {
     return item == nullptr ? 0 : item->data(kPortIndexRole).toInt();
+}
+
+// The description's lines wrapped to the most characters a line takes within `width` pixels in the
+// type of `metrics`.
+QStringList fittedDescriptionLines(const QStringList& lines, const QFontMetricsF& metrics,
+                                   qreal width) {
+    qsizetype longest = 0;
+    for (const QString& line : lines) {
+        longest = std::max(longest, line.size());
+    }
+    int columns = static_cast<int>(std::min<qsizetype>(longest, 400));
+    // Fewer columns each pass, down to the fewest the wrapping takes.
+    for (; columns > 8; --columns) {
+        const QStringList wrapped = wrapDescriptionLines(lines, columns);
+        if (std::all_of(wrapped.begin(), wrapped.end(), [&](const QString& line) {
+                return metrics.horizontalAdvance(line) <= width;
+            })) {
+            return wrapped;
+        }
+    }
+    return wrapDescriptionLines(lines, columns);
 }
 
 } // namespace
@@ -475,14 +499,30 @@ void PortLists::ActualiseDescriptionPort() {
         return;
     }
     const PortListEntry& port = m_state.portList.at(m_state.activePortIndex());
+    const QStringList lines = portDescriptionLines(
+        port, zoneText(m_state.activePort.port.displayZone, m_state.language), m_state.language);
+    // A long name wraps under its value; the type gets smaller, down to 6 points, until every line
+    // shows without a scroll bar.
+    const QRect room = m_w.richTextBox1->contentsRect();
+    const qreal margin = m_w.richTextBox1->document()->documentMargin();
     QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(8.0);
+    font.setStyleHint(QFont::TypeWriter);
     font.setBold(true);
+    QStringList shown;
+    for (const qreal size : {8.0, 7.5, 7.0, 6.5, 6.0}) {
+        font.setPointSizeF(size);
+        shown = fittedDescriptionLines(lines, QFontMetricsF(font), room.width() - 2 * margin - 1);
+        QTextDocument layout;
+        layout.setDocumentMargin(margin);
+        layout.setDefaultFont(font);
+        layout.setPlainText(shown.join(u'\n'));
+        layout.setTextWidth(room.width());
+        if (layout.size().height() <= room.height()) {
+            break;
+        }
+    }
     m_w.richTextBox1->setFont(font);
-    m_w.richTextBox1->setPlainText(
-        portDescriptionLines(port, zoneText(m_state.activePort.port.displayZone, m_state.language),
-                             m_state.language)
-            .join(u'\n'));
+    m_w.richTextBox1->setPlainText(shown.join(u'\n'));
     m_shell.ephemerisZone = m_state.activePort.port.displayZone;
 }
 

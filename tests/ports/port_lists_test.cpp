@@ -10,16 +10,20 @@
 #include "ports/zone_list.h"
 #include "ui/scripted_services.h"
 #include "ui/shell_state.h"
+#include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -142,6 +146,7 @@ struct Panel {
         root.resize(800, 600);
         list1->setGeometry(0, 0, 300, 200);
         list3->setGeometry(400, 0, 300, 200);
+        richTextBox1->setGeometry(twipsRect(120, 0, 7560, 1455)); // as in the main window
     }
 
     QStringList items(QListWidget* list) const {
@@ -471,6 +476,101 @@ TEST_F(PortListsTest, ZonesBeyondThirteenHoursAreDescribedExactly) {
         EXPECT_TRUE(description().contains(QString::fromLatin1(c.line)))
             << qPrintable(description());
         EXPECT_EQ(m_panel->combo2->currentIndex(), 0); // the +13 h entry
+    }
+}
+
+// A long port name, and a long name of the main port, wrap under their values; the type gets
+// smaller until all six items show without a scroll bar, and no line runs past the box.
+TEST_F(PortListsTest, LongNamesWrapAndTheSourceLineStaysInView) {
+    const QString name = QStringLiteral(
+        "Steelmanville, Patcong Ck., 2.5 n.mi. above ent, Great Egg Harbor Bay, New Jersey");
+    const QString reference = QStringLiteral(
+        "Lower Toogoodoo Creek, 2 mi. above entrance, North Edisto River, South Carolina");
+    PortData main;
+    main.databaseName = "Zephrune";
+    main.name = reference.toStdString();
+    main.latitude = 5.0f;
+    main.constituents.z0 = 100.0f;
+    main.constituents.pairs[38] = {300.0f, 10.0f}; // M2
+    PortData port;
+    port.databaseName = "Wxtide32";
+    port.name = name.toStdString();
+    port.latitude = 5.1f;
+    port.referenceName = main.name;
+    port.referenceDatabaseName = "Zephrune";
+    ASSERT_TRUE(WritePortRecords(m_state.paths.portsFolder, PortRecordKind::Main, main).ok());
+    ASSERT_TRUE(
+        WritePortRecords(m_state.paths.portsFolder, PortRecordKind::ForeignSubordinate, port).ok());
+    ASSERT_TRUE(reloadPortList(m_state).ok());
+    int index = 0;
+    for (int i = 0; i <= m_state.portList.count(); ++i) {
+        if (m_state.portList.isValidIndex(i) && m_state.portList.at(i).name == port.name) {
+            index = i;
+        }
+    }
+    ASSERT_NE(index, 0);
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "fr" : "en");
+        build(language);
+        m_panel->root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_panel->root));
+        activate(index);
+        ASSERT_EQ(m_state.activePort.port.name, port.name);
+        QTextEdit* box = m_panel->richTextBox1;
+        const QString text = description();
+        const QStringList lines = text.split(u'\n');
+        // The names read whole once the continuation lines are joined.
+        QString joined;
+        for (const QString& line : lines) {
+            joined += line.trimmed() + u' ';
+        }
+        EXPECT_TRUE(joined.contains(name)) << qPrintable(text);
+        EXPECT_TRUE(joined.contains(reference)) << qPrintable(text);
+        EXPECT_TRUE(
+            lines.last().contains(language == Language::French ? "FIABILITE" : "RELIABILITY"));
+        // Continuation lines, if any, start under the value.
+        const QString indent(language == Language::French ? 19 : 22, u' ');
+        for (const QString& line : lines) {
+            EXPECT_TRUE(!line.startsWith(u' ') || line.startsWith(indent)) << qPrintable(text);
+        }
+        EXPECT_LT(box->font().pointSizeF(), 8.0);
+        const QFontMetricsF metrics(box->font());
+        const qreal room = box->viewport()->width() - 2 * box->document()->documentMargin();
+        for (const QString& line : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(line), room) << qPrintable(line);
+        }
+        EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+        EXPECT_LE(box->document()->size().height(), box->viewport()->height());
+        EXPECT_EQ(box->document()->lineCount(), lines.size()); // no wrapping of its own
+        m_panel->root.hide();
+    }
+}
+
+TEST(DescriptionLines, WrapUnderTheValue) {
+    struct Case {
+        QStringList lines;
+        int columns;
+        QStringList wrapped;
+    };
+    const Case cases[] = {
+        // Lines that fit stay as they are, blanks included.
+        {{"LATITUDE         :  47° 23,4' N"}, 40, {"LATITUDE         :  47° 23,4' N"}},
+        // Breaks at the last blank before the limit; the rest goes under the value.
+        {{"NAME : Sandy Hook, New Jersey"}, 20, {"NAME : Sandy Hook,", "       New Jersey"}},
+        // A word longer than the room is cut at the limit.
+        {{"NAME : Abcdefghijklmnopqrstuvwxyz"},
+         16,
+         {"NAME : Abcdefghi", "       jklmnopqr", "       stuvwxyz"}},
+        // A label wider than half the line wraps from the margin.
+        {{"A VERY LONG LABEL HERE : value text"},
+         12,
+         {"A VERY LONG", "LABEL HERE :", "value text"}},
+        // A line without a label.
+        {{"PORT PRINCIPAL OF SOME KIND"}, 14, {"PORT PRINCIPAL", "OF SOME KIND"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrapDescriptionLines(c.lines, c.columns), c.wrapped)
+            << qPrintable(c.lines.join("|"));
     }
 }
 
