@@ -166,7 +166,7 @@ void MainWindow::buildUi() {
     m_central = new QWidget(this);
     m_central->setObjectName(QStringLiteral("ClientArea"));
     m_central->setFont(windowFont());
-    m_central->setFixedSize(twipsRect(0, 0, 11880, 7755).size());
+    m_central->setFixedSize(twipsRect(0, 0, 11880, 7755 + kWindowMarginTwips).size());
     m_central->setAutoFillBackground(true);
     setCentralWidget(m_central);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

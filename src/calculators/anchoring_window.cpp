@@ -174,7 +174,8 @@ private:
 } // namespace
 
 QSize AnchoringWindow::windowSize() {
-    return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
+    return QSize(twipsToPixels(kWindowWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(kWindowHeightTwips + kWindowMarginTwips));
 }
 
 AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, DepthSource& sounder,
@@ -206,9 +207,11 @@ void AnchoringWindow::buildUi() {
     const QFont bold = windowFont(8.25, true);
     const QFont title = windowFont(9.75, true);
 
-    // The right-hand panels end at the window's right edge (11,880 twips), border included.
+    // The right-hand panels end at 11,880 twips, border included; the window's margin lies beyond.
     m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, -100, 11880, 480));
     m_frames[7] = addFrame(this, QStringLiteral("Frame7"), twipsRect(0, 240, 8295, 3975));
+    // The graph fills its frame and the title stands over the frame's top: no border shows.
+    m_frames[7]->setFrameShape(QFrame::NoFrame);
     m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(0, 4080, 8295, 4095));
     m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(8280, 240, 3600, 2175));
     m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(8280, 2280, 3600, 1935));

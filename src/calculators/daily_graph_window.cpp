@@ -113,7 +113,8 @@ int databaseNumber(PortDatabaseId id) {
 } // namespace
 
 QSize DailyGraphWindow::windowSize() {
-    return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
+    return QSize(twipsToPixels(kWindowWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(kWindowHeightTwips + kWindowMarginTwips));
 }
 
 DailyGraphWindow::DailyGraphWindow(AppState& state, WindowServices services, QWidget* parent)
@@ -151,7 +152,7 @@ void DailyGraphWindow::buildUi() {
     m_frame6 = addFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
     m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
 
-    m_labels[1] = makeLabel(m_frame6, 1, twipsRect(60, 100, 8150, 310), caption, centred);
+    m_labels[1] = makeLabel(m_frame6, 1, twipsRect(60, 100, 8100, 310), caption, centred);
     m_labels[2] = makeLabel(m_frame5, 2, twipsRect(30, 100, 3590, 310), caption, centred);
     m_labels[21] = makeLabel(m_frame2, 21, twipsRect(90, 255, 3495, 300), caption, centred);
 
@@ -183,12 +184,14 @@ void DailyGraphWindow::buildUi() {
     m_list1->installEventFilter(this);
     m_labels[8] = makeLabel(m_frame1, 8, twipsRect(240, 1560, 3135, 255), boldUnderlined, centred);
 
+    // The last option ends inside the frame's right border.
     const std::array<int, 3> optionX = {240, 1380, 2650};
+    const std::array<int, 3> optionWidth = {1100, 1100, 960};
     std::array<QRadioButton*, 3> options{};
     for (int i = 0; i < 3; ++i) {
         options[i] = new QRadioButton(m_frame1);
         options[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        options[i]->setGeometry(twipsRect(optionX[i], 1800, 1100, 255));
+        options[i]->setGeometry(twipsRect(optionX[i], 1800, optionWidth[i], 255));
         options[i]->setFont(normal);
         options[i]->installEventFilter(this);
     }

@@ -103,7 +103,8 @@ int databaseNumber(PortDatabaseId id) {
 } // namespace
 
 QSize HeightTableWindow::windowSize() {
-    return QSize(twipsToPixels(kWindowWidthTwips), twipsToPixels(kWindowHeightTwips));
+    return QSize(twipsToPixels(kWindowWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(kWindowHeightTwips + kWindowMarginTwips));
 }
 
 HeightTableWindow::HeightTableWindow(AppState& state, WindowServices services, QWidget* parent)

@@ -168,10 +168,11 @@ void PortForm::buildIdentityFrame() {
         combo(f, 10, 1680, 120, 5160);
         m_combo[10]->setEditable(true);
         m_combo[10]->setInsertPolicy(QComboBox::NoInsert);
-        m_frame6 = addFrame(f, QStringLiteral("Frame6"), twipsRect(6960, 30, 3240, 780));
-        m_label[63] = addLabel(m_frame6, QStringLiteral("Label63"), twipsRect(60, 0, 3100, 255));
-        option(m_frame6, 4, 60, 255, 3100);
-        option(m_frame6, 5, 60, 510, 3100);
+        // The caption and the options stand inside the frame's border lines.
+        m_frame6 = addFrame(f, QStringLiteral("Frame6"), twipsRect(6960, 30, 3240, 810));
+        m_label[63] = addLabel(m_frame6, QStringLiteral("Label63"), twipsRect(60, 30, 3100, 255));
+        option(m_frame6, 4, 60, 285, 3100);
+        option(m_frame6, 5, 60, 540, 3100);
         label(66, 120, 570, 1500);
         text(f, 44, 1680, 540, 5160);
         m_text[44]->setMaxLength(90);

@@ -8,6 +8,10 @@ namespace zephrune {
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// The background a window leaves right of and below its framed panels (5 px), so that no panel's
+// border lies against the window manager's frame.
+inline constexpr int kWindowMarginTwips = 75;
+
 // Pixels of a length in twips, rounded to the nearest pixel (halves away from zero).
 constexpr int twipsToPixels(int twips) {
     return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel

@@ -270,6 +270,69 @@ inline QStringList clippedFrames(QWidget& window, int allowedOverhang = 10) {
     return faults;
 }
 
+// Framed panels that stand in the window's own client area and end on its last pixel column or
+// row: their border line lies against the window manager's frame and reads as cut off. A panel
+// leaves at least `margin` pixels of the window's background below and right of it.
+inline QStringList framesAgainstEdge(QWidget& window, int margin = 2) {
+    QWidget* area = &window;
+    if (auto* main = qobject_cast<QMainWindow*>(&window);
+        main != nullptr && main->centralWidget()) {
+        area = main->centralWidget();
+    }
+    QStringList faults;
+    for (QFrame* frame : shownControlsOf<QFrame>(window)) {
+        if (frame->parentWidget() != area || frame->frameShape() == QFrame::NoFrame ||
+            frame->frameWidth() == 0 || qobject_cast<QLabel*>(frame) != nullptr) {
+            continue;
+        }
+        const QRect place = frame->geometry();
+        const QRect room = area->rect();
+        if (place.bottom() > room.bottom() - margin || place.right() > room.right() - margin) {
+            faults << QStringLiteral("%1 at %2,%3 %4 x %5 ends against the edge of %6 x %7")
+                          .arg(frame->objectName())
+                          .arg(place.x())
+                          .arg(place.y())
+                          .arg(place.width())
+                          .arg(place.height())
+                          .arg(room.width())
+                          .arg(room.height());
+        }
+    }
+    return faults;
+}
+
+// Controls that stand over the border line of the framed panel holding them, and so hide a piece
+// of it.
+inline QStringList controlsOverFrameBorder(QWidget& window) {
+    QStringList faults;
+    for (QFrame* frame : shownControlsOf<QFrame>(window)) {
+        if (frame->frameShape() == QFrame::NoFrame || frame->frameWidth() == 0 ||
+            qobject_cast<QAbstractScrollArea*>(frame) != nullptr ||
+            qobject_cast<QLabel*>(frame) != nullptr) {
+            continue;
+        }
+        const QRect inside = frame->contentsRect();
+        for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisibleTo(frame) || child->isWindow()) {
+                continue;
+            }
+            const QRect place = child->geometry().intersected(frame->rect());
+            if (!place.isEmpty() && !inside.contains(place)) {
+                faults << QStringLiteral("%1 at %2,%3 %4 x %5 covers the border of %6 (%7 x %8)")
+                              .arg(child->objectName())
+                              .arg(child->x())
+                              .arg(child->y())
+                              .arg(child->width())
+                              .arg(child->height())
+                              .arg(frame->objectName())
+                              .arg(frame->width())
+                              .arg(frame->height());
+            }
+        }
+    }
+    return faults;
+}
+
 // A window of fixed size does not offer the maximise button, which could do nothing.
 inline QStringList inertMaximise(QWidget& window) {
     if (window.minimumSize() == window.maximumSize() &&

@@ -218,6 +218,18 @@ std::vector<WindowCase> kindCases() {
     return cases;
 }
 
+// Every check of the window audit on a shown window, each fault a failure.
+void auditShownWindow(QWidget& window) {
+    const QStringList faults = testing::accessKeyFaults(window) + testing::cutCaptions(window) +
+                               testing::cutTitle(window) + testing::clippedFrames(window) +
+                               testing::framesAgainstEdge(window) +
+                               testing::controlsOverFrameBorder(window) +
+                               testing::inertMaximise(window);
+    for (const QString& fault : faults) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
 TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
     for (const Language language : {Language::French, Language::English}) {
         std::vector<WindowCase> cases = windowCases();
@@ -231,21 +243,7 @@ TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
                          (language == Language::French ? " fr" : " en"));
             window->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-            for (const QString& fault : testing::accessKeyFaults(*window)) {
-                ADD_FAILURE() << fault.toStdString();
-            }
-            for (const QString& fault : testing::cutCaptions(*window)) {
-                ADD_FAILURE() << fault.toStdString();
-            }
-            for (const QString& fault : testing::cutTitle(*window)) {
-                ADD_FAILURE() << fault.toStdString();
-            }
-            for (const QString& fault : testing::clippedFrames(*window)) {
-                ADD_FAILURE() << fault.toStdString();
-            }
-            for (const QString& fault : testing::inertMaximise(*window)) {
-                ADD_FAILURE() << fault.toStdString();
-            }
+            auditShownWindow(*window);
             window->close();
         }
     }
