@@ -23,6 +23,9 @@
 #include "data/port_save.h"
 #include "data/preferences.h"
 #include "platform/depth_source.h"
+#include "platform/help_topics.h"
+#include "platform/help_window.h"
+#include "platform/qt_help_service.h"
 #include "ports/attached_ports_dialog.h"
 #include "ports/datum_window.h"
 #include "ports/export_window.h"
@@ -246,6 +249,25 @@ TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
             auditShownWindow(*window);
             window->close();
         }
+    }
+}
+
+// The help window, on the built books, on each of its side pages.
+TEST_F(EveryWindow, TheHelpWindowPassesTheSameChecks) {
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "help fr" : "help en");
+        QtHelpService help({QtHelpService::builtBookFolder()}, language);
+        help.openTopic(kHelpTopicDailyGraph);
+        HelpWindow* window = help.window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->hasBook());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auditShownWindow(*window);
+        help.openIndex();
+        auditShownWindow(*window);
+        help.openSearch();
+        auditShownWindow(*window);
+        help.closeAll();
     }
 }
 
