@@ -268,9 +268,13 @@ void ColoursWindow::retranslate() {
 }
 
 void ColoursWindow::loadFromState() {
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        m_boxes[i]->setColour(m_state.colours[kEntries[i]]);
+    // The colours the user chose, which the night scheme shows changed in the table.
+    const PreferencesState& preferences = m_state.preferences;
+    for (std::size_t i = 0; i < preferences.portColours.size(); ++i) {
+        m_boxes[i]->setColour(preferences.portColours[i]);
     }
+    m_boxes[8]->setColour(preferences.mapBackgroundColour);
+    m_boxes[9]->setColour(preferences.shorelineColour);
 }
 
 void ColoursWindow::choose(int index) {

@@ -103,7 +103,11 @@ Status storePreferences(const AppState& state) {
 }
 
 bool recolourForScheme(AppState& state) {
-    return ApplyColourScheme(state.colours, state.preferences.dayNightScheme);
+    if (!ApplyColourScheme(state.colours, state.preferences.dayNightScheme)) {
+        return false;
+    }
+    applyUserColours(state.colours, state.preferences);
+    return true;
 }
 
 Outcome<DeletionReport> removePortFromFiles(const AppState& state, int portIndex) {

@@ -172,8 +172,8 @@ DaySamplingInputs activePortSamplingInputs(const AppState& state);
 Status readPreferencesInto(AppState& state);
 Status storePreferences(const AppState& state);
 
-// Fills the colour table for the preferences' day or night scheme; false (nothing changed) when
-// the scheme is neither.
+// Fills the colour table for the preferences' day or night scheme, the user's entries included;
+// false (nothing changed) when the scheme is neither.
 bool recolourForScheme(AppState& state);
 
 // Deletes the port at a list index from the files. The list in memory is not changed; callers

@@ -126,12 +126,20 @@ bool ApplyColourScheme(ColourTable& t, float dayNightScheme) {
     return true;
 }
 
+Colour nightPortMark(Colour colour) {
+    // Brightness as the eye sees it, 0 to 255.
+    const int light = (299 * redOf(colour) + 587 * greenOf(colour) + 114 * blueOf(colour)) / 1000;
+    return rgb(140 + 115 * light / 255, 70 * light / 255, 0);
+}
+
 void applyUserColours(ColourTable& table, const PreferencesState& preferences) {
+    const bool night = preferences.dayNightScheme == 1.0f;
     for (int i = 0; i < 8; ++i) {
-        table[3 + i] = preferences.portColours[static_cast<std::size_t>(i)];
+        const Colour chosen = preferences.portColours[static_cast<std::size_t>(i)];
+        table[3 + i] = night ? nightPortMark(chosen) : chosen;
     }
-    table[41] = preferences.mapBackgroundColour;
-    table[42] = preferences.shorelineColour;
+    table[41] = night ? kNightChartFill : preferences.mapBackgroundColour;
+    table[42] = night ? kNightCoastline : preferences.shorelineColour;
 }
 
 } // namespace zephrune

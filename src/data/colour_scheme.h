@@ -61,7 +61,17 @@ constexpr int portCategoryEntry(int database, bool subordinate) {
 // scheme fills (but 1 and 2, the same in both schemes) is a red: no more green nor blue than red.
 bool ApplyColourScheme(ColourTable& table, float dayNightScheme);
 
-// Copies the user's colours of the preferences into entries 3 to 10, 41 and 42.
+// The chart's fill (41) and coastline (42) in the night scheme, whatever the user chose by day.
+inline constexpr Colour kNightChartFill = rgb(45, 0, 0);
+inline constexpr Colour kNightCoastline = rgb(190, 90, 0);
+
+// A port category's colour in the night scheme: a red, from dim to bright as the colour chosen
+// for the day is dark or light, so that categories keep their order of brightness.
+Colour nightPortMark(Colour colour);
+
+// Copies the user's colours of the preferences into entries 3 to 10, 41 and 42: as they are in the
+// day scheme; in the night scheme (`dayNightScheme` 1) the port colours through `nightPortMark`
+// and the chart's own night fill and coastline. The preferences keep the user's colours.
 void applyUserColours(ColourTable& table, const PreferencesState& preferences);
 
 } // namespace zephrune

@@ -40,6 +40,27 @@ protected:
     ScriptedColourChooser chooser;
 };
 
+// In the night scheme the boxes still show the colours the user chose, not their night versions,
+// and applying them unchanged stores the same colours.
+TEST_F(ColoursWindowTest, NightSchemeShowsAndKeepsTheChosenColours) {
+    state.preferences.dayNightScheme = 1.0f;
+    ASSERT_TRUE(recolourForScheme(state));
+    const PreferencesState chosen = state.preferences;
+    ASSERT_NE(state.colours[3], chosen.portColours[0]);
+    ColoursWindow window(state, chooser, false);
+    window.show();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(window.box(i)->colour(), chosen.portColours[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(window.box(8)->colour(), chosen.mapBackgroundColour);
+    EXPECT_EQ(window.box(9)->colour(), chosen.shorelineColour);
+    window.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(stored().portColours, chosen.portColours);
+    EXPECT_EQ(stored().mapBackgroundColour, chosen.mapBackgroundColour);
+    EXPECT_EQ(stored().shorelineColour, chosen.shorelineColour);
+    EXPECT_EQ(state.colours[41], kNightChartFill);
+}
+
 TEST_F(ColoursWindowTest, BoxesStartFromTheTableAndApplySavesThem) {
     ColoursWindow window(state, chooser, false);
     window.show();

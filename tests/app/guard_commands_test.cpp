@@ -220,10 +220,16 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
         return run.window->findChild<QWidget*>("ClientArea")->palette().color(QPalette::Window);
     };
     EXPECT_EQ(windowColour(), QColor(236, 233, 216));
+    const Colour userColour = run.state.colours[3];
+    EXPECT_EQ(userColour, run.state.preferences.portColours[0]);
 
     for (int round = 0; round < 2; ++round) { // the checked item again: the same result
         run.trigger("Lynx");
         EXPECT_EQ(run.state.colours[50], rgb(200, 0, 0));
+        // The chart and its port marks follow the night scheme; the preferences keep the user's.
+        EXPECT_EQ(run.state.colours[3], nightPortMark(userColour));
+        EXPECT_EQ(run.state.colours[41], kNightChartFill);
+        EXPECT_EQ(run.state.preferences.portColours[0], userColour);
         EXPECT_EQ(run.state.colours[53], rgb(255, 100, 100));
         EXPECT_EQ(windowColour(), QColor(200, 0, 0));
         // The drop-down lists' faces too, not only their lists.
@@ -237,7 +243,6 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
         EXPECT_EQ(LoadPreferences(run.state.paths)->dayNightScheme, 1.0f);
     }
     EXPECT_EQ(closed, 2);
-    const Colour userColour = run.state.colours[3];
     run.trigger("Taupe");
     EXPECT_EQ(run.state.colours[50], rgb(236, 233, 216));
     EXPECT_EQ(windowColour(), QColor(236, 233, 216));
@@ -269,7 +274,8 @@ TEST(GuardCommands, SettingsThatCannotBeSavedAreToldAndHoldForTheRun) {
         colours->findChild<QPushButton*>("Command1")->click();
     };
     run.trigger("Coloris");
-    EXPECT_EQ(run.state.colours[3], rgb(1, 1, 1));
+    EXPECT_EQ(run.state.preferences.portColours[0], rgb(1, 1, 1));
+    EXPECT_EQ(run.state.colours[3], nightPortMark(rgb(1, 1, 1))); // the night scheme holds
     EXPECT_EQ(run.messages.requests().size(), 2u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/app_state.h"
 #include "data/preferences.h"
 
 namespace zephrune {
@@ -98,6 +99,49 @@ TEST(ColourSchemeTest, UserEntriesAndUnknownSchemeAreLeftAlone) {
     for (int entry : {3, 4, 5, 6, 7, 8, 9, 10, 41, 42, 28, 32, 33, 34}) {
         EXPECT_EQ(table[entry], before[entry]) << entry;
     }
+}
+
+// At night the chart and the port marks are reds too: a dark fill, a coastline and marks brighter
+// than it, the marks in the order of brightness of the day's colours. By day, and in the stored
+// preferences, the user's colours stay as chosen.
+TEST(ColourSchemeTest, UserEntriesFollowTheNightScheme) {
+    PreferencesState prefs;
+    prefs.portColours = {rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 0, 0),       rgb(255, 255, 255),
+                         rgb(0, 0, 255), rgb(0, 128, 0),   rgb(128, 255, 230), rgb(92, 239, 88)};
+    const PreferencesState chosen = prefs;
+    ColourTable day;
+    applyUserColours(day, prefs);
+    prefs.dayNightScheme = 1.0f;
+    ColourTable night;
+    applyUserColours(night, prefs);
+    EXPECT_EQ(prefs.portColours, chosen.portColours);
+    EXPECT_EQ(day[41], chosen.mapBackgroundColour);
+    EXPECT_EQ(night[41], kNightChartFill);
+    EXPECT_EQ(night[42], kNightCoastline);
+    const auto light = [](Colour c) { return redOf(c) + greenOf(c) + blueOf(c); };
+    for (int entry : {3, 4, 5, 6, 7, 8, 9, 10, 41, 42}) {
+        SCOPED_TRACE(entry);
+        EXPECT_LE(greenOf(night[entry]), redOf(night[entry]));
+        EXPECT_LE(blueOf(night[entry]), redOf(night[entry]));
+        if (entry != 41) {
+            EXPECT_GE(light(night[entry]), light(night[41]) + 90); // stands out on the fill
+        }
+    }
+    // Black stays the dimmest mark and white the brightest; yellow is brighter than red.
+    EXPECT_EQ(night[5], rgb(140, 0, 0));
+    EXPECT_EQ(night[6], rgb(255, 70, 0));
+    EXPECT_GT(light(night[4]), light(night[3]));
+
+    // A switch of scheme recolours them, both ways.
+    AppState state;
+    state.preferences = chosen;
+    state.preferences.dayNightScheme = 1.0f;
+    ASSERT_TRUE(recolourForScheme(state));
+    EXPECT_EQ(state.colours[41], kNightChartFill);
+    state.preferences.dayNightScheme = 0.0f;
+    ASSERT_TRUE(recolourForScheme(state));
+    EXPECT_EQ(state.colours[41], chosen.mapBackgroundColour);
+    EXPECT_EQ(state.colours[3], chosen.portColours[0]);
 }
 
 } // namespace
