@@ -63,7 +63,7 @@ bool ApplyColourScheme(ColourTable& table, float dayNightScheme);
 
 // The chart's fill (41) and coastline (42) in the night scheme, whatever the user chose by day.
 inline constexpr Colour kNightChartFill = rgb(45, 0, 0);
-inline constexpr Colour kNightCoastline = rgb(190, 90, 0);
+inline constexpr Colour kNightCoastline = rgb(100, 40, 0);
 
 // A port category's colour in the night scheme: a red, from dim to bright as the colour chosen
 // for the day is dark or light, so that categories keep their order of brightness.
