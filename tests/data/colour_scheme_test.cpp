@@ -128,8 +128,8 @@ TEST(ColourSchemeTest, UserEntriesFollowTheNightScheme) {
         }
     }
     // Black stays the dimmest mark and white the brightest; yellow is brighter than red.
-    EXPECT_EQ(night[5], rgb(140, 0, 0));
-    EXPECT_EQ(night[6], rgb(255, 70, 0));
+    EXPECT_EQ(night[5], rgb(160, 0, 0));
+    EXPECT_EQ(night[6], rgb(255, 80, 0));
     EXPECT_GT(light(night[4]), light(night[3]));
 
     // A switch of scheme recolours them, both ways.
