@@ -239,15 +239,31 @@ inline QStringList cutTitle(QWidget& window) {
                 .arg(window.width())};
 }
 
+// A frame that draws a border of its own (not a scroll area nor a label, whose frames are drawn
+// by their contents).
+inline bool drawsBorder(const QFrame* frame) {
+    return frame->frameShape() != QFrame::NoFrame && frame->frameWidth() > 0 &&
+           qobject_cast<const QAbstractScrollArea*>(frame) == nullptr &&
+           qobject_cast<const QLabel*>(frame) == nullptr;
+}
+
+// "Name at x,y w x h" of a control, for the fault lines.
+inline QString placeText(const QWidget* control) {
+    return QStringLiteral("%1 at %2,%3 %4 x %5")
+        .arg(control->objectName())
+        .arg(control->x())
+        .arg(control->y())
+        .arg(control->width())
+        .arg(control->height());
+}
+
 // Framed panels that run past the right or bottom edge of the window, or of the panel they stand
 // in, lose their border there. Frames placed above or left of the edge on purpose, to hide that
 // border, are allowed by `allowedOverhang` pixels.
 inline QStringList clippedFrames(QWidget& window, int allowedOverhang = 10) {
     QStringList faults;
     for (QFrame* frame : shownControlsOf<QFrame>(window)) {
-        if (frame->frameShape() == QFrame::NoFrame || frame->frameWidth() == 0 ||
-            qobject_cast<QAbstractScrollArea*>(frame) != nullptr ||
-            qobject_cast<QLabel*>(frame) != nullptr) {
+        if (!drawsBorder(frame)) {
             continue;
         }
         QWidget* holder = frame->parentWidget();
@@ -256,12 +272,8 @@ inline QStringList clippedFrames(QWidget& window, int allowedOverhang = 10) {
         if (place.bottom() > room.bottom() || place.right() > room.right() ||
             place.left() < room.left() - allowedOverhang ||
             place.top() < room.top() - allowedOverhang) {
-            faults << QStringLiteral("%1 at %2,%3 %4 x %5 runs past %6 (%7 x %8)")
-                          .arg(frame->objectName())
-                          .arg(place.x())
-                          .arg(place.y())
-                          .arg(place.width())
-                          .arg(place.height())
+            faults << QStringLiteral("%1 runs past %2 (%3 x %4)")
+                          .arg(placeText(frame))
                           .arg(holder->objectName())
                           .arg(room.width())
                           .arg(room.height());
@@ -281,19 +293,14 @@ inline QStringList framesAgainstEdge(QWidget& window, int margin = 2) {
     }
     QStringList faults;
     for (QFrame* frame : shownControlsOf<QFrame>(window)) {
-        if (frame->parentWidget() != area || frame->frameShape() == QFrame::NoFrame ||
-            frame->frameWidth() == 0 || qobject_cast<QLabel*>(frame) != nullptr) {
+        if (frame->parentWidget() != area || !drawsBorder(frame)) {
             continue;
         }
         const QRect place = frame->geometry();
         const QRect room = area->rect();
         if (place.bottom() > room.bottom() - margin || place.right() > room.right() - margin) {
-            faults << QStringLiteral("%1 at %2,%3 %4 x %5 ends against the edge of %6 x %7")
-                          .arg(frame->objectName())
-                          .arg(place.x())
-                          .arg(place.y())
-                          .arg(place.width())
-                          .arg(place.height())
+            faults << QStringLiteral("%1 ends against the edge of %2 x %3")
+                          .arg(placeText(frame))
                           .arg(room.width())
                           .arg(room.height());
         }
@@ -306,9 +313,7 @@ inline QStringList framesAgainstEdge(QWidget& window, int margin = 2) {
 inline QStringList controlsOverFrameBorder(QWidget& window) {
     QStringList faults;
     for (QFrame* frame : shownControlsOf<QFrame>(window)) {
-        if (frame->frameShape() == QFrame::NoFrame || frame->frameWidth() == 0 ||
-            qobject_cast<QAbstractScrollArea*>(frame) != nullptr ||
-            qobject_cast<QLabel*>(frame) != nullptr) {
+        if (!drawsBorder(frame)) {
             continue;
         }
         const QRect inside = frame->contentsRect();
@@ -318,12 +323,8 @@ inline QStringList controlsOverFrameBorder(QWidget& window) {
             }
             const QRect place = child->geometry().intersected(frame->rect());
             if (!place.isEmpty() && !inside.contains(place)) {
-                faults << QStringLiteral("%1 at %2,%3 %4 x %5 covers the border of %6 (%7 x %8)")
-                              .arg(child->objectName())
-                              .arg(child->x())
-                              .arg(child->y())
-                              .arg(child->width())
-                              .arg(child->height())
+                faults << QStringLiteral("%1 covers the border of %2 (%3 x %4)")
+                              .arg(placeText(child))
                               .arg(frame->objectName())
                               .arg(frame->width())
                               .arg(frame->height());
