@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
+#include "ui/window_look.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -360,12 +361,12 @@ void DailyGraphWindow::setNavigationCaptions() {
 void DailyGraphWindow::showPortName() {
     const Language language = m_state.language;
     const PortData& port = m_state.activePort.port;
-    m_labels[1]->setText(trimmed(port.name));
+    setFittedCaption(m_labels[1], trimmed(port.name));
     if (subordinatePort()) {
         m_labels[9]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_labels[9]->setText(subordinatedText(language));
         m_labels[10]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_labels[10]->setText(trimmed(port.referenceName));
+        setFittedCaption(m_labels[10], trimmed(port.referenceName));
         m_labels[10]->show();
     } else {
         m_labels[9]->setAlignment(Qt::AlignCenter);

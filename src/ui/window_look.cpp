@@ -166,6 +166,11 @@ void setFittedCaption(QWidget* control, const QString& text) {
         size = std::max(size - 0.25, 6.5);
         font.setPointSizeF(size);
     }
+    if (qobject_cast<QLabel*>(control) != nullptr && !shown.contains(u'\n') &&
+        !captionFits(font, shown, room)) {
+        // Still too long in the smallest type: cut at the end, where an ellipsis shows it.
+        shown = QFontMetricsF(font).elidedText(shown, Qt::ElideRight, room.width());
+    }
     control->setFont(font);
     setCaption(control, shown);
 }

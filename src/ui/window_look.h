@@ -58,8 +58,9 @@ void setFittedText(QLabel* label, const QString& text, qreal points);
 // Sets `text` on a one-line label or a button so that it shows whole in the control's own size,
 // as the windows were laid out for narrower fonts: the caption as it is when it fits; on a button
 // tall enough for two lines, broken at the blank nearest its middle; otherwise in a smaller font
-// (down to 6.5 points). The font the control had at its first caption is the starting point
-// every time, so a shorter caption in another language gets the full size back.
+// (down to 6.5 points); a label's caption still too long then ends in an ellipsis. The font the
+// control had at its first caption is the starting point every time, so a shorter caption in
+// another language gets the full size back.
 void setFittedCaption(QWidget* control, const QString& text);
 
 // The width a window needs for its title to show whole in the title bar: the title in the bold

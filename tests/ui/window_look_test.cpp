@@ -1,0 +1,46 @@
+#include "ui/window_look.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+// A caption shows whole when it can: in its own type, or in a smaller one; only what cannot fit
+// even in the smallest type is cut, with an ellipsis. A short caption gets the full size back.
+TEST(FittedCaption, SmallerTypeThenEllipsisThenBack) {
+    QLabel label;
+    label.setFont(windowFont(8.25));
+    label.setGeometry(0, 0, 233, 17); // as in the daily graph
+    const auto fits = [&label] {
+        return QFontMetricsF(label.font()).horizontalAdvance(label.text()) <=
+               label.contentsRect().width();
+    };
+
+    setFittedCaption(&label, QStringLiteral("Brest"));
+    EXPECT_EQ(label.text(), "Brest");
+    EXPECT_EQ(label.font().pointSizeF(), 8.25);
+
+    const QString medium = QStringLiteral("Charleston, Cooper River entrance, South Carolina");
+    setFittedCaption(&label, medium);
+    EXPECT_EQ(label.text(), medium);
+    EXPECT_LT(label.font().pointSizeF(), 8.25);
+    EXPECT_GE(label.font().pointSizeF(), 6.5);
+    EXPECT_TRUE(fits());
+
+    const QString longest = QStringLiteral(
+        "Steelmanville, Patcong Ck., 2.5 n.mi. above ent, Great Egg Harbor Bay, New Jersey");
+    setFittedCaption(&label, longest);
+    EXPECT_EQ(label.font().pointSizeF(), 6.5);
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026))) << label.text().toStdString();
+    EXPECT_TRUE(longest.startsWith(label.text().chopped(1)));
+    EXPECT_TRUE(fits());
+
+    setFittedCaption(&label, QStringLiteral("Brest"));
+    EXPECT_EQ(label.font().pointSizeF(), 8.25);
+}
+
+} // namespace
+} // namespace zephrune
