@@ -110,26 +110,29 @@ void UnexpectedErrorWindow::retranslate() {
         m_command1->setToolTip(
             QString::fromUtf8("Annuler les calculs en cours et revenir à l'écran principal"));
         m_command2->setToolTip(QString::fromUtf8("Annuler les calculs en cours et éditer ") + port);
-        m_label1->setText(
+        setFittedParagraph(
+            m_label1,
             QString::fromUtf8("              Une erreur inattendue s'est produite, probablement \n"
                               "               en raison d'anomalies dans les constantes "
                               "attribuées à ") +
-            port +
-            QString::fromUtf8(".\n\n    Tous Les calculs en cours seront interrompus, mais vous "
-                              "pouvez au préalable éditer les données concernant ce port."));
+                port +
+                QString::fromUtf8(
+                    ".\n\n    Tous Les calculs en cours seront interrompus, mais vous "
+                    "pouvez au préalable éditer les données concernant ce port."));
     } else {
         m_command2->setText(QStringLiteral("&Display"));
         m_command1->setToolTip(
             QStringLiteral("Cancel all calculations in process and return to the Main Window"));
         m_command2->setToolTip(QStringLiteral("Cancel all calculations in process and display ") +
                                port);
-        m_label1->setText(
+        setFittedParagraph(
+            m_label1,
             QStringLiteral("              An unexpected error has been detected by the\n"
                            "               software, probably due to anomalies in the constants "
                            "attributed to ") +
-            port +
-            QStringLiteral(".\n\n    All the calculations in process will be interrupted, but "
-                           "you can display and edit the data concerning this station."));
+                port +
+                QStringLiteral(".\n\n    All the calculations in process will be interrupted, but "
+                               "you can display and edit the data concerning this station."));
     }
 }
 

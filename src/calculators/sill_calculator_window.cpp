@@ -356,12 +356,12 @@ void SillCalculatorWindow::startPeriod(double day) {
 void SillCalculatorWindow::showPortCaptions() {
     const Language language = m_state.language;
     const PortData& port = m_state.activePort.port;
-    m_label9->setText(QString::fromStdString(port.name).trimmed());
+    setFittedCaption(m_label9, QString::fromStdString(port.name).trimmed());
     m_labels[10]->setText(zoneCaption(port.displayZone, language));
     if (subordinatePort()) {
         m_labels[11]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_labels[11]->setText(subordinatedText(language));
-        m_labels[12]->setText(QString::fromStdString(port.referenceName).trimmed());
+        setFittedCaption(m_labels[12], QString::fromStdString(port.referenceName).trimmed());
         m_labels[12]->show();
     } else {
         m_labels[11]->setAlignment(Qt::AlignCenter);

@@ -175,6 +175,28 @@ void setFittedCaption(QWidget* control, const QString& text) {
     setCaption(control, shown);
 }
 
+void setFittedParagraph(QLabel* label, const QString& text) {
+    const char* const kFirstPoints = "zephruneParagraphPoints";
+    if (!label->property(kFirstPoints).isValid()) {
+        label->setProperty(kFirstPoints, label->font().pointSizeF());
+    }
+    QFont font = label->font();
+    font.setPointSizeF(label->property(kFirstPoints).toReal());
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                      -label->margin(), -label->margin());
+    const auto fits = [&] {
+        const QRectF need = QFontMetricsF(font).boundingRect(
+            QRectF(0, 0, room.width(), 1e6), Qt::TextWordWrap | label->alignment(), text);
+        return need.height() <= room.height() && need.width() <= room.width();
+    };
+    for (qreal size = font.pointSizeF(); size > 6.5 && !fits();) {
+        size = std::max(size - 0.25, 6.5);
+        font.setPointSizeF(size);
+    }
+    label->setFont(font);
+    label->setText(text);
+}
+
 int titleBarWidth(const QWidget& window) {
     // Window managers draw titles in a bold type of about the application's size.
     QFont title = QApplication::font();

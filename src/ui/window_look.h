@@ -63,6 +63,11 @@ void setFittedText(QLabel* label, const QString& text, qreal points);
 // another language gets the full size back.
 void setFittedCaption(QWidget* control, const QString& text);
 
+// Sets `text` on a word-wrapped label so that all its lines show in the label's own size: in the
+// label's first font, or in a smaller one (down to 6.5 points) when a long name in the text
+// makes it wrap to more lines than the label holds.
+void setFittedParagraph(QLabel* label, const QString& text);
+
 // The width a window needs for its title to show whole in the title bar: the title in the bold
 // of the application's font and 110 px for the bar's icon, three buttons and margins.
 int titleBarWidth(const QWidget& window);

@@ -42,5 +42,29 @@ TEST(FittedCaption, SmallerTypeThenEllipsisThenBack) {
     EXPECT_EQ(label.font().pointSizeF(), 8.25);
 }
 
+// A wrapped paragraph that a long name makes taller than its label shows whole in a smaller type.
+TEST(FittedParagraph, AllLinesShow) {
+    QLabel label;
+    label.setFont(windowFont(8.25));
+    label.setWordWrap(true);
+    label.setGeometry(0, 0, 289, 64);
+    const auto shownWhole = [&label] {
+        return QFontMetricsF(label.font())
+                   .boundingRect(QRectF(0, 0, label.width(), 1e6), Qt::TextWordWrap, label.text())
+                   .height() <= label.height();
+    };
+    const QString text = QStringLiteral(
+        "An unexpected error has been detected, probably due to anomalies in the constants "
+        "attributed to %1.\n\nAll the calculations in process will be interrupted.");
+    setFittedParagraph(&label, text.arg("Brest"));
+    EXPECT_EQ(label.font().pointSizeF(), 8.25);
+    setFittedParagraph(&label, text.arg("Steelmanville, Patcong Ck., 2.5 n.mi. above ent, Great "
+                                        "Egg Harbor Bay, New Jersey, and more words to wrap"));
+    EXPECT_LT(label.font().pointSizeF(), 8.25);
+    EXPECT_TRUE(shownWhole());
+    setFittedParagraph(&label, text.arg("Brest"));
+    EXPECT_EQ(label.font().pointSizeF(), 8.25);
+}
+
 } // namespace
 } // namespace zephrune

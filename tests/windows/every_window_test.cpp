@@ -252,6 +252,34 @@ TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
     }
 }
 
+// The windows that show the active port's name, with the longest names of the shipped list: a
+// subordinate port of 81 characters attached to a main port of 79. No caption is cut.
+TEST_F(EveryWindow, LongPortNamesAreNotCut) {
+    testing::useTestPort(state, testing::TestPortKind::Subordinate);
+    const std::string name =
+        "Steelmanville, Patcong Ck., 2.5 n.mi. above ent, Great Egg Harbor Bay, New Jersey";
+    const std::string reference =
+        "Lower Toogoodoo Creek, 2 mi. above entrance, North Edisto River, South Carolina";
+    state.portList.entries[0].name = name;
+    state.portList.entries[0].referenceName = reference;
+    state.activePort.port.name = name;
+    state.activePort.port.referenceName = reference;
+    for (const Language language : {Language::French, Language::English}) {
+        for (const WindowCase& c : windowCases()) {
+            state.language = language;
+            std::unique_ptr<QWidget> window = c.make(*this);
+            SCOPED_TRACE(c.name + (": " + window->objectName().toStdString()) +
+                         (language == Language::French ? " fr" : " en"));
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            for (const QString& fault : testing::cutCaptions(*window)) {
+                ADD_FAILURE() << fault.toStdString();
+            }
+            window->close();
+        }
+    }
+}
+
 // The help window, on the built books, on each of its side pages.
 TEST_F(EveryWindow, TheHelpWindowPassesTheSameChecks) {
     for (const Language language : {Language::French, Language::English}) {
