@@ -119,6 +119,15 @@ QSizeF captionRoom(QWidget* control, const QString& text) {
     return button->style()->subElementRect(element, &option, button).size();
 }
 
+// The size of the control's font when it was first fitted: every fitting starts from it.
+qreal firstPointSize(QWidget* control) {
+    const char* const kFirstPoints = "zephruneFirstPoints";
+    if (!control->property(kFirstPoints).isValid()) {
+        control->setProperty(kFirstPoints, control->font().pointSizeF());
+    }
+    return control->property(kFirstPoints).toReal();
+}
+
 bool captionFits(const QFont& font, const QString& text, QSizeF room) {
     const QSizeF need = QFontMetricsF(font).size(Qt::TextShowMnemonic, text);
     return need.width() <= room.width() && need.height() <= room.height();
@@ -135,12 +144,8 @@ void setCaption(QWidget* control, const QString& text) {
 } // namespace
 
 void setFittedCaption(QWidget* control, const QString& text) {
-    const char* const kFirstPoints = "zephruneCaptionPoints";
-    if (!control->property(kFirstPoints).isValid()) {
-        control->setProperty(kFirstPoints, control->font().pointSizeF());
-    }
     QFont font = control->font();
-    font.setPointSizeF(control->property(kFirstPoints).toReal());
+    font.setPointSizeF(firstPointSize(control));
     const QSizeF room = captionRoom(control, text);
     QString shown = text;
     if (!captionFits(font, text, room) && qobject_cast<QAbstractButton*>(control) != nullptr &&
@@ -176,12 +181,8 @@ void setFittedCaption(QWidget* control, const QString& text) {
 }
 
 void setFittedParagraph(QLabel* label, const QString& text) {
-    const char* const kFirstPoints = "zephruneParagraphPoints";
-    if (!label->property(kFirstPoints).isValid()) {
-        label->setProperty(kFirstPoints, label->font().pointSizeF());
-    }
     QFont font = label->font();
-    font.setPointSizeF(label->property(kFirstPoints).toReal());
+    font.setPointSizeF(firstPointSize(label));
     const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
                                                       -label->margin(), -label->margin());
     const auto fits = [&] {

@@ -233,23 +233,33 @@ void auditShownWindow(QWidget& window) {
     }
 }
 
-TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
+// Shows every window of `cases` (made anew for each language) in French and in English, and runs
+// `check` on each while it is shown.
+void showEach(EveryWindow& f, const std::function<std::vector<WindowCase>()>& cases,
+              const std::function<void(QWidget&)>& check) {
     for (const Language language : {Language::French, Language::English}) {
-        std::vector<WindowCase> cases = windowCases();
-        for (WindowCase& kind : kindCases()) {
-            cases.push_back(std::move(kind));
-        }
-        for (const WindowCase& c : cases) {
-            state.language = language;
-            std::unique_ptr<QWidget> window = c.make(*this);
+        for (const WindowCase& c : cases()) {
+            f.state.language = language;
+            std::unique_ptr<QWidget> window = c.make(f);
             SCOPED_TRACE(c.name + (": " + window->objectName().toStdString()) +
                          (language == Language::French ? " fr" : " en"));
             window->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-            auditShownWindow(*window);
+            check(*window);
             window->close();
         }
     }
+}
+
+TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
+    const auto cases = [] {
+        std::vector<WindowCase> all = windowCases();
+        for (WindowCase& kind : kindCases()) {
+            all.push_back(std::move(kind));
+        }
+        return all;
+    };
+    showEach(*this, cases, auditShownWindow);
 }
 
 // The windows that show the active port's name, with the longest names of the shipped list: a
@@ -264,20 +274,11 @@ TEST_F(EveryWindow, LongPortNamesAreNotCut) {
     state.portList.entries[0].referenceName = reference;
     state.activePort.port.name = name;
     state.activePort.port.referenceName = reference;
-    for (const Language language : {Language::French, Language::English}) {
-        for (const WindowCase& c : windowCases()) {
-            state.language = language;
-            std::unique_ptr<QWidget> window = c.make(*this);
-            SCOPED_TRACE(c.name + (": " + window->objectName().toStdString()) +
-                         (language == Language::French ? " fr" : " en"));
-            window->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-            for (const QString& fault : testing::cutCaptions(*window)) {
-                ADD_FAILURE() << fault.toStdString();
-            }
-            window->close();
+    showEach(*this, windowCases, [](QWidget& window) {
+        for (const QString& fault : testing::cutCaptions(window)) {
+            ADD_FAILURE() << fault.toStdString();
         }
-    }
+    });
 }
 
 // The help window, on the built books, on each of its side pages.
