@@ -2,6 +2,7 @@
 
 #include "engine/coefficient.h"
 #include "engine/numeric.h"
+#include "engine/sine_cosine.h"
 #include "engine/synthesis.h"
 
 #include <algorithm>
@@ -63,8 +64,9 @@ Slope slopeAt(const DayCurve& curve, double minute) {
     for (int j = 0; j < curve.size; ++j) {
         const CurveTerm& t = curve.terms[static_cast<std::size_t>(j)];
         const double phi = t.phase + t.speed * minute;
-        const double c = std::cos(phi);
-        const double sn = std::sin(phi);
+        const SineCosine turn = SineCosineOf(phi);
+        const double c = turn.cosine;
+        const double sn = turn.sine;
         const double r = t.amplitude + t.amplitudeRate * minute;
         s.value += t.amplitudeRate * c - r * t.speed * sn;
         s.curvature += -2.0 * t.amplitudeRate * t.speed * sn - r * t.speed * t.speed * c;
@@ -110,10 +112,12 @@ Readings readSlopes(const DayCurve& curve) {
         const CurveTerm& t = curve.terms[j];
         const std::size_t pair = j / 2;
         const int lane = static_cast<int>(j % 2);
-        c[pair][lane] = std::cos(t.phase);
-        s[pair][lane] = std::sin(t.phase);
-        stepC[pair][lane] = std::cos(t.speed * kScanStepMinutes);
-        stepS[pair][lane] = std::sin(t.speed * kScanStepMinutes);
+        const SineCosine start = SineCosineOf(t.phase);
+        const SineCosine step = SineCosineOf(t.speed * kScanStepMinutes);
+        c[pair][lane] = start.cosine;
+        s[pair][lane] = start.sine;
+        stepC[pair][lane] = step.cosine;
+        stepS[pair][lane] = step.sine;
         rate[pair][lane] = t.amplitudeRate;
         radiusSpeed[pair][lane] = t.amplitude * t.speed;
         radiusSpeedStep[pair][lane] = t.amplitudeRate * kScanStepMinutes * t.speed;

@@ -6,6 +6,7 @@
 #include "engine/calendar.h"
 #include "engine/constituents.h"
 #include "engine/numeric.h"
+#include "engine/sine_cosine.h"
 
 namespace zephrune {
 
@@ -151,8 +152,9 @@ SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, float cons
         const double x = termArgument(term, args) -
                          static_cast<double>(table.phases[term.source]) * kRadiansPerDegree +
                          term.extraDegrees * kRadiansPerDegree;
-        c[term.species] += amplitude * std::cos(x);
-        s[term.species] += amplitude * std::sin(x);
+        const SineCosine turn = SineCosineOf(x);
+        c[term.species] += amplitude * turn.cosine;
+        s[term.species] += amplitude * turn.sine;
     }
     SpeciesAtMidnight result;
     for (int k : {0, 1, 2, 4}) {
@@ -227,8 +229,9 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float cons
         const double u = nodalValue(index.angleOf[rowNumber]) * kRadiansPerDegree;
         const double theta = v + u - static_cast<double>(pair.phase) * kRadiansPerDegree;
         const double amplitude = f * static_cast<double>(pair.amplitude);
-        c[row.species] += amplitude * std::cos(theta);
-        s[row.species] += amplitude * std::sin(theta);
+        const SineCosine turn = SineCosineOf(theta);
+        c[row.species] += amplitude * turn.cosine;
+        s[row.species] += amplitude * turn.sine;
     }
     SpeciesAtMidnight result;
     for (int k = 0; k < kSpeciesCount; ++k) {
@@ -253,8 +256,9 @@ SemidiurnalSum coefficientSum(const TenConstituentTable& table, float constituen
         const double x = termArgument(term, args) -
                          static_cast<double>(table.phases[term.source]) * kRadiansPerDegree +
                          term.extraDegrees * kRadiansPerDegree;
-        c += amplitude * std::cos(x);
-        s += amplitude * std::sin(x);
+        const SineCosine turn = SineCosineOf(x);
+        c += amplitude * turn.cosine;
+        s += amplitude * turn.sine;
     }
     return {std::sqrt(c * c + s * s), phaseOf(c, s)};
 }

@@ -1,0 +1,79 @@
+#include "engine/sine_cosine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zephrune {
+namespace {
+
+// The largest difference from std::sin and std::cos (glibc's, correctly rounded in practice)
+// over a set of angles.
+struct Worst {
+    double difference = 0.0;
+    double angle = 0.0;
+};
+
+void compare(double x, Worst& worst) {
+    const SineCosine got = SineCosineOf(x);
+    const double difference =
+        std::max(std::fabs(got.sine - std::sin(x)), std::fabs(got.cosine - std::cos(x)));
+    if (difference > worst.difference) {
+        worst = {difference, x};
+    }
+}
+
+constexpr double kBound = 4e-16;
+
+// Every 0.0001 radian or so from -250 to 250 (the engine's phases stay within about 100 radians),
+// offset so as not to fall on a regular grid of pi/2.
+TEST(SineCosine, WithinFourTenthsOfAUnitInTheFifteenthPlaceOverTheEnginesRange) {
+    Worst worst;
+    for (long i = -2'500'000; i <= 2'500'000; ++i) {
+        compare(static_cast<double>(i) * 1.0000123e-4 + 3.1e-9 * static_cast<double>(i % 11),
+                worst);
+    }
+    EXPECT_LT(worst.difference, kBound) << worst.angle;
+}
+
+// Near the multiples of pi/2, where the reduction cancels most of the angle, and on to the end of
+// the fast range; the two neighbours of each multiple as well.
+TEST(SineCosine, QuarterTurnsAndTheirNeighboursUpToTheFastLimit) {
+    Worst worst;
+    constexpr double kHalfPi = 1.5707963267948966;
+    for (long k = -667'000; k <= 667'000; k += 13) {
+        const double x = static_cast<double>(k) * kHalfPi;
+        compare(x, worst);
+        compare(std::nextafter(x, 1e9), worst);
+        compare(std::nextafter(x, -1e9), worst);
+    }
+    for (const double x : {0.0, -0.0, 1e-300, -1e-300, 1e-8, kSineCosineFastLimit,
+                           -kSineCosineFastLimit, std::nextafter(kSineCosineFastLimit, 0.0)}) {
+        compare(x, worst);
+    }
+    EXPECT_LT(worst.difference, kBound) << worst.angle;
+    // Quarter turns land on the axes.
+    EXPECT_EQ(SineCosineOf(0.0).sine, 0.0);
+    EXPECT_EQ(SineCosineOf(0.0).cosine, 1.0);
+    EXPECT_NEAR(SineCosineOf(kHalfPi).sine, 1.0, 1e-16);
+    EXPECT_NEAR(SineCosineOf(-kHalfPi).sine, -1.0, 1e-16);
+    EXPECT_NEAR(SineCosineOf(2.0 * kHalfPi).cosine, -1.0, 1e-16);
+    EXPECT_NEAR(SineCosineOf(3.0 * kHalfPi).sine, -1.0, 1e-16);
+}
+
+// Beyond the fast range, and for infinities and NaN, the values are std::sin's and std::cos's.
+TEST(SineCosine, LargeAndNonFiniteAnglesAreTheLibrarysOwn) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double x : {std::nextafter(kSineCosineFastLimit, inf), 1e7, -3e9, 1e300}) {
+        EXPECT_EQ(SineCosineOf(x).sine, std::sin(x)) << x;
+        EXPECT_EQ(SineCosineOf(x).cosine, std::cos(x)) << x;
+    }
+    for (const double x : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_TRUE(std::isnan(SineCosineOf(x).sine)) << x;
+        EXPECT_TRUE(std::isnan(SineCosineOf(x).cosine)) << x;
+    }
+}
+
+} // namespace
+} // namespace zephrune
