@@ -1,6 +1,7 @@
 #include "engine/nodal.h"
 
 #include "engine/numeric.h"
+#include "engine/sine_cosine.h"
 
 #include <cmath>
 
@@ -11,6 +12,16 @@ namespace {
 // The value of pi used by every angle conversion of the engine.
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 
+// The cosine and the sine of an angle in radians, by SineCosineOf (a day set-up evaluates some
+// thirty of these functions at each midnight).
+double cosOf(double x) {
+    return SineCosineOf(x).cosine;
+}
+
+double sinOf(double x) {
+    return SineCosineOf(x).sine;
+}
+
 struct Vector {
     double x;
     double y;
@@ -18,22 +29,22 @@ struct Vector {
 
 // cos p + 0.2 cos(p - N), doubled, and sin p + 0.2 sin(p - N): the M1 vector.
 Vector m1Vector(double n, double p) {
-    return {2.0 * (std::cos(p) + 0.2 * std::cos(p - n)), std::sin(p) + 0.2 * std::sin(p - n)};
+    return {2.0 * (cosOf(p) + 0.2 * cosOf(p - n)), sinOf(p) + 0.2 * sinOf(p - n)};
 }
 
 // 1 + 0.147 cos 2(N - p), 0.147 sin 2(N - p): the Gamma2 vector.
 Vector perigee147Vector(double n, double p) {
     const double x = 2.0 * (n - p);
-    return {1.0 + 0.147 * std::cos(x), 0.147 * std::sin(x)};
+    return {1.0 + 0.147 * cosOf(x), 0.147 * sinOf(x)};
 }
 
 // The L2 vector.
 Vector l2Vector(double n, double p) {
     const double p2 = 2.0 * p;
-    return {1.0 - 0.2505 * std::cos(p2) - 0.1102 * std::cos(p2 - n) -
-                0.0156 * std::cos(p2 - 2.0 * n) - 0.037 * std::cos(n),
-            -0.2505 * std::sin(p2) - 0.1102 * std::sin(p2 - n) - 0.0156 * std::sin(p2 - 2.0 * n) -
-                0.037 * std::sin(n)};
+    return {1.0 - 0.2505 * cosOf(p2) - 0.1102 * cosOf(p2 - n) - 0.0156 * cosOf(p2 - 2.0 * n) -
+                0.037 * cosOf(n),
+            -0.2505 * sinOf(p2) - 0.1102 * sinOf(p2 - n) - 0.0156 * sinOf(p2 - 2.0 * n) -
+                0.037 * sinOf(n)};
 }
 
 double length(Vector v) {
@@ -66,32 +77,32 @@ double NodalFactorOne(double, double) {
 }
 
 double NodalFactorMm(double n, double p) {
-    return 1.0 - 0.1311 * std::cos(n) + 0.0538 * std::cos(2.0 * p) + 0.0205 * std::cos(2.0 * p - n);
+    return 1.0 - 0.1311 * cosOf(n) + 0.0538 * cosOf(2.0 * p) + 0.0205 * cosOf(2.0 * p - n);
 }
 
 double NodalFactorMf(double n, double) {
-    return 1.084 + 0.415 * std::cos(n) + 0.039 * std::cos(2.0 * n);
+    return 1.084 + 0.415 * cosOf(n) + 0.039 * cosOf(2.0 * n);
 }
 
 double NodalFactorO1(double n, double) {
-    return 1.0176 + 0.1871 * std::cos(n) - 0.0147 * std::cos(2.0 * n);
+    return 1.0176 + 0.1871 * cosOf(n) - 0.0147 * cosOf(2.0 * n);
 }
 
 double NodalFactorK1(double n, double) {
-    return 1.006 + 0.115 * std::cos(n) - 0.0088 * std::cos(2.0 * n) + 0.0006 * std::cos(3.0 * n);
+    return 1.006 + 0.115 * cosOf(n) - 0.0088 * cosOf(2.0 * n) + 0.0006 * cosOf(3.0 * n);
 }
 
 // Schureman's series: 1.165 at N = 0 (sin 2I / 0.7214 at the greatest inclination I = 28.6 deg).
 double NodalFactorJ1(double n, double) {
-    return 1.0129 + 0.1676 * std::cos(n) - 0.017 * std::cos(2.0 * n) + 0.0016 * std::cos(3.0 * n);
+    return 1.0129 + 0.1676 * cosOf(n) - 0.017 * cosOf(2.0 * n) + 0.0016 * cosOf(3.0 * n);
 }
 
 double NodalFactorM2(double n, double) {
-    return 1.0007 - 0.0373 * std::cos(n) + 0.0002 * std::cos(2.0 * n);
+    return 1.0007 - 0.0373 * cosOf(n) + 0.0002 * cosOf(2.0 * n);
 }
 
 double NodalFactorK2(double n, double) {
-    return 1.0246 + 0.2863 * std::cos(n) + 0.0083 * std::cos(2.0 * n) - 0.0015 * std::cos(3.0 * n);
+    return 1.0246 + 0.2863 * cosOf(n) + 0.0083 * cosOf(2.0 * n) - 0.0015 * cosOf(3.0 * n);
 }
 
 double NodalFactorM1(double n, double p) {
@@ -113,31 +124,31 @@ double NodalAngleZero(double, double) {
 }
 
 double NodalAngleMf(double n, double) {
-    return -23.7 * std::sin(n) + 2.7 * std::sin(2.0 * n) - 0.4 * std::sin(3.0 * n);
+    return -23.7 * sinOf(n) + 2.7 * sinOf(2.0 * n) - 0.4 * sinOf(3.0 * n);
 }
 
 double NodalAngleO1(double n, double) {
-    return 10.8 * std::sin(n) - 1.34 * std::sin(2.0 * n) + 0.19 * std::sin(3.0 * n);
+    return 10.8 * sinOf(n) - 1.34 * sinOf(2.0 * n) + 0.19 * sinOf(3.0 * n);
 }
 
 double NodalAngleK1(double n, double) {
-    return -8.86 * std::sin(n) + 0.68 * std::sin(2.0 * n) - 0.07 * std::sin(3.0 * n);
+    return -8.86 * sinOf(n) + 0.68 * sinOf(2.0 * n) - 0.07 * sinOf(3.0 * n);
 }
 
 double NodalAngleJ1(double n, double) {
-    return -12.94 * std::sin(n) + 1.34 * std::sin(2.0 * n) - 0.19 * std::sin(3.0 * n);
+    return -12.94 * sinOf(n) + 1.34 * sinOf(2.0 * n) - 0.19 * sinOf(3.0 * n);
 }
 
 double NodalAngleM2(double n, double) {
-    return -2.14 * std::sin(n);
+    return -2.14 * sinOf(n);
 }
 
 double NodalAngleK2(double n, double) {
-    return -17.74 * std::sin(n) + 0.68 * std::sin(2.0 * n) - 0.04 * std::sin(3.0 * n);
+    return -17.74 * sinOf(n) + 0.68 * sinOf(2.0 * n) - 0.04 * sinOf(3.0 * n);
 }
 
 double NodalAngleMinus321SinN(double n, double) {
-    return -3.21 * std::sin(n);
+    return -3.21 * sinOf(n);
 }
 
 double NodalAngleM1(double n, double p) {

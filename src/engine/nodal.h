@@ -11,6 +11,8 @@
 // - Pure functions without state. A composite function evaluates the base functions it names at
 //   the same N and p: NodalFactorM2Pow2 = f(M2)^2, NodalAngleM2PlusK1 = u(M2) + u(K1), and so on.
 // - The three vector angles (M1, Perigee147, L2) lie in (-90, 270] degrees.
+// - Sines and cosines come from SineCosineOf (engine/sine_cosine.h), within 4e-16 of the
+//   library's.
 //
 // Coefficients: the classical cosine and sine series of f and u in the longitude of the node,
 // and the vector sums of M1, L2 and Gamma2 in the node and the perigee.

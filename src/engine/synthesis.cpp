@@ -1,6 +1,7 @@
 #include "engine/synthesis.h"
 
 #include "engine/numeric.h"
+#include "engine/sine_cosine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,8 @@ float SumSpecies(const SpeciesNow& species, PredictionMethod method) {
     for (int k = 0; k < count; ++k) {
         // A species without amplitude adds exactly nothing: its cosine is not worth computing.
         if (species.amplitude[k] != 0.0) {
-            height = static_cast<float>(height + species.amplitude[k] * std::cos(species.phase[k]));
+            height = static_cast<float>(height + species.amplitude[k] *
+                                                     SineCosineOf(species.phase[k]).cosine);
         }
     }
     return height;
