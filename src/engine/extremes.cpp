@@ -95,18 +95,54 @@ struct Readings {
 // give the arithmetic operators of such a vector lane by lane.
 using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
 
+// The terms of a day's curve laid out two to a LanePair, unused lanes all 0 (they add exactly 0
+// to the slope); the lanes are independent, so they are turned two at a time.
+constexpr std::size_t kMaxPairs = 6;
+static_assert(2 * kMaxPairs >= static_cast<std::size_t>(kSpeciesCount));
+
+struct TurnedTerms {
+    std::array<LanePair, kMaxPairs> c{};
+    std::array<LanePair, kMaxPairs> s{};
+    std::array<LanePair, kMaxPairs> stepC{};
+    std::array<LanePair, kMaxPairs> stepS{};
+    std::array<LanePair, kMaxPairs> rate{};        // mm per minute
+    std::array<LanePair, kMaxPairs> radiusSpeed{}; // (amplitude + rate x minute) x speed
+    std::array<LanePair, kMaxPairs> radiusSpeedStep{};
+};
+
+// The readings of the first `Pairs` pairs of `terms` (the others all 0). The count is fixed at
+// compile time so that the turning loop is unrolled and its values stay in registers.
+template <std::size_t Pairs>
+Readings turnReadings(const DayCurve& curve, const TurnedTerms& terms, double bound) {
+    static_assert(Pairs <= kMaxPairs);
+    std::array<LanePair, Pairs> c;
+    std::array<LanePair, Pairs> s;
+    std::array<LanePair, Pairs> radiusSpeed;
+    for (std::size_t j = 0; j < Pairs; ++j) {
+        c[j] = terms.c[j];
+        s[j] = terms.s[j];
+        radiusSpeed[j] = terms.radiusSpeed[j];
+    }
+    Readings result;
+    for (int i = 0; i <= kScanSteps; ++i) {
+        LanePair sum{};
+#pragma GCC unroll 6
+        for (std::size_t j = 0; j < Pairs; ++j) {
+            sum += terms.rate[j] * c[j] - radiusSpeed[j] * s[j];
+            const LanePair turnedC = c[j] * terms.stepC[j] - s[j] * terms.stepS[j];
+            s[j] = s[j] * terms.stepC[j] + c[j] * terms.stepS[j];
+            c[j] = turnedC;
+            radiusSpeed[j] += terms.radiusSpeedStep[j];
+        }
+        const double value = sum[0] + sum[1];
+        result.slope[static_cast<std::size_t>(i)] =
+            std::fabs(value) > bound ? value : slopeAt(curve, i * kScanStepMinutes).value;
+    }
+    return result;
+}
+
 Readings readSlopes(const DayCurve& curve) {
-    // One lane per term, unused lanes all 0 (they add exactly 0 to the slope); the lanes are
-    // independent, so they are turned two at a time.
-    constexpr std::size_t kPairs = 6;
-    static_assert(2 * kPairs >= static_cast<std::size_t>(kSpeciesCount));
-    std::array<LanePair, kPairs> c{};
-    std::array<LanePair, kPairs> s{};
-    std::array<LanePair, kPairs> stepC{};
-    std::array<LanePair, kPairs> stepS{};
-    std::array<LanePair, kPairs> rate{};        // mm per minute
-    std::array<LanePair, kPairs> radiusSpeed{}; // (amplitude + rate x minute) x speed
-    std::array<LanePair, kPairs> radiusSpeedStep{};
+    TurnedTerms terms;
     double scale = 0.0;
     for (std::size_t j = 0; j < static_cast<std::size_t>(curve.size); ++j) {
         const CurveTerm& t = curve.terms[j];
@@ -114,35 +150,28 @@ Readings readSlopes(const DayCurve& curve) {
         const int lane = static_cast<int>(j % 2);
         const SineCosine start = SineCosineOf(t.phase);
         const SineCosine step = SineCosineOf(t.speed * kScanStepMinutes);
-        c[pair][lane] = start.cosine;
-        s[pair][lane] = start.sine;
-        stepC[pair][lane] = step.cosine;
-        stepS[pair][lane] = step.sine;
-        rate[pair][lane] = t.amplitudeRate;
-        radiusSpeed[pair][lane] = t.amplitude * t.speed;
-        radiusSpeedStep[pair][lane] = t.amplitudeRate * kScanStepMinutes * t.speed;
+        terms.c[pair][lane] = start.cosine;
+        terms.s[pair][lane] = start.sine;
+        terms.stepC[pair][lane] = step.cosine;
+        terms.stepS[pair][lane] = step.sine;
+        terms.rate[pair][lane] = t.amplitudeRate;
+        terms.radiusSpeed[pair][lane] = t.amplitude * t.speed;
+        terms.radiusSpeedStep[pair][lane] = t.amplitudeRate * kScanStepMinutes * t.speed;
         scale += std::fabs(t.amplitudeRate) +
                  std::max(std::fabs(t.amplitude),
                           std::fabs(t.amplitude + t.amplitudeRate * kMinutesPerDay)) *
                      std::fabs(t.speed);
     }
     const double bound = kTurnedSlopeBound * scale;
-    const std::size_t pairs = (static_cast<std::size_t>(curve.size) + 1) / 2;
-    Readings result;
-    for (int i = 0; i <= kScanSteps; ++i) {
-        LanePair sum{};
-        for (std::size_t j = 0; j < pairs; ++j) {
-            sum += rate[j] * c[j] - radiusSpeed[j] * s[j];
-            const LanePair turnedC = c[j] * stepC[j] - s[j] * stepS[j];
-            s[j] = s[j] * stepC[j] + c[j] * stepS[j];
-            c[j] = turnedC;
-            radiusSpeed[j] += radiusSpeedStep[j];
-        }
-        const double value = sum[0] + sum[1];
-        result.slope[static_cast<std::size_t>(i)] =
-            std::fabs(value) > bound ? value : slopeAt(curve, i * kScanStepMinutes).value;
+    // The simplified method has at most 4 terms (species 0, 1, 2 and 4), the extended one at most
+    // 8 (species 5, 7 and 9 are always 0).
+    if (curve.size <= 4) {
+        return turnReadings<2>(curve, terms, bound);
     }
-    return result;
+    if (curve.size <= 8) {
+        return turnReadings<4>(curve, terms, bound);
+    }
+    return turnReadings<kMaxPairs>(curve, terms, bound);
 }
 
 // The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`.
