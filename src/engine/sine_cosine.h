@@ -17,6 +17,8 @@
 //   range and at the multiples of pi/2). Larger, infinite and NaN angles go to std::sin and
 //   std::cos.
 // - Branch-free on the fast path: the quadrant picks and signs the two polynomials by bit masks.
+// - SineCosineOfPair does the same for two angles in the two lanes of a vector, with the same
+//   operations lane by lane: each lane's values equal SineCosineOf's bit for bit.
 // - The result is not bit for bit that of std::sin and std::cos (a unit or two in the last place
 //   may differ); the engine's stated tolerances are many orders of magnitude wider.
 namespace zephrune {
@@ -28,53 +30,93 @@ struct SineCosine {
     double cosine = 1.0;
 };
 
+namespace sine_cosine_detail {
+
+// Nearest whole number of quarter turns: adding and removing 1.5 x 2^52 rounds to the nearest
+// (ties to even) in the default rounding mode, for |x 2/pi| < 2^51; the low bits of the sum then
+// hold that number (two's complement).
+inline constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+inline constexpr double kShifter = 6755399441055744.0; // 1.5 x 2^52
+// pi/2 = kHalfPiHigh + kHalfPiLow: the first holds 33 bits, so n x kHalfPiHigh is exact for
+// |n| < 2^20.
+inline constexpr double kHalfPiHigh = 1.57079632673412561417e+00;
+inline constexpr double kHalfPiLow = 6.07710050650619224932e-11;
+// sin r = r + r^3 (S1 + z (S2 + ... + z S6)), z = r^2, |r| <= pi/4.
+inline constexpr double kS1 = -1.66666666666666324348e-01;
+inline constexpr double kS2 = 8.33333333332248946124e-03;
+inline constexpr double kS3 = -1.98412698298579493134e-04;
+inline constexpr double kS4 = 2.75573137070700676789e-06;
+inline constexpr double kS5 = -2.50507602534068634195e-08;
+inline constexpr double kS6 = 1.58969099521155010221e-10;
+// cos r = 1 - z/2 + z^2 (C1 + z (C2 + ... + z C6)), the 1 - z/2 part added with its rounding
+// error carried.
+inline constexpr double kC1 = 4.16666666666666019037e-02;
+inline constexpr double kC2 = -1.38888888888741095749e-03;
+inline constexpr double kC3 = 2.48015872894767294178e-05;
+inline constexpr double kC4 = -2.75573143513906633035e-07;
+inline constexpr double kC5 = 2.08757232129817482790e-09;
+inline constexpr double kC6 = -1.13596475577881948265e-11;
+
+// The reduction, the polynomials and the quadrant of one angle or of two lanes at once: Real is
+// double or a vector of doubles, Bits the unsigned 64-bit integer of the same shape.
+// Always inlined: a caller that reads only one of the two lets the other's polynomial go.
+template <typename Real, typename Bits>
+[[gnu::always_inline]] inline void sineCosine(Real x, Real& sine, Real& cosine) {
+    const Real shifted = x * kTwoOverPi + kShifter;
+    const Real n = shifted - kShifter;
+    const Real r = (x - n * kHalfPiHigh) - n * kHalfPiLow;
+    const Real z = r * r;
+    const Real sinTail = kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)));
+    const Real sinR = r + (z * r) * (kS1 + z * sinTail);
+    const Real cosTail = z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
+    const Real halfZ = 0.5 * z;
+    const Real w = 1.0 - halfZ;
+    const Real cosR = w + (((1.0 - w) - halfZ) + z * cosTail);
+    // Quadrant q = n mod 4: (sin, cos) = (s, c), (c, -s), (-s, -c), (-c, s).
+    const Bits q = std::bit_cast<Bits>(shifted);
+    const Bits one = q - q + 1U;
+    const Bits swap = (q - q) - (q & one); // all ones in odd quadrants
+    const auto sinBits = std::bit_cast<Bits>(sinR);
+    const auto cosBits = std::bit_cast<Bits>(cosR);
+    const Bits sineSign = (q & (one + one)) << 62U;
+    const Bits cosineSign = ((q + one) & (one + one)) << 62U;
+    sine = std::bit_cast<Real>(((sinBits & ~swap) | (cosBits & swap)) ^ sineSign);
+    cosine = std::bit_cast<Real>(((cosBits & ~swap) | (sinBits & swap)) ^ cosineSign);
+}
+
+} // namespace sine_cosine_detail
+
 inline SineCosine SineCosineOf(double x) {
     if (!(std::fabs(x) <= kSineCosineFastLimit)) {
         return {std::sin(x), std::cos(x)};
     }
-    // Nearest whole number of quarter turns: adding and removing 1.5 x 2^52 rounds to the nearest
-    // (ties to even) in the default rounding mode, for |x 2/pi| < 2^51.
-    constexpr double kTwoOverPi = 6.36619772367581382433e-01;
-    constexpr double kShifter = 6755399441055744.0; // 1.5 x 2^52
-    const double n = (x * kTwoOverPi + kShifter) - kShifter;
-    // pi/2 = kHalfPiHigh + kHalfPiLow: the first holds 33 bits, so n x kHalfPiHigh is exact for
-    // |n| < 2^20.
-    constexpr double kHalfPiHigh = 1.57079632673412561417e+00;
-    constexpr double kHalfPiLow = 6.07710050650619224932e-11;
-    const double r = (x - n * kHalfPiHigh) - n * kHalfPiLow;
+    SineCosine result;
+    sine_cosine_detail::sineCosine<double, std::uint64_t>(x, result.sine, result.cosine);
+    return result;
+}
 
-    const double z = r * r;
-    // sin r = r + r^3 (S1 + z (S2 + ... + z S6)), |r| <= pi/4.
-    constexpr double kS1 = -1.66666666666666324348e-01;
-    constexpr double kS2 = 8.33333333332248946124e-03;
-    constexpr double kS3 = -1.98412698298579493134e-04;
-    constexpr double kS4 = 2.75573137070700676789e-06;
-    constexpr double kS5 = -2.50507602534068634195e-08;
-    constexpr double kS6 = 1.58969099521155010221e-10;
-    const double sinTail = kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)));
-    const double sinR = r + (z * r) * (kS1 + z * sinTail);
-    // cos r = 1 - z/2 + z^2 (C1 + z (C2 + ... + z C6)), the 1 - z/2 part added with its rounding
-    // error carried.
-    constexpr double kC1 = 4.16666666666666019037e-02;
-    constexpr double kC2 = -1.38888888888741095749e-03;
-    constexpr double kC3 = 2.48015872894767294178e-05;
-    constexpr double kC4 = -2.75573143513906633035e-07;
-    constexpr double kC5 = 2.08757232129817482790e-09;
-    constexpr double kC6 = -1.13596475577881948265e-11;
-    const double cosTail = z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
-    const double halfZ = 0.5 * z;
-    const double w = 1.0 - halfZ;
-    const double cosR = w + (((1.0 - w) - halfZ) + z * cosTail);
+// Two angles at once, one per lane of a vector of two doubles (one SSE2 register on x86-64):
+// each lane's values are bit for bit those of SineCosineOf of that lane.
+using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
 
-    // Quadrant q = n mod 4: (sin, cos) = (s, c), (c, -s), (-s, -c), (-c, s).
-    const auto q = static_cast<std::uint64_t>(static_cast<std::int64_t>(n));
-    const std::uint64_t swap = 0 - (q & 1U); // all ones in odd quadrants
-    const auto sinBits = std::bit_cast<std::uint64_t>(sinR);
-    const auto cosBits = std::bit_cast<std::uint64_t>(cosR);
-    const std::uint64_t sineSign = (q & 2U) << 62U;
-    const std::uint64_t cosineSign = ((q + 1U) & 2U) << 62U;
-    return {std::bit_cast<double>(((sinBits & ~swap) | (cosBits & swap)) ^ sineSign),
-            std::bit_cast<double>(((cosBits & ~swap) | (sinBits & swap)) ^ cosineSign)};
+struct SineCosinePair {
+    DoublePair sine;
+    DoublePair cosine;
+};
+
+inline SineCosinePair SineCosineOfPair(DoublePair x) {
+    SineCosinePair result;
+    if (!(std::fabs(x[0]) <= kSineCosineFastLimit && std::fabs(x[1]) <= kSineCosineFastLimit)) {
+        for (int lane = 0; lane < 2; ++lane) {
+            const SineCosine one = SineCosineOf(x[lane]);
+            result.sine[lane] = one.sine;
+            result.cosine[lane] = one.cosine;
+        }
+        return result;
+    }
+    using BitsPair = std::uint64_t __attribute__((vector_size(2 * sizeof(std::uint64_t))));
+    sine_cosine_detail::sineCosine<DoublePair, BitsPair>(x, result.sine, result.cosine);
+    return result;
 }
 
 } // namespace zephrune

@@ -212,8 +212,12 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float cons
         }
         return nodal[i];
     };
-    SpeciesArray c{};
-    SpeciesArray s{};
+    // The angle and amplitude of every row with a non-zero amplitude, in table order, then their
+    // cosines and sines two at a time, summed into their species in the same order.
+    std::array<double, kConstituentCount + 1> theta{};
+    std::array<double, kConstituentCount + 1> amplitude{};
+    std::array<int, kConstituentCount + 1> species{};
+    std::size_t count = 0;
     for (std::size_t rowNumber = 0; rowNumber < ConstituentDefinitions.size(); ++rowNumber) {
         const ConstituentDefinition& row = ConstituentDefinitions[rowNumber];
         const ConstituentPair& pair = constituents.pairs[row.index];
@@ -227,11 +231,22 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float cons
                          row.constantDegrees * kRadiansPerDegree;
         const double f = nodalValue(index.factorOf[rowNumber]);
         const double u = nodalValue(index.angleOf[rowNumber]) * kRadiansPerDegree;
-        const double theta = v + u - static_cast<double>(pair.phase) * kRadiansPerDegree;
-        const double amplitude = f * static_cast<double>(pair.amplitude);
-        const SineCosine turn = SineCosineOf(theta);
-        c[row.species] += amplitude * turn.cosine;
-        s[row.species] += amplitude * turn.sine;
+        theta[count] = v + u - static_cast<double>(pair.phase) * kRadiansPerDegree;
+        amplitude[count] = f * static_cast<double>(pair.amplitude);
+        species[count] = row.species;
+        ++count;
+    }
+    SpeciesArray c{};
+    SpeciesArray s{};
+    for (std::size_t i = 0; i < count; i += 2) {
+        // An odd count leaves the last lane at angle 0 and amplitude 0, not added.
+        const SineCosinePair turn = SineCosineOfPair(DoublePair{theta[i], theta[i + 1]});
+        c[species[i]] += amplitude[i] * turn.cosine[0];
+        s[species[i]] += amplitude[i] * turn.sine[0];
+        if (i + 1 < count) {
+            c[species[i + 1]] += amplitude[i + 1] * turn.cosine[1];
+            s[species[i + 1]] += amplitude[i + 1] * turn.sine[1];
+        }
     }
     SpeciesAtMidnight result;
     for (int k = 0; k < kSpeciesCount; ++k) {

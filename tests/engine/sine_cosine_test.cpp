@@ -75,5 +75,35 @@ TEST(SineCosine, LargeAndNonFiniteAnglesAreTheLibrarysOwn) {
     }
 }
 
+// Two lanes at once give, lane by lane, exactly what one angle at a time gives, in the fast range
+// and beyond it (a lane beyond sends both lanes to the one-angle routine).
+TEST(SineCosine, APairIsTwoSingleAnglesBitForBit) {
+    const double inf = std::numeric_limits<double>::infinity();
+    int differing = 0;
+    for (long i = -100'000; i <= 100'000; ++i) {
+        const double a = static_cast<double>(i) * 7.1e-4;
+        const double b = static_cast<double>(i) * -0.0123 + 0.5;
+        const SineCosinePair pair = SineCosineOfPair(DoublePair{a, b});
+        const SineCosine first = SineCosineOf(a);
+        const SineCosine second = SineCosineOf(b);
+        differing += pair.sine[0] == first.sine && pair.cosine[0] == first.cosine &&
+                             pair.sine[1] == second.sine && pair.cosine[1] == second.cosine
+                         ? 0
+                         : 1;
+    }
+    EXPECT_EQ(differing, 0);
+    for (const double far : {2e6, -inf}) {
+        const SineCosinePair pair = SineCosineOfPair(DoublePair{0.75, far});
+        EXPECT_EQ(pair.sine[0], SineCosineOf(0.75).sine);
+        EXPECT_EQ(pair.cosine[0], SineCosineOf(0.75).cosine);
+        if (std::isfinite(far)) {
+            EXPECT_EQ(pair.sine[1], std::sin(far));
+            EXPECT_EQ(pair.cosine[1], std::cos(far));
+        } else {
+            EXPECT_TRUE(std::isnan(pair.sine[1]));
+        }
+    }
+}
+
 } // namespace
 } // namespace zephrune
