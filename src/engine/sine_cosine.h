@@ -41,6 +41,12 @@ inline constexpr double kShifter = 6755399441055744.0; // 1.5 x 2^52
 // |n| < 2^20.
 inline constexpr double kHalfPiHigh = 1.57079632673412561417e+00;
 inline constexpr double kHalfPiLow = 6.07710050650619224932e-11;
+// The polynomial coefficients below are those of fdlibm's sine and cosine kernels
+// (k_sin.c, k_cos.c), which carry this notice:
+//   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//   Developed at SunPro, a Sun Microsystems, Inc. business.
+//   Permission to use, copy, modify, and distribute this software is freely granted, provided
+//   that this notice is preserved.
 // sin r = r + r^3 (S1 + z (S2 + ... + z S6)), z = r^2, |r| <= pi/4.
 inline constexpr double kS1 = -1.66666666666666324348e-01;
 inline constexpr double kS2 = 8.33333333332248946124e-03;
