@@ -10,6 +10,7 @@
 #include "engine/height_table.h"
 #include "engine/numeric.h"
 #include "engine/port_types.h"
+#include "engine/win1252.h"
 
 namespace zephrune {
 
@@ -446,9 +447,20 @@ Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths) {
     return folder;
 }
 
+bool fitsTideGaugeFolderRecord(const TideGaugeFolder& folder) {
+    const auto fits = [](const std::string& utf8, std::size_t width) {
+        const auto bytes = utf8ToWin1252(utf8);
+        return bytes && bytes->size() <= width;
+    };
+    return fits(folder.drive, 255) && fits(folder.path, 255) && fits(folder.station, 90);
+}
+
 Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,
                            const FileReplacer& replace) {
     using G = TideGaugeFolderLayout::Field;
+    if (!fitsTideGaugeFolderRecord(folder)) {
+        return Status::failure(ErrorCode::BadValue, toStd(tideGaugeFolderPath(paths)));
+    }
     Record<TideGaugeFolderLayout> record;
     record.setText(G::Drive, folder.drive);
     record.setText(G::Path, folder.path);

@@ -153,6 +153,11 @@ QString tideGaugeFolderPath(const DataPaths& paths);
 // byte, DEL or an unassigned Windows-1252 byte): the program writes the record whole, its fields
 // padded with blanks. FileUnreadable when it cannot be read.
 Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths);
+// Whether every field can be stored whole: Windows-1252 text within its width (drive and path 255
+// bytes, station 90).
+bool fitsTideGaugeFolderRecord(const TideGaugeFolder& folder);
+// BadValue, and nothing written, when a field does not fit (fitsTideGaugeFolderRecord): a cut path
+// would name another folder.
 Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,
                            const FileReplacer& replace = atomicFileReplacer());
 

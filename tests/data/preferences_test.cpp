@@ -334,6 +334,25 @@ TEST_F(PreferencesFiles, TideGaugeFolderRoundTripAndMissingFile) {
     }
 }
 
+TEST_F(PreferencesFiles, TideGaugeFolderThatDoesNotFitIsNotWritten) {
+    const TideGaugeFolder stored{"/", "/home/marin", ""};
+    ASSERT_TRUE(SaveTideGaugeFolder(m_paths, stored).ok());
+    const QByteArray before = read(tideGaugeFolderPath(m_paths));
+    const std::string longPath = "/" + std::string(255, 'a');
+    const TideGaugeFolder refused[] = {
+        {"/", longPath, ""},                  // 256 bytes: would be cut
+        {"/", "/home/\xc5\x9c", ""},          // a character Windows-1252 lacks
+        {"/", "/home", std::string(91, 'b')}, // a station of 91 characters
+    };
+    for (const TideGaugeFolder& folder : refused) {
+        EXPECT_FALSE(fitsTideGaugeFolderRecord(folder));
+        EXPECT_EQ(SaveTideGaugeFolder(m_paths, folder).error(), ErrorCode::BadValue);
+        EXPECT_EQ(read(tideGaugeFolderPath(m_paths)), before);
+    }
+    EXPECT_TRUE(
+        fitsTideGaugeFolderRecord({"/", "/" + std::string(254, 'a'), std::string(90, 'b')}));
+}
+
 TEST_F(PreferencesFiles, LanguageRecord) {
     auto none = LoadLanguage(m_paths);
     ASSERT_TRUE(none.ok());
