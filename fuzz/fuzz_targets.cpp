@@ -17,6 +17,7 @@
 #include "data/chart_files.h"
 #include "data/data_folder.h"
 #include "data/delta_t_file.h"
+#include "data/observation_file.h"
 #include "data/port_database.h"
 #include "data/port_directory.h"
 #include "data/port_records.h"
@@ -218,6 +219,45 @@ int tideGaugeHeader(const std::uint8_t* data, std::size_t size) {
     const QString path = paths.file(QStringLiteral("station.txt"));
     put(path, data, size);
     (void)CheckTideGaugeHeaderFile(path);
+    return 0;
+}
+
+int observationFile(const std::uint8_t* data, std::size_t size) {
+    const DataPaths& paths = folder();
+    const QString path = paths.file(QStringLiteral("observations.txt"));
+    put(path, data, size);
+    const auto content = ReadObservationFile(path);
+    if (!content.ok()) {
+        return 0;
+    }
+    // Every observation read is one the writer can write again, to the same instant and height.
+    for (const Observation& observation : content->scan.observations) {
+        const auto line =
+            ObservationLineBytes(observation.time, content->header.order, observation.metres);
+        if (!line) {
+            std::abort();
+        }
+        const ObservationScan again =
+            ScanObservationLines(QString::fromLatin1(*line), content->header.order, 0);
+        if (again.observations.size() != 1 ||
+            again.observations[0].julianDay != observation.julianDay ||
+            again.observations[0].metres != observation.metres) {
+            std::abort();
+        }
+    }
+    if (std::fabs(content->header.zoneHours) > 14.0f ||
+        static_cast<int>(content->scan.refused.size()) > ObservationScan::kMaxReportedLines) {
+        std::abort();
+    }
+    // One line appended, as the recording does, and the file read again.
+    const auto line = ObservationLineBytes({2007, 3, 5, 9, 5, 7}, content->header.order, 3.45);
+    if (line && AppendObservationBytes(path, content->size, *line) == AppendResult::Written) {
+        const auto grown = ReadObservationFile(path);
+        if (!grown.ok() ||
+            grown->scan.observations.size() != content->scan.observations.size() + 1) {
+            std::abort();
+        }
+    }
     return 0;
 }
 

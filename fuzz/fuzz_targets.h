@@ -23,6 +23,8 @@ int coastline(const std::uint8_t* data, std::size_t size);
 int deltaT(const std::uint8_t* data, std::size_t size);
 int win1252(const std::uint8_t* data, std::size_t size);
 int tideGaugeHeader(const std::uint8_t* data, std::size_t size);
+// An observation file read, its lines written again, one line appended.
+int observationFile(const std::uint8_t* data, std::size_t size);
 // Text pasted into the port form: the constituent list and the entry fields.
 int portFormText(const std::uint8_t* data, std::size_t size);
 int importSet(const std::uint8_t* data, std::size_t size);
@@ -42,6 +44,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"delta_t", &deltaT},
     {"win1252", &win1252},
     {"tide_gauge_header", &tideGaugeHeader},
+    {"observation_file", &observationFile},
     {"port_form_text", &portFormText},
     {"import_set", &importSet},
 };

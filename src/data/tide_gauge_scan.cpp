@@ -59,21 +59,50 @@ qsizetype findMark(const QString& text, const QString& mark, qsizetype from, boo
 
 } // namespace
 
-bool CheckTideGaugeHeader(const QString& text) {
+std::optional<TideGaugeHeaderMarks> FindTideGaugeHeaderMarks(const QString& text) {
+    TideGaugeHeaderMarks marks;
     qsizetype searchFrom = 0;
+    int index = 0;
     for (const HeaderMark& mark : kHeaderMarks) {
         QString found = QString::fromUtf8(mark.first);
         qsizetype at = findMark(text, found, searchFrom, mark.wholeWord);
+        bool alternative = false;
         if (at < 0 && mark.alternative != nullptr) {
             found = QString::fromUtf8(mark.alternative);
             at = findMark(text, found, searchFrom, mark.wholeWord);
+            alternative = true;
         }
         if (at < 0) {
-            return false;
+            return std::nullopt;
         }
         searchFrom = at + found.size();
+        switch (index) {
+        case 1:
+            marks.stationLabelEnd = searchFrom;
+            break;
+        case 4:
+            marks.monthFirst = alternative;
+            break;
+        case 6:
+            marks.utcLabelEnd = searchFrom;
+            break;
+        case 7:
+            marks.hourMark = at;
+            break;
+        case 8:
+            marks.minuteMark = at;
+            break;
+        default:
+            break;
+        }
+        ++index;
     }
-    return true;
+    marks.end = searchFrom;
+    return marks;
+}
+
+bool CheckTideGaugeHeader(const QString& text) {
+    return FindTideGaugeHeaderMarks(text).has_value();
 }
 
 bool CheckTideGaugeHeaderFile(const QString& path) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The scan of the tide-observation folder: which files of the folder are station files
 // (observation files with a valid header), and which tide-gauge menu entries follow from it.
 namespace zephrune {
@@ -17,6 +19,20 @@ inline constexpr int kMaxTideGaugeFiles = 100;
 // first, then in English from the same place, so a header mixing both languages is accepted.
 // The word marks must stand as whole words; "h", "min" and the "+" run are plain text.
 bool CheckTideGaugeHeader(const QString& text);
+
+// Where the marks of a valid header were found (offsets in the text).
+struct TideGaugeHeaderMarks {
+    qsizetype stationLabelEnd = 0; // just past "Nom de la station :" / "Name of the station :"
+    bool monthFirst = false;       // "Date : mm/jj/aaaa" was found, not "Date : jj/mm/aaaa"
+    qsizetype utcLabelEnd = 0;     // just past "UTC :"
+    qsizetype hourMark = 0;        // the "h" after it
+    qsizetype minuteMark = 0;      // the "min" after that
+    qsizetype end = 0;             // just past the run of 54 '+'
+};
+
+// The marks of CheckTideGaugeHeader, or nothing when one is missing. The one header check of the
+// program: the folder scan and the observation-file reader both use it.
+std::optional<TideGaugeHeaderMarks> FindTideGaugeHeaderMarks(const QString& text);
 
 // The bytes read of a file for its header: its first 64 KiB.
 inline constexpr qint64 kTideGaugeHeaderBytes = 64 * 1024;
