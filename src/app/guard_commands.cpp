@@ -45,11 +45,11 @@ const QStringList& GuardCommands::guardedCommands() {
 GuardCommands::GuardCommands(WindowShell& shell, AppState& state, WindowServices services)
     : QObject(shell.owner()), m_shell(shell), m_state(state), m_services(std::move(services)) {
     m_shell.setAccessCheck([this] { return checkAccess(); });
-    m_shell.setCommand(CommandId::MauxDpasse, [this] { showPasswordWindow(); });
-    m_shell.setCommand(CommandId::Coloris, [this] { showColours(); });
-    m_shell.setCommand(CommandId::Lynx, [this] { setNightVision(true); });
-    m_shell.setCommand(CommandId::Taupe, [this] { setNightVision(false); });
-    m_shell.setCommand(CommandId::Droits, [this] { showRights(); });
+    m_shell.setCommand(CommandId::Password, [this] { showPasswordWindow(); });
+    m_shell.setCommand(CommandId::ChartColours, [this] { showColours(); });
+    m_shell.setCommand(CommandId::NightVisionOn, [this] { setNightVision(true); });
+    m_shell.setCommand(CommandId::NightVisionOff, [this] { setNightVision(false); });
+    m_shell.setCommand(CommandId::Copyrights, [this] { showRights(); });
     connect(&m_shell, &WindowShell::firstRunStarted, this, &GuardCommands::askPasswordOnFirstRun);
     connect(&m_shell, &WindowShell::activationEnded, this, &GuardCommands::showPendingError);
 }
@@ -116,8 +116,8 @@ void GuardCommands::setNightVision(bool night) {
     if (m_shell.fillingControls()) {
         return;
     }
-    m_shell.commandEntry(CommandId::Lynx)->setChecked(night);
-    m_shell.commandEntry(CommandId::Taupe)->setChecked(!night);
+    m_shell.commandEntry(CommandId::NightVisionOn)->setChecked(night);
+    m_shell.commandEntry(CommandId::NightVisionOff)->setChecked(!night);
     m_state.preferences.dayNightScheme = night ? 1.0f : 0.0f;
     saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
     // `ApplyDayNightScheme`.
@@ -154,7 +154,7 @@ void GuardCommands::showPendingError() {
         // The port description command clears the request first and asks for the password
         // when one is set and not yet given.
         m_state.recovery.editPortAfterError = false;
-        m_shell.commandEntry(CommandId::DescriptionPort)->trigger();
+        m_shell.commandEntry(CommandId::EditPort)->trigger();
     }
 }
 

@@ -435,16 +435,16 @@ void MainWindow::connectSignals() {
             }
         });
     }
-    setCommand(CommandId::Anglais, [this] { requestLanguage(Language::English); });
-    setCommand(CommandId::French, [this] { requestLanguage(Language::French); });
-    setCommand(CommandId::BulleEtChampagne, [this] { setToolTipsShown(true); });
-    setCommand(CommandId::PlusDeGazDansLEau, [this] { setToolTipsShown(false); });
-    setCommand(CommandId::Metrique, [this] { setHeightUnit(HeightUnit::Metres); });
-    setCommand(CommandId::NonMetrique, [this] { setHeightUnit(HeightUnit::Feet); });
-    setCommand(CommandId::Brasserie, [this] { setHeightUnit(HeightUnit::Fathoms); });
-    setCommand(CommandId::HelpMe, [this] { m_services.help.openTopic(2); });
-    setCommand(CommandId::Subjction, [this] { showAbout(); });
-    setCommand(CommandId::Fin, [this] { shutdown(); });
+    setCommand(CommandId::LanguageEnglish, [this] { requestLanguage(Language::English); });
+    setCommand(CommandId::LanguageFrench, [this] { requestLanguage(Language::French); });
+    setCommand(CommandId::TooltipsVisible, [this] { setToolTipsShown(true); });
+    setCommand(CommandId::TooltipsHidden, [this] { setToolTipsShown(false); });
+    setCommand(CommandId::UnitMetres, [this] { setHeightUnit(HeightUnit::Metres); });
+    setCommand(CommandId::UnitFeet, [this] { setHeightUnit(HeightUnit::Feet); });
+    setCommand(CommandId::UnitFathoms, [this] { setHeightUnit(HeightUnit::Fathoms); });
+    setCommand(CommandId::HelpContents, [this] { m_services.help.openTopic(2); });
+    setCommand(CommandId::About, [this] { showAbout(); });
+    setCommand(CommandId::Quit, [this] { shutdown(); });
 
     connect(m_timer1, &QTimer::timeout, this, &MainWindow::clockTick);
     connect(m_timer9, &QTimer::timeout, this, &MainWindow::exitStep9);

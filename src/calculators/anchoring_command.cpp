@@ -44,7 +44,8 @@ void AnchoringCommand::closeWindow() {
 AnchoringCommand* installAnchoring(WindowShell& shell, AppState& state,
                                    const WindowServices& services, DepthSource& sounder) {
     auto* command = new AnchoringCommand(state, services, sounder, shell.owner());
-    wireCalculatorCommand(shell, command, CommandId::Mouillage, WindowId::CalculMouillage);
+    wireCalculatorCommand(shell, command, CommandId::AnchoringCalculator,
+                          WindowId::AnchoringCalculator);
     QObject::connect(&shell, &WindowShell::languageSwitched, command,
                      [command] { command->closeWindow(); });
     return command;

@@ -452,11 +452,11 @@ void ClipboardFormatWindow::closeEvent(QCloseEvent* event) {
 ClipboardFormatWindow* installExportFormat(WindowShell& shell, AppState& state,
                                            const WindowServices& services) {
     auto* window = new ClipboardFormatWindow(state, services.help, shell.owner());
-    shell.setCommand(CommandId::FormatExport, [window, &shell, services] {
+    shell.setCommand(CommandId::ClipboardFormat, [window, &shell, services] {
         services.run(*window);
         shell.owner()->update();
     });
-    shell.windows().setCloser(WindowId::ControleTextePressePapier, [window = QPointer(window)] {
+    shell.windows().setCloser(WindowId::ClipboardFormat, [window = QPointer(window)] {
         if (window) {
             window->unload();
         }

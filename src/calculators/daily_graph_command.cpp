@@ -87,7 +87,7 @@ DailyGraphCommand* installDailyGraph(WindowShell& shell, AppState& state,
     command->setWindowMadeHook([&state, services](DailyGraphWindow& graph) {
         DailyGraphExports::attach(graph, state, services);
     });
-    wireCalculatorCommand(shell, command, CommandId::TheDay, WindowId::Quotidienne);
+    wireCalculatorCommand(shell, command, CommandId::DailyTideGraph, WindowId::DailyTideGraph);
     QObject::connect(&shell, &WindowShell::languageSwitched, command,
                      [command] { command->closeWindow(); });
     return command;

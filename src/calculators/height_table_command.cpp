@@ -50,7 +50,8 @@ void HeightTableCommand::closeWindow() {
 HeightTableCommand* installHeightTable(WindowShell& shell, AppState& state,
                                        const WindowServices& services) {
     auto* command = new HeightTableCommand(state, services, shell.owner());
-    wireCalculatorCommand(shell, command, CommandId::HauteurALHeure, WindowId::HauteurParHeure);
+    wireCalculatorCommand(shell, command, CommandId::HeightAtTimeCalculator,
+                          WindowId::HeightAtTimeCalculator);
     auto retranslate = [command] {
         if (HeightTableWindow* window = command->window()) {
             window->retranslate();

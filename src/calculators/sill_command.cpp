@@ -73,7 +73,7 @@ void SillCommand::closeWindow() {
 SillCommand* installSillCalculator(WindowShell& shell, AppState& state,
                                    const WindowServices& services) {
     auto* command = new SillCommand(state, services, shell.owner());
-    wireCalculatorCommand(shell, command, CommandId::Seuil, WindowId::CalculSeuil);
+    wireCalculatorCommand(shell, command, CommandId::SillCalculator, WindowId::SillCalculator);
     QObject::connect(&shell, &WindowShell::languageSwitched, command,
                      [command] { command->closeWindow(); });
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, [command](bool) {

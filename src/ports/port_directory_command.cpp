@@ -12,11 +12,11 @@ namespace zephrune {
 
 void installPortDirectoryCommands(WindowShell& shell, AppState& state,
                                   const WindowServices& services) {
-    shell.setCommand(CommandId::ExporterPort, [&shell, &state, services] {
+    shell.setCommand(CommandId::ExportPorts, [&shell, &state, services] {
         ExportWindow window(state, services, shell.owner());
         services.run(window);
     });
-    shell.setCommand(CommandId::ImportationPort, [&shell, &state, services] {
+    shell.setCommand(CommandId::ImportPorts, [&shell, &state, services] {
         const std::optional<PortKey> previous = activePortKey(state);
         QString previousName;
         if (previous) {

@@ -58,8 +58,8 @@ PortFormCommand* installPortForms(WindowShell& shell, AppState& state,
                                   std::function<void()> portListChanged) {
     auto* command = new PortFormCommand(state, services, shell.owner(), std::move(portListChanged));
     command->setActions(makePortFormActions(state, services));
-    shell.setCommand(CommandId::NouveauPort, [command] { command->open(PortFormMode::Create); });
-    shell.setCommand(CommandId::DescriptionPort, [command] { command->open(PortFormMode::Edit); });
+    shell.setCommand(CommandId::NewPort, [command] { command->open(PortFormMode::Create); });
+    shell.setCommand(CommandId::EditPort, [command] { command->open(PortFormMode::Edit); });
     shell.setNewPortOpener([command](float latitude, float longitudeWest) {
         command->openFromMap(latitude, longitudeWest);
     });

@@ -10,27 +10,27 @@ namespace {
 
 constexpr WindowInfo kWindows[] = {
     // id                                    object name             recovery unload printing
-    {WindowId::CalculMouillage, "CalculMouillage", 4, 1, false},
-    {WindowId::CalculSeuil, "CalculSeuil", 2, 2, false},
-    {WindowId::CarteCourantPleinEcran, "CarteCourantPleinEcran", 0, 3, false},
-    {WindowId::HauteurParHeure, "HauteurParHeure", 7, 4, false},
-    {WindowId::CourantsDeMaree, "CourantsDeMaree", 0, 5, false},
-    {WindowId::Quotidienne, "Quotidienne", 1, 6, false},
-    {WindowId::LectureFichierTable, "LectureFichierTable", 0, 7, false},
-    {WindowId::EditionAtlas_Courant1, "EditionAtlas_Courant1", 0, 8, false},
-    {WindowId::EditionAtlas_Courant2, "EditionAtlas_Courant2", 0, 9, false},
-    {WindowId::EditionAtlas_Courant3, "EditionAtlas_Courant3", 0, 10, false},
-    {WindowId::EditionAtlas_Courant4, "EditionAtlas_Courant4", 0, 11, false},
-    {WindowId::AffichageSondeur, "AffichageSondeur", 0, 12, false},
-    {WindowId::CalendrierCourant, "CalendrierCourant", 0, 13, false},
-    {WindowId::CalendrierHauteur, "CalendrierHauteur", 0, 14, false},
-    {WindowId::CalendrierMouillage, "CalendrierMouillage", 0, 15, false},
-    {WindowId::CalendrierPerpetuelHorloger, "CalendrierPerpetuelHorloger", 0, 16, false},
-    {WindowId::CalendrierSeuil, "CalendrierSeuil", 0, 17, false},
-    {WindowId::ControleTextePressePapier, "ControleTextePressePapier", 0, 18, false},
-    {WindowId::ImpressionAnnuaire, "ImpressionAnnuaire", 5, 19, true},
-    {WindowId::ImpressionFichierAnnuaire, "ImpressionFichierAnnuaire", 6, 20, true},
-    {WindowId::TestImprimante, "TestImprimante", 3, 0, true},
+    {WindowId::AnchoringCalculator, "CalculMouillage", 4, 1, false},
+    {WindowId::SillCalculator, "CalculSeuil", 2, 2, false},
+    {WindowId::StreamChartFullScreen, "CarteCourantPleinEcran", 0, 3, false},
+    {WindowId::HeightAtTimeCalculator, "HauteurParHeure", 7, 4, false},
+    {WindowId::StreamAtlasViewer, "CourantsDeMaree", 0, 5, false},
+    {WindowId::DailyTideGraph, "Quotidienne", 1, 6, false},
+    {WindowId::TideTableFileViewer, "LectureFichierTable", 0, 7, false},
+    {WindowId::StreamAtlasEditStep1, "EditionAtlas_Courant1", 0, 8, false},
+    {WindowId::StreamAtlasEditStep2, "EditionAtlas_Courant2", 0, 9, false},
+    {WindowId::StreamAtlasEditStep3, "EditionAtlas_Courant3", 0, 10, false},
+    {WindowId::StreamAtlasEditStep4, "EditionAtlas_Courant4", 0, 11, false},
+    {WindowId::EchoSounderDisplay, "AffichageSondeur", 0, 12, false},
+    {WindowId::StreamAtlasCalendar, "CalendrierCourant", 0, 13, false},
+    {WindowId::HeightAtTimeCalendar, "CalendrierHauteur", 0, 14, false},
+    {WindowId::AnchoringCalendar, "CalendrierMouillage", 0, 15, false},
+    {WindowId::PerpetualCalendar, "CalendrierPerpetuelHorloger", 0, 16, false},
+    {WindowId::SillCalendar, "CalendrierSeuil", 0, 17, false},
+    {WindowId::ClipboardFormat, "ControleTextePressePapier", 0, 18, false},
+    {WindowId::TideTablePrinting, "ImpressionAnnuaire", 5, 19, true},
+    {WindowId::TideTableFilePrinting, "ImpressionFichierAnnuaire", 6, 20, true},
+    {WindowId::PrinterTest, "TestImprimante", 3, 0, true},
 };
 
 constexpr bool rowsFollowTheEnumeration() {
@@ -39,7 +39,7 @@ constexpr bool rowsFollowTheEnumeration() {
             return false;
         }
     }
-    return std::size(kWindows) == static_cast<std::size_t>(WindowId::TestImprimante) + 1;
+    return std::size(kWindows) == static_cast<std::size_t>(WindowId::PrinterTest) + 1;
 }
 static_assert(rowsFollowTheEnumeration(), "one row per WindowId, in the enumeration's order");
 

@@ -7,29 +7,30 @@
 // say how they are closed.
 namespace zephrune {
 
-// Every window the main window may have to close, by the object name of its form.
+// Every window the main window may have to close, named for what it is; its row keeps the object
+// name of its form.
 enum class WindowId {
-    CalculMouillage,
-    CalculSeuil,
-    CarteCourantPleinEcran,
-    HauteurParHeure,
-    CourantsDeMaree,
-    Quotidienne,
-    LectureFichierTable,
-    EditionAtlas_Courant1,
-    EditionAtlas_Courant2,
-    EditionAtlas_Courant3,
-    EditionAtlas_Courant4,
-    AffichageSondeur,
-    CalendrierCourant,
-    CalendrierHauteur,
-    CalendrierMouillage,
-    CalendrierPerpetuelHorloger,
-    CalendrierSeuil,
-    ControleTextePressePapier,
-    ImpressionAnnuaire,
-    ImpressionFichierAnnuaire,
-    TestImprimante,
+    AnchoringCalculator,
+    SillCalculator,
+    StreamChartFullScreen,
+    HeightAtTimeCalculator,
+    StreamAtlasViewer,
+    DailyTideGraph,
+    TideTableFileViewer,
+    StreamAtlasEditStep1,
+    StreamAtlasEditStep2,
+    StreamAtlasEditStep3,
+    StreamAtlasEditStep4,
+    EchoSounderDisplay,
+    StreamAtlasCalendar,
+    HeightAtTimeCalendar,
+    AnchoringCalendar,
+    PerpetualCalendar,
+    SillCalendar,
+    ClipboardFormat,
+    TideTablePrinting,
+    TideTableFilePrinting,
+    PrinterTest,
 };
 
 // One window's row. An order of 0 means "not in that list".
@@ -71,7 +72,7 @@ public:
 private:
     void closeInOrder(int WindowInfo::*order, bool flagPrinting);
 
-    std::function<void()> m_closers[static_cast<int>(WindowId::TestImprimante) + 1];
+    std::function<void()> m_closers[static_cast<int>(WindowId::PrinterTest) + 1];
     bool m_unloading = false;
 };
 

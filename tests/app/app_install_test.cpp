@@ -66,21 +66,21 @@ TEST_F(AppInstallTest, TheChartFollowsLanguageTooltipsAndColours) {
 
 TEST_F(AppInstallTest, GuardCommandsNeedNoPortAndTheNightSwitchUnloadsTheWindows) {
     installGuardCommands(shell, state, scripted.services());
-    for (CommandId id : {CommandId::MauxDpasse, CommandId::Coloris, CommandId::Lynx,
-                         CommandId::Taupe, CommandId::Droits}) {
+    for (CommandId id : {CommandId::Password, CommandId::ChartColours, CommandId::NightVisionOn,
+                         CommandId::NightVisionOff, CommandId::Copyrights}) {
         EXPECT_TRUE(shell.commandEnabled(id)) << commandName(id).toStdString();
     }
     QStringList closed;
-    shell.windows().setCloser(WindowId::Quotidienne, [&] { closed << "Quotidienne"; });
-    shell.windows().setCloser(WindowId::ImpressionAnnuaire, [&] {
+    shell.windows().setCloser(WindowId::DailyTideGraph, [&] { closed << "Quotidienne"; });
+    shell.windows().setCloser(WindowId::TideTablePrinting, [&] {
         closed << QStringLiteral("ImpressionAnnuaire %1").arg(shell.windows().unloadingWindows());
     });
-    ASSERT_TRUE(shell.runCommand(CommandId::Lynx));
+    ASSERT_TRUE(shell.runCommand(CommandId::NightVisionOn));
     EXPECT_EQ(closed, QStringList({"Quotidienne", "ImpressionAnnuaire 1"}));
     EXPECT_EQ(shell.colourApplications(), 1);
     EXPECT_EQ(state.preferences.dayNightScheme, 1.0f);
-    EXPECT_TRUE(shell.commandEntry(CommandId::Lynx)->isChecked());
-    EXPECT_FALSE(shell.commandEntry(CommandId::Taupe)->isChecked());
+    EXPECT_TRUE(shell.commandEntry(CommandId::NightVisionOn)->isChecked());
+    EXPECT_FALSE(shell.commandEntry(CommandId::NightVisionOff)->isChecked());
 }
 
 // F1 in the colour window opens its own page.
@@ -93,7 +93,7 @@ TEST_F(AppInstallTest, FOneInTheColourWindowOpensItsTopic) {
         QTest::keyClick(&dialog, Qt::Key_F1);
         return static_cast<int>(QDialog::Rejected);
     };
-    ASSERT_TRUE(shell.runCommand(CommandId::Coloris));
+    ASSERT_TRUE(shell.runCommand(CommandId::ChartColours));
     EXPECT_EQ(scripted.help.lastTopic(), 320);
 }
 
@@ -101,16 +101,16 @@ TEST_F(AppInstallTest, GuardedCommandsAskForThePasswordOncePerRun) {
     installGuardCommands(shell, state, scripted.services());
     state.preferences.databasePassword = MakePasswordDigest(QStringLiteral("Amer"));
     int exports = 0;
-    shell.setCommand(CommandId::ExporterPort, [&] { ++exports; });
+    shell.setCommand(CommandId::ExportPorts, [&] { ++exports; });
     int colours = 0;
-    shell.setCommand(CommandId::Droits, [&] { ++colours; }); // not guarded: never asks
+    shell.setCommand(CommandId::Copyrights, [&] { ++colours; }); // not guarded: never asks
 
     scripted.passwordPrompt.queue(QStringLiteral("amer")); // case counts
-    EXPECT_FALSE(shell.runCommand(CommandId::ExporterPort));
-    EXPECT_TRUE(shell.runCommand(CommandId::Droits));
+    EXPECT_FALSE(shell.runCommand(CommandId::ExportPorts));
+    EXPECT_TRUE(shell.runCommand(CommandId::Copyrights));
     scripted.passwordPrompt.queue(QStringLiteral("Amer"));
-    EXPECT_TRUE(shell.runCommand(CommandId::ExporterPort));
-    EXPECT_TRUE(shell.runCommand(CommandId::ExporterPort));
+    EXPECT_TRUE(shell.runCommand(CommandId::ExportPorts));
+    EXPECT_TRUE(shell.runCommand(CommandId::ExportPorts));
     EXPECT_EQ(exports, 2);
     EXPECT_EQ(colours, 1);
     EXPECT_EQ(scripted.passwordPrompt.asked(), 2);

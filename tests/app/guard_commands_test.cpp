@@ -123,7 +123,7 @@ TEST(GuardCommands, GuardedCommandRunsOnlyAfterTheRightPasswordAskedOncePerRun) 
     run.start();
     EXPECT_FALSE(run.window->shellState().protectedAccessGranted);
     int exports = 0;
-    run.window->setCommand(CommandId::ExporterPort, [&] { ++exports; });
+    run.window->setCommand(CommandId::ExportPorts, [&] { ++exports; });
 
     run.prompt.queue(std::nullopt); // Escape in the check window
     run.trigger("ExporterPort");
@@ -160,13 +160,13 @@ TEST(GuardCommands, CalculationFailureShowsTheErrorWindowOnceAndEditOpensThePort
     run.state.portList.entries = {brest};
     run.state.preferences.activePortIndex = 1;
     int descriptions = 0;
-    run.window->setCommand(CommandId::DescriptionPort, [&] { ++descriptions; });
+    run.window->setCommand(CommandId::EditPort, [&] { ++descriptions; });
 
     // A daily graph is open; its computation fails twice before the main window is activated.
     QWidget daily;
     daily.show();
     int dailyCloses = 0;
-    run.window->windows().setCloser(WindowId::Quotidienne, [&] {
+    run.window->windows().setCloser(WindowId::DailyTideGraph, [&] {
         ++dailyCloses;
         daily.close();
     });
@@ -215,7 +215,7 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
     GuardRun run(dir.path());
     run.start();
     int closed = 0;
-    run.window->windows().setCloser(WindowId::Quotidienne, [&] { ++closed; });
+    run.window->windows().setCloser(WindowId::DailyTideGraph, [&] { ++closed; });
     const auto windowColour = [&] {
         return run.window->findChild<QWidget*>("ClientArea")->palette().color(QPalette::Window);
     };

@@ -52,7 +52,7 @@ protected:
     }
 
     void start() {
-        m_window->setCommand(CommandId::TheDay, [] {});
+        m_window->setCommand(CommandId::DailyTideGraph, [] {});
         m_window->runLoadStep();
         m_window->show();
         m_window->activate();

@@ -84,7 +84,7 @@ protected:
 TEST_F(CalculatorsInstallTest, TheDailyGraphFollowsThePortAndClosesWhenItMust) {
     DailyGraphCommand* daily = installDailyGraph(shell, state, scripted.services());
     ASSERT_NE(daily, nullptr);
-    expectFollowsPortAndCloses(CommandId::TheDay, WindowId::Quotidienne,
+    expectFollowsPortAndCloses(CommandId::DailyTideGraph, WindowId::DailyTideGraph,
                                [daily]() -> QWidget* { return daily->window(); });
 }
 
@@ -92,11 +92,11 @@ TEST_F(CalculatorsInstallTest, TheAnchoringCalculatorFollowsThePortAndClosesWhen
     ScriptedDepthSource sounder;
     AnchoringCommand* anchoring = installAnchoring(shell, state, scripted.services(), sounder);
     ASSERT_NE(anchoring, nullptr);
-    expectFollowsPortAndCloses(CommandId::Mouillage, WindowId::CalculMouillage,
+    expectFollowsPortAndCloses(CommandId::AnchoringCalculator, WindowId::AnchoringCalculator,
                                [anchoring]() -> QWidget* { return anchoring->window(); });
     // Opened again, it has calculated at once.
     shell.setPortActive(true);
-    ASSERT_TRUE(shell.runCommand(CommandId::Mouillage));
+    ASSERT_TRUE(shell.runCommand(CommandId::AnchoringCalculator));
     ASSERT_NE(anchoring->window(), nullptr);
     EXPECT_NE(anchoring->window()->result(), nullptr);
 }
@@ -110,12 +110,12 @@ TEST_F(CalculatorsInstallTest, TheExportFormatWindowNeedsNoPortAndUnloads) {
     };
     ClipboardFormatWindow* format = installExportFormat(shell, state, scripted.services());
     ASSERT_NE(format, nullptr);
-    EXPECT_TRUE(shell.commandEnabled(CommandId::FormatExport));
-    EXPECT_TRUE(shell.runCommand(CommandId::FormatExport));
+    EXPECT_TRUE(shell.commandEnabled(CommandId::ClipboardFormat));
+    EXPECT_TRUE(shell.runCommand(CommandId::ClipboardFormat));
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(shell.windows().hasCloser(WindowId::ControleTextePressePapier));
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::ClipboardFormat));
     shell.windows().unloadAll(); // the next showing starts again from the saved settings
-    EXPECT_TRUE(shell.runCommand(CommandId::FormatExport));
+    EXPECT_TRUE(shell.runCommand(CommandId::ClipboardFormat));
     EXPECT_EQ(shown, 2);
 }
 

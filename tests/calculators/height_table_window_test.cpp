@@ -307,8 +307,8 @@ TEST_F(HeightTableWindowTest, InstalledCommandOpensAndClosesTheWindowWhenItMust)
     ScriptedShell shell{state};
     HeightTableCommand* installed = installHeightTable(shell, state, scripted.services());
     ASSERT_NE(installed, nullptr);
-    EXPECT_TRUE(shell.windows().hasCloser(WindowId::HauteurParHeure));
-    shell.runCommand(CommandId::HauteurALHeure);
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::HeightAtTimeCalculator));
+    shell.runCommand(CommandId::HeightAtTimeCalculator);
     EXPECT_EQ(installed->window(), nullptr); // no active port
 
     usePort(Kind::M2Only);
@@ -325,7 +325,7 @@ TEST_F(HeightTableWindowTest, InstalledCommandOpensAndClosesTheWindowWhenItMust)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shell.setPortActive(true);
-        ASSERT_TRUE(shell.runCommand(CommandId::HauteurALHeure));
+        ASSERT_TRUE(shell.runCommand(CommandId::HeightAtTimeCalculator));
         ASSERT_NE(installed->window(), nullptr);
         EXPECT_TRUE(installed->window()->isVisible());
         EXPECT_NE(installed->window()->table(), nullptr);
@@ -337,7 +337,7 @@ TEST_F(HeightTableWindowTest, InstalledCommandOpensAndClosesTheWindowWhenItMust)
     static_cast<void>(state.recovery.takePendingError());
 
     shell.setPortActive(true);
-    ASSERT_TRUE(shell.runCommand(CommandId::HauteurALHeure));
+    ASSERT_TRUE(shell.runCommand(CommandId::HeightAtTimeCalculator));
     HeightTableWindow* window = installed->window();
     state.language = Language::French;
     emit shell.languageSwitched(Language::French);

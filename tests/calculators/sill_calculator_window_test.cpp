@@ -356,10 +356,10 @@ TEST_F(SillWindowTest, TheCommandFollowsThePortAndTheWindowClosesWhenItMust) {
     ScriptedShell shell{state};
     SillCommand* command = installSillCalculator(shell, state, scripted.services());
     ASSERT_NE(command, nullptr);
-    EXPECT_TRUE(shell.windows().hasCloser(WindowId::CalculSeuil));
-    EXPECT_FALSE(shell.commandEnabled(CommandId::Seuil));
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::SillCalculator));
+    EXPECT_FALSE(shell.commandEnabled(CommandId::SillCalculator));
     shell.setPortActive(true);
-    ASSERT_TRUE(shell.commandEnabled(CommandId::Seuil));
+    ASSERT_TRUE(shell.commandEnabled(CommandId::SillCalculator));
 
     struct Case {
         const char* what;
@@ -374,7 +374,7 @@ TEST_F(SillWindowTest, TheCommandFollowsThePortAndTheWindowClosesWhenItMust) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         chosenDate = dateOf(2026, 6, 21);
-        ASSERT_TRUE(shell.runCommand(CommandId::Seuil));
+        ASSERT_TRUE(shell.runCommand(CommandId::SillCalculator));
         ASSERT_NE(command->window(), nullptr);
         EXPECT_TRUE(command->window()->isVisible());
         EXPECT_EQ(command->window()->periodStart(), dateOf(2026, 6, 21));
@@ -385,7 +385,7 @@ TEST_F(SillWindowTest, TheCommandFollowsThePortAndTheWindowClosesWhenItMust) {
     // A cancelled calendar opens nothing.
     shell.setPortActive(true);
     chosenDate = 0.0;
-    ASSERT_TRUE(shell.runCommand(CommandId::Seuil));
+    ASSERT_TRUE(shell.runCommand(CommandId::SillCalculator));
     EXPECT_TRUE(command->window() == nullptr || !command->window()->isVisible());
     static_cast<void>(state.recovery.takePendingError());
 }

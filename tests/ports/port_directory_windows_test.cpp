@@ -133,7 +133,7 @@ TEST_F(PortDirectoryWindowsTest, ExportDeleteAndImportBringThePortsBack) {
         child<QPushButton>(&window, "Command2")->click();
     };
     scripted.messages.queue(MessageAnswer::Ok); // the export's success
-    ASSERT_TRUE(shell.runCommand(CommandId::ExporterPort));
+    ASSERT_TRUE(shell.runCommand(CommandId::ExportPorts));
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_EQ(scripted.messages.requests()[0].text, exportDoneText(Language::English));
     const auto exported = snapshot(state.paths.portsFolder);
@@ -151,7 +151,7 @@ TEST_F(PortDirectoryWindowsTest, ExportDeleteAndImportBringThePortsBack) {
     scripted.messages.clear();
     scripted.messages.queue(MessageAnswer::Ok); // the confirmation
     scripted.messages.queue(MessageAnswer::Ok); // the success
-    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportPorts));
     EXPECT_EQ(scripted.messages.unexpected(), 0);
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_EQ(scripted.messages.requests()[0].text, importConfirmText(Language::English));
@@ -174,7 +174,7 @@ TEST_F(PortDirectoryWindowsTest, TheActivePortStaysActiveWhereverTheImportPutsIt
     importFrom(other);
     scripted.messages.queue(MessageAnswer::Ok);
     scripted.messages.queue(MessageAnswer::Ok);
-    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportPorts));
     ASSERT_EQ(state.portList.count(), 2);
     EXPECT_EQ(state.activePortIndex(), 2);
     EXPECT_EQ(state.activePort.port.name, "Rade");
@@ -259,7 +259,7 @@ TEST_F(PortDirectoryWindowsTest, NamesAreRepairedOnlyWhenTheUserAgrees) {
     };
     scripted.messages.queue(MessageAnswer::Ok);
     scripted.messages.queue(MessageAnswer::Ok);
-    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportPorts));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_EQ(scripted.messages.requests()[1].text, importNamesNotRepairedText(Language::English));
     EXPECT_EQ(scripted.messages.requests()[1].helpTopic, kImportHelpTopic);
@@ -278,7 +278,7 @@ TEST_F(PortDirectoryWindowsTest, NamesAreRepairedOnlyWhenTheUserAgrees) {
     scripted.messages.clear();
     scripted.messages.queue(MessageAnswer::Ok);
     scripted.messages.queue(MessageAnswer::Ok);
-    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportPorts));
     EXPECT_EQ(scripted.messages.requests().back().text, importDoneText(Language::English));
     ASSERT_EQ(state.portList.count(), 2);
     EXPECT_EQ(state.portList.at(1).name, "Rade,Nord");
@@ -296,7 +296,7 @@ TEST_F(PortDirectoryWindowsTest, ARefusedSetIsToldAndChangesNothing) {
     importFrom(exchange);
     scripted.messages.queue(MessageAnswer::Ok);
     scripted.messages.queue(MessageAnswer::Ok);
-    ASSERT_TRUE(shell.runCommand(CommandId::ImportationPort));
+    ASSERT_TRUE(shell.runCommand(CommandId::ImportPorts));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     const MessageRequest& told = scripted.messages.requests()[1];
     EXPECT_EQ(told.icon, MessageIcon::Critical);
@@ -426,11 +426,11 @@ TEST_F(PortDirectoryWindowsTest, CaptionsFollowTheLanguageAndTooltipsTheirSwitch
 
 TEST_F(PortDirectoryWindowsTest, TheCommandsAreGuarded) {
     shell.setAccessCheck([] { return false; });
-    EXPECT_FALSE(shell.runCommand(CommandId::ExporterPort));
-    EXPECT_FALSE(shell.runCommand(CommandId::ImportationPort));
+    EXPECT_FALSE(shell.runCommand(CommandId::ExportPorts));
+    EXPECT_FALSE(shell.runCommand(CommandId::ImportPorts));
     shell.setAccessCheck([] { return true; });
     answer[QStringLiteral("Export")] = [](QDialog& dialog) { dialog.reject(); };
-    EXPECT_TRUE(shell.runCommand(CommandId::ExporterPort));
+    EXPECT_TRUE(shell.runCommand(CommandId::ExportPorts));
 }
 
 } // namespace

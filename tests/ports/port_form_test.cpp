@@ -459,12 +459,12 @@ TEST_F(PortFormTest, TheCommandsOpenTheFormBehindThePasswordAndReloadAfterASave)
         return dialog.result();
     };
     scripted.passwordPrompt.queue(QStringLiteral("wrong"));
-    EXPECT_FALSE(shell.runCommand(CommandId::NouveauPort));
+    EXPECT_FALSE(shell.runCommand(CommandId::NewPort));
     EXPECT_TRUE(opened.empty());
     scripted.passwordPrompt.queue(QStringLiteral("Amer"));
-    ASSERT_TRUE(shell.runCommand(CommandId::DescriptionPort));
+    ASSERT_TRUE(shell.runCommand(CommandId::EditPort));
     EXPECT_EQ(listChanges, 0); // cancelled: nothing reloaded
-    ASSERT_TRUE(shell.runCommand(CommandId::NouveauPort));
+    ASSERT_TRUE(shell.runCommand(CommandId::NewPort));
     EXPECT_EQ(opened, (std::vector<PortFormMode>{PortFormMode::Edit, PortFormMode::Create}));
     EXPECT_EQ(scripted.passwordPrompt.asked(), 2);
     EXPECT_EQ(listChanges, 1);

@@ -17,8 +17,8 @@ TEST(WindowRegistry, UnloadInTheFixedOrderWithThePrintingWindowsFlagged) {
     QStringList closed;
     QList<bool> flagged;
     for (WindowId id :
-         {WindowId::ImpressionAnnuaire, WindowId::CalendrierSeuil, WindowId::Quotidienne,
-          WindowId::CalculMouillage, WindowId::TestImprimante}) {
+         {WindowId::TideTablePrinting, WindowId::SillCalendar, WindowId::DailyTideGraph,
+          WindowId::AnchoringCalculator, WindowId::PrinterTest}) {
         windows.setCloser(id, [&, id] {
             closed.append(QString::fromLatin1(windowInfo(id).objectName));
             flagged.append(windows.unloadingWindows());
@@ -42,12 +42,12 @@ TEST(WindowRegistry, RecoveryClosesTheCalculationWindowsInOrderThenShowsTheMainW
     });
     // Registered out of order; closed in the fixed order. Windows that do not compute (the
     // calendars) stay.
-    for (WindowId id : {WindowId::HauteurParHeure, WindowId::CalculSeuil, WindowId::Quotidienne,
-                        WindowId::CalendrierSeuil}) {
+    for (WindowId id : {WindowId::HeightAtTimeCalculator, WindowId::SillCalculator,
+                        WindowId::DailyTideGraph, WindowId::SillCalendar}) {
         windows.setCloser(
             id, [&events, id] { events.append(QString::fromLatin1(windowInfo(id).objectName)); });
     }
-    windows.setCloser(WindowId::CalculMouillage, [&] {
+    windows.setCloser(WindowId::AnchoringCalculator, [&] {
         events.append("CalculMouillage");
         recovery.closeCalculationForms(); // its own unload fails again: nothing re-runs
     });
@@ -60,8 +60,8 @@ TEST(WindowRegistry, RecoveryClosesTheCalculationWindowsInOrderThenShowsTheMainW
     EXPECT_FALSE(windows.unloadingWindows());
 
     // A window removed from the registry is no longer closed.
-    windows.setCloser(WindowId::CalculSeuil, {});
-    EXPECT_FALSE(windows.hasCloser(WindowId::CalculSeuil));
+    windows.setCloser(WindowId::SillCalculator, {});
+    EXPECT_FALSE(windows.hasCloser(WindowId::SillCalculator));
     events.clear();
     recovery.closeCalculationForms();
     EXPECT_EQ(events.size(), 4);
