@@ -419,10 +419,8 @@ void PortForm::connectSignals() {
         const int limit = latitude ? 90 : 180;
         if (degrees->currentIndex() == limit) {
             minutes->setCurrentIndex(0);
-            minutes->setEnabled(false);
-        } else {
-            minutes->setEnabled(true);
         }
+        applyFieldStates();
         (latitude ? m_work.port.latitude : m_work.port.longitude) =
             latitude ? chosenLatitude() : chosenLongitude();
         checkFesAvailability();
@@ -488,7 +486,7 @@ void PortForm::loadFromState() {
     fillLists();
     fillPortLists();
     clearPortEntry();
-    disableEntryControls();
+    applyFieldStates();
     if (isEditForm()) {
         const QSignalBlocker block4(m_option[4]);
         const QSignalBlocker block5(m_option[5]);
@@ -621,6 +619,7 @@ void PortForm::choosePortEntry(int entry) {
     const bool wasBuilding = m_building;
     m_building = true;
     m_editedIndex = 0;
+    m_asRead.reset();
     clearPortEntry();
     const int index = entry >= 0 && entry < static_cast<int>(m_editListPorts.size())
                           ? m_editListPorts[static_cast<std::size_t>(entry)]
@@ -629,6 +628,7 @@ void PortForm::choosePortEntry(int entry) {
         auto loaded = LoadEditedPort(m_state.paths.portsFolder, m_state.portList.at(index));
         if (loaded) {
             m_work = std::move(loaded).value();
+            m_asRead = m_work;
             m_displayed = m_work.port;
             m_editedIndex = index;
         } else {
@@ -643,12 +643,6 @@ void PortForm::choosePortEntry(int entry) {
                                     QString::fromStdString(loaded.detail()));
             m_services.messages.show(request);
         }
-    }
-    for (int n : {2, 7, 3, 8, 9, 4}) {
-        m_combo[n]->setEnabled(m_editedIndex != 0);
-    }
-    for (int n : {1, 2, 3}) {
-        m_option[n]->setEnabled(m_editedIndex != 0);
     }
     showPosition();
     QString name;
@@ -733,26 +727,7 @@ void PortForm::chooseKind(PortRecordKind kind, bool byUser) {
     const bool main = kind == PortRecordKind::Main;
     const bool extended = m_method == PredictionMethod::Extended;
     // Stage 1: the fields the kind uses are open, the others closed.
-    if (!isEditForm()) {
-        for (int n : {2, 7, 3, 8, 9, 4}) {
-            setFieldOpen(m_combo[n], true);
-        }
-    }
-    setFieldOpen(m_combo[6], main);
-    setFieldOpen(m_combo[11], main);
-    setFieldOpen(m_combo[1], !main);
-    m_combo[1]->setVisible(!main);
-    m_label[15]->setVisible(!main);
-    for (int n = 1; n <= 21; ++n) {
-        setFieldOpen(m_text[n], main && !extended);
-    }
-    for (int n = 30; n <= 41; ++n) {
-        setFieldOpen(m_text[n], kind == PortRecordKind::FrenchSubordinate);
-    }
-    for (int n : {22, 23, 25, 26, 27, 28, 29, 43}) {
-        setFieldOpen(m_text[n], kind == PortRecordKind::ForeignSubordinate);
-    }
-    showConstituentList(main && extended);
+    applyFieldStates();
     if (!byUser) {
         return;
     }
@@ -937,7 +912,6 @@ void PortForm::showPosition() {
                 m_option[n]->setChecked(false);
             }
             m_kinds->setExclusive(true);
-            disableEntryControls();
         }
     }
     const auto show = [](QComboBox* degrees, QComboBox* minutes, QComboBox* hemisphere,
@@ -956,6 +930,7 @@ void PortForm::showPosition() {
     if (isEditForm()) {
         selectZone(m_combo[5], m_work.port.standardZone);
     }
+    applyFieldStates();
 }
 
 void PortForm::showConstituentList(bool shown) {
@@ -975,27 +950,47 @@ void PortForm::showConstituentList(bool shown) {
     m_frames[7]->raise();
 }
 
-void PortForm::disableEntryControls() {
-    if (chosenKind()) {
-        return;
-    }
-    setFieldOpen(m_combo[1], false);
-    setFieldOpen(m_combo[6], false);
-    setFieldOpen(m_combo[11], false);
-    for (int n = 1; n <= 41; ++n) {
-        if (n != 24 && m_text[n] != nullptr && !m_text[n]->isReadOnly()) {
-            setFieldOpen(m_text[n], false);
+PortFieldStates PortForm::fieldStates() const {
+    PortFieldSituation situation;
+    situation.editForm = isEditForm();
+    situation.kind = chosenKind();
+    situation.extendedMethod = m_method == PredictionMethod::Extended;
+    situation.portLoaded = !isEditForm() || m_editedIndex != 0;
+    situation.constantsImported = m_constantsImported;
+    situation.latitudeAtPole = m_combo[2]->currentIndex() == 90;
+    situation.longitudeAt180 = m_combo[8]->currentIndex() == 180;
+    return portFieldStates(situation);
+}
+
+void PortForm::applyFieldStates() {
+    const PortFieldStates states = fieldStates();
+    for (const PortFieldInfo& info : portFields()) {
+        QWidget* control = fieldControl(info.field);
+        if (control == nullptr) {
+            continue;
+        }
+        switch (info.field) {
+        case PortField::NewPortName:
+        case PortField::EditedPortName:
+        case PortField::EditedPort:
+        case PortField::StandardZone:
+        case PortField::ConstituentList:
+            continue; // always open, or shown with the list frame
+        default:
+            break;
+        }
+        const bool open = states.isOpen(info.field);
+        if (info.kind == PortFieldControl::Option) {
+            control->setEnabled(open);
+        } else {
+            setFieldOpen(control, open);
         }
     }
-    setFieldOpen(m_text[43], false);
-    if (isEditForm()) {
-        m_combo[1]->hide();
-        m_label[15]->hide();
-    } else {
-        for (int n : {2, 7, 3, 8, 9, 4}) {
-            setFieldOpen(m_combo[n], false);
-        }
-    }
+    m_option[2]->setVisible(states.subordinateKindsShown);
+    m_option[3]->setVisible(states.subordinateKindsShown);
+    m_combo[1]->setVisible(states.referenceShown);
+    m_label[15]->setVisible(states.referenceShown);
+    showConstituentList(states.constituentListShown);
 }
 
 void PortForm::setFieldOpen(QWidget* field, bool open) {
@@ -1147,6 +1142,76 @@ PortEntryTexts PortForm::entryTexts() const {
     texts.lwHeightNeap = get(40);
     texts.lwHeightSpring = get(41);
     return texts;
+}
+
+QWidget* PortForm::fieldControl(PortField field) const {
+    if ((field == PortField::NewPortName && isEditForm()) ||
+        (field == PortField::EditedPortName && !isEditForm()) ||
+        (field == PortField::EditedPort && !isEditForm())) {
+        return nullptr; // the other form's controls (`Text24` and `Text44` hold the progress panel)
+    }
+    const PortFieldInfo& info = portFieldInfo(field);
+    const auto number = [&info](std::string_view prefix) {
+        return QByteArray(info.control.data() + prefix.size(),
+                          static_cast<qsizetype>(info.control.size() - prefix.size()))
+            .toInt();
+    };
+    switch (info.kind) {
+    case PortFieldControl::Box:
+        return m_text[number("Text")];
+    case PortFieldControl::List:
+        return m_combo[number("Combo")];
+    case PortFieldControl::Option:
+        return m_option[number("Option")];
+    case PortFieldControl::ListBox:
+        return m_richTextBox1;
+    }
+    return nullptr;
+}
+
+QString PortForm::fieldText(PortField field) const {
+    QWidget* control = fieldControl(field);
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        return box->text();
+    }
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        return list->currentText();
+    }
+    if (control == m_richTextBox1) {
+        return m_richTextBox1->toPlainText();
+    }
+    return {};
+}
+
+bool PortForm::listChosen(PortField list) const {
+    auto* combo = qobject_cast<QComboBox*>(fieldControl(list));
+    return combo != nullptr && combo->currentIndex() != -1;
+}
+
+void PortForm::setFieldText(PortField field, const QString& text) {
+    QWidget* control = fieldControl(field);
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        box->setText(text);
+    } else if (auto* list = qobject_cast<QComboBox*>(control);
+               list != nullptr && list->isEditable()) {
+        list->setEditText(text);
+    }
+}
+
+void PortForm::selectFieldText(PortField field) {
+    QWidget* control = fieldControl(field);
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        box->selectAll();
+    } else if (auto* list = qobject_cast<QComboBox*>(control);
+               list != nullptr && list->lineEdit() != nullptr) {
+        list->lineEdit()->selectAll();
+    }
+}
+
+void PortForm::focusField(PortField field) {
+    if (QWidget* control = fieldControl(field)) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QString PortForm::typedName() const {
@@ -1623,32 +1688,47 @@ void PortForm::importFesSolution() {
         checkFesAvailability();
         return;
     }
-    const WaitCursor wait;
-    m_method = PredictionMethod::Simplified;
-    m_helpKey->setTopic(kMapHelpTopic);
-    m_building = true;
-    m_option[1]->setChecked(true);
-    chooseKind(PortRecordKind::Main, false);
-    m_option[2]->hide();
-    m_option[3]->hide();
-    showConstituentList(false);
-
-    PortData& port = m_work.port;
-    m_work.kind = PortRecordKind::Main;
+    ImportedPort port;
     port.latitude = imported->position.latitude;
     port.longitude = imported->position.longitudeWest;
     port.standardZone = static_cast<float>(imported->standardZone);
-    port.displayZone = port.standardZone;
     port.constituentZone = 0.0f;
     port.constituents = imported->constituents;
-    port.tenTable = tenTableFromSet(port.constituents);
     port.reliability = kReliabilityFes2004;
+    port.proposedName = QStringLiteral("Solution FES 2004 ");
+    port.nameAfterPosition = true;
+    port.helpTopic = kMapHelpTopic;
+    presetImportedPort(port);
+}
+
+void PortForm::presetImportedPort(const ImportedPort& imported) {
+    if (isEditForm()) {
+        return;
+    }
+    const WaitCursor wait;
+    m_method = PredictionMethod::Simplified;
+    m_helpKey->setTopic(imported.helpTopic);
+    m_building = true;
+    m_constantsImported = true;
+    m_option[1]->setChecked(true);
+    chooseKind(PortRecordKind::Main, false);
+
+    PortData& port = m_work.port;
+    m_work.kind = PortRecordKind::Main;
+    port.latitude = imported.latitude;
+    port.longitude = imported.longitude;
+    port.standardZone = imported.standardZone;
+    port.displayZone = port.standardZone;
+    port.constituentZone = imported.constituentZone;
+    port.constituents = imported.constituents;
+    port.tenTable = tenTableFromSet(port.constituents);
+    port.reliability = imported.reliability;
     for (PortData* shown : {&m_displayed}) {
         shown->latitude = port.latitude;
         shown->longitude = port.longitude;
         shown->standardZone = port.standardZone;
         shown->displayZone = port.displayZone;
-        shown->constituentZone = 0.0f;
+        shown->constituentZone = port.constituentZone;
         shown->constituents = port.constituents;
         shown->tenTable = port.tenTable;
         shown->reliability = port.reliability;
@@ -1656,17 +1736,13 @@ void PortForm::importFesSolution() {
     showPosition();
     showPortEntry();
     selectZone(m_combo[5], port.standardZone);
-    QString name = QStringLiteral("Solution FES 2004 ");
-    for (int n : {2, 7, 3, 8, 9, 4}) {
-        name += m_combo[n]->currentText();
+    QString name = imported.proposedName;
+    if (imported.nameAfterPosition) {
+        for (int n : {2, 7, 3, 8, 9, 4}) {
+            name += m_combo[n]->currentText();
+        }
     }
     m_text[24]->setText(name);
-    for (int n = 1; n <= 21; ++n) {
-        setFieldOpen(m_text[n], false);
-    }
-    for (int n : {6, 11, 2, 7, 3, 8, 9, 4}) {
-        setFieldOpen(m_combo[n], false);
-    }
     m_command[3]->setEnabled(false);
     m_building = false;
     m_entered = true;
@@ -1678,7 +1754,7 @@ void PortForm::importFesSolution() {
     datum.constituentZone = port.constituentZone;
     datum.method = m_method;
     datum.unit = m_unit;
-    datum.language = language;
+    datum.language = m_state.language;
     datum.colours = m_state.colours;
     const float z0 = RunDatumEstimation(datum, m_services, this);
     for (PortData* p : {&m_work.port, &m_displayed}) {

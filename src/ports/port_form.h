@@ -11,6 +11,17 @@
 // - `collectEntries()` reads every field into a copy of the work record in storage units
 //   (`CollectPortEntry`) and says which field holds no number; `entryTexts()`, `typedName()`,
 //   `chosenKind()`, `chosenReferenceName()` and the list getters give the fields one by one.
+// - The save flows see the form through `PortFormView` (ports/port_form_view.h): its fields by
+//   what they hold (`PortField`), the focus given back by field, and `portAsRead()`, the port as
+//   the edit form read it from the files when it was chosen (a save keeps from it what the form
+//   does not show, never reading the files again).
+// - Which fields are open follows one widget-free rule, `portFieldStates`
+// (data/port_form_fields.h),
+//   from the kind, the method, whether a port is loaded and whether the constants were imported;
+//   `applyFieldStates()` applies it to the controls.
+// - Constants that come from elsewhere (the FES 2004 import today) enter through
+//   `presetImportedPort()`: a main port whose constants, zone, reliability and position are
+//   locked, with a proposed name; the chart-datum window then sets Z0.
 // - `mode()` is the opening mode (create, edit, create from a position picked on the chart).
 // - Every button that changes the database calls out through `PortFormActions`
 //   (ports/port_form_actions.h), set by the install function: the save (`Command1`), the save as a
@@ -26,6 +37,7 @@
 #include "engine/tide_day.h"
 #include "ports/constituent_list_editor.h"
 #include "ports/port_form_actions.h"
+#include "ports/port_form_view.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -62,7 +74,22 @@ enum class PortFormOutcome {
     Deleted, // the edited port was deleted
 };
 
-class PortForm : public QDialog {
+// Constants brought into a new port from outside the form (an import): the position (degrees,
+// North and West positive), the zones, the constituent set and its reliability, a proposed name
+// and the help topic the form takes.
+struct ImportedPort {
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    float standardZone = 0.0f;
+    float constituentZone = 0.0f;
+    ConstituentSet constituents;
+    std::int16_t reliability = 0;
+    QString proposedName;           // the new port's name, or the start of it (nameAfterPosition)
+    bool nameAfterPosition = false; // the position as the lists show it ends the name
+    int helpTopic = 0;
+};
+
+class PortForm : public QDialog, public PortFormView {
     Q_OBJECT
 public:
     // Help topics of the form: create, from the map, edit.
@@ -87,11 +114,23 @@ public:
     // The 1-based list index of the port being edited (0: none).
     int editedPortIndex() const { return m_editedIndex; }
     // The kind chosen by the options, nothing while none is.
-    std::optional<PortRecordKind> chosenKind() const;
+    std::optional<PortRecordKind> chosenKind() const override;
     HeightUnit heightUnit() const { return m_unit; }
+    const std::optional<PortWorkRecord>& portAsRead() const override { return m_asRead; }
 
-    // ---- The fields --------------------------------------------------------------------------
-    PortEntryTexts entryTexts() const;
+    // ---- The fields (PortFormView) -----------------------------------------------------------
+    QWidget* dialogParent() override { return this; }
+    PortEntryTexts entryTexts() const override;
+    QString fieldText(PortField field) const override;
+    bool listChosen(PortField list) const override;
+    void setFieldText(PortField field, const QString& text) override;
+    void selectFieldText(PortField field) override;
+    void focusField(PortField field) override;
+    // The control that shows `field` in this form (nullptr: none, such as the other form's name
+    // box).
+    QWidget* fieldControl(PortField field) const;
+    // The states the field rules give the form as it stands.
+    PortFieldStates fieldStates() const;
     // The name box (create `Text24`, edit `Text44`), trimmed.
     QString typedName() const;
     // The reference list's text, trimmed.
@@ -124,6 +163,10 @@ public:
     // zone, the reliability and the position are locked; then the chart-datum window sets Z0. A
     // failure to read the grids is told and changes nothing.
     void importFesSolution();
+    // A new port from imported constants (create form): a main port of the simplified method
+    // whose constants, zone, reliability and position are shown and locked; the other kinds are
+    // hidden; the name is proposed; then the chart-datum window sets Z0.
+    void presetImportedPort(const ImportedPort& imported);
     // The first activation of the form opened from the chart: the grids are checked (a missing or
     // damaged file is told) and, when the node holds data, imported. Run once, after the form is
     // shown; `mapImportDone` follows.
@@ -202,7 +245,8 @@ private:
     // `FormatConstituentList`: the list of `displayed()` in the box, labels bold, caret on the Z0
     // value, and a copy on the clipboard (rich text or plain text as the clipboard settings say).
     void formatConstituentList();
-    void disableEntryControls();
+    // The field rules applied to every control: open or closed (and painted so), shown or hidden.
+    void applyFieldStates();
     void setFieldOpen(QWidget* field, bool open);
     void updateButtons();
     void setEditTitleAndTips(const QString& portName);
@@ -238,6 +282,8 @@ private:
     bool m_listUnchanged = true; // `ConstituentListUnchanged`: the list shows `displayed()`
 
     PortWorkRecord m_work;
+    std::optional<PortWorkRecord> m_asRead; // the edit form's port as read when chosen
+    bool m_constantsImported = false;
     PortData m_displayed;
     int m_editedIndex = 0;
     // Port-list indexes of the entries of `Combo10` and `Combo1`.

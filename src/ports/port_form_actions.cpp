@@ -14,18 +14,15 @@ namespace zephrune {
 namespace {
 
 // What the form collected, with the values the user left as they were shown taken back from the
-// port as read from the files (the edit form), so that an unchanged value is saved unrounded and
-// no constituent outside the ten-constituent table is dropped.
+// port as the edit form read it when the port was chosen, so that an unchanged value is saved
+// unrounded and no constituent outside the ten-constituent table is dropped.
 Outcome<PortData> collectAsRead(const AppState& state, const PortForm& form) {
     auto record = form.collectEntries();
     if (!record) {
         return Outcome<PortData>::failure(record.error(), record.detail());
     }
-    if (!form.isEditForm() || !state.portList.isValidIndex(form.editedPortIndex())) {
-        return record->port;
-    }
-    auto read = LoadEditedPort(state.paths.portsFolder, state.portList.at(form.editedPortIndex()));
-    if (!read) {
+    const std::optional<PortWorkRecord>& read = form.portAsRead();
+    if (!form.isEditForm() || !read) {
         return record->port;
     }
     const HeightUnit unit = form.heightUnit();

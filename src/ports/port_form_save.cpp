@@ -4,10 +4,7 @@
 #include <optional>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
-#include <QRadioButton>
 
 #include "data/app_state.h"
 #include "data/port_entry_checks.h"
@@ -22,36 +19,15 @@ namespace {
 
 constexpr const char* kOwnDatabase = "Base de donnée personelle";
 
-// One box of the full check before a save and its format.
-struct BoxCheck {
-    const char* box;
-    EntryFormat format;
-};
-
-// The French-method boxes in the order they are checked: per time, hours then minutes; then the
-// heights.
-constexpr BoxCheck kFrenchBoxes[] = {
-    {"Text30", EntryFormat::SignedHours},  {"Text31", EntryFormat::Minutes},
-    {"Text32", EntryFormat::SignedHours},  {"Text33", EntryFormat::Minutes},
-    {"Text36", EntryFormat::SignedHours},  {"Text37", EntryFormat::Minutes},
-    {"Text38", EntryFormat::SignedHours},  {"Text39", EntryFormat::Minutes},
-    {"Text34", EntryFormat::SignedHeight}, {"Text35", EntryFormat::SignedHeight},
-    {"Text40", EntryFormat::SignedHeight}, {"Text41", EntryFormat::SignedHeight},
-};
-
-// The foreign-method boxes, checked at save too, so that a box never typed into (a multiplier of
-// 0.00, an overflow mark) is never saved.
-constexpr BoxCheck kForeignBoxes[] = {
-    {"Text22", EntryFormat::SignedHours}, {"Text23", EntryFormat::Minutes},
-    {"Text25", EntryFormat::Multiplier},  {"Text26", EntryFormat::SignedHeight},
-    {"Text27", EntryFormat::SignedHours}, {"Text28", EntryFormat::Minutes},
-    {"Text29", EntryFormat::Multiplier},  {"Text43", EntryFormat::SignedHeight},
-};
-
 // The first example of the "##.###" message of Z0 (Text1) and the ten amplitudes.
 constexpr std::array<const char*, 11> kDecimalExamples = {"13.275", "15.275", "17.275", "19.275",
                                                           "21.275", "24.275", "26.275", "28.275",
                                                           "30.275", "32.275", "34.275"};
+
+QString controlOf(PortField field) {
+    const std::string_view name = portFieldInfo(field).control;
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 class SaveFlow {
 public:
@@ -63,46 +39,21 @@ public:
     PortFlowResult remove();
 
 private:
-    template <typename T> T* control(const char* name) const {
-        return m_access.form->findChild<T*>(QString::fromLatin1(name));
-    }
-    QString text(const char* name) const {
-        if (auto* box = control<QLineEdit>(name)) {
-            return box->text();
-        }
-        if (auto* list = control<QComboBox>(name)) {
-            return list->currentText();
-        }
-        return {};
-    }
-    bool checked(const char* name) const {
-        auto* option = control<QRadioButton>(name);
-        return option != nullptr && option->isChecked();
-    }
-    void focus(const char* name) const {
-        if (auto* widget = m_access.form->findChild<QWidget*>(QString::fromLatin1(name))) {
-            widget->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    QString text(PortField field) const { return m_access.form->fieldText(field); }
+    void focus(PortField field) const { m_access.form->focusField(field); }
     bool tell(const MessageRequest& request) const {
         QApplication::beep();
         return m_services.messages.show(request) == MessageAnswer::Ok;
     }
-    bool refuse(const MessageRequest& request, const char* focusName) const {
+    bool refuse(const MessageRequest& request, PortField field) const {
         tell(request);
-        focus(focusName);
+        focus(field);
         return false;
     }
 
-    const char* nameBox() const {
-        return m_access.operation == PortSaveOperation::NewPort ? "Text24" : "Text44";
-    }
-    PortRecordKind chosenKind() const {
-        if (checked("Option1")) {
-            return PortRecordKind::Main;
-        }
-        return checked("Option2") ? PortRecordKind::FrenchSubordinate
-                                  : PortRecordKind::ForeignSubordinate;
+    PortField nameBox() const {
+        return m_access.operation == PortSaveOperation::NewPort ? PortField::NewPortName
+                                                                : PortField::EditedPortName;
     }
     bool isLocked(PortDatabaseId database) const {
         return !m_state.readOnlyDatabasesUnlocked && isReadOnlyDatabase(database);
@@ -110,7 +61,7 @@ private:
 
     bool checkName();
     bool validateEntries();
-    bool checkBox(const BoxCheck& check, const QString& decimalExample = {},
+    bool checkBox(PortField box, EntryFormat format, const QString& decimalExample = {},
                   bool zeroLevel = false);
     bool confirmAttached(AttachedDialogKind kind, const PortListEntry& main,
                          const SavedPortShape& shape);
@@ -122,102 +73,99 @@ private:
 
     std::optional<PortListEntry> m_edited;
     QString m_name; // the trimmed name the port is saved under
+    PortRecordKind m_kind = PortRecordKind::Main;
     int m_referenceIndex = 0;
     std::optional<LoadedPort> m_reference;
 };
 
 bool SaveFlow::checkName() {
-    QLineEdit* box = control<QLineEdit>(nameBox());
-    if (box == nullptr) {
-        return false;
-    }
-    const NameProblem problem = checkPortName(box->text());
+    const QString typed = text(nameBox());
+    const NameProblem problem = checkPortName(typed);
     if (problem == NameProblem::None) {
-        m_name = box->text().trimmed();
+        m_name = typed.trimmed();
         return true;
     }
     tell(nameProblemMessage(m_context, m_access.operation, problem));
     if (problem == NameProblem::Empty) {
-        box->setText(QString(11, QLatin1Char(' ')));
+        m_access.form->setFieldText(nameBox(), QString(11, QLatin1Char(' ')));
     } else if (problem == NameProblem::ForbiddenCharacter) {
-        box->selectAll();
+        m_access.form->selectFieldText(nameBox());
     }
-    box->setFocus(Qt::OtherFocusReason);
+    focus(nameBox());
     return false;
 }
 
-bool SaveFlow::checkBox(const BoxCheck& check, const QString& decimalExample, bool zeroLevel) {
-    const EntryProblem problem = checkEntry(check.format, text(check.box));
+bool SaveFlow::checkBox(PortField box, EntryFormat format, const QString& decimalExample,
+                        bool zeroLevel) {
+    const EntryProblem problem = checkEntry(format, text(box));
     if (problem == EntryProblem::None) {
         return true;
     }
-    return refuse(entryProblemMessage(m_context, problem, decimalExample, zeroLevel), check.box);
+    return refuse(entryProblemMessage(m_context, problem, decimalExample, zeroLevel), box);
 }
 
 bool SaveFlow::validateEntries() {
-    auto chosen = [this](const char* name) {
-        auto* list = control<QComboBox>(name);
-        return list != nullptr && list->currentIndex() != -1;
-    };
-    for (const char* list :
-         {"Combo5", "Combo2", "Combo7", "Combo3", "Combo8", "Combo9", "Combo4"}) {
-        if (!chosen(list)) {
-            return refuse(listProblemMessage(m_context, QString::fromLatin1(list)), list);
+    const PortFormView& form = *m_access.form;
+    for (const PortField list : requiredListFields()) {
+        if (!form.listChosen(list)) {
+            return refuse(listProblemMessage(m_context, controlOf(list)), list);
         }
     }
-    if (!checked("Option1") && !checked("Option2") && !checked("Option3")) {
-        return refuse(kindProblemMessage(m_context), "Option1");
+    const std::optional<PortRecordKind> chosen = form.chosenKind();
+    if (!chosen) {
+        return refuse(kindProblemMessage(m_context), PortField::MainKind);
     }
-    const PortRecordKind kind = chosenKind();
+    m_kind = *chosen;
+    const PortRecordKind kind = m_kind;
     if (kind != PortRecordKind::Main) {
-        auto* combo1 = control<QComboBox>("Combo1");
-        const QString chosenName = combo1 != nullptr ? combo1->currentText() : QString();
+        const QString chosenName = text(PortField::Reference);
         m_referenceIndex = chosenName.trimmed().isEmpty()
                                ? 0
                                : findPortNamed(m_state.portList, chosenName.toStdString());
         if (m_referenceIndex == 0) {
-            tell(listProblemMessage(m_context, QStringLiteral("Combo1")));
-            if (combo1 != nullptr && chosenName.isEmpty()) {
-                combo1->setEditText(QString(5, QLatin1Char(' ')));
+            tell(listProblemMessage(m_context, controlOf(PortField::Reference)));
+            if (chosenName.isEmpty()) {
+                m_access.form->setFieldText(PortField::Reference, QString(5, QLatin1Char(' ')));
             }
-            focus("Combo1");
+            focus(PortField::Reference);
             return false;
         }
         const PortListEntry& reference = m_state.portList.at(m_referenceIndex);
         const SelfReference self = checkSelfReference(reference, m_name.toStdString(),
                                                       m_edited ? m_edited->name : std::string());
         if (self != SelfReference::None) {
-            return refuse(selfReferenceRefusal(m_context, self, reference), "Combo1");
+            return refuse(selfReferenceRefusal(m_context, self, reference), PortField::Reference);
         }
     }
     if (kind == PortRecordKind::Main) {
-        for (const char* list : {"Combo6", "Combo11"}) {
-            if (!chosen(list)) {
-                return refuse(listProblemMessage(m_context, QString::fromLatin1(list)), list);
+        for (const PortField list : {PortField::ConstituentZone, PortField::Reliability}) {
+            if (!form.listChosen(list)) {
+                return refuse(listProblemMessage(m_context, controlOf(list)), list);
             }
         }
         const bool metric = m_state.preferences.heightUnitFactor == 1.0f;
         for (int i = 0; i < 11; ++i) {
-            const QByteArray box = "Text" + QByteArray::number(i + 1);
-            if (!checkBox(
-                    {box.constData(), metric ? EntryFormat::WholeNumber : EntryFormat::Decimal},
-                    QString::fromLatin1(kDecimalExamples[static_cast<std::size_t>(i)]), i == 0)) {
+            const PortField box = i == 0 ? PortField::Z0 : amplitudeField(i - 1);
+            if (!checkBox(box, *entryFormatOf(box, metric),
+                          QString::fromLatin1(kDecimalExamples[static_cast<std::size_t>(i)]),
+                          i == 0)) {
                 return false;
             }
         }
-        for (int i = 12; i <= 21; ++i) {
-            const QByteArray box = "Text" + QByteArray::number(i);
-            if (!checkBox({box.constData(), EntryFormat::WholeNumber})) {
+        for (int i = 0; i < 10; ++i) {
+            if (!checkBox(phaseField(i), EntryFormat::WholeNumber)) {
+                return false;
+            }
+        }
+    } else if (kind == PortRecordKind::FrenchSubordinate) {
+        for (const PortField box : frenchCorrectionFields()) {
+            if (!checkBox(box, *entryFormatOf(box, true))) {
                 return false;
             }
         }
     } else {
-        const auto& boxes =
-            kind == PortRecordKind::FrenchSubordinate
-                ? std::vector<BoxCheck>(std::begin(kFrenchBoxes), std::end(kFrenchBoxes))
-                : std::vector<BoxCheck>(std::begin(kForeignBoxes), std::end(kForeignBoxes));
-        for (const BoxCheck& check : boxes) {
-            if (!checkBox(check)) {
+        for (const PortField box : foreignCorrectionFields()) {
+            if (!checkBox(box, *entryFormatOf(box, true))) {
                 return false;
             }
         }
@@ -242,7 +190,7 @@ bool SaveFlow::confirmAttached(AttachedDialogKind kind, const PortListEntry& mai
     }
     const QString mainName = QString::fromStdString(main.name).trimmed();
     AttachedPortsDialog dialog(m_state, m_services, kind, mainName, names, m_access.helpTopic,
-                               m_access.form);
+                               m_access.form->dialogParent());
     dialog.setConfirmCheck([&](AttachedPortsDialog& shown) {
         // A port of a read-only database: the last one in list order is named.
         const PortListEntry* locked = nullptr;
@@ -300,16 +248,17 @@ PortFlowResult SaveFlow::save() {
     // 1. The question.
     PortMessageContext questionContext = m_context;
     questionContext.helpTopic = m_access.questionHelpTopic;
-    if (!tell(saveQuestion(questionContext, operation, editing ? oldName : text("Text24")))) {
+    if (!tell(saveQuestion(questionContext, operation,
+                           editing ? oldName : text(PortField::NewPortName)))) {
         return PortFlowResult::Stayed;
     }
     // 2. A copy under the copied port's own name takes "Copie de" that name.
-    if (operation == PortSaveOperation::Copy && text("Text44").trimmed() == oldName) {
-        if (auto* box = control<QLineEdit>("Text44")) {
-            box->setText((m_state.language == Language::French ? QStringLiteral("Copie de ")
-                                                               : QStringLiteral("Copy of ")) +
-                         oldName);
-        }
+    if (operation == PortSaveOperation::Copy &&
+        text(PortField::EditedPortName).trimmed() == oldName) {
+        m_access.form->setFieldText(PortField::EditedPortName, (m_state.language == Language::French
+                                                                    ? QStringLiteral("Copie de ")
+                                                                    : QStringLiteral("Copy of ")) +
+                                                                   oldName);
     }
     // 3. The name, 4. every field.
     if (!checkName() || !validateEntries()) {
@@ -323,23 +272,24 @@ PortFlowResult SaveFlow::save() {
     if (existingIndex != 0) {
         existing = m_state.portList.at(existingIndex);
         if (!tell(replaceQuestion(m_context, operation, *existing, m_name))) {
-            focus(operation == PortSaveOperation::Edit ? "Combo10" : nameBox());
+            focus(operation == PortSaveOperation::Edit ? PortField::EditedPort : nameBox());
             return PortFlowResult::Stayed;
         }
     }
     // 6. The read-only databases.
     if (operation == PortSaveOperation::Edit && isLocked(m_edited->database)) {
-        refuse(readOnlySaveRefusal(m_context, *m_edited), "Combo10");
+        refuse(readOnlySaveRefusal(m_context, *m_edited), PortField::EditedPort);
         return PortFlowResult::Stayed;
     }
     if (existing && isLocked(existing->database)) {
         refuse(readOnlySaveRefusal(m_context, *existing),
-               operation == PortSaveOperation::Copy ? "Combo10" : nameBox());
+               operation == PortSaveOperation::Copy ? PortField::EditedPort : nameBox());
         return PortFlowResult::Stayed;
     }
     // 7. The reference of a subordinate port: its main port, its constants, the French rules.
-    const PortRecordKind kind = chosenKind();
-    const char* cancelFocus = operation == PortSaveOperation::Edit ? "Combo10" : nameBox();
+    const PortRecordKind kind = m_kind;
+    const PortField cancelFocus =
+        operation == PortSaveOperation::Edit ? PortField::EditedPort : nameBox();
     if (kind != PortRecordKind::Main) {
         const PortListEntry& reference = m_state.portList.at(m_referenceIndex);
         if (reference.kind != PortRecordKind::Main &&
@@ -352,7 +302,7 @@ PortFlowResult SaveFlow::save() {
         if (!loaded) {
             refuse(referenceNotFoundMessage(m_context, QString::fromStdString(reference.name),
                                             loaded.error(), loaded.detail()),
-                   "Combo1");
+                   PortField::Reference);
             return PortFlowResult::Stayed;
         }
         m_reference = std::move(loaded).value();
@@ -362,7 +312,7 @@ PortFlowResult SaveFlow::save() {
             if (verdict != FrenchReferenceVerdict::Accepted) {
                 refuse(frenchReferenceRefusal(m_context, verdict, reference,
                                               editing ? oldName : m_name),
-                       "Combo1");
+                       PortField::Reference);
                 return PortFlowResult::Stayed;
             }
         }
@@ -386,7 +336,7 @@ PortFlowResult SaveFlow::save() {
     if (operation == PortSaveOperation::Edit) {
         if (!confirmAttached(existing ? AttachedDialogKind::Renaming : AttachedDialogKind::SameName,
                              *m_edited, shape)) {
-            focus("Combo10");
+            focus(PortField::EditedPort);
             return PortFlowResult::Stayed;
         }
     }
@@ -449,7 +399,7 @@ PortFlowResult SaveFlow::remove() {
             names.push_back(QString::fromStdString(m_state.portList.at(index).name));
         }
         AttachedPortsDialog dialog(m_state, m_services, AttachedDialogKind::Deletion, portName,
-                                   names, m_access.helpTopic, m_access.form);
+                                   names, m_access.helpTopic, m_access.form->dialogParent());
         dialog.setConfirmCheck([&](AttachedPortsDialog& shown) {
             const PortListEntry* locked = nullptr;
             for (const int index : attached) {

@@ -6,22 +6,21 @@
 
 #include "engine/outcome.h"
 #include "engine/port_types.h"
+#include "ports/port_form_view.h"
 #include "ports/port_save_messages.h"
 #include "ui/window_services.h"
 
-class QDialog;
-
 // The port form's save, save-as-copy and delete flows: every question, check and message in their
-// order, then one transaction on the port files. The flows read the form's controls by their
-// object names (`Text24`, `Combo1`, `Option1`, ...) and give the focus back to the control a
-// message is about; they never close the form: the caller does, from the result.
+// order, then one transaction on the port files. The flows read the form through its typed view
+// (ports/port_form_view.h) and give the focus back to the field a message is about; they never
+// close the form: the caller does, from the result.
 namespace zephrune {
 
 struct AppState;
 
 // What the flows need of the open form besides its controls.
 struct PortFormAccess {
-    QDialog* form = nullptr;
+    PortFormView* form = nullptr;
     PortSaveOperation operation = PortSaveOperation::NewPort; // the delete flow ignores it
     int helpTopic = 840;         // of every message: 840 create form, 820 edit form
     int questionHelpTopic = 840; // of the first question: 850 from the chart, 1140 from analysis

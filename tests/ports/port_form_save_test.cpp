@@ -46,9 +46,63 @@ PortData makePort(const char* name, const char* reference, const char* database 
     return port;
 }
 
-// A stand-in of the port form: its controls under their names, filled as a user would.
-class FakeForm : public QDialog {
+// A stand-in of the port form: its controls under their names, filled as a user would, seen by
+// the flows through the form's typed view.
+class FakeForm : public QDialog, public PortFormView {
 public:
+    QWidget* dialogParent() override { return this; }
+    PortEntryTexts entryTexts() const override { return {}; }
+    QString fieldText(PortField field) const override {
+        QWidget* control = controlOf(field);
+        if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            return box->text();
+        }
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            return list->currentText();
+        }
+        return {};
+    }
+    bool listChosen(PortField field) const override {
+        auto* list = qobject_cast<QComboBox*>(controlOf(field));
+        return list != nullptr && list->currentIndex() != -1;
+    }
+    std::optional<PortRecordKind> chosenKind() const override {
+        for (const auto& [name, kind] :
+             {std::pair{"Option1", PortRecordKind::Main},
+              std::pair{"Option2", PortRecordKind::FrenchSubordinate},
+              std::pair{"Option3", PortRecordKind::ForeignSubordinate}}) {
+            if (findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked()) {
+                return kind;
+            }
+        }
+        return std::nullopt;
+    }
+    const std::optional<PortWorkRecord>& portAsRead() const override { return m_asRead; }
+    void setFieldText(PortField field, const QString& text) override {
+        QWidget* control = controlOf(field);
+        if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            box->setText(text);
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            list->setEditText(text);
+        }
+    }
+    void selectFieldText(PortField field) override {
+        if (auto* box = qobject_cast<QLineEdit*>(controlOf(field))) {
+            box->selectAll();
+        }
+    }
+    void focusField(PortField field) override {
+        if (QWidget* control = controlOf(field)) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    QWidget* controlOf(PortField field) const {
+        const std::string_view name = portFieldInfo(field).control;
+        return findChild<QWidget*>(
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    std::optional<PortWorkRecord> m_asRead;
+
     FakeForm() {
         for (int i = 1; i <= 44; ++i) {
             auto* box = new QLineEdit(this);

@@ -697,5 +697,68 @@ TEST_F(PortFormTest, OpenAndClosedFieldsTakeTheDayAndNightColours) {
     EXPECT_EQ(toQColor(state.colours[50]), QColor(200, 0, 0)); // the night window colour
 }
 
+// The form's controls follow the widget-free field rules in every kind, both forms and both
+// methods, and the typed view reaches each field's own control.
+TEST_F(PortFormTest, TheControlsFollowTheFieldRulesAndTheViewReachesThem) {
+    for (const PredictionMethod method :
+         {PredictionMethod::Simplified, PredictionMethod::Extended}) {
+        state.predictionMethod = method;
+        for (const PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit}) {
+            for (const char* port : {"Brest", "Own Bay", "Wx Harbour"}) {
+                SCOPED_TRACE(::testing::Message() << static_cast<int>(method) << " "
+                                                  << static_cast<int>(mode) << " " << port);
+                state.readOnlyDatabasesUnlocked = true;
+                const auto form = open(mode);
+                if (mode == PortFormMode::Edit) {
+                    choosePort(*form, QString::fromLatin1(port));
+                } else if (std::string_view(port) != "Brest") {
+                    option(*form, std::string_view(port) == "Own Bay" ? 2 : 3)->click();
+                }
+                const PortFieldStates states = form->fieldStates();
+                for (const PortFieldInfo& info : portFields()) {
+                    QWidget* control = form->fieldControl(info.field);
+                    if (control == nullptr || info.field == PortField::ConstituentList) {
+                        continue;
+                    }
+                    EXPECT_EQ(control->objectName().toStdString(), info.control);
+                    EXPECT_EQ(control->isEnabled(), states.isOpen(info.field)) << info.control;
+                }
+                EXPECT_EQ(!form->findChild<QWidget*>("Frame7")->isHidden(),
+                          states.constituentListShown);
+                EXPECT_EQ(!combo(*form, 1)->isHidden(), states.referenceShown);
+                // The view: texts as shown, the focus by field.
+                EXPECT_EQ(form->fieldText(PortField::Z0), text(*form, 1));
+                EXPECT_EQ(form->listChosen(PortField::LatitudeDegrees),
+                          combo(*form, 2)->currentIndex() >= 0);
+                EXPECT_EQ(form->fieldControl(mode == PortFormMode::Edit
+                                                 ? PortField::NewPortName
+                                                 : PortField::EditedPortName),
+                          nullptr);
+            }
+        }
+    }
+}
+
+// The edit form keeps the port as it read it when it was chosen; the create form has none.
+TEST_F(PortFormTest, TheEditFormKeepsThePortAsReadWhenChosen) {
+    const auto created = open(PortFormMode::Create);
+    EXPECT_FALSE(created->portAsRead());
+    const auto form = open(PortFormMode::Edit);
+    choosePort(*form, QStringLiteral("Own Main"));
+    const auto read = LoadEditedPort(state.paths.portsFolder,
+                                     state.portList.at(findPortNamed(state.portList, "Own Main")));
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(form->portAsRead());
+    EXPECT_EQ(*form->portAsRead(), *read);
+    // Typing changes the work record, never the port as read.
+    QLineEdit* m2 = field(*form, 7);
+    m2->setText(QStringLiteral("1234"));
+    emit m2->textEdited(m2->text());
+    EXPECT_NE(form->workRecord(), *form->portAsRead());
+    EXPECT_EQ(*form->portAsRead(), *read);
+    choosePort(*form, QStringLiteral("Brest"));
+    EXPECT_EQ(form->portAsRead()->port.name, "Brest");
+}
+
 } // namespace
 } // namespace zephrune
