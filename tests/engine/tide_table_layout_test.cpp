@@ -1,0 +1,106 @@
+#include "engine/tide_table_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zephrune {
+namespace {
+
+constexpr double kA4Width = 11907.0;
+constexpr double kA4Height = 16840.0;
+constexpr double kTenMillimetres = 567.0;
+
+TideTablePageLayout a4WithTenMillimetreMargins() {
+    return TideTablePageLayout::fit(kA4Width, kA4Height, kTenMillimetres, kTenMillimetres,
+                                    kTenMillimetres, kTenMillimetres, false);
+}
+
+TEST(TideTableLayout, A4WithTenMillimetreMarginsIsScaledSevenEighths) {
+    const TideTablePageLayout layout = a4WithTenMillimetreMargins();
+    ASSERT_TRUE(layout.fits());
+    EXPECT_DOUBLE_EQ(layout.scale(), 0.875);
+    const std::array<int, 7> expected = {682, 630, 748, 722, 525, 836, 372};
+    EXPECT_EQ(layout.widths(), expected);
+    EXPECT_DOUBLE_EQ(layout.pitch(), 840.0);
+    EXPECT_EQ(layout.tideFontPoints(), 7);
+    EXPECT_EQ(layout.weekdayFontPoints(), 10); // 10.5 rounds to even
+    EXPECT_EQ(layout.headingFontPoints(), 12);
+    EXPECT_EQ(layout.gridPenWidth(), 4);
+    EXPECT_EQ(layout.halfWidth(), 682 + 630 + 748 + 722 + 525 + 836);
+    EXPECT_EQ(layout.drawnWidth(), 2 * layout.halfWidth() + 372);
+}
+
+struct FitCase {
+    double width, height, margin;
+    bool picture;
+    double scale, originX, originY;
+};
+
+TEST(TideTableLayout, PagesFitTheirTargets) {
+    const FitCase cases[] = {
+        {kA4Width, kA4Height, 0.0, false, 1.0, 1006.0, 20.0},                    // A4, no margins
+        {kTablePictureWidth, kTablePictureHeight, 0.0, true, 1.0, 202.5, 100.0}, // the picture
+        {16840.0, 23814.0, 0.0, false, 1.375, (16840.0 - 9895.0 * 1.375) / 2.0,
+         (23814.0 - 16800.0 * 1.375) / 2.0}, // A3, no margins
+    };
+    for (const FitCase& c : cases) {
+        const TideTablePageLayout layout = TideTablePageLayout::fit(
+            c.width, c.height, c.margin, c.margin, c.margin, c.margin, c.picture);
+        EXPECT_DOUBLE_EQ(layout.scale(), c.scale) << c.width;
+        EXPECT_DOUBLE_EQ(layout.originX(), c.originX) << c.width;
+        EXPECT_DOUBLE_EQ(layout.originY(), c.originY) << c.width;
+    }
+    EXPECT_DOUBLE_EQ(TideTablePageLayout::forPicture().originX(), 202.5);
+    EXPECT_EQ(TideTablePageLayout::forPicture().gridPenWidth(), 1);
+}
+
+TEST(TideTableLayout, AnAreaBelowAnEighthOfThePageDoesNotFit) {
+    const TideTablePageLayout layout = TideTablePageLayout::fit(1000.0, 16800.0, 0, 0, 0, 0, false);
+    EXPECT_FALSE(layout.fits());
+    EXPECT_DOUBLE_EQ(layout.scale(), 0.0);
+}
+
+TEST(TideTableLayout, GridOfFebruaryAndOfA31DayMonth) {
+    const TideTablePageLayout layout = a4WithTenMillimetreMargins();
+    const double p = layout.pitch();
+    const double right = layout.halfWidth() + layout.widths()[6];
+    for (const int days : {28, 31}) {
+        const std::vector<TableLine> lines = layout.gridLines(days);
+        const auto horizontalRight =
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const TableLine& l) { return l.y1 == l.y2 && l.x1 == right; });
+        const auto horizontalLeft =
+            std::count_if(lines.begin(), lines.end(),
+                          [](const TableLine& l) { return l.y1 == l.y2 && l.x1 == 0.0; });
+        EXPECT_EQ(horizontalLeft, 16);
+        EXPECT_EQ(horizontalRight, days - 14) << days; // February: 14 lines, 13 rows
+        int verticalRight = 0;
+        for (const TableLine& l : lines) {
+            if (l.x1 == l.x2 && l.x1 >= right) {
+                ++verticalRight;
+                EXPECT_DOUBLE_EQ(l.y2, (days - 14.5) * p);
+            } else if (l.x1 == l.x2) {
+                EXPECT_DOUBLE_EQ(l.y2, 15.5 * p);
+            }
+        }
+        EXPECT_EQ(verticalRight, 7);
+    }
+}
+
+TEST(TideTableLayout, DaysGoToTheirHalfAndRow) {
+    const TideTablePageLayout layout = a4WithTenMillimetreMargins();
+    EXPECT_EQ(layout.halfOfDay(15), 0);
+    EXPECT_EQ(layout.rowOfDay(15), 15);
+    EXPECT_EQ(layout.halfOfDay(16), 1);
+    EXPECT_EQ(layout.rowOfDay(16), 1);
+    const TableRect moon = layout.cellOf(16, 5);
+    EXPECT_DOUBLE_EQ(moon.x, layout.halfWidth() + 372 + 682 + 630 + 748 + 722 + 525);
+    EXPECT_DOUBLE_EQ(moon.y, 420.0);
+    EXPECT_DOUBLE_EQ(moon.width, 836.0);
+    EXPECT_DOUBLE_EQ(moon.height, 840.0);
+    EXPECT_DOUBLE_EQ(layout.tideTextTop(1, 2), 420.0 + 210.0 + 14.0);
+}
+
+} // namespace
+} // namespace zephrune
