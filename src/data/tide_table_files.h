@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/language.h"
+#include "engine/outcome.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The picture files of the tide tables: one JPEG per month in a folder whose name ends with
+// "Tide Tables" or "Tables de marée", each named by a fixed-width text of 118 characters and its
+// extension (122 characters in all):
+//
+//   1-4 year (zeros in front)  5 blank  6-7 month 01..12  8 blank
+//   9-27 zone text "U.T.C.+ 01Heures 00" (French words whatever the language)  28 blank
+//   29-118 port name, made safe, left-aligned and padded with blanks to 90
+//   119-122 ".jpg" (".bmp" for the bitmaps of older editions)
+//
+// The viewer finds every field at its position, so a name is valid only at exactly this width.
+namespace zephrune {
+
+constexpr int kTableNameLength = 122;
+constexpr int kTableBaseNameLength = 118;
+constexpr int kTablePortFieldLength = 90;
+// Deletion scopes of the viewer, as the preferences store them.
+enum class TableDeletionScope { Table = 1, Port = 2, Year = 3, Month = 4, Folder = 5 };
+
+// The port name as a file name may hold it, at the same width: trimmed, cut to 90 characters,
+// every "/", "\", ":", "?", "*", '"', "<", ">", "|" and control character replaced by "_", and
+// a leading "." replaced by "_", so the name never leaves its folder nor hides.
+QString safeTablePortName(const QString& portName);
+
+// The 118-character base name of a month's picture (no extension).
+QString tableBaseName(int year, int month, float displayZone, const QString& portName);
+
+// A folder of tide-table pictures: its path (less any final "/") ends with "Tide Tables" or
+// "Tables de marée", compared without regard to case.
+bool isTideTablesFolder(const QString& path);
+
+// A file the viewer lists: 122 characters ending in ".jpg" (any case).
+bool isTablePictureName(const QString& name);
+// A bitmap of an older edition: 122 characters ending in ".bmp" (any case).
+bool isOldTableBitmapName(const QString& name);
+
+// The sort key of a listed picture (125 characters): port field, blank, month, blank, year,
+// blank, zone text, blank, the position in the folder list in six digits.
+QString tableKey(const QString& fileName, int position);
+// The position at the end of a key; -1 when it is not a number.
+int positionOfKey(const QString& key);
+// The list line of a key: the port cut or filled with "." to 51, the month name padded to 9, the
+// year and the zone ("U.T.C.+ 01Heures 00" French; three blanks and "U.T.C.+ 01 : 00" English).
+QString tableListLine(const QString& key, Language language);
+// The viewer's caption for a picture: the port, the month name (lower case in French), the year
+// and, after two blanks, the zone.
+QString tableCaption(const QString& fileName, Language language);
+// The caption when no picture is shown.
+QString tableViewerDefaultCaption(Language language);
+
+// The pictures of a folder as the viewer lists them.
+struct TableListing {
+    QString folder;
+    QStringList files; // every file of the folder, in name order (the positions of the keys)
+    QStringList keys;  // the keys of the pictures, sorted without regard to case
+    int selected = -1; // the position of the file named `wanted`, -1 when absent
+    bool hasOldBitmaps = false;
+};
+// Lists `folder` (hidden files left out); `wanted` is the name to select.
+TableListing listTableFolder(const QString& folder, const QString& wanted);
+
+// The pictures of `files` that a deletion of `scope` removes when `shown` is the picture shown:
+// the shown picture; those of its port (characters 29-118); of its year (1-4); of its month and
+// year (1-7); every picture. Names compare exactly, case included. Other files are never named.
+QStringList tablesInScope(const QStringList& files, const QString& shown, TableDeletionScope scope);
+
+// Deletes `names` (plain file names) from `folder` one by one; stops at the first that cannot be
+// deleted (FileUnwritable, detail: its name), those before it staying deleted. A name holding a
+// path separator or ".." is refused the same way, so nothing outside the folder is touched.
+Status deleteTables(const QString& folder, const QStringList& names);
+
+} // namespace zephrune
