@@ -4,6 +4,7 @@
 #include "engine/day_sampling.h"
 #include "engine/port_types.h"
 #include "engine/tide_day.h"
+#include "ui/moon_picture.h"
 
 #include <QColor>
 #include <QFont>
@@ -133,30 +134,5 @@ private:
     QVector<GraphLabel> m_heightLabels;
     QVector<GraphLabel> m_hourLabels;
 };
-
-// The colour entry of the sky behind the Moon from the Sun's altitude h and semi-diameter s
-// (degrees): above the horizon 21; down to the rise-and-set altitude -34' - s 22; to -6 23; to
-// -12 24; to -18 25; lower 26.
-int skyColourEntry(double sunAltitude, double sunSemiDiameter);
-
-// The Moon as seen at its transit: the dark disc (colour 28, black) outlined in colour 63, and the
-// lit part in colour 62 covering the fraction k of every chord from the bright limb.
-struct MoonAppearance {
-    float illuminatedFraction = 0.0f; // k, 0 .. 1
-    float brightLimbAngle = 0.0f;     // chi, degrees
-    double moonAltitude = 0.0;        // a, degrees
-    double moonAzimuth = 0.0;         // A, degrees from north through east
-    double latitude = 0.0;            // phi, radians, North positive
-    int skyEntry = 21;
-};
-
-// The angle o (radians) of the bright limb's middle on the picture: the parallactic orientation
-// from D = sin a cos A - cos a tan phi (|D| below 0.0001 taken as +-0.0001, 0 as 0.0001),
-// q = atan(sin(-A) / D), + pi when D < 0, q - pi brought into 0 .. 2 pi, plus chi.
-double moonLimbOrientation(const MoonAppearance& moon);
-
-// Paints the Moon into `target` (pixels): sky background, disc of radius height / 2.2.
-void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
-               const ColourTable& colours);
 
 } // namespace zephrune

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/colour_scheme.h"
+
+#include <QRectF>
+
+class QPainter;
+
+// The small picture of the Moon at its transit, shared by the daily graph and the tide tables:
+// the sky of that instant, the dark disc and its lit part turned the way the bright limb faces.
+namespace zephrune {
+
+// The colour entry of the sky behind the Moon from the Sun's altitude h and semi-diameter s
+// (degrees): the engine's SkyClassOfSun (21 sun up .. 26 night).
+int skyColourEntry(double sunAltitude, double sunSemiDiameter);
+
+// The Moon as seen at its transit: the dark disc (colour 28, black) outlined in colour 63, and the
+// lit part in colour 62 covering the fraction k of every chord from the bright limb.
+struct MoonAppearance {
+    float illuminatedFraction = 0.0f; // k, 0 .. 1
+    float brightLimbAngle = 0.0f;     // chi, degrees
+    double moonAltitude = 0.0;        // a, degrees
+    double moonAzimuth = 0.0;         // A, degrees from north through east
+    double latitude = 0.0;            // phi, radians, North positive
+    int skyEntry = 21;
+};
+
+// The angle o (radians) of the bright limb's middle on the picture: the parallactic orientation
+// from D = sin a cos A - cos a tan phi (|D| below 0.0001 taken as +-0.0001, 0 as 0.0001),
+// q = atan(sin(-A) / D), + pi when D < 0, q - pi brought into 0 .. 2 pi, plus chi.
+double moonLimbOrientation(const MoonAppearance& moon);
+
+// Paints the Moon into `target` (in the painter's units, pixels or twips): sky background, disc
+// of radius height / 2.2. Its pens are cosmetic, so the lit part is solid at any scale.
+void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
+               const ColourTable& colours);
+
+} // namespace zephrune
