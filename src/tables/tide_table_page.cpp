@@ -1,0 +1,174 @@
+#include "tables/tide_table_page.h"
+
+#include "data/app_state.h"
+#include "data/tide_table_files.h"
+#include "ui/moon_picture.h"
+#include "ui/window_look.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace zephrune {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+// "Arial" of `points` for a painter that maps twips (20 twips to a point).
+QFont arial(int points, bool bold, bool underline = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, points * 20));
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Draws `text` with its top left at (x, y), twips.
+void drawAt(QPainter& painter, double x, double y, const QString& text) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+}
+
+double widthOf(const QPainter& painter, const QString& text) {
+    return QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text);
+}
+
+double heightOf(const QPainter& painter) {
+    return QFontMetricsF(painter.font(), painter.device()).height();
+}
+
+} // namespace
+
+Outcome<std::shared_ptr<const TideTablePage>>
+TideTablePage::compose(AppState& state, double pageStart, const TideTablePageLayout& layout,
+                       const TideTablePageTexts& texts) {
+    using Result = Outcome<std::shared_ptr<const TideTablePage>>;
+    if (!layout.fits()) {
+        return Result::failure(ErrorCode::BadValue);
+    }
+    const DaySamplingInputs inputs = activePortSamplingInputs(state);
+    Outcome<TideTableMonth> month = SetUpTideTableMonth(inputs, pageStart);
+    if (!month) {
+        return Result::failure(month.error(), month.detail());
+    }
+    std::shared_ptr<TideTablePage> page(new TideTablePage());
+    page->m_month = std::move(month).value();
+    page->m_layout = layout;
+    page->m_texts = texts;
+    page->m_colours = state.colours;
+    page->m_portName = QString::fromStdString(state.activePort.port.name).trimmed();
+    page->m_displayZone = inputs.displayZone;
+    page->m_heightUnitFactor = inputs.heightUnitFactor;
+    const Observer observer{state.activePort.observerLatitude, state.activePort.observerLongitude};
+    const auto& corrections = deltaTCorrections(state);
+    page->m_moon.reserve(static_cast<std::size_t>(page->m_month.dayCount));
+    for (int d = 0; d < page->m_month.dayCount; ++d) {
+        page->m_moon.push_back(
+            ComputeMoonCell(page->m_month.firstDay + d, inputs.displayZone, observer, corrections));
+    }
+    page->m_heading =
+        qs(TableHeadingText(state.activePort.port.name, page->m_month.month, page->m_month.year,
+                            inputs.displayZone, texts.language, texts.fourDigitYear));
+    return Result(std::shared_ptr<const TideTablePage>(std::move(page)));
+}
+
+bool TideTablePage::lastDayHasTides() const {
+    return TidesOfTableDay(*m_month.events, m_month.lastDay, m_month.hasHarmonicData).hasTides;
+}
+
+QString TideTablePage::fileBaseName() const {
+    return tableBaseName(m_month.year, m_month.month, m_displayZone, m_portName);
+}
+
+void TideTablePage::paint(QPainter& painter) const {
+    if (!m_layout.fits() || painter.device() == nullptr) {
+        return;
+    }
+    painter.save();
+    painter.scale(painter.device()->logicalDpiX() / kTwipsPerInch,
+                  painter.device()->logicalDpiY() / kTwipsPerInch);
+    painter.translate(m_layout.originX(), m_layout.originY());
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+
+    const TideTablePageLayout& l = m_layout;
+    const double p = l.pitch();
+    const auto& w = l.widths();
+
+    // Heading, centred on the line p/4 below the top of the page.
+    painter.setFont(arial(l.headingFontPoints(), true, true));
+    drawAt(painter, (l.drawnWidth() - widthOf(painter, m_heading)) / 2.0,
+           p / 4.0 - heightOf(painter) / 2.0, m_heading);
+
+    const TideEventList& events = *m_month.events;
+    for (int d = 1; d <= m_month.dayCount; ++d) {
+        const double day = m_month.firstDay + (d - 1);
+        const int half = l.halfOfDay(d);
+        const int row = l.rowOfDay(d);
+        const double r = l.halfLeft(half);
+
+        // Weekday over the upper half of the row, day number over the lower half.
+        const QString weekday = qs(TableWeekdayText(day, m_texts.weekdayLanguage));
+        painter.setFont(arial(l.weekdayFontPoints(), true));
+        drawAt(painter, r + (w[0] - widthOf(painter, weekday)) / 2.0,
+               p * row - (p / 2.0 + heightOf(painter)) / 2.0, weekday);
+        const QString number = qs(TableDayNumberText(d));
+        painter.setFont(arial(l.headingFontPoints(), true));
+        drawAt(painter, r + (w[0] - widthOf(painter, number)) / 2.0,
+               p * row + (p / 2.0 - heightOf(painter)) / 2.0, number);
+
+        // Up to four high and low waters.
+        painter.setFont(arial(l.tideFontPoints(), false));
+        const TideTableDay tides = TidesOfTableDay(events, day, m_month.hasHarmonicData);
+        for (int n = 0; n < tides.count; ++n) {
+            const TideEvent& e = events[tides.events[static_cast<std::size_t>(n)]];
+            const double y = l.tideTextTop(d, n + 1);
+            const QString texts[4] = {
+                qs(TableKindText(e.isHigh, m_texts.language)),
+                qs(TableTimeText(e.correctedTime, m_texts.language)),
+                qs(TableHeightText(e.correctedHeight, m_heightUnitFactor, m_texts.language)),
+                qs(TableCoefficientText(e.isHigh, e.coefficient)),
+            };
+            for (int c = 0; c < 4; ++c) {
+                drawAt(painter,
+                       l.columnLeft(half, c + 1) + (w[c + 1] - widthOf(painter, texts[c])) / 2.0, y,
+                       texts[c]);
+            }
+        }
+
+        // The Moon at its transit, in column 6.
+        const MoonCell& cell = m_moon[static_cast<std::size_t>(d - 1)];
+        MoonAppearance moon;
+        moon.illuminatedFraction = cell.illuminatedFraction;
+        moon.brightLimbAngle = cell.brightLimbAngle;
+        moon.moonAltitude = cell.moonAltitude;
+        moon.moonAzimuth = cell.moonAzimuth;
+        moon.latitude = cell.latitude;
+        moon.skyEntry = cell.skyEntry;
+        const TableRect rect = l.cellOf(d, 5);
+        paintMoon(painter, QRectF(rect.x, rect.y, rect.width, rect.height), moon, m_colours);
+    }
+
+    // The grid, over the texts and the Moon cells.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen grid(Qt::black);
+    grid.setWidthF(l.gridPenWidth());
+    painter.setPen(grid);
+    for (const TableLine& line : l.gridLines(m_month.dayCount)) {
+        painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+    }
+    painter.restore();
+}
+
+} // namespace zephrune

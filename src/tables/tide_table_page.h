@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/colour_scheme.h"
+#include "engine/language.h"
+#include "engine/moon_cell.h"
+#include "engine/outcome.h"
+#include "engine/tide_table_layout.h"
+#include "engine/tide_table_month.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// The month page of the tide tables: the heading (port, month, year, zone), the day rows with
+// weekday and day number, up to four high and low waters with time, height and coefficient, the
+// Moon at its transit, and the grid over them. One drawing routine serves the printer, the
+// picture files and the screen: `paint` draws on any paint device, in twips scaled by the
+// device's resolution.
+namespace zephrune {
+
+struct AppState;
+
+// How a page is worded.
+struct TideTablePageTexts {
+    Language language = Language::French; // heading, kinds, times, heights
+    Language weekdayLanguage = Language::French;
+    bool fourDigitYear = false; // the picture target writes the year in four digits
+};
+
+class TideTablePage {
+public:
+    // The month of the active port holding `pageStart` (display-zone midnight), laid out by
+    // `layout`: its high and low waters and the Moon of each day. Fails as the period search
+    // does (ListFull), or BadValue for a layout that does not fit.
+    static Outcome<std::shared_ptr<const TideTablePage>> compose(AppState& state, double pageStart,
+                                                                 const TideTablePageLayout& layout,
+                                                                 const TideTablePageTexts& texts);
+
+    const TideTableMonth& month() const { return m_month; }
+    const TideTablePageLayout& layout() const { return m_layout; }
+    const std::vector<MoonCell>& moonCells() const { return m_moon; }
+    // The last day of the month has at least one high or low water (always true for a port
+    // without harmonic data); a page whose last day has none is not finished.
+    bool lastDayHasTides() const;
+    QString headingText() const { return m_heading; }
+    // The 118-character base name of the page's picture file.
+    QString fileBaseName() const;
+
+    // Draws the page on `painter`'s device, the twips of the layout mapped by the device's
+    // logical resolution (1440 twips to an inch). Nothing else of the painter's state survives.
+    void paint(QPainter& painter) const;
+
+private:
+    TideTablePage() = default;
+
+    TideTableMonth m_month;
+    TideTablePageLayout m_layout;
+    TideTablePageTexts m_texts;
+    std::vector<MoonCell> m_moon;
+    ColourTable m_colours;
+    QString m_portName;
+    QString m_heading;
+    float m_displayZone = 0.0f;
+    float m_heightUnitFactor = 1.0f;
+};
+
+} // namespace zephrune
