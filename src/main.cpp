@@ -21,6 +21,7 @@
 #include "platform/qt_translations.h"
 #include "ports/port_directory_command.h"
 #include "ports/port_form_command.h"
+#include "tables/tables_command.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
 #include "ui/window_shell.h"
@@ -97,6 +98,7 @@ int main(int argc, char* argv[]) {
                                [&shell] { shell.announcePortDirectoryChanged(); });
     zephrune::installDailyGraph(shell, state, services);
     zephrune::installHeightTable(shell, state, services);
+    zephrune::installTables(shell, state, services);
     // No echo-sounder link yet: a reading says so.
     zephrune::NoDepthSource sounder;
     zephrune::installAnchoring(shell, state, services, sounder);

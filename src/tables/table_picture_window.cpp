@@ -1,0 +1,467 @@
+#include "tables/table_picture_window.h"
+
+#include "data/app_state.h"
+#include "data/tide_table_files.h"
+#include "engine/calendar.h"
+#include "engine/numeric.h"
+#include "engine/tide_table_month.h"
+#include "platform/clock.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "tables/conversion_window.h"
+#include "tables/tide_table_page.h"
+#include "ui/controls.h"
+#include "ui/settings_save.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kWidthTwips = 10035;
+constexpr int kHeightTwips = 5400;
+constexpr int kFirstYear = 4700;
+constexpr int kPathField = 255;
+
+constexpr TextPair kTitle = {" Impression des tables de marée mensuelles dans un fichier",
+                             " Printing monthly tide tables to a file"};
+constexpr TextPair kCommand1 = {"&Exécuter", "&Ok"};
+constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
+constexpr TextPair kCommand3 = {"&Nouveau dossier", "&New folder"};
+constexpr TextPair kCommand4 = {"&Choisir le dossier...", "&Choose the folder..."};
+constexpr TextPair kLabel1 = {"Durée du calcul :", "Calculation duration :"};
+constexpr TextPair kLabel3 = {"Début des calculs :", "Start date :"};
+constexpr TextPair kLabel6 = {"Dossier de destination", "Destination folder"};
+constexpr TextPair kLabel8 = {"Chemin d'accès", "Destination pathway"};
+constexpr TextPair kFolderName = {"Tables de marée", "Tide Tables"};
+
+constexpr TextPair kTipCombo1 = {"Sélectionnez ici l'année de début des calculs",
+                                 "Select here the start year for calculation"};
+constexpr TextPair kTipCombo2 = {"Sélectionnez ici le mois de début des calculs",
+                                 "Select here the start month for calculation"};
+constexpr TextPair kTipCommand1 = {
+    "Calculer et enregistrer l'anuaire des marées pour la période sélectionnée",
+    "Click here to compute the tide table"};
+constexpr TextPair kTipCommand2 = {"Revenir à l'écran principal",
+                                   "Cancel calculation and close the window"};
+constexpr TextPair kTipCommand3 = {"Créer un dossier de sauvegarde de l'annuaire des marées",
+                                   "Create the folder where tide tables are stored"};
+constexpr TextPair kTipDir1 = {"Sélectionnez le dossier où sera sauvegardé l'annuaire des marées",
+                               "Select the folder where tide tables are stored"};
+constexpr TextPair kTipFrame1 = {"Sélectionnez ici la durée des calculs exprimée en mois civils",
+                                 "Select here the calculation duration expressed in monthes"};
+constexpr TextPair kTipLabel1 = {"Durée du calcul en mois",
+                                 "Calculation duration expressed in monthes"};
+constexpr TextPair kTipLabel7 = {"Chemin d'accès aux tables de marée",
+                                 "Pathway to the folder where tide tables are stored"};
+constexpr TextPair kTipLabel9 = {"Port où seront effectués les calculs", "Station selected"};
+constexpr TextPair kTipLabel10 = {"Fuseau horaire", "Timezone"};
+
+constexpr TextPair kMonths[12] = {
+    {"Janvier", "January"}, {"Février", "February"},  {"Mars", "March"},
+    {"Avril", "April"},     {"Mai", "May"},           {"Juin", "June"},
+    {"Juillet", "July"},    {"Août", "August"},       {"Septembre", "September"},
+    {"Octobre", "October"}, {"Novembre", "November"}, {"Décembre", "December"}};
+
+constexpr TextPair kPathError = {"Erreur dans la définition du chemin d'accès !",
+                                 "Path/File access error !"};
+constexpr TextPair kBadFolder = {
+    "Le dossier où sont stockées les tables de marée doit s'appeler 'Tables de marée' ou 'Tide "
+    "Tables'.\n\nVeuillez spécifier un chemin d'accès valide ou créer un dossier de sauvegarde "
+    "en cliquant sur 'Nouveau dossier'.",
+    "The folder that stores tide tables must be called 'Tide Tables' or 'Tables de "
+    "marée'.\n\nPlease specify a valid path or create a folder by clicking on 'New Folder'."};
+constexpr TextPair kWriteFailed = {
+    "Vérifiez que %1 n'est pas plein ou protégé en écriture.\n\nL'enregistrement de la table de "
+    "marées n'a pas été réalisé.",
+    "Make sure that %1 is not full or write-protected.\n\nWriting of the tide table failed."};
+constexpr TextPair kProgramFolder = {
+    "Il n'est pas possible d'enregistrer ces données dans le dossier d'installation du "
+    "logiciel.\n\nVeuillez spécifier un chemin d'accès valide.",
+    "It is not possible to store this data in the folder where the software is "
+    "installed.\n\nPlease specify a valid path."};
+constexpr TextPair kCannotOpen = {"Vérifiez que %1 n'est pas protégé en écriture.",
+                                  "Make sure that %1 is not full or write-protected ."};
+constexpr TextPair kPathTooLong = {
+    "Le chemin d'accès de ce dossier dépasse 255 caractères.\n\nVeuillez choisir un dossier de "
+    "chemin plus court.",
+    "The pathway of this folder is longer than 255 characters.\n\nPlease choose a folder with a "
+    "shorter pathway."};
+constexpr TextPair kNoTides = {
+    "Le dernier jour du mois n'a ni pleine ni basse mer : la table de marée n'a pas été "
+    "enregistrée.",
+    "The last day of the month has no high or low water: the tide table was not written."};
+
+QString yearEntry(int year) {
+    int blanks = 4;
+    for (int limit : {1000, 100, 10}) {
+        if (year < limit) {
+            blanks += 2;
+        }
+    }
+    return QString(blanks, QLatin1Char(' ')) + QString::number(year);
+}
+
+QString monthsText(int count, Language language) {
+    const QString number = (count < 10 ? QStringLiteral(" ") : QString()) + QString::number(count);
+    if (language == Language::French) {
+        return number + QStringLiteral(" mois");
+    }
+    return number + (count == 1 ? QStringLiteral(" month") : QStringLiteral(" monthes"));
+}
+
+QString zoneLabelText(float zone, Language language) {
+    const TableZoneParts parts = TableZonePartsOf(zone);
+    const QString head = QStringLiteral(" U.T.C. ") + QString::fromStdString(parts.sign) +
+                         QString::fromStdString(parts.hours);
+    if (language == Language::French) {
+        return head + QStringLiteral("Heures ") + QString::fromStdString(parts.minutes) +
+               QStringLiteral("Min");
+    }
+    return head + QStringLiteral(" : ") + QString::fromStdString(parts.minutes);
+}
+
+double firstOfMonth(int year, int month) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = 1;
+    return DateToJulianDay(date);
+}
+
+} // namespace
+
+TablePictureWindow::TablePictureWindow(AppState& state, AnnualPrintState& run,
+                                       WindowServices services, QWidget* parent)
+    : QDialog(parent), m_state(state), m_run(run), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("ImpressionFichierAnnuaire"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+TablePictureWindow::~TablePictureWindow() = default;
+
+void TablePictureWindow::buildUi() {
+    setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 4700, 3000));
+    m_label9 = addLabel(m_frame1, QStringLiteral("Label9"), twipsRect(120, 120, 4460, 285),
+                        windowFont(9.75, true), Qt::AlignCenter);
+    m_label10 = addLabel(m_frame1, QStringLiteral("Label10"), twipsRect(120, 480, 4460, 285),
+                         windowFont(8.25, true), Qt::AlignCenter);
+    m_label3 = addLabel(m_frame1, QStringLiteral("Label3"), twipsRect(120, 900, 4460, 255));
+    m_combo2 =
+        addControl<QComboBox>(m_frame1, QStringLiteral("Combo2"), twipsRect(120, 1200, 2200, 315));
+    m_combo1 =
+        addControl<QComboBox>(m_frame1, QStringLiteral("Combo1"), twipsRect(2400, 1200, 2180, 315));
+    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 1700, 2600, 255));
+    m_label2 = addLabel(m_frame1, QStringLiteral("Label2"), twipsRect(2800, 1700, 1780, 255));
+    m_hscroll1 = addControl<QScrollBar>(m_frame1, QStringLiteral("HScroll1"),
+                                        twipsRect(120, 2040, 4460, 255));
+    m_hscroll1->setOrientation(Qt::Horizontal);
+    m_hscroll1->setRange(1, 12);
+    m_hscroll1->setPageStep(1);
+    m_label5 = addLabel(m_frame1, QStringLiteral("Label5"), twipsRect(120, 2500, 4460, 255));
+    m_label5->hide();
+
+    m_label6 = addLabel(this, QStringLiteral("Label6"), twipsRect(5000, 120, 4900, 255));
+    m_dir1 = addCommand(this, QStringLiteral("Dir1"), twipsRect(5000, 420, 4900, 375));
+    m_label8 = addLabel(this, QStringLiteral("Label8"), twipsRect(5000, 960, 4900, 255));
+    m_label7 = addLabel(this, QStringLiteral("Label7"), twipsRect(5000, 1260, 4900, 855));
+    m_label7->setWordWrap(true);
+    m_label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 3360, 3000, 495));
+    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(3360, 3360, 3000, 495));
+    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(6600, 3360, 3300, 495));
+    m_command4 = m_dir1;
+    for (int year = kFirstYear; year >= 1; --year) {
+        m_combo1->addItem(yearEntry(year));
+    }
+}
+
+void TablePictureWindow::connectSignals() {
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, &TablePictureWindow::startChanged);
+    connect(m_combo2, &QComboBox::currentIndexChanged, this, &TablePictureWindow::startChanged);
+    connect(m_hscroll1, &QScrollBar::valueChanged, this, &TablePictureWindow::monthCountChanged);
+    connect(m_command1, &QPushButton::clicked, this, &TablePictureWindow::writePictures);
+    connect(m_command2, &QPushButton::clicked, this, &TablePictureWindow::reject);
+    connect(m_command3, &QPushButton::clicked, this, &TablePictureWindow::createTablesFolder);
+    connect(m_dir1, &QPushButton::clicked, this, &TablePictureWindow::chooseFolder);
+}
+
+void TablePictureWindow::retranslate() {
+    const Language language = m_state.language;
+    setWindowTitle(kTitle.in(language));
+    m_command1->setText(kCommand1.in(language));
+    m_command2->setText(kCommand2.in(language));
+    m_command3->setText(kCommand3.in(language));
+    m_dir1->setText(kCommand4.in(language));
+    m_label1->setText(kLabel1.in(language));
+    m_label3->setText(kLabel3.in(language));
+    m_label6->setText(kLabel6.in(language));
+    m_label8->setText(kLabel8.in(language));
+    {
+        const QSignalBlocker blocker(m_combo2);
+        const int month = m_combo2->currentIndex();
+        m_combo2->clear();
+        for (const TextPair& name : kMonths) {
+            m_combo2->addItem(name.in(language));
+        }
+        m_combo2->setCurrentIndex(month);
+    }
+    const bool tips = m_state.preferences.toolTipsOn;
+    const auto tip = [&](QWidget* widget, const TextPair& text) {
+        widget->setToolTip(tips ? text.in(language) : QString());
+    };
+    tip(m_combo1, kTipCombo1);
+    tip(m_combo2, kTipCombo2);
+    tip(m_command1, kTipCommand1);
+    tip(m_command2, kTipCommand2);
+    tip(m_command3, kTipCommand3);
+    tip(m_dir1, kTipDir1);
+    tip(m_frame1, kTipFrame1);
+    tip(m_label1, kTipLabel1);
+    tip(m_label2, kTipLabel1);
+    tip(m_label7, kTipLabel7);
+    tip(m_label9, kTipLabel9);
+    tip(m_label10, kTipLabel10);
+    m_label2->setText(monthsText(m_hscroll1->value(), language));
+    applyColours();
+}
+
+void TablePictureWindow::applyColours() {
+    const ColourTable& c = m_state.colours;
+    paintDialog(this, c);
+    for (QWidget* w : {static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_combo2),
+                       static_cast<QWidget*>(m_label7), static_cast<QWidget*>(m_label9),
+                       static_cast<QWidget*>(m_label10)}) {
+        paintControl(w, toQColor(c[53]), toQColor(c[52]));
+    }
+}
+
+void TablePictureWindow::loadFromState() {
+    WaitCursor wait;
+    // The first day of the current month of the display zone.
+    const SystemClockReading now = readComputerClock(m_services.clock);
+    const float zone = m_state.activePort.port.displayZone;
+    const CalendarState today =
+        JulianDayToDate(now.WorkingJulianDay + (zone - now.ComputerZone) / 24.0);
+    m_run.startDay = firstOfMonth(today.DateYear, today.DateMonth);
+    m_run.monthCount = 1;
+    const QString stored = QString::fromStdString(m_state.preferences.tideTablesPath).trimmed();
+    m_folder = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : m_state.paths.dataFolder;
+    m_label7->setText(m_folder);
+}
+
+void TablePictureWindow::activate() {
+    retranslate();
+    m_loading = true;
+    const int index = m_state.activePortIndex();
+    m_label9->setText(m_state.portList.isValidIndex(index)
+                          ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
+                          : QString());
+    m_label10->setText(zoneLabelText(m_state.activePort.port.displayZone, m_state.language));
+    const CalendarState start = JulianDayToDate(m_run.startDay);
+    m_combo2->setCurrentIndex(start.DateMonth - 1);
+    m_combo1->setCurrentIndex(kFirstYear - start.DateYear);
+    m_hscroll1->setValue(m_run.monthCount);
+    m_label2->setText(monthsText(m_hscroll1->value(), m_state.language));
+    m_loading = false;
+}
+
+void TablePictureWindow::startChanged() {
+    if (m_loading || m_combo1->currentIndex() < 0 || m_combo2->currentIndex() < 0) {
+        return;
+    }
+    m_run.startDay =
+        firstOfMonth(kFirstYear - m_combo1->currentIndex(), m_combo2->currentIndex() + 1);
+}
+
+void TablePictureWindow::monthCountChanged(int value) {
+    m_label2->setText(monthsText(value, m_state.language));
+    m_run.monthCount = value;
+}
+
+void TablePictureWindow::tell(const QString& text, int icon) {
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00");
+    request.text = text;
+    request.icon = icon == 0 ? MessageIcon::Critical : MessageIcon::Exclamation;
+    request.helpTopic = kHelpTopic;
+    m_services.messages.show(request);
+}
+
+bool TablePictureWindow::setFolder(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    if (clean.toUtf8().size() > kPathField) {
+        QApplication::beep();
+        tell(kPathError.in(m_state.language) + QStringLiteral("\n\n") +
+                 kPathTooLong.in(m_state.language),
+             0);
+        return false;
+    }
+    if (!QFileInfo(clean).isDir()) {
+        QApplication::beep();
+        tell(kPathError.in(m_state.language) + QStringLiteral("\n\n") +
+                 kCannotOpen.in(m_state.language).arg(clean),
+             0);
+        return false;
+    }
+    m_folder = clean;
+    m_label7->setText(m_folder);
+    return true;
+}
+
+void TablePictureWindow::chooseFolder() {
+    QFileDialog dialog(this, kLabel6.in(m_state.language), m_folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (m_services.run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        setFolder(dialog.selectedFiles().constFirst());
+    }
+}
+
+void TablePictureWindow::createTablesFolder() {
+    const Language language = m_state.language;
+    // Refused in the data folder or any folder inside it.
+    const QString program = QDir::cleanPath(QFileInfo(m_state.paths.dataFolder).absoluteFilePath());
+    QString walk = QDir::cleanPath(QFileInfo(m_folder).absoluteFilePath());
+    for (int depth = 0; depth < 4096 && !walk.isEmpty(); ++depth) {
+        if (QString::compare(walk, program, Qt::CaseInsensitive) == 0) {
+            QApplication::beep();
+            tell(kPathError.in(language) + QStringLiteral("\n\n") + kProgramFolder.in(language), 0);
+            return;
+        }
+        const QString parent = QFileInfo(walk).path();
+        if (parent == walk) {
+            break;
+        }
+        walk = parent;
+    }
+    const QString target = QDir(m_folder).filePath(kFolderName.in(language));
+    QDir().mkpath(target);
+    if (!setFolder(target)) {
+        return;
+    }
+    m_state.preferences.tideTablesDrive.clear();
+    m_state.preferences.tideTablesPath = m_folder.toStdString();
+    saveSettingsOrTell(m_state, m_services.messages);
+}
+
+QImage TablePictureWindow::renderPicture(const TideTablePage& page) {
+    QImage image((kTablePictureWidth + kTwipsPerPixel - 1) / kTwipsPerPixel,
+                 (kTablePictureHeight + kTwipsPerPixel - 1) / kTwipsPerPixel, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780); // 96 dpi
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page.paint(painter);
+    painter.end();
+    return image;
+}
+
+// One month: the page drawn, saved as a bitmap, converted, the bitmap removed, the name kept.
+// False with `failure` set to what to tell; nothing is stored for a month that was not written.
+bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
+    const Language language = m_state.language;
+    const QString writeFailed =
+        kPathError.in(language) + QStringLiteral("\n\n") + kWriteFailed.in(language).arg(m_folder);
+    TideTablePageTexts texts;
+    texts.language = language;
+    texts.weekdayLanguage = language;
+    texts.fourDigitYear = true;
+    auto composed =
+        TideTablePage::compose(m_state, pageStart, TideTablePageLayout::forPicture(), texts);
+    if (!composed) {
+        *failure = writeFailed;
+        return false;
+    }
+    const TideTablePage& page = *composed.value();
+    if (!page.lastDayHasTides()) {
+        *failure = kNoTides.in(language);
+        return false;
+    }
+    m_label5->show();
+    m_label5->setText(QString::fromStdString(TableMonthName(page.month().month, language)) +
+                      QLatin1Char(' ') + QString::number(page.month().year));
+    const QString base = page.fileBaseName();
+    const QDir dir(m_folder);
+    const QString bitmap = dir.filePath(base + QStringLiteral(".bmp"));
+    const QString jpeg = dir.filePath(base + QStringLiteral(".jpg"));
+    if (!renderPicture(page).save(bitmap, "BMP")) {
+        QFile::remove(bitmap);
+        *failure = writeFailed;
+        return false;
+    }
+    ConversionWindow conversion(bitmap, jpeg, this);
+    m_services.run(conversion);
+    const bool converted = conversion.converted();
+    QFile::remove(bitmap);
+    if (!converted) {
+        *failure = writeFailed;
+        return false;
+    }
+    m_state.preferences.tideTablesDrive.clear();
+    m_state.preferences.tideTablesPath = m_folder.toStdString();
+    m_state.preferences.tideTableFileName = (base + QStringLiteral(".jpg")).toStdString();
+    saveSettingsOrTell(m_state, m_services.messages);
+    return true;
+}
+
+void TablePictureWindow::writePictures() {
+    const Language language = m_state.language;
+    if (!isTideTablesFolder(m_folder)) {
+        QApplication::beep();
+        tell(kPathError.in(language) + QStringLiteral("\n\n") + kBadFolder.in(language), 0);
+        m_dir1->setFocus();
+        return;
+    }
+    WaitCursor wait;
+    double pageStart = basicInt(m_run.startDay - 0.5) + 0.5;
+    const int count = std::clamp(m_run.monthCount, 1, 12);
+    for (int n = 1; n <= count; ++n) {
+        QString failure;
+        if (!writeMonth(pageStart, &failure)) {
+            m_label5->hide();
+            QApplication::beep();
+            tell(failure, 1);
+            if (failure == kNoTides.in(language)) {
+                emit calculationFailed();
+            }
+            accept();
+            return;
+        }
+        const CalendarState date = JulianDayToDate(pageStart);
+        pageStart = date.DateMonth == 12 ? firstOfMonth(date.DateYear + 1, 1)
+                                         : firstOfMonth(date.DateYear, date.DateMonth + 1);
+    }
+    m_label5->hide();
+    accept();
+}
+
+} // namespace zephrune

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "tables/annual_print_state.h"
+#include "ui/window_services.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace zephrune {
+
+struct AppState;
+class HelpKey;
+class TideTablePage;
+
+// `ImpressionFichierAnnuaire`: writes the monthly tide tables of the active port as pictures,
+// one JPEG per month, for 1 to 12 consecutive months, into a folder of tide-table pictures
+// (a folder whose name ends with "Tide Tables" or "Tables de marée"). Each month page is drawn
+// into a picture of 10,300 x 17,000 twips, saved as a bitmap, converted to JPEG by the window
+// `Conversion`, and the bitmap removed; the folder and the name of the last picture written are
+// kept in the preferences, where the viewer finds them.
+class TablePictureWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 620;
+
+    TablePictureWindow(AppState& state, AnnualPrintState& run, WindowServices services,
+                       QWidget* parent = nullptr);
+    ~TablePictureWindow() override;
+
+    // What Activate does: texts, the port and zone labels, the lists set to the start month.
+    void activate();
+    void retranslate();
+    void applyColours();
+
+    // The folder the pictures go to (what the folder chooser sets).
+    QString folder() const { return m_folder; }
+    // Opens `path` as the target folder; false (and a message) when it does not exist or its path
+    // does not fit the preferences' 255 characters.
+    bool setFolder(const QString& path);
+
+    // `Command1`: writes the months. `Command3`: makes the tide-table folder in the open folder.
+    void writePictures();
+    void createTablesFolder();
+
+    // The page picture of one month, white, at 96 dpi (15 twips to a pixel).
+    static QImage renderPicture(const TideTablePage& page);
+
+signals:
+    // A page could not be finished (its last day had no high or low water): the run stopped.
+    void calculationFailed();
+
+private:
+    void buildUi();
+    void connectSignals();
+    void loadFromState();
+    void startChanged();
+    void monthCountChanged(int value);
+    void chooseFolder();
+    void tell(const QString& text, int icon);
+    bool writeMonth(double pageStart, QString* failure);
+
+    AppState& m_state;
+    AnnualPrintState& m_run;
+    WindowServices m_services;
+    HelpKey* m_helpKey = nullptr;
+    bool m_loading = false;
+    QString m_folder;
+
+    QFrame* m_frame1 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_label5 = nullptr;
+    QLabel* m_label6 = nullptr;
+    QLabel* m_label7 = nullptr;
+    QLabel* m_label8 = nullptr;
+    QLabel* m_label9 = nullptr;
+    QLabel* m_label10 = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QComboBox* m_combo2 = nullptr;
+    QScrollBar* m_hscroll1 = nullptr;
+    QPushButton* m_dir1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QPushButton* m_command4 = nullptr;
+};
+
+} // namespace zephrune

@@ -1,0 +1,449 @@
+#include "tables/table_viewer_window.h"
+
+#include "data/app_state.h"
+#include "engine/tide_table_month.h"
+#include "platform/clipboard_service.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "tables/folder_conversion_window.h"
+#include "ui/controls.h"
+#include "ui/settings_save.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kWidthTwips = 10800;
+constexpr int kHeightTwips = 7800;
+constexpr int kViewWidth = 10300;
+constexpr int kViewHeight = 4000;
+
+constexpr TextPair kCommand1 = {"&Effacer", "&Delete"};
+constexpr TextPair kCommand2 = {"&Copier la table dans le presse papier",
+                                "&Copy the tide table to clipboard"};
+constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Reduce the window"};
+constexpr TextPair kDir1 = {"&Choisir le dossier...", "C&hoose the folder..."};
+constexpr TextPair kLabel1 = {"Tables mensuelles de marée présentes dans le dossier spécifié",
+                              "Monthly tide tables found in the specified folder"};
+constexpr TextPair kLabel3 = {"Chemin d'accès :", "Pathway :"};
+constexpr TextPair kLabel4 = {"Effacement des tables de marée :", "Deleting tide tables :"};
+constexpr TextPair kOptions[5] = {
+    {"Cette &Table de marée", "This table &Only"},
+    {"Les tables établies pour ce &Port", "All the tide tables crafted for this &Location"},
+    {"Les tables établies pour cette &Année", "All the tide tables crafted for this &Year"},
+    {"Les tables établies pour ce &Mois", "All the tide tables crafted for this &Month"},
+    {"Toutes les tables de marée présente dans ce &Dossier",
+     "&All the tide tables found in this folder"}};
+constexpr TextPair kTipOptions[5] = {
+    {"Réduire l'effacement à la table de marée affichée", "Erase only the displayed tide table"},
+    {"Effacer toutes les tables de marée calculée pour ce port",
+     "Erase all the tide tables crafted for this Location"},
+    {"Effacer toutes les tables de marée calculée pour cete année",
+     "Erase all the tide tables crafted for this year"},
+    {"Effacer toutes les tables de marée calculée pour ce mois",
+     "Erase all the tide tables crafted for this month"},
+    {"Toutes les tables de marée contenues dans le dossier courant seront effacées",
+     "Erase all the tide tables found in the current folder"}};
+constexpr TextPair kTipCombo2 = {"Sélectionnez ici la table de marée dans le dossier courant",
+                                 "Select here the tide table in the current folder"};
+constexpr TextPair kTipCommand1 = {"Procéder à l'effacement des tables", "Erase tide tables"};
+constexpr TextPair kTipCommand2 = {
+    "Copier la table de marée affichée dans le presse-papiers de Windows",
+    "Copy the displayed tide table to the Windows clipboard"};
+constexpr TextPair kTipCommand4 = {"Revenir à la fenêtre précédente", "Minimize the window"};
+constexpr TextPair kTipDir1 = {"Chemin d'accès au dossier regroupant les tables de marée",
+                               "Pathway to the folder containing tide tables"};
+constexpr TextPair kInvalidFolder = {"DOSSIER SELECTIONNE INVALIDE", "INVALID FOLDER SELECTED"};
+constexpr TextPair kFinal = {" Cette suppresion sera définitive.\n\nVoulez-vous poursuivre "
+                             "l'opération?",
+                             " This operation is final and cannot be undone.\n\nDo you want to "
+                             "continue the operation?"};
+constexpr TextPair kDeleteTable = {
+    "Vous êtes sur le point de supprimer la table de marée affichée.",
+    "You are about to delete the displayed tide table."};
+constexpr TextPair kDeletePort = {
+    "Vous êtes sur le point de supprimer toutes les tables de marée calculées pour %1.",
+    "You are about to delete all the tide tables crafted for %1."};
+constexpr TextPair kDeleteYear = {"Vous êtes sur le point de supprimer toutes les tables de "
+                                  "marée calculées pour l'an de grâce %1.",
+                                  "You are about to delete all the tide tables crafted for the "
+                                  "year %1."};
+constexpr TextPair kDeleteMonth = {
+    "Vous êtes sur le point de supprimer toutes les tables de marée calculées pour %1 %2.",
+    "You are about to delete all the tide tables crafted for %1 %2."};
+constexpr TextPair kDeleteFolder = {
+    "Vous êtes sur le point de supprimer toutes les tables de marée présentes dans le dossier "
+    "courant.",
+    "You are about to delete all tide tables present in the current folder."};
+constexpr TextPair kDeleteFailed = {
+    "L'effacement a échoué.\n\nVérifiez que %1 soit correctement connecté et ne soit pas protégé "
+    "en écriture.",
+    "Erasing failed.\n\nVerify that  %1 is properly connected and is not write-protected."};
+constexpr const char* kFrenchMonthTexts[12] = {
+    "le mois de janvier",   "le mois de février", "le mois de mars",     "le mois d'avril",
+    "le mois de mai",       "le mois de juin",    "le mois de juillet",  "le mois d'août",
+    "le mois de septembre", "le mois de octobre", "le mois de novembre", "le mois de décembre"};
+
+} // namespace
+
+TableViewerWindow::TableViewerWindow(AppState& state, WindowServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("LectureFichierTable"));
+    m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
+    buildUi();
+    connectSignals();
+    retranslate();
+}
+
+TableViewerWindow::~TableViewerWindow() = default;
+
+void TableViewerWindow::buildUi() {
+    setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
+    m_picture1 =
+        addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
+    m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_picture1->setStyleSheet(QStringLiteral("background: white;"));
+    m_picture1->setEnabled(false);
+    m_vscroll1 = addControl<QScrollBar>(this, QStringLiteral("VScroll1"),
+                                        twipsRect(10440, 120, 255, kViewHeight));
+    m_vscroll1->setOrientation(Qt::Vertical);
+    m_vscroll1->setRange(0, kScrollRange);
+    m_vscroll1->setSingleStep(kScrollStep);
+    m_vscroll1->setPageStep(kScrollStep);
+    m_label1 = addLabel(this, QStringLiteral("Label1"), twipsRect(120, 4220, 10300, 255));
+    m_combo2 =
+        addControl<QComboBox>(this, QStringLiteral("Combo2"), twipsRect(120, 4500, 10575, 330));
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPointSizeF(9.75);
+    m_combo2->setFont(fixed);
+    m_label3 = addLabel(this, QStringLiteral("Label3"), twipsRect(120, 5000, 1800, 255));
+    m_path = addLabel(this, QStringLiteral("Label5"), twipsRect(1950, 5000, 6300, 500));
+    m_path->setWordWrap(true);
+    m_path->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_dir1 = addCommand(this, QStringLiteral("Dir1"), twipsRect(8400, 4950, 2295, 400));
+    m_label4 = addLabel(this, QStringLiteral("Label4"), twipsRect(120, 5600, 5000, 255));
+    for (int i = 0; i < 5; ++i) {
+        m_options[static_cast<std::size_t>(i)] = addControl<QRadioButton>(
+            this, QStringLiteral("Option%1").arg(i + 1), twipsRect(120, 5880 + 300 * i, 6600, 285));
+    }
+    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(7000, 5880, 3695, 420));
+    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(7000, 6420, 3695, 420));
+    m_command4 = addCommand(this, QStringLiteral("Command4"), twipsRect(7000, 6960, 3695, 420));
+}
+
+void TableViewerWindow::connectSignals() {
+    connect(m_combo2, &QComboBox::activated, this, &TableViewerWindow::showLine);
+    connect(m_vscroll1, &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(m_command1, &QPushButton::clicked, this, &TableViewerWindow::deleteTables);
+    connect(m_command2, &QPushButton::clicked, this, &TableViewerWindow::copyTable);
+    connect(m_command4, &QPushButton::clicked, this, &TableViewerWindow::showMinimized);
+    connect(m_dir1, &QPushButton::clicked, this, &TableViewerWindow::pickFolder);
+    for (int i = 0; i < 5; ++i) {
+        connect(m_options[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { scopeChosen(i + 1); });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TableViewerWindow::showMinimized);
+}
+
+void TableViewerWindow::retranslate() {
+    const Language language = m_state.language;
+    setWindowTitle(m_shown.isEmpty() ? tableViewerDefaultCaption(language)
+                                     : tableCaption(m_shown, language));
+    m_command1->setText(kCommand1.in(language));
+    m_command2->setText(kCommand2.in(language));
+    m_command4->setText(kCommand4.in(language));
+    m_dir1->setText(kDir1.in(language));
+    m_label1->setText(kLabel1.in(language));
+    m_label3->setText(kLabel3.in(language));
+    m_label4->setText(kLabel4.in(language));
+    const bool tips = m_state.preferences.toolTipsOn;
+    const auto tip = [&](QWidget* widget, const TextPair& text) {
+        widget->setToolTip(tips ? text.in(language) : QString());
+    };
+    for (int i = 0; i < 5; ++i) {
+        m_options[static_cast<std::size_t>(i)]->setText(kOptions[i].in(language));
+        tip(m_options[static_cast<std::size_t>(i)], kTipOptions[i]);
+    }
+    tip(m_combo2, kTipCombo2);
+    tip(m_command1, kTipCommand1);
+    tip(m_command2, kTipCommand2);
+    tip(m_command4, kTipCommand4);
+    tip(m_dir1, kTipDir1);
+    if (!m_listing.keys.isEmpty()) {
+        const QSignalBlocker blocker(m_combo2);
+        const int current = m_combo2->currentIndex();
+        for (int i = 0; i < m_listing.keys.size() && i < m_combo2->count(); ++i) {
+            m_combo2->setItemText(i, tableListLine(m_listing.keys[i], language));
+        }
+        m_combo2->setCurrentIndex(current);
+    }
+    applyColours();
+}
+
+void TableViewerWindow::applyColours() {
+    const ColourTable& c = m_state.colours;
+    paintControl(this, toQColor(c[50]), toQColor(c[52]));
+    paintControl(m_combo2, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_path, toQColor(c[53]), toQColor(c[52]));
+}
+
+void TableViewerWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TableViewerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+}
+
+void TableViewerWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_picture.isNull()) {
+        m_picture1->setPixmap(QPixmap());
+        return;
+    }
+    // The page at its natural size, its top moved up by the scroll value (twips).
+    const int top = m_vscroll1->value() / kTwipsPerPixel;
+    const QImage part = m_picture.copy(0, top, m_picture1->width(), m_picture1->height());
+    m_picture1->setPixmap(QPixmap::fromImage(part));
+}
+
+void TableViewerWindow::activate() {
+    retranslate();
+    setDeleteControlsEnabled(false);
+    const int scope = std::clamp<int>(m_state.preferences.tableDeletionScope, 1, 5);
+    m_options[static_cast<std::size_t>(scope - 1)]->setChecked(true);
+    listTables();
+}
+
+void TableViewerWindow::setDeleteControlsEnabled(bool enabled) {
+    m_command1->setEnabled(enabled);
+    for (QRadioButton* option : m_options) {
+        option->setEnabled(enabled);
+    }
+}
+
+void TableViewerWindow::scopeChosen(int scope) {
+    m_state.preferences.tableDeletionScope = static_cast<std::int16_t>(scope);
+    saveSettingsOrTell(m_state, m_services.messages);
+}
+
+void TableViewerWindow::listTables() {
+    WaitCursor wait;
+    QString folder = QString::fromStdString(m_state.preferences.tideTablesPath).trimmed();
+    if (folder.isEmpty()) {
+        folder = m_state.paths.dataFolder;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(folder); // a folder that cannot be made lists empty
+    }
+    m_path->setText(folder);
+    m_invalidFolder = !isTideTablesFolder(folder);
+    m_combo2->setEnabled(!m_invalidFolder);
+    {
+        const QSignalBlocker blocker(m_combo2);
+        m_combo2->clear();
+    }
+    if (m_invalidFolder) {
+        m_listing = TableListing{};
+        m_listing.folder = folder;
+        const QSignalBlocker blocker(m_combo2);
+        m_combo2->addItem(kInvalidFolder.in(m_state.language));
+        showLine(-1);
+        return;
+    }
+    m_listing =
+        listTableFolder(folder, QString::fromStdString(m_state.preferences.tideTableFileName));
+    if (m_listing.hasOldBitmaps && m_conversionOffer) {
+        m_conversionOffer = false;
+        FolderConversionWindow conversion(m_state, m_services, folder, this);
+        m_services.run(conversion);
+        m_listing =
+            listTableFolder(folder, QString::fromStdString(m_state.preferences.tideTableFileName));
+    }
+    {
+        const QSignalBlocker blocker(m_combo2);
+        for (const QString& key : m_listing.keys) {
+            m_combo2->addItem(tableListLine(key, m_state.language));
+        }
+    }
+    int line = -1;
+    for (int i = 0; i < m_listing.keys.size(); ++i) {
+        if (positionOfKey(m_listing.keys[i]) == m_listing.selected && m_listing.selected >= 0) {
+            line = i;
+            break;
+        }
+    }
+    if (line < 0 && !m_listing.keys.isEmpty()) {
+        line = 0;
+    }
+    {
+        const QSignalBlocker blocker(m_combo2);
+        m_combo2->setCurrentIndex(line);
+    }
+    showLine(line);
+}
+
+void TableViewerWindow::chooseFolder(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    if (!isTideTablesFolder(clean) || !QFileInfo(clean).isDir() || clean.toUtf8().size() > 255) {
+        QApplication::beep();
+        m_invalidFolder = true;
+        m_path->setText(clean);
+        {
+            const QSignalBlocker blocker(m_combo2);
+            m_combo2->clear();
+            m_combo2->addItem(kInvalidFolder.in(m_state.language));
+        }
+        m_listing = TableListing{};
+        m_shown.clear();
+        m_picture = QImage();
+        setDeleteControlsEnabled(false);
+        m_combo2->setEnabled(false);
+        m_command2->setEnabled(false);
+        setWindowTitle(tableViewerDefaultCaption(m_state.language));
+        update();
+        return;
+    }
+    m_state.preferences.tideTablesDrive.clear();
+    m_state.preferences.tideTablesPath = clean.toStdString();
+    saveSettingsOrTell(m_state, m_services.messages);
+    m_conversionOffer = true;
+    listTables();
+}
+
+void TableViewerWindow::pickFolder() {
+    QFileDialog dialog(this, kLabel3.in(m_state.language), m_listing.folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (m_services.run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        chooseFolder(dialog.selectedFiles().constFirst());
+    }
+}
+
+void TableViewerWindow::showLine(int index) {
+    const bool selected = !m_invalidFolder && index >= 0 && index < m_listing.keys.size();
+    setDeleteControlsEnabled(selected);
+    m_shown.clear();
+    m_picture = QImage();
+    if (selected) {
+        const int position = positionOfKey(m_listing.keys[index]);
+        if (position >= 0 && position < m_listing.files.size()) {
+            const QString name = m_listing.files[position];
+            const QImage image(QDir(m_listing.folder).filePath(name));
+            if (!image.isNull()) {
+                m_picture = image;
+                m_shown = name;
+                m_state.preferences.tideTableFileName = name.toStdString();
+                m_state.preferences.tideTablesDrive.clear();
+                m_state.preferences.tideTablesPath = m_listing.folder.toStdString();
+                saveSettingsOrTell(m_state, m_services.messages);
+            }
+        }
+    }
+    m_vscroll1->setEnabled(!m_picture.isNull());
+    m_command2->setEnabled(!m_picture.isNull());
+    setWindowTitle(m_shown.isEmpty() ? tableViewerDefaultCaption(m_state.language)
+                                     : tableCaption(m_shown, m_state.language));
+    update();
+}
+
+void TableViewerWindow::copyTable() {
+    if (!m_picture.isNull()) {
+        m_services.clipboard.setImage(m_picture);
+    }
+}
+
+void TableViewerWindow::deleteTables() {
+    if (m_shown.isEmpty() || m_invalidFolder) {
+        return;
+    }
+    int scope = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (m_options[static_cast<std::size_t>(i)]->isChecked()) {
+            scope = i + 1;
+        }
+    }
+    if (scope == 0) {
+        return;
+    }
+    const Language language = m_state.language;
+    const QString port = m_shown.mid(28, kTablePortFieldLength).trimmed();
+    const QString year = QString::number(m_shown.left(4).toInt());
+    const int month = m_shown.mid(5, 2).toInt();
+    QString question;
+    switch (static_cast<TableDeletionScope>(scope)) {
+    case TableDeletionScope::Table:
+        question = kDeleteTable.in(language);
+        break;
+    case TableDeletionScope::Port:
+        question = kDeletePort.in(language).arg(port);
+        break;
+    case TableDeletionScope::Year:
+        question = kDeleteYear.in(language).arg(year);
+        break;
+    case TableDeletionScope::Month:
+        question = kDeleteMonth.in(language).arg(
+            language == Language::French && month >= 1 && month <= 12
+                ? QString::fromUtf8(kFrenchMonthTexts[month - 1])
+                : QString::fromStdString(TableMonthName(month, language)),
+            year);
+        break;
+    case TableDeletionScope::Folder:
+        question = kDeleteFolder.in(language);
+        break;
+    }
+    question += kFinal.in(language);
+    QApplication::beep();
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00");
+    request.text = question;
+    request.icon = MessageIcon::Exclamation;
+    request.buttons = MessageButtons::OkCancel;
+    request.helpTopic = kHelpTopic;
+    if (m_services.messages.show(request) != MessageAnswer::Ok) {
+        return;
+    }
+    // The folder listed, read again: names, not positions, say what goes.
+    const QStringList files = QDir(m_listing.folder).entryList(QDir::Files, QDir::Name);
+    const QStringList names = tablesInScope(files, m_shown, static_cast<TableDeletionScope>(scope));
+    const Status status = zephrune::deleteTables(m_listing.folder, names);
+    if (!status) {
+        MessageRequest failed;
+        failed.title = QStringLiteral("Zephrune 7.00");
+        failed.text = kDeleteFailed.in(language).arg(m_listing.folder);
+        failed.icon = MessageIcon::Exclamation;
+        failed.helpTopic = kHelpTopic;
+        m_services.messages.show(failed);
+        return;
+    }
+    activate();
+    if (static_cast<TableDeletionScope>(scope) == TableDeletionScope::Folder) {
+        showMinimized();
+    }
+}
+
+} // namespace zephrune

@@ -1,0 +1,96 @@
+#include "tables/tables_command.h"
+
+#include "data/app_state.h"
+#include "tables/table_picture_window.h"
+#include "tables/table_viewer_window.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
+
+namespace zephrune {
+
+TablesCommand::TablesCommand(AppState& state, WindowServices services, QWidget* owner)
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
+
+TablesCommand::~TablesCommand() = default;
+
+void TablesCommand::writePictures() {
+    if (!m_state.hasActivePort()) {
+        return;
+    }
+    if (!m_pictureWindow) {
+        m_pictureWindow = new TablePictureWindow(m_state, m_run, m_services, m_owner);
+        connect(m_pictureWindow, &TablePictureWindow::calculationFailed, this,
+                &TablesCommand::calculationFailed);
+    }
+    m_pictureWindow->activate();
+    m_services.run(*m_pictureWindow);
+}
+
+void TablesCommand::viewPictures() {
+    if (!m_viewer) {
+        m_viewer = new TableViewerWindow(m_state, m_services, m_owner);
+        m_viewer->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_viewer->showNormal();
+    m_viewer->raise();
+    m_viewer->activateWindow();
+    m_viewer->activate();
+}
+
+void TablesCommand::closePictureWindow(bool unload) {
+    if (!m_pictureWindow) {
+        return;
+    }
+    if (unload) {
+        m_pictureWindow->hide();
+        delete m_pictureWindow.data();
+    } else {
+        m_pictureWindow->hide();
+    }
+}
+
+void TablesCommand::closeViewer() {
+    if (m_viewer) {
+        m_viewer->close();
+    }
+}
+
+TablesCommand* installTables(WindowShell& shell, AppState& state, const WindowServices& services) {
+    auto* command = new TablesCommand(state, services, shell.owner());
+    shell.setCommand(CommandId::PrintTideTablesToFile, [command] { command->writePictures(); });
+    shell.setCommand(CommandId::ViewTideTableFile, [command] { command->viewPictures(); });
+    WindowRegistry& registry = shell.windows();
+    shell.windows().setCloser(WindowId::TideTableFilePrinting,
+                              [command = QPointer(command), &registry] {
+                                  if (command) {
+                                      command->closePictureWindow(registry.unloadingWindows());
+                                  }
+                              });
+    shell.windows().setCloser(WindowId::TideTableFileViewer, [command = QPointer(command)] {
+        if (command) {
+            command->closeViewer();
+        }
+    });
+    QObject::connect(command, &TablesCommand::calculationFailed, command,
+                     [&state] { state.recovery.closeCalculationForms(); });
+    QObject::connect(&shell, &WindowShell::languageSwitched, command, [command] {
+        command->closePictureWindow(true);
+        if (TableViewerWindow* viewer = command->viewer()) {
+            viewer->retranslate();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, [command] {
+        if (TableViewerWindow* viewer = command->viewer()) {
+            viewer->retranslate();
+        }
+    });
+    QObject::connect(&shell, &WindowShell::coloursChanged, command, [command] {
+        command->closePictureWindow(true);
+        if (TableViewerWindow* viewer = command->viewer()) {
+            viewer->applyColours();
+        }
+    });
+    return command;
+}
+
+} // namespace zephrune

@@ -1,0 +1,294 @@
+// The picture files of the tide tables, their viewer and the conversion of old bitmaps, driven as
+// a user would with the scripted services.
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/tide_table_files.h"
+#include "engine/calendar.h"
+#include "support/test_ports.h"
+#include "tables/conversion_window.h"
+#include "tables/folder_conversion_window.h"
+#include "tables/table_picture_window.h"
+#include "tables/table_viewer_window.h"
+#include "tables/tables_command.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+double midnight(int year, int month, int day) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = day;
+    return DateToJulianDay(date);
+}
+
+class TableWindowsTest : public ::testing::Test {
+protected:
+    TableWindowsTest() {
+        state.paths = DataPaths::under(dataDir.path());
+        state.language = Language::French;
+        ApplyColourScheme(state.colours, 0.0f);
+        testing::useTestPort(state, testing::TestPortKind::M2Only, 1.0f);
+        tables = QDir(root.path()).filePath(QStringLiteral("Tide Tables"));
+        QDir().mkpath(tables);
+    }
+
+    QStringList files(const QString& filter) const {
+        return QDir(tables).entryList({filter}, QDir::Files, QDir::Name);
+    }
+
+    void touch(const QString& name, const QImage& image = QImage()) const {
+        if (!image.isNull()) {
+            ASSERT_TRUE(image.save(QDir(tables).filePath(name),
+                                   name.endsWith(QStringLiteral(".bmp")) ? "BMP" : "JPG"));
+            return;
+        }
+        QFile file(QDir(tables).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir root;
+    QString tables;
+    AppState state;
+    AnnualPrintState run;
+    ScriptedServices scripted;
+};
+
+QImage smallPicture(QColor colour) {
+    QImage image(40, 60, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+TEST_F(TableWindowsTest, ThreeMonthsFromNovemberAreWrittenAsThreePictures) {
+    TablePictureWindow window(state, run, scripted.services());
+    window.activate();
+    run.startDay = midnight(2026, 11, 1);
+    run.monthCount = 3;
+    ASSERT_TRUE(window.setFolder(tables));
+    window.writePictures();
+
+    const QStringList written = files(QStringLiteral("*"));
+    ASSERT_EQ(written.size(), 3) << written.join(QLatin1Char('|')).toStdString();
+    const char* starts[] = {"2026 11 U.T.C.+ 01Heures 00 Testport",
+                            "2026 12 U.T.C.+ 01Heures 00 Testport",
+                            "2027 01 U.T.C.+ 01Heures 00 Testport"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(written[i].size(), kTableNameLength);
+        EXPECT_TRUE(written[i].startsWith(QString::fromUtf8(starts[i]))) << i;
+        EXPECT_TRUE(written[i].endsWith(QStringLiteral(".jpg")));
+        const QImage page(QDir(tables).filePath(written[i]));
+        EXPECT_EQ(page.size(), QSize(687, 1134));
+    }
+    // The folder written is the folder stored, with the last month's name.
+    EXPECT_EQ(QString::fromStdString(state.preferences.tideTablesPath), tables);
+    EXPECT_EQ(QString::fromStdString(state.preferences.tideTableFileName), written[2]);
+    EXPECT_TRUE(scripted.messages.requests().empty());
+}
+
+TEST_F(TableWindowsTest, AFolderOfAnotherNameIsRefused) {
+    TablePictureWindow window(state, run, scripted.services());
+    window.activate();
+    ASSERT_TRUE(window.setFolder(root.path()));
+    window.writePictures();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Tables de marée")));
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 620);
+    EXPECT_TRUE(QDir(root.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(TableWindowsTest, AFailedConversionIsToldAndNoNameIsStored) {
+    state.preferences.tideTableFileName = "earlier.jpg";
+    TablePictureWindow window(state, run, scripted.services());
+    window.activate();
+    run.startDay = midnight(2026, 11, 1);
+    run.monthCount = 3;
+    ASSERT_TRUE(window.setFolder(tables));
+    // The bitmap disappears before its conversion.
+    scripted.runDialog = [this](QDialog& dialog) {
+        if (qobject_cast<ConversionWindow*>(&dialog) != nullptr) {
+            for (const QString& name : files(QStringLiteral("*.bmp"))) {
+                QFile::remove(QDir(tables).filePath(name));
+            }
+        }
+        return dialog.exec();
+    };
+    window.writePictures();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(
+        scripted.messages.requests()[0].text.contains(QStringLiteral("n'a pas été réalisé")));
+    EXPECT_TRUE(files(QStringLiteral("*")).isEmpty()); // the run stopped at the first month
+    EXPECT_EQ(state.preferences.tideTableFileName, "earlier.jpg");
+}
+
+TEST_F(TableWindowsTest, TheViewerListsShowsCopiesAndDeletesByScope) {
+    const QString a24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
+    const QString a25 = tableBaseName(2025, 1, 1.0f, QStringLiteral("A")) + ".jpg";
+    const QString b24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("B")) + ".jpg";
+    touch(a24, smallPicture(Qt::red));
+    touch(a25, smallPicture(Qt::green));
+    touch(b24, smallPicture(Qt::blue));
+    touch(QStringLiteral("notes.jpg"));
+    state.preferences.tideTablesPath = tables.toStdString();
+    state.preferences.tideTableFileName = a25.toStdString();
+
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    auto* combo = viewer.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), 1); // the table shown last
+    EXPECT_EQ(viewer.shownName(), a25);
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("A janvier 2025  U.T.C.+ 01Heures 00"));
+    EXPECT_TRUE(combo->itemText(0).startsWith(QStringLiteral("A....")));
+
+    viewer.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    ASSERT_EQ(scripted.clipboard.published().size(), 1u);
+    EXPECT_EQ(std::get<QImage>(scripted.clipboard.published()[0]).size(), QSize(40, 60));
+
+    // This port: A's two tables go, B's and the other file stay.
+    viewer.findChild<QRadioButton*>(QStringLiteral("Option2"))->click();
+    EXPECT_EQ(state.preferences.tableDeletionScope, 2);
+    scripted.messages.queue(MessageAnswer::Ok);
+    viewer.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(files(QStringLiteral("*")), (QStringList{b24, QStringLiteral("notes.jpg")}));
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_EQ(viewer.shownName(), b24);
+
+    // Cancel deletes nothing.
+    scripted.messages.queue(MessageAnswer::Cancel);
+    viewer.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(files(QStringLiteral("*")).size(), 2);
+}
+
+TEST_F(TableWindowsTest, TheViewerListsAgainOnEveryFolderChange) {
+    const QString a24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
+    touch(a24, smallPicture(Qt::red));
+    const QString other = QDir(root.path()).filePath(QStringLiteral("Old Tide Tables"));
+    QDir().mkpath(other);
+    const QString c26 = tableBaseName(2026, 3, 1.0f, QStringLiteral("C")) + ".jpg";
+    ASSERT_TRUE(smallPicture(Qt::blue).save(QDir(other).filePath(c26), "JPG"));
+    state.preferences.tideTablesPath = tables.toStdString();
+
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    EXPECT_EQ(viewer.shownName(), a24);
+    viewer.chooseFolder(other);
+    EXPECT_EQ(QString::fromStdString(state.preferences.tideTablesPath), other);
+    EXPECT_EQ(viewer.shownName(), c26);
+    // Deleting the shown table removes it from the folder listed, and nothing elsewhere.
+    viewer.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
+    scripted.messages.queue(MessageAnswer::Ok);
+    viewer.deleteTables();
+    EXPECT_FALSE(QFile::exists(QDir(other).filePath(c26)));
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(a24)));
+
+    // A folder of another name is refused in the list.
+    viewer.chooseFolder(root.path());
+    auto* combo = viewer.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("DOSSIER SELECTIONNE INVALIDE"));
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_FALSE(viewer.findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
+}
+
+TEST_F(TableWindowsTest, OldBitmapTablesAreConvertedOnce) {
+    QStringList old;
+    for (int month = 1; month <= 3; ++month) {
+        old << tableBaseName(2003, month, 1.0f, QStringLiteral("Brest")) + ".bmp";
+        touch(old.last(), smallPicture(QColor(month * 60, 0, 0)));
+    }
+    touch(QStringLiteral("unrelated.bmp"), smallPicture(Qt::white));
+    state.preferences.tideTablesPath = tables.toStdString();
+    scripted.messages.queue(MessageAnswer::Yes);
+    scripted.messages.queue(MessageAnswer::Ok);
+
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    EXPECT_EQ(files(QStringLiteral("*.bmp")), QStringList{QStringLiteral("unrelated.bmp")});
+    EXPECT_EQ(files(QStringLiteral("*.jpg")).size(), 3);
+    EXPECT_EQ(viewer.findChild<QComboBox*>(QStringLiteral("Combo2"))->count(), 3);
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[1].text,
+              QStringLiteral("    La conversion des fichier a réussi."));
+    // The offer is not made again at the next listing.
+    viewer.activate();
+    EXPECT_EQ(scripted.messages.requests().size(), 2u);
+}
+
+TEST_F(TableWindowsTest, AnsweringNoToTheConversionChangesNothing) {
+    const QString bitmap = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest")) + ".bmp";
+    touch(bitmap, smallPicture(Qt::red));
+    state.preferences.tideTablesPath = tables.toStdString();
+    scripted.messages.queue(MessageAnswer::No);
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    EXPECT_EQ(files(QStringLiteral("*")), QStringList{bitmap});
+    EXPECT_EQ(viewer.findChild<QComboBox*>(QStringLiteral("Combo2"))->count(), 0);
+}
+
+TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
+    const QString good = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest")) + ".bmp";
+    const QString bad = tableBaseName(2003, 2, 1.0f, QStringLiteral("Brest")) + ".bmp";
+    touch(good, smallPicture(Qt::red));
+    touch(bad); // not a picture: its conversion fails
+    scripted.messages.queue(MessageAnswer::Yes);
+    scripted.messages.queue(MessageAnswer::Ok);
+    FolderConversionWindow window(state, scripted.services(), tables);
+    window.exec();
+    EXPECT_TRUE(window.log().contains(QStringLiteral("Echec de la conversion !")));
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(good)));
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(bad)));
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral("a échoué")));
+}
+
+TEST_F(TableWindowsTest, CommandsAreInstalledOnTheShell) {
+    ScriptedShell shell(state);
+    TablesCommand* command = installTables(shell, state, scripted.services());
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::TideTableFilePrinting));
+    EXPECT_TRUE(shell.windows().hasCloser(WindowId::TideTableFileViewer));
+    shell.setPortActive(false);
+    EXPECT_FALSE(shell.commandEnabled(CommandId::PrintTideTablesToFile));
+    EXPECT_TRUE(shell.commandEnabled(CommandId::ViewTideTableFile));
+
+    state.preferences.tideTablesPath = tables.toStdString();
+    ASSERT_TRUE(shell.runCommand(CommandId::ViewTideTableFile));
+    ASSERT_NE(command->viewer(), nullptr);
+    EXPECT_TRUE(command->viewer()->isVisible());
+    shell.windows().unloadAll();
+    EXPECT_TRUE(command->viewer() == nullptr || !command->viewer()->isVisible());
+
+    shell.setPortActive(true);
+    ASSERT_TRUE(shell.commandEnabled(CommandId::PrintTideTablesToFile));
+    // The picture window opens modally; here it is closed at once.
+    scripted.runDialog = [](QDialog& dialog) {
+        dialog.show();
+        dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        return dialog.result();
+    };
+    ASSERT_TRUE(shell.runCommand(CommandId::PrintTideTablesToFile));
+    ASSERT_NE(command->pictureWindow(), nullptr);
+    EXPECT_FALSE(command->pictureWindow()->isVisible());
+    // Kept while the program runs; unloaded with the secondary windows.
+    state.recovery.closeCalculationForms();
+    EXPECT_NE(command->pictureWindow(), nullptr);
+    shell.windows().unloadAll();
+    EXPECT_EQ(command->pictureWindow(), nullptr);
+    static_cast<void>(state.recovery.takePendingError());
+}
+
+} // namespace
+} // namespace zephrune
