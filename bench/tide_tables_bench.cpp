@@ -1,0 +1,102 @@
+// The tide tables of a year as picture files: twelve month pages of a port of the extended method
+// with its 116 constituents, each composed (high and low waters, the Moon of every day), drawn
+// into its 10,300 x 17,000-twip picture, saved as a bitmap, converted to JPEG at quality 75 and
+// the bitmap removed, as the picture window does (without the window's 150 ms wait per month).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_ports.h"
+#include "data/app_state.h"
+#include "engine/calendar.h"
+#include "platform/jpeg_converter.h"
+#include "tables/table_picture_window.h"
+#include "tables/tide_table_page.h"
+
+namespace zephrune {
+namespace {
+
+constexpr double kFirstDay = 2461041.5; // 2026-01-01 0 h
+
+void useExtendedPort(AppState& state) {
+    PortListEntry entry;
+    entry.name = "Benchport";
+    entry.database = PortDatabaseId::BuiltIn;
+    entry.referenceDatabase = PortDatabaseId::BuiltIn;
+    entry.kind = PortRecordKind::Main;
+    entry.listPosition = 1;
+    state.portList.entries = {entry};
+    state.preferences.activePortIndex = 1;
+    const TideInputs tide = bench::extendedTideInputs();
+    state.predictionMethod = PredictionMethod::Extended;
+    state.activePort.port.name = entry.name;
+    state.activePort.port.constituentZone = tide.constituentZone;
+    state.activePort.port.displayZone = 1.0f;
+    state.activePort.port.tenTable = tide.tenTable;
+    state.activePort.port.constituents = tide.constituents;
+    state.activePort.hasHarmonicData = true;
+    state.activePort.observerLatitude = 0.8444f;  // 48.38 N
+    state.activePort.observerLongitude = 0.0785f; // 4.50 W
+    state.deltaTCorrections.emplace();
+}
+
+void BM_TideTablePicturesOneYear(benchmark::State& bench) {
+    AppState state;
+    useExtendedPort(state);
+    QTemporaryDir folder;
+    TideTablePageTexts texts;
+    texts.fourDigitYear = true;
+    for (auto _ : bench) {
+        double start = kFirstDay;
+        for (int month = 0; month < 12; ++month) {
+            auto page =
+                TideTablePage::compose(state, start, TideTablePageLayout::forPicture(), texts);
+            if (!page) {
+                bench.SkipWithError("a page could not be composed");
+                return;
+            }
+            const QString base = QDir(folder.path()).filePath((*page)->fileBaseName());
+            const QImage picture = TablePictureWindow::renderPicture(**page);
+            if (!picture.save(base + ".bmp", "BMP")) {
+                bench.SkipWithError("the bitmap could not be written");
+                return;
+            }
+            JpegConverter converter;
+            if (!converter.fileToFile(base + ".bmp", base + ".jpg")) {
+                bench.SkipWithError("the conversion failed");
+                return;
+            }
+            QFile::remove(base + ".bmp");
+            start = (*page)->month().lastDay + 1.0;
+        }
+    }
+}
+BENCHMARK(BM_TideTablePicturesOneYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One month page composed (search and the Moon of every day) without drawing.
+void BM_TideTablePageCompose(benchmark::State& bench) {
+    AppState state;
+    useExtendedPort(state);
+    TideTablePageTexts texts;
+    for (auto _ : bench) {
+        auto page =
+            TideTablePage::compose(state, kFirstDay, TideTablePageLayout::forPicture(), texts);
+        benchmark::DoNotOptimize(page.ok());
+    }
+}
+BENCHMARK(BM_TideTablePageCompose)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zephrune
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
