@@ -16,11 +16,11 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ports/port_lists.h"
-#include "ports/zone_list.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
+#include "ui/zone_list.h"
 
 #include <QAction>
 #include <QApplication>
