@@ -11,6 +11,7 @@
 #include "calculators/sill_command.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
+#include "observations/tide_gauge_commands.h"
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
 #include "platform/depth_source.h"
@@ -102,6 +103,7 @@ int main(int argc, char* argv[]) {
     // No echo-sounder link yet: a reading says so.
     zephrune::NoDepthSource sounder;
     zephrune::installAnchoring(shell, state, services, sounder);
+    zephrune::installTideGauge(shell, state, services, sounder);
     zephrune::installSillCalculator(shell, state, services);
     zephrune::installExportFormat(shell, state, services);
     zephrune::installPortDirectoryCommands(shell, state, services);

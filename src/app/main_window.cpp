@@ -16,11 +16,11 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ports/port_lists.h"
-#include "ports/zone_list.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
+#include "ui/zone_list.h"
 
 #include <QAction>
 #include <QApplication>
@@ -643,7 +643,7 @@ void MainWindow::runLoadStep() {
     if (folder.ok()) {
         m_state.tideGaugeFolder = folder.value();
     }
-    m_tideGaugeRescanPending = true;
+    m_shell.tideGaugeRescanPending = true;
     m_shell.monitoringActive = false;
     m_lastClockZone = kNoClockZoneYet;
 
@@ -789,9 +789,9 @@ void MainWindow::activate() {
         return;
     }
     m_inActivation = true;
-    if (m_tideGaugeRescanPending) {
+    if (m_shell.tideGaugeRescanPending) {
         rescanObservationFolder();
-        m_tideGaugeRescanPending = false;
+        m_shell.tideGaugeRescanPending = false;
     }
     clockTick();
     const bool wasStarted = m_started;

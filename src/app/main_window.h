@@ -104,7 +104,7 @@ public:
     // first-start settings.
     static QString damagedPreferencesCopyPath(const DataPaths& paths);
     // Marks the tide-observation folder to be scanned at the next activation.
-    void requestTideGaugeRescan() { m_tideGaugeRescanPending = true; }
+    void requestTideGaugeRescan() { m_shell.tideGaugeRescanPending = true; }
 
     // The windows that close on recovery and on the day and night and language switches.
     WindowRegistry& windows() { return m_windows; }
@@ -194,7 +194,6 @@ private:
     bool m_fillingControls = false;
     bool m_programEnding = false;
     bool m_exitChainRunning = false;
-    bool m_tideGaugeRescanPending = true;
     bool m_inClockTick = false;
     bool m_inActivation = false;
     double m_lastClockZone = kNoClockZoneYet;

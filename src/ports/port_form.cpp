@@ -8,12 +8,12 @@
 #include "platform/message_service.h"
 #include "ports/datum_window.h"
 #include "ports/port_form_texts.h"
-#include "ports/zone_list.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
+#include "ui/zone_list.h"
 
 #include <QApplication>
 #include <QButtonGroup>

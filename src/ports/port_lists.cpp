@@ -10,9 +10,9 @@
 #include "platform/clock.h"
 #include "platform/message_service.h"
 #include "ports/port_description.h"
-#include "ports/zone_list.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
+#include "ui/zone_list.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "platform/message_service.h"
-#include "ports/zone_list.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
+#include "ui/zone_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -22,6 +22,9 @@ struct ShellState {
     QStringList tideGaugeFiles;
     // Automatic water-height recording runs; the exit then asks first.
     bool monitoringActive = false;
+    // The observation folder or its station changed: the main window lists the stations again at
+    // its next activation (and at start).
+    bool tideGaugeRescanPending = true;
     // The printer settings were applied (print menus shown) or not (printer set-up shown).
     bool printerConfigured = false;
     // The protected commands may run without asking for the password this run.

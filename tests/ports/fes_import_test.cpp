@@ -9,10 +9,10 @@
 #include "data/port_save.h"
 #include "ports/datum_window.h"
 #include "ports/port_form_command.h"
-#include "ports/zone_list.h"
 #include "support/port_form_fixture.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
+#include "ui/zone_list.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,10 +7,10 @@
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_message_service.h"
 #include "ports/port_description.h"
-#include "ports/zone_list.h"
 #include "ui/scripted_services.h"
 #include "ui/shell_state.h"
 #include "ui/twips.h"
+#include "ui/zone_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ports/zone_list.h"
+#include "ui/zone_list.h"
 
 #include <gtest/gtest.h>
 

@@ -22,6 +22,9 @@
 #include "data/colour_scheme.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
+#include "observations/new_station_window.h"
+#include "observations/recording_window.h"
+#include "observations/tide_gauge_folder_window.h"
 #include "platform/depth_source.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
@@ -37,6 +40,7 @@
 #include "support/test_ports.h"
 #include "support/window_audit.h"
 #include "ui/scripted_services.h"
+#include "ui/shell_state.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -75,6 +79,7 @@ public:
     AppState state;
     ScriptedServices scripted;
     ScriptedDepthSource sounder;
+    ShellState shell;
     bool accessGranted = false;
 };
 
@@ -165,6 +170,17 @@ const std::vector<WindowCase>& windowCases() {
          [](EveryWindow& f) {
              std::vector<NameRepair> repairs = {{"Rade/Nord", "Rade,Nord", PortDatabaseId::Own}};
              return made<NameCheckWindow>(f.state, f.scripted.services(), std::move(repairs));
+         }},
+        {"CreationCheminMaregraphes",
+         [](EveryWindow& f) {
+             return made<TideGaugeFolderWindow>(f.state, f.scripted.services());
+         }},
+        {"OuvertureMaregraphe",
+         [](EveryWindow& f) { return made<NewStationWindow>(f.state, f.scripted.services()); }},
+        {"MaregrapheAutomatique",
+         [](EveryWindow& f) {
+             return made<RecordingWindow>(f.state, f.shell, f.scripted.services(), f.sounder,
+                                          TideGaugeOffsetEditor());
          }},
     };
     return cases;

@@ -4,8 +4,9 @@
 
 #include <QStringList>
 
-// The list of time zones of the main window: 105 entries in quarter hours from +13 h (entry 0)
-// down to -13 h (entry 104); entry i stands for the zone (52 - i) / 4 hours, entry 52 for zone 0.
+// The list of time zones of the main window, the port form and the new tide-gauge station: 105
+// entries in quarter hours from +13 h (entry 0) down to -13 h (entry 104); entry i stands for the
+// zone (52 - i) / 4 hours, entry 52 for zone 0.
 namespace zephrune {
 
 inline constexpr int kZoneListSize = 105;

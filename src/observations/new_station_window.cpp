@@ -1,0 +1,390 @@
+#include "observations/new_station_window.h"
+
+#include "data/app_state.h"
+#include "data/observation_file.h"
+#include "data/preferences.h"
+#include "engine/port_entry_text.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ui/controls.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+#include "ui/zone_list.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kHelpTopic = 1120;
+
+const TextPair kTitle{" Zephrune 7.00 : Nouveau lieu d'observation de la marée",
+                      " Zephrune 7.00 : New place for tide observation"};
+const TextPair kOk{"&Valider", "&Ok"};
+const TextPair kCancel{"&Annuler", "&Cancel"};
+const TextPair kLatitude{"Latitude :", "Latitude :"};
+const TextPair kLongitude{"Longitude :", "Longitude :"};
+const TextPair kZone{"Fuseau horaire de la saisie :", "Local time for tide gauge observations :"};
+const TextPair kName{"Nom du nouveau lieu d'observation", "Name of the station"};
+const TextPair kDefaultName{"Nouveau Port", "New Station"};
+
+// Tooltips by list number (2, 7, 3, 8, 9, 4, 5).
+struct ListText {
+    int combo;
+    TextPair tip;
+    TextPair missing; // the message when nothing is chosen
+};
+// In the order of the checks.
+const ListText kLists[] = {
+    {5,
+     {"Heure légale des saisies", "Local time for tide gauge observations"},
+     {"Veuillez sélectionner un fuseau horaire valide dans la liste !",
+      "Please select the timezone in the list !"}},
+    {2,
+     {"Latitude du port (degrés)", "Latitude (degrees)"},
+     {"Veuillez sélectionner la valeur des degrés de latitude dans la liste !",
+      "Please select the latitude (degrees) !"}},
+    {7,
+     {"Latitude du port (minutes)", "Latitude (minutes)"},
+     {"Veuillez sélectionner la valeur des minutes de latitude dans la liste !",
+      "Please select the latitude (minutes) !"}},
+    {3,
+     {"Latitude du port (Nord ou Sud)", "Latitude (North or South)"},
+     {"Veuillez sélectionner le signe de la latitude (Nord ou Sud) dans la liste !",
+      "Please select the hemisphère (North or South) !"}},
+    {8,
+     {"Longitude du port (degrés)", "Longitude (degrees)"},
+     {"Veuillez sélectionner la valeur des degrés de longitude dans la liste !",
+      "Please select the longitude (degrees) !"}},
+    {9,
+     {"Longitude du port (minutes)", "Longitude (minutes)"},
+     {"Veuillez sélectionner la valeur des minutes de longitude dans la liste !",
+      "Please select the longitude (minutes) !"}},
+    {4,
+     {"Longitude du port (Est ou Ouest)", "Longitude (East or West)"},
+     {"Veuillez sélectionner le signe de la longitude (Est ou Ouest) dans la liste !",
+      "Please, select the sign of the longitude (East or West) !"}},
+};
+const TextPair kOkTip{"Valider la saisie et enregistrer le site d'observation de la marée",
+                      "Save the new station"};
+const TextPair kCancelTip{"Annule la saisie", "Cancel registration"};
+const TextPair kNameTip{"Saisissez ici le nom du nouveau site d'observation de la marée",
+                        "Enter here the name of the new station"};
+
+const TextPair kConfirm{"Voulez-vous enregistrer %1 ?", "Do you want to save %1 ?"};
+const TextPair kInvalidTitle{"Saisie invalide !", "Incorrect data entry !"};
+const TextPair kInvalidName{
+    "Le programme s'apprête à nommer un port.\n\nIl portera le nom que vous venez de saisir. Or ce "
+    "nom ne peut contenir les caractères suivants : \\, /, :, *, ?, \", <, >, | ni de caractère "
+    "de contrôle (tabulation, saut de ligne).\n\nVeuillez effectuer une saisie valide.",
+    "The program is about to name a station.\n\nYou just typed this name. This name cannot contain "
+    "the following characters : \\, /, :, *, ?, \", <, >, | or a control character (tab, line "
+    "break).\n\nPlease make a valid entry."};
+const TextPair kNotStorable{
+    "Le nom contient un caractère qui ne peut pas être enregistré (alphabet occidental "
+    "seulement).\n\nVeuillez effectuer une saisie valide.",
+    "The name holds a character that cannot be stored (Western alphabet only).\n\nPlease make a "
+    "valid entry."};
+const TextPair kFileNameTooLong{
+    "Ce nom est trop long pour un nom de fichier (les lettres accentuées et les symboles comptent "
+    "pour plusieurs octets).\n\nVeuillez choisir un nom plus court.",
+    "This name is too long for a file name (accented letters and symbols take several "
+    "bytes).\n\nPlease choose a shorter name."};
+const TextPair kIncompleteTitle{"Saisie incomplète !", "Incomplete data entry !"};
+const TextPair kCompulsory{"La saisie dans ce champ est obligatoire ! ",
+                           "This field is compulsory ! "};
+const TextPair kTooLong{"La saisie dans ce champ ne doit pas excéder 90 caractères !",
+                        "The name of the station should not exceed 90 characters !"};
+const TextPair kPortName{"Il existe déjà un port portant ce nom ! ",
+                         "There is already a port carrying this name ! "};
+const TextPair kReplace{
+    "Il existe déjà un site d'observation de la marée portant ce nom ! \n\nVoulez-vous poursuivre "
+    "l'enregistrement ?\n\nCela entraînera la perte définitive des données déjà enregistrées à "
+    "cet endroit.",
+    "There is already a tide gauge station carrying this name ! \n\nDo you want to modify %1 "
+    "?\n\nThat will erase all data previously recorded in this station.\n\nThis operation is "
+    "final and cannot be undone."};
+const TextPair kNotStationFile{
+    "Le fichier « %1 » existe déjà dans le dossier des observations et n'est pas un fichier "
+    "d'observations de la marée : il ne sera pas remplacé.\n\nVeuillez choisir un autre nom.",
+    "The file \"%1\" already exists in the observation folder and is not a tide gauge "
+    "observation file: it will not be replaced.\n\nPlease choose another name."};
+const TextPair kSaveFailure{
+    "Erreur dans la définition du chemin d'accès !\n\nVérifiez que le lecteur %1 n'est pas plein "
+    "ou protégé en écriture.",
+    "Path/File access error !\n\nMake sure that drive %1 is not full or write-protected."};
+
+constexpr int kZonePlaceholderSize = 14;
+
+} // namespace
+
+NewStationWindow::NewStationWindow(AppState& state, const WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(services) {
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+void NewStationWindow::buildUi() {
+    setObjectName(QStringLiteral("OuvertureMaregraphe"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(windowFont());
+    setFixedSize(twipsRect(0, 0, 6960, 4080).size());
+
+    m_frame[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 6840, 900));
+    m_label[4] = addLabel(m_frame[1], QStringLiteral("Label4"), twipsRect(120, 90, 6600, 255));
+    m_text1 =
+        addControl<QLineEdit>(m_frame[1], QStringLiteral("Text1"), twipsRect(120, 400, 6600, 330));
+    m_text1->installEventFilter(this);
+
+    m_frame[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 930, 6840, 1500));
+    m_label[1] = addLabel(m_frame[2], QStringLiteral("Label1"), twipsRect(120, 200, 1200, 255));
+    m_combo[2] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo2"),
+                                       twipsRect(1440, 150, 1500, 315));
+    m_combo[7] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo7"),
+                                       twipsRect(3060, 150, 1500, 315));
+    m_combo[3] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo3"),
+                                       twipsRect(4680, 150, 1200, 315));
+    m_label[2] = addLabel(m_frame[2], QStringLiteral("Label2"), twipsRect(120, 800, 1200, 255));
+    m_combo[8] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo8"),
+                                       twipsRect(1440, 750, 1500, 315));
+    m_combo[9] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo9"),
+                                       twipsRect(3060, 750, 1500, 315));
+    m_combo[4] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo4"),
+                                       twipsRect(4680, 750, 1200, 315));
+
+    m_frame[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(60, 2460, 6840, 780));
+    m_label[3] = addLabel(m_frame[3], QStringLiteral("Label3"), twipsRect(120, 90, 6600, 255));
+    m_combo[5] =
+        addControl<QComboBox>(m_frame[3], QStringLiteral("Combo5"), twipsRect(120, 380, 6600, 315));
+
+    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(60, 3360, 3360, 495));
+    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(3540, 3360, 3360, 495));
+    clearDefaultButtons(this);
+    new HelpKey(this, m_services.help, kHelpTopic);
+}
+
+void NewStationWindow::connectSignals() {
+    connect(m_command1, &QPushButton::clicked, this, &NewStationWindow::confirm);
+    connect(m_command2, &QPushButton::clicked, this, &NewStationWindow::reject);
+}
+
+void NewStationWindow::retranslate() {
+    const Language language = m_state.language;
+    const bool tips = m_state.preferences.toolTipsOn;
+    for (const ListText& list : kLists) {
+        m_combo[list.combo]->setToolTip(tips ? list.tip.in(language) : QString());
+    }
+    m_command1->setToolTip(tips ? kOkTip.in(language) : QString());
+    m_command2->setToolTip(tips ? kCancelTip.in(language) : QString());
+    m_text1->setToolTip(tips ? kNameTip.in(language) : QString());
+    setWindowTitle(kTitle.in(language));
+    fitFixedWidthToTitle(this);
+    m_command1->setText(kOk.in(language));
+    m_command2->setText(kCancel.in(language));
+    m_label[1]->setText(kLatitude.in(language));
+    m_label[2]->setText(kLongitude.in(language));
+    m_label[3]->setText(kZone.in(language));
+    m_label[4]->setText(kName.in(language));
+}
+
+void NewStationWindow::loadFromState() {
+    const ColourTable& c = m_state.colours;
+    paintDialog(this, c);
+    for (QPushButton* button : {m_command1, m_command2}) {
+        paintCommand(button, toQColor(c[51]), toQColor(c[52]));
+    }
+    paintControl(m_text1, toQColor(c[53]), toQColor(c[52]));
+    for (QComboBox* combo : m_combo) {
+        if (combo != nullptr) {
+            paintControl(combo, toQColor(c[53]), toQColor(c[52]));
+        }
+    }
+    for (int i = 1; i <= 3; ++i) {
+        paintControl(m_frame[i], toQColor(c[50]), toQColor(c[52]));
+    }
+    for (int i = 1; i <= 4; ++i) {
+        paintControl(m_label[i], toQColor(c[50]), toQColor(c[52]));
+    }
+    m_text1->setText(kDefaultName.in(m_state.language));
+    fillLists();
+    m_text1->setFocus();
+}
+
+void NewStationWindow::fillLists() {
+    const auto fill = [](QComboBox* list, const QStringList& items, const QString& placeholder) {
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(items);
+        list->setCurrentIndex(-1);
+        list->setPlaceholderText(placeholder);
+    };
+    QStringList latitudes;
+    QStringList longitudes;
+    QStringList minutes;
+    for (int d = 0; d <= 180; ++d) {
+        if (d <= 90) {
+            latitudes << QString::fromStdString(degreeItemText(d));
+        }
+        longitudes << QString::fromStdString(degreeItemText(d));
+    }
+    for (int m = 0; m < 60; ++m) {
+        minutes << QString::fromStdString(minuteItemText(m));
+    }
+    fill(m_combo[2], latitudes, QStringLiteral("    -- "));
+    fill(m_combo[8], longitudes, QStringLiteral("    -- "));
+    fill(m_combo[7], minutes, QStringLiteral("  -- "));
+    fill(m_combo[9], minutes, QStringLiteral("  -- "));
+    fill(m_combo[3], {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral(" -- "));
+    fill(m_combo[4], {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
+    fill(m_combo[5], timeZoneListTexts(m_state.language),
+         QString(kZonePlaceholderSize, QLatin1Char(' ')) + QStringLiteral("--           "));
+}
+
+bool NewStationWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text1 && event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(m_text1, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int NewStationWindow::tell(const QString& title, const QString& text, int icon, bool okCancel) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = title;
+    request.text = text;
+    request.icon = static_cast<MessageIcon>(icon);
+    request.buttons = okCancel ? MessageButtons::OkCancel : MessageButtons::Ok;
+    request.helpTopic = kHelpTopic;
+    return static_cast<int>(m_services.messages.show(request));
+}
+
+bool NewStationWindow::listsChosen() {
+    const WaitCursor wait;
+    for (const ListText& list : kLists) {
+        if (m_combo[list.combo]->currentIndex() < 0) {
+            tell(QStringLiteral("Zephrune"), list.missing.in(m_state.language),
+                 static_cast<int>(MessageIcon::Exclamation));
+            m_combo[list.combo]->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void NewStationWindow::confirm() {
+    const Language language = m_state.language;
+    const QString name = trimStationName(m_text1->text());
+    const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
+    if (tell(QStringLiteral("Zephrune"), kConfirm.in(language).arg(name), exclamation, true) !=
+        static_cast<int>(MessageAnswer::Ok)) {
+        return;
+    }
+    switch (checkStationName(m_text1->text())) {
+    case StationNameProblem::None:
+        break;
+    case StationNameProblem::ForbiddenCharacter:
+        tell(kInvalidTitle.in(language), kInvalidName.in(language), exclamation);
+        m_text1->selectAll();
+        m_text1->setFocus();
+        return;
+    case StationNameProblem::Empty:
+        tell(kIncompleteTitle.in(language), kCompulsory.in(language), exclamation);
+        m_text1->setText(QString(11, QLatin1Char(' ')));
+        m_text1->setFocus();
+        return;
+    case StationNameProblem::TooLong:
+        tell(QStringLiteral("Zephrune"), kTooLong.in(language), exclamation);
+        m_text1->setFocus();
+        return;
+    case StationNameProblem::NotStorable:
+        tell(kInvalidTitle.in(language), kNotStorable.in(language), exclamation);
+        m_text1->setFocus();
+        return;
+    case StationNameProblem::FileNameTooLong:
+        tell(kInvalidTitle.in(language), kFileNameTooLong.in(language), exclamation);
+        m_text1->setFocus();
+        return;
+    }
+    if (!listsChosen()) {
+        return;
+    }
+    {
+        const WaitCursor wait;
+        for (const PortListEntry& port : m_state.portList.entries) {
+            if (QString::fromStdString(port.name).trimmed() == name) {
+                tell(QStringLiteral("Zephrune"), kPortName.in(language), exclamation);
+                m_text1->setFocus();
+                return;
+            }
+        }
+    }
+    // The file on disk decides, whatever the last listing of the folder said.
+    QString existing;
+    switch (
+        stationFileState(QString::fromStdString(m_state.tideGaugeFolder.path), name, &existing)) {
+    case StationFileState::Absent:
+        break;
+    case StationFileState::Station:
+        if (tell(QStringLiteral("Zephrune"), kReplace.in(language).arg(name), exclamation, true) !=
+            static_cast<int>(MessageAnswer::Ok)) {
+            m_text1->setFocus();
+            return;
+        }
+        break;
+    case StationFileState::NotStation:
+        tell(QStringLiteral("Zephrune"), kNotStationFile.in(language).arg(existing),
+             static_cast<int>(MessageIcon::Critical));
+        m_text1->setFocus();
+        return;
+    }
+    write(name, existing);
+}
+
+void NewStationWindow::write(const QString& name, const QString& existingPath) {
+    const Language language = m_state.language;
+    StationHeader header;
+    header.name = name;
+    header.latitudeDegrees = m_combo[2]->currentIndex();
+    header.latitudeMinutes = m_combo[7]->currentIndex();
+    header.south = m_combo[3]->currentIndex() == 1;
+    header.longitudeDegrees = m_combo[8]->currentIndex();
+    header.longitudeMinutes = m_combo[9]->currentIndex();
+    header.east = m_combo[4]->currentIndex() == 1;
+    header.zoneQuarterHours = kZoneListUtcEntry - m_combo[5]->currentIndex();
+    header.language = language;
+    const auto bytes = ObservationHeaderBytes(header);
+    const QString path =
+        existingPath.isEmpty()
+            ? stationFilePath(QString::fromStdString(m_state.tideGaugeFolder.path), name)
+            : existingPath;
+    const QString drive = QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed();
+    if (!bytes.ok() || !WriteNewStationFile(path, *bytes).ok()) {
+        tell(QStringLiteral("Zephrune 7.00"), kSaveFailure.in(language).arg(drive),
+             static_cast<int>(MessageIcon::Critical));
+        reject();
+        return;
+    }
+    m_state.tideGaugeFolder.station = name.toStdString();
+    if (!SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder).ok()) {
+        tell(QStringLiteral("Zephrune 7.00"), kSaveFailure.in(language).arg(drive),
+             static_cast<int>(MessageIcon::Critical));
+    }
+    // The station file exists either way: the folder must be listed again.
+    m_rescan = true;
+    accept();
+}
+
+} // namespace zephrune

@@ -1,0 +1,556 @@
+#include "observations/recording_window.h"
+
+#include "data/app_state.h"
+#include "data/observation_file.h"
+#include "data/preferences.h"
+#include "data/tide_gauge_scan.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ui/controls.h"
+#include "ui/shell_state.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kHelpTopic = 1130;
+constexpr int kOffsetHelpTopic = 1132;
+constexpr int kTickMilliseconds = 6000;
+
+const TextPair kTitle{" Zephrune 7.00 : Enregistrement automatique de la hauteur d'eau",
+                      " Zephrune 7.00 : Automatic water height monitoring"};
+const TextPair kStations{"Sites d'observation de la marée", "Tide gauge stations"};
+const TextPair kDisplay{"Affichage des données", "Water height observations"};
+const TextPair kMinimise{"&Réduire la fenêtre", "&Minimize the window"};
+const TextPair kClose{"&Fermer la fenêtre", "&Close the window"};
+const TextPair kStart{"&Aquisition des données", "&Start Monitoring"};
+const TextPair kStop{"&Arrêt", "&Stop Monitoring"};
+const TextPair kStartTip{"Cliquez ici pour démarrer l'enregistrement automatique de la hauteur "
+                         "d'eau",
+                         "Click here to start automatic monitoring of the water height"};
+const TextPair kStopTip{"Cliquez ici pour arrêter l'enregistrement automatique de la hauteur "
+                        "d'eau",
+                        "Click here to stop automatic monitoring of the water height"};
+const TextPair kListTip{"Sélectionnez ici le site d'enregistrement de la hauteur d'eau",
+                        "Select here the tide gauge station"};
+const TextPair kCloseTip{"Cliquez ici pour fermer la fenêtre", "Click here to close the window"};
+const TextPair kMinimiseTip{"Cliquez ici pour réduire la fenêtre",
+                            "Click here to show the window in taskbar"};
+
+const TextPair kOtherStation{"    Il n'est pas possible de sélectionner une autre station quand "
+                             "l'enregistrement automatique de la marée est en cours.",
+                             "    It is not possible to select another station while automatic "
+                             "water height monitoring is under way."};
+const TextPair kCorrupted{"    Le fichier que vous tentez d'ouvrir est corrompu !\n    Contrôlez "
+                          "les données concernant %1.",
+                          "    The file you are trying to read is corrupted !\n    Check data "
+                          "concerning %1."};
+const TextPair kRefusedLines{
+    "Le fichier de %1 contient %2 ligne(s) qui ne sont pas des observations valides (première : "
+    "ligne %3). Elles sont laissées telles quelles et ne sont pas lues ; les nouvelles "
+    "observations s'ajoutent à la fin du fichier.\n\nVoulez-vous démarrer l'enregistrement ?",
+    "The file of %1 holds %2 line(s) that are not valid observations (first: line %3). They are "
+    "left as they are and are not read; new observations are added at the end of the "
+    "file.\n\nDo you want to start monitoring?"};
+const TextPair kNoOffsetDialog{
+    "La fenêtre de réglage de l'offset du sondeur n'est pas disponible : l'enregistrement ne "
+    "peut pas démarrer sans offset.",
+    "The echo sounder offset window is not available: monitoring cannot start without an "
+    "offset."};
+
+// The parts of the three offset questions.
+const TextPair kPart1{"Vous débutez l'enregistrement automatique de la profondeur pour %1.",
+                      "You are about to start automatic monitoring of the true depth in %1."};
+const TextPair kParts2To10[] = {
+    {"Veuillez contrôler l'offset du sondeur pour ce port.",
+     "Please check the sounder offset for this location."},
+    {"ATTENTION !", "WARNING !"},
+    {"Cette valeur de l'offset devra être réajustée si :",
+     "This offset correction has to be changed when :"},
+    {"   - Vous déplacez le bateau dans un autre point du même port (par exemple en cas de "
+     "changement de place).",
+     "   - You move your ship in another place of the same station (for example if you shift the "
+     "vessel to another berth)."},
+    {"   - Vous modifiez les caractéristiques de votre sondeur (par exemple en cas de changement "
+     "de bateau).",
+     "   - You change the sounding device characteristics (for example if you operate from "
+     "another vessel)."},
+    {"En tout état de cause,", "In any case,"},
+    {"   - La profondeur de référence, mesurée par exemple au sondeur à main sera toujours prise "
+     "au même point du port.",
+     "   - The true depth as given by the sounding line is always measured at exactly the same "
+     "location."},
+    {"   - La profondeur mesurée par le sondeur électronique sera celle fournie par votre "
+     "instrument exactement au même moment.",
+     "   - The instrumental measurement given by your electronic device must be performed at "
+     "exactly the same time."},
+    {"En cas de doute veuillez consulter l'aide en ligne.",
+     "In case of any doubt it is advised to consult the online help."},
+};
+const TextPair kPartB2{"L'offset du sondeur n'est pas renseigné.",
+                       "The echo sounder offset is not adjusted."};
+const TextPair kPartC1{"Vous débutez l'enregistrement automatique de la profondeur pour %1. La "
+                       "valeur actuellement retenue pour l'offset du sondeur est de %2.",
+                       "You are about to start automatic monitoring of the true depth in %1. The "
+                       "echo-sounder offset value currently in use is %2."};
+const TextPair kPartC11{"Voulez-vous conserver cette valeur (Oui), la modifier (Non) ou bien "
+                        "annuler la procédure (Annuler)?",
+                        "Do you want to proceed using this value (Yes), adjust echo sounder offset "
+                        "(No) or cancel the depth monitoring (Cancel) ?"};
+
+const TextPair kLimit{
+    "    ARRET DE L'ENREGISTREMENT DES CONSTANTES HARMONIQUES\n\n    Le nombre d'observations de "
+    "la hauteur d'eau ne doit pas être supérieur à %1.\n\n    La procédure va être interrompue.",
+    "    WATER HEIGHT MONITORING STOP\n\n    The amount of water height observations cannot "
+    "exceed %1.\n\n    Water height monitoring will be stopped."};
+const TextPair kWriteFailed{
+    "Erreur dans la définition du chemin d'accès !\n\nVérifiez que le lecteur %1 n'est pas plein "
+    "ou protégé en écriture.\n\nL'observation n'est pas perdue : elle reste affichée et sera "
+    "écrite dès que le fichier sera de nouveau accessible (%2 en attente).",
+    "Path/File access error !\n\nMake sure that drive %1 is not full or write-protected.\n\nThe "
+    "observation is not lost: it stays on display and will be written as soon as the file can "
+    "be written again (%2 waiting)."};
+const TextPair kChanged{
+    "Le fichier de %1 a été modifié en dehors du programme depuis sa lecture. Son contenu actuel "
+    "est conservé tel quel et l'enregistrement se poursuit à sa suite.",
+    "The file of %1 was changed outside the program since it was read. Its current content is "
+    "kept as it is and monitoring goes on after it."};
+const TextPair kFileLost{
+    "Le fichier de %1 a été supprimé, déplacé ou n'est plus un fichier d'observations : "
+    "l'enregistrement est arrêté.\n\n%2 observation(s) non écrite(s) restent affichées dans la "
+    "fenêtre.",
+    "The file of %1 was deleted, moved or is no longer an observation file: monitoring has "
+    "stopped.\n\n%2 observation(s) not written stay on display in the window."};
+const TextPair kHeightTooLarge{
+    "La hauteur d'eau mesurée dépasse 999,99 m : elle n'est pas enregistrée. Vérifiez le sondeur "
+    "et son offset.",
+    "The measured water height exceeds 999.99 m: it is not recorded. Check the echo sounder and "
+    "its offset."};
+const TextPair kWarningTitle{"AVERTISSEMENT IMPORTANT", "IMPORTANT WARNING"};
+const TextPair kCloseQuestion{
+    "     Un enregistrement automatique de la hauteur d'eau est en cours afin de déterminer les "
+    "constantes harmoniques pour %1.\r\n\n     La fermeture de cette feuille va interrompre "
+    "cette procédure.\r\n\n     Voulez-vous néanmoins interrompre l'enregistrement automatique "
+    "de la profondeur ?",
+    "     To determine the harmonic constituents of the tide in %1, an automatic monitoring of "
+    "water depth is under way.\r\n\n     This process will be interrupted if you close this "
+    "window.\r\n\n     Do you want to stop automatic monitoring of water depth anyway ?"};
+
+QString unitText(float factor) {
+    if (factor == 0.3048f) {
+        return QStringLiteral(" ft");
+    }
+    if (factor == 1.8288f) {
+        return QStringLiteral(" fath");
+    }
+    return QStringLiteral(" m");
+}
+
+} // namespace
+
+RecordingWindow::RecordingWindow(AppState& state, ShellState& shell, const WindowServices& services,
+                                 DepthSource& depths, TideGaugeOffsetEditor editOffset,
+                                 QWidget* parent, ObservationWriter write)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_state(state), m_shell(shell), m_services(services), m_editOffset(std::move(editOffset)),
+      m_controller(services.clock, depths, std::move(write)) {
+    buildUi();
+    connectSignals();
+    retranslate();
+    applyColours();
+}
+
+RecordingWindow::~RecordingWindow() {
+    if (m_controller.running()) {
+        m_shell.monitoringActive = false;
+    }
+}
+
+void RecordingWindow::buildUi() {
+    setObjectName(QStringLiteral("MaregrapheAutomatique"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    setFixedSize(twipsRect(0, 0, 9600, 7200).size());
+
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 9480, 780));
+    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 90, 9240, 255));
+    m_combo1 =
+        addControl<QComboBox>(m_frame1, QStringLiteral("Combo1"), twipsRect(120, 380, 9240, 315));
+    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 810, 9480, 5370));
+    m_label2 = addLabel(m_frame2, QStringLiteral("Label2"), twipsRect(120, 90, 9240, 255));
+    m_richTextBox1 = addControl<QPlainTextEdit>(m_frame2, QStringLiteral("RichTextBox1"),
+                                                twipsRect(120, 380, 9240, 4890));
+    m_richTextBox1->setReadOnly(true);
+    m_richTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_richTextBox1->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(60, 6210, 9480, 900));
+    m_command1 = addCommand(m_frame3, QStringLiteral("Command1"), twipsRect(120, 200, 3000, 495));
+    m_command2 = addCommand(m_frame3, QStringLiteral("Command2"), twipsRect(3240, 200, 3000, 495));
+    m_command3 = addCommand(m_frame3, QStringLiteral("Command3"), twipsRect(6360, 200, 3000, 495));
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    new HelpKey(this, m_services.help, kHelpTopic);
+}
+
+void RecordingWindow::connectSignals() {
+    connect(m_combo1, &QComboBox::activated, this, &RecordingWindow::chooseStation);
+    connect(m_combo1, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_command1->setEnabled(index >= 0); });
+    connect(m_command1, &QPushButton::clicked, this, &RecordingWindow::startOrStop);
+    connect(m_command2, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_timer1, &QTimer::timeout, this, &RecordingWindow::recordingTick);
+}
+
+void RecordingWindow::retranslate() {
+    const Language language = m_state.language;
+    const bool tips = m_state.preferences.toolTipsOn;
+    const bool running = m_controller.running();
+    m_command1->setToolTip(tips ? (running ? kStopTip : kStartTip).in(language) : QString());
+    m_combo1->setToolTip(tips ? kListTip.in(language) : QString());
+    m_command3->setToolTip(tips ? kCloseTip.in(language) : QString());
+    m_command2->setToolTip(tips ? kMinimiseTip.in(language) : QString());
+    setWindowTitle(kTitle.in(language));
+    fitFixedWidthToTitle(this);
+    m_command2->setText(kMinimise.in(language));
+    m_command3->setText(kClose.in(language));
+    m_label1->setText(kStations.in(language));
+    m_label2->setText(kDisplay.in(language));
+    m_command1->setText((running ? kStop : kStart).in(language));
+}
+
+void RecordingWindow::applyColours() {
+    const ColourTable& c = m_state.colours;
+    paintDialog(this, c);
+    paintControl(m_combo1, toQColor(c[53]), toQColor(c[52]));
+    for (QPushButton* button : {m_command1, m_command2, m_command3}) {
+        paintCommand(button, toQColor(c[50]), toQColor(c[52]));
+    }
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_frame1, m_frame2, m_frame3, m_label1, m_label2}) {
+        paintControl(w, toQColor(c[50]), toQColor(c[52]));
+    }
+    paintControl(m_richTextBox1, toQColor(c[54]), toQColor(c[52]));
+}
+
+void RecordingWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        activate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void RecordingWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    activate();
+}
+
+QString RecordingWindow::stationPath(const QString& name) const {
+    return stationFilePath(QString::fromStdString(m_state.tideGaugeFolder.path), name);
+}
+
+void RecordingWindow::activate() {
+    applyColours();
+    retranslate();
+    if (m_controller.running()) {
+        return;
+    }
+    const QString current = m_combo1->currentText();
+    {
+        const QSignalBlocker block(m_combo1);
+        m_combo1->clear();
+        for (const QString& entry : m_shell.tideGaugeFiles) {
+            const QString name = trimStationName(entry);
+            if (!name.isEmpty() && CheckTideGaugeHeaderFile(stationPath(name))) {
+                m_combo1->addItem(name);
+            }
+        }
+        m_combo1->setCurrentIndex(-1);
+    }
+    const QString stored = trimStationName(QString::fromStdString(m_state.tideGaugeFolder.station));
+    const int index = m_combo1->findText(stored, Qt::MatchExactly);
+    if (index >= 0) {
+        const QSignalBlocker block(m_combo1);
+        m_combo1->setCurrentIndex(index);
+        m_command1->setEnabled(true);
+        // The file is read again only when another station is shown.
+        if (stored != m_stationName || m_controller.path() != stationPath(stored)) {
+            chooseStation(index);
+        }
+    } else if (!current.isEmpty()) {
+        m_stationName.clear();
+    }
+}
+
+void RecordingWindow::chooseStation(int index) {
+    m_command1->setEnabled(index >= 0);
+    if (m_controller.running()) {
+        ask(QStringLiteral("Zephrune 7.00"), kOtherStation.in(m_state.language),
+            static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
+            kHelpTopic);
+        const QSignalBlocker block(m_combo1);
+        m_combo1->setCurrentIndex(m_combo1->findText(m_stationName, Qt::MatchExactly));
+        return;
+    }
+    if (index < 0) {
+        return;
+    }
+    const QString name = trimStationName(m_combo1->itemText(index));
+    m_stationName = name;
+    if (m_controller.open(stationPath(name)).ok()) {
+        m_shownLength = 0;
+        showText();
+    } else {
+        m_richTextBox1->clear();
+        m_shownLength = 0;
+    }
+    m_state.tideGaugeFolder.station = name.toStdString();
+    SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder);
+    emit rescanRequested();
+}
+
+void RecordingWindow::showText() {
+    const QString& text = m_controller.text();
+    if (m_shownLength > 0 && m_shownLength <= text.size() &&
+        m_richTextBox1->document()->characterCount() > 0) {
+        // Only what was added since is appended.
+        QTextCursor cursor = m_richTextBox1->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text.mid(m_shownLength));
+    } else {
+        m_richTextBox1->setPlainText(text);
+    }
+    m_shownLength = text.size();
+    m_richTextBox1->moveCursor(QTextCursor::End);
+    m_richTextBox1->verticalScrollBar()->setValue(m_richTextBox1->verticalScrollBar()->maximum());
+}
+
+int RecordingWindow::ask(const QString& title, const QString& text, int icon, int buttons,
+                         int topic) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = title;
+    request.text = text;
+    request.icon = static_cast<MessageIcon>(icon);
+    request.buttons = static_cast<MessageButtons>(buttons);
+    request.helpTopic = topic;
+    if (request.buttons == MessageButtons::YesNo) {
+        request.defaultAnswer = MessageAnswer::No;
+    }
+    return static_cast<int>(m_services.messages.show(request));
+}
+
+bool RecordingWindow::editOffset() {
+    if (!m_editOffset) {
+        ask(QStringLiteral("Zephrune 7.00"), kNoOffsetDialog.in(m_state.language),
+            static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
+            kOffsetHelpTopic);
+        return false;
+    }
+    return m_editOffset(this);
+}
+
+QString RecordingWindow::offsetQuestion(int which, const QString& station) const {
+    const Language language = m_state.language;
+    QStringList parts;
+    if (which == 'C') {
+        const float factor = m_state.preferences.heightUnitFactor;
+        const QString offset =
+            formatRoundedTwoDecimals(m_state.preferences.tideGaugeSounderOffset / factor,
+                                     language == Language::French) +
+            unitText(factor);
+        parts << kPartC1.in(language).arg(station, offset);
+    } else {
+        parts << kPart1.in(language).arg(station);
+        parts << (which == 'B' ? kPartB2 : kParts2To10[0]).in(language);
+    }
+    for (int i = 1; i < 9; ++i) {
+        parts << kParts2To10[i].in(language);
+    }
+    if (which == 'C') {
+        parts << kPartC11.in(language);
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+void RecordingWindow::startOrStop() {
+    if (m_controller.running()) {
+        stopRecording();
+    } else {
+        startRecording();
+    }
+}
+
+void RecordingWindow::startRecording() {
+    const Language language = m_state.language;
+    const QString name = trimStationName(m_combo1->currentText());
+    const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
+    const auto ok = static_cast<int>(MessageButtons::Ok);
+    const auto okCancel = static_cast<int>(MessageButtons::OkCancel);
+    if (name.isEmpty() || !m_controller.open(stationPath(name)).ok()) {
+        ask(QStringLiteral("Zephrune 7.00"), kCorrupted.in(language).arg(name), exclamation, ok,
+            kHelpTopic);
+        return;
+    }
+    m_stationName = name;
+    m_shownLength = 0;
+    showText();
+    const ObservationScan& scan = m_controller.content().scan;
+    if (scan.refusedCount > 0 &&
+        ask(QStringLiteral("Zephrune 7.00"),
+            kRefusedLines.in(language)
+                .arg(name)
+                .arg(scan.refusedCount)
+                .arg(scan.refused.front().lineNumber),
+            exclamation, okCancel, kHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
+        return;
+    }
+    const float& offset = m_state.preferences.tideGaugeSounderOffset;
+    if (m_controller.lastJulianDay() < 0.0) {
+        if (ask(QStringLiteral("Zephrune 7.00"), offsetQuestion('A', name), exclamation, okCancel,
+                kOffsetHelpTopic) != static_cast<int>(MessageAnswer::Ok) ||
+            !editOffset()) {
+            return;
+        }
+    }
+    if (offset == kOffsetNotSet) {
+        if (ask(QStringLiteral("Zephrune 7.00"), offsetQuestion('B', name), exclamation, okCancel,
+                kOffsetHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
+            return;
+        }
+        editOffset();
+        if (offset == kOffsetNotSet) {
+            return;
+        }
+    }
+    // Question C until the user keeps the offset, saves a new one or cancels.
+    for (int round = 0;; ++round) {
+        const auto answer = static_cast<MessageAnswer>(
+            ask(QStringLiteral("Zephrune 7.00"), offsetQuestion('C', name),
+                static_cast<int>(MessageIcon::Question),
+                static_cast<int>(MessageButtons::YesNoCancel), kOffsetHelpTopic));
+        if (answer == MessageAnswer::Yes) {
+            break;
+        }
+        if (answer != MessageAnswer::No || round >= 100) {
+            return;
+        }
+        if (editOffset() && offset != kOffsetNotSet) {
+            break;
+        }
+    }
+    m_controller.start();
+    m_shell.monitoringActive = true;
+    m_writeFailureTold = false;
+    m_changeTold = false;
+    m_timer1->start(kTickMilliseconds);
+    retranslate();
+}
+
+void RecordingWindow::stopRecording() {
+    m_timer1->stop();
+    m_controller.stop();
+    m_shell.monitoringActive = false;
+    retranslate();
+}
+
+void RecordingWindow::recordingTick() {
+    if (m_inTick || !m_controller.running()) {
+        return;
+    }
+    m_inTick = true;
+    // The next tick comes one interval after this one has returned.
+    m_timer1->stop();
+    const Language language = m_state.language;
+    const TickOutcome outcome = m_controller.tick(m_state.preferences.tideGaugeSounderOffset, this);
+    const QString title = QStringLiteral("Zephrune 7.00");
+    const auto critical = static_cast<int>(MessageIcon::Critical);
+    const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
+    const auto ok = static_cast<int>(MessageButtons::Ok);
+    if (outcome.fileChangedOnDisk) {
+        m_shownLength = 0; // the file was read again: shown whole
+        if (!m_changeTold) {
+            m_changeTold = true;
+            ask(title, kChanged.in(language).arg(m_stationName), exclamation, ok, kHelpTopic);
+        }
+    }
+    showText();
+    bool keepTicking = true;
+    switch (outcome.result) {
+    case TickResult::Recorded:
+        m_writeFailureTold = false;
+        break;
+    case TickResult::WriteFailed:
+        if (!m_writeFailureTold) {
+            m_writeFailureTold = true;
+            ask(title,
+                kWriteFailed.in(language)
+                    .arg(QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed())
+                    .arg(m_controller.pendingCount()),
+                critical, ok, kHelpTopic);
+        }
+        break;
+    case TickResult::HeightTooLarge:
+        ask(title, kHeightTooLarge.in(language), exclamation, ok, kHelpTopic);
+        break;
+    case TickResult::FileLost:
+        keepTicking = false;
+        stopRecording();
+        ask(title, kFileLost.in(language).arg(m_stationName).arg(m_controller.pendingCount()),
+            critical, ok, kHelpTopic);
+        break;
+    case TickResult::LimitReached: {
+        keepTicking = false;
+        QString limit = QString::number(kMaxObservationLines);
+        limit.insert(limit.size() - 3,
+                     language == Language::French ? QStringLiteral(" ") : QStringLiteral(","));
+        ask(title, kLimit.in(language).arg(limit), exclamation, ok, kHelpTopic);
+        stopRecording();
+        m_closingAtLimit = true;
+        close();
+        break;
+    }
+    case TickResult::Idle:
+    case TickResult::NotDue:
+    case TickResult::NoDepth:
+        break;
+    }
+    if (keepTicking && m_controller.running()) {
+        m_timer1->start(kTickMilliseconds);
+    }
+    m_inTick = false;
+}
+
+void RecordingWindow::closeEvent(QCloseEvent* event) {
+    if (m_controller.running() && !m_closingAtLimit) {
+        const Language language = m_state.language;
+        const QString station =
+            trimStationName(QString::fromStdString(m_state.tideGaugeFolder.station));
+        if (ask(kWarningTitle.in(language), kCloseQuestion.in(language).arg(station),
+                static_cast<int>(MessageIcon::Question), static_cast<int>(MessageButtons::YesNo),
+                kHelpTopic) != static_cast<int>(MessageAnswer::Yes)) {
+            event->ignore();
+            return;
+        }
+        stopRecording();
+    }
+    m_shell.monitoringActive = false;
+    QWidget::closeEvent(event);
+}
+
+} // namespace zephrune

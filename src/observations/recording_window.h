@@ -1,0 +1,102 @@
+#pragma once
+
+#include "observations/recording_controller.h"
+#include "ui/window_services.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace zephrune {
+
+struct AppState;
+struct ShellState;
+
+// Shows the dialog of the tide-gauge sounder offset over `owner`; true when the user saved an
+// offset (the preferences then hold it). Nothing when no such dialog is installed.
+using TideGaugeOffsetEditor = std::function<bool(QWidget* owner)>;
+
+// `MaregrapheAutomatique`: automatic water-height recording. The user picks a station
+// (`Combo1`, the stations of the folder whose file has a valid header) and starts the recording
+// (`Command1`); from then on the window ticks every 6 s (`Timer1`) and, at most every 30
+// minutes, reads one depth, adds the tide-gauge sounder offset and appends the height to the
+// station's file (RecordingController). `RichTextBox1` shows the file as it grows. The window is
+// modeless; it stays open through the language and day and night switches. `Command2` minimises
+// it; `Command3` and the close box ask first while a recording runs. `ShellState::
+// monitoringActive` is true exactly while a recording runs.
+class RecordingWindow : public QWidget {
+    Q_OBJECT
+public:
+    RecordingWindow(AppState& state, ShellState& shell, const WindowServices& services,
+                    DepthSource& depths, TideGaugeOffsetEditor editOffset,
+                    QWidget* parent = nullptr, ObservationWriter write = writeAndSync);
+    ~RecordingWindow() override;
+
+    void retranslate();
+    void applyColours();
+
+    // The activation step: captions, and the station list rebuilt unless a recording runs.
+    void activate();
+    // The choice of a station in the list (Combo1 Click).
+    void chooseStation(int index);
+    // Command1: starts a recording when none runs, else stops it.
+    void startOrStop();
+    // Timer1, callable from tests.
+    void recordingTick();
+
+    bool recording() const { return m_controller.running(); }
+    const RecordingController& controller() const { return m_controller; }
+
+signals:
+    // The station or the folder's files changed: the main window lists them again.
+    void rescanRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void startRecording();
+    void stopRecording();
+    void showText();
+    int ask(const QString& title, const QString& text, int icon, int buttons, int topic);
+    bool editOffset();
+    QString stationPath(const QString& name) const;
+    QString offsetQuestion(int which, const QString& station) const;
+
+    AppState& m_state;
+    ShellState& m_shell;
+    WindowServices m_services;
+    TideGaugeOffsetEditor m_editOffset;
+    RecordingController m_controller;
+    QString m_stationName; // MonitoredStationName
+    qsizetype m_shownLength = 0;
+    bool m_inTick = false;
+    bool m_writeFailureTold = false;
+    bool m_changeTold = false;
+    bool m_closingAtLimit = false;
+
+    QFrame* m_frame1 = nullptr;
+    QFrame* m_frame2 = nullptr;
+    QFrame* m_frame3 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QPlainTextEdit* m_richTextBox1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QTimer* m_timer1 = nullptr;
+};
+
+} // namespace zephrune

@@ -1,0 +1,413 @@
+#include "observations/tide_gauge_folder_window.h"
+
+#include "data/app_state.h"
+#include "data/observation_file.h"
+#include "data/preferences.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ui/controls.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kHelpTopic = 1110;
+
+const TextPair kTitle{" Accès aux données marégraphiques", " Pathway to tide gauge observations"};
+const TextPair kNew{"&Nouveau", "&New"};
+const TextPair kCancel{"&Annuler", "&Cancel"};
+const TextPair kSelect{"&Sélectionner", "&Select"};
+const TextPair kDriveCaption{"Lecteur de destination", "Drive"};
+const TextPair kFolderCaption{"Dossier de destination", "Folder"};
+const TextPair kPathCaption{"Chemin d'accès au dossier", "Pathway to tide gauge observations"};
+
+const TextPair kFolderTip{
+    "Sélectionnez le dossier où sont sauvegardés les observations de la marée",
+    "Select the folder that stores tide gauge observations"};
+const TextPair kDriveTip{"Sélectionnez ici le lecteur cible", "Select the drive"};
+const TextPair kNewTip{"Créer un dossier de sauvegarde des observations de la marée",
+                       "Create a folder that stores tide gauge observations"};
+const TextPair kSelectTip{"Sélectionner le dossier contenant les observations de la marée",
+                          "Select the folder that stores tide gauge observations"};
+const TextPair kCancelNewTip{"Renoncer à créer un nouveau dossier",
+                             "Cancel creation of a new folder"};
+const TextPair kCancelSelectTip{"Renoncer à sélectionner un nouveau dossier",
+                                "Cancel selection of a new folder"};
+
+const TextPair kPathError{"Erreur dans la définition du chemin d'accès !",
+                          "Path/File access error !"};
+const TextPair kDriveNotReady{"%1 n'est pas accessible.\n\nLe périphérique n'est pas prêt.",
+                              "%1 is not available.\n\nThe drive is not ready."};
+const TextPair kProgramFolder{
+    "Il n'est pas possible d'enregistrer ces données dans le dossier d'installation du "
+    "logiciel.\n\nVeuillez spécifier un chemin d'accès valide.",
+    "It is not possible to store this data in the folder where the software is installed.\n\n"
+    "Please specify a valid path."};
+const TextPair kFolderExists{"le dossier nommé '%1' existe déjà à l'emplacement spécifié !",
+                             "The folder named '%1' already exists !"};
+const TextPair kWrongName{
+    "Le dossier où sont stockées les observations de la marée doit s'appeler 'Observation de la "
+    "marée' (ou 'Tide Gauge Observations' dans la version anglaise du programme).\n\nVeuillez "
+    "spécifier un chemin d'accès valide ou créer un dossier de sauvegarde en cliquant sur "
+    "'Nouveau'.",
+    "The folder that stores tide gauge observations must be called 'Tide Gauge Observations' (or "
+    "'Observation de la marée' in the software French version).\n\nPlease specify a valid path "
+    "or create a folder by clicking on 'New'."};
+const TextPair kWriteFailure{
+    "La gestion des observations de la marée suppose de modifier certains fichiers.\n\nVérifiez "
+    "que %1 n'est pas plein ou protégé en écriture.",
+    "Working with tide gauge observations requires to modify some files.\n\nMake sure that %1 is "
+    "not full or write-protected."};
+const TextPair kPathTooLong{
+    "Le chemin d'accès « %1 » est trop long ou contient un caractère qui ne peut pas être "
+    "enregistré (255 caractères au plus, alphabet occidental).\n\nVeuillez choisir un dossier "
+    "plus proche de la racine.",
+    "The path \"%1\" is too long or holds a character that cannot be stored (at most 255 "
+    "characters of the Western alphabet).\n\nPlease choose a folder nearer the root."};
+const TextPair kRecordNotSaved{
+    "Le dossier choisi n'a pas pu être enregistré dans « %1 ».\n\nVérifiez que le dossier de "
+    "données n'est pas plein ou protégé en écriture.",
+    "The chosen folder could not be stored in \"%1\".\n\nMake sure that the data folder is not "
+    "full or write-protected."};
+
+QString cleanPath(const QString& path) {
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+// Whether `folder` is `root` or lies inside it, letter case ignored, links resolved.
+bool isInside(const QString& folder, const QString& root) {
+    QString a = QFileInfo(folder).canonicalFilePath();
+    QString b = QFileInfo(root).canonicalFilePath();
+    if (a.isEmpty() || b.isEmpty()) {
+        return false;
+    }
+    // Bounded by the depth of the path.
+    for (int depth = 0; depth < 4096; ++depth) {
+        if (a.compare(b, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+        const QString parent = QFileInfo(a).path();
+        if (parent == a) {
+            return false;
+        }
+        a = parent;
+    }
+    return false;
+}
+
+} // namespace
+
+QString tideGaugeFolderName(bool french) {
+    return french ? QStringLiteral("Observation de la marée")
+                  : QStringLiteral("Tide Gauge Observations");
+}
+
+bool isTideGaugeFolderName(const QString& path) {
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) {
+        p.chop(1);
+    }
+    return p.endsWith(tideGaugeFolderName(true)) || p.endsWith(tideGaugeFolderName(false));
+}
+
+TideGaugeFolderWindow::TideGaugeFolderWindow(AppState& state, const WindowServices& services,
+                                             QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(services) {
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+void TideGaugeFolderWindow::buildUi() {
+    setObjectName(QStringLiteral("CreationCheminMaregraphes"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(windowFont());
+    setFixedSize(twipsRect(0, 0, 6540, 6300).size());
+
+    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(60, 0, 6420, 780));
+    m_label4 = addLabel(m_frame5, QStringLiteral("Label4"), twipsRect(120, 90, 6180, 255));
+    m_drive1 =
+        addControl<QComboBox>(m_frame5, QStringLiteral("Drive1"), twipsRect(120, 360, 6180, 315));
+    m_frame6 = addFrame(this, QStringLiteral("Frame6"), twipsRect(60, 810, 6420, 3540));
+    m_label6 = addLabel(m_frame6, QStringLiteral("Label6"), twipsRect(120, 90, 6180, 255));
+    m_dir1 =
+        addControl<QListWidget>(m_frame6, QStringLiteral("Dir1"), twipsRect(120, 360, 6180, 3060));
+    m_frame7 = addFrame(this, QStringLiteral("Frame7"), twipsRect(60, 4380, 6420, 1140));
+    m_label8 = addLabel(m_frame7, QStringLiteral("Label8"), twipsRect(120, 90, 6180, 255));
+    m_label7 = addLabel(m_frame7, QStringLiteral("Label7"), twipsRect(120, 360, 6180, 690));
+    m_label7->setWordWrap(true);
+    m_label7->setAutoFillBackground(true);
+    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(60, 5640, 2040, 495));
+    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(2250, 5640, 2040, 495));
+    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(4440, 5640, 2040, 495));
+    clearDefaultButtons(this);
+    new HelpKey(this, m_services.help, kHelpTopic);
+}
+
+void TideGaugeFolderWindow::connectSignals() {
+    connect(m_command1, &QPushButton::clicked, this, &TideGaugeFolderWindow::createFolder);
+    connect(m_command3, &QPushButton::clicked, this, &TideGaugeFolderWindow::selectFolder);
+    connect(m_command2, &QPushButton::clicked, this, &TideGaugeFolderWindow::reject);
+    connect(m_drive1, &QComboBox::activated, this, &TideGaugeFolderWindow::chooseDrive);
+    connect(m_dir1, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { openFolderPath(item->data(Qt::UserRole).toString()); });
+}
+
+void TideGaugeFolderWindow::retranslate() {
+    const Language language = m_state.language;
+    const bool tips = m_state.preferences.toolTipsOn;
+    const bool noFolderYet =
+        QString::fromStdString(m_state.tideGaugeFolder.path).trimmed().isEmpty();
+    m_dir1->setToolTip(tips ? kFolderTip.in(language) : QString());
+    m_drive1->setToolTip(tips ? kDriveTip.in(language) : QString());
+    m_command1->setToolTip(tips ? kNewTip.in(language) : QString());
+    m_command3->setToolTip(tips ? kSelectTip.in(language) : QString());
+    m_command2->setToolTip(tips ? (noFolderYet ? kCancelNewTip : kCancelSelectTip).in(language)
+                                : QString());
+    setWindowTitle(kTitle.in(language));
+    fitFixedWidthToTitle(this);
+    m_command1->setText(kNew.in(language));
+    m_command2->setText(kCancel.in(language));
+    m_command3->setText(kSelect.in(language));
+    m_label4->setText(kDriveCaption.in(language));
+    m_label6->setText(kFolderCaption.in(language));
+    m_label8->setText(kPathCaption.in(language));
+}
+
+void TideGaugeFolderWindow::loadFromState() {
+    const WaitCursor wait;
+    const ColourTable& c = m_state.colours;
+    paintDialog(this, c);
+    for (QPushButton* button : {m_command1, m_command2, m_command3}) {
+        paintCommand(button, toQColor(c[50]), toQColor(c[52]));
+    }
+    for (QWidget* list : std::initializer_list<QWidget*>{m_drive1, m_dir1}) {
+        paintControl(list, toQColor(c[53]), toQColor(c[52]));
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{m_frame5, m_frame6, m_frame7, m_label4,
+                                                      m_label6, m_label8}) {
+        paintControl(w, toQColor(c[50]), toQColor(c[52]));
+    }
+    paintControl(m_label7, toQColor(c[54]), toQColor(c[52]));
+    fillDrives();
+    const QString stored = QString::fromStdString(m_state.tideGaugeFolder.path).trimmed();
+    if (stored.isEmpty() || !openFolderPath(stored)) {
+        openFolderPath(m_state.paths.dataFolder);
+    }
+}
+
+void TideGaugeFolderWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+void TideGaugeFolderWindow::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_dir1->hasFocus()) {
+        if (QListWidgetItem* item = m_dir1->currentItem()) {
+            openFolderPath(item->data(Qt::UserRole).toString());
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QString TideGaugeFolderWindow::driveOf(const QString& folder) const {
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.rootPath() : QDir::rootPath();
+}
+
+void TideGaugeFolderWindow::fillDrives() {
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath())) {
+            roots << volume.rootPath();
+        }
+    }
+    if (!roots.contains(QDir::rootPath())) {
+        roots << QDir::rootPath();
+    }
+    std::sort(roots.begin(), roots.end());
+    const QSignalBlocker block(m_drive1);
+    m_drive1->clear();
+    m_drive1->addItems(roots);
+}
+
+bool TideGaugeFolderWindow::openFolderPath(const QString& path) {
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable()) {
+        return false;
+    }
+    m_openFolder = cleanPath(path);
+    fillFolders();
+    const QString drive = driveOf(m_openFolder);
+    int index = m_drive1->findText(drive);
+    if (index < 0) {
+        m_drive1->addItem(drive);
+        index = m_drive1->count() - 1;
+    }
+    const QSignalBlocker block(m_drive1);
+    m_drive1->setCurrentIndex(index);
+    m_label7->setText(QDir::toNativeSeparators(m_openFolder));
+    return true;
+}
+
+void TideGaugeFolderWindow::fillFolders() {
+    m_dir1->clear();
+    // The open folder's parents, from the root down, then the open folder and its sub-folders.
+    QStringList chain;
+    QString p = m_openFolder;
+    for (int depth = 0; depth < 4096; ++depth) {
+        chain.prepend(p);
+        const QString parent = QFileInfo(p).path();
+        if (parent == p || parent.isEmpty()) {
+            break;
+        }
+        p = parent;
+    }
+    int depth = 0;
+    for (const QString& folder : chain) {
+        const QString name =
+            QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName();
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) +
+                                         QStringLiteral("[") + name + QStringLiteral("]"));
+        item->setData(Qt::UserRole, folder);
+        m_dir1->addItem(item);
+        ++depth;
+    }
+    m_dir1->setCurrentRow(m_dir1->count() - 1);
+    const QStringList subfolders =
+        QDir(m_openFolder)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subfolders) {
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name);
+        item->setData(Qt::UserRole, QDir(m_openFolder).filePath(name));
+        m_dir1->addItem(item);
+    }
+}
+
+void TideGaugeFolderWindow::chooseDrive(int index) {
+    const QString drive = m_drive1->itemText(index);
+    if (openFolderPath(drive)) {
+        return;
+    }
+    tell(kDriveNotReady.in(m_state.language).arg(drive), static_cast<int>(MessageIcon::Critical));
+    const QSignalBlocker block(m_drive1);
+    m_drive1->setCurrentIndex(m_drive1->findText(driveOf(m_openFolder)));
+}
+
+QString TideGaugeFolderWindow::chosenFolder() const {
+    if (const QListWidgetItem* item = m_dir1->currentItem()) {
+        const QString folder = item->data(Qt::UserRole).toString();
+        if (!folder.isEmpty()) {
+            return folder;
+        }
+    }
+    return m_openFolder;
+}
+
+void TideGaugeFolderWindow::tell(const QString& text, int icon) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00");
+    request.text = text;
+    request.icon = static_cast<MessageIcon>(icon);
+    request.helpTopic = kHelpTopic;
+    m_services.messages.show(request);
+}
+
+bool TideGaugeFolderWindow::store(const QString& folder) {
+    const Language language = m_state.language;
+    TideGaugeFolder record = m_state.tideGaugeFolder;
+    record.drive = driveOf(folder).toStdString();
+    record.path = folder.toStdString();
+    if (!fitsTideGaugeFolderRecord(record)) {
+        tell(kPathError.in(language) + QStringLiteral("\n\n") +
+                 kPathTooLong.in(language).arg(QDir::toNativeSeparators(folder)),
+             static_cast<int>(MessageIcon::Critical));
+        return false;
+    }
+    if (!SaveTideGaugeFolder(m_state.paths, record).ok()) {
+        tell(kRecordNotSaved.in(language).arg(tideGaugeFolderPath(m_state.paths)),
+             static_cast<int>(MessageIcon::Critical));
+        return false;
+    }
+    m_state.tideGaugeFolder = record;
+    m_rescan = true;
+    accept();
+    return true;
+}
+
+void TideGaugeFolderWindow::selectFolder() {
+    const Language language = m_state.language;
+    const QString folder = chosenFolder();
+    if (!folderAcceptsWrites(folder)) {
+        tell(kPathError.in(language) + QStringLiteral("\n\n") +
+                 kWriteFailure.in(language).arg(driveOf(folder)),
+             static_cast<int>(MessageIcon::Critical));
+        return;
+    }
+    if (!isTideGaugeFolderName(folder)) {
+        tell(kPathError.in(language) + QStringLiteral("\n\n") + kWrongName.in(language),
+             static_cast<int>(MessageIcon::Critical));
+        return;
+    }
+    store(folder);
+}
+
+void TideGaugeFolderWindow::createFolder() {
+    const Language language = m_state.language;
+    if (isInside(m_openFolder, m_state.paths.dataFolder)) {
+        tell(kPathError.in(language) + QStringLiteral("\n\n") + kProgramFolder.in(language),
+             static_cast<int>(MessageIcon::Critical));
+        return;
+    }
+    const QString name = tideGaugeFolderName(language == Language::French);
+    QDir open(m_openFolder);
+    QString existing;
+    for (const QString& entry : open.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            existing = entry;
+            break;
+        }
+    }
+    QString folder;
+    if (!existing.isEmpty()) {
+        tell(kFolderExists.in(language).arg(name), static_cast<int>(MessageIcon::Exclamation));
+        folder = open.filePath(existing);
+    } else {
+        open.mkdir(name); // a failure shows in the write test below
+        folder = open.filePath(name);
+    }
+    if (!folderAcceptsWrites(folder) || !openFolderPath(folder)) {
+        tell(kPathError.in(language) + QStringLiteral("\n\n") +
+                 kWriteFailure.in(language).arg(driveOf(m_openFolder)),
+             static_cast<int>(MessageIcon::Critical));
+        return;
+    }
+    store(folder);
+}
+
+} // namespace zephrune

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/window_services.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace zephrune {
+
+struct AppState;
+
+// `CreationCheminMaregraphes`: chooses or creates the tide-gauge folder, the folder of the
+// station files. The drive list `Drive1` holds the mounted volumes; the folder list `Dir1` the
+// open folder with its parents and its sub-folders (a double click or Enter opens one); `Label7`
+// the open folder. Select (`Command3`) accepts a folder whose path ends with "Observation de la
+// marée" or "Tide Gauge Observations"; New (`Command1`) creates the sub-folder of the program
+// language's name in the open folder (never inside the data folder). Either first makes sure
+// files can be written there (a unique temporary file, no file of the user touched), then stores
+// the folder in "DossierMarégraphes.dat" and accepts the dialog; `rescanRequested()` then tells
+// the caller to list the stations again. Cancel (`Command2`), Escape and the close box change
+// nothing.
+class TideGaugeFolderWindow : public QDialog {
+    Q_OBJECT
+public:
+    TideGaugeFolderWindow(AppState& state, const WindowServices& services,
+                          QWidget* parent = nullptr);
+
+    void retranslate();
+
+    // The folder the list shows open.
+    QString openFolder() const { return m_openFolder; }
+    // Opens a folder in the lists; false (nothing changes) when it cannot be listed.
+    bool openFolderPath(const QString& path);
+    // The drive list's choice (Drive1 Change).
+    void chooseDrive(int index);
+
+    // The buttons, callable from tests.
+    void selectFolder();
+    void createFolder();
+
+    // A folder was stored: the stations must be listed again.
+    bool rescanRequested() const { return m_rescan; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void loadFromState();
+    void fillDrives();
+    void fillFolders();
+    // The folder Select acts on: the highlighted entry of the list, else the open folder.
+    QString chosenFolder() const;
+    // Stores `folder` and accepts the dialog; a message and false when it cannot be stored.
+    bool store(const QString& folder);
+    void tell(const QString& text, int icon);
+    QString driveOf(const QString& folder) const;
+
+    AppState& m_state;
+    WindowServices m_services;
+    QString m_openFolder;
+    bool m_rescan = false;
+
+    QFrame* m_frame5 = nullptr;
+    QFrame* m_frame6 = nullptr;
+    QFrame* m_frame7 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_label6 = nullptr;
+    QLabel* m_label7 = nullptr;
+    QLabel* m_label8 = nullptr;
+    QComboBox* m_drive1 = nullptr;
+    QListWidget* m_dir1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+};
+
+// The folder names the tide-gauge folder must end with.
+QString tideGaugeFolderName(bool french);
+// Whether `path` may be chosen as the tide-gauge folder by its name: it ends with either
+// language's name, letter case counting.
+bool isTideGaugeFolderName(const QString& path);
+
+} // namespace zephrune

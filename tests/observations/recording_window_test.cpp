@@ -1,0 +1,165 @@
+// The recording window installed on a scripted shell: the station list, the start questions, the
+// ticks, the refusal of another station, closing while recording and the language switch.
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/observation_file.h"
+#include "observations/recording_window.h"
+#include "observations/tide_gauge_commands.h"
+#include "platform/depth_source.h"
+#include "support/files.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+class RecordingWindowTest : public ::testing::Test {
+protected:
+    RecordingWindowTest() : shell(state) {
+        state.paths = DataPaths::under(data.path());
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        state.tideGaugeFolder = {"/", folder.path().toStdString(), "Houat"};
+        state.preferences.tideGaugeSounderOffset = -0.5f;
+        for (const char* name : {"Houat", "Hoedic"}) {
+            testing::writeFile(QDir(folder.path()).filePath(QString::fromLatin1(name) + ".txt"),
+                               *ObservationHeaderBytes(StationHeader{QString::fromLatin1(name)}));
+        }
+        testing::writeFile(QDir(folder.path()).filePath(QStringLiteral("Broken.txt")), "no");
+        shell.shellState().tideGaugeFiles = {QStringLiteral("Broken"), QStringLiteral("Hoedic"),
+                                             QStringLiteral("Houat")};
+        scripted.clock.setUtc(QDateTime(QDate(2007, 3, 5), QTime(9, 5, 7), Qt::UTC));
+        commands = installTideGauge(shell, state, scripted.services(), depths, [this](QWidget*) {
+            ++offsetDialogs;
+            return false;
+        });
+    }
+
+    RecordingWindow* open() {
+        EXPECT_TRUE(shell.runCommand(CommandId::AutomaticTideRecording));
+        return commands->recordingWindow();
+    }
+
+    AppState state;
+    ScriptedShell shell;
+    ScriptedServices scripted;
+    ScriptedDepthSource depths;
+    QTemporaryDir data;
+    QTemporaryDir folder;
+    TideGaugeCommands* commands = nullptr;
+    int offsetDialogs = 0;
+};
+
+TEST_F(RecordingWindowTest, ListsValidStationsAndRecords) {
+    RecordingWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_EQ(combo->count(), 2); // "Broken" is no station file
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Houat"));
+
+    // An empty file: question A, then the offset dialog, cancelled: nothing starts.
+    scripted.messages.queue(MessageAnswer::Ok);
+    window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(offsetDialogs, 1);
+    EXPECT_FALSE(window->recording());
+    EXPECT_FALSE(shell.shellState().monitoringActive);
+
+    // With a line in the file: question C shows the offset; Yes starts.
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m");
+    }
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Yes);
+    window->startOrStop();
+    ASSERT_TRUE(window->recording());
+    EXPECT_TRUE(shell.shellState().monitoringActive);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("-0.50 m")));
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 1132);
+    EXPECT_EQ(window->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 6000);
+
+    depths.queue(3.95f);
+    window->recordingTick();
+    EXPECT_EQ(window->controller().writtenCount(), 2);
+    EXPECT_TRUE(window->findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"))
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("### 05 : 03 : 2007 : 09h : 05m : 07s : +003.45m")));
+
+    // Another station while recording: refused, the list returns to the recorded one.
+    scripted.messages.clear();
+    combo->setCurrentIndex(0);
+    window->chooseStation(0);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Houat"));
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+
+    // The folder changes meanwhile: the recording keeps its station's file.
+    state.tideGaugeFolder.path = "/nowhere";
+    scripted.clock.advanceSeconds(1800);
+    depths.queue(2.0f);
+    window->recordingTick();
+    EXPECT_EQ(window->controller().writtenCount(), 3);
+    EXPECT_EQ(ReadObservationFile(path)->scan.observations.size(), 3u);
+
+    // The language switch: the window stays and speaks English again after French.
+    state.language = Language::French;
+    emit shell.languageSwitched(Language::French);
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Command1"))->text(),
+              QStringLiteral("&Arrêt"));
+    shell.windows().unloadAll();
+    EXPECT_TRUE(window->isVisible());
+
+    // Closing while recording asks; No keeps the window and the recording.
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->recording());
+    EXPECT_EQ(scripted.messages.requests()[0].title, QStringLiteral("AVERTISSEMENT IMPORTANT"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(shell.shellState().monitoringActive);
+}
+
+TEST_F(RecordingWindowTest, StopTouchesNothingAndNoOffsetMeansNoStart) {
+    state.preferences.tideGaugeSounderOffset = kOffsetNotSet;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m");
+    }
+    RecordingWindow* window = open();
+    scripted.messages.queue(MessageAnswer::Ok); // question B
+    window->startOrStop();
+    EXPECT_EQ(offsetDialogs, 1);
+    EXPECT_FALSE(window->recording());
+
+    state.preferences.tideGaugeSounderOffset = 0.0f;
+    scripted.messages.queue(MessageAnswer::Yes);
+    window->startOrStop();
+    ASSERT_TRUE(window->recording());
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    window->startOrStop();
+    EXPECT_FALSE(window->recording());
+    EXPECT_FALSE(shell.shellState().monitoringActive);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_TRUE(window->close()); // no question when nothing records
+}
+
+} // namespace
+} // namespace zephrune
