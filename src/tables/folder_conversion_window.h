@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/help_topics.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class HelpKey;
 class FolderConversionWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kHelpTopic = 1020;
+    static constexpr int kHelpTopic = kHelpTopicOldTideTables;
     static constexpr int kDelayMilliseconds = 150;
 
     FolderConversionWindow(AppState& state, WindowServices services, QString folder,

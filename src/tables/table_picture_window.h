@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/help_topics.h"
 #include "tables/annual_print_state.h"
 #include "ui/window_services.h"
 
@@ -28,7 +29,7 @@ class TideTablePage;
 class TablePictureWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kHelpTopic = 620;
+    static constexpr int kHelpTopic = kHelpTopicTideTablePictures;
 
     TablePictureWindow(AppState& state, AnnualPrintState& run, WindowServices services,
                        QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/tide_table_files.h"
+#include "platform/help_topics.h"
 #include "ui/window_services.h"
 
 #include <QImage>
@@ -29,7 +30,7 @@ class HelpKey;
 class TableViewerWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHelpTopic = 640;
+    static constexpr int kHelpTopic = kHelpTopicTideTableViewer;
     static constexpr int kScrollRange = 13000; // twips: the picture's height less the view's
     static constexpr int kScrollStep = 1300;
 
