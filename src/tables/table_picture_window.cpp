@@ -38,7 +38,7 @@ namespace zephrune {
 namespace {
 
 constexpr int kWidthTwips = 10035;
-constexpr int kHeightTwips = 5400;
+constexpr int kHeightTwips = 4100;
 constexpr int kFirstYear = 4700;
 constexpr int kPathField = 255;
 
@@ -47,7 +47,7 @@ constexpr TextPair kTitle = {" Impression des tables de marée mensuelles dans u
 constexpr TextPair kCommand1 = {"&Exécuter", "&Ok"};
 constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
 constexpr TextPair kCommand3 = {"&Nouveau dossier", "&New folder"};
-constexpr TextPair kCommand4 = {"&Choisir le dossier...", "&Choose the folder..."};
+constexpr TextPair kCommand4 = {"&Choisir le dossier...", "C&hoose the folder..."};
 constexpr TextPair kLabel1 = {"Durée du calcul :", "Calculation duration :"};
 constexpr TextPair kLabel3 = {"Début des calculs :", "Start date :"};
 constexpr TextPair kLabel6 = {"Dossier de destination", "Destination folder"};

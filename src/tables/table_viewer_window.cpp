@@ -121,7 +121,7 @@ void TableViewerWindow::buildUi() {
         addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
     m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picture1->setStyleSheet(QStringLiteral("background: white;"));
-    m_picture1->setEnabled(false);
+    m_picture1->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
     m_vscroll1 = addControl<QScrollBar>(this, QStringLiteral("VScroll1"),
                                         twipsRect(10440, 120, 255, kViewHeight));
     m_vscroll1->setOrientation(Qt::Vertical);
