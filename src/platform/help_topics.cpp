@@ -21,6 +21,8 @@ constexpr HelpTopic kTopics[] = {
     {510, "sill.html"},                      // the sill calculator, its calendar and its export
     {520, "anchoring.html"},                 // the anchoring calculator, its clock and its export
     {530, "water-height.html"},              // the water-height calculator, its clock and export
+    {620, "tide-tables.html#write"},         // the tide-table picture window and its messages
+    {640, "tide-tables.html#viewer"},        // the tide-table viewer and its messages
     {740, "export-format.html"},             // the export format window
     {760, "password.html#given-up"},         // the password messages after a change
     {761, "password.html#create"},           // the password creation window
@@ -33,6 +35,7 @@ constexpr HelpTopic kTopics[] = {
     {860, "port-directory.html#export"},     // the export of the port directory, its new folder
     {880, "port-directory.html#import"},     // the import of the port directory, its name check
     {910, "tidal-streams.html"},             // the tidal-stream clock and calendar
+    {1020, "tide-tables.html#old"},          // the conversion of old bitmap tide tables
     {1130, "start-and-exit.html#quit"},      // exit while automatic tide recording runs
     {2000, "main-window.html#method"},       // confirmation of a prediction-method switch
 };
