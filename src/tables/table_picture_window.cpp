@@ -38,7 +38,7 @@ namespace zephrune {
 namespace {
 
 constexpr int kWidthTwips = 10035;
-constexpr int kHeightTwips = 5400;
+constexpr int kHeightTwips = 4100;
 constexpr int kFirstYear = 4700;
 constexpr int kPathField = 255;
 
@@ -47,7 +47,8 @@ constexpr TextPair kTitle = {" Impression des tables de marée mensuelles dans u
 constexpr TextPair kCommand1 = {"&Exécuter", "&Ok"};
 constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
 constexpr TextPair kCommand3 = {"&Nouveau dossier", "&New folder"};
-constexpr TextPair kCommand4 = {"&Choisir le dossier...", "&Choose the folder..."};
+constexpr TextPair kCommand4 = {"&Choisir le dossier...", "Choose the &folder..."};
+constexpr TextPair kHelp = {"Ai&de", "&Help"};
 constexpr TextPair kLabel1 = {"Durée du calcul :", "Calculation duration :"};
 constexpr TextPair kLabel3 = {"Début des calculs :", "Start date :"};
 constexpr TextPair kLabel6 = {"Dossier de destination", "Destination folder"};
@@ -194,9 +195,10 @@ void TablePictureWindow::buildUi() {
     m_label7->setWordWrap(true);
     m_label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 3360, 3000, 495));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(3360, 3360, 3000, 495));
-    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(6600, 3360, 3300, 495));
+    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 3360, 2300, 495));
+    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(2580, 3360, 2300, 495));
+    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(5040, 3360, 2300, 495));
+    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7500, 3360, 2400, 495));
     m_command4 = m_dir1;
     for (int year = kFirstYear; year >= 1; --year) {
         m_combo1->addItem(yearEntry(year));
@@ -211,6 +213,7 @@ void TablePictureWindow::connectSignals() {
     connect(m_command2, &QPushButton::clicked, this, &TablePictureWindow::reject);
     connect(m_command3, &QPushButton::clicked, this, &TablePictureWindow::createTablesFolder);
     connect(m_dir1, &QPushButton::clicked, this, &TablePictureWindow::chooseFolder);
+    connect(m_help, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
 }
 
 void TablePictureWindow::retranslate() {
@@ -220,6 +223,7 @@ void TablePictureWindow::retranslate() {
     m_command2->setText(kCommand2.in(language));
     m_command3->setText(kCommand3.in(language));
     m_dir1->setText(kCommand4.in(language));
+    m_help->setText(kHelp.in(language));
     m_label1->setText(kLabel1.in(language));
     m_label3->setText(kLabel3.in(language));
     m_label6->setText(kLabel6.in(language));

@@ -92,6 +92,7 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;
     QPushButton* m_command4 = nullptr;
+    QPushButton* m_help = nullptr;
 };
 
 } // namespace zephrune

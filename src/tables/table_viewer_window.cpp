@@ -32,7 +32,7 @@ namespace zephrune {
 namespace {
 
 constexpr int kWidthTwips = 10800;
-constexpr int kHeightTwips = 7800;
+constexpr int kHeightTwips = 8100;
 constexpr int kViewWidth = 10300;
 constexpr int kViewHeight = 4000;
 
@@ -40,7 +40,8 @@ constexpr TextPair kCommand1 = {"&Effacer", "&Delete"};
 constexpr TextPair kCommand2 = {"&Copier la table dans le presse papier",
                                 "&Copy the tide table to clipboard"};
 constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Reduce the window"};
-constexpr TextPair kDir1 = {"&Choisir le dossier...", "C&hoose the folder..."};
+constexpr TextPair kDir1 = {"C&hoisir le dossier...", "Choose the &folder..."};
+constexpr TextPair kHelp = {"A&ide", "&Help"};
 constexpr TextPair kLabel1 = {"Tables mensuelles de marée présentes dans le dossier spécifié",
                               "Monthly tide tables found in the specified folder"};
 constexpr TextPair kLabel3 = {"Chemin d'accès :", "Pathway :"};
@@ -121,7 +122,7 @@ void TableViewerWindow::buildUi() {
         addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
     m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picture1->setStyleSheet(QStringLiteral("background: white;"));
-    m_picture1->setEnabled(false);
+    m_picture1->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
     m_vscroll1 = addControl<QScrollBar>(this, QStringLiteral("VScroll1"),
                                         twipsRect(10440, 120, 255, kViewHeight));
     m_vscroll1->setOrientation(Qt::Vertical);
@@ -148,6 +149,7 @@ void TableViewerWindow::buildUi() {
     m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(7000, 5880, 3695, 420));
     m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(7000, 6420, 3695, 420));
     m_command4 = addCommand(this, QStringLiteral("Command4"), twipsRect(7000, 6960, 3695, 420));
+    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7000, 7500, 3695, 420));
 }
 
 void TableViewerWindow::connectSignals() {
@@ -157,6 +159,7 @@ void TableViewerWindow::connectSignals() {
     connect(m_command2, &QPushButton::clicked, this, &TableViewerWindow::copyTable);
     connect(m_command4, &QPushButton::clicked, this, &TableViewerWindow::showMinimized);
     connect(m_dir1, &QPushButton::clicked, this, &TableViewerWindow::pickFolder);
+    connect(m_help, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
     for (int i = 0; i < 5; ++i) {
         connect(m_options[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
                 [this, i] { scopeChosen(i + 1); });
@@ -173,6 +176,7 @@ void TableViewerWindow::retranslate() {
     m_command2->setText(kCommand2.in(language));
     m_command4->setText(kCommand4.in(language));
     m_dir1->setText(kDir1.in(language));
+    m_help->setText(kHelp.in(language));
     m_label1->setText(kLabel1.in(language));
     m_label3->setText(kLabel3.in(language));
     m_label4->setText(kLabel4.in(language));

@@ -93,6 +93,7 @@ private:
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command4 = nullptr;
+    QPushButton* m_help = nullptr;
 };
 
 } // namespace zephrune

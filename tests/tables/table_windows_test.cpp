@@ -103,6 +103,8 @@ TEST_F(TableWindowsTest, ThreeMonthsFromNovemberAreWrittenAsThreePictures) {
 TEST_F(TableWindowsTest, AFolderOfAnotherNameIsRefused) {
     TablePictureWindow window(state, run, scripted.services());
     window.activate();
+    window.findChild<QPushButton*>(QStringLiteral("CommandHelp"))->click();
+    EXPECT_EQ(scripted.help.lastTopic(), TablePictureWindow::kHelpTopic);
     ASSERT_TRUE(window.setFolder(root.path()));
     window.writePictures();
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
@@ -154,6 +156,9 @@ TEST_F(TableWindowsTest, TheViewerListsShowsCopiesAndDeletesByScope) {
     EXPECT_EQ(viewer.shownName(), a25);
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("A janvier 2025  U.T.C.+ 01Heures 00"));
     EXPECT_TRUE(combo->itemText(0).startsWith(QStringLiteral("A....")));
+
+    viewer.findChild<QPushButton*>(QStringLiteral("CommandHelp"))->click();
+    EXPECT_EQ(scripted.help.lastTopic(), TableViewerWindow::kHelpTopic);
 
     viewer.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     ASSERT_EQ(scripted.clipboard.published().size(), 1u);
