@@ -79,11 +79,6 @@ WindowTraits traitsOf(ClockPickerKind kind) {
     return traitsOf(ClockPickerKind::Hauteur);
 }
 
-// Midnight (display zone) of the day holding a Julian day.
-double midnightOf(double julianDay) {
-    return basicInt(julianDay - 0.5) + 0.5;
-}
-
 // The whole minutes of the day of a Julian day, seconds dropped. A Julian day near 2.5 million
 // carries about 40 microseconds, so an instant on a whole minute is read with a margin of
 // 0.6 milliseconds.

@@ -1,10 +1,10 @@
 #include "calculators/daily_graph_window.h"
 
 #include "calculators/calendar_picker.h"
-#include "calculators/picker_support.h"
 #include "calculators/port_captions.h"
 #include "data/app_state.h"
 #include "engine/astronomy.h"
+#include "engine/calendar.h"
 #include "engine/ephemeris.h"
 #include "engine/extremes.h"
 #include "engine/secondary_port.h"
@@ -12,10 +12,13 @@
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
+#include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
+#include "ui/window_services.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,8 +41,6 @@ namespace {
 
 constexpr int kWindowWidthTwips = 11880;
 constexpr int kWindowHeightTwips = 8055;
-// Julian day of 1970-01-01 at 0 h UTC.
-constexpr double kUnixEpochJulianDay = 2440587.5;
 
 constexpr TextPair kTitle = {" Zephrune 7.00 : Courbe journalière",
                              " Zephrune 7.00 : Daily Tide Graph"};
@@ -417,9 +418,8 @@ void DailyGraphWindow::activate() {
         m_recomputing = true;
         double day = m_state.dailyGraph.dailyGraphDate;
         if (day <= 0.0) {
-            const double utc =
-                kUnixEpochJulianDay + m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0;
-            day = midnightOf(utc + m_state.activePort.port.displayZone / 24.0);
+            day = midnightOf(julianDayNow(m_services.clock) +
+                             m_state.activePort.port.displayZone / 24.0);
         }
         setShownDay(day);
         bool ok = true;
@@ -532,11 +532,7 @@ bool DailyGraphWindow::computePeriodAndList() {
     m_bounds = ComputeDailyPeriodBounds(m_shownDay, m_period);
     const SearchDays days = SearchDaysForPeriod(m_bounds.firstDay, m_bounds.lastDay,
                                                 inputs.tide.constituentZone, inputs.displayZone);
-    ExtremesInputs search;
-    search.tide = inputs.tide;
-    search.displayZone = inputs.displayZone;
-    search.heightUnitFactor = inputs.heightUnitFactor;
-    Outcome<TideEventList> found = FindDailyHighLowWaters(search, days);
+    Outcome<TideEventList> found = FindDailyHighLowWaters(searchInputsOf(inputs), days);
     if (!found) {
         fail(found.detail().empty() ? std::string("high and low waters") : found.detail());
         return false;

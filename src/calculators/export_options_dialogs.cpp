@@ -1,8 +1,10 @@
 #include "calculators/export_options_dialogs.h"
 
-#include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "platform/help_key.h"
+#include "ui/captions.h"
+#include "ui/text_pair.h"
+#include "ui/window_look.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -2,11 +2,11 @@
 
 #include "calculators/clipboard_text_export.h"
 #include "calculators/clock_picker.h"
-#include "calculators/daily_tide_list.h"
 #include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_export.h"
 #include "calculators/height_table_texts.h"
 #include "data/app_state.h"
+#include "engine/calendar.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "ui/controls.h"

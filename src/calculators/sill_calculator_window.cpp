@@ -2,23 +2,24 @@
 
 #include "calculators/calendar_picker.h"
 #include "calculators/clipboard_text_export.h"
-#include "calculators/daily_tide_list.h"
 #include "calculators/export_options_dialogs.h"
-#include "calculators/picker_support.h"
 #include "calculators/port_captions.h"
 #include "calculators/sill_report.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
+#include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/texts.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
 #include "platform/message_service.h"
+#include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
+#include "ui/window_services.h"
 
 #include <QApplication>
 #include <QComboBox>
