@@ -449,9 +449,7 @@ void AnchoringWindow::retranslate() {
     }
     setFittedCaption(m_labels[7], m_labels[7]->text());
     const bool tips = m_state.preferences.toolTipsOn;
-    const auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(tips ? text.in(language) : QString());
-    };
+    const ToolTipSetter tip(language, tips);
     tip(m_commands[1], kTipCommand1);
     tip(m_commands[2], kTipCommand2);
     tip(m_commands[3], kTipCommand3);
@@ -574,7 +572,7 @@ bool AnchoringWindow::prepare() {
             m_listsFilling = false;
             QApplication::beep();
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune");
+            request.title = kProgramTitle;
             request.text = chartedDepthRangeMessage(unit(), m_state.language);
             request.helpTopic = kHelpTopic;
             m_services.messages.show(request);
@@ -884,7 +882,7 @@ void AnchoringWindow::readSounder() {
         reading = m_sounder.readDepth(this);
     }
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune");
+    request.title = kProgramTitle;
     if (!reading) {
         request.text = kNoReading.in(m_state.language);
         m_services.messages.show(request);

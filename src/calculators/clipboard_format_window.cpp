@@ -252,9 +252,7 @@ void ClipboardFormatWindow::retranslate() {
 void ClipboardFormatWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
-    auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(on ? text.in(language) : QString());
-    };
+    const ToolTipSetter tip(language, on);
     tip(m_option1, kTipOption1);
     tip(m_option2, kTipOption2);
     tip(m_combo1, kTipCombo1);

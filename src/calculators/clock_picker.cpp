@@ -345,10 +345,10 @@ QString ClockPicker::zoneText(float displayZone, Language language) {
 
 void ClockPicker::retranslate() {
     const Language language = m_state.language;
-    const bool tips = m_state.preferences.toolTipsOn;
-    m_command1->setToolTip(tips ? kValidateTip.in(language) : QString());
-    m_command2->setToolTip(tips ? kCancelTip.in(language) : QString());
-    m_command4->setToolTip(tips ? kOtherDateTip.in(language) : QString());
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
+    tip(m_command1, kValidateTip);
+    tip(m_command2, kCancelTip);
+    tip(m_command4, kOtherDateTip);
     setWindowTitle((traitsOf(m_kind).caption).in(language));
     fitFixedWidthToTitle(this);
     m_command1->setText(kValidate.in(language));

@@ -126,10 +126,6 @@ constexpr TextPair kSaveFailed = {
     "cette session.",
     "The sill of this port could not be saved in the port list; it holds for this session."};
 
-QColor entry(const AppState& state, int number) {
-    return toQColor(state.colours[number]);
-}
-
 int databaseNumber(PortDatabaseId id) {
     return id == PortDatabaseId::Unknown ? 1 : static_cast<int>(id);
 }
@@ -265,27 +261,29 @@ void SillCalculatorWindow::connectSignals() {
 }
 
 void SillCalculatorWindow::applyColours() {
-    paintControl(this, entry(m_state, 50), entry(m_state, 52));
+    paintControl(this, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 52));
     for (QFrame* frame : {m_frame1, m_frame2, m_frame3}) {
-        paintControl(frame, entry(m_state, 50), entry(m_state, 55));
+        paintControl(frame, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 55));
     }
     for (int number : {1, 2, 3, 4}) {
-        paintControl(m_labels[static_cast<std::size_t>(number)], entry(m_state, 50),
-                     entry(m_state, 52));
+        paintControl(m_labels[static_cast<std::size_t>(number)], colourOfEntry(m_state.colours, 50),
+                     colourOfEntry(m_state.colours, 52));
     }
     for (int number = 10; number <= 15; ++number) {
-        styleControl(m_labels[static_cast<std::size_t>(number)], entry(m_state, 54),
-                     entry(m_state, 52));
+        styleControl(m_labels[static_cast<std::size_t>(number)], colourOfEntry(m_state.colours, 54),
+                     colourOfEntry(m_state.colours, 52));
     }
-    styleControl(m_label9, entry(m_state, 54), entry(m_state, 52));
+    styleControl(m_label9, colourOfEntry(m_state.colours, 54), colourOfEntry(m_state.colours, 52));
     for (QComboBox* combo : {m_combo1, m_combo2}) {
-        paintControl(combo, entry(m_state, 53), entry(m_state, 52));
+        paintControl(combo, colourOfEntry(m_state.colours, 53), colourOfEntry(m_state.colours, 52));
     }
-    paintControl(m_list1, entry(m_state, 54), entry(m_state, 52));
+    paintControl(m_list1, colourOfEntry(m_state.colours, 54), colourOfEntry(m_state.colours, 52));
     for (QPushButton* command : {m_command1, m_command2, m_command3, m_command4, m_help}) {
-        paintCommand(command, entry(m_state, 51), entry(m_state, 52));
+        paintCommand(command, colourOfEntry(m_state.colours, 51),
+                     colourOfEntry(m_state.colours, 52));
     }
-    styleControl(m_picture2, entry(m_state, 59), entry(m_state, 60), true);
+    styleControl(m_picture2, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
+                 true);
     if (m_drawing) {
         rebuildGraph();
     }
@@ -551,7 +549,7 @@ void SillCalculatorWindow::saveSillSettings() {
         WriteSillSettings(m_state.paths.portsFolder, index, port.name, m_sillHeight, style);
     if (!written) {
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.text = kSaveFailed.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
         m_services.messages.show(request);
@@ -669,7 +667,7 @@ void SillCalculatorWindow::chooseEnd() {
     if (check != SillPeriodCheck::Accepted) {
         QApplication::beep();
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.text =
             (check == SillPeriodCheck::EndBeforeStart ? kEndBeforeStart : kLongerThanYear)
                 .in(m_state.language);
