@@ -250,7 +250,7 @@ QString ChartView::indexPath() const {
 
 void ChartView::tell(const QString& fr, const QString& en) const {
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune");
+    request.title = kProgramTitle;
     request.text = m_language == Language::French ? fr : en;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::Ok;

@@ -3,6 +3,7 @@
 #include "app/main_window_texts.h"
 #include "data/app_state.h"
 #include "platform/colour_chooser.h"
+#include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -243,28 +244,22 @@ void ColoursWindow::connectSignals() {
 
 void ColoursWindow::retranslate() {
     const Language language = m_state.language;
-    const bool tips = m_state.preferences.toolTipsOn;
     const bool fr = language == Language::French;
     setWindowTitle(fr ? QStringLiteral(" Palette de couleurs") : QStringLiteral(" Color Palette"));
     m_label9->setText(fr ? QStringLiteral("Couleur des ports") : QStringLiteral("Stations Colors"));
     m_label10->setText(fr ? QStringLiteral("Couleur de la carte") : QStringLiteral("Map Colors"));
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         m_boxLabels[i]->setText(kBoxTexts[i].label.in(language));
-        m_boxes[i]->setToolTip(tips ? kBoxTexts[i].tip.in(language) : QString());
+        tip(m_boxes[i], kBoxTexts[i].tip);
     }
     m_command1->setText(fr ? QStringLiteral("&Appliquer") : QStringLiteral("&Ok"));
     m_command2->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
     m_command3->setText(fr ? QStringLiteral("&Valeurs par défaut")
                            : QStringLiteral("&Reset to default"));
-    const auto tip = [tips](QWidget* w, const QString& text) {
-        w->setToolTip(tips ? text : QString());
-    };
-    tip(m_command1, fr ? QString::fromUtf8("Appliquer les nouveaux paramètres")
-                       : QStringLiteral("Apply the new settings"));
-    tip(m_command2, fr ? QStringLiteral("Conserver les anciens paramètres")
-                       : QStringLiteral("Keep the current settings"));
-    tip(m_command3, fr ? QString::fromUtf8("Restaurer les valeurs par défaut")
-                       : QStringLiteral("Reset to default settings"));
+    tip(m_command1, {"Appliquer les nouveaux paramètres", "Apply the new settings"});
+    tip(m_command2, {"Conserver les anciens paramètres", "Keep the current settings"});
+    tip(m_command3, {"Restaurer les valeurs par défaut", "Reset to default settings"});
 }
 
 void ColoursWindow::loadFromState() {

@@ -4,6 +4,7 @@
 #include "app/main_window_texts.h"
 #include "app/splash_window.h"
 #include "data/app_state.h"
+#include "data/port_database.h"
 #include "data/preferences.h"
 #include "data/record_file.h"
 #include "engine/calendar.h"
@@ -559,7 +560,6 @@ void MainWindow::updateToolTipMarks() {
 // ---- Colours -----------------------------------------------------------------------------------
 
 void MainWindow::applyColours() {
-    const auto entry = [this](int number) { return toQColor(m_state.colours[number]); };
     const auto paint = [](QWidget* widget, const QColor& background,
                           std::optional<QColor> text = std::nullopt) {
         QPalette palette = widget->palette();
@@ -572,8 +572,8 @@ void MainWindow::applyColours() {
         }
         widget->setPalette(palette);
     };
-    const QColor window = entry(50);
-    const QColor text = entry(52);
+    const QColor window = colourOfEntry(m_state.colours, 50);
+    const QColor text = colourOfEntry(m_state.colours, 52);
     paint(m_central, window, text);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_check1, m_check2}) {
         paint(widget, window, text);
@@ -589,22 +589,22 @@ void MainWindow::applyColours() {
     }
     for (QWidget* list :
          std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3, m_list1, m_list2, m_list3}) {
-        paint(list, entry(53), text);
+        paint(list, colourOfEntry(m_state.colours, 53), text);
     }
     // A drop-down list shows its current entry on a button face: the same colour, so that it
     // follows the night colours as the lists do.
     for (QWidget* combo : std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3}) {
         QPalette palette = combo->palette();
-        palette.setColor(QPalette::Button, entry(53));
+        palette.setColor(QPalette::Button, colourOfEntry(m_state.colours, 53));
         combo->setPalette(palette);
     }
-    paint(m_label4, entry(57), entry(58));
+    paint(m_label4, colourOfEntry(m_state.colours, 57), colourOfEntry(m_state.colours, 58));
     // The menu bar and its menus on the window's colours, their current entry and the selection
     // of every list in the title strip's colours (entries 57 and 58).
     for (QWidget* widget : std::initializer_list<QWidget*>{menuBar(), m_central}) {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::Highlight, entry(57));
-        palette.setColor(QPalette::HighlightedText, entry(58));
+        palette.setColor(QPalette::Highlight, colourOfEntry(m_state.colours, 57));
+        palette.setColor(QPalette::HighlightedText, colourOfEntry(m_state.colours, 58));
         widget->setPalette(palette);
     }
     paint(menuBar(), window, text);
@@ -616,15 +616,15 @@ void MainWindow::applyColours() {
         palette.setColor(QPalette::WindowText, text);
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::Highlight, entry(57));
-        palette.setColor(QPalette::HighlightedText, entry(58));
+        palette.setColor(QPalette::Highlight, colourOfEntry(m_state.colours, 57));
+        palette.setColor(QPalette::HighlightedText, colourOfEntry(m_state.colours, 58));
         menu->setPalette(palette);
     }
-    paint(findChild<QLabel*>(QStringLiteral("Label9")), entry(59), text);
+    paint(findChild<QLabel*>(QStringLiteral("Label9")), colourOfEntry(m_state.colours, 59), text);
     paint(findChild<QWidget*>(QStringLiteral("Picture3")), Qt::black);
     paint(m_picture4, window);
-    paint(findChild<QWidget*>(QStringLiteral("Picture5")), entry(53));
-    paint(m_richTextBox1, entry(53));
+    paint(findChild<QWidget*>(QStringLiteral("Picture5")), colourOfEntry(m_state.colours, 53));
+    paint(m_richTextBox1, colourOfEntry(m_state.colours, 53));
     {
         // The copy-progress message keeps its blue text.
         QLabel* label2 = findChild<QLabel*>(QStringLiteral("Label2"));
@@ -661,7 +661,7 @@ void MainWindow::runLoadStep() {
     readLanguage();
     if (!folder.ok()) {
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.icon = MessageIcon::Exclamation;
         request.text =
             (m_state.language == Language::French
@@ -691,10 +691,13 @@ void MainWindow::runLoadStep() {
     applyColours();
     // The temporary files of an interrupted port-directory import.
     for (const char* prefix : {"Temp1", "Temp2", "Temp3"}) {
-        for (const char* database :
-             {"Base de donnée personelle.dat", "Zephrune.dat", "Wxtide32.dat", "Sievory.dat"}) {
+        for (const PortDatabaseId database : {PortDatabaseId::Own, PortDatabaseId::BuiltIn,
+                                              PortDatabaseId::Wxtide32, PortDatabaseId::Fourth}) {
+            const std::string_view name = databaseName(database);
             QFile::remove(QDir(m_state.paths.portsFolder)
-                              .filePath(QString::fromUtf8(prefix) + QString::fromUtf8(database)));
+                              .filePath(QString::fromUtf8(prefix) +
+                                        QString::fromUtf8(name.data(), std::ssize(name)) +
+                                        QStringLiteral(".dat")));
         }
     }
     QFile::remove(QDir(m_state.paths.portsFolder).filePath(QStringLiteral("TempListePorts.dat")));
@@ -719,7 +722,7 @@ void MainWindow::readLanguage() {
     if (chosen) {
         if (!SaveLanguage(m_state.paths, *chosen).ok()) {
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune");
+            request.title = kProgramTitle;
             request.text = m_state.language == Language::French
                                ? QStringLiteral("Le choix de la langue n'a pas pu être "
                                                 "enregistré dans « %1 ».")
@@ -863,7 +866,7 @@ void MainWindow::demarrage() {
         const bool copied = !kept.isEmpty();
         const bool french = m_state.language == Language::French;
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         if (copied) {
             request.text = french ? QStringLiteral("Le fichier des préférences « %1 » est "
                                                    "illisible ou endommagé. Une copie en est "
@@ -1019,7 +1022,7 @@ void MainWindow::rescanObservationFolder() {
     if (m_lastScan.folderGiven && !m_lastScan.folderReachable) {
         // The folder is kept: it may only be unplugged. The user is told why the entries went.
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.icon = MessageIcon::Information;
         request.text =
             m_state.language == Language::French
@@ -1127,7 +1130,7 @@ void MainWindow::languageStep8() {
     updateLanguageMarks();
     if (!SaveLanguage(m_state.paths, language).ok()) {
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.text = language == Language::French
                            ? QStringLiteral("Le choix de la langue n'a pas pu être enregistré "
                                             "dans « %1 ».")

@@ -6,6 +6,7 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "ui/controls.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -189,7 +190,7 @@ void PasswordWindowBase::showEvent(QShowEvent* event) {
 
 void PasswordWindowBase::tell(const QString& text, int helpTopic) {
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune");
+    request.title = kProgramTitle;
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::Ok;
@@ -203,7 +204,7 @@ void PasswordWindowBase::storePassword(const QString& typed) {
     m_services.accessGranted = true;
     if (!storePreferences(state).ok()) {
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.icon = MessageIcon::Critical;
         request.text = french() ? QStringLiteral("Les préférences n'ont pas pu être enregistrées : "
                                                  "le mot de passe ne vaut que pour cette session.")
@@ -275,19 +276,17 @@ void CreationPasswordWindow::retranslate() {
     m_command1->setText(fr ? QStringLiteral("&Valider") : QStringLiteral("&Ok"));
     m_command2->setText(fr ? QStringLiteral("&Renoncer") : QStringLiteral("&Cancel"));
     m_command3->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
-    const bool tips = toolTipsOn();
-    const auto tip = [tips, fr](QWidget* w, const char* french, const char* english) {
-        w->setToolTip(tips ? QString::fromUtf8(fr ? french : english) : QString());
-    };
-    tip(m_command1, "Enregistre votre mot de passe, la protection des bases de données est activée",
-        "Save your password, the protection of the list of stations database is enabled");
+    const ToolTipSetter tip(m_services.state.language, toolTipsOn());
+    tip(m_command1,
+        {"Enregistre votre mot de passe, la protection des bases de données est activée",
+         "Save your password, the protection of the list of stations database is enabled"});
     tip(m_command2,
-        "Aucun mot de passe n'est enegistré, la protection des bases de données est désactivée",
-        "Give up to create a password, the protection of the list of stations database is "
-        "disabled");
-    tip(m_command3, "Aide en ligne", "Online help");
-    tip(m_text1, "Saisissez ici votre mot de passe", "Enter your password");
-    tip(m_text2, "Confirmez ici la saisie de votre mot de passe", "Confirm your password");
+        {"Aucun mot de passe n'est enegistré, la protection des bases de données est désactivée",
+         "Give up to create a password, the protection of the list of stations database is "
+         "disabled"});
+    tip(m_command3, {"Aide en ligne", "Online help"});
+    tip(m_text1, {"Saisissez ici votre mot de passe", "Enter your password"});
+    tip(m_text2, {"Confirmez ici la saisie de votre mot de passe", "Confirm your password"});
 }
 
 void CreationPasswordWindow::save() {
@@ -398,21 +397,18 @@ void EditionPasswordWindow::retranslate() {
     m_command2->setText(fr ? QStringLiteral("&Supprimer") : QStringLiteral("&Delete"));
     m_command3->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
     m_command4->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
-    const bool tips = toolTipsOn();
-    const auto tip = [tips, fr](QWidget* w, const char* french, const char* english) {
-        w->setToolTip(tips ? QString::fromUtf8(fr ? french : english) : QString());
-    };
-    tip(m_command1, "Enregistrer votre nouveau mot de passe", "Save your new password");
+    const ToolTipSetter tip(m_services.state.language, toolTipsOn());
+    tip(m_command1, {"Enregistrer votre nouveau mot de passe", "Save your new password"});
     tip(m_command2,
-        "Supprime le mot de passe, la protection de l'annuaire des ports est désactivée",
-        "Erase the password, the protection of the list of stations database is disabled");
-    tip(m_command3, "Revenir au menu principal sans modifier le mot de passe",
-        "Close the window without changing the password");
-    tip(m_command4, "Aide en ligne", "Online help");
-    tip(m_text1, "Saisissez ici votre ancien mot de passe", "Enter here the old password");
-    tip(m_text2, "Saisissez ici votre nouveau mot de passe", "Enter here the new password");
-    tip(m_text3, "Saisissez à nouveau votre nouveau mot de passe pour confirmation",
-        "Confirm your password");
+        {"Supprime le mot de passe, la protection de l'annuaire des ports est désactivée",
+         "Erase the password, the protection of the list of stations database is disabled"});
+    tip(m_command3, {"Revenir au menu principal sans modifier le mot de passe",
+                     "Close the window without changing the password"});
+    tip(m_command4, {"Aide en ligne", "Online help"});
+    tip(m_text1, {"Saisissez ici votre ancien mot de passe", "Enter here the old password"});
+    tip(m_text2, {"Saisissez ici votre nouveau mot de passe", "Enter here the new password"});
+    tip(m_text3, {"Saisissez à nouveau votre nouveau mot de passe pour confirmation",
+                  "Confirm your password"});
 }
 
 void EditionPasswordWindow::onExistingChanged(const QString& text) {
@@ -529,14 +525,11 @@ void ControlePasswordWindow::retranslate() {
     m_label2->setText(fr ? QStringLiteral("Mot de passe :") : QStringLiteral("Password :"));
     m_command1->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
     m_command2->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
-    const bool tips = toolTipsOn();
-    const auto tip = [tips, fr](QWidget* w, const char* french, const char* english) {
-        w->setToolTip(tips ? QString::fromUtf8(fr ? french : english) : QString());
-    };
-    tip(m_text1, "Saisissez ici votre mot de passe", "Enter password");
-    tip(m_command1, "Renoncer à entrer dans les bases de données protégées",
-        "Cancel access to protected databases");
-    tip(m_command2, "Aide en ligne", "Online Help");
+    const ToolTipSetter tip(m_services.state.language, toolTipsOn());
+    tip(m_text1, {"Saisissez ici votre mot de passe", "Enter password"});
+    tip(m_command1, {"Renoncer à entrer dans les bases de données protégées",
+                     "Cancel access to protected databases"});
+    tip(m_command2, {"Aide en ligne", "Online Help"});
 }
 
 void ControlePasswordWindow::onTextChanged(const QString& text) {

@@ -237,7 +237,7 @@ void SplashWindow::finish() {
     }
     QApplication::beep();
     MessageRequest notice;
-    notice.title = QStringLiteral("Zephrune");
+    notice.title = kProgramTitle;
     notice.text = dataNoticeText(m_language);
     notice.icon = MessageIcon::Exclamation;
     notice.buttons = MessageButtons::Ok;

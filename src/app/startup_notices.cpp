@@ -16,7 +16,7 @@ QString inLanguage(Language language, const char* french, const char* english) {
 int reportStartupDataProblems(AppState& state, MessageService& messages, const FillReport& fill) {
     int shown = 0;
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune");
+    request.title = kProgramTitle;
     request.icon = MessageIcon::Exclamation;
     if (!fill.failed.isEmpty()) {
         request.text = inLanguage(state.language,

@@ -1,9 +1,11 @@
 #include "calculators/anchoring_graph.h"
 
 #include "calculators/anchoring_texts.h"
-#include "calculators/daily_graph_drawing.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
+#include "ui/captions.h"
+#include "ui/graph_parts.h"
+#include "ui/window_look.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -137,11 +139,7 @@ QRectF AnchoringGraph::dayBand(int n) const {
 }
 
 void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / kWidth, target.height() / kHeight);
-    painter.setClipRect(QRectF(0, 0, kWidth, kHeight));
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    beginTwipsPicture(painter, target, kWidth, kHeight);
     painter.fillRect(QRectF(0, 0, kWidth, kHeight), QColor(45, 0, 150));
 
     // Day bands with the zones below draft plus clearance and below the draft.

@@ -4,10 +4,9 @@
 #include "calculators/clipboard_text_export.h"
 #include "calculators/clock_picker.h"
 #include "calculators/daily_graph_drawing.h"
-#include "calculators/daily_tide_list.h"
 #include "calculators/export_options_dialogs.h"
-#include "calculators/picker_support.h"
 #include "data/app_state.h"
+#include "engine/calendar.h"
 #include "engine/height_table.h"
 #include "engine/height_unit.h"
 #include "engine/texts.h"
@@ -15,12 +14,14 @@
 #include "platform/depth_source.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
+#include "ui/window_services.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,9 +140,6 @@ constexpr TextPair kNoTideAtReading = {
     "la sonde n'est pas modifiée.",
     "The height of the tide at the time of the echo-sounder reading cannot be computed: the "
     "charted depth is left as it was."};
-
-// Julian day of 1970-01-01 at 0 h UTC.
-constexpr double kUnixEpochJulianDay = 2440587.5;
 
 int unitIndex(float unit) {
     if (heightUnitOf(unit) == HeightUnit::Feet) {
@@ -451,9 +449,7 @@ void AnchoringWindow::retranslate() {
     }
     setFittedCaption(m_labels[7], m_labels[7]->text());
     const bool tips = m_state.preferences.toolTipsOn;
-    const auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(tips ? text.in(language) : QString());
-    };
+    const ToolTipSetter tip(language, tips);
     tip(m_commands[1], kTipCommand1);
     tip(m_commands[2], kTipCommand2);
     tip(m_commands[3], kTipCommand3);
@@ -531,9 +527,7 @@ float AnchoringWindow::unit() const {
 }
 
 double AnchoringWindow::presentInstant() const {
-    const double now =
-        kUnixEpochJulianDay + m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0;
-    return now + m_state.activePort.port.displayZone / 24.0;
+    return julianDayNow(m_services.clock) + m_state.activePort.port.displayZone / 24.0;
 }
 
 DaySamplingInputs AnchoringWindow::samplingInputs() const {
@@ -578,7 +572,7 @@ bool AnchoringWindow::prepare() {
             m_listsFilling = false;
             QApplication::beep();
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune");
+            request.title = kProgramTitle;
             request.text = chartedDepthRangeMessage(unit(), m_state.language);
             request.helpTopic = kHelpTopic;
             m_services.messages.show(request);
@@ -888,7 +882,7 @@ void AnchoringWindow::readSounder() {
         reading = m_sounder.readDepth(this);
     }
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune");
+    request.title = kProgramTitle;
     if (!reading) {
         request.text = kNoReading.in(m_state.language);
         m_services.messages.show(request);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "calculators/calendar_sheet.h"
-#include "calculators/picker_support.h"
 #include "engine/calendar.h"
+#include "ui/captions.h"
+#include "ui/text_pair.h"
+#include "ui/window_look.h"
+#include "ui/window_services.h"
 
 #include <QDialog>
 

@@ -19,7 +19,7 @@ CalendarSheet LayOutMonth(int month, int year) {
     date.DateHour = 0.0f;
     date.DateMinute = 0;
     date.DateSecond = 0;
-    const double first = basicInt(DateToJulianDay(date) - 0.5) + 0.5;
+    const double first = midnightOf(DateToJulianDay(date));
     // The Julian day number of a date (its noon) modulo 7 is 0 on a Monday.
     sheet.weekdayOfFirst = static_cast<int>(std::fmod(first + 0.5, 7.0));
 

@@ -1,12 +1,14 @@
 #include "calculators/clipboard_format_window.h"
 
-#include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
+#include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
+#include "ui/window_look.h"
 #include "ui/window_registry.h"
 #include "ui/window_services.h"
 #include "ui/window_shell.h"
@@ -251,9 +253,7 @@ void ClipboardFormatWindow::retranslate() {
 void ClipboardFormatWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
-    auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(on ? text.in(language) : QString());
-    };
+    const ToolTipSetter tip(language, on);
     tip(m_option1, kTipOption1);
     tip(m_option2, kTipOption2);
     tip(m_combo1, kTipCombo1);

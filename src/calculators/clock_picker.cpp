@@ -80,11 +80,6 @@ WindowTraits traitsOf(ClockPickerKind kind) {
     return traitsOf(ClockPickerKind::Hauteur);
 }
 
-// Midnight (display zone) of the day holding a Julian day.
-double midnightOf(double julianDay) {
-    return basicInt(julianDay - 0.5) + 0.5;
-}
-
 // The whole minutes of the day of a Julian day, seconds dropped. A Julian day near 2.5 million
 // carries about 40 microseconds, so an instant on a whole minute is read with a margin of
 // 0.6 milliseconds.
@@ -351,10 +346,10 @@ QString ClockPicker::zoneText(float displayZone, Language language) {
 
 void ClockPicker::retranslate() {
     const Language language = m_state.language;
-    const bool tips = m_state.preferences.toolTipsOn;
-    m_command1->setToolTip(tips ? kValidateTip.in(language) : QString());
-    m_command2->setToolTip(tips ? kCancelTip.in(language) : QString());
-    m_command4->setToolTip(tips ? kOtherDateTip.in(language) : QString());
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
+    tip(m_command1, kValidateTip);
+    tip(m_command2, kCancelTip);
+    tip(m_command4, kOtherDateTip);
     setWindowTitle((traitsOf(m_kind).caption).in(language));
     fitFixedWidthToTitle(this);
     m_command1->setText(kValidate.in(language));

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "calculators/calendar_picker.h"
-#include "calculators/picker_support.h"
+#include "ui/captions.h"
+#include "ui/text_pair.h"
+#include "ui/window_look.h"
+#include "ui/window_services.h"
 
 #include <QDialog>
 #include <QWidget>

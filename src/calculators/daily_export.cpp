@@ -1,9 +1,10 @@
 #include "calculators/daily_export.h"
 
-#include "calculators/picker_support.h"
 #include "engine/calendar.h"
 #include "engine/texts.h"
 #include "engine/tide_event_list.h"
+#include "ui/captions.h"
+#include "ui/text_pair.h"
 #include "ui/twips.h"
 
 #include <QFont>

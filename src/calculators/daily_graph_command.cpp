@@ -3,6 +3,7 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/daily_graph_exports.h"
 #include "data/app_state.h"
+#include "engine/calendar.h"
 #include "platform/clock.h"
 #include "ui/calculator_wiring.h"
 #include "ui/window_registry.h"
@@ -11,13 +12,6 @@
 #include <QDialog>
 
 namespace zephrune {
-
-namespace {
-
-// Julian day of 1970-01-01 at 0 h UTC.
-constexpr double kUnixEpochJulianDay = 2440587.5;
-
-} // namespace
 
 DailyGraphCommand::DailyGraphCommand(AppState& state, WindowServices services, QWidget* owner)
     : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
@@ -37,9 +31,7 @@ void DailyGraphCommand::run() {
     DailyGraphDates& dates = m_state.dailyGraph;
     dates.previousDisplayedDay = dates.dailyGraphDate;
     // The present instant as a clock reading of the port's display zone.
-    const double now = kUnixEpochJulianDay +
-                       m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0 +
-                       m_state.activePort.port.displayZone / 24.0;
+    const double now = julianDayNow(m_services.clock) + m_state.activePort.port.displayZone / 24.0;
     CalendarPicker& picker = calendar();
     picker.setInstanceDate(now);
     const int result = m_services.run(picker);

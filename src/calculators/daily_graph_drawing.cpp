@@ -1,10 +1,8 @@
 #include "calculators/daily_graph_drawing.h"
 
-#include "calculators/height_scale.h"
-#include "engine/height_unit.h"
-#include "ui/window_look.h"
-
 #include "engine/numeric.h"
+#include "ui/height_scale.h"
+#include "ui/window_look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -23,9 +21,8 @@ constexpr double kDegree = kPi / 180.0;
 // Heights of the scale labels (`Metres`) and of the hour labels (`LegendeHeure`), twips.
 constexpr int kLabelBoxHeight = 285;
 constexpr int kHourLabelWidth = 735;
-// Fonts, as twips of character height (a point is 20 twips).
-constexpr double kScaleFontPoints = 9.75; // "Courier New"
-constexpr double kLegendFontPoints = 8.0; // "MS Sans Serif"
+// The legend's font, "MS Sans Serif" of 8 points.
+constexpr double kLegendFontPoints = 8.0;
 // The curve's pen: circles of radius 10 twips; the reference curve of a subordinate port is a
 // line of single points.
 constexpr double kCurveWidth = 20.0;
@@ -46,18 +43,6 @@ double sumOfAmplitudes(const TideInputs& tide) {
 }
 
 } // namespace
-
-QColor colourOfEntry(const ColourTable& colours, int entry) {
-    return toQColor(colours[entry]);
-}
-
-QFont twipsFont(const QString& family, double points) {
-    QFont font(family);
-    font.setStyleHint(family.startsWith(QLatin1String("Courier")) ? QFont::TypeWriter
-                                                                  : QFont::SansSerif);
-    font.setPixelSize(static_cast<int>(std::lround(points * 20.0)));
-    return font;
-}
 
 DailyGraphScale ComputeDailyGraphScale(const TideInputs& tide, const ForeignCorrectionSet& foreign,
                                        const FrenchCorrectionSet& french, float heightUnitFactor) {
@@ -90,47 +75,6 @@ DailyGraphScale ComputeDailyGraphScale(const TideInputs& tide, const ForeignCorr
     scale.top = static_cast<float>(std::floor(top) + 1.0);
     scale.bottom = std::min(static_cast<float>(std::floor(bottom)), 0.0f);
     return scale;
-}
-
-QString unitText(float heightUnitFactor) {
-    const std::optional<HeightUnit> unit = heightUnitOf(heightUnitFactor);
-    if (!unit) {
-        return QString();
-    }
-    switch (*unit) {
-    case HeightUnit::Feet:
-        return QStringLiteral(" ft");
-    case HeightUnit::Fathoms:
-        return QStringLiteral(" fath");
-    case HeightUnit::Metres:
-        break;
-    }
-    return QStringLiteral(" m");
-}
-
-void paintGraphParts(QPainter& painter, const QVector<GraphBox>& boxes,
-                     const QVector<GraphLine>& lines,
-                     std::initializer_list<const QVector<GraphLabel>*> labels,
-                     const ColourTable& colours) {
-    for (const GraphBox& box : boxes) {
-        painter.fillRect(box.rect, colourOfEntry(colours, box.colourEntry));
-    }
-    for (const GraphLine& line : lines) {
-        QPen pen(colourOfEntry(colours, line.colourEntry));
-        pen.setCosmetic(true);
-        pen.setWidth(1);
-        painter.setPen(pen);
-        painter.drawLine(line.from, line.to);
-    }
-    painter.setFont(twipsFont(QStringLiteral("Courier New"), kScaleFontPoints));
-    painter.setPen(colourOfEntry(colours, 20));
-    for (const QVector<GraphLabel>* group : labels) {
-        for (const GraphLabel& label : *group) {
-            painter.fillRect(label.box, colourOfEntry(colours, 13));
-            painter.drawText(QRectF(label.textOrigin, label.box.bottomRight()),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
-        }
-    }
 }
 
 // ---- The graph ---------------------------------------------------------------------------------
@@ -224,11 +168,7 @@ void DailyGraphDrawing::layOutBackground() {
 }
 
 void DailyGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / kWidth, target.height() / kHeight);
-    painter.setClipRect(QRectF(0, 0, kWidth, kHeight));
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    beginTwipsPicture(painter, target, kWidth, kHeight);
 
     paintGraphParts(painter, m_boxes, m_lines, {&m_heightLabels, &m_hourLabels}, m_colours);
 

@@ -4,16 +4,13 @@
 #include "engine/day_sampling.h"
 #include "engine/port_types.h"
 #include "engine/tide_day.h"
+#include "ui/graph_parts.h"
 #include "ui/moon_picture.h"
 
-#include <QColor>
-#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QVector>
-
-#include <initializer_list>
 
 class QPainter;
 
@@ -39,40 +36,6 @@ struct DailyGraphScale {
 // the 116 amplitudes. A port between -0.2 m and 4.3 m gets -1 .. 5.
 DailyGraphScale ComputeDailyGraphScale(const TideInputs& tide, const ForeignCorrectionSet& foreign,
                                        const FrenchCorrectionSet& french, float heightUnitFactor);
-
-// The colour of an entry of the colour table.
-QColor colourOfEntry(const ColourTable& colours, int entry);
-
-// A font of `points` for painting in twips (20 twips to a point).
-QFont twipsFont(const QString& family, double points);
-
-// " m", " ft", " fath" for the unit factors 1, 0.3048, 1.8288; empty for any other.
-QString unitText(float heightUnitFactor);
-
-// One label of a scale, painted as a small box of colour 13 with its text in colour 20.
-struct GraphLabel {
-    QRectF box;         // twips
-    QPointF textOrigin; // top left of the text, twips
-    QString text;
-};
-
-struct GraphLine {
-    QPointF from; // twips
-    QPointF to;
-    int colourEntry = 18;
-};
-
-struct GraphBox {
-    QRectF rect; // twips
-    int colourEntry = 13;
-};
-
-// Paints laid-out boxes, one-pixel lines and scale labels (a box of colour 13 with its text in
-// colour 20, "Courier New" 9.75) with a painter that already maps twips.
-void paintGraphParts(QPainter& painter, const QVector<GraphBox>& boxes,
-                     const QVector<GraphLine>& lines,
-                     std::initializer_list<const QVector<GraphLabel>*> labels,
-                     const ColourTable& colours);
 
 // What the graph shows.
 struct DailyGraphInputs {

@@ -1,10 +1,10 @@
 #include "calculators/daily_graph_window.h"
 
 #include "calculators/calendar_picker.h"
-#include "calculators/picker_support.h"
 #include "calculators/port_captions.h"
 #include "data/app_state.h"
 #include "engine/astronomy.h"
+#include "engine/calendar.h"
 #include "engine/ephemeris.h"
 #include "engine/extremes.h"
 #include "engine/secondary_port.h"
@@ -12,10 +12,13 @@
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
+#include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
+#include "ui/window_services.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,8 +41,6 @@ namespace {
 
 constexpr int kWindowWidthTwips = 11880;
 constexpr int kWindowHeightTwips = 8055;
-// Julian day of 1970-01-01 at 0 h UTC.
-constexpr double kUnixEpochJulianDay = 2440587.5;
 
 constexpr TextPair kTitle = {" Zephrune 7.00 : Courbe journalière",
                              " Zephrune 7.00 : Daily Tide Graph"};
@@ -92,10 +93,6 @@ constexpr TextPair kTipPreviousMonth = {"Calculs pour le mois précédent",
                                         "Calculations for the previous month"};
 constexpr TextPair kTipNextMonth = {"Calculs pour le mois suivant",
                                     "Calculations for the next month"};
-
-QColor entryColour(const AppState& state, int entry) {
-    return toQColor(state.colours[entry]);
-}
 
 QString trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed();
@@ -266,8 +263,8 @@ void DailyGraphWindow::connectSignals() {
 }
 
 void DailyGraphWindow::applyColours() {
-    const QColor window = entryColour(m_state, 50);
-    const QColor text = entryColour(m_state, 52);
+    const QColor window = colourOfEntry(m_state.colours, 50);
+    const QColor text = colourOfEntry(m_state.colours, 52);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
@@ -280,7 +277,8 @@ void DailyGraphWindow::applyColours() {
     for (std::size_t i = 1; i < m_labels.size(); ++i) {
         if (m_labels[i] != nullptr) {
             const bool boxed = i == 1 || i == 2 || i == 9 || i == 10 || i == 19 || i == 21;
-            styleControl(m_labels[i], boxed ? entryColour(m_state, 54) : window, text, boxed);
+            styleControl(m_labels[i], boxed ? colourOfEntry(m_state.colours, 54) : window, text,
+                         boxed);
         }
     }
     for (QRadioButton* option : {m_option1, m_option2, m_option3}) {
@@ -289,8 +287,9 @@ void DailyGraphWindow::applyColours() {
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         paintCommand(m_commands[i], window, text);
     }
-    styleControl(m_list1, entryColour(m_state, 53), text, true);
-    styleControl(m_text4, entryColour(m_state, 59), entryColour(m_state, 60), true);
+    styleControl(m_list1, colourOfEntry(m_state.colours, 53), text, true);
+    styleControl(m_text4, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
+                 true);
     update();
 }
 
@@ -320,9 +319,7 @@ void DailyGraphWindow::retranslate() {
 void DailyGraphWindow::setDailyToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
-    auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(on ? text.in(language) : QString());
-    };
+    const ToolTipSetter tip(language, on);
     tip(m_commands[1], kTipCommand1);
     tip(m_commands[3], kTipCommand3);
     tip(m_commands[5], kTipCommand5);
@@ -347,8 +344,9 @@ void DailyGraphWindow::setPeriodToolTips() {
         previous = &kTipPreviousMonth;
         next = &kTipNextMonth;
     }
-    m_commands[2]->setToolTip(on ? previous->in(language) : QString());
-    m_commands[4]->setToolTip(on ? next->in(language) : QString());
+    const ToolTipSetter tip(language, on);
+    tip(m_commands[2], *previous);
+    tip(m_commands[4], *next);
 }
 
 void DailyGraphWindow::setNavigationCaptions() {
@@ -417,9 +415,8 @@ void DailyGraphWindow::activate() {
         m_recomputing = true;
         double day = m_state.dailyGraph.dailyGraphDate;
         if (day <= 0.0) {
-            const double utc =
-                kUnixEpochJulianDay + m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0;
-            day = midnightOf(utc + m_state.activePort.port.displayZone / 24.0);
+            day = midnightOf(julianDayNow(m_services.clock) +
+                             m_state.activePort.port.displayZone / 24.0);
         }
         setShownDay(day);
         bool ok = true;
@@ -532,11 +529,7 @@ bool DailyGraphWindow::computePeriodAndList() {
     m_bounds = ComputeDailyPeriodBounds(m_shownDay, m_period);
     const SearchDays days = SearchDaysForPeriod(m_bounds.firstDay, m_bounds.lastDay,
                                                 inputs.tide.constituentZone, inputs.displayZone);
-    ExtremesInputs search;
-    search.tide = inputs.tide;
-    search.displayZone = inputs.displayZone;
-    search.heightUnitFactor = inputs.heightUnitFactor;
-    Outcome<TideEventList> found = FindDailyHighLowWaters(search, days);
+    Outcome<TideEventList> found = FindDailyHighLowWaters(searchInputsOf(inputs), days);
     if (!found) {
         fail(found.detail().empty() ? std::string("high and low waters") : found.detail());
         return false;
@@ -611,8 +604,8 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
     m_drawing = std::make_unique<DailyGraphDrawing>(std::move(graph), m_state.colours);
 
     const QColor curve =
-        entryColour(m_state, graph.subordinate ? m_drawing->inputs().subordinateCurveEntry
-                                               : m_drawing->inputs().mainCurveEntry);
+        colourOfEntry(m_state.colours, graph.subordinate ? m_drawing->inputs().subordinateCurveEntry
+                                                         : m_drawing->inputs().mainCurveEntry);
     for (QFrame* marker : {m_picture4, m_picture5}) {
         QPalette palette = marker->palette();
         palette.setColor(QPalette::Window, curve);
@@ -793,7 +786,7 @@ bool DailyGraphWindow::eventFilter(QObject* watched, QEvent* event) {
         if (m_moonReady) {
             paintMoon(painter, QRectF(m_picture2->rect()), m_moon, m_state.colours);
         } else {
-            painter.fillRect(m_picture2->rect(), entryColour(m_state, 22));
+            painter.fillRect(m_picture2->rect(), colourOfEntry(m_state.colours, 22));
         }
         return true;
     }
@@ -824,7 +817,7 @@ void DailyGraphWindow::paintGraph(QPainter& painter) {
     if (m_drawing) {
         m_drawing->paint(painter, QRectF(m_picture1->rect()));
     } else {
-        painter.fillRect(m_picture1->rect(), entryColour(m_state, 13));
+        painter.fillRect(m_picture1->rect(), colourOfEntry(m_state.colours, 13));
     }
 }
 
@@ -894,7 +887,7 @@ bool DailyGraphWindow::readoutShown() const {
 
 QImage DailyGraphWindow::renderGraph(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(entryColour(m_state, 13));
+    image.fill(colourOfEntry(m_state.colours, 13));
     if (m_drawing) {
         QPainter painter(&image);
         m_drawing->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
@@ -904,7 +897,7 @@ QImage DailyGraphWindow::renderGraph(QSize size) const {
 
 QImage DailyGraphWindow::renderMoon(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(entryColour(m_state, 22));
+    image.fill(colourOfEntry(m_state.colours, 22));
     if (m_moonReady) {
         QPainter painter(&image);
         paintMoon(painter, QRectF(QPointF(0, 0), QSizeF(size)), m_moon, m_state.colours);

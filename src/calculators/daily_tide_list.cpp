@@ -58,10 +58,6 @@ int weekdayOfMidnight(double midnight) {
     return static_cast<int>(r);
 }
 
-double midnightOf(double julianDay) {
-    return std::floor(julianDay - 0.5) + 0.5;
-}
-
 DailyPeriodBounds ComputeDailyPeriodBounds(double shownDay, DailyPeriod period) {
     switch (period) {
     case DailyPeriod::Day:

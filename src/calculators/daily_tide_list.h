@@ -31,9 +31,6 @@ struct DailyPeriodBounds {
 // The weekday of a midnight: 0 Monday .. 6 Sunday, (day + 0.5) mod 7.
 int weekdayOfMidnight(double midnight);
 
-// The midnight on or before an instant: Int(t - 0.5) + 0.5.
-double midnightOf(double julianDay);
-
 // The period that holds the shown day: the day itself; the Monday on or before it to the Sunday
 // six days later; the 1st to the last day of its month (Julian calendar before 15 October 1582,
 // Gregorian from then on).

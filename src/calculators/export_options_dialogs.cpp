@@ -1,9 +1,12 @@
 #include "calculators/export_options_dialogs.h"
 
-#include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
+#include "ui/captions.h"
+#include "ui/controls.h"
+#include "ui/text_pair.h"
+#include "ui/window_look.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -369,10 +372,14 @@ void ExportChoiceDialog::setSillStyle(bool sill) {
 
 void ExportChoiceDialog::retranslate() {
     const Language language = m_state.language;
-    const bool tips = m_state.preferences.toolTipsOn;
+    const ToolTipSetter showTip(language, m_state.preferences.toolTipsOn);
     auto set = [&](QAbstractButton* button, const TextPair& caption, const TextPair* tip) {
         button->setText(caption.in(language));
-        button->setToolTip(tips && tip != nullptr ? tip->in(language) : QString());
+        if (tip != nullptr) {
+            showTip(button, *tip);
+        } else {
+            button->setToolTip(QString());
+        }
     };
     setWindowTitle(
         (m_kind == ExportChoiceKind::DailyGraph ? kTitleGraph : kTitleResults).in(language));

@@ -1,7 +1,9 @@
 #include "calculators/height_graph_drawing.h"
 
-#include "calculators/height_scale.h"
+#include "calculators/daily_graph_drawing.h"
 #include "engine/numeric.h"
+#include "ui/height_scale.h"
+#include "ui/window_look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -117,11 +119,7 @@ void HeightGraphDrawing::layOut() {
 }
 
 void HeightGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / kWidth, target.height() / kHeight);
-    painter.setClipRect(QRectF(0, 0, kWidth, kHeight));
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    beginTwipsPicture(painter, target, kWidth, kHeight);
     paintGraphParts(painter, m_boxes, m_lines, {&m_labels}, m_colours);
 
     if (m_curve.size() > 1) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "calculators/daily_graph_drawing.h"
 #include "data/colour_scheme.h"
 #include "engine/height_table.h"
 #include "engine/port_types.h"
 #include "engine/tide_day.h"
+#include "ui/graph_parts.h"
 
 #include <QPointF>
 #include <QRectF>

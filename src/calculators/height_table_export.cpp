@@ -1,9 +1,10 @@
 #include "calculators/height_table_export.h"
 
-#include "calculators/daily_tide_list.h"
 #include "calculators/height_table_texts.h"
-#include "calculators/picker_support.h"
+#include "engine/calendar.h"
 #include "engine/texts.h"
+#include "ui/captions.h"
+#include "ui/text_pair.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "calculators/height_table_texts.h"
 
-#include "calculators/daily_graph_drawing.h"
-#include "calculators/daily_tide_list.h"
-#include "calculators/picker_support.h"
+#include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
+#include "ui/captions.h"
+#include "ui/text_pair.h"
 
 #include <algorithm>
 #include <cmath>

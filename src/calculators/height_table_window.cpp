@@ -2,11 +2,11 @@
 
 #include "calculators/clipboard_text_export.h"
 #include "calculators/clock_picker.h"
-#include "calculators/daily_tide_list.h"
 #include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_export.h"
 #include "calculators/height_table_texts.h"
 #include "data/app_state.h"
+#include "engine/calendar.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "ui/controls.h"
@@ -233,9 +233,8 @@ void HeightTableWindow::connectSignals() {
 }
 
 void HeightTableWindow::applyColours() {
-    const auto entry = [this](int number) { return toQColor(m_state.colours[number]); };
-    const QColor window = entry(50);
-    const QColor text = entry(52);
+    const QColor window = colourOfEntry(m_state.colours, 50);
+    const QColor text = colourOfEntry(m_state.colours, 52);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
@@ -251,18 +250,20 @@ void HeightTableWindow::applyColours() {
         styleControl(m_labels[number], window, text);
     }
     for (int number : {2, 3, 10, 23}) {
-        styleControl(m_labels[number], entry(53), text, true);
+        styleControl(m_labels[number], colourOfEntry(m_state.colours, 53), text, true);
     }
-    styleControl(m_labels[7], entry(57), entry(58));
+    styleControl(m_labels[7], colourOfEntry(m_state.colours, 57),
+                 colourOfEntry(m_state.colours, 58));
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         paintCommand(m_commands[i], window, text);
     }
-    styleControl(m_list2, entry(53), text, true);
-    styleControl(m_picture2, entry(59), entry(60), true);
+    styleControl(m_list2, colourOfEntry(m_state.colours, 53), text, true);
+    styleControl(m_picture2, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
+                 true);
     paintControl(m_picture4, window, text);
     fill(m_picture6, QColor(0, 0, 0));
-    fill(m_picture8, entry(53));
-    fill(m_picture10, entry(53));
+    fill(m_picture8, colourOfEntry(m_state.colours, 53));
+    fill(m_picture10, colourOfEntry(m_state.colours, 53));
     fill(m_picture9, QColor(255, 0, 0));
     fill(m_picture11, QColor(255, 0, 0));
     if (m_drawing) {
@@ -300,9 +301,7 @@ void HeightTableWindow::retranslate() {
 void HeightTableWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
-    auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(on ? text.in(language) : QString());
-    };
+    const ToolTipSetter tip(language, on);
     tip(m_commands[1], kTipCommand1);
     tip(m_commands[2], kTipCommand2);
     tip(m_commands[3], kTipCommand3);

@@ -2,23 +2,24 @@
 
 #include "calculators/calendar_picker.h"
 #include "calculators/clipboard_text_export.h"
-#include "calculators/daily_tide_list.h"
 #include "calculators/export_options_dialogs.h"
-#include "calculators/picker_support.h"
 #include "calculators/port_captions.h"
 #include "calculators/sill_report.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
+#include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/texts.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
 #include "platform/message_service.h"
+#include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
+#include "ui/window_services.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -124,10 +125,6 @@ constexpr TextPair kSaveFailed = {
     "Le seuil de ce port n'a pas pu être enregistré dans la liste des ports ; il vaut pour "
     "cette session.",
     "The sill of this port could not be saved in the port list; it holds for this session."};
-
-QColor entry(const AppState& state, int number) {
-    return toQColor(state.colours[number]);
-}
 
 int databaseNumber(PortDatabaseId id) {
     return id == PortDatabaseId::Unknown ? 1 : static_cast<int>(id);
@@ -264,27 +261,29 @@ void SillCalculatorWindow::connectSignals() {
 }
 
 void SillCalculatorWindow::applyColours() {
-    paintControl(this, entry(m_state, 50), entry(m_state, 52));
+    paintControl(this, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 52));
     for (QFrame* frame : {m_frame1, m_frame2, m_frame3}) {
-        paintControl(frame, entry(m_state, 50), entry(m_state, 55));
+        paintControl(frame, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 55));
     }
     for (int number : {1, 2, 3, 4}) {
-        paintControl(m_labels[static_cast<std::size_t>(number)], entry(m_state, 50),
-                     entry(m_state, 52));
+        paintControl(m_labels[static_cast<std::size_t>(number)], colourOfEntry(m_state.colours, 50),
+                     colourOfEntry(m_state.colours, 52));
     }
     for (int number = 10; number <= 15; ++number) {
-        styleControl(m_labels[static_cast<std::size_t>(number)], entry(m_state, 54),
-                     entry(m_state, 52));
+        styleControl(m_labels[static_cast<std::size_t>(number)], colourOfEntry(m_state.colours, 54),
+                     colourOfEntry(m_state.colours, 52));
     }
-    styleControl(m_label9, entry(m_state, 54), entry(m_state, 52));
+    styleControl(m_label9, colourOfEntry(m_state.colours, 54), colourOfEntry(m_state.colours, 52));
     for (QComboBox* combo : {m_combo1, m_combo2}) {
-        paintControl(combo, entry(m_state, 53), entry(m_state, 52));
+        paintControl(combo, colourOfEntry(m_state.colours, 53), colourOfEntry(m_state.colours, 52));
     }
-    paintControl(m_list1, entry(m_state, 54), entry(m_state, 52));
+    paintControl(m_list1, colourOfEntry(m_state.colours, 54), colourOfEntry(m_state.colours, 52));
     for (QPushButton* command : {m_command1, m_command2, m_command3, m_command4, m_help}) {
-        paintCommand(command, entry(m_state, 51), entry(m_state, 52));
+        paintCommand(command, colourOfEntry(m_state.colours, 51),
+                     colourOfEntry(m_state.colours, 52));
     }
-    styleControl(m_picture2, entry(m_state, 59), entry(m_state, 60), true);
+    styleControl(m_picture2, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
+                 true);
     if (m_drawing) {
         rebuildGraph();
     }
@@ -550,7 +549,7 @@ void SillCalculatorWindow::saveSillSettings() {
         WriteSillSettings(m_state.paths.portsFolder, index, port.name, m_sillHeight, style);
     if (!written) {
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.text = kSaveFailed.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
         m_services.messages.show(request);
@@ -668,7 +667,7 @@ void SillCalculatorWindow::chooseEnd() {
     if (check != SillPeriodCheck::Accepted) {
         QApplication::beep();
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.text =
             (check == SillPeriodCheck::EndBeforeStart ? kEndBeforeStart : kLongerThanYear)
                 .in(m_state.language);

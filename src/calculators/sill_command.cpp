@@ -1,8 +1,8 @@
 #include "calculators/sill_command.h"
 
 #include "calculators/calendar_picker.h"
-#include "calculators/daily_tide_list.h"
 #include "data/app_state.h"
+#include "engine/calendar.h"
 #include "platform/clock.h"
 #include "ui/calculator_wiring.h"
 #include "ui/window_registry.h"
@@ -11,13 +11,6 @@
 #include <QDialog>
 
 namespace zephrune {
-
-namespace {
-
-// Julian day of 1970-01-01 at 0 h UTC.
-constexpr double kUnixEpochJulianDay = 2440587.5;
-
-} // namespace
 
 SillCommand::SillCommand(AppState& state, WindowServices services, QWidget* owner)
     : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
@@ -34,9 +27,7 @@ void SillCommand::run() {
         return;
     }
     // Today as a clock reading of the port's display zone.
-    const double now = kUnixEpochJulianDay +
-                       m_services.clock.utcNow().toMSecsSinceEpoch() / 86400000.0 +
-                       m_state.activePort.port.displayZone / 24.0;
+    const double now = julianDayNow(m_services.clock) + m_state.activePort.port.displayZone / 24.0;
     CalendarPicker& picker = calendar();
     picker.setSillMode(SillCalendarMode::DebutSeuil);
     picker.setInstanceDate(now);

@@ -1,7 +1,7 @@
 #include "calculators/sill_graph_drawing.h"
 
-#include "calculators/height_scale.h"
 #include "engine/numeric.h"
+#include "ui/height_scale.h"
 #include "ui/window_look.h"
 
 #include <QPainter>
@@ -17,10 +17,6 @@ namespace {
 
 // The curve's pen, two pixels.
 constexpr double kCurveWidthPixels = 2.0;
-
-QColor entryColour(const ColourTable& colours, int entry) {
-    return toQColor(colours[entry]);
-}
 
 } // namespace
 
@@ -92,17 +88,13 @@ void SillGraphDrawing::layOut() {
 }
 
 void SillGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / kWidth, target.height() / kHeight);
-    painter.setClipRect(QRectF(0, 0, kWidth, kHeight));
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    beginTwipsPicture(painter, target, kWidth, kHeight);
 
     paintGraphParts(painter, m_boxes, m_lines, {&m_labels}, m_colours);
 
     // Each day's curve starts afresh at its minute 0.
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen curvePen(entryColour(m_colours, m_inputs.curveEntry));
+    QPen curvePen(colourOfEntry(m_colours, m_inputs.curveEntry));
     curvePen.setCosmetic(true);
     curvePen.setWidthF(kCurveWidthPixels);
     curvePen.setCapStyle(Qt::RoundCap);
@@ -123,7 +115,7 @@ void SillGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
     }
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(marker(), entryColour(m_colours, 20));
+    painter.fillRect(marker(), colourOfEntry(m_colours, 20));
     painter.restore();
 }
 

@@ -1,9 +1,9 @@
 #include "calculators/sill_report.h"
 
-#include "calculators/daily_graph_drawing.h"
-#include "calculators/picker_support.h"
 #include "engine/calendar.h"
 #include "engine/texts.h"
+#include "ui/captions.h"
+#include "ui/text_pair.h"
 
 namespace zephrune {
 

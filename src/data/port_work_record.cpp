@@ -9,7 +9,7 @@ const std::array<PortDatabaseInfo, 4>& portDatabases() {
     static const std::array<PortDatabaseInfo, 4> kDatabases = {{
         {PortDatabaseId::BuiltIn, databaseName(PortDatabaseId::BuiltIn), "Zephrune"},
         {PortDatabaseId::Wxtide32, databaseName(PortDatabaseId::Wxtide32), "Wxtide32"},
-        {PortDatabaseId::Own, databaseName(PortDatabaseId::Own), "Base de donnée personelle"},
+        {PortDatabaseId::Own, databaseName(PortDatabaseId::Own), databaseName(PortDatabaseId::Own)},
         {PortDatabaseId::Fourth, databaseName(PortDatabaseId::Fourth), "Oremill"},
     }};
     return kDatabases;

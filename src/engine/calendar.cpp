@@ -73,6 +73,10 @@ double DateToJulianDay(const CalendarState& date) {
     return std::trunc(365.25 * y - c) + std::trunc(30.6001 * (m + 1)) + f + 1720994.5 + b;
 }
 
+double midnightOf(double julianDay) {
+    return basicInt(julianDay - 0.5) + 0.5;
+}
+
 CalendarState JulianDayToDate(double workingJulianDay) {
     const double z = std::floor(workingJulianDay + 0.5);
     const float fraction = static_cast<float>(workingJulianDay + 0.5 - z);

@@ -40,6 +40,10 @@ double DateToJulianDay(const CalendarState& date);
 // steps are exact for any Julian day below 16,777,216.
 CalendarState JulianDayToDate(double workingJulianDay);
 
+// The midnight on or before an instant, in the instant's own zone: Int(t - 0.5) + 0.5. A midnight
+// gives itself; 2451545.0 (noon) gives 2451544.5.
+double midnightOf(double julianDay);
+
 // Julian centuries of 36525 days since JD 2415020.0 (1899-12-31 12 h), with Delta T added:
 // (workingJulianDay - 2415020)/36525 + deltaTMinutes/5.2596e7 (the minutes of 36525 days).
 // A deltaTMinutes of 0 gives centuries of universal time unchanged (tide arguments).

@@ -1,5 +1,6 @@
 #include "engine/datum_search.h"
 
+#include "engine/calendar.h"
 #include "engine/numeric.h"
 #include "engine/synthesis.h"
 
@@ -33,8 +34,7 @@ Outcome<DatumSearch> EstimateDatumLevels(const DatumSearchInputs& inputs,
 
     DatumSearch search;
     search.SearchFirstDay =
-        basicInt(inputs.nowJulianDay + static_cast<double>(inputs.constituentZone) / 24.0 - 0.5) +
-        0.5;
+        midnightOf(inputs.nowJulianDay + static_cast<double>(inputs.constituentZone) / 24.0);
     search.SearchLastDay = search.SearchFirstDay + (kDatumSearchDays - 1);
     if (!HasConstituents(inputs.constituents)) {
         return search;

@@ -1,5 +1,6 @@
 #include "engine/day_sampling.h"
 
+#include "engine/calendar.h"
 #include "engine/numeric.h"
 #include "engine/secondary_port.h"
 #include "engine/synthesis.h"
@@ -54,7 +55,7 @@ SampleDay SynthesiseSampleDay(const DaySamplingInputs& inputs, double start,
     day.branch = SamplingBranch::Synthesis;
     const float constituentZone = inputs.tide.constituentZone;
     const double engineStart = start + (constituentZone - inputs.displayZone) / 24.0;
-    const double firstDay = basicInt(engineStart - 0.5) + 0.5;
+    const double firstDay = midnightOf(engineStart);
     const double lastDay = basicInt(engineStart + 1.5) + 0.5;
 
     for (double engineDay = firstDay; engineDay <= lastDay; engineDay += 1.0) {
@@ -210,6 +211,14 @@ Outcome<SampleDayPair> ComputeAnchoringDayDepths(const DaySamplingInputs& inputs
         }
     }
     return pair;
+}
+
+ExtremesInputs searchInputsOf(const DaySamplingInputs& inputs) {
+    ExtremesInputs search;
+    search.tide = inputs.tide;
+    search.displayZone = inputs.displayZone;
+    search.heightUnitFactor = inputs.heightUnitFactor;
+    return search;
 }
 
 } // namespace zephrune

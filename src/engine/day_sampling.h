@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/extremes.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
 #include "engine/synthesis.h"
@@ -51,6 +52,9 @@ struct DaySamplingInputs {
     ForeignCorrectionSet foreign;
     FrenchCorrectionSet french;
 };
+
+// The search of high and low waters for the same port, display zone and unit as a sampling.
+ExtremesInputs searchInputsOf(const DaySamplingInputs& inputs);
 
 // The branch that filled a sample array.
 enum class SamplingBranch : std::uint8_t {

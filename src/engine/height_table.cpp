@@ -14,14 +14,6 @@ namespace zephrune {
 
 namespace {
 
-ExtremesInputs searchInputsOf(const DaySamplingInputs& inputs) {
-    ExtremesInputs search;
-    search.tide = inputs.tide;
-    search.displayZone = inputs.displayZone;
-    search.heightUnitFactor = inputs.heightUnitFactor;
-    return search;
-}
-
 float meanLevelOf(const TideInputs& tide) {
     return tide.method == PredictionMethod::Simplified ? tide.tenTable.meanLevel
                                                        : tide.constituents.z0;

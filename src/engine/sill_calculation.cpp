@@ -11,18 +11,6 @@ namespace zephrune {
 
 namespace {
 
-double midnightOnOrBefore(double julianDay) {
-    return basicInt(julianDay - 0.5) + 0.5;
-}
-
-ExtremesInputs searchInputsOf(const DaySamplingInputs& inputs) {
-    ExtremesInputs search;
-    search.tide = inputs.tide;
-    search.displayZone = inputs.displayZone;
-    search.heightUnitFactor = inputs.heightUnitFactor;
-    return search;
-}
-
 // The corrected extremes around a display-zone day, searched from a day before to two days
 // after. The list is large; it is returned on the heap.
 Outcome<std::unique_ptr<TideEventList>> correctedExtremesAround(const DaySamplingInputs& inputs,
@@ -205,7 +193,7 @@ Outcome<std::vector<TideEvent>> SillDayExtremes(const DaySamplingInputs& inputs,
 // ---- The period's end ---------------------------------------------------------------------------
 
 SillPeriodCheck CheckSillPeriodEnd(double start, double chosenEnd) {
-    const double end = midnightOnOrBefore(chosenEnd);
+    const double end = midnightOf(chosenEnd);
     if (end < start) {
         return SillPeriodCheck::EndBeforeStart;
     }

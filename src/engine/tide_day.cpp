@@ -434,7 +434,7 @@ DayAndMinute CalculationDayOfInstant(double displayJulianDay, float constituentZ
     const double shifted =
         displayJulianDay + static_cast<double>(constituentZone - displayZone) / 24.0;
     DayAndMinute result;
-    result.calculationJulianDay = basicInt(shifted - 0.5) + 0.5;
+    result.calculationJulianDay = midnightOf(shifted);
     result.minuteOfDay = (shifted - result.calculationJulianDay) * 1440.0;
     return result;
 }

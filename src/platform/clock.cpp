@@ -4,6 +4,8 @@ namespace zephrune {
 
 namespace {
 
+constexpr double kUnixEpochJulianDay = 2440587.5;
+
 ClockParts partsOf(const QDateTime& time) {
     ClockParts p;
     p.year = time.date().year();
@@ -22,6 +24,10 @@ SystemClockReading readComputerClock(const Clock& clock) {
     parts.utc = partsOf(clock.utcNow());
     parts.local = partsOf(clock.localNow());
     return ReadSystemClock(parts);
+}
+
+double julianDayNow(const Clock& clock) {
+    return kUnixEpochJulianDay + clock.utcNow().toMSecsSinceEpoch() / 86400000.0;
 }
 
 } // namespace zephrune

@@ -50,4 +50,8 @@ private:
 // Julian days and the computer's zone rounded to the quarter hour.
 SystemClockReading readComputerClock(const Clock& clock);
 
+// Universal time now as a Julian day, to the millisecond: 2440587.5 (1970-01-01 0 h) plus the
+// clock's milliseconds since then over 86,400,000.
+double julianDayNow(const Clock& clock);
+
 } // namespace zephrune

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 
 namespace zephrune {
+
+// The program's name as the title of its message boxes and notices.
+inline constexpr QLatin1String kProgramTitle("Zephrune");
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };

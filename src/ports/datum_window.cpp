@@ -286,7 +286,7 @@ void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
                 : kValuesRefused.in(language).arg(QString::fromStdString(outcome.detail()));
         m_label1->setText(kHelpHint.in(language));
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.text = text;
         request.icon = MessageIcon::Exclamation;
         request.helpTopic = kDatumHelpTopic;

@@ -42,11 +42,11 @@ void ExportWindow::connectSignals() {
 
 void ExportWindow::retranslate() {
     const Language lang = language();
-    const bool tips = tipsOn();
-    m_command1->setToolTip(tips ? kNewFolderTip.in(lang) : QString());
-    m_command2->setToolTip(tips ? kExportTip.in(lang) : QString());
-    m_command3->setToolTip(tips ? kExportCancelTip.in(lang) : QString());
-    m_dir1->setToolTip(tips ? kExportFolderTip.in(lang) : QString());
+    const ToolTipSetter tip(lang, tipsOn());
+    tip(m_command1, kNewFolderTip);
+    tip(m_command2, kExportTip);
+    tip(m_command3, kExportCancelTip);
+    tip(m_dir1, kExportFolderTip);
     setWindowTitle(kExportTitle.in(lang));
     fitFixedWidthToTitle(this);
     m_command1->setText(kNewFolder.in(lang));

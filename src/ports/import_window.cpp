@@ -5,6 +5,7 @@
 #include "ports/directory_folders.h"
 #include "ports/name_check_window.h"
 #include "ports/port_directory_texts.h"
+#include "ui/controls.h"
 #include "ui/settings_save.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -36,11 +37,11 @@ void ImportWindow::connectSignals() {
 
 void ImportWindow::retranslate() {
     const Language lang = language();
-    const bool tips = tipsOn();
-    m_command2->setToolTip(tips ? kImportTip.in(lang) : QString());
-    m_command3->setToolTip(tips ? kImportCancelTip.in(lang) : QString());
-    m_dir1->setToolTip(tips ? kImportFolderTip.in(lang) : QString());
-    m_label4->setToolTip(tips ? kImportPathTip.in(lang) : QString());
+    const ToolTipSetter tip(lang, tipsOn());
+    tip(m_command2, kImportTip);
+    tip(m_command3, kImportCancelTip);
+    tip(m_dir1, kImportFolderTip);
+    tip(m_label4, kImportPathTip);
     setWindowTitle(kImportTitle.in(lang));
     fitFixedWidthToTitle(this);
     m_command2->setText(kImportCommand.in(lang));

@@ -69,9 +69,9 @@ void NameCheckWindow::connectSignals() {
 
 void NameCheckWindow::retranslate() {
     const Language language = m_state.language;
-    const bool tips = m_state.preferences.toolTipsOn;
-    m_command1->setToolTip(tips ? kNameCheckCancelTip.in(language) : QString());
-    m_command2->setToolTip(tips ? kNameCheckCorrectTip.in(language) : QString());
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
+    tip(m_command1, kNameCheckCancelTip);
+    tip(m_command2, kNameCheckCorrectTip);
     setWindowTitle(kNameCheckTitle.in(language));
     fitFixedWidthToTitle(this);
     m_command1->setText(kCancel.in(language));

@@ -58,10 +58,10 @@ void NewFolderWindow::connectSignals() {
 
 void NewFolderWindow::retranslate() {
     const Language language = m_state.language;
-    const bool tips = m_state.preferences.toolTipsOn;
-    m_command1->setToolTip(tips ? kCreateFolderTip.in(language) : QString());
-    m_command2->setToolTip(tips ? kNewFolderCancelTip.in(language) : QString());
-    m_text1->setToolTip(tips ? kNewFolderNameTip.in(language) : QString());
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
+    tip(m_command1, kCreateFolderTip);
+    tip(m_command2, kNewFolderCancelTip);
+    tip(m_text1, kNewFolderNameTip);
     setWindowTitle(kNewFolderTitle.in(language));
     fitFixedWidthToTitle(this);
     m_command1->setText(kCreateFolder.in(language));

@@ -10,6 +10,7 @@
 #include "platform/message_service.h"
 #include "tables/conversion_window.h"
 #include "tables/tide_table_page.h"
+#include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -76,12 +77,6 @@ constexpr TextPair kTipLabel7 = {"Chemin d'accès aux tables de marée",
                                  "Pathway to the folder where tide tables are stored"};
 constexpr TextPair kTipLabel9 = {"Port où seront effectués les calculs", "Station selected"};
 constexpr TextPair kTipLabel10 = {"Fuseau horaire", "Timezone"};
-
-constexpr TextPair kMonths[12] = {
-    {"Janvier", "January"}, {"Février", "February"},  {"Mars", "March"},
-    {"Avril", "April"},     {"Mai", "May"},           {"Juin", "June"},
-    {"Juillet", "July"},    {"Août", "August"},       {"Septembre", "September"},
-    {"Octobre", "October"}, {"Novembre", "November"}, {"Décembre", "December"}};
 
 constexpr TextPair kPathError = {"Erreur dans la définition du chemin d'accès !",
                                  "Path/File access error !"};
@@ -232,15 +227,12 @@ void TablePictureWindow::retranslate() {
         const QSignalBlocker blocker(m_combo2);
         const int month = m_combo2->currentIndex();
         m_combo2->clear();
-        for (const TextPair& name : kMonths) {
-            m_combo2->addItem(name.in(language));
+        for (int m = 1; m <= 12; ++m) {
+            m_combo2->addItem(monthName(m, language));
         }
         m_combo2->setCurrentIndex(month);
     }
-    const bool tips = m_state.preferences.toolTipsOn;
-    const auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(tips ? text.in(language) : QString());
-    };
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     tip(m_combo1, kTipCombo1);
     tip(m_combo2, kTipCombo2);
     tip(m_command1, kTipCommand1);
@@ -446,7 +438,7 @@ void TablePictureWindow::writePictures() {
         return;
     }
     WaitCursor wait;
-    double pageStart = basicInt(m_run.startDay - 0.5) + 0.5;
+    double pageStart = midnightOf(m_run.startDay);
     const int count = std::clamp(m_run.monthCount, 1, 12);
     for (int n = 1; n <= count; ++n) {
         QString failure;

@@ -180,10 +180,7 @@ void TableViewerWindow::retranslate() {
     m_label1->setText(kLabel1.in(language));
     m_label3->setText(kLabel3.in(language));
     m_label4->setText(kLabel4.in(language));
-    const bool tips = m_state.preferences.toolTipsOn;
-    const auto tip = [&](QWidget* widget, const TextPair& text) {
-        widget->setToolTip(tips ? text.in(language) : QString());
-    };
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     for (int i = 0; i < 5; ++i) {
         m_options[static_cast<std::size_t>(i)]->setText(kOptions[i].in(language));
         tip(m_options[static_cast<std::size_t>(i)], kTipOptions[i]);

@@ -6,6 +6,10 @@
 
 namespace zephrune {
 
+void ToolTipSetter::operator()(QWidget* control, const TextPair& tip) const {
+    control->setToolTip(m_shown ? tip.in(m_language) : QString());
+}
+
 QFrame* addFrame(QWidget* parent, const QString& name, const QRect& place) {
     auto* frame = addControl<QFrame>(parent, name, place);
     frame->setFrameShape(QFrame::StyledPanel);

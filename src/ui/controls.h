@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/language.h"
+#include "ui/text_pair.h"
+
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -34,5 +37,18 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QRect& place, const
 
 // A command button; it keeps the font of its parent.
 QPushButton* addCommand(QWidget* parent, const QString& name, const QRect& place);
+
+// Sets the tooltips of a window's controls in one language while tooltips are shown, and clears
+// them while they are not: `const ToolTipSetter tip(language, shown); tip(m_command1, kTip1);`.
+class ToolTipSetter {
+public:
+    ToolTipSetter(Language language, bool shown) : m_language(language), m_shown(shown) {}
+
+    void operator()(QWidget* control, const TextPair& tip) const;
+
+private:
+    Language m_language;
+    bool m_shown;
+};
 
 } // namespace zephrune

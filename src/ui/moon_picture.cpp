@@ -16,10 +16,6 @@ namespace {
 
 constexpr double kDegree = kPi / 180.0;
 
-QColor entryColour(const ColourTable& colours, int entry) {
-    return toQColor(colours[entry]);
-}
-
 } // namespace
 
 int skyColourEntry(double sunAltitude, double sunSemiDiameter) {
@@ -50,22 +46,22 @@ double moonLimbOrientation(const MoonAppearance& moon) {
 void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
                const ColourTable& colours) {
     painter.save();
-    painter.fillRect(target, entryColour(colours, moon.skyEntry));
+    painter.fillRect(target, colourOfEntry(colours, moon.skyEntry));
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     const double radius = target.height() / 2.2;
     const QPointF centre = target.center();
-    QPen outline(entryColour(colours, 63), 1.0);
+    QPen outline(colourOfEntry(colours, 63), 1.0);
     outline.setCosmetic(true);
     painter.setPen(outline);
-    painter.setBrush(entryColour(colours, 28));
+    painter.setBrush(colourOfEntry(colours, 28));
     painter.drawEllipse(centre, radius, radius);
 
     const double k = std::clamp(static_cast<double>(moon.illuminatedFraction), 0.0, 1.0);
     const double o = moonLimbOrientation(moon);
     if (k > 0.0 && std::isfinite(o)) {
         const double alpha0 = o - kPi / 2.0;
-        QPen lit(entryColour(colours, 62));
+        QPen lit(colourOfEntry(colours, 62));
         lit.setWidthF(1.2);
         lit.setCosmetic(true);
         painter.setPen(lit);

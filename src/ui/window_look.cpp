@@ -23,6 +23,10 @@ QColor toQColor(Colour colour) {
     return QColor(redOf(colour), greenOf(colour), blueOf(colour));
 }
 
+QColor colourOfEntry(const ColourTable& colours, int entry) {
+    return toQColor(colours[entry]);
+}
+
 Colour fromQColor(const QColor& colour) {
     return rgb(colour.red(), colour.green(), colour.blue());
 }

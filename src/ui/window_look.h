@@ -19,6 +19,9 @@ namespace zephrune {
 QColor toQColor(Colour colour);
 Colour fromQColor(const QColor& colour);
 
+// The colour of an entry of the colour table as a QColor.
+QColor colourOfEntry(const ColourTable& colours, int entry);
+
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it.
 void paintControl(QWidget* widget, const QColor& background,

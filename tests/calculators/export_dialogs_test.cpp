@@ -1,10 +1,11 @@
 #include "calculators/clipboard_format_window.h"
 #include "calculators/export_options_dialogs.h"
-#include "calculators/picker_support.h"
+#include "ui/captions.h"
 
 #include "data/app_state.h"
 #include "data/preferences.h"
 #include "platform/scripted_help_service.h"
+#include "ui/window_look.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "calculators/height_scale.h"
+#include "ui/height_scale.h"
 
 #include <gtest/gtest.h>
 

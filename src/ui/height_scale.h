@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculators/daily_graph_drawing.h"
+#include "ui/graph_parts.h"
 
 #include <QVector>
 
@@ -8,7 +8,8 @@
 
 // The height scale beside a graph, in twips: a thin line every quarter unit across the plot, a
 // line every whole unit reaching 60 twips into the label strip, and a label ("  5 m", "12 ft")
-// every `labelStep` whole units from 0 up, to the right of the plot.
+// every `labelStep` whole units from 0 up, to the right of the plot. The daily, height and sill
+// graphs share it.
 namespace zephrune {
 
 struct HeightScaleFrame {

@@ -1,6 +1,8 @@
-#include "calculators/picker_support.h"
+#include "ui/captions.h"
 
+#include "engine/height_unit.h"
 #include "engine/numeric.h"
+#include "ui/text_pair.h"
 
 #include <array>
 #include <cmath>
@@ -49,6 +51,22 @@ QString zoneCaption(float displayZone, Language language) {
                QStringLiteral("Min");
     }
     return QStringLiteral("U.T.C. ") + sign + hh + QStringLiteral(" : ") + mm;
+}
+
+QString unitText(float heightUnitFactor) {
+    const std::optional<HeightUnit> unit = heightUnitOf(heightUnitFactor);
+    if (!unit) {
+        return QString();
+    }
+    switch (*unit) {
+    case HeightUnit::Feet:
+        return QStringLiteral(" ft");
+    case HeightUnit::Fathoms:
+        return QStringLiteral(" fath");
+    case HeightUnit::Metres:
+        break;
+    }
+    return QStringLiteral(" m");
 }
 
 } // namespace zephrune

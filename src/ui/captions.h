@@ -1,13 +1,11 @@
 #pragma once
 
 #include "engine/language.h"
-#include "ui/text_pair.h"
-#include "ui/window_look.h"
-#include "ui/window_services.h"
 
 #include <QString>
 
-// What the calendar and clock pickers share beyond the window kit: the month names.
+// Short texts that windows of several areas show beside dates and heights: the month names, the
+// caption of the display zone and the height unit written after a number.
 namespace zephrune {
 
 // "Janvier" .. "Décembre" / "January" .. "December" for the months 1 .. 12; empty otherwise.
@@ -17,5 +15,8 @@ QString monthName(int month, Language language);
 // "U.T.C. + 01 : 00" (English); "- " for a zone west of Greenwich; the minutes of a quarter-hour
 // zone rounded half to even.
 QString zoneCaption(float displayZone, Language language);
+
+// " m", " ft", " fath" for the unit factors 1, 0.3048, 1.8288; empty for any other.
+QString unitText(float heightUnitFactor);
 
 } // namespace zephrune

@@ -1,6 +1,7 @@
-#include "calculators/height_scale.h"
+#include "ui/height_scale.h"
 
 #include "engine/height_unit.h"
+#include "ui/captions.h"
 
 #include <algorithm>
 #include <cmath>
