@@ -12,6 +12,7 @@
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/sounder_settings.h"
+#include "observations/sounder_commands.h"
 #include "observations/sounder_link.h"
 #include "observations/tide_gauge_commands.h"
 #include "platform/clock.h"
@@ -108,6 +109,8 @@ int main(int argc, char* argv[]) {
     zephrune::installTables(shell, state, services);
     zephrune::installAnchoring(shell, state, services, sounder);
     zephrune::installTideGauge(shell, state, services, sounder);
+    zephrune::installEchoSounder(shell, state, services, sounder, serialPort,
+                                 &zephrune::ListSerialDevices);
     zephrune::installSillCalculator(shell, state, services);
     zephrune::installExportFormat(shell, state, services);
     zephrune::installPortDirectoryCommands(shell, state, services);
