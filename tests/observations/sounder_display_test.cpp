@@ -194,5 +194,34 @@ TEST_F(SounderDisplayTest, TextsFollowTheLanguageAndTheToolTipOption) {
     }
 }
 
+// While the silence message is open, the timers keep firing: their events do nothing (no second
+// message, no read of a closed port) until the box is closed.
+TEST_F(SounderDisplayTest, NoTickRunsWhileTheSilenceMessageIsOpen) {
+    struct ReenteringMessages : MessageService {
+        SounderDisplayWindow* window = nullptr;
+        int shown = 0;
+        MessageAnswer show(const MessageRequest&) override {
+            ++shown;
+            window->silenceElapsed();
+            window->poll();
+            return MessageAnswer::Ok;
+        }
+    } messages;
+    WindowServices services = scripted.services();
+    window = std::make_unique<SounderDisplayWindow>(
+        state,
+        WindowServices{messages, services.help, services.clock, services.clipboard,
+                       services.passwordPrompt, services.colourChooser, nullptr},
+        *link, makePort, [] { return QStringList(); }, nullptr);
+    messages.window = window.get();
+    window->setIntervals({50, 300});
+    command(1)->click();
+    ASSERT_TRUE(window->reading());
+    window->silenceElapsed();
+    EXPECT_EQ(messages.shown, 1);
+    EXPECT_FALSE(window->reading());
+    EXPECT_FALSE(link->displayReading());
+}
+
 } // namespace
 } // namespace zephrune
