@@ -108,7 +108,9 @@ int main(int argc, char* argv[]) {
     zephrune::installHeightTable(shell, state, services);
     zephrune::installTables(shell, state, services);
     zephrune::installAnchoring(shell, state, services, sounder);
-    zephrune::installTideGauge(shell, state, services, sounder);
+    zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {
+        return zephrune::editTideGaugeOffset(state, services, sounder, owner);
+    });
     zephrune::installEchoSounder(shell, state, services, sounder, serialPort,
                                  &zephrune::ListSerialDevices);
     zephrune::installSillCalculator(shell, state, services);

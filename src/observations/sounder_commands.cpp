@@ -35,6 +35,14 @@ void SounderCommands::openOffset() {
     m_services.run(dialog);
 }
 
+bool editTideGaugeOffset(AppState& state, const WindowServices& services, DepthSource& sounder,
+                         QWidget* owner) {
+    SounderOffsetDialog dialog(SounderOffsetKind::TideGauge, state, services, sounder, owner);
+    dialog.readAtOpening();
+    services.run(dialog);
+    return dialog.saved();
+}
+
 void SounderCommands::closeDisplay() {
     if (m_display) {
         m_display->close();

@@ -11,6 +11,7 @@
 namespace zephrune {
 
 struct AppState;
+class DepthSource;
 class SounderLink;
 class WindowShell;
 
@@ -36,6 +37,12 @@ private:
     QWidget* m_owner;
     QPointer<SounderDisplayWindow> m_display;
 };
+
+// The tide-gauge recording's offset dialog (`OffsetMaregraphe`), modal over `owner`: it reads the
+// sounder as it opens; true when the user saved an offset (TideGaugeSounderOffset, in the
+// preferences file at once).
+bool editTideGaugeOffset(AppState& state, const WindowServices& services, DepthSource& sounder,
+                         QWidget* owner);
 
 // Wires the echo-sounder menu to `link`, the program's one-shot reader. The program passes the Qt
 // serial port and the system's list of devices; tests pass their own.

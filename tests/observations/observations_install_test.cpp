@@ -4,14 +4,17 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
+#include "data/preferences.h"
 #include "observations/sounder_commands.h"
 #include "observations/sounder_link.h"
+#include "platform/depth_source.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -63,6 +66,27 @@ TEST(ObservationsInstall, TheSounderMenuOpensItsWindows) {
     ASSERT_EQ(scripted.messages.requests().size(), 1U);
     EXPECT_EQ(scripted.messages.requests()[0].title,
               QStringLiteral("Réglage de l'offset du sondeur"));
+}
+
+// The recording's offset dialog: saved, it says so and the offset is stored; cancelled, not.
+TEST(ObservationsInstall, TheTideGaugeOffsetDialogTellsWhetherItSaved) {
+    QTemporaryDir folder;
+    AppState state;
+    state.paths = DataPaths::under(folder.path());
+    ApplyColourScheme(state.colours, 0.0F);
+    ScriptedServices scripted;
+    ScriptedDepthSource sounder;
+    sounder.queue(3.75F, 0.5F);
+    scripted.runDialog = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("OffsetMaregraphe"));
+        dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        return dialog.result();
+    };
+    EXPECT_TRUE(editTideGaugeOffset(state, scripted.services(), sounder, nullptr));
+    EXPECT_FLOAT_EQ(state.preferences.tideGaugeSounderOffset, 0.5F);
+    EXPECT_EQ(state.preferences.echoSounderOffset, kOffsetNotSet);
+    scripted.runDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+    EXPECT_FALSE(editTideGaugeOffset(state, scripted.services(), sounder, nullptr));
 }
 
 } // namespace
