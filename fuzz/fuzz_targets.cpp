@@ -26,6 +26,8 @@
 #include "engine/calendar.h"
 #include "engine/ephemeris.h"
 #include "engine/mercator.h"
+#include "engine/nmea.h"
+#include "engine/sounder_texts.h"
 #include "engine/texts.h"
 #include "engine/win1252.h"
 
@@ -325,6 +327,39 @@ int importSet(const std::uint8_t* data, std::size_t size) {
             std::abort();
         }
     }
+    return 0;
+}
+
+int nmea(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    NmeaReader reader(true);
+    // Up to eight reads, each as long as the next byte says.
+    std::size_t at = 0;
+    for (int turn = 0; turn < 8 && at < bytes.size(); ++turn) {
+        const std::size_t length = static_cast<unsigned char>(bytes[at]) % 64 + 1;
+        const NmeaRead read = reader.read(bytes.substr(at + 1, length));
+        at = std::min(bytes.size(), at + 1 + length);
+        if (reader.tail().size() > kNmeaMaxSentence) {
+            std::abort();
+        }
+        if (const std::optional<float> depth = SounderDepthOf(read.fields)) {
+            if (!(*depth > 0.0F) || *depth > kSounderMaxDepth) {
+                std::abort();
+            }
+        }
+        (void)SounderDptOffsetOf(read.fields);
+        for (const Language language : {Language::French, Language::English}) {
+            for (const auto display :
+                 {SounderDisplay::DepthMetres, SounderDisplay::TrueHeading,
+                  SounderDisplay::WaterTemperature, SounderDisplay::SpeedKmh}) {
+                (void)SounderDisplayText(display, read.fields.dbtMetres, language);
+                (void)SounderDisplayText(display, read.fields.trueHeading, language);
+                (void)SounderDisplayText(display, read.fields.waterTemperature, language);
+            }
+            (void)TransducerDiagramOf(read.fields, language);
+        }
+    }
+    (void)reader.read(bytes.substr(at));
     return 0;
 }
 

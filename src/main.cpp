@@ -11,15 +11,18 @@
 #include "calculators/sill_command.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
+#include "data/sounder_settings.h"
+#include "observations/sounder_commands.h"
+#include "observations/sounder_link.h"
 #include "observations/tide_gauge_commands.h"
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
-#include "platform/depth_source.h"
 #include "platform/help_window.h"
 #include "platform/qt_clipboard_service.h"
 #include "platform/qt_help_service.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_translations.h"
+#include "platform/serial_port.h"
 #include "ports/port_directory_command.h"
 #include "ports/port_form_command.h"
 #include "tables/tables_command.h"
@@ -77,6 +80,10 @@ int main(int argc, char* argv[]) {
             return dialog.exec();
         }};
 
+    // The echo sounder's one-shot reader, for every window that reads a depth; it outlives them.
+    const auto serialPort = [] { return std::make_unique<zephrune::QtSerialPort>(); };
+    zephrune::SounderLink sounder(zephrune::SounderSettingsPaths::in(folder), serialPort);
+
     zephrune::MainWindow window(state, services);
     messages.setParent(&window);
     zephrune::WindowShell& shell = window.shell();
@@ -100,10 +107,12 @@ int main(int argc, char* argv[]) {
     zephrune::installDailyGraph(shell, state, services);
     zephrune::installHeightTable(shell, state, services);
     zephrune::installTables(shell, state, services);
-    // No echo-sounder link yet: a reading says so.
-    zephrune::NoDepthSource sounder;
     zephrune::installAnchoring(shell, state, services, sounder);
-    zephrune::installTideGauge(shell, state, services, sounder);
+    zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {
+        return zephrune::editTideGaugeOffset(state, services, sounder, owner);
+    });
+    zephrune::installEchoSounder(shell, state, services, sounder, serialPort,
+                                 &zephrune::ListSerialDevices);
     zephrune::installSillCalculator(shell, state, services);
     zephrune::installExportFormat(shell, state, services);
     zephrune::installPortDirectoryCommands(shell, state, services);

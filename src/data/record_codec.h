@@ -403,6 +403,27 @@ struct LanguageLayout {
     }};
 };
 
+// The serial settings of the echo sounder, one record of "Reglages Sondeur.dat", 13 bytes; the
+// file holds two: record 1 the defaults, record 2 the settings in use.
+//
+//   0     2          6   7     9          13
+//   +-----+----------+---+-----+----------+
+//   | Com | BaudRate |Par| Data| StopBits |
+//   | i16 | i32      |chr| i16 | f32      |
+//   +-----+----------+---+-----+----------+
+struct SounderSettingsLayout {
+    static constexpr std::string_view kName = "SounderSettingsRecord";
+    static constexpr int kSize = 13;
+    enum class Field { ComPort, BaudRate, Parity, DataBits, StopBits };
+    static constexpr std::array<FieldSpec, 5> kFields = {{
+        {"ComPort", 0, 2, FieldKind::I16},
+        {"BaudRate", 2, 4, FieldKind::I32},
+        {"Parity", 6, 1, FieldKind::Text},
+        {"DataBits", 7, 2, FieldKind::I16},
+        {"StopBits", 9, 4, FieldKind::F32},
+    }};
+};
+
 static_assert(isPackedLayout(PortListLayout::kFields, PortListLayout::kSize));
 static_assert(isPackedLayout(MainPortLayout::kFields, MainPortLayout::kSize));
 static_assert(isPackedLayout(ForeignSubordinateLayout::kFields, ForeignSubordinateLayout::kSize));
@@ -410,6 +431,7 @@ static_assert(isPackedLayout(FrenchSubordinateLayout::kFields, FrenchSubordinate
 static_assert(isPackedLayout(PreferencesLayout::kFields, PreferencesLayout::kSize));
 static_assert(isPackedLayout(TideGaugeFolderLayout::kFields, TideGaugeFolderLayout::kSize));
 static_assert(isPackedLayout(LanguageLayout::kFields, LanguageLayout::kSize));
+static_assert(isPackedLayout(SounderSettingsLayout::kFields, SounderSettingsLayout::kSize));
 
 // ------------------------------------------------------------------------------------------------
 // Reader and writer

@@ -22,8 +22,12 @@
 #include "data/colour_scheme.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
+#include "data/sounder_settings.h"
 #include "observations/new_station_window.h"
 #include "observations/recording_window.h"
+#include "observations/sounder_display.h"
+#include "observations/sounder_link.h"
+#include "observations/sounder_offset_dialog.h"
 #include "observations/tide_gauge_folder_window.h"
 #include "platform/depth_source.h"
 #include "platform/help_topics.h"
@@ -80,6 +84,8 @@ public:
     ScriptedServices scripted;
     ScriptedDepthSource sounder;
     ShellState shell;
+    SounderLink sounderLink{SounderSettingsPaths::in(folder.path()),
+                            [] { return std::make_unique<ScriptedSerialPort>(); }};
     bool accessGranted = false;
 };
 
@@ -166,6 +172,27 @@ const std::vector<WindowCase>& windowCases() {
          [](EveryWindow& f) { return made<ImportWindow>(f.state, f.scripted.services()); }},
         {"Nouveau_Dossier",
          [](EveryWindow& f) { return made<NewFolderWindow>(f.state, f.scripted.services()); }},
+        {"AffichageSondeur",
+         [](EveryWindow& f) {
+             return made<SounderDisplayWindow>(
+                 f.state, f.scripted.services(), f.sounderLink,
+                 [] { return std::make_unique<ScriptedSerialPort>(); },
+                 [] { return QStringList{QStringLiteral("/dev/ttyUSB0")}; }, nullptr);
+         }},
+        {"Offset",
+         [](EveryWindow& f) {
+             f.sounder.queue(3.75F, 0.5F);
+             auto w =
+                 std::make_unique<SounderOffsetDialog>(SounderOffsetKind::EchoSounder, f.state,
+                                                       f.scripted.services(), f.sounder, nullptr);
+             w->readAtOpening();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"OffsetMaregraphe",
+         [](EveryWindow& f) {
+             return made<SounderOffsetDialog>(SounderOffsetKind::TideGauge, f.state,
+                                              f.scripted.services(), f.sounder, nullptr);
+         }},
         {"VerificationCaracteres",
          [](EveryWindow& f) {
              std::vector<NameRepair> repairs = {{"Rade/Nord", "Rade,Nord", PortDatabaseId::Own}};

@@ -1,0 +1,727 @@
+#include "observations/sounder_display.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include "data/app_state.h"
+#include "engine/sounder_texts.h"
+#include "observations/sounder_link.h"
+#include "observations/transducer_view.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ui/controls.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kHelpTopic = 772;
+
+constexpr TextPair kTitle = {" Paramétrages de la connectivité du sondeur et affichage des données",
+                             " Echo Sounder. NMEA Settings and Data Displaying"};
+constexpr TextPair kRead = {"&Lecture", "&Read"};
+constexpr const char* kStop = "&Stop";
+constexpr TextPair kCommand2 = {"&Actualiser", "&Update list"};
+constexpr TextPair kCommand3 = {"&Valeurs par défaut", "Reset to &Default"};
+constexpr TextPair kCommand4 = {"&Fermeture", "&Close"};
+
+// Captions of the labels by number; empty pairs are value labels.
+struct Caption {
+    int label;
+    TextPair text;
+};
+constexpr Caption kCaptions[] = {
+    {1, {"Vitesse :", "Speed :"}},
+    {2, {"Parité :", "Parity bit :"}},
+    {3, {"Bits de donnée :", "Data bits :"}},
+    {4, {"Bits d'arrêt :", "Stop bits :"}},
+    {5, {"Paramètres avancés", "Advanced Settings"}},
+    {6, {"Hyperterminal", "Hyperterminal"}},
+    {7, {"Port COM", "COM Port"}},
+    {8, {"Trames décodées", "Valid NMEA Sentences"}},
+    {13, {"Messages système", "System Informations"}},
+    {17, {"Profondeur sous le transducteur", "Depth below Transducer"}},
+    {23, {"Cap vrai", "True Heading"}},
+    {24, {"Cap compas", "Magn. Heading"}},
+    {25, {"Température", "Sea Temperature"}},
+    {26, {"Vitesse surface", "Speed over Water"}},
+};
+
+constexpr TextPair kParities[] = {{"Paire", "Even"},
+                                  {"Marque", "Mark"},
+                                  {"Aucune", "None"},
+                                  {"Impaire", "Odd"},
+                                  {"Espace", "Space"}};
+constexpr TextPair kStopBits[] = {{"1,0", "1.0"}, {"1,5", "1.5"}, {"2,0", "2.0"}};
+constexpr const char* kBaudTexts[] = {"   1 200", "   2 400", "   4 800",
+                                      "   9 600", " 19 200",  " 38 400"};
+
+constexpr TextPair kTipCombos[] = {
+    {"Sélectionnez ici le port COM que vous souhaitez ouvrir", "Select here the COM Port to open"},
+    {"Sélectionnez ici la vitesse de transmission en bauds", "Select here the baudrate"},
+    {"Sélectionnez ici le bit de parité", "Select here the parity bit"},
+    {"Sélectionnez ici le nombre de bits de donnée", "Select here the number of data bits"},
+    {"Sélectionnez ici le bit d'arrêt", "Select here the stop bits"},
+};
+constexpr TextPair kTipRead = {"Cliquez ici pour lire les données à partir du port COM sélectionné",
+                               "Click here to open the selected COM Port"};
+constexpr TextPair kTipStop = {"Cliquez ici pour suspendre la lecture des données",
+                               "Click here to close the selected COM Port"};
+constexpr TextPair kTipCommand2 = {"Cliquez ici pour mettre à jour la liste des ports COM",
+                                   "Update the COM Port list"};
+constexpr TextPair kTipCommand3 = {"Cliquez ici pour restaurer les paramètres avancés par défaut",
+                                   "Reset advanced settings to default"};
+constexpr TextPair kTipCommand4 = {"Cliquez ici pour fermer la fenêtre",
+                                   "Click here to close the window"};
+// The status labels 9 to 12: unavailable, available.
+constexpr const char* kSentenceNames[] = {"DBT", "DPT", "VHW", "MTW"};
+constexpr TextPair kTipStatus[4][2] = {
+    {{"Trame DBT non disponible", "DBT sentence unavailable"},
+     {"Trame DBT correctement lue", "DBT sentence available"}},
+    {{"Trame DPT non disponible", "DPT sentence unavailable"},
+     {"Trame DPT correctement lue", "DPT sentence available"}},
+    {{"Trame VHW non disponible", "VHW sentence unavailable"},
+     {"Trame VHW correctement lue", "VHW sentence available"}},
+    {{"Trame MTW non disponible", "MTW sentence unavailable"},
+     {"Trame MTW correctement lue", "MTW sentence available"}},
+};
+
+// The eight value labels: label number, display, the text it shows, its tooltip.
+struct ValueLabel {
+    int label;
+    SounderDisplay display;
+    std::string NmeaFieldTexts::*text;
+    TextPair tip;
+};
+const ValueLabel kValues[] = {
+    {16,
+     SounderDisplay::DepthMetres,
+     &NmeaFieldTexts::dbtMetres,
+     {"Profondeur sous le transducteur, mètres", "Depth below transducer, meters"}},
+    {15,
+     SounderDisplay::DepthFeet,
+     &NmeaFieldTexts::dbtFeet,
+     {"Profondeur sous le transducteur, pieds", "Depth below transducer, feets"}},
+    {14,
+     SounderDisplay::DepthFathoms,
+     &NmeaFieldTexts::dbtFathoms,
+     {"Profondeur sous le transducteur, brasses", "Depth below transducer, fathoms"}},
+    {18, SounderDisplay::TrueHeading, &NmeaFieldTexts::trueHeading, {"Cap vrai", "True Heading"}},
+    {19,
+     SounderDisplay::MagneticHeading,
+     &NmeaFieldTexts::magneticHeading,
+     {"Cap compas", "Magnetic Heading"}},
+    {20,
+     SounderDisplay::WaterTemperature,
+     &NmeaFieldTexts::waterTemperature,
+     {"Température de surface (°C)", "Sea surface temperature (°C)"}},
+    {21,
+     SounderDisplay::SpeedKnots,
+     &NmeaFieldTexts::speedKnots,
+     {"Vitesse surface, noeuds", "Speed over water, knots"}},
+    {22,
+     SounderDisplay::SpeedKmh,
+     &NmeaFieldTexts::speedKmh,
+     {"Vitesse surface, km/h", "Speed over water, km/h"}},
+};
+constexpr TextPair kTipMessages = {"Informations sur le système", "System informations"};
+constexpr TextPair kTipRaw = {"Données NMEA", "NMEA Data"};
+
+constexpr TextPair kMessageTitle = {"Lecteur de données GPS", "Echo Sounder Management"};
+constexpr TextPair kSilence = {
+    "Le port COM %1 n'envoie pas d'information valide depuis 5 secondes !\n\n"
+    "Veuillez contrôler que le sondeur est correctement connecté et en marche.\n\n"
+    "Sinon vérifiez les paramètres du port COM utilisé.",
+    "COM Port %1 doesn't send any valid sentence since 5 seconds !\n\n"
+    "Please check depth sounder.\n\nOtherwise try other settings."};
+constexpr TextPair kStoredAbsent = {
+    "Une erreur s'est produite lors de l'ouverture du port COM %1 !\n\n"
+    "Essayez une autre source de données.",
+    "An error occurred while opening COM Port %1 !\n\nTry another source of data."};
+constexpr TextPair kOpenFailed = {
+    "Une erreur s'est produite lors de l'ouverture du port COM %1 !\n\n"
+    "Essayez d'autres paramètres.",
+    "An error occurred while opening COM Port %1 !\n\nTry other settings."};
+constexpr TextPair kConfirmClose = {
+    "Cette opération va entraîner la fermeture du port COM %1 !\n\n"
+    "Voulez - vous néanmoins poursuivre ?",
+    "This operation will close connexion with COM %1 !\n\nDo you want to continue ?"};
+constexpr TextPair kSettingsNotKept = {
+    "Les réglages du port %1 n'ont pas pu être enregistrés : ils ne valent que pour cette session.",
+    "The settings of port %1 could not be saved: they hold for this session only."};
+
+int baudEntry(int baud) {
+    for (int i = 0; i < static_cast<int>(kSounderBaudRates.size()); ++i) {
+        if (kSounderBaudRates[static_cast<std::size_t>(i)] == baud) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+template <typename T, std::size_t N> int entryOf(const std::array<T, N>& values, T value) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (values[i] == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+QString fromLatin(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+SounderDisplayWindow::SounderDisplayWindow(AppState& state, WindowServices services,
+                                           SounderLink& link, PortMaker makePort,
+                                           DeviceLister listDevices, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)), m_link(link),
+      m_makePort(std::move(makePort)), m_listDevices(std::move(listDevices)) {
+    setObjectName(QStringLiteral("AffichageSondeur"));
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+    applyColours();
+}
+
+SounderDisplayWindow::~SounderDisplayWindow() {
+    // The device field loses its focus as the children go: no handler runs on a window that is
+    // being destroyed.
+    m_combos[1]->lineEdit()->disconnect(this);
+    closePort();
+}
+
+void SounderDisplayWindow::buildUi() {
+    setFixedSize(twipsRect(0, 0, 11850 + kWindowMarginTwips, 8025).size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFont(windowFont());
+    const QFont titleFont = windowFont(8.25, true);
+    const QFont valueFont = windowFont(18, true, false, QStringLiteral("Arial"));
+
+    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 1335, 2655));
+    m_labels[7] = addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(60, 90, 1215, 255),
+                           titleFont, Qt::AlignCenter);
+    m_combos[1] =
+        addControl<QComboBox>(m_frames[1], QStringLiteral("Combo1"), twipsRect(60, 420, 1215, 315));
+    m_combos[1]->setEditable(true);
+    m_combos[1]->setInsertPolicy(QComboBox::NoInsert);
+    m_combos[1]->lineEdit()->setMaxLength(kSounderDeviceMaxLength);
+    m_commands[2] =
+        addCommand(m_frames[1], QStringLiteral("Command2"), twipsRect(60, 900, 1215, 495));
+    m_commands[1] =
+        addCommand(m_frames[1], QStringLiteral("Command1"), twipsRect(60, 1470, 1215, 495));
+    m_commands[4] =
+        addCommand(m_frames[1], QStringLiteral("Command4"), twipsRect(60, 2040, 1215, 495));
+
+    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(1440, 120, 2895, 2655));
+    m_labels[5] = addLabel(m_frames[2], QStringLiteral("Label5"), twipsRect(60, 90, 2775, 255),
+                           titleFont, Qt::AlignCenter);
+    for (int i = 0; i < 4; ++i) {
+        const int top = 420 + i * 420;
+        m_labels[static_cast<std::size_t>(i + 1)] = addLabel(
+            m_frames[2], QStringLiteral("Label%1").arg(i + 1), twipsRect(60, top, 1335, 315));
+        m_combos[static_cast<std::size_t>(i + 2)] = addControl<QComboBox>(
+            m_frames[2], QStringLiteral("Combo%1").arg(i + 2), twipsRect(1440, top, 1335, 315));
+    }
+    m_commands[3] =
+        addCommand(m_frames[2], QStringLiteral("Command3"), twipsRect(360, 2100, 2175, 435));
+
+    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(4320, 120, 7455, 2655));
+    m_labels[6] = addLabel(m_frames[3], QStringLiteral("Label6"), twipsRect(60, 90, 7335, 255),
+                           titleFont, Qt::AlignCenter);
+    m_raw = addControl<QPlainTextEdit>(m_frames[3], QStringLiteral("RichTextBox2"),
+                                       twipsRect(60, 420, 7335, 2160));
+    m_raw->setReadOnly(true);
+    m_raw->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
+
+    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 2760, 5775, 3690));
+    m_labels[17] = addLabel(m_frames[6], QStringLiteral("Label17"), twipsRect(60, 90, 5655, 255),
+                            titleFont, Qt::AlignCenter);
+    const int depthLabels[] = {16, 15, 14};
+    for (int i = 0; i < 3; ++i) {
+        m_labels[static_cast<std::size_t>(depthLabels[i])] =
+            addLabel(m_frames[6], QStringLiteral("Label%1").arg(depthLabels[i]),
+                     twipsRect(60 + i * 1890, 420, 1815, 615), valueFont, Qt::AlignCenter);
+    }
+    const int headingTitles[] = {23, 24, 25};
+    const int headingValues[] = {18, 19, 20};
+    for (int i = 0; i < 3; ++i) {
+        m_labels[static_cast<std::size_t>(headingTitles[i])] =
+            addLabel(m_frames[6], QStringLiteral("Label%1").arg(headingTitles[i]),
+                     twipsRect(60 + i * 1890, 1200, 1815, 255), titleFont, Qt::AlignCenter);
+        m_labels[static_cast<std::size_t>(headingValues[i])] =
+            addLabel(m_frames[6], QStringLiteral("Label%1").arg(headingValues[i]),
+                     twipsRect(60 + i * 1890, 1500, 1815, 615), valueFont, Qt::AlignCenter);
+    }
+    m_labels[26] = addLabel(m_frames[6], QStringLiteral("Label26"), twipsRect(60, 2280, 5655, 255),
+                            titleFont, Qt::AlignCenter);
+    m_labels[21] = addLabel(m_frames[6], QStringLiteral("Label21"), twipsRect(60, 2580, 2775, 615),
+                            valueFont, Qt::AlignCenter);
+    m_labels[22] = addLabel(m_frames[6], QStringLiteral("Label22"),
+                            twipsRect(2940, 2580, 2775, 615), valueFont, Qt::AlignCenter);
+
+    m_frames[7] = addFrame(this, QStringLiteral("Frame7"), twipsRect(6000, 2760, 5775, 3690));
+    m_diagram = new TransducerView(m_frames[7]);
+    m_diagram->setObjectName(QStringLiteral("Picture1"));
+    m_diagram->setGeometry(twipsRect(60, 30, 5655, 3615));
+
+    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(120, 6480, 9255, 1455));
+    m_labels[13] = addLabel(m_frames[5], QStringLiteral("Label13"), twipsRect(60, 60, 9135, 255),
+                            titleFont, Qt::AlignCenter);
+    m_messages = addControl<QPlainTextEdit>(m_frames[5], QStringLiteral("RichTextBox1"),
+                                            twipsRect(60, 360, 9135, 1035));
+    m_messages->setReadOnly(true);
+
+    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(9480, 6480, 2295, 1455));
+    m_labels[8] = addLabel(m_frames[4], QStringLiteral("Label8"), twipsRect(60, 60, 2175, 255),
+                           titleFont, Qt::AlignCenter);
+    for (int i = 0; i < 4; ++i) {
+        QLabel* status = addLabel(m_frames[4], QStringLiteral("Label%1").arg(9 + i),
+                                  twipsRect(60 + (i % 2) * 1110, 420 + (i / 2) * 480, 1005, 375),
+                                  titleFont, Qt::AlignCenter);
+        status->setText(QString::fromLatin1(kSentenceNames[i]));
+        m_labels[static_cast<std::size_t>(9 + i)] = status;
+    }
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setObjectName(QStringLiteral("Timer1"));
+    m_silenceTimer = new QTimer(this);
+    m_silenceTimer->setObjectName(QStringLiteral("Timer2"));
+    m_silenceTimer->setSingleShot(true);
+    new HelpKey(this, m_services.help, kHelpTopic);
+}
+
+void SounderDisplayWindow::connectSignals() {
+    connect(m_commands[1], &QPushButton::clicked, this, &SounderDisplayWindow::readOrStop);
+    connect(m_commands[2], &QPushButton::clicked, this, &SounderDisplayWindow::refreshList);
+    connect(m_commands[3], &QPushButton::clicked, this, &SounderDisplayWindow::restoreDefaults);
+    connect(m_commands[4], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_combos[1], &QComboBox::activated, this, &SounderDisplayWindow::deviceChosen);
+    connect(m_combos[1]->lineEdit(), &QLineEdit::editingFinished, this,
+            &SounderDisplayWindow::deviceChosen);
+    for (int list = 2; list <= 5; ++list) {
+        connect(m_combos[static_cast<std::size_t>(list)], &QComboBox::activated, this,
+                [this, list](int entry) { settingChosen(list, entry); });
+    }
+    connect(m_pollTimer, &QTimer::timeout, this, &SounderDisplayWindow::poll);
+    connect(m_silenceTimer, &QTimer::timeout, this, &SounderDisplayWindow::silenceElapsed);
+}
+
+void SounderDisplayWindow::retranslate() {
+    const Language language = m_state.language;
+    setWindowTitle(kTitle.in(language));
+    for (const Caption& caption : kCaptions) {
+        m_labels[static_cast<std::size_t>(caption.label)]->setText(caption.text.in(language));
+    }
+    m_commands[1]->setText(m_readingCaption ? QString::fromLatin1(kStop) : kRead.in(language));
+    m_commands[2]->setText(kCommand2.in(language));
+    m_commands[3]->setText(kCommand3.in(language));
+    m_commands[4]->setText(kCommand4.in(language));
+    fillParityAndStopBits();
+    refreshDisplays();
+}
+
+void SounderDisplayWindow::fillParityAndStopBits() {
+    const Language language = m_state.language;
+    for (const auto& [list, texts, count] :
+         {std::tuple{3, kParities, 5}, std::tuple{5, kStopBits, 3}}) {
+        QComboBox* combo = m_combos[static_cast<std::size_t>(list)];
+        const QSignalBlocker blocker(combo);
+        const int chosen = combo->currentIndex();
+        combo->clear();
+        for (int i = 0; i < count; ++i) {
+            combo->addItem(texts[i].in(language));
+        }
+        combo->setCurrentIndex(chosen);
+    }
+}
+
+void SounderDisplayWindow::loadFromState() {
+    for (const char* baud : kBaudTexts) {
+        m_combos[2]->addItem(QString::fromLatin1(baud));
+    }
+    for (const int bits : kSounderDataBits) {
+        m_combos[4]->addItem(QString::number(bits));
+    }
+    m_file = ReadSounderSettings(m_link.settingsPaths());
+    m_fields = {};
+    resetDisplay();
+}
+
+void SounderDisplayWindow::applyColours() {
+    const ColourTable& colours = m_state.colours;
+    const QColor window = toQColor(colours[50]);
+    const QColor text = toQColor(colours[52]);
+    paintControl(this, window, text);
+    for (QFrame* frame : m_frames) {
+        if (frame != nullptr) {
+            paintControl(frame, window, text);
+        }
+    }
+    for (QPushButton* command : m_commands) {
+        if (command != nullptr) {
+            paintCommand(command, toQColor(colours[51]), text);
+        }
+    }
+    const QColor field = toQColor(colours[53]);
+    for (QComboBox* combo : m_combos) {
+        if (combo != nullptr) {
+            paintControl(combo, field, text);
+        }
+    }
+    paintControl(m_raw, field, text);
+    paintControl(m_messages, field, text);
+    for (int i = 0; i < 4; ++i) {
+        setStatus(m_labels[static_cast<std::size_t>(9 + i)], m_status[static_cast<std::size_t>(i)]);
+    }
+    refreshDisplays();
+}
+
+void SounderDisplayWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_firstShown) {
+        m_firstShown = true;
+        // After the window has painted: the scan and the check of the stored port.
+        QTimer::singleShot(0, this, &SounderDisplayWindow::firstShown);
+    }
+}
+
+void SounderDisplayWindow::firstShown() {
+    scanPorts();
+    resetDisplay();
+    const QString device = m_file.current.device;
+    if (device.isEmpty() || reading()) {
+        return;
+    }
+    // The stored port is tried, unless the one-shot reader holds it for a reading now.
+    if (m_link.readingInFlight()) {
+        return;
+    }
+    std::unique_ptr<SerialPort> probe = m_makePort();
+    SerialLineSettings line;
+    line.device = device;
+    line.baudRate = m_file.current.baudRate;
+    line.parity = m_file.current.parity;
+    line.dataBits = m_file.current.dataBits;
+    line.stopBits = m_file.current.stopBits;
+    if (probe->open(line)) {
+        probe->close();
+        return;
+    }
+    showSerialMessage(kStoredAbsent.in(m_state.language).arg(device));
+}
+
+void SounderDisplayWindow::scanPorts() {
+    WaitCursor busy;
+    const QSignalBlocker blocker(m_combos[1]);
+    m_combos[1]->clear();
+    QStringList devices = m_listDevices ? m_listDevices() : QStringList();
+    if (!m_file.current.device.isEmpty() && !devices.contains(m_file.current.device)) {
+        devices.prepend(m_file.current.device); // a pseudo-terminal or a typed path
+    }
+    m_combos[1]->addItems(devices);
+    selectStoredSettings();
+}
+
+void SounderDisplayWindow::selectStoredSettings() {
+    const SounderSettings& settings = m_file.current;
+    {
+        const QSignalBlocker blocker(m_combos[1]);
+        const int device = m_combos[1]->findText(settings.device);
+        if (device >= 0) {
+            m_combos[1]->setCurrentIndex(device);
+        } else {
+            m_combos[1]->setEditText(settings.device);
+        }
+    }
+    const int entries[] = {baudEntry(settings.baudRate), entryOf(kSounderParities, settings.parity),
+                           entryOf(kSounderDataBits, settings.dataBits),
+                           entryOf(kSounderStopBits, settings.stopBits)};
+    for (int i = 0; i < 4; ++i) {
+        QComboBox* combo = m_combos[static_cast<std::size_t>(i + 2)];
+        const QSignalBlocker blocker(combo);
+        if (entries[i] >= 0) {
+            combo->setCurrentIndex(entries[i]);
+        }
+    }
+}
+
+void SounderDisplayWindow::setStatus(QLabel* label, bool available) {
+    const ColourTable& colours = m_state.colours;
+    styleControl(label, toQColor(colours[available ? 59 : 61]), toQColor(colours[52]), true);
+}
+
+void SounderDisplayWindow::resetDisplay() {
+    m_raw->clear();
+    m_readingCaption = false;
+    m_commands[1]->setText(kRead.in(m_state.language));
+    m_status = {};
+    for (int i = 0; i < 4; ++i) {
+        setStatus(m_labels[static_cast<std::size_t>(9 + i)], false);
+    }
+    m_fields = {};
+    selectStoredSettings();
+    refreshDisplays();
+}
+
+void SounderDisplayWindow::refreshDisplays() {
+    const Language language = m_state.language;
+    const ColourTable& colours = m_state.colours;
+    for (const ValueLabel& value : kValues) {
+        QLabel* label = m_labels[static_cast<std::size_t>(value.label)];
+        const std::string shown = SounderDisplayText(value.display, m_fields.*value.text, language);
+        const bool present = shown != kNoSounderValue;
+        styleControl(label, toQColor(colours[present ? 59 : 61]), toQColor(colours[52]), true);
+        setFittedText(label, QString::fromUtf8(shown.c_str()), 18);
+    }
+    m_diagram->setDiagram(TransducerDiagramOf(m_fields, language));
+    setToolTips();
+}
+
+void SounderDisplayWindow::setToolTips() {
+    const Language language = m_state.language;
+    const bool on = m_state.preferences.toolTipsOn;
+    auto tip = [on, language](const TextPair& text) { return on ? text.in(language) : QString(); };
+    for (int i = 0; i < 5; ++i) {
+        m_combos[static_cast<std::size_t>(i + 1)]->setToolTip(tip(kTipCombos[i]));
+    }
+    m_commands[1]->setToolTip(tip(m_readingCaption ? kTipStop : kTipRead));
+    m_commands[2]->setToolTip(tip(kTipCommand2));
+    m_commands[3]->setToolTip(tip(kTipCommand3));
+    m_commands[4]->setToolTip(tip(kTipCommand4));
+    for (int i = 0; i < 4; ++i) {
+        m_labels[static_cast<std::size_t>(9 + i)]->setToolTip(
+            tip(kTipStatus[i][m_status[static_cast<std::size_t>(i)] ? 1 : 0]));
+    }
+    for (const ValueLabel& value : kValues) {
+        m_labels[static_cast<std::size_t>(value.label)]->setToolTip(tip(value.tip));
+    }
+    m_messages->setToolTip(tip(kTipMessages));
+    m_raw->setToolTip(tip(kTipRaw));
+}
+
+bool SounderDisplayWindow::reading() const {
+    return m_port && m_port->isOpen();
+}
+
+void SounderDisplayWindow::readOrStop() {
+    if (m_readingCaption) {
+        stopReading();
+        return;
+    }
+    m_readingCaption = true;
+    m_commands[1]->setText(QString::fromLatin1(kStop));
+    setToolTips();
+    m_raw->clear();
+    m_silenceTimer->stop();
+    closePort();
+    if (!openPort()) {
+        return;
+    }
+    // The settings that opened the port are the ones the one-shot reader will use.
+    m_file.current.comPort = SounderPortNumberOf(m_file.current.device);
+    if (!WriteSounderSettings(m_link.settingsPaths(), m_file)) {
+        showSerialMessage(kSettingsNotKept.in(m_state.language).arg(m_file.current.device));
+    }
+    m_pollTimer->start(m_intervals.pollMs);
+}
+
+bool SounderDisplayWindow::openPort() {
+    m_file.current.device = m_combos[1]->currentText().trimmed();
+    m_link.displayTakesPort();
+    if (!m_port) {
+        m_port = m_makePort();
+    }
+    m_reader.reset();
+    SerialLineSettings line;
+    line.device = m_file.current.device;
+    line.baudRate = m_file.current.baudRate;
+    line.parity = m_file.current.parity;
+    line.dataBits = m_file.current.dataBits;
+    line.stopBits = m_file.current.stopBits;
+    if (m_port->open(line)) {
+        // Silent from the start: the watchdog runs until the first text arrives.
+        m_silenceTimer->start(m_intervals.silenceMs);
+        return true;
+    }
+    closePort();
+    showSerialMessage(kOpenFailed.in(m_state.language).arg(line.device));
+    m_readingCaption = false;
+    m_commands[1]->setText(kRead.in(m_state.language));
+    setToolTips();
+    return false;
+}
+
+void SounderDisplayWindow::closePort() {
+    m_pollTimer->stop();
+    m_silenceTimer->stop();
+    if (m_port) {
+        m_port->close();
+    }
+    m_reader.reset();
+    m_link.displayReleasesPort();
+    m_messages->clear();
+}
+
+void SounderDisplayWindow::stopReading() {
+    m_readingCaption = false;
+    m_commands[1]->setText(kRead.in(m_state.language));
+    closePort();
+    setToolTips();
+}
+
+void SounderDisplayWindow::poll() {
+    if (m_inTick || !reading()) {
+        return;
+    }
+    const QByteArray received = m_port->readAll();
+    if (received.isEmpty()) {
+        m_fields = {};
+        m_link.displayRead(m_fields);
+        if (!m_silenceTimer->isActive()) {
+            m_silenceTimer->start(m_intervals.silenceMs);
+        }
+        return;
+    }
+    m_silenceTimer->stop();
+    m_raw->setPlainText(QString::fromLatin1(received));
+    const NmeaRead read = m_reader.read(
+        std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
+    m_fields = read.fields;
+    m_link.displayRead(m_fields);
+    m_status = {read.dbtSeen, read.dptSeen, read.vhwSeen, read.mtwSeen};
+    for (int i = 0; i < 4; ++i) {
+        setStatus(m_labels[static_cast<std::size_t>(9 + i)], m_status[static_cast<std::size_t>(i)]);
+    }
+    appendMessages(read.messages);
+    refreshDisplays();
+}
+
+void SounderDisplayWindow::appendMessages(const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) {
+        m_messages->appendPlainText(fromLatin(message));
+    }
+    if (!messages.empty()) {
+        m_messages->verticalScrollBar()->setValue(m_messages->verticalScrollBar()->maximum());
+    }
+}
+
+void SounderDisplayWindow::silenceElapsed() {
+    if (m_inTick || !reading()) {
+        return;
+    }
+    m_inTick = true;
+    const QString device = m_file.current.device;
+    // The port is closed before the message, so that a one-shot reading started meanwhile opens
+    // it itself instead of waiting on a display that no longer reads.
+    closePort();
+    resetDisplay();
+    setToolTips();
+    showSerialMessage(kSilence.in(m_state.language).arg(device));
+    m_inTick = false;
+}
+
+bool SounderDisplayWindow::confirmPortClose() {
+    if (!m_readingCaption) {
+        return true;
+    }
+    MessageAnswer answer = MessageAnswer::Cancel;
+    showSerialMessage(kConfirmClose.in(m_state.language).arg(m_file.current.device),
+                      MessageButtons::OkCancel, &answer);
+    return answer == MessageAnswer::Ok;
+}
+
+void SounderDisplayWindow::settingChosen(int list, int entry) {
+    if (entry < 0) {
+        return;
+    }
+    if (!confirmPortClose()) {
+        selectStoredSettings();
+        return;
+    }
+    stopReading();
+    SounderSettings& settings = m_file.current;
+    const auto index = static_cast<std::size_t>(entry);
+    switch (list) {
+    case 2:
+        settings.baudRate = kSounderBaudRates.at(index);
+        break;
+    case 3:
+        settings.parity = kSounderParities.at(index);
+        break;
+    case 4:
+        settings.dataBits = kSounderDataBits.at(index);
+        break;
+    default:
+        settings.stopBits = kSounderStopBits.at(index);
+        break;
+    }
+    resetDisplay();
+}
+
+void SounderDisplayWindow::deviceChosen() {
+    const QString device = m_combos[1]->currentText().trimmed();
+    if (device == m_file.current.device) {
+        return;
+    }
+    stopReading();
+    m_file.current.device = device;
+}
+
+void SounderDisplayWindow::refreshList() {
+    if (!confirmPortClose()) {
+        return;
+    }
+    stopReading();
+    scanPorts();
+    resetDisplay();
+}
+
+void SounderDisplayWindow::restoreDefaults() {
+    if (!confirmPortClose()) {
+        return;
+    }
+    const QString device = m_file.current.device;
+    const int port = m_file.current.comPort;
+    m_file.current = m_file.defaults;
+    m_file.current.device = device;
+    m_file.current.comPort = port;
+    stopReading();
+    resetDisplay();
+}
+
+void SounderDisplayWindow::showSerialMessage(const QString& text, MessageButtons buttons,
+                                             MessageAnswer* answer) {
+    MessageRequest request;
+    request.title = kMessageTitle.in(m_state.language);
+    request.text = text;
+    request.icon = buttons == MessageButtons::Ok ? MessageIcon::Exclamation : MessageIcon::Question;
+    request.buttons = buttons;
+    request.helpTopic = kHelpTopic;
+    const MessageAnswer given = m_services.messages.show(request);
+    if (answer != nullptr) {
+        *answer = given;
+    }
+}
+
+void SounderDisplayWindow::closeEvent(QCloseEvent* event) {
+    closePort();
+    QWidget::closeEvent(event);
+}
+
+} // namespace zephrune

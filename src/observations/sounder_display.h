@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "data/sounder_settings.h"
+#include "engine/nmea.h"
+#include "platform/message_service.h"
+#include "platform/serial_port.h"
+#include "ui/window_services.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+// `AffichageSondeur`: the echo sounder's serial settings and what it sends, live. The user picks
+// the device and its settings, presses Read, and sees the raw NMEA text, the depth below the
+// transducer in metres, feet and fathoms, the headings, the water temperature, the speed through
+// the water, a diagram of the transducer with its DPT offset, the sounder's messages and which
+// sentence types arrive well formed. The window polls its port every 2000 ms; a port silent for
+// 5000 ms gets a message, and then the port is closed and freed for the one-shot reader.
+namespace zephrune {
+
+struct AppState;
+class SounderLink;
+class TransducerView;
+
+class SounderDisplayWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    using PortMaker = std::function<std::unique_ptr<SerialPort>()>;
+    using DeviceLister = std::function<QStringList()>;
+    struct Intervals {
+        int pollMs = 2000;
+        int silenceMs = 5000;
+    };
+
+    SounderDisplayWindow(AppState& state, WindowServices services, SounderLink& link,
+                         PortMaker makePort, DeviceLister listDevices, QWidget* parent);
+    ~SounderDisplayWindow() override;
+
+    void setIntervals(Intervals intervals) { m_intervals = intervals; }
+    void retranslate();
+    void applyColours();
+    bool reading() const;
+
+    // The timer events, callable from tests.
+    void poll();
+    void silenceElapsed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void loadFromState();
+
+    void firstShown();
+    void scanPorts();
+    void selectStoredSettings();
+    void fillParityAndStopBits();
+    void resetDisplay();
+    void refreshDisplays();
+    void setToolTips();
+    void setStatus(QLabel* label, bool available);
+    void appendMessages(const std::vector<std::string>& messages);
+
+    void readOrStop();
+    bool openPort();
+    void closePort();
+    void stopReading();
+    bool confirmPortClose();
+    void settingChosen(int list, int entry);
+    void deviceChosen();
+    void refreshList();
+    void restoreDefaults();
+    void showSerialMessage(const QString& text, MessageButtons buttons = MessageButtons::Ok,
+                           MessageAnswer* answer = nullptr);
+
+    AppState& m_state;
+    WindowServices m_services;
+    SounderLink& m_link;
+    PortMaker m_makePort;
+    DeviceLister m_listDevices;
+    std::unique_ptr<SerialPort> m_port;
+    NmeaReader m_reader{true};
+    Intervals m_intervals;
+    SounderSettingsFile m_file; // record 1 and the settings in force
+    NmeaFieldTexts m_fields;
+    bool m_readingCaption = false; // Command1 shows "&Stop"
+    bool m_firstShown = false;
+    bool m_inTick = false; // a timer event waits for a message box: later ticks are skipped
+    std::array<bool, 4> m_status{};
+
+    std::array<QFrame*, 8> m_frames{};
+    std::array<QLabel*, 30> m_labels{};
+    std::array<QComboBox*, 6> m_combos{};
+    std::array<QPushButton*, 5> m_commands{};
+    QPlainTextEdit* m_raw = nullptr;      // RichTextBox2
+    QPlainTextEdit* m_messages = nullptr; // RichTextBox1
+    TransducerView* m_diagram = nullptr;  // Picture1
+    QTimer* m_pollTimer = nullptr;        // Timer1
+    QTimer* m_silenceTimer = nullptr;     // Timer2
+};
+
+} // namespace zephrune

@@ -1,0 +1,227 @@
+#include "observations/sounder_display.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "observations/sounder_link.h"
+#include "observations/transducer_view.h"
+#include "support/pseudo_terminal.h"
+#include "ui/scripted_services.h"
+
+namespace zephrune {
+namespace {
+
+using testing::PseudoTerminal;
+
+template <typename Predicate> bool waitUntil(Predicate done, int milliseconds = 3000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+// The display on a pseudo-terminal through the Qt serial port.
+class SounderDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(line.ok());
+        state.paths = DataPaths::under(folder.path());
+        state.language = Language::French;
+        ApplyColourScheme(state.colours, 0.0F);
+        paths = SounderSettingsPaths::in(folder.path());
+        SounderSettingsFile file;
+        file.current.device = line.device();
+        ASSERT_TRUE(WriteSounderSettings(paths, file).ok());
+        link = std::make_unique<SounderLink>(paths, makePort);
+        link->setIntervals({50, 20, 1000});
+    }
+    SounderDisplayWindow& open() {
+        window = std::make_unique<SounderDisplayWindow>(
+            state, scripted.services(), *link, makePort,
+            [] { return QStringList{QStringLiteral("/dev/ttyS0")}; }, nullptr);
+        window->setIntervals({50, 300});
+        window->show();
+        waitUntil([this] { return combo(1)->count() > 0; });
+        return *window;
+    }
+    QLabel* label(int n) const {
+        return window->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+    }
+    QComboBox* combo(int n) const {
+        return window->findChild<QComboBox*>(QStringLiteral("Combo%1").arg(n));
+    }
+    QPushButton* command(int n) const {
+        return window->findChild<QPushButton*>(QStringLiteral("Command%1").arg(n));
+    }
+
+    SounderDisplayWindow::PortMaker makePort = [] { return std::make_unique<QtSerialPort>(); };
+    QTemporaryDir folder;
+    PseudoTerminal line;
+    AppState state;
+    ScriptedServices scripted;
+    SounderSettingsPaths paths;
+    std::unique_ptr<SounderLink> link;
+    std::unique_ptr<SounderDisplayWindow> window;
+};
+
+TEST_F(SounderDisplayTest, ReadsShowsAndFallsSilent) {
+    SounderDisplayWindow& w = open();
+    // The stored device (a pseudo-terminal, never listed) is offered and chosen; it opened.
+    EXPECT_EQ(combo(1)->currentText(), line.device());
+    EXPECT_TRUE(scripted.messages.requests().empty());
+    EXPECT_EQ(label(16)->text(), QStringLiteral("--"));
+
+    combo(2)->setCurrentIndex(3); // 9600 baud, chosen by hand
+    emit combo(2)->activated(3);
+    command(1)->click();
+    ASSERT_TRUE(w.reading());
+    EXPECT_EQ(command(1)->text(), QStringLiteral("&Stop"));
+    EXPECT_TRUE(link->displayReading());
+    // The settings that opened the port are kept for the one-shot reader.
+    EXPECT_EQ(ReadSounderSettings(paths).current.baudRate, 9600);
+    EXPECT_EQ(ReadSounderSettings(paths).current.device, line.device());
+
+    // The instrument sends its block every 20 ms, so that every poll finds text.
+    QTimer sender;
+    QObject::connect(&sender, &QTimer::timeout, &sender, [this] {
+        line.send("$SDDBT,12.345,f,3.7,M,2,F*2F\r\n$VWVHW,359.5,T,365,M,5.25,N,9.729,K*77\r\n"
+                  "$YXMTW,15.27,C*23\r\n$SDDPT,3.6,0.4,100*4B\r\n");
+    });
+    sender.start(20);
+    line.send("$IITXT,01,01,,SOUNDER OK*28\r\n");
+    ASSERT_TRUE(waitUntil([this] { return label(16)->text() != QStringLiteral("--"); }));
+    EXPECT_EQ(label(16)->text(), QStringLiteral("3,70 m"));
+    EXPECT_EQ(label(15)->text(), QStringLiteral("12,34 ft"));
+    EXPECT_EQ(label(14)->text(), QStringLiteral("2,00 fath"));
+    EXPECT_EQ(label(18)->text(), QStringLiteral("360°"));
+    EXPECT_EQ(label(19)->text(), QStringLiteral("365°"));
+    EXPECT_EQ(label(20)->text(), QStringLiteral("+15,2°C"));
+    EXPECT_EQ(label(21)->text(), QStringLiteral("5,25 knts"));
+    EXPECT_EQ(label(22)->text(), QStringLiteral("9,72 km/h"));
+    EXPECT_EQ(window->findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"))->toPlainText(),
+              QStringLiteral("     : SOUNDER OK"));
+    const auto* diagram = window->findChild<TransducerView*>(QStringLiteral("Picture1"));
+    EXPECT_EQ(diagram->diagram().offsetClass, 1);
+    ASSERT_EQ(diagram->diagram().texts.size(), 3U);
+    EXPECT_EQ(diagram->diagram().texts[2].text, "D.B.S. :     +4,00 m");
+
+    // A one-shot reading meanwhile takes the display's texts, without the port.
+    EXPECT_EQ(link->readDepth(nullptr), 3.6F);
+
+    // Silence: the message, then the port is closed and freed.
+    sender.stop();
+    scripted.messages.queue(MessageAnswer::Ok);
+    ASSERT_TRUE(waitUntil([this] { return !scripted.messages.requests().empty(); }));
+    const MessageRequest& told = scripted.messages.requests().back();
+    EXPECT_TRUE(told.text.contains(line.device()));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("depuis 5 secondes")));
+    EXPECT_EQ(told.helpTopic, 772);
+    EXPECT_FALSE(w.reading());
+    EXPECT_FALSE(link->displayReading());
+    EXPECT_EQ(command(1)->text(), QStringLiteral("&Lecture"));
+    EXPECT_EQ(label(16)->text(), QStringLiteral("--"));
+}
+
+TEST_F(SounderDisplayTest, AnAbsentDeviceGetsTheOpenErrorMessage) {
+    SounderSettingsFile file;
+    file.current.device = QStringLiteral("/dev/zephrune-no-such-line");
+    ASSERT_TRUE(WriteSounderSettings(paths, file).ok());
+    state.language = Language::English;
+    SounderDisplayWindow& w = open();
+    // The stored port is checked when the window first shows.
+    ASSERT_TRUE(waitUntil([this] { return !scripted.messages.requests().empty(); }));
+    EXPECT_EQ(scripted.messages.requests().back().text,
+              QStringLiteral("An error occurred while opening COM Port "
+                             "/dev/zephrune-no-such-line !\n\nTry another source of data."));
+    command(1)->click();
+    EXPECT_FALSE(w.reading());
+    EXPECT_EQ(scripted.messages.requests().back().text,
+              QStringLiteral("An error occurred while opening COM Port "
+                             "/dev/zephrune-no-such-line !\n\nTry other settings."));
+    EXPECT_EQ(command(1)->text(), QStringLiteral("&Read"));
+    EXPECT_FALSE(link->displayReading());
+}
+
+TEST_F(SounderDisplayTest, ASettingChangeWhileReadingAsksFirst) {
+    SounderDisplayWindow& w = open();
+    command(1)->click();
+    ASSERT_TRUE(w.reading());
+    const SounderSettings saved = ReadSounderSettings(paths).current;
+    // Cancel: reading goes on, the list shows the value in force.
+    scripted.messages.queue(MessageAnswer::Cancel);
+    combo(3)->setCurrentIndex(0);
+    emit combo(3)->activated(0);
+    EXPECT_TRUE(w.reading());
+    EXPECT_EQ(combo(3)->currentIndex(), 2); // "Aucune"
+    // OK: the port closes, the displays reset, the file keeps the old settings.
+    scripted.messages.queue(MessageAnswer::Ok);
+    combo(3)->setCurrentIndex(0);
+    emit combo(3)->activated(0);
+    EXPECT_FALSE(w.reading());
+    EXPECT_EQ(combo(3)->currentIndex(), 0);
+    EXPECT_EQ(ReadSounderSettings(paths).current, saved);
+    // The defaults keep the device and restore the other settings.
+    command(3)->click();
+    EXPECT_EQ(combo(3)->currentIndex(), 2);
+    EXPECT_EQ(combo(1)->currentText(), line.device());
+}
+
+TEST_F(SounderDisplayTest, TextsFollowTheLanguageAndTheToolTipOption) {
+    SounderDisplayWindow& w = open();
+    EXPECT_EQ(label(17)->text(), QStringLiteral("Profondeur sous le transducteur"));
+    EXPECT_EQ(combo(5)->itemText(1), QStringLiteral("1,5"));
+    EXPECT_FALSE(label(9)->toolTip().isEmpty());
+    state.language = Language::English;
+    state.preferences.toolTipsOn = false;
+    w.retranslate();
+    EXPECT_EQ(label(17)->text(), QStringLiteral("Depth below Transducer"));
+    EXPECT_EQ(combo(5)->itemText(1), QStringLiteral("1.5"));
+    EXPECT_EQ(command(1)->text(), QStringLiteral("&Read"));
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        EXPECT_TRUE(child->toolTip().isEmpty()) << child->objectName().toStdString();
+    }
+}
+
+// While the silence message is open, the timers keep firing: their events do nothing (no second
+// message, no read of a closed port) until the box is closed.
+TEST_F(SounderDisplayTest, NoTickRunsWhileTheSilenceMessageIsOpen) {
+    struct ReenteringMessages : MessageService {
+        SounderDisplayWindow* window = nullptr;
+        int shown = 0;
+        MessageAnswer show(const MessageRequest&) override {
+            ++shown;
+            window->silenceElapsed();
+            window->poll();
+            return MessageAnswer::Ok;
+        }
+    } messages;
+    WindowServices services = scripted.services();
+    window = std::make_unique<SounderDisplayWindow>(
+        state,
+        WindowServices{messages, services.help, services.clock, services.clipboard,
+                       services.passwordPrompt, services.colourChooser, nullptr},
+        *link, makePort, [] { return QStringList(); }, nullptr);
+    messages.window = window.get();
+    window->setIntervals({50, 300});
+    command(1)->click();
+    ASSERT_TRUE(window->reading());
+    window->silenceElapsed();
+    EXPECT_EQ(messages.shown, 1);
+    EXPECT_FALSE(window->reading());
+    EXPECT_FALSE(link->displayReading());
+}
+
+} // namespace
+} // namespace zephrune
