@@ -252,6 +252,12 @@ Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortR
         return Status::failure(ErrorCode::BadValue, "PortName");
     }
     const bool isMain = kind == PortRecordKind::Main;
+    // What the reader would refuse is never written.
+    PortData written = port;
+    written.displayZone = port.standardZone;
+    if (const std::string_view field = firstRecordValueOutOfRange(kind, written); !field.empty()) {
+        return Status::failure(ErrorCode::BadValue, std::string(field));
+    }
     std::string referenceName = name;
     std::string referenceDbName = dbName;
     if (!isMain) {

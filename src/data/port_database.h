@@ -112,7 +112,8 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
 // caller has removed any record of the same name first; nothing is searched here.
 // Each file is replaced atomically; when the list cannot be written the record file is put back
 // as it was, so that a failure changes nothing. Errors: BadValue (an empty name, a text too long
-// or not storable in Windows-1252; detail: the field), UnknownDatabase, FileUnreadable,
+// or not storable in Windows-1252, a value the record reader would refuse,
+// firstRecordValueOutOfRange; detail: the field), UnknownDatabase, FileUnreadable,
 // FileUnwritable; RollbackFailed (detail: the record file) when the list could not be written
 // and the record file could not be put back either, so it holds the new record.
 Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const PortData& port,
