@@ -342,9 +342,19 @@ PortFlowResult SaveFlow::save() {
         m_referenceIndex != 0 ? m_state.portList.at(m_referenceIndex).kind : PortRecordKind::Main;
     auto stored = storedPortForm(kind, std::move(port), referenceKind,
                                  m_reference ? &m_reference->port : nullptr);
+    // An edited port keeps its display zone and its sill; a new port and a copy take defaults.
+    std::optional<KeptPortSettings> kept;
+    if (operation == PortSaveOperation::Edit) {
+        const std::optional<PortWorkRecord>& read = m_access.form->portAsRead();
+        kept = KeptPortSettings{read ? read->port.displayZone : kUnsetEntry, m_edited->sillHeight,
+                                m_edited->sillStyle};
+    }
     if (stored) {
         PortData written = *stored;
-        written.displayZone = written.standardZone;
+        if (kept && isUnsetEntry(kept->displayZone)) {
+            kept->displayZone = written.standardZone;
+        }
+        written.displayZone = kept ? kept->displayZone : written.standardZone;
         if (const std::string_view field = firstRecordValueOutOfRange(kind, written);
             !field.empty()) {
             tell(valueBeyondLimitsMessage(m_context, field));
@@ -384,6 +394,7 @@ PortFlowResult SaveFlow::save() {
         request.edited = m_edited;
     }
     request.replaced = existing;
+    request.kept = kept;
     auto saved = SavePortChange(m_state.paths.portsFolder, m_state.portList, request);
     if (!saved) {
         tell(portFilesFailureMessage(m_context, saved.error(), saved.detail(), false));

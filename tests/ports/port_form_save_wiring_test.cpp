@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace zephrune {
 namespace {
@@ -199,6 +200,41 @@ TEST_F(PortFormSaveWiring, APortThatCannotBeReadCanStillBeDeleted) {
     EXPECT_EQ(form->outcome(), PortFormOutcome::Deleted);
     ASSERT_TRUE(reloadPortList(state).ok());
     EXPECT_EQ(findPortNamed(state.portList, "Own Bay"), 0);
+}
+
+// A port's own sill and display zone survive an edit and a rename; a copy takes the defaults.
+TEST_F(PortFormSaveWiring, AnEditedPortKeepsItsSillAndDisplayZone) {
+    const int index = findPortNamed(state.portList, "Own Bay");
+    ASSERT_TRUE(WriteSillSettings(state.paths.portsFolder, index, "Own Bay", 2.0f, 0.0f).ok());
+    ASSERT_TRUE(
+        WritePortDisplayZone(state.paths.portsFolder, state.portList.at(index), -2.0f).ok());
+    ASSERT_TRUE(reloadPortList(state).ok());
+    const auto readBack = [this](const char* name) {
+        const int at = findPortNamed(state.portList, name);
+        EXPECT_NE(at, 0) << name;
+        const PortListEntry entry = state.portList.at(at);
+        auto loaded = LoadActivePort(state.paths.portsFolder, entry);
+        EXPECT_TRUE(loaded.ok()) << name;
+        return std::tuple{entry.sillHeight, entry.sillStyle,
+                          loaded.ok() ? loaded->port.displayZone : 999.0f};
+    };
+
+    auto form = edit("Own Bay");
+    form->findChild<QLineEdit*>(QStringLiteral("Text44"))->setText(QStringLiteral("Own Bay Nord"));
+    scripted.messages.queue(MessageAnswer::Ok);
+    form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(form->outcome(), PortFormOutcome::Saved);
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(readBack("Own Bay Nord"), std::tuple(2.0f, 0.0f, -2.0f));
+
+    auto copy = edit("Own Bay Nord");
+    copy->findChild<QLineEdit*>(QStringLiteral("Text44"))->setText(QStringLiteral("Own Bay Sud"));
+    scripted.messages.queue(MessageAnswer::Ok);
+    copy->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+    ASSERT_EQ(copy->outcome(), PortFormOutcome::Saved);
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(readBack("Own Bay Sud"), std::tuple(0.0f, 1.0f, 1.0f)); // standard time 1 h
+    EXPECT_EQ(readBack("Own Bay Nord"), std::tuple(2.0f, 0.0f, -2.0f));
 }
 
 } // namespace
