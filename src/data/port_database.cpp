@@ -238,7 +238,7 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
 }
 
 Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortRecordKind kind,
-                        const PortData& port) {
+                        const PortData& port, const KeptPortSettings* kept) {
     if (!isKnownPortRecordKind(kind)) {
         return Status::failure(ErrorCode::BadValue, std::to_string(static_cast<int>(kind)));
     }
@@ -252,6 +252,12 @@ Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortR
         return Status::failure(ErrorCode::BadValue, "PortName");
     }
     const bool isMain = kind == PortRecordKind::Main;
+    // What the reader would refuse is never written.
+    PortData written = port;
+    written.displayZone = kept != nullptr ? kept->displayZone : port.standardZone;
+    if (const std::string_view field = firstRecordValueOutOfRange(kind, written); !field.empty()) {
+        return Status::failure(ErrorCode::BadValue, std::string(field));
+    }
     std::string referenceName = name;
     std::string referenceDbName = dbName;
     if (!isMain) {
@@ -271,7 +277,7 @@ Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortR
         MainPortRecord record;
         record.databaseName = dbName;
         record.constituentZone = port.constituentZone;
-        record.displayZone = port.standardZone;
+        record.displayZone = written.displayZone;
         record.standardZone = port.standardZone;
         record.constituents = port.constituents;
         record.portName = name;
@@ -285,7 +291,7 @@ Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortR
         record.latitude = port.latitude;
         record.referencePortName = referenceName;
         record.standardZone = port.standardZone;
-        record.displayZone = port.standardZone;
+        record.displayZone = written.displayZone;
         record.databaseName = dbName;
         record.referenceDatabaseName = referenceDbName;
         record.portName = name;
@@ -306,8 +312,8 @@ Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortR
     listRecord.recordKind = static_cast<std::int16_t>(kind);
     listRecord.reserved = 0;
     listRecord.referencePortName = referenceName;
-    listRecord.sillHeight = 0.0f;
-    listRecord.sillResultStyle = 1.0f;
+    listRecord.sillHeight = kept != nullptr ? kept->sillHeight : 0.0f;
+    listRecord.sillResultStyle = kept != nullptr ? kept->sillResultStyle : 1.0f;
     listRecord.referenceDatabaseName = referenceDbName;
     listRecord.reliability = port.reliability;
     auto listBytes = encodePortListRecord(listRecord);

@@ -112,7 +112,8 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
 // caller has removed any record of the same name first; nothing is searched here.
 // Each file is replaced atomically; when the list cannot be written the record file is put back
 // as it was, so that a failure changes nothing. Errors: BadValue (an empty name, a text too long
-// or not storable in Windows-1252; detail: the field), UnknownDatabase, FileUnreadable,
+// or not storable in Windows-1252, a value the record reader would refuse,
+// firstRecordValueOutOfRange; detail: the field), UnknownDatabase, FileUnreadable,
 // FileUnwritable; RollbackFailed (detail: the record file) when the list could not be written
 // and the record file could not be put back either, so it holds the new record.
 Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const PortData& port,
@@ -142,9 +143,21 @@ Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEnt
 // save replaces a port, removes another and updates the ports attached to them). Nothing is
 // written until the change is committed; the errors are those above, found while staging.
 
+// What a port saved again keeps of its earlier self, though the port form does not show it: the
+// display zone of its record (hours) and the sill height (metres) and result style of its list
+// entry. A port written without it takes the standard zone, 0 m and the sill texts (1).
+struct KeptPortSettings {
+    float displayZone = 0.0f;
+    float sillHeight = 0.0f;
+    float sillResultStyle = 1.0f;
+
+    friend bool operator==(const KeptPortSettings&, const KeptPortSettings&) = default;
+};
+
 // WritePortRecords staged: the record file is written at the first stage, the list at the second.
+// `kept`, when given, replaces the display zone and the sill settings a new port takes.
 Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortRecordKind kind,
-                        const PortData& port);
+                        const PortData& port, const KeptPortSettings* kept = nullptr);
 
 // DeletePort staged: the record file is written at `recordStage`, the list at the second stage.
 // A change that appends a port and removes another stages the removal at the third stage, so

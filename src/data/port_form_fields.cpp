@@ -168,6 +168,57 @@ std::optional<EntryFormat> entryFormatOf(PortField field, bool metric) {
     }
 }
 
+std::optional<PortField> fieldOfRecordValue(std::string_view recordField,
+                                            const ConstituentSet& constituents) {
+    struct Row {
+        std::string_view name;
+        PortField field;
+    };
+    static constexpr Row kRows[] = {
+        {"StandardZone", F::StandardZone},
+        {"DisplayZone", F::StandardZone},
+        {"ConstituentZone", F::ConstituentZone},
+        {"Latitude", F::LatitudeDegrees},
+        {"Longitude", F::LongitudeDegrees},
+        {"HighWaterTimeDifference", F::ForeignHwHours},
+        {"HighWaterHeightOffset", F::ForeignHwOffset},
+        {"HighWaterHeightRatio", F::ForeignHwRatio},
+        {"LowWaterTimeDifference", F::ForeignLwHours},
+        {"LowWaterHeightOffset", F::ForeignLwOffset},
+        {"LowWaterHeightRatio", F::ForeignLwRatio},
+        {"HighWaterTimeSpring", F::FrenchHwSpringHours},
+        {"HighWaterTimeNeap", F::FrenchHwNeapHours},
+        {"HighWaterHeightSpring", F::FrenchHwSpringHeight},
+        {"HighWaterHeightNeap", F::FrenchHwNeapHeight},
+        {"LowWaterTimeSpring", F::FrenchLwSpringHours},
+        {"LowWaterTimeNeap", F::FrenchLwNeapHours},
+        {"LowWaterHeightSpring", F::FrenchLwSpringHeight},
+        {"LowWaterHeightNeap", F::FrenchLwNeapHeight},
+        {"Z0", F::Z0},
+    };
+    for (const Row& row : kRows) {
+        if (row.name == recordField) {
+            return row.field;
+        }
+    }
+    const bool amplitude = recordField == "Amplitude";
+    if (!amplitude && recordField != "Phase") {
+        return std::nullopt;
+    }
+    for (int box = 0; box < 10; ++box) {
+        const int table = kTenTableIndexOfBox[static_cast<std::size_t>(box)];
+        const ConstituentPair& pair = constituents.pairs[static_cast<std::size_t>(
+            kTenConstituentPositions[static_cast<std::size_t>(table)])];
+        ConstituentSet one;
+        (amplitude ? one.pairs[0].amplitude : one.pairs[0].phase) =
+            amplitude ? pair.amplitude : pair.phase;
+        if (!firstConstituentValueOutOfRange(one).empty()) {
+            return amplitude ? amplitudeField(box) : phaseField(box);
+        }
+    }
+    return F::ConstituentList;
+}
+
 const std::array<PortField, 12>& frenchCorrectionFields() {
     return kFrench;
 }

@@ -92,6 +92,10 @@ const PortFieldInfo& portFieldInfo(PortField field);
 // The field shown by the control named `control` ("Text30", "Combo5"), nothing for any other name.
 std::optional<PortField> portFieldOfControl(std::string_view control);
 
+// The ten-constituent table index (Sa, K1, O1, Q1, M2, N2, S2, MN4, M4, MS4) of each of the form's
+// amplitude and phase boxes (Sa, Q1, O1, K1, N2, M2, S2, MN4, M4, MS4).
+inline constexpr std::array<int, 10> kTenTableIndexOfBox = {0, 3, 2, 1, 5, 4, 6, 7, 8, 9};
+
 // The amplitude or phase box of the form's box `box` (0 Sa .. 9 MS4).
 PortField amplitudeField(int box);
 PortField phaseField(int box);
@@ -100,6 +104,14 @@ PortField phaseField(int box);
 // lists, the options, the name boxes and the constituent list. Z0 and the amplitudes are whole
 // numbers in metres (centimetres) and "##.###" otherwise; phases are whole numbers in every unit.
 std::optional<EntryFormat> entryFormatOf(PortField field, bool metric);
+
+// The field that shows a value of a port's record, by the record field's name as the limits
+// name it (firstRecordValueOutOfRange): a correction its hours box, a zone its list, a position
+// its degrees list, "Z0" the mean level box; "Amplitude" and "Phase" the box of the first of the
+// ten constituents of `constituents` beyond its limit, else the constituent list. Nothing for
+// another name.
+std::optional<PortField> fieldOfRecordValue(std::string_view recordField,
+                                            const ConstituentSet& constituents);
 
 // The boxes of each subordinate method in the order a save checks them: per time hours then
 // minutes, then the heights (French), or the high water then the low water (foreign).

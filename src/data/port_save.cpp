@@ -251,7 +251,8 @@ Outcome<PortSaveReport> SavePortChange(const QString& portsFolder, const PortLis
             return Failed::failure(staged.error(), staged.detail());
         }
     }
-    if (Status staged = stagePortRecords(change, portsFolder, request.kind, request.port);
+    if (Status staged = stagePortRecords(change, portsFolder, request.kind, request.port,
+                                         request.kept ? &*request.kept : nullptr);
         !staged) {
         return Failed::failure(staged.error(), staged.detail());
     }

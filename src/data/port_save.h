@@ -102,6 +102,9 @@ struct PortSaveRequest {
     PortData port;                         // as stored (storedPortForm); appended to its database
     std::optional<PortListEntry> edited;   // the edited port, removed by an edit save
     std::optional<PortListEntry> replaced; // the port of the same name the user chose to replace
+    // An existing port saved again keeps its display zone and sill settings; a new port and a
+    // copy take the defaults (nothing).
+    std::optional<KeptPortSettings> kept;
 };
 
 struct PortSaveReport {

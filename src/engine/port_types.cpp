@@ -105,4 +105,28 @@ std::string_view firstConstituentValueOutOfRange(const ConstituentSet& set) {
     return {};
 }
 
+std::string_view firstRecordValueOutOfRange(PortRecordKind kind, const PortData& port) {
+    PortData seen;
+    seen.standardZone = port.standardZone;
+    seen.displayZone = port.displayZone;
+    seen.latitude = port.latitude;
+    seen.longitude = port.longitude;
+    switch (kind) {
+    case PortRecordKind::Main:
+        seen.constituentZone = port.constituentZone;
+        break;
+    case PortRecordKind::ForeignSubordinate:
+        seen.foreign = port.foreign;
+        break;
+    case PortRecordKind::FrenchSubordinate:
+        seen.french = port.french;
+        break;
+    }
+    if (const std::string_view field = firstPortValueOutOfRange(seen); !field.empty()) {
+        return field;
+    }
+    return kind == PortRecordKind::Main ? firstConstituentValueOutOfRange(port.constituents)
+                                        : std::string_view();
+}
+
 } // namespace zephrune

@@ -191,4 +191,11 @@ std::string_view firstPortValueOutOfRange(const PortData& port);
 // within +-10,000 degrees ("Z0", "Amplitude", "Phase").
 std::string_view firstConstituentValueOutOfRange(const ConstituentSet& set);
 
+// The same for the values a record of `kind` stores of `port`, as the record reader will see
+// them: the zones (standard and display; a main port's constants zone), the position, and a main
+// port's constituent set or a subordinate port's correction set of its own kind. The values a
+// record does not store (a subordinate port's constants, the other method's corrections) are not
+// looked at. A writer refuses what this names, so that it never writes what its reader refuses.
+std::string_view firstRecordValueOutOfRange(PortRecordKind kind, const PortData& port);
+
 } // namespace zephrune

@@ -40,9 +40,8 @@ namespace zephrune {
 namespace {
 
 // The ten-constituent table index of each amplitude box `Text2`..`Text11` (and phase box
-// `Text12`..`Text21`): the boxes run Sa, Q1, O1, K1, N2, M2, S2, MN4, M4, MS4, the table Sa, K1,
-// O1, Q1, M2, N2, S2, MN4, M4, MS4.
-constexpr std::array<int, 10> kBoxTableIndex = {0, 3, 2, 1, 5, 4, 6, 7, 8, 9};
+// `Text12`..`Text21`).
+constexpr const std::array<int, 10>& kBoxTableIndex = kTenTableIndexOfBox;
 
 // Twips tops of the frames, create and edit form.
 struct FrameTops {
@@ -619,6 +618,7 @@ void PortForm::choosePortEntry(int entry) {
     const bool wasBuilding = m_building;
     m_building = true;
     m_editedIndex = 0;
+    m_damagedIndex = 0;
     m_asRead.reset();
     clearPortEntry();
     const int index = entry >= 0 && entry < static_cast<int>(m_editListPorts.size())
@@ -632,6 +632,7 @@ void PortForm::choosePortEntry(int entry) {
             m_displayed = m_work.port;
             m_editedIndex = index;
         } else {
+            m_damagedIndex = index;
             MessageRequest request;
             request.title = QStringLiteral("Zephrune 7.00");
             request.icon = MessageIcon::Exclamation;
@@ -1003,7 +1004,7 @@ void PortForm::updateButtons() {
     m_command[1]->setEnabled(static_cast<bool>(m_actions.save) && m_entered &&
                              (!isEditForm() || m_editedIndex != 0));
     if (isEditForm()) {
-        m_command[3]->setEnabled(static_cast<bool>(m_actions.remove) && m_editedIndex != 0);
+        m_command[3]->setEnabled(static_cast<bool>(m_actions.remove) && chosenPortIndex() != 0);
         m_command[4]->setEnabled(static_cast<bool>(m_actions.saveCopy) && m_editedIndex != 0);
     }
 }

@@ -114,6 +114,9 @@ public:
     const PortData& displayed() const { return m_displayed; }
     // The 1-based list index of the port being edited (0: none).
     int editedPortIndex() const { return m_editedIndex; }
+    // The port chosen in the port list, read or not: a port whose record cannot be read shows
+    // nothing and cannot be saved, but can be deleted (0: none).
+    int chosenPortIndex() const { return m_editedIndex != 0 ? m_editedIndex : m_damagedIndex; }
     // The kind chosen by the options, nothing while none is.
     std::optional<PortRecordKind> chosenKind() const override;
     HeightUnit heightUnit() const { return m_unit; }
@@ -287,6 +290,7 @@ private:
     bool m_constantsImported = false;
     PortData m_displayed;
     int m_editedIndex = 0;
+    int m_damagedIndex = 0; // the chosen port, when its record cannot be read
     // Port-list indexes of the entries of `Combo10` and `Combo1`.
     std::vector<int> m_editListPorts;
     std::vector<int> m_referencePorts;

@@ -71,8 +71,9 @@ PortFormActions makePortFormActions(AppState& state, const WindowServices& servi
                  runPortSave(state, services, accessTo(state, form, PortSaveOperation::Copy)));
     };
     actions.remove = [&state, services](PortForm& form) {
-        finishOn(form,
-                 runPortDeletion(state, services, accessTo(state, form, PortSaveOperation::Edit)));
+        PortFormAccess access = accessTo(state, form, PortSaveOperation::Edit);
+        access.editedIndex = form.chosenPortIndex(); // a port that cannot be read goes too
+        finishOn(form, runPortDeletion(state, services, access));
     };
     return actions;
 }

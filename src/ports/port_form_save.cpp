@@ -8,6 +8,7 @@
 
 #include "data/app_state.h"
 #include "data/port_entry_checks.h"
+#include "data/port_form_fields.h"
 #include "data/port_save.h"
 #include "platform/message_service.h"
 #include "ports/attached_ports_dialog.h"
@@ -332,6 +333,38 @@ PortFlowResult SaveFlow::save() {
         formFactor(ten.amplitudes[2], ten.amplitudes[1], ten.amplitudes[4], ten.amplitudes[6]);
     shape.typedForeign = port.foreign;
 
+    // The port as stored; a value its reader would refuse is refused here, by its field.
+    port.name = m_name.toStdString();
+    port.databaseName = operation == PortSaveOperation::Edit
+                            ? std::string(databaseName(m_edited->database))
+                            : std::string(kOwnDatabase);
+    const PortRecordKind referenceKind =
+        m_referenceIndex != 0 ? m_state.portList.at(m_referenceIndex).kind : PortRecordKind::Main;
+    auto stored = storedPortForm(kind, std::move(port), referenceKind,
+                                 m_reference ? &m_reference->port : nullptr);
+    // An edited port keeps its display zone and its sill; a new port and a copy take defaults.
+    std::optional<KeptPortSettings> kept;
+    if (operation == PortSaveOperation::Edit) {
+        const std::optional<PortWorkRecord>& read = m_access.form->portAsRead();
+        kept = KeptPortSettings{read ? read->port.displayZone : kUnsetEntry, m_edited->sillHeight,
+                                m_edited->sillStyle};
+    }
+    if (stored) {
+        PortData written = *stored;
+        if (kept && isUnsetEntry(kept->displayZone)) {
+            kept->displayZone = written.standardZone;
+        }
+        written.displayZone = kept ? kept->displayZone : written.standardZone;
+        if (const std::string_view field = firstRecordValueOutOfRange(kind, written);
+            !field.empty()) {
+            tell(valueBeyondLimitsMessage(m_context, field));
+            if (const auto box = fieldOfRecordValue(field, written.constituents)) {
+                focus(*box);
+            }
+            return PortFlowResult::Stayed;
+        }
+    }
+
     // 9. The ports attached to the ports the save changes.
     if (operation == PortSaveOperation::Edit) {
         if (!confirmAttached(existing ? AttachedDialogKind::Renaming : AttachedDialogKind::SameName,
@@ -345,16 +378,8 @@ PortFlowResult SaveFlow::save() {
         return PortFlowResult::Stayed;
     }
 
-    // 10. The port as stored, and the transaction.
+    // 10. The transaction.
     WaitCursor wait;
-    port.name = m_name.toStdString();
-    port.databaseName = operation == PortSaveOperation::Edit
-                            ? std::string(databaseName(m_edited->database))
-                            : std::string(kOwnDatabase);
-    const PortRecordKind referenceKind =
-        m_referenceIndex != 0 ? m_state.portList.at(m_referenceIndex).kind : PortRecordKind::Main;
-    auto stored = storedPortForm(kind, std::move(port), referenceKind,
-                                 m_reference ? &m_reference->port : nullptr);
     if (!stored) {
         tell(portFilesFailureMessage(
             m_context, stored.error(),
@@ -369,6 +394,7 @@ PortFlowResult SaveFlow::save() {
         request.edited = m_edited;
     }
     request.replaced = existing;
+    request.kept = kept;
     auto saved = SavePortChange(m_state.paths.portsFolder, m_state.portList, request);
     if (!saved) {
         tell(portFilesFailureMessage(m_context, saved.error(), saved.detail(), false));

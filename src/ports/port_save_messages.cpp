@@ -264,6 +264,75 @@ MessageRequest kindProblemMessage(const PortMessageContext& context) {
     return box(context, kText.in(context.language));
 }
 
+MessageRequest valueBeyondLimitsMessage(const PortMessageContext& context,
+                                        std::string_view recordField) {
+    struct FieldWords {
+        std::string_view field;
+        TextPair words;
+    };
+    static constexpr FieldWords kFields[] = {
+        {"StandardZone", {"le fuseau horaire", "the timezone"}},
+        {"DisplayZone", {"le fuseau horaire", "the timezone"}},
+        {"ConstituentZone",
+         {"le fuseau horaire des constantes harmoniques",
+          "the timezone of the harmonic constants"}},
+        {"Latitude", {"la latitude", "the latitude"}},
+        {"Longitude", {"la longitude", "the longitude"}},
+        {"HighWaterTimeDifference",
+         {"la correction d'heure de la pleine mer", "the high water time difference"}},
+        {"HighWaterHeightOffset",
+         {"la correction de hauteur de la pleine mer", "the high water height offset"}},
+        {"HighWaterHeightRatio",
+         {"le multiplieur de la pleine mer", "the high water height multiplier"}},
+        {"LowWaterTimeDifference",
+         {"la correction d'heure de la basse mer", "the low water time difference"}},
+        {"LowWaterHeightOffset",
+         {"la correction de hauteur de la basse mer", "the low water height offset"}},
+        {"LowWaterHeightRatio",
+         {"le multiplieur de la basse mer", "the low water height multiplier"}},
+        {"HighWaterTimeSpring",
+         {"la correction d'heure de la pleine mer de vive-eau",
+          "the high water time correction at spring tide"}},
+        {"HighWaterTimeNeap",
+         {"la correction d'heure de la pleine mer de morte-eau",
+          "the high water time correction at neap tide"}},
+        {"HighWaterHeightSpring",
+         {"la correction de hauteur de la pleine mer de vive-eau",
+          "the high water height correction at spring tide"}},
+        {"HighWaterHeightNeap",
+         {"la correction de hauteur de la pleine mer de morte-eau",
+          "the high water height correction at neap tide"}},
+        {"LowWaterTimeSpring",
+         {"la correction d'heure de la basse mer de vive-eau",
+          "the low water time correction at spring tide"}},
+        {"LowWaterTimeNeap",
+         {"la correction d'heure de la basse mer de morte-eau",
+          "the low water time correction at neap tide"}},
+        {"LowWaterHeightSpring",
+         {"la correction de hauteur de la basse mer de vive-eau",
+          "the low water height correction at spring tide"}},
+        {"LowWaterHeightNeap",
+         {"la correction de hauteur de la basse mer de morte-eau",
+          "the low water height correction at neap tide"}},
+        {"Z0", {"le niveau moyen Zo", "the mean level Zo"}},
+        {"Amplitude", {"l'amplitude d'une onde", "the amplitude of a constituent"}},
+        {"Phase", {"la situation d'une onde", "the phase of a constituent"}},
+    };
+    static constexpr TextPair kText = {
+        "La valeur de %1 dépasse les limites admises : le port ne pourrait pas être relu. "
+        "Corrigez-la avant d'enregistrer.",
+        "The value of %1 is beyond the accepted limits: the station could not be read back. "
+        "Correct it before saving."};
+    QString words =
+        QString::fromUtf8(recordField.data(), static_cast<qsizetype>(recordField.size()));
+    for (const FieldWords& row : kFields) {
+        if (row.field == recordField) {
+            words = row.words.in(context.language);
+        }
+    }
+    return box(context, kText.in(context.language).arg(words));
+}
+
 MessageRequest replaceQuestion(const PortMessageContext& context, PortSaveOperation operation,
                                const PortListEntry& existing, const QString& newName) {
     static constexpr TextPair kQuestion = {

@@ -57,6 +57,12 @@ MessageRequest listProblemMessage(const PortMessageContext& context, const QStri
 // No kind of port (main, French method, foreign method) is chosen.
 MessageRequest kindProblemMessage(const PortMessageContext& context);
 
+// A value the port files could not hold within the limits their reader accepts, by its record
+// field name (firstRecordValueOutOfRange: "HighWaterTimeSpring", "Z0", ...); the message names
+// the field in the user's words.
+MessageRequest valueBeyondLimitsMessage(const PortMessageContext& context,
+                                        std::string_view recordField);
+
 // The replace-or-cancel question (OK replaces). `existing` is the listed port of the same name.
 MessageRequest replaceQuestion(const PortMessageContext& context, PortSaveOperation operation,
                                const PortListEntry& existing, const QString& newName);

@@ -9,6 +9,7 @@
 #include "support/port_form_fixture.h"
 #include "ui/scripted_services.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace zephrune {
 namespace {
@@ -125,6 +128,113 @@ TEST_F(PortFormSaveWiring, DeletingAMainPortWithItsAttachedPort) {
     EXPECT_EQ(findPortNamed(state.portList, "Own Main"), 0);
     EXPECT_EQ(findPortNamed(state.portList, "Wx Harbour"), 0);
     EXPECT_NE(findPortNamed(state.portList, "Own Bay"), 0);
+}
+
+// A slip of "+99" for "+09" in the high-water hours of a French-method port of the user's own
+// database on a built-in main port: the save refuses it, naming the field, gives the focus back
+// to its box and writes nothing, so that the port stays readable (99 h is beyond the 24 h the
+// record reader accepts). "+09" then saves and reads back.
+TEST_F(PortFormSaveWiring, AValueTheReaderWouldRefuseIsNotSaved) {
+    const QByteArray before = read(PortRecordKind::FrenchSubordinate, PortDatabaseId::Own);
+    auto form = edit("Own Bay");
+    form->show();
+    QLineEdit* hours = form->findChild<QLineEdit*>(QStringLiteral("Text30"));
+    hours->setText(QStringLiteral("+99"));
+    emit hours->textEdited(hours->text());
+    form->findChild<QLineEdit*>(QStringLiteral("Text31"))->setFocus();
+    scripted.messages.queue(MessageAnswer::Ok);
+    form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled);
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[1].text,
+              QStringLiteral("The value of the high water time correction at spring tide is "
+                             "beyond the accepted limits: the station could not be read back. "
+                             "Correct it before saving."));
+    EXPECT_EQ(scripted.messages.requests()[1].helpTopic, PortForm::kEditHelpTopic);
+    EXPECT_EQ(form->focusWidget(), hours);
+    EXPECT_EQ(read(PortRecordKind::FrenchSubordinate, PortDatabaseId::Own), before);
+
+    hours->setText(QStringLiteral("+09"));
+    emit hours->textEdited(hours->text());
+    scripted.messages.queue(MessageAnswer::Ok);
+    form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Saved);
+    ASSERT_TRUE(reloadPortList(state).ok());
+    auto saved = LoadActivePort(state.paths.portsFolder,
+                                state.portList.at(findPortNamed(state.portList, "Own Bay")));
+    ASSERT_TRUE(saved.ok()) << saved.detail();
+    EXPECT_FLOAT_EQ(saved->port.french.hwTimeSpring, 9.5f); // 9 h and the 30 min shown
+}
+
+// A port whose record cannot be read (a zone of 99 h written by some other means) shows nothing
+// and cannot be saved or copied, but its edit form still deletes it.
+TEST_F(PortFormSaveWiring, APortThatCannotBeReadCanStillBeDeleted) {
+    const QString path = portRecordPath(state.paths.portsFolder, PortRecordKind::FrenchSubordinate,
+                                        PortDatabaseId::Own);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const float zone = 1.0f; // the fixture's standard time of Own Bay
+    const float damaged = 99.0f;
+    QByteArray from(4, '\0');
+    QByteArray to(4, '\0');
+    std::memcpy(from.data(), &zone, 4);
+    std::memcpy(to.data(), &damaged, 4);
+    ASSERT_TRUE(bytes.contains(from));
+    bytes.replace(from, to);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ASSERT_FALSE(LoadActivePort(state.paths.portsFolder,
+                                state.portList.at(findPortNamed(state.portList, "Own Bay"))));
+
+    auto form = edit("Own Bay");
+    ASSERT_EQ(scripted.messages.requests().size(), 1u); // the port cannot be read
+    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("Command4"))->isEnabled());
+    QPushButton* remove = form->findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(remove->isEnabled());
+    scripted.messages.queue(MessageAnswer::Ok);
+    remove->click();
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Deleted);
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(findPortNamed(state.portList, "Own Bay"), 0);
+}
+
+// A port's own sill and display zone survive an edit and a rename; a copy takes the defaults.
+TEST_F(PortFormSaveWiring, AnEditedPortKeepsItsSillAndDisplayZone) {
+    const int index = findPortNamed(state.portList, "Own Bay");
+    ASSERT_TRUE(WriteSillSettings(state.paths.portsFolder, index, "Own Bay", 2.0f, 0.0f).ok());
+    ASSERT_TRUE(
+        WritePortDisplayZone(state.paths.portsFolder, state.portList.at(index), -2.0f).ok());
+    ASSERT_TRUE(reloadPortList(state).ok());
+    const auto readBack = [this](const char* name) {
+        const int at = findPortNamed(state.portList, name);
+        EXPECT_NE(at, 0) << name;
+        const PortListEntry entry = state.portList.at(at);
+        auto loaded = LoadActivePort(state.paths.portsFolder, entry);
+        EXPECT_TRUE(loaded.ok()) << name;
+        return std::tuple{entry.sillHeight, entry.sillStyle,
+                          loaded.ok() ? loaded->port.displayZone : 999.0f};
+    };
+
+    auto form = edit("Own Bay");
+    form->findChild<QLineEdit*>(QStringLiteral("Text44"))->setText(QStringLiteral("Own Bay Nord"));
+    scripted.messages.queue(MessageAnswer::Ok);
+    form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(form->outcome(), PortFormOutcome::Saved);
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(readBack("Own Bay Nord"), std::tuple(2.0f, 0.0f, -2.0f));
+
+    auto copy = edit("Own Bay Nord");
+    copy->findChild<QLineEdit*>(QStringLiteral("Text44"))->setText(QStringLiteral("Own Bay Sud"));
+    scripted.messages.queue(MessageAnswer::Ok);
+    copy->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+    ASSERT_EQ(copy->outcome(), PortFormOutcome::Saved);
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(readBack("Own Bay Sud"), std::tuple(0.0f, 1.0f, 1.0f)); // standard time 1 h
+    EXPECT_EQ(readBack("Own Bay Nord"), std::tuple(2.0f, 0.0f, -2.0f));
 }
 
 } // namespace
