@@ -1,5 +1,6 @@
 #include "app/chart_view.h"
 
+#include "app/main_window_texts.h"
 #include "data/colour_scheme.h"
 #include "data/fes_grids.h"
 #include "data/port_database.h"
@@ -7,6 +8,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "ui/text_pair.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
@@ -40,15 +42,6 @@ constexpr int kPictureHeight = 5865;
 // chart, where the computed radius is a fraction of a pixel.
 constexpr double kMinimumDotRadius = kTwipsPerPixel;
 
-struct TextPair {
-    const char* fr;
-    const char* en;
-};
-
-constexpr TextPair kChartHint = {
-    "Clic gauche pour sélectionner un port, clic droit pour contrôler la carte",
-    "Left button to select a station, right button to adjust map settings"};
-
 constexpr TextPair kLegendTitle = {"Légende de la carte:", "Meaning of the colors:"};
 constexpr TextPair kLegendRows[8] = {
     {"Ports principaux Zephrune", "Main stations Zephrune"},
@@ -60,10 +53,6 @@ constexpr TextPair kLegendRows[8] = {
     {"Ports principaux Oremill", "Main stations Oremill"},
     {"Ports secondaires Oremill", "Subordinate stations Oremill"},
 };
-
-QString pick(const TextPair& pair, Language language) {
-    return QString::fromUtf8(language == Language::French ? pair.fr : pair.en);
-}
 
 double pixels(double twips) {
     return twips / kTwipsPerPixel;
@@ -198,7 +187,7 @@ void ChartView::retranslate() {
 }
 
 void ChartView::setChartToolTip() {
-    setToolTip(m_toolTipsOn ? pick(kChartHint, m_language) : QString());
+    setToolTip(m_toolTipsOn ? chartHintText().in(m_language) : QString());
 }
 
 void ChartView::setColours(const ChartColours& colours) {
@@ -506,7 +495,7 @@ void ChartView::paintLegend(QPainter& painter) const {
         return origin + QPointF(pixels(xTwips), pixels(yTwips));
     };
     painter.drawText(QRectF(at(1200, 50), QSizeF(pixels(3000), pixels(400))),
-                     Qt::AlignLeft | Qt::AlignTop, pick(kLegendTitle, m_language));
+                     Qt::AlignLeft | Qt::AlignTop, kLegendTitle.in(m_language));
 
     QFont rows(QStringLiteral("MS Sans Serif"));
     rows.setPointSizeF(8);
@@ -514,7 +503,7 @@ void ChartView::paintLegend(QPainter& painter) const {
     for (int row = 0; row < 8; ++row) {
         painter.setPen(textColour);
         painter.drawText(QRectF(at(100, 450 + 200 * row), QSizeF(pixels(3650), pixels(220))),
-                         Qt::AlignLeft | Qt::AlignTop, pick(kLegendRows[row], m_language));
+                         Qt::AlignLeft | Qt::AlignTop, kLegendRows[row].in(m_language));
     }
     for (int k = 3; k <= 10; ++k) {
         painter.setPen(QPen(Qt::black, 0));
