@@ -432,7 +432,7 @@ void HeightTableWindow::runCalculation() {
     m_picture1->update();
 
     fillList();
-    savePreferences();
+    saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void HeightTableWindow::fillList() {
@@ -447,10 +447,6 @@ void HeightTableWindow::fillList() {
     if (isVisible()) {
         m_list2->setFocus();
     }
-}
-
-void HeightTableWindow::savePreferences() {
-    saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void HeightTableWindow::fail(const std::string& detail) {
@@ -545,7 +541,7 @@ void HeightTableWindow::debounceTick() {
         return;
     }
     m_timer1->stop();
-    savePreferences();
+    saveSettingsOrTell(m_state, m_services.messages);
     m_state.recalculation.heightTableRecalcNeeded = true;
     recalculateIfNeeded();
 }
