@@ -28,6 +28,7 @@ int observationFile(const std::uint8_t* data, std::size_t size);
 // Text pasted into the port form: the constituent list and the entry fields.
 int portFormText(const std::uint8_t* data, std::size_t size);
 int importSet(const std::uint8_t* data, std::size_t size);
+int atlasCatalogue(const std::uint8_t* data, std::size_t size);
 
 // Every target with the name of its corpus folder (fuzz/corpus/<name>).
 struct NamedTarget {
@@ -47,6 +48,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"observation_file", &observationFile},
     {"port_form_text", &portFormText},
     {"import_set", &importSet},
+    {"atlas_catalogue", &atlasCatalogue},
 };
 
 } // namespace zephrune::fuzz
