@@ -31,8 +31,10 @@ constexpr double kLegendHeight = 2175.0;
 constexpr double kHoverDistance = 128.0;
 // Ports farther than this from a click are never picked, twips.
 constexpr double kSearchDistance = 50000.0;
-// Where the chart picture stands in the main window, twips: the port label's placement compares
-// with these, as it always has.
+// Where the chart picture stands in the main window, twips. The port label's placement compares
+// the pointer's position in the picture with these offsets: the label goes above the pointer when
+// its top would lie below the top offset, and to the pointer's left when its left edge would lie
+// at least twice the left offset from the picture's left edge.
 constexpr double kPictureTopInWindow = 1440.0;
 constexpr double kPictureLeftInWindow = 120.0;
 // The chart picture's size in the main window, twips.
