@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "data/atlas_catalogue.h"
 #include "data/chart_files.h"
 #include "data/data_folder.h"
 #include "data/delta_t_file.h"
@@ -360,6 +361,20 @@ int nmea(const std::uint8_t* data, std::size_t size) {
         }
     }
     (void)reader.read(bytes.substr(at));
+int atlasCatalogue(const std::uint8_t* data, std::size_t size) {
+    const QString atlasFolder = folder().chartsFolder;
+    put(atlasCataloguePath(atlasFolder), data, size);
+    const auto atlases = readAtlasCatalogue(atlasFolder);
+    if (!atlases) {
+        return 0;
+    }
+    // The names go into the atlas menus, as many as there are entries.
+    if (atlases->size() > static_cast<std::size_t>(kMaxStreamAtlases)) {
+        __builtin_trap();
+    }
+    for (const AtlasCatalogueEntry& atlas : *atlases) {
+        (void)(atlas.name + atlas.referencePortName).toUtf8();
+    }
     return 0;
 }
 

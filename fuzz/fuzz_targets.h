@@ -30,6 +30,7 @@ int portFormText(const std::uint8_t* data, std::size_t size);
 int importSet(const std::uint8_t* data, std::size_t size);
 // Bytes from an echo sounder's serial line, cut into reads at the places the first bytes give.
 int nmea(const std::uint8_t* data, std::size_t size);
+int atlasCatalogue(const std::uint8_t* data, std::size_t size);
 
 // Every target with the name of its corpus folder (fuzz/corpus/<name>).
 struct NamedTarget {
@@ -50,6 +51,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"port_form_text", &portFormText},
     {"import_set", &importSet},
     {"nmea", &nmea},
+    {"atlas_catalogue", &atlasCatalogue},
 };
 
 } // namespace zephrune::fuzz

@@ -1,14 +1,8 @@
-#include "app/chart_wiring.h"
-#include "app/guard_commands.h"
 #include "app/main_window.h"
+#include "app/main_window_parts.h"
 #include "app/password_prompt.h"
-#include "app/port_lists_wiring.h"
 #include "app/startup_notices.h"
-#include "calculators/anchoring_command.h"
-#include "calculators/clipboard_format_window.h"
-#include "calculators/daily_graph_command.h"
-#include "calculators/height_table_command.h"
-#include "calculators/sill_command.h"
+#include "calculators/calculators_install.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/sounder_settings.h"
@@ -23,8 +17,7 @@
 #include "platform/qt_message_service.h"
 #include "platform/qt_translations.h"
 #include "platform/serial_port.h"
-#include "ports/port_directory_command.h"
-#include "ports/port_form_command.h"
+#include "ports/ports_install.h"
 #include "tables/tables_command.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
@@ -98,24 +91,16 @@ int main(int argc, char* argv[]) {
         });
     }
 
-    // The window areas, each on the shell.
-    zephrune::ChartView* chart = zephrune::installChartView(shell, state, services);
-    const auto portLists = zephrune::installPortLists(shell, state, services, chart);
-    zephrune::installGuardCommands(shell, state, services);
-    zephrune::installPortForms(shell, state, services,
-                               [&shell] { shell.announcePortDirectoryChanged(); });
-    zephrune::installDailyGraph(shell, state, services);
-    zephrune::installHeightTable(shell, state, services);
+    // The window areas, one install call each; each area lists its windows.
+    const auto portLists = zephrune::installMainWindowParts(shell, state, services);
+    zephrune::installPorts(shell, state, services);
     zephrune::installTables(shell, state, services);
-    zephrune::installAnchoring(shell, state, services, sounder);
+    zephrune::installCalculators(shell, state, services, sounder);
     zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {
         return zephrune::editTideGaugeOffset(state, services, sounder, owner);
     });
     zephrune::installEchoSounder(shell, state, services, sounder, serialPort,
                                  &zephrune::ListSerialDevices);
-    zephrune::installSillCalculator(shell, state, services);
-    zephrune::installExportFormat(shell, state, services);
-    zephrune::installPortDirectoryCommands(shell, state, services);
 
     window.runLoadStep();
     // The language is known now: say what of the shipped data could not serve.

@@ -1,5 +1,6 @@
 #include "app/chart_control_window.h"
 
+#include "ui/text_pair.h"
 #include "ui/twips.h"
 
 #include <QPainter>
@@ -10,11 +11,6 @@
 namespace zephrune {
 
 namespace {
-
-struct TextPair {
-    const char* fr;
-    const char* en;
-};
 
 struct ButtonPlace {
     ChartCommand command;
@@ -118,10 +114,6 @@ protected:
     }
 };
 
-QString pick(const TextPair& pair, Language language) {
-    return QString::fromUtf8(language == Language::French ? pair.fr : pair.en);
-}
-
 } // namespace
 
 ChartControlWindow::ChartControlWindow(const ChartControlState& state, QWidget* parent)
@@ -169,15 +161,15 @@ void ChartControlWindow::retranslate() {
     const Language lang = m_state.language;
     const bool tips = m_state.toolTipsOn;
     for (const FixedTexts& t : kFixedTexts) {
-        button(t.command)->setText(pick(t.caption, lang));
-        button(t.command)->setToolTip(tips ? pick(t.tooltip, lang) : QString());
+        button(t.command)->setText(t.caption.in(lang));
+        button(t.command)->setToolTip(tips ? t.tooltip.in(lang) : QString());
     }
     const bool on[] = {m_state.showPortsOnMap, m_state.showPortNamesOnHover, m_state.showLegend};
     int i = 0;
     for (const SwitchTexts& t : kSwitchTexts) {
         const bool state = on[i++];
-        button(t.command)->setText(pick(state ? t.captionOn : t.captionOff, lang));
-        button(t.command)->setToolTip(tips ? pick(state ? t.tooltipOn : t.tooltipOff, lang)
+        button(t.command)->setText((state ? t.captionOn : t.captionOff).in(lang));
+        button(t.command)->setToolTip(tips ? (state ? t.tooltipOn : t.tooltipOff).in(lang)
                                            : QString());
     }
 }

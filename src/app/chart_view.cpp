@@ -1,5 +1,6 @@
 #include "app/chart_view.h"
 
+#include "app/main_window_texts.h"
 #include "data/colour_scheme.h"
 #include "data/fes_grids.h"
 #include "data/port_database.h"
@@ -7,6 +8,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "ui/text_pair.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
@@ -29,8 +31,10 @@ constexpr double kLegendHeight = 2175.0;
 constexpr double kHoverDistance = 128.0;
 // Ports farther than this from a click are never picked, twips.
 constexpr double kSearchDistance = 50000.0;
-// Where the chart picture stands in the main window, twips: the port label's placement compares
-// with these, as it always has.
+// Where the chart picture stands in the main window, twips. The port label's placement compares
+// the pointer's position in the picture with these offsets: the label goes above the pointer when
+// its top would lie below the top offset, and to the pointer's left when its left edge would lie
+// at least twice the left offset from the picture's left edge.
 constexpr double kPictureTopInWindow = 1440.0;
 constexpr double kPictureLeftInWindow = 120.0;
 // The chart picture's size in the main window, twips.
@@ -39,15 +43,6 @@ constexpr int kPictureHeight = 5865;
 // The smallest dot drawn, twips (one pixel of radius), so that a port stays visible on the world
 // chart, where the computed radius is a fraction of a pixel.
 constexpr double kMinimumDotRadius = kTwipsPerPixel;
-
-struct TextPair {
-    const char* fr;
-    const char* en;
-};
-
-constexpr TextPair kChartHint = {
-    "Clic gauche pour sélectionner un port, clic droit pour contrôler la carte",
-    "Left button to select a station, right button to adjust map settings"};
 
 constexpr TextPair kLegendTitle = {"Légende de la carte:", "Meaning of the colors:"};
 constexpr TextPair kLegendRows[8] = {
@@ -60,10 +55,6 @@ constexpr TextPair kLegendRows[8] = {
     {"Ports principaux Oremill", "Main stations Oremill"},
     {"Ports secondaires Oremill", "Subordinate stations Oremill"},
 };
-
-QString pick(const TextPair& pair, Language language) {
-    return QString::fromUtf8(language == Language::French ? pair.fr : pair.en);
-}
 
 double pixels(double twips) {
     return twips / kTwipsPerPixel;
@@ -198,7 +189,7 @@ void ChartView::retranslate() {
 }
 
 void ChartView::setChartToolTip() {
-    setToolTip(m_toolTipsOn ? pick(kChartHint, m_language) : QString());
+    setToolTip(m_toolTipsOn ? chartHintText().in(m_language) : QString());
 }
 
 void ChartView::setColours(const ChartColours& colours) {
@@ -506,7 +497,7 @@ void ChartView::paintLegend(QPainter& painter) const {
         return origin + QPointF(pixels(xTwips), pixels(yTwips));
     };
     painter.drawText(QRectF(at(1200, 50), QSizeF(pixels(3000), pixels(400))),
-                     Qt::AlignLeft | Qt::AlignTop, pick(kLegendTitle, m_language));
+                     Qt::AlignLeft | Qt::AlignTop, kLegendTitle.in(m_language));
 
     QFont rows(QStringLiteral("MS Sans Serif"));
     rows.setPointSizeF(8);
@@ -514,7 +505,7 @@ void ChartView::paintLegend(QPainter& painter) const {
     for (int row = 0; row < 8; ++row) {
         painter.setPen(textColour);
         painter.drawText(QRectF(at(100, 450 + 200 * row), QSizeF(pixels(3650), pixels(220))),
-                         Qt::AlignLeft | Qt::AlignTop, pick(kLegendRows[row], m_language));
+                         Qt::AlignLeft | Qt::AlignTop, kLegendRows[row].in(m_language));
     }
     for (int k = 3; k <= 10; ++k) {
         painter.setPen(QPen(Qt::black, 0));

@@ -5,12 +5,11 @@
 #include "app/splash_window.h"
 #include "data/app_state.h"
 #include "data/port_database.h"
+#include "data/atlas_catalogue.h"
 #include "data/preferences.h"
-#include "data/record_file.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
-#include "engine/win1252.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
@@ -47,35 +46,7 @@ namespace zephrune {
 
 namespace {
 
-// One record of the atlas catalogue "Répertoire.dat" in the atlas folder, 160 bytes:
-//   | AtlasName text 70 | ReferencePortName text 90 |
-// Texts are Windows-1252 padded with blanks. The main window reads the atlas names only.
-constexpr int kAtlasCatalogRecordSize = 160;
-constexpr int kAtlasNameWidth = 70;
-
-// The atlas names of the catalogue in `atlasFolder`, trimmed, in record order. An empty folder
-// setting or a missing catalogue gives no atlas; the catalogue is never created. An unreadable
-// or damaged catalogue, or one of more than 30 atlases, is an error.
-Outcome<QStringList> readAtlasNames(const QString& atlasFolder) {
-    const QString folder = atlasFolder.trimmed();
-    if (folder.isEmpty()) {
-        return QStringList();
-    }
-    const auto content = readRecordFile(QDir(folder).filePath(QStringLiteral("Répertoire.dat")),
-                                        kAtlasCatalogRecordSize);
-    if (!content.ok()) {
-        return Outcome<QStringList>::failure(content.error(), content.detail());
-    }
-    if (content->records.size() > static_cast<size_t>(kAtlasMenuSize)) {
-        return Outcome<QStringList>::failure(ErrorCode::ListFull);
-    }
-    QStringList names;
-    for (const std::string& record : content->records) {
-        const std::string utf8 = win1252ToUtf8(std::string_view(record).substr(0, kAtlasNameWidth));
-        names.append(QString::fromStdString(utf8).trimmed());
-    }
-    return names;
-}
+static_assert(kAtlasMenuSize == kMaxStreamAtlases, "one menu entry per atlas");
 
 // A sunken panel filled with its background colour.
 QFrame* addPanel(QWidget* parent, const char* name, const QRect& place) {
@@ -1038,9 +1009,9 @@ void MainWindow::rescanObservationFolder() {
 }
 
 void MainWindow::refreshAtlasMenus() {
-    const auto names =
-        readAtlasNames(QString::fromStdString(m_state.preferences.streamAtlasFolder));
-    const int count = names.ok() ? static_cast<int>(names->size()) : 0;
+    const auto atlases =
+        readAtlasCatalogue(QString::fromStdString(m_state.preferences.streamAtlasFolder));
+    const int count = atlases.ok() ? static_cast<int>(atlases->size()) : 0;
     m_shell.atlasCatalogueCount = count;
     for (const AtlasArray& atlas : atlasArrays()) {
         menuEntry(QString::fromLatin1(atlas.heading))->setVisible(count > 0);
@@ -1049,7 +1020,7 @@ void MainWindow::refreshAtlasMenus() {
                 menuEntry(QString::fromLatin1(atlas.item) + QStringLiteral("(%1)").arg(i));
             item->setVisible(i <= count);
             if (i <= count) {
-                item->setText(names->at(i - 1));
+                item->setText((*atlases)[static_cast<std::size_t>(i - 1)].name);
             }
         }
     }

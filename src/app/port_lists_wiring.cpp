@@ -120,7 +120,7 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
     QObject::connect(&shell, &WindowShell::coloursChanged, raw,
                      [raw] { raw->method().applyColours(); });
     QObject::connect(&shell, &WindowShell::languageApplied, raw,
-                     [raw] { raw->ActualiseDescriptionPort(); });
+                     [raw] { raw->refreshPortDescription(); });
     // The list was read again and the active index chosen anew (a port saved, deleted or
     // imported): the lists and the chart follow, and the port at that index becomes active.
     QObject::connect(&shell, &WindowShell::portDirectoryChanged, raw,
@@ -136,7 +136,7 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
         QObject::connect(chart, &ChartView::unlockToggled, raw, [raw, &state] {
             state.readOnlyDatabasesUnlocked = !state.readOnlyDatabasesUnlocked;
             if (state.hasActivePort()) {
-                raw->ActivePortSelectionne();
+                raw->activateChosenPort();
             }
         });
     }

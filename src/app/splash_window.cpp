@@ -20,9 +20,10 @@ namespace zephrune {
 
 namespace {
 
-// The design surface of the splash, in units.
-constexpr double kDesignWidth = 12000.0;
-constexpr double kDesignHeight = 8580.0;
+// The splash's drawing surface, twips: every place below is given on it, and the painting scales
+// it to the window's size.
+constexpr double kSurfaceWidth = 12000.0;
+constexpr double kSurfaceHeight = 8580.0;
 
 // Covers the splash and passes clicks to it.
 class SplashPicture : public QWidget {
@@ -310,12 +311,12 @@ void SplashWindow::paint(QPainter& painter, const QSize& size) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    const double sx = size.width() / kDesignWidth;
-    const double sy = size.height() / kDesignHeight;
+    const double sx = size.width() / kSurfaceWidth;
+    const double sy = size.height() / kSurfaceHeight;
     // Font sizes follow the width: 36 points (title) and 16 points (copyright line) on the
-    // design width of 12000 twips (15 twips to a pixel, 4/3 pixel to a point at 96 dpi).
+    // surface's width of 12000 twips (15 twips to a pixel, 4/3 pixel to a point at 96 dpi).
     const auto scaledFont = [&](const QString& family, double points, bool italic) {
-        const double scaledPoints = std::round(points * size.width() * 15.0 / kDesignWidth);
+        const double scaledPoints = std::round(points * size.width() * 15.0 / kSurfaceWidth);
         QFont font(family);
         font.setPixelSize(std::max(1, int(std::lround(scaledPoints * 4.0 / 3.0))));
         font.setItalic(italic);

@@ -431,7 +431,7 @@ void HeightTableWindow::runCalculation() {
     m_picture1->update();
 
     fillList();
-    savePreferences();
+    saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void HeightTableWindow::fillList() {
@@ -446,10 +446,6 @@ void HeightTableWindow::fillList() {
     if (isVisible()) {
         m_list2->setFocus();
     }
-}
-
-void HeightTableWindow::savePreferences() {
-    saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void HeightTableWindow::fail(const std::string& detail) {
@@ -544,7 +540,7 @@ void HeightTableWindow::debounceTick() {
         return;
     }
     m_timer1->stop();
-    savePreferences();
+    saveSettingsOrTell(m_state, m_services.messages);
     m_state.recalculation.heightTableRecalcNeeded = true;
     recalculateIfNeeded();
 }

@@ -113,7 +113,6 @@ private:
     void showDuration();
     void showIncrement();
     void setInputsEnabled(bool enabled);
-    void savePreferences();
     void fail(const std::string& detail);
     void showBalloon(const QString& text, QPoint pixels);
     void hideBalloon();

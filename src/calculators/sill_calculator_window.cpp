@@ -380,7 +380,7 @@ void SillCalculatorWindow::showPeriodDates() {
         QString::fromStdString(FormatDateTimeText(m_end, zone, language).dateText));
 }
 
-void SillCalculatorWindow::fillHeightList() {
+void SillCalculatorWindow::fillSillHeightChoices() {
     const float u = m_state.preferences.heightUnitFactor;
     const QSignalBlocker blocker(m_combo1);
     m_combo1->clear();
@@ -422,7 +422,7 @@ void SillCalculatorWindow::rebuildDisplay() {
         ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
     showPortCaptions();
     showPeriodDates();
-    fillHeightList();
+    fillSillHeightChoices();
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const SillSettings settings = sillSettingsOf(m_state.portList.at(index));

@@ -106,7 +106,7 @@ private:
     void rebuildDisplay();
     void showPortCaptions();
     void showPeriodDates();
-    void fillHeightList();
+    void fillSillHeightChoices();
     void syncSillControls();
     void fillResultList();
     void saveSillSettings();

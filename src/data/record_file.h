@@ -15,8 +15,8 @@
 // crash leaves either the old or the new file, never half of one.
 namespace zephrune {
 
-// The whole records of a file, in order, and the bytes of a trailing partial record (an older
-// version of the program ignored such a tail; it is kept so that no byte is lost).
+// The whole records of a file, in order, and the bytes of a trailing partial record, kept so that
+// no byte is lost.
 struct RecordFileContent {
     bool existed = false; // false: the file does not exist (and `records` is empty)
     std::vector<std::string> records;

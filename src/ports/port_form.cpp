@@ -499,7 +499,7 @@ void PortForm::loadFromState() {
         if (m_method == PredictionMethod::Extended) {
             m_displayed.tenTable = tenTableFromSet(ConstituentSet{});
             m_displayed.reliability = kReliabilityNotGiven;
-            formatConstituentList();
+            writeConstituentList();
         }
         showPortEntry();
         showCorrections();
@@ -758,7 +758,7 @@ void PortForm::chooseKind(PortRecordKind kind, bool byUser) {
             m_combo[1]->setEditText(QString());
         }
         if (extended) {
-            formatConstituentList();
+            writeConstituentList();
         }
     } else {
         if (kind == PortRecordKind::FrenchSubordinate) {
@@ -830,7 +830,7 @@ void PortForm::chooseReferenceEntry(int entry) {
 
 // ---- Showing -----------------------------------------------------------------------------------
 
-void PortForm::formatConstituentList() {
+void PortForm::writeConstituentList() {
     m_listFilling = true;
     // The labels bold, the values plain; the caret on the Z0 value.
     m_richTextBox1->setListText(
@@ -873,7 +873,7 @@ void PortForm::showPortEntry() {
         m_text[12 + b]->setText(QString::fromStdString(texts.phases[t]));
     }
     if (isEditForm() && m_method == PredictionMethod::Extended) {
-        formatConstituentList();
+        writeConstituentList();
     }
 }
 

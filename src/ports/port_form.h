@@ -246,9 +246,9 @@ private:
     void showCorrections();
     void showPosition();
     void showConstituentList(bool shown);
-    // `FormatConstituentList`: the list of `displayed()` in the box, labels bold, caret on the Z0
-    // value, and a copy on the clipboard (rich text or plain text as the clipboard settings say).
-    void formatConstituentList();
+    // Writes the list of `displayed()` in the box, labels bold, caret on the Z0 value, and a copy
+    // on the clipboard (rich text or plain text as the clipboard settings say).
+    void writeConstituentList();
     // The field rules applied to every control: open or closed (and painted so), shown or hidden.
     void applyFieldStates();
     void setFieldOpen(QWidget* field, bool open);

@@ -208,8 +208,8 @@ PortLists::PortLists(AppState& state, ShellState& shell, WindowServices services
     : QObject(parent), m_state(state), m_shell(shell), m_services(services), m_w(widgets),
       m_hooks(std::move(hooks)) {
     ZoneControls::Hooks zoneHooks;
-    zoneHooks.describePort = [this] { ActualiseDescriptionPort(); };
-    zoneHooks.activatePort = [this] { ActivePortSelectionne(); };
+    zoneHooks.describePort = [this] { refreshPortDescription(); };
+    zoneHooks.activatePort = [this] { activateChosenPort(); };
     zoneHooks.computerZone = [this] { return computerZone(); };
     zoneHooks.zoneModeChanged = m_hooks.zoneModeChanged;
     m_zones =
@@ -315,12 +315,12 @@ void PortLists::focusList1() {
 
 void PortLists::traceChart() {
     if (m_listRefreshPending) {
-        ActualiseListePort();
+        refreshPortList();
         m_listRefreshPending = false;
     }
 }
 
-void PortLists::ActivePortSelectionne() {
+void PortLists::activateChosenPort() {
     if (filling()) {
         focusList1();
         return;
@@ -335,7 +335,7 @@ void PortLists::ActivePortSelectionne() {
         if (m_hooks.setCalculationsEnabled) {
             m_hooks.setCalculationsEnabled(false);
         }
-        PasDePortActif();
+        showNoActivePort();
         focusList1();
         return;
     }
@@ -345,7 +345,7 @@ void PortLists::ActivePortSelectionne() {
     const PortListEntry& entry = m_state.portList.at(m_state.activePortIndex());
     if (!entry.listed) {
         // Suspended: shown as no port; the port comes back when the filters list it again.
-        PasDePortActif();
+        showNoActivePort();
         focusList1();
         return;
     }
@@ -371,9 +371,9 @@ void PortLists::ActivePortSelectionne() {
         CopyConstituentsToClipboard(m_state.activePort.port.constituents, m_services.clipboard);
     }
     m_zones->DownLoadFuseau();
-    ActualiseDescriptionPort();
+    refreshPortDescription();
     selectActiveInList1();
-    RafraichitListePortsProches();
+    refreshNearbyPorts();
 
     m_state.recalculation.markForActivatedPort();
     if (m_hooks.showActivePort) {
@@ -394,7 +394,7 @@ void PortLists::failActivation(ErrorCode error, const std::string& detail) {
     if (m_hooks.setCalculationsEnabled) {
         m_hooks.setCalculationsEnabled(false);
     }
-    PasDePortActif();
+    showNoActivePort();
     if (m_hooks.showActivePort) {
         m_hooks.showActivePort(0);
     }
@@ -422,7 +422,7 @@ void PortLists::selectActiveInList1() {
     m_filling = false;
 }
 
-void PortLists::PasDePortActif() {
+void PortLists::showNoActivePort() {
     m_state.recalculation.clearForNoPort();
     m_listRefreshPending = false;
     {
@@ -447,7 +447,7 @@ void PortLists::PasDePortActif() {
     m_state.activePort.constituentCount = 0;
 }
 
-void PortLists::ActualiseListePort() {
+void PortLists::refreshPortList() {
     const WaitCursor wait;
     const int count = m_state.portList.count();
     std::vector<bool> included(static_cast<std::size_t>(count));
@@ -481,7 +481,7 @@ void PortLists::ActualiseListePort() {
     m_w.list1->setEnabled(shown > 0);
 }
 
-void PortLists::RafraichitListePortsProches() {
+void PortLists::refreshNearbyPorts() {
     const QSignalBlocker blocker(m_w.list3);
     m_w.list3->clear();
     for (int index : nearbyPortIndexes(m_state.portList, m_state.activePortIndex(),
@@ -493,9 +493,9 @@ void PortLists::RafraichitListePortsProches() {
     m_w.list3->setEnabled(m_w.list3->count() > 0);
 }
 
-void PortLists::ActualiseDescriptionPort() {
+void PortLists::refreshPortDescription() {
     if (!m_state.hasActivePort() || !m_state.portList.at(m_state.activePortIndex()).listed) {
-        PasDePortActif();
+        showNoActivePort();
         return;
     }
     const PortListEntry& port = m_state.portList.at(m_state.activePortIndex());
@@ -532,7 +532,7 @@ void PortLists::activateWith(int index) {
     const WaitCursor wait;
     m_state.preferences.activePortIndex = static_cast<std::int16_t>(index);
     m_listRefreshPending = false;
-    ActivePortSelectionne();
+    activateChosenPort();
 }
 
 void PortLists::onList1Activated(int portIndex) {
@@ -565,12 +565,12 @@ void PortLists::chartRedrawn() {
         return;
     }
     m_listRefreshPending = true;
-    ActivePortSelectionne();
+    activateChosenPort();
 }
 
 void PortLists::portListChanged() {
     m_listRefreshPending = true;
-    ActivePortSelectionne();
+    activateChosenPort();
 }
 
 void PortLists::onSourceChecked() {
@@ -584,7 +584,7 @@ void PortLists::onSourceChecked() {
     }
     saveSettings();
     m_listRefreshPending = true;
-    ActivePortSelectionne();
+    activateChosenPort();
 }
 
 void PortLists::onKindFilter(int kind) {
@@ -595,7 +595,7 @@ void PortLists::onKindFilter(int kind) {
     m_state.preferences.portKindFilter = static_cast<std::int16_t>(kind);
     saveSettings();
     m_listRefreshPending = true;
-    ActivePortSelectionne();
+    activateChosenPort();
 }
 
 void PortLists::onChartChosen(int entry) {
@@ -607,7 +607,7 @@ void PortLists::onChartChosen(int entry) {
         m_hooks.selectChart(entry + 1);
     }
     m_listRefreshPending = true;
-    ActivePortSelectionne();
+    activateChosenPort();
     saveSettings();
 }
 
@@ -627,7 +627,7 @@ void PortLists::onRadiusChosen(int entry) {
     const WaitCursor wait;
     m_state.preferences.searchRadiusMiles = static_cast<float>(10 * (entry + 1));
     saveSettings();
-    RafraichitListePortsProches();
+    refreshNearbyPorts();
 }
 
 QString nearbyCountText(int nearbyCount, Language language) {

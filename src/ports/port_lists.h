@@ -55,10 +55,11 @@ QString portLoadFailureText(ErrorCode error, const std::string& detail, const QS
 // The port lists of the main window and the choice of the active port (`Ecran_Principal`):
 // the ports of the current chart (`List1`), the data sources (`List2`), the ports near the active
 // one (`List3`) with its radius list (`Combo3`), the port-kind filter (`Option1` to `Option3`)
-// and the chart list (`Combo1`). However a port is chosen, `ActivePortSelectionne` makes it
-// active: it loads the port, chooses the prediction method, sets the zone controls, writes the
-// description and the nearby list and saves the preferences. A port the filters no longer list
-// is suspended (shown as no port) and comes back when it is listed again.
+// and the chart list (`Combo1`). However a port is chosen, `activateChosenPort` (the form's
+// `ActivePortSelectionne`) makes it active: it loads the port, chooses the prediction method,
+// sets the zone controls, writes the description and the nearby list and saves the preferences.
+// A port the filters no longer list is suspended (shown as no port) and comes back when it is
+// listed again.
 //
 // Only a click or Enter in a list activates a port; moving the selection with the keyboard does
 // not. A port that cannot be loaded leaves no port active and the user is told why.
@@ -118,17 +119,17 @@ public:
               Hooks hooks, QObject* parent = nullptr);
     ~PortLists() override;
 
-    // `ActivePortSelectionne`: makes the port at the active index active, or sets the no-port
-    // state.
-    void ActivePortSelectionne();
-    // `PasDePortActif`: the no-port state. The active index is kept.
-    void PasDePortActif();
-    // `ActualiseListePort`: the filters, the chart's listed flags, `List1` and its title.
-    void ActualiseListePort();
-    // `RafraichitListePortsProches`: `List3` and its text.
-    void RafraichitListePortsProches();
-    // `ActualiseDescriptionPort`: the description of the active port, or the no-port state.
-    void ActualiseDescriptionPort();
+    // Makes the port at the active index active, or sets the no-port state
+    // (`ActivePortSelectionne`).
+    void activateChosenPort();
+    // The no-port state (`PasDePortActif`). The active index is kept.
+    void showNoActivePort();
+    // The filters, the chart's listed flags, `List1` and its title (`ActualiseListePort`).
+    void refreshPortList();
+    // The nearby ports `List3` and its count text (`RafraichitListePortsProches`).
+    void refreshNearbyPorts();
+    // The description of the active port, or the no-port state (`ActualiseDescriptionPort`).
+    void refreshPortDescription();
 
     // Start-up: the chart list selects the stored chart and its handling runs in full (chart,
     // lists, stored active port, preferences saved).

@@ -9,6 +9,7 @@
 #include "data/port_save.h"
 #include "data/preferences.h"
 #include "ports/port_form_command.h"
+#include "ports/ports_install.h"
 #include "support/port_form_fixture.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -140,6 +141,17 @@ TEST_F(AppInstallTest, TheUnexpectedErrorWindowsEditButtonOpensTheActivePortsFor
     emit shell.activationEnded();
     EXPECT_EQ(shown, QStringList({"error", "Own Bay"}));
     EXPECT_FALSE(state.recovery.editPortAfterError);
+}
+
+// The ports area's one install call installs each of its windows: the port form's two commands
+// and its opener of a new port on the chart, the export and the import of the port directory.
+TEST_F(AppInstallTest, ThePortsAreaInstallsEachOfItsWindows) {
+    installPorts(shell, state, scripted.services());
+    for (CommandId id : {CommandId::EditPort, CommandId::NewPort, CommandId::ExportPorts,
+                         CommandId::ImportPorts}) {
+        EXPECT_TRUE(shell.commandEnabled(id)) << commandName(id).toStdString();
+    }
+    EXPECT_TRUE(static_cast<bool>(shell.newPortOpener()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and their windows close on the recovery after a failed calculation, on a language switch, when
 // no port is active any more and when the secondary windows unload.
 #include "calculators/anchoring_command.h"
+#include "calculators/calculators_install.h"
 #include "calculators/clipboard_format_window.h"
 #include "calculators/daily_graph_command.h"
 #include "data/app_state.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace zephrune {
 namespace {
@@ -117,6 +119,25 @@ TEST_F(CalculatorsInstallTest, TheExportFormatWindowNeedsNoPortAndUnloads) {
     shell.windows().unloadAll(); // the next showing starts again from the saved settings
     EXPECT_TRUE(shell.runCommand(CommandId::ClipboardFormat));
     EXPECT_EQ(shown, 2);
+}
+
+// The area's one install call installs each of its windows: every command is enabled once a port
+// is active, and every calculation window can be closed by the main window.
+TEST_F(CalculatorsInstallTest, TheAreaInstallsEachOfItsWindows) {
+    ScriptedDepthSource sounder;
+    installCalculators(shell, state, scripted.services(), sounder);
+    shell.setPortActive(true);
+    const std::pair<CommandId, WindowId> windows[] = {
+        {CommandId::DailyTideGraph, WindowId::DailyTideGraph},
+        {CommandId::HeightAtTimeCalculator, WindowId::HeightAtTimeCalculator},
+        {CommandId::AnchoringCalculator, WindowId::AnchoringCalculator},
+        {CommandId::SillCalculator, WindowId::SillCalculator},
+        {CommandId::ClipboardFormat, WindowId::ClipboardFormat},
+    };
+    for (const auto& [command, window] : windows) {
+        EXPECT_TRUE(shell.commandEnabled(command)) << commandName(command).toStdString();
+        EXPECT_TRUE(shell.windows().hasCloser(window)) << windowInfo(window).objectName;
+    }
 }
 
 } // namespace

@@ -243,8 +243,8 @@ TEST_F(CalendarPickerTest, ConfirmKeepsTheTimeOfDayOfTheOpeningDate) {
     EXPECT_EQ(boldButton(), 11); // April 2024 starts on a Monday
 }
 
-// Enter in the year box confirms the date typed, as the confirm command does (it used to close
-// the window on the old date); Enter on a day button chooses and confirms that day.
+// Enter in the year box confirms the date typed, as the confirm command does (the window does not
+// close on the date shown before); Enter on a day button chooses and confirms that day.
 TEST_F(CalendarPickerTest, EnterConfirmsTheTypedYearOrTheFocusedDay) {
     open(jd(2024, 3, 10, 6, 0, 0), CalendarPickerKind::PerpetuelHorloger);
     typeYear(QStringLiteral("2030"));
