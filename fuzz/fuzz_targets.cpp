@@ -361,6 +361,9 @@ int nmea(const std::uint8_t* data, std::size_t size) {
         }
     }
     (void)reader.read(bytes.substr(at));
+    return 0;
+}
+
 int atlasCatalogue(const std::uint8_t* data, std::size_t size) {
     const QString atlasFolder = folder().chartsFolder;
     put(atlasCataloguePath(atlasFolder), data, size);

@@ -16,6 +16,7 @@
 #include "observations/sounder_link.h"
 #include "observations/transducer_view.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/text_pair.h"
@@ -27,7 +28,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = 772;
+constexpr int kHelpTopic = kHelpTopicEchoSounder;
 
 constexpr TextPair kTitle = {" Paramétrages de la connectivité du sondeur et affichage des données",
                              " Echo Sounder. NMEA Settings and Data Displaying"};

@@ -10,6 +10,7 @@
 #include "engine/sounder_texts.h"
 #include "platform/depth_source.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
@@ -22,8 +23,8 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = 773;
-constexpr int kMessageHelpTopic = 772;
+constexpr int kHelpTopic = kHelpTopicSounderOffset;
+constexpr int kMessageHelpTopic = kHelpTopicEchoSounder;
 
 constexpr TextPair kTitle = {"Offset du sondeur", "Echo-Sounder Offset"};
 constexpr TextPair kCommand1 = {"&Lire les données du sondeur", "&Read Echo-Sounder Data"};

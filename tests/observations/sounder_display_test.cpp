@@ -16,6 +16,7 @@
 #include "observations/sounder_link.h"
 #include "observations/transducer_view.h"
 #include "support/pseudo_terminal.h"
+#include "platform/help_topics.h"
 #include "ui/scripted_services.h"
 
 namespace zephrune {
@@ -127,7 +128,7 @@ TEST_F(SounderDisplayTest, ReadsShowsAndFallsSilent) {
     const MessageRequest& told = scripted.messages.requests().back();
     EXPECT_TRUE(told.text.contains(line.device()));
     EXPECT_TRUE(told.text.contains(QStringLiteral("depuis 5 secondes")));
-    EXPECT_EQ(told.helpTopic, 772);
+    EXPECT_EQ(told.helpTopic, kHelpTopicEchoSounder);
     EXPECT_FALSE(w.reading());
     EXPECT_FALSE(link->displayReading());
     EXPECT_EQ(command(1)->text(), QStringLiteral("&Lecture"));

@@ -12,6 +12,7 @@
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "platform/depth_source.h"
+#include "platform/help_topics.h"
 #include "ui/scripted_services.h"
 
 namespace zephrune {
@@ -85,7 +86,7 @@ TEST_F(SounderOffsetDialogTest, NoReadingLeavesNothingToSave) {
     ASSERT_EQ(scripted.messages.requests().size(), 1U);
     EXPECT_EQ(scripted.messages.requests()[0].title,
               QStringLiteral("Réglage de l'offset du sondeur"));
-    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 772);
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, kHelpTopicEchoSounder);
     EXPECT_EQ(text(*dialog, 2), QStringLiteral("--"));
     EXPECT_EQ(text(*dialog, 14), QStringLiteral("--"));
     EXPECT_EQ(text(*dialog, 8), QStringLiteral("0,00 m"));
