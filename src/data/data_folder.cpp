@@ -77,6 +77,7 @@ bool isEmptiedCopy(const QString& copy, const QString& shipped) {
 
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder) {
     FillReport report;
+    report.interruptedChange = recoverInterruptedChange(DataPaths::under(dataFolder).portsFolder);
     QDir root(dataFolder);
     if (!root.exists() && !QDir().mkpath(dataFolder)) {
         report.ok = false;

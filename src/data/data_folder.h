@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/change_journal.h"
+
 namespace zephrune {
 
 // The folders the program keeps its files in. Everything the program writes lives under
@@ -25,13 +27,16 @@ QString chooseDataFolder(const QString& commandLineValue, const QString& environ
 // The result of filling a data folder from the shipped data.
 struct FillReport {
     bool ok = true;
-    QStringList copied;   // files copied, relative to the data folder
-    QStringList failed;   // files that could not be copied (relative paths)
-    QStringList repaired; // empty copies of non-empty shipped files, copied again
-    QString error;        // set when the data folder itself could not be created
+    QStringList copied;               // files copied, relative to the data folder
+    QStringList failed;               // files that could not be copied (relative paths)
+    QStringList repaired;             // empty copies of non-empty shipped files, copied again
+    QString error;                    // set when the data folder itself could not be created
+    ChangeRecovery interruptedChange; // a change of the ports a stopped process left unfinished
 };
 
-// Creates `dataFolder` when missing and copies into it every file of `shippedFolder` (recursively)
+// First completes or undoes a change of the ports that a stopped process left unfinished
+// (recoverInterruptedChange on the Ports folder), before any file is read. Then creates
+// `dataFolder` when missing and copies into it every file of `shippedFolder` (recursively)
 // that it does not hold yet. A file the user already has is never overwritten, whatever its
 // content, with one exception: an empty file whose shipped counterpart is not empty is no user's
 // data but a copy that never received its bytes (a full disk), and is copied again; a port list

@@ -347,7 +347,7 @@ Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const P
         return staged;
     }
     QDir().mkpath(portsFolder);
-    return change.commit(replace);
+    return change.commit(replace, portsFolder);
 }
 
 Outcome<DeletionReport> stagePortDeletion(FileSetChange& change, const QString& portsFolder,
@@ -412,7 +412,7 @@ Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEnt
     if (!report) {
         return report;
     }
-    if (Status written = change.commit(replace); !written) {
+    if (Status written = change.commit(replace, portsFolder); !written) {
         return failed<DeletionReport>(written.error(), written.detail());
     }
     return report;

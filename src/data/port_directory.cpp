@@ -484,7 +484,7 @@ Status installPortDirectory(const QString& portsFolder, const PortDirectorySet& 
         change.markChanged(path, i == kPortDirectoryListFile ? FileSetChange::Stage::Second
                                                              : FileSetChange::Stage::First);
     }
-    return change.commit(replace);
+    return change.commit(replace, portsFolder);
 }
 
 ImportResult importPortDirectory(const QString& portsFolder, const QString& dataFolder,
