@@ -80,6 +80,18 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
         messages.show(request);
         ++shown;
     }
+    if (!fill.restored.isEmpty()) {
+        request.text = inLanguage(state.language,
+                                  "Ces fichiers du dossier de données « %1 » manquaient ; ils ont "
+                                  "été recopiés depuis les fichiers fournis avec le programme, et "
+                                  "vos propres ports y ont été inscrits de nouveau :\n%2",
+                                  "These files of the data folder \"%1\" were missing; they have "
+                                  "been copied again from the files supplied with the program, "
+                                  "and your own ports have been listed in them again:\n%2")
+                           .arg(state.paths.dataFolder, fill.restored.join(QLatin1Char('\n')));
+        messages.show(request);
+        ++shown;
+    }
     if (const QStringList cut = FindCutShortRecordFiles(state.paths); !cut.isEmpty()) {
         request.text = inLanguage(state.language,
                                   "Ces fichiers du dossier de données « %1 » se terminent par "
