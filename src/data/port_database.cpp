@@ -164,8 +164,9 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
         return failed<LoadedPort>(ErrorCode::UnknownDatabase, entry.databaseName);
     }
     if (!isKnownPortRecordKind(entry.kind)) {
+        // The damaged value is the list entry's: the message names the list's file.
         return failed<LoadedPort>(ErrorCode::BadValue,
-                                  std::to_string(static_cast<int>(entry.kind)));
+                                  QFileInfo(portListPath(portsFolder)).fileName().toStdString());
     }
 
     const QString ownPath = portRecordPath(portsFolder, entry.kind, entry.database);
