@@ -28,6 +28,13 @@ int observationFile(const std::uint8_t* data, std::size_t size);
 // Text pasted into the port form: the constituent list and the entry fields.
 int portFormText(const std::uint8_t* data, std::size_t size);
 int importSet(const std::uint8_t* data, std::size_t size);
+// The import from real files: the set written to a folder (the input as importSet reads it, the
+// fourth database left empty), imported into a Ports folder, and every installed port loaded.
+int importFlow(const std::uint8_t* data, std::size_t size);
+// A node of the FES 2004 grid files: a position (two little-endian floats, latitude and West
+// longitude) and the seven waves' 28 bytes written at its node, then imported as the port form
+// does.
+int fesGrid(const std::uint8_t* data, std::size_t size);
 
 // Every target with the name of its corpus folder (fuzz/corpus/<name>).
 struct NamedTarget {
@@ -47,6 +54,8 @@ inline constexpr NamedTarget kTargets[] = {
     {"observation_file", &observationFile},
     {"port_form_text", &portFormText},
     {"import_set", &importSet},
+    {"import_flow", &importFlow},
+    {"fes_grid", &fesGrid},
 };
 
 } // namespace zephrune::fuzz
