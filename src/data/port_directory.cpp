@@ -629,8 +629,16 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
         result.status = Status::failure(incoming.error(), incoming.detail());
         return result;
     }
+    auto live = readLiveFourthDatabase(portsFolder);
+    if (!live) {
+        result.stage = ImportStage::Unreadable;
+        result.status = Status::failure(live.error(), live.detail());
+        return result;
+    }
+    PreparedImport prepared = prepareImport(*incoming, *live);
     if (const QString checkPath = source + QLatin1Char('/') + exportCheckFileName();
-        QFileInfo::exists(checkPath)) {
+        QFileInfo::exists(checkPath) && prepared.problem.fault != DirectoryFault::PartialRecord &&
+        prepared.problem.fault != DirectoryFault::TooManyRecords) {
         auto check = readWholeFile(checkPath);
         const int unlike =
             check ? firstFileUnlikeCheck(*incoming, *check) : kPortDirectoryFileCount;
@@ -640,13 +648,6 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
             return result;
         }
     }
-    auto live = readLiveFourthDatabase(portsFolder);
-    if (!live) {
-        result.stage = ImportStage::Unreadable;
-        result.status = Status::failure(live.error(), live.detail());
-        return result;
-    }
-    PreparedImport prepared = prepareImport(*incoming, *live);
     result.problem = prepared.problem;
     result.repairs = prepared.repairs;
     result.droppedFourthEntries = prepared.droppedFourthEntries;

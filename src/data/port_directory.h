@@ -201,7 +201,8 @@ struct ImportResult {
 using RepairApproval = std::function<bool(const std::vector<NameRepair>&)>;
 
 // The whole import of the set in `source` into `portsFolder`: read (readPortDirectorySet), refuse a
-// set that its check file, when there is one, does not describe (MixedSet), check and repair
+// set that its check file, when there is one, does not describe (MixedSet; a file cut short is
+// told as such first), check and repair
 // (prepareImport, against the live fourth database), ask `approve` when a name was repaired,
 // install (installPortDirectory). Nothing is written before the last step.
 ImportResult importPortDirectory(const QString& portsFolder, const QString& dataFolder,
