@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "data/chart_files.h"
 #include "data/data_folder.h"
 #include "data/delta_t_file.h"
+#include "data/fes_grids.h"
 #include "data/observation_file.h"
 #include "data/port_database.h"
 #include "data/port_directory.h"
@@ -377,6 +379,96 @@ int atlasCatalogue(const std::uint8_t* data, std::size_t size) {
     }
     for (const AtlasCatalogueEntry& atlas : *atlases) {
         (void)(atlas.name + atlas.referencePortName).toUtf8();
+    }
+    return 0;
+}
+
+int importFlow(const std::uint8_t* data, std::size_t size) {
+    std::size_t position = 0;
+    std::array<std::size_t, 14> lengths{};
+    for (std::size_t& length : lengths) {
+        if (position + 2 <= size) {
+            length = data[position] | (static_cast<std::size_t>(data[position + 1]) << 8);
+        }
+        position += 2;
+    }
+    const QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/Source");
+    const QString data_ = dir.path() + QStringLiteral("/Data");
+    const QString ports = data_ + QStringLiteral("/Ports");
+    QDir().mkpath(source);
+    QDir().mkpath(ports);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kPortDirectoryFileCount); ++i) {
+        const std::size_t start = std::min(position, size);
+        const std::size_t taken = std::min(lengths[i], size - start);
+        position = start + taken;
+        QFile file(source + QLatin1Char('/') + portDirectoryFileNames()[i]);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return 0;
+        }
+        file.write(reinterpret_cast<const char*>(data) + start, static_cast<qint64>(taken));
+    }
+    const ImportResult result = importPortDirectory(
+        ports, data_, source, [](const std::vector<NameRepair>&) { return true; });
+    if (result.stage != ImportStage::Installed) {
+        return 0;
+    }
+    // What the import installed loads, every port of it.
+    auto list = LoadPortList(ports);
+    if (!list || list->list.count() != result.portCount) {
+        std::abort();
+    }
+    for (int i = 1; i <= list->list.count(); ++i) {
+        if (!LoadActivePort(ports, list->list.at(i))) {
+            std::abort();
+        }
+    }
+    return 0;
+}
+
+int fesGrid(const std::uint8_t* data, std::size_t size) {
+    // Seven sparse grid files of the full size, made once: only the node of each input is written.
+    static const std::unique_ptr<QTemporaryDir> grids = [] {
+        auto dir = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(fesGridFolder(dir->path()));
+        for (const FesWave& wave : kFesWaves) {
+            QFile file(fesGridFile(dir->path(), wave));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.resize(kFesGridFileSize);
+            }
+        }
+        return dir;
+    }();
+    if (size < 8 + 4 * kFesWaves.size()) {
+        return 0;
+    }
+    float latitude = 0.0f;
+    float longitudeWest = 0.0f;
+    std::memcpy(&latitude, data, 4);
+    std::memcpy(&longitudeWest, data + 4, 4);
+    const QString ports = grids->path();
+    const FesGridPoint node = FesGridPointFor(latitude, longitudeWest);
+    if (node.insideGrid()) {
+        for (std::size_t i = 0; i < kFesWaves.size(); ++i) {
+            QFile file(fesGridFile(ports, kFesWaves[i]));
+            if (file.open(QIODevice::ReadWrite) &&
+                file.seek(std::int64_t{node.FesRecordNumber - 1} * FesGridLayout::kSize)) {
+                file.write(reinterpret_cast<const char*>(data) + 8 + 4 * i, 4);
+            }
+        }
+    }
+    FesNodeHoldsData(ports, node);
+    const Outcome<FesImport> imported = ImportFesNode(ports, latitude, longitudeWest);
+    if (imported) {
+        // What reaches the port form is a port's values.
+        PortData port;
+        port.latitude = imported->position.latitude;
+        port.longitude = imported->position.longitudeWest;
+        port.standardZone = static_cast<float>(imported->standardZone);
+        if (!firstConstituentValueOutOfRange(imported->constituents).empty() ||
+            !firstPortValueOutOfRange(port).empty()) {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -31,6 +31,13 @@ int importSet(const std::uint8_t* data, std::size_t size);
 // Bytes from an echo sounder's serial line, cut into reads at the places the first bytes give.
 int nmea(const std::uint8_t* data, std::size_t size);
 int atlasCatalogue(const std::uint8_t* data, std::size_t size);
+// The import from real files: the set written to a folder (the input as importSet reads it, the
+// fourth database left empty), imported into a Ports folder, and every installed port loaded.
+int importFlow(const std::uint8_t* data, std::size_t size);
+// A node of the FES 2004 grid files: a position (two little-endian floats, latitude and West
+// longitude) and the seven waves' 28 bytes written at its node, then imported as the port form
+// does.
+int fesGrid(const std::uint8_t* data, std::size_t size);
 
 // Every target with the name of its corpus folder (fuzz/corpus/<name>).
 struct NamedTarget {
@@ -52,6 +59,8 @@ inline constexpr NamedTarget kTargets[] = {
     {"import_set", &importSet},
     {"nmea", &nmea},
     {"atlas_catalogue", &atlasCatalogue},
+    {"import_flow", &importFlow},
+    {"fes_grid", &fesGrid},
 };
 
 } // namespace zephrune::fuzz

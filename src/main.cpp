@@ -8,6 +8,7 @@
 #include "data/sounder_settings.h"
 #include "observations/sounder_commands.h"
 #include "observations/sounder_link.h"
+#include "data/data_folder_lock.h"
 #include "observations/tide_gauge_commands.h"
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
+#include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -46,6 +48,20 @@ int main(int argc, char* argv[]) {
     const QString folder = zephrune::chooseDataFolder(
         parser.value(dataDir), qEnvironmentVariable("ZEPHRUNE_DATA_DIR"),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // One instance per data folder, decided before any file of it is read or written.
+    QDir().mkpath(folder);
+    const zephrune::DataFolderLock lock(folder);
+    if (lock.state() == zephrune::DataFolderLock::State::HeldElsewhere) {
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Zephrune"),
+            QStringLiteral("Zephrune est déjà ouvert sur le dossier de données « %1 » (processus "
+                           "%2). Fermez-le avant d'ouvrir le programme une seconde fois.\n"
+                           "Zephrune is already running on the data folder \"%1\" (process %2). "
+                           "Close it before starting the program a second time.")
+                .arg(folder)
+                .arg(lock.holderProcess()));
+        return 1;
+    }
     const zephrune::FillReport fill = zephrune::fillDataFolder(
         folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
                                                 QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)));

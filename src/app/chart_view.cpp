@@ -66,6 +66,9 @@ QString padded(int value, int width) {
 
 // Degrees, minutes and tenths of minutes: d° mm,t'
 QString angleText(double magnitude, int degreeDigits) {
+    if (!(magnitude >= 0.0 && magnitude <= 360.0)) {
+        return QStringLiteral("--° --,-' "); // not a number or off the earth
+    }
     const int degrees = static_cast<int>(std::floor(magnitude));
     const int tenths = static_cast<int>(std::floor((magnitude - degrees) * 600.0));
     const QString m = padded(tenths, 3);

@@ -18,6 +18,46 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
     MessageRequest request;
     request.title = kProgramTitle;
     request.icon = MessageIcon::Exclamation;
+    const ChangeRecovery& change = fill.interruptedChange;
+    if (change.outcome != ChangeRecovery::Outcome::NothingPending) {
+        const QString files = change.files.join(QLatin1Char('\n'));
+        switch (change.outcome) {
+        case ChangeRecovery::Outcome::Completed:
+            request.text =
+                inLanguage(state.language,
+                           "Une modification des ports a été interrompue (le programme s'est "
+                           "arrêté pendant l'enregistrement) ; elle a été achevée au démarrage. "
+                           "Ces fichiers ont reçu leur nouveau contenu :\n%1",
+                           "A change of the ports was interrupted (the program stopped while "
+                           "saving it); it has been completed at start. These files received "
+                           "their new contents:\n%1")
+                    .arg(files);
+            break;
+        case ChangeRecovery::Outcome::Undone:
+            request.text = inLanguage(state.language,
+                                      "Une modification des ports a été interrompue avant d'être "
+                                      "enregistrée ; elle a été annulée au démarrage et ces "
+                                      "fichiers sont tels qu'avant elle :\n%1",
+                                      "A change of the ports was interrupted before it was saved; "
+                                      "it has been undone at start and these files are as they "
+                                      "were before it:\n%1")
+                               .arg(files);
+            break;
+        default:
+            request.text =
+                inLanguage(state.language,
+                           "Une modification des ports interrompue n'a pas pu être achevée ni "
+                           "annulée : sa copie ou son journal est endommagé. Rien n'a été "
+                           "changé ; le journal « %1 » est conservé. Fichiers concernés :\n%2",
+                           "An interrupted change of the ports could neither be completed nor "
+                           "undone: its copy or its journal is damaged. Nothing was changed; the "
+                           "journal \"%1\" is kept. Files concerned:\n%2")
+                    .arg(changeJournalPath(state.paths.portsFolder), files);
+            break;
+        }
+        messages.show(request);
+        ++shown;
+    }
     if (!fill.failed.isEmpty()) {
         request.text = inLanguage(state.language,
                                   "Ces fichiers fournis avec le programme n'ont pas pu être copiés "
@@ -37,6 +77,18 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
                                   "been copied again from the files supplied with the "
                                   "program:\n%2")
                            .arg(state.paths.dataFolder, fill.repaired.join(QLatin1Char('\n')));
+        messages.show(request);
+        ++shown;
+    }
+    if (!fill.restored.isEmpty()) {
+        request.text = inLanguage(state.language,
+                                  "Ces fichiers du dossier de données « %1 » manquaient ; ils ont "
+                                  "été recopiés depuis les fichiers fournis avec le programme, et "
+                                  "vos propres ports y ont été inscrits de nouveau :\n%2",
+                                  "These files of the data folder \"%1\" were missing; they have "
+                                  "been copied again from the files supplied with the program, "
+                                  "and your own ports have been listed in them again:\n%2")
+                           .arg(state.paths.dataFolder, fill.restored.join(QLatin1Char('\n')));
         messages.show(request);
         ++shown;
     }

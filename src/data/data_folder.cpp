@@ -77,6 +77,7 @@ bool isEmptiedCopy(const QString& copy, const QString& shipped) {
 
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder) {
     FillReport report;
+    report.interruptedChange = recoverInterruptedChange(DataPaths::under(dataFolder).portsFolder);
     QDir root(dataFolder);
     if (!root.exists() && !QDir().mkpath(dataFolder)) {
         report.ok = false;
@@ -87,6 +88,12 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
     if (shippedFolder.isEmpty() || !shipped.exists()) {
         return report;
     }
+    // A port list missing beside other port files is a folder in use that lost its list, not a
+    // first start: the user's own ports must be listed again in the shipped list.
+    const QString portsFolder = DataPaths::under(dataFolder).portsFolder;
+    const bool listLost =
+        !QFileInfo::exists(portListPath(portsFolder)) &&
+        !QDir(portsFolder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
     QDirIterator it(shippedFolder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -107,8 +114,10 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
             report.failed << relative;
             continue;
         }
-        (repair ? report.repaired : report.copied) << relative;
-        if (repair && relative == QLatin1String("Ports/ListePorts.dat")) {
+        const bool isList = relative == QLatin1String("Ports/ListePorts.dat");
+        const bool restore = isList && listLost;
+        (repair ? report.repaired : restore ? report.restored : report.copied) << relative;
+        if ((repair || restore) && isList) {
             // The shipped list knows nothing of the user's own ports: they are listed again.
             RelistOwnDatabasePorts(QFileInfo(to).absolutePath());
         }

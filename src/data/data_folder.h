@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/change_journal.h"
+
 namespace zephrune {
 
 // The folders the program keeps its files in. Everything the program writes lives under
@@ -28,14 +30,20 @@ struct FillReport {
     QStringList copied;   // files copied, relative to the data folder
     QStringList failed;   // files that could not be copied (relative paths)
     QStringList repaired; // empty copies of non-empty shipped files, copied again
+    QStringList restored; // files missing from a data folder already in use, copied again
     QString error;        // set when the data folder itself could not be created
+    ChangeRecovery interruptedChange; // a change of the ports a stopped process left unfinished
 };
 
-// Creates `dataFolder` when missing and copies into it every file of `shippedFolder` (recursively)
+// First completes or undoes a change of the ports that a stopped process left unfinished
+// (recoverInterruptedChange on the Ports folder), before any file is read. Then creates
+// `dataFolder` when missing and copies into it every file of `shippedFolder` (recursively)
 // that it does not hold yet. A file the user already has is never overwritten, whatever its
 // content, with one exception: an empty file whose shipped counterpart is not empty is no user's
 // data but a copy that never received its bytes (a full disk), and is copied again; a port list
-// copied again lists the ports of the user's own database too (RelistOwnDatabasePorts). Copies go
+// copied again lists the ports of the user's own database too (RelistOwnDatabasePorts). So does a
+// port list missing from a Ports folder that holds other files (a folder in use, not a first
+// start): it is copied, relisted and named in `restored`. Copies go
 // through a temporary file and a rename, and each is checked to hold every byte before it is
 // renamed, so an interrupted or failed fill leaves no half or empty file behind.
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder);

@@ -79,6 +79,17 @@ Outcome<FesImport> ImportFesNode(const QString& portsFolder, float latitude, flo
     import.position = FesNodePositionOf(import.node);
     import.standardZone = FesStandardZone(import.position.longitudeWest);
     import.constituents = FesConstituentSet(*node);
+    // The values must be those a port may hold (engine/port_types.h): a damaged grid must not give
+    // the form a phase of 20,000 degrees.
+    for (const FesWave& wave : kFesWaves) {
+        ConstituentSet one;
+        one.pairs[static_cast<std::size_t>(wave.constituentIndex)] =
+            import.constituents.pairs[static_cast<std::size_t>(wave.constituentIndex)];
+        if (!firstConstituentValueOutOfRange(one).empty()) {
+            return Outcome<FesImport>::failure(ErrorCode::BadValue,
+                                               fesGridFile(portsFolder, wave).toStdString());
+        }
+    }
     return import;
 }
 

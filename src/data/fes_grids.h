@@ -71,7 +71,9 @@ struct FesImport {
 };
 
 // Fails as ReadFesNode does; RecordNotFound (detail: the record number) also for a node where a
-// wave has no data. Nothing is imported in part.
+// wave has no data; BadValue (detail: the wave's file) for a node whose amplitude or phase lies
+// outside the limits of a port's constants (firstConstituentValueOutOfRange). Nothing is imported
+// in part.
 Outcome<FesImport> ImportFesNode(const QString& portsFolder, float latitude, float longitudeWest);
 
 } // namespace zephrune

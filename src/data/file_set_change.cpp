@@ -45,12 +45,36 @@ void FileSetChange::markChanged(const QString& path, Stage stage) {
     }
 }
 
+Status FileSetChange::stageWholeFile(const QString& path, QByteArray contents, Stage stage) {
+    StagedFile* file = find(path);
+    if (file == nullptr) {
+        auto before = readWholeFile(path);
+        if (!before && before.error() != ErrorCode::FileMissing) {
+            return Status::failure(before.error(), before.detail());
+        }
+        file = &m_files.emplace_back();
+        file->path = path;
+        file->recordSize = 0;
+        file->before.existed = before.ok();
+        if (before) {
+            file->before.tail = before->toStdString();
+        }
+    }
+    assert(file->recordSize == 0);
+    file->after.existed = true;
+    file->after.records.clear();
+    file->after.tail.assign(contents.constData(), static_cast<std::size_t>(contents.size()));
+    markChanged(path, stage);
+    return success();
+}
+
 bool FileSetChange::empty() const {
     return std::none_of(m_files.begin(), m_files.end(),
                         [](const StagedFile& file) { return file.changed; });
 }
 
-Status FileSetChange::commit(const FileReplacer& replace) {
+Status FileSetChange::commit(const FileReplacer& replace, const QString& journalFolder,
+                             const ChangeStepObserver& observe) {
     std::vector<const StagedFile*> order;
     for (const StagedFile& file : m_files) {
         if (file.changed) {
@@ -60,26 +84,30 @@ Status FileSetChange::commit(const FileReplacer& replace) {
     std::sort(order.begin(), order.end(), [](const StagedFile* a, const StagedFile* b) {
         return a->stage != b->stage ? a->stage < b->stage : a->firstChange < b->firstChange;
     });
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const StagedFile& file = *order[i];
-        const Status written = replace(file.path, joinRecords(file.after.records, file.after.tail));
-        if (written) {
-            continue;
-        }
-        Status outcome = written;
-        for (std::size_t j = i; j-- > 0;) {
+    if (order.empty()) {
+        return success();
+    }
+    std::vector<ChangedFile> files;
+    files.reserve(order.size());
+    for (const StagedFile* file : order) {
+        files.push_back({file->path, joinRecords(file->after.records, file->after.tail)});
+    }
+    // Puts back the first `replaced` files, the last written first.
+    const auto restore = [&](int replaced) {
+        Status outcome = success();
+        for (auto j = static_cast<std::size_t>(replaced); j-- > 0;) {
             const StagedFile& done = *order[j];
             const bool restored =
                 done.before.existed
                     ? replace(done.path, joinRecords(done.before.records, done.before.tail)).ok()
                     : (QFile::remove(done.path) || !QFileInfo::exists(done.path));
-            if (!restored && outcome.error() != ErrorCode::RollbackFailed) {
+            if (!restored && outcome.ok()) {
                 outcome = Status::failure(ErrorCode::RollbackFailed, done.path.toStdString());
             }
         }
         return outcome;
-    }
-    return success();
+    };
+    return commitJournalled(files, journalFolder, replace, restore, observe);
 }
 
 } // namespace zephrune

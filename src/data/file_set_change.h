@@ -6,12 +6,14 @@
 
 #include <QString>
 
+#include "data/change_journal.h"
 #include "data/record_file.h"
 #include "engine/outcome.h"
 
 // A change of several record files, staged in memory and written as one: either every file takes
 // its new contents or, when a write fails, every file already written is put back, so the folder
-// is left byte for byte as it was.
+// is left byte for byte as it was. The write is journalled (commitJournalled): a process stopped
+// half-way leaves a journal from which the next start completes or undoes the change.
 namespace zephrune {
 
 class FileSetChange {
@@ -32,14 +34,20 @@ public:
     // at `stage`; the earliest stage given for a file holds.
     void markChanged(const QString& path, Stage stage);
 
+    // Stages the whole new contents of a file that is not read as records (detail: FileUnreadable
+    // when it exists but cannot be read), to be written at `stage`.
+    Status stageWholeFile(const QString& path, QByteArray contents, Stage stage);
+
     // Whether anything was changed.
     bool empty() const;
 
-    // Writes every changed file, each atomically through `replace`. When a write fails, the files
-    // already written are put back in the reverse order, and the write's error is given;
-    // RollbackFailed (detail: the file) when one of them cannot be put back. A file that did not
-    // exist before is removed again.
-    Status commit(const FileReplacer& replace);
+    // Writes every changed file, each atomically through `replace`, under the journal of
+    // `journalFolder` (commitJournalled). When a write fails, the files already written are put
+    // back in the reverse order, and the write's error is given; RollbackFailed (detail: the file)
+    // when one of them cannot be put back, the journal then left for the next start to complete
+    // the change. A file that did not exist before is removed again.
+    Status commit(const FileReplacer& replace, const QString& journalFolder,
+                  const ChangeStepObserver& observe = {});
 
 private:
     struct StagedFile {

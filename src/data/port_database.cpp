@@ -164,8 +164,9 @@ Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEnt
         return failed<LoadedPort>(ErrorCode::UnknownDatabase, entry.databaseName);
     }
     if (!isKnownPortRecordKind(entry.kind)) {
+        // The damaged value is the list entry's: the message names the list's file.
         return failed<LoadedPort>(ErrorCode::BadValue,
-                                  std::to_string(static_cast<int>(entry.kind)));
+                                  QFileInfo(portListPath(portsFolder)).fileName().toStdString());
     }
 
     const QString ownPath = portRecordPath(portsFolder, entry.kind, entry.database);
@@ -353,7 +354,7 @@ Status WritePortRecords(const QString& portsFolder, PortRecordKind kind, const P
         return staged;
     }
     QDir().mkpath(portsFolder);
-    return change.commit(replace);
+    return change.commit(replace, portsFolder);
 }
 
 Outcome<DeletionReport> stagePortDeletion(FileSetChange& change, const QString& portsFolder,
@@ -418,7 +419,7 @@ Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEnt
     if (!report) {
         return report;
     }
-    if (Status written = change.commit(replace); !written) {
+    if (Status written = change.commit(replace, portsFolder); !written) {
         return failed<DeletionReport>(written.error(), written.detail());
     }
     return report;

@@ -90,7 +90,8 @@ struct LoadedPort {
 // Errors (nothing is half loaded: the caller's port stays as it was):
 //   UnknownDatabase  the entry's database, or the reference database of a subordinate record, is
 //                    none of the four (detail: the name);
-//   BadValue         the entry's kind is not 1, 2 or 3 (detail: the kind); or a value of the
+//   BadValue         the entry's kind is not 1, 2 or 3 (detail: "ListePorts.dat", the file
+//                    that holds the entry); or a value of the
 //                    port's record or of its main port's record is not a number or lies outside
 //                    its limits (engine/port_types.h; detail: the file name of that record);
 //   FileMissing / FileUnreadable  a record file (detail: its path);

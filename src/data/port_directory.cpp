@@ -5,16 +5,18 @@
 #include <unordered_map>
 #include <utility>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "data/file_set_change.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "data/record_codec.h"
 #include "engine/win1252.h"
+
+#include <QUrl>
 
 namespace zephrune {
 
@@ -142,8 +144,35 @@ int fileOfTable(int table) {
     return table < kPortDirectoryListFile ? table : kPortDirectoryFileCount;
 }
 
-bool moveByRename(const QString& from, const QString& to) {
-    return QFile::rename(from, to);
+// Whether a record holds only values LoadActivePort accepts: the fields of the port's own record
+// (zones, position, corrections) and, for a main port, its constituents.
+bool portRecordValuesInRange(PortRecordKind kind, std::string_view bytes) {
+    PortData port;
+    if (kind == PortRecordKind::Main) {
+        const MainPortRecord main = decodeMainPortRecord(bytes);
+        port.constituentZone = main.constituentZone;
+        port.displayZone = main.displayZone;
+        port.standardZone = main.standardZone;
+        port.latitude = main.latitude;
+        port.longitude = main.longitude;
+        if (!firstConstituentValueOutOfRange(main.constituents).empty()) {
+            return false;
+        }
+    } else {
+        const bool foreign = kind == PortRecordKind::ForeignSubordinate;
+        const SubordinatePortRecord sub =
+            foreign ? decodeForeignRecord(bytes) : decodeFrenchRecord(bytes);
+        port.displayZone = sub.displayZone;
+        port.standardZone = sub.standardZone;
+        port.latitude = sub.latitude;
+        port.longitude = sub.longitude;
+        if (foreign) {
+            port.foreign = sub.foreign;
+        } else {
+            port.french = sub.french;
+        }
+    }
+    return firstPortValueOutOfRange(port).empty();
 }
 
 } // namespace
@@ -271,106 +300,150 @@ Outcome<LiveFourthDatabase> readLiveFourthDatabase(const QString& portsFolder) {
     return live;
 }
 
-PreparedImport prepareImport(const PortDirectorySet& incoming, const LiveFourthDatabase& live) {
-    PreparedImport result;
-    const auto refuse = [&result](DirectoryProblem found) {
-        result.problem = std::move(found);
-        result.repairs.clear();
-        return result;
-    };
+namespace {
+
+// The checks and repairs of an imported set, one step each, in the order prepareImport runs them.
+// A step that finds a fault gives it; the set is refused at the first.
+class ImportPreparation {
+public:
+    ImportPreparation(const PortDirectorySet& incoming, const LiveFourthDatabase& live)
+        : m_incoming(incoming), m_live(live) {}
+
+    PreparedImport run() {
+        for (const auto step :
+             {&ImportPreparation::splitWholeRecords, &ImportPreparation::checkDatabasesAndKinds,
+              &ImportPreparation::followLiveFourthDatabase,
+              &ImportPreparation::repairForbiddenNames, &ImportPreparation::checkFinalList,
+              &ImportPreparation::checkEveryRecordListed, &ImportPreparation::checkValues}) {
+            if (std::optional<DirectoryProblem> found = (this->*step)()) {
+                m_result.problem = std::move(*found);
+                m_result.repairs.clear();
+                return std::move(m_result);
+            }
+        }
+        for (int i = 0; i < kPortDirectoryListFile; ++i) {
+            m_result.set.files[static_cast<std::size_t>(i)] = joinRecords(recordsOf(i));
+        }
+        m_result.set.files[kPortDirectoryListFile] = joinRecords(m_list);
+        return std::move(m_result);
+    }
+
+private:
+    using Found = std::optional<DirectoryProblem>;
+
+    std::vector<std::string>& recordsOf(int file) {
+        return m_files[static_cast<std::size_t>(file)];
+    }
+    const std::vector<std::string>& recordsOf(int file) const {
+        return m_files[static_cast<std::size_t>(file)];
+    }
 
     // Whole records only, and no more than a port index reaches.
-    std::array<std::vector<std::string>, kPortDirectoryListFile> files;
-    for (int i = 0; i < kPortDirectoryFileCount; ++i) {
-        const QByteArray& bytes = incoming.files[static_cast<std::size_t>(i)];
-        if (bytes.size() % recordSizeOfFile(i) != 0) {
-            return refuse(problem(DirectoryFault::PartialRecord, i));
+    Found splitWholeRecords() {
+        for (int i = 0; i < kPortDirectoryFileCount; ++i) {
+            const QByteArray& bytes = m_incoming.files[static_cast<std::size_t>(i)];
+            if (bytes.size() % recordSizeOfFile(i) != 0) {
+                return problem(DirectoryFault::PartialRecord, i);
+            }
+            if (bytes.size() / recordSizeOfFile(i) > kMaxRecords) {
+                return problem(DirectoryFault::TooManyRecords, i);
+            }
         }
-        if (bytes.size() / recordSizeOfFile(i) > kMaxRecords) {
-            return refuse(problem(DirectoryFault::TooManyRecords, i));
+        for (int i = 0; i < kPortDirectoryListFile; ++i) {
+            recordsOf(i) =
+                splitRecords(m_incoming.files[static_cast<std::size_t>(i)], recordSizeOfFile(i));
         }
-    }
-    for (int i = 0; i < kPortDirectoryListFile; ++i) {
-        files[static_cast<std::size_t>(i)] =
-            splitRecords(incoming.files[static_cast<std::size_t>(i)], recordSizeOfFile(i));
-    }
-    const std::vector<std::string> imported =
-        splitRecords(incoming.files[kPortDirectoryListFile], PortListLayout::kSize);
-
-    // Known databases and kinds.
-    for (const std::string& record : imported) {
-        const std::string_view name = storedText(record, listSpec(ListField::PortName));
-        if (storedDatabase(record, listSpec(ListField::DatabaseName)) == PortDatabaseId::Unknown ||
-            storedDatabase(record, listSpec(ListField::ReferenceDatabaseName)) ==
-                PortDatabaseId::Unknown) {
-            return refuse(problem(DirectoryFault::UnknownDatabase, kPortDirectoryListFile, name));
-        }
-        if (!isKnownPortRecordKind(storedKind(record))) {
-            return refuse(problem(DirectoryFault::UnknownKind, kPortDirectoryListFile, name));
-        }
+        m_imported = splitRecords(m_incoming.files[kPortDirectoryListFile], PortListLayout::kSize);
+        return std::nullopt;
     }
 
-    // The fourth database stays as it lives here: its entries follow its live record files.
-    NameCounts counts;
-    std::array<std::vector<std::string>, 3> fourth;
-    for (int k = 0; k < 3; ++k) {
-        const auto kind = static_cast<PortRecordKind>(k + 1);
-        fourth[static_cast<std::size_t>(k)] =
-            splitRecords(live.records[static_cast<std::size_t>(k)], portRecordSize(kind));
-        counts.count(tableOf(kind, PortDatabaseId::Fourth), fourth[static_cast<std::size_t>(k)],
-                     kind);
+    // Every list entry names a known database, reference database and kind.
+    Found checkDatabasesAndKinds() {
+        for (const std::string& record : m_imported) {
+            const std::string_view name = storedText(record, listSpec(ListField::PortName));
+            if (storedDatabase(record, listSpec(ListField::DatabaseName)) ==
+                    PortDatabaseId::Unknown ||
+                storedDatabase(record, listSpec(ListField::ReferenceDatabaseName)) ==
+                    PortDatabaseId::Unknown) {
+                return problem(DirectoryFault::UnknownDatabase, kPortDirectoryListFile, name);
+            }
+            if (!isKnownPortRecordKind(storedKind(record))) {
+                return problem(DirectoryFault::UnknownKind, kPortDirectoryListFile, name);
+            }
+        }
+        return std::nullopt;
     }
-    const auto fourthHolds = [&counts](const std::string& record) {
-        const std::string name(storedText(record, listSpec(ListField::PortName)));
-        return counts.of(tableOf(storedKind(record), PortDatabaseId::Fourth), name) > 0;
-    };
-    std::vector<std::string> list;
-    list.reserve(imported.size());
-    std::set<std::string> fourthListed;
-    for (const std::string& record : imported) {
-        if (storedDatabase(record, listSpec(ListField::DatabaseName)) == PortDatabaseId::Fourth) {
-            if (!fourthHolds(record)) {
-                ++result.droppedFourthEntries;
+
+    bool fourthHolds(const std::string& listRecord) const {
+        const std::string name(storedText(listRecord, listSpec(ListField::PortName)));
+        return m_counts.of(tableOf(storedKind(listRecord), PortDatabaseId::Fourth), name) > 0;
+    }
+
+    // The fourth database stays as it lives here: an imported entry of it stays only when the live
+    // record file holds its port, and a live entry the imported list lacks is appended.
+    Found followLiveFourthDatabase() {
+        for (int k = 0; k < 3; ++k) {
+            const auto kind = static_cast<PortRecordKind>(k + 1);
+            auto& fourth = m_fourth[static_cast<std::size_t>(k)];
+            fourth =
+                splitRecords(m_live.records[static_cast<std::size_t>(k)], portRecordSize(kind));
+            m_counts.count(tableOf(kind, PortDatabaseId::Fourth), fourth, kind);
+        }
+        m_list.reserve(m_imported.size());
+        std::set<std::string> fourthListed;
+        for (const std::string& record : m_imported) {
+            if (storedDatabase(record, listSpec(ListField::DatabaseName)) ==
+                PortDatabaseId::Fourth) {
+                if (!fourthHolds(record)) {
+                    ++m_result.droppedFourthEntries;
+                    continue;
+                }
+                fourthListed.emplace(storedText(record, listSpec(ListField::PortName)));
+            }
+            m_list.push_back(record);
+        }
+        for (const std::string& record : splitRecords(m_live.list, PortListLayout::kSize)) {
+            if (storedDatabase(record, listSpec(ListField::DatabaseName)) !=
+                    PortDatabaseId::Fourth ||
+                storedDatabase(record, listSpec(ListField::ReferenceDatabaseName)) ==
+                    PortDatabaseId::Unknown ||
+                !isKnownPortRecordKind(storedKind(record)) || !fourthHolds(record)) {
                 continue;
             }
-            fourthListed.emplace(storedText(record, listSpec(ListField::PortName)));
-        }
-        list.push_back(record);
-    }
-    for (const std::string& record : splitRecords(live.list, PortListLayout::kSize)) {
-        if (storedDatabase(record, listSpec(ListField::DatabaseName)) != PortDatabaseId::Fourth ||
-            storedDatabase(record, listSpec(ListField::ReferenceDatabaseName)) ==
-                PortDatabaseId::Unknown ||
-            !isKnownPortRecordKind(storedKind(record)) || !fourthHolds(record)) {
-            continue;
-        }
-        if (fourthListed.emplace(storedText(record, listSpec(ListField::PortName))).second) {
-            if (list.size() >= static_cast<std::size_t>(kMaxRecords)) {
-                return refuse(problem(DirectoryFault::TooManyRecords, kPortDirectoryListFile));
+            if (fourthListed.emplace(storedText(record, listSpec(ListField::PortName))).second) {
+                if (m_list.size() >= static_cast<std::size_t>(kMaxRecords)) {
+                    return problem(DirectoryFault::TooManyRecords, kPortDirectoryListFile);
+                }
+                m_list.push_back(record);
+                ++m_result.carriedFourthEntries;
             }
-            list.push_back(record);
-            ++result.carriedFourthEntries;
         }
+        return std::nullopt;
+    }
+
+    bool isRenamed(PortDatabaseId database, std::string_view name) const {
+        return m_renamed.count(PortKeyBytes{database, std::string(name)}) > 0;
     }
 
     // Names with a forbidden character, repaired wherever they are named in the set.
-    std::map<PortKeyBytes, std::string> renamed;
-    for (const std::string& record : list) {
-        const PortDatabaseId database = storedDatabase(record, listSpec(ListField::DatabaseName));
-        const std::string_view name = storedText(record, listSpec(ListField::PortName));
-        if (database == PortDatabaseId::Fourth || !hasForbiddenNameCharacter(name)) {
-            continue;
+    Found repairForbiddenNames() {
+        for (const std::string& record : m_list) {
+            const PortDatabaseId database =
+                storedDatabase(record, listSpec(ListField::DatabaseName));
+            const std::string_view name = storedText(record, listSpec(ListField::PortName));
+            if (database == PortDatabaseId::Fourth || !hasForbiddenNameCharacter(name)) {
+                continue;
+            }
+            const std::string repaired = repairPortName(name);
+            if (m_renamed.emplace(PortKeyBytes{database, std::string(name)}, repaired).second) {
+                m_result.repairs.push_back(
+                    {win1252ToUtf8(name), win1252ToUtf8(repaired), database});
+            }
         }
-        const std::string repaired = repairPortName(name);
-        if (renamed.emplace(PortKeyBytes{database, std::string(name)}, repaired).second) {
-            result.repairs.push_back({win1252ToUtf8(name), win1252ToUtf8(repaired), database});
+        if (m_renamed.empty()) {
+            return std::nullopt;
         }
-    }
-    const auto isRenamed = [&renamed](PortDatabaseId database, std::string_view name) {
-        return renamed.count(PortKeyBytes{database, std::string(name)}) > 0;
-    };
-    if (!renamed.empty()) {
-        for (std::string& record : list) {
+        for (std::string& record : m_list) {
             if (isRenamed(storedDatabase(record, listSpec(ListField::DatabaseName)),
                           storedText(record, listSpec(ListField::PortName)))) {
                 repairStoredText(record, listSpec(ListField::PortName));
@@ -382,7 +455,7 @@ PreparedImport prepareImport(const PortDirectorySet& incoming, const LiveFourthD
         }
         for (int i = 0; i < kPortDirectoryListFile; ++i) {
             const PortRecordKind kind = kindOfFile(i);
-            for (std::string& record : files[static_cast<std::size_t>(i)]) {
+            for (std::string& record : recordsOf(i)) {
                 if (isRenamed(databaseOfFile(i), storedText(record, nameSpec(kind)))) {
                     repairStoredText(record, nameSpec(kind));
                 }
@@ -393,72 +466,127 @@ PreparedImport prepareImport(const PortDirectorySet& incoming, const LiveFourthD
                 }
             }
         }
+        for (const auto& [key, repaired] : m_renamed) {
+            m_repairedNames.emplace(key.first, repaired);
+        }
+        return std::nullopt;
     }
-    std::set<PortKeyBytes> repairedNames;
-    for (const auto& [key, repaired] : renamed) {
-        repairedNames.emplace(key.first, repaired);
+
+    DirectoryProblem duplicate(const PortKeyBytes& key, int file) const {
+        return problem(m_repairedNames.count(key) > 0 ? DirectoryFault::DuplicateAfterRepair
+                                                      : DirectoryFault::DuplicateName,
+                       file, key.second);
+    }
+
+    bool mainExists(PortDatabaseId database, const std::string& name) const {
+        return database != PortDatabaseId::Unknown &&
+               m_counts.of(tableOf(PortRecordKind::Main, database), name) > 0;
     }
 
     // The final list: unique names per database, one record each, references that resolve.
-    for (int i = 0; i < kPortDirectoryListFile; ++i) {
-        counts.count(i, files[static_cast<std::size_t>(i)], kindOfFile(i));
-    }
-    const auto duplicate = [&repairedNames](const PortKeyBytes& key, int file) {
-        return problem(repairedNames.count(key) > 0 ? DirectoryFault::DuplicateAfterRepair
-                                                    : DirectoryFault::DuplicateName,
-                       file, key.second);
-    };
-    const auto mainExists = [&counts](PortDatabaseId database, const std::string& name) {
-        return database != PortDatabaseId::Unknown &&
-               counts.of(tableOf(PortRecordKind::Main, database), name) > 0;
-    };
-    std::set<PortKeyBytes> listed;
-    for (const std::string& record : list) {
-        const PortDatabaseId database = storedDatabase(record, listSpec(ListField::DatabaseName));
-        const PortRecordKind kind = storedKind(record);
-        PortKeyBytes key{database, std::string(storedText(record, listSpec(ListField::PortName)))};
-        if (!listed.insert(key).second) {
-            return refuse(duplicate(key, kPortDirectoryListFile));
+    Found checkFinalList() {
+        for (int i = 0; i < kPortDirectoryListFile; ++i) {
+            m_counts.count(i, recordsOf(i), kindOfFile(i));
         }
-        const int table = tableOf(kind, database);
-        const int held = counts.of(table, key.second);
-        if (held == 0) {
-            return refuse(problem(DirectoryFault::MissingRecord, fileOfTable(table), key.second));
-        }
-        if (held > 1) {
-            return refuse(duplicate(key, fileOfTable(table)));
-        }
-        if (kind == PortRecordKind::Main) {
-            continue;
-        }
-        if (!mainExists(storedDatabase(record, listSpec(ListField::ReferenceDatabaseName)),
-                        std::string(storedText(record, listSpec(ListField::ReferencePortName))))) {
-            return refuse(
-                problem(DirectoryFault::DanglingReference, kPortDirectoryListFile, key.second));
-        }
-        const std::vector<std::string>& own =
-            database == PortDatabaseId::Fourth
-                ? fourth[static_cast<std::size_t>(static_cast<int>(kind) - 1)]
-                : files[static_cast<std::size_t>(table)];
-        for (const std::string& port : own) {
-            if (storedText(port, nameSpec(kind)) != key.second) {
+        std::set<PortKeyBytes> listed;
+        for (const std::string& record : m_list) {
+            const PortDatabaseId database =
+                storedDatabase(record, listSpec(ListField::DatabaseName));
+            const PortRecordKind kind = storedKind(record);
+            PortKeyBytes key{database,
+                             std::string(storedText(record, listSpec(ListField::PortName)))};
+            if (!listed.insert(key).second) {
+                return duplicate(key, kPortDirectoryListFile);
+            }
+            const int table = tableOf(kind, database);
+            m_listedRecords.emplace(table, key.second);
+            const int held = m_counts.of(table, key.second);
+            if (held == 0) {
+                return problem(DirectoryFault::MissingRecord, fileOfTable(table), key.second);
+            }
+            if (held > 1) {
+                return duplicate(key, fileOfTable(table));
+            }
+            if (kind == PortRecordKind::Main) {
                 continue;
             }
-            if (!mainExists(storedDatabase(port, subSpec(SubField::ReferenceDatabaseName)),
-                            std::string(storedText(port, subSpec(SubField::ReferencePortName))))) {
-                return refuse(
-                    problem(DirectoryFault::DanglingReference, fileOfTable(table), key.second));
+            if (!mainExists(
+                    storedDatabase(record, listSpec(ListField::ReferenceDatabaseName)),
+                    std::string(storedText(record, listSpec(ListField::ReferencePortName))))) {
+                return problem(DirectoryFault::DanglingReference, kPortDirectoryListFile,
+                               key.second);
             }
-            break;
+            const std::vector<std::string>& own =
+                database == PortDatabaseId::Fourth
+                    ? m_fourth[static_cast<std::size_t>(static_cast<int>(kind) - 1)]
+                    : recordsOf(table);
+            for (const std::string& port : own) {
+                if (storedText(port, nameSpec(kind)) != key.second) {
+                    continue;
+                }
+                if (!mainExists(
+                        storedDatabase(port, subSpec(SubField::ReferenceDatabaseName)),
+                        std::string(storedText(port, subSpec(SubField::ReferencePortName))))) {
+                    return problem(DirectoryFault::DanglingReference, fileOfTable(table),
+                                   key.second);
+                }
+                break;
+            }
         }
+        return std::nullopt;
     }
 
-    for (int i = 0; i < kPortDirectoryListFile; ++i) {
-        result.set.files[static_cast<std::size_t>(i)] =
-            joinRecords(files[static_cast<std::size_t>(i)]);
+    // Every record of the set is named by an entry of the list: a list cut short (a copy stopped
+    // on a whole record, an empty list) would hide the ports it no longer names. A set with no
+    // port at all would leave the program without any.
+    Found checkEveryRecordListed() {
+        for (int i = 0; i < kPortDirectoryListFile; ++i) {
+            const PortRecordKind kind = kindOfFile(i);
+            for (const std::string& record : recordsOf(i)) {
+                const std::string_view name = storedText(record, nameSpec(kind));
+                if (m_listedRecords.count({i, std::string(name)}) == 0) {
+                    return problem(DirectoryFault::UnlistedRecord, i, name);
+                }
+            }
+        }
+        if (m_list.empty()) {
+            return problem(DirectoryFault::NoPort, kPortDirectoryListFile);
+        }
+        return std::nullopt;
     }
-    result.set.files[kPortDirectoryListFile] = joinRecords(list);
-    return result;
+
+    // Every record holds values the port loader accepts (numbers inside the limits of
+    // engine/port_types.h), so that no imported port is refused later when it is chosen.
+    Found checkValues() {
+        for (int i = 0; i < kPortDirectoryListFile; ++i) {
+            const PortRecordKind kind = kindOfFile(i);
+            for (const std::string& record : recordsOf(i)) {
+                if (!portRecordValuesInRange(kind, record)) {
+                    return problem(DirectoryFault::ValueOutOfRange, i,
+                                   storedText(record, nameSpec(kind)));
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    const PortDirectorySet& m_incoming;
+    const LiveFourthDatabase& m_live;
+    PreparedImport m_result;
+    std::array<std::vector<std::string>, kPortDirectoryListFile> m_files;
+    std::vector<std::string> m_imported; // the list as it came
+    std::vector<std::string> m_list;     // the list to install
+    NameCounts m_counts;
+    std::array<std::vector<std::string>, 3> m_fourth; // the live fourth database's records
+    std::map<PortKeyBytes, std::string> m_renamed;
+    std::set<PortKeyBytes> m_repairedNames;
+    std::set<std::pair<int, std::string>> m_listedRecords; // set file, stored name
+};
+
+} // namespace
+
+PreparedImport prepareImport(const PortDirectorySet& incoming, const LiveFourthDatabase& live) {
+    return ImportPreparation(incoming, live).run();
 }
 
 Status installPortDirectory(const QString& portsFolder, const PortDirectorySet& set,
@@ -484,7 +612,7 @@ Status installPortDirectory(const QString& portsFolder, const PortDirectorySet& 
         change.markChanged(path, i == kPortDirectoryListFile ? FileSetChange::Stage::Second
                                                              : FileSetChange::Stage::First);
     }
-    return change.commit(replace);
+    return change.commit(replace, portsFolder);
 }
 
 ImportResult importPortDirectory(const QString& portsFolder, const QString& dataFolder,
@@ -508,6 +636,18 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
         return result;
     }
     PreparedImport prepared = prepareImport(*incoming, *live);
+    if (const QString checkPath = source + QLatin1Char('/') + exportCheckFileName();
+        QFileInfo::exists(checkPath) && prepared.problem.fault != DirectoryFault::PartialRecord &&
+        prepared.problem.fault != DirectoryFault::TooManyRecords) {
+        auto check = readWholeFile(checkPath);
+        const int unlike =
+            check ? firstFileUnlikeCheck(*incoming, *check) : kPortDirectoryFileCount;
+        if (unlike >= 0) {
+            result.stage = ImportStage::Refused;
+            result.problem = {DirectoryFault::MixedSet, unlike, {}};
+            return result;
+        }
+    }
     result.problem = prepared.problem;
     result.repairs = prepared.repairs;
     result.droppedFourthEntries = prepared.droppedFourthEntries;
@@ -522,17 +662,54 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
     }
     result.status = installPortDirectory(portsFolder, prepared.set, replace);
     result.stage = result.status ? ImportStage::Installed : ImportStage::NotInstalled;
+    result.portCount =
+        static_cast<int>(prepared.set.files[kPortDirectoryListFile].size() / PortListLayout::kSize);
     return result;
 }
 
-const FileMover& renamingFileMover() {
-    static const FileMover mover = &moveByRename;
-    return mover;
+QString exportCheckFileName() {
+    return QStringLiteral("ListePorts.sum");
+}
+
+namespace {
+
+constexpr char kCheckHeader[] = "zephrune-export 1";
+
+QByteArray checkLineOf(const QString& name, const QByteArray& bytes) {
+    return QByteArray::number(bytes.size()) + ' ' +
+           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + ' ' +
+           QUrl::toPercentEncoding(name) + '\n';
+}
+
+} // namespace
+
+QByteArray exportCheckOf(const PortDirectorySet& set) {
+    QByteArray text = QByteArray(kCheckHeader) + '\n';
+    for (int i = 0; i < kPortDirectoryFileCount; ++i) {
+        text += checkLineOf(portDirectoryFileNames()[static_cast<std::size_t>(i)],
+                            set.files[static_cast<std::size_t>(i)]);
+    }
+    return text;
+}
+
+int firstFileUnlikeCheck(const PortDirectorySet& set, const QByteArray& check) {
+    const QList<QByteArray> lines = check.split('\n');
+    if (lines.size() != kPortDirectoryFileCount + 2 || lines.front() != kCheckHeader ||
+        !lines.back().isEmpty()) {
+        return kPortDirectoryFileCount;
+    }
+    const QByteArray expected = exportCheckOf(set);
+    const QList<QByteArray> wanted = expected.split('\n');
+    for (int i = 0; i < kPortDirectoryFileCount; ++i) {
+        if (lines[i + 1] != wanted[i + 1]) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder,
-                           const QString& target, const FileReplacer& replace,
-                           const FileMover& move) {
+                           const QString& target, const FileReplacer& replace) {
     if (isSameOrInsideFolder(target, dataFolder)) {
         return Status::failure(ErrorCode::BadValue, "data folder");
     }
@@ -540,60 +717,33 @@ Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder
         return Status::failure(ErrorCode::FileMissing, target.toStdString());
     }
     const auto& names = portDirectoryFileNames();
-    std::array<QByteArray, kPortDirectoryFileCount> contents;
+    PortDirectorySet set;
     for (int i = 0; i < kPortDirectoryFileCount; ++i) {
         auto bytes =
             readWholeFile(portsFolder + QLatin1Char('/') + names[static_cast<std::size_t>(i)]);
         if (bytes) {
-            contents[static_cast<std::size_t>(i)] = std::move(bytes).value();
+            set.files[static_cast<std::size_t>(i)] = std::move(bytes).value();
         } else if (bytes.error() != ErrorCode::FileMissing) {
             return Status::failure(bytes.error(), bytes.detail());
         }
     }
-
-    // The whole set first goes into a temporary folder beside its final place.
-    QTemporaryDir staging(target + QStringLiteral("/.zephrune-export-XXXXXX"));
-    const QString aside = staging.path() + QStringLiteral("/previous");
-    if (!staging.isValid() || !QDir().mkpath(aside)) {
-        return Status::failure(ErrorCode::FileUnwritable, target.toStdString());
+    // The check file first, so that a stop half-way leaves files it does not describe; the list
+    // that names the ports last.
+    FileSetChange change;
+    Status staged = change.stageWholeFile(target + QLatin1Char('/') + exportCheckFileName(),
+                                          exportCheckOf(set), FileSetChange::Stage::First);
+    for (int i = 0; staged && i < kPortDirectoryFileCount; ++i) {
+        staged =
+            change.stageWholeFile(target + QLatin1Char('/') + names[static_cast<std::size_t>(i)],
+                                  set.files[static_cast<std::size_t>(i)],
+                                  i == kPortDirectoryListFile ? FileSetChange::Stage::Third
+                                                              : FileSetChange::Stage::Second);
     }
-    for (int i = 0; i < kPortDirectoryFileCount; ++i) {
-        const QString path = staging.path() + QLatin1Char('/') + names[static_cast<std::size_t>(i)];
-        if (Status written = replace(path, contents[static_cast<std::size_t>(i)]); !written) {
-            return written;
-        }
+    if (!staged) {
+        return staged;
     }
-
-    // Then into place, the files of an older export moved aside until every one is in.
-    std::vector<QString> movedIn;
-    std::vector<QString> movedAside;
-    const auto undo = [&](Status failure) {
-        for (const QString& name : movedIn) {
-            QFile::remove(target + QLatin1Char('/') + name);
-        }
-        for (const QString& name : movedAside) {
-            if (!QFile::rename(aside + QLatin1Char('/') + name, target + QLatin1Char('/') + name)) {
-                failure = Status::failure(ErrorCode::RollbackFailed,
-                                          (target + QLatin1Char('/') + name).toStdString());
-            }
-        }
-        return failure;
-    };
-    for (const QString& name : names) {
-        const QString destination = target + QLatin1Char('/') + name;
-        const QFileInfo existing(destination);
-        if (existing.exists() || existing.isSymLink()) {
-            if (!move(destination, aside + QLatin1Char('/') + name)) {
-                return undo(Status::failure(ErrorCode::FileUnwritable, destination.toStdString()));
-            }
-            movedAside.push_back(name);
-        }
-        if (!move(staging.path() + QLatin1Char('/') + name, destination)) {
-            return undo(Status::failure(ErrorCode::FileUnwritable, destination.toStdString()));
-        }
-        movedIn.push_back(name);
-    }
-    return success();
+    QDir().mkpath(portsFolder);
+    return change.commit(replace, portsFolder);
 }
 
 } // namespace zephrune

@@ -44,6 +44,20 @@ struct PortDirectorySet {
 // before it is read.
 Outcome<PortDirectorySet> readPortDirectorySet(const QString& folder);
 
+// ---- The check file of an export -------------------------------------------------------------
+
+// "ListePorts.sum", written by the export beside the ten files: the size and SHA-256 digest of
+// each. An export replaces it first and the port list last, so a folder whose export was stopped
+// half-way holds files that do not match it, and the import refuses them.
+QString exportCheckFileName();
+
+// The check file's text for `set`.
+QByteArray exportCheckOf(const PortDirectorySet& set);
+
+// The first file of `set` that `check` (the bytes of a check file) does not describe, or
+// kPortDirectoryFileCount when `check` is not a check file; -1 when every file matches.
+int firstFileUnlikeCheck(const PortDirectorySet& set, const QByteArray& check);
+
 // ---- Folders -----------------------------------------------------------------------------------
 
 // True when `folder` is `container` or lies anywhere inside it. Both are compared as absolute
@@ -89,6 +103,12 @@ enum class DirectoryFault {
     DuplicateName,        // two ports of one database share a name (name)
     DuplicateAfterRepair, // a repaired name equals another port's name in its database (name)
     TooManyRecords,       // a file holds more than the 32,767 records a port index reaches (file)
+    UnlistedRecord,       // a record that no list entry names: the list was cut short (file, name)
+    NoPort,               // the set lists no port at all
+    ValueOutOfRange,      // a record holds a value the port loader refuses (file, name)
+    MixedSet, // the files do not match the check file of their export: an export was stopped
+              // half-way (file: the first that differs, or kPortDirectoryFileCount when the check
+              // file itself is damaged)
 };
 
 struct DirectoryProblem {
@@ -138,7 +158,10 @@ struct PreparedImport {
 //   names are never repaired;
 // - afterwards, in the final list: no two entries of one database share a name, every entry has
 //   exactly one record of its name in its file, and every subordinate port (list entry and
-//   record) names a main port that a main-port file holds.
+//   record) names a main port that a main-port file holds;
+// - every record of the nine files is named by an entry of the final list (a list cut short would
+//   hide the ports it no longer names), and the list names at least one port;
+// - every record holds numbers inside the limits LoadActivePort checks (engine/port_types.h).
 // Untouched records keep their bytes: an exported set that needs no repair comes back identical.
 PreparedImport prepareImport(const PortDirectorySet& incoming, const LiveFourthDatabase& live);
 
@@ -170,32 +193,31 @@ struct ImportResult {
     std::vector<NameRepair> repairs;
     int droppedFourthEntries = 0;
     int carriedFourthEntries = 0;
+    int portCount = 0; // ports listed by the installed set
 };
 
 // Asked, with the repairs prepareImport made, before a set whose names were repaired is
 // installed; false abandons the import.
 using RepairApproval = std::function<bool(const std::vector<NameRepair>&)>;
 
-// The whole import of the set in `source` into `portsFolder`: read (readPortDirectorySet), check
-// and repair (prepareImport, against the live fourth database), ask `approve` when a name was
-// repaired, install (installPortDirectory). Nothing is written before the last step.
+// The whole import of the set in `source` into `portsFolder`: read (readPortDirectorySet), refuse a
+// set that its check file, when there is one, does not describe (MixedSet; a file cut short is
+// told as such first), check and repair
+// (prepareImport, against the live fourth database), ask `approve` when a name was repaired,
+// install (installPortDirectory). Nothing is written before the last step.
 ImportResult importPortDirectory(const QString& portsFolder, const QString& dataFolder,
                                  const QString& source, const RepairApproval& approve,
                                  const FileReplacer& replace = atomicFileReplacer());
 
-// Moves a file; false when it did not move. Injectable so that tests can make a move fail.
-using FileMover = std::function<bool(const QString& from, const QString& to)>;
-const FileMover& renamingFileMover();
-
-// Copies the ten live files of `portsFolder` (a missing one as an empty file) into `target`. They
-// are first written into a hidden temporary folder inside `target`, then moved into place, the
-// files `target` held under those names moved aside; when any step fails, the files moved in are
-// removed, the old ones put back and the temporary folder deleted, so a failed export leaves no
-// set that the import would take. BadValue ("data folder") when `target` is the data folder or
-// inside it; FileMissing when `target` is no folder; FileUnreadable / FileUnwritable (path).
+// Copies the ten live files of `portsFolder` (a missing one as an empty file) and their check file
+// into `target`, as one FileSetChange journalled in `portsFolder`: the check file first, the port
+// list last. A failure puts back what `target` held (a file it did not hold is removed), and a
+// process stopped half-way is completed at the next start, so `target` ends with the old set or
+// the new one. BadValue ("data folder") when `target` is the data folder or inside it;
+// FileMissing when `target` is no folder; FileUnreadable / FileUnwritable / RollbackFailed
+// (path).
 Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder,
                            const QString& target,
-                           const FileReplacer& replace = atomicFileReplacer(),
-                           const FileMover& move = renamingFileMover());
+                           const FileReplacer& replace = atomicFileReplacer());
 
 } // namespace zephrune

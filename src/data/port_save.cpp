@@ -283,7 +283,7 @@ Outcome<PortSaveReport> SavePortChange(const QString& portsFolder, const PortLis
     }
     report.listCount = static_cast<int>((*listed)->records.size());
     QDir().mkpath(portsFolder);
-    if (Status written = change.commit(replace); !written) {
+    if (Status written = change.commit(replace, portsFolder); !written) {
         return Failed::failure(written.error(), written.detail());
     }
     return report;
@@ -312,7 +312,7 @@ Outcome<PortRemovalReport> DeletePortWithAttached(const QString& portsFolder, co
         report.listCount = staged->listCount;
         report.removedPorts.emplace_back(trimBlanks(entry->name));
     }
-    if (Status written = change.commit(replace); !written) {
+    if (Status written = change.commit(replace, portsFolder); !written) {
         return Failed::failure(written.error(), written.detail());
     }
     return report;

@@ -380,6 +380,12 @@ Outcome<PreferencesState> WriteDefaultPreferences(const DataPaths& paths,
 
 Outcome<PreferencesState> LoadPreferencesAtStartup(const DataPaths& paths,
                                                    const FileReplacer& replace) {
+    // An empty file is no first start: the settings it held were lost (a write cut short), and
+    // the user is told before the defaults replace them.
+    if (const QFileInfo file(preferencesPath(paths)); file.isFile() && file.size() == 0) {
+        return Outcome<PreferencesState>::failure(ErrorCode::FileDamaged,
+                                                  toStd(preferencesPath(paths)));
+    }
     auto record = readSingleRecord<PreferencesLayout>(preferencesPath(paths));
     if (!record) {
         return Outcome<PreferencesState>::failure(record.error(), record.detail());

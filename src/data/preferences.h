@@ -127,11 +127,11 @@ WriteDefaultPreferences(const DataPaths& paths, const FileReplacer& replace = at
 
 // The start-up sequence: the stored settings; when the file is missing or was never initialised
 // (CurrentChartIndex 0, other bytes set), the first-start record is written and its settings
-// given. A damaged (as LoadPreferences says, a blanked record included) or unreadable file is an
-// error and is left as it is, for the caller to keep a copy of before anything replaces it. A
-// record that still holds a password in the clear (in the legacy field) is rewritten at
-// once with its digest and the clear field blank; when that rewrite fails the settings are still
-// given and the next save converts it.
+// given. An empty file is damaged (FileDamaged), as a file cut short is. A damaged (as
+// LoadPreferences says, a blanked record included) or unreadable file is an error and is left as it
+// is, for the caller to keep a copy of before anything replaces it. A record that still holds a
+// password in the clear (in the legacy field) is rewritten at once with its digest and the clear
+// field blank; when that rewrite fails the settings are still given and the next save converts it.
 Outcome<PreferencesState>
 LoadPreferencesAtStartup(const DataPaths& paths,
                          const FileReplacer& replace = atomicFileReplacer());

@@ -440,6 +440,9 @@ float TruncateMoonAge(float age) {
 }
 
 std::string FormatMoonAgeText(float moonAge, Language language) {
+    if (!(moonAge >= 0.0f && moonAge < 100.0f)) {
+        return language == Language::French ? "-- jours" : "-- days"; // not an age of the moon
+    }
     const long tenths = static_cast<long>(roundHalfEven(moonAge * 10.0));
     std::string digits = std::to_string(tenths);
     if (tenths < 10) {

@@ -62,6 +62,12 @@ std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& pos) {
         }
         cp = (cp << 6) | (c & 0x3F);
     }
+    // An overlong form (a character written with more bytes than it needs, such as C0 AF for
+    // "/"), a surrogate or a value past U+10FFFF is malformed.
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return std::nullopt;
+    }
     pos += extra + 1;
     return cp;
 }

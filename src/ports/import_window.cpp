@@ -98,7 +98,7 @@ void ImportWindow::importSet() {
     case ImportStage::Installed:
         rememberFolder(m_state, m_folder);
         saveSettingsOrTell(m_state, m_services.messages);
-        tell(importDoneText(lang), MessageIcon::Information, false);
+        tell(importDoneText(lang, m_result.portCount), MessageIcon::Information, false);
         accept();
         return;
     case ImportStage::Abandoned:

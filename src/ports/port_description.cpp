@@ -38,6 +38,9 @@ QString positionText(float degrees, PositionAxis axis) {
     const QChar hemisphere =
         degrees >= 0.0f ? QChar(latitude ? u'N' : u'W') : QChar(latitude ? u'S' : u'E');
     const float a = std::fabs(degrees);
+    if (!(a <= 360.0f)) {
+        return QStringLiteral("--"); // not a number or off the earth: nothing to convert
+    }
     int wholeDegrees = static_cast<int>(a);
     // Single arithmetic, as the value is stored.
     const float minutesTenths = (a - static_cast<float>(wholeDegrees)) * 600.0f;

@@ -134,9 +134,13 @@ QString importConfirmText(Language language) {
                   QStringLiteral("Will you proceed?.")});
 }
 
-QString importDoneText(Language language) {
-    return pick(language, "L'importation de l'annuaire des ports a été correctement réalisée.",
-                "The importation of the list of stations has been properly conducted.");
+QString importDoneText(Language language, int portCount) {
+    return pick(language,
+                "L'importation de l'annuaire des ports a été correctement réalisée : %1 ports "
+                "importés.",
+                "The importation of the list of stations has been properly conducted: %1 "
+                "stations imported.")
+        .arg(portCount);
 }
 
 QString importNamesNotRepairedText(Language language) {
@@ -234,6 +238,38 @@ QString importRefusedText(Language language, const DirectoryProblem& problem) {
                       "Once corrected, the name of a station would become \"%1\", the name of "
                       "another station of the same database.")
                      .arg(name);
+        break;
+    case DirectoryFault::UnlistedRecord:
+        reason = pick(language,
+                      "Le port « %1 » du fichier « %2 » n'est nommé par aucune entrée de la liste "
+                      "des ports « ListePorts.dat » : cette liste a été tronquée (une copie "
+                      "interrompue).",
+                      "The station \"%1\" of the file \"%2\" is named by no entry of the list "
+                      "of stations \"ListePorts.dat\": that list was cut short (an interrupted "
+                      "copy).")
+                     .arg(name, file);
+        break;
+    case DirectoryFault::NoPort:
+        reason = pick(language, "La liste des ports « ListePorts.dat » ne contient aucun port.",
+                      "The list of stations \"ListePorts.dat\" holds no station.");
+        break;
+    case DirectoryFault::ValueOutOfRange:
+        reason = pick(language,
+                      "La fiche du port « %1 » dans le fichier « %2 » contient une valeur hors "
+                      "limites ou qui n'est pas un nombre.",
+                      "The record of the station \"%1\" in the file \"%2\" holds a value out of "
+                      "range or that is not a number.")
+                     .arg(name, file);
+        break;
+    case DirectoryFault::MixedSet:
+        reason = pick(language,
+                      "Les fichiers de ce dossier ne forment pas un même annuaire : une "
+                      "exportation y a été interrompue (« %1 » ne correspond pas au fichier de "
+                      "contrôle « %2 »).",
+                      "The files of this folder do not form one list of stations: an export to "
+                      "it was interrupted (\"%1\" does not match the check file \"%2\").")
+                     .arg(problem.file == kPortDirectoryFileCount ? exportCheckFileName() : file,
+                          exportCheckFileName());
         break;
     case DirectoryFault::None:
         break;

@@ -100,7 +100,7 @@ QString folderNameFaultText(Language language, FolderNameFault fault);
 
 // Messages of the import.
 QString importConfirmText(Language language);
-QString importDoneText(Language language);
+QString importDoneText(Language language, int portCount);
 QString importNamesNotRepairedText(Language language);
 // The set could not be read or installed: `detail` is the file concerned; `rollbackFailed` when a
 // live file could not be put back.

@@ -1600,6 +1600,11 @@ constexpr TextPair kFesFileDamaged = {
 constexpr TextPair kFesFileUnreadable = {
     "Le fichier « %1 » des solutions FES 2004 ne peut être lu : l'importation n'est pas possible.",
     "The FES 2004 solution file \"%1\" cannot be read: the import is not possible."};
+constexpr TextPair kFesValueOutOfRange = {
+    "Le fichier « %1 » des solutions FES 2004 donne à cette position une amplitude ou une phase "
+    "hors des limites d'un port : le fichier est endommagé et rien n'est importé.",
+    "The FES 2004 solution file \"%1\" gives at this position an amplitude or a phase outside "
+    "the limits of a port: the file is damaged and nothing is imported."};
 constexpr TextPair kFesNoDataHere = {
     "Les solutions FES 2004 ne contiennent pas de données à cette position.",
     "The FES 2004 solutions hold no data at this position."};
@@ -1681,6 +1686,9 @@ void PortForm::importFesSolution() {
             break;
         case ErrorCode::FileUnreadable:
             tell(kFesFileUnreadable.in(language).arg(file), kMapHelpTopic);
+            break;
+        case ErrorCode::BadValue:
+            tell(kFesValueOutOfRange.in(language).arg(file), kMapHelpTopic);
             break;
         default:
             tell(kFesNoDataHere.in(language), kMapHelpTopic);

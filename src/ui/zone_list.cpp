@@ -30,6 +30,9 @@ float zoneOfZoneListEntry(int entry) {
 }
 
 int zoneListEntryOfZone(double zone) {
+    if (std::isnan(zone)) {
+        return kZoneListUtcEntry; // std::clamp would let NaN through to the conversion
+    }
     const double entry = roundHalfEven(kZoneListUtcEntry - 4.0 * zone);
     return static_cast<int>(std::clamp(entry, 0.0, static_cast<double>(kZoneListSize - 1)));
 }

@@ -254,11 +254,9 @@ TEST_P(StartupMatrix, EveryDamageIsToldAndNoUserFileIsLost) {
 
         // What the user must be told: a message naming the file, or for the language the
         // language window asking again. A missing file is no damage: a shipped one is copied
-        // again, the settings start afresh, no observation folder is set; an empty settings file
-        // is a first start as well.
-        const bool firstStart =
-            kind == Damage::Empty && std::string(file.name) == "Préférences.dat";
-        const bool mustTell = kind != Damage::Missing && !firstStart;
+        // again, the settings start afresh, no observation folder is set. An empty settings file
+        // lost the user's settings: it is told.
+        const bool mustTell = kind != Damage::Missing;
         const QString base = QFileInfo(path).fileName();
         const bool named =
             std::any_of(started.said.begin(), started.said.end(), [&](const QString& text) {

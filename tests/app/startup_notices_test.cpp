@@ -3,10 +3,18 @@
 #include "data/app_state.h"
 #include "platform/scripted_message_service.h"
 
+#include "data/file_set_change.h"
+#include "data/port_records.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +90,53 @@ TEST(StartupNotices, ShippedFilesThatCouldNotBeCopiedAreNamed) {
     ASSERT_EQ(messages.requests().size(), 1u);
     EXPECT_TRUE(messages.requests()[0].text.contains("Ports/ListePorts.dat"));
     EXPECT_TRUE(messages.requests()[0].text.contains(dir.path()));
+}
+
+// A save killed (SIGKILL, in a child process) after its journal's commit and before any file was
+// replaced: the next start completes it before anything reads the files and says so once, in the
+// user's language; the start after that has nothing to say.
+TEST(StartupNotices, AChangeKilledHalfWayIsCompletedAndToldOnce) {
+    QTemporaryDir dir;
+    AppState state;
+    state.paths = DataPaths::under(dir.path());
+    state.language = Language::French;
+    ASSERT_TRUE(QDir().mkpath(state.paths.portsFolder));
+    QFile corrections(state.paths.file("CorrectionsTT.dat"));
+    ASSERT_TRUE(corrections.open(QIODevice::WriteOnly));
+    corrections.write(oneCorrection());
+    corrections.close();
+    const QString list = state.paths.portsFolder + QStringLiteral("/ListePorts.dat");
+    const QString records = state.paths.portsFolder + QStringLiteral("/1Zephrune.dat");
+
+    const QByteArray newRecords(portRecordSize(PortRecordKind::Main), 'r');
+    const pid_t child = fork();
+    if (child == 0) {
+        FileSetChange change;
+        change.stageWholeFile(records, newRecords, FileSetChange::Stage::First);
+        change.stageWholeFile(list, "new list", FileSetChange::Stage::Second);
+        change.commit(atomicFileReplacer(), state.paths.portsFolder, [](ChangeStep step, int) {
+            if (step == ChangeStep::JournalCommitted) {
+                raise(SIGKILL);
+            }
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(QFile::exists(list));
+
+    const FillReport fill = fillDataFolder(dir.path(), QString());
+    EXPECT_EQ(readWholeFile(list).value(), "new list");
+    EXPECT_EQ(readWholeFile(records).value(), newRecords);
+    ScriptedMessageService messages;
+    EXPECT_EQ(reportStartupDataProblems(state, messages, fill), 1);
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("achevée au démarrage")));
+    EXPECT_TRUE(messages.requests()[0].text.contains(list));
+
+    ScriptedMessageService later;
+    EXPECT_EQ(reportStartupDataProblems(state, later, fillDataFolder(dir.path(), QString())), 0);
 }
 
 } // namespace

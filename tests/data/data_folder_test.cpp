@@ -96,6 +96,35 @@ TEST(DataFolder, AnEmptiedPortListIsCopiedAgainWithTheUsersOwnPorts) {
     EXPECT_EQ(*RelistOwnDatabasePorts(ports), 0);
 }
 
+// A port list deleted from a folder in use (not a first start) is treated as an emptied one: the
+// shipped list comes back with the user's own ports listed in it, and the report says so.
+TEST(DataFolder, AMissingPortListIsCopiedAgainWithTheUsersOwnPorts) {
+    QTemporaryDir shipped, user;
+    const QString shippedPorts = shipped.filePath("Ports");
+    ASSERT_TRUE(QDir().mkpath(shippedPorts));
+    PortData builtIn = test::ownPort("Le Conquet", "Le Conquet");
+    builtIn.databaseName = "Zephrune";
+    builtIn.referenceDatabaseName = "Zephrune";
+    ASSERT_TRUE(WritePortRecords(shippedPorts, PortRecordKind::Main, builtIn).ok());
+
+    const QString target = user.filePath("data");
+    const FillReport first = fillDataFolder(target, shipped.path());
+    EXPECT_TRUE(first.restored.isEmpty()); // a first start copies the list, nothing to say
+    const QString ports = target + "/Ports";
+    ASSERT_TRUE(WritePortRecords(ports, PortRecordKind::Main, test::ownPort("Anse", "Anse")).ok());
+    ASSERT_TRUE(QFile::remove(ports + "/ListePorts.dat"));
+
+    const FillReport report = fillDataFolder(target, shipped.path());
+    EXPECT_EQ(report.restored, QStringList{"Ports/ListePorts.dat"});
+    EXPECT_TRUE(report.copied.isEmpty());
+    auto list = LoadPortList(ports);
+    ASSERT_TRUE(list.ok());
+    ASSERT_EQ(list->list.count(), 2);
+    EXPECT_EQ(list->list.at(1).name, "Le Conquet");
+    EXPECT_EQ(list->list.at(2).name, "Anse");
+    EXPECT_TRUE(LoadActivePort(ports, list->list.at(2)).ok());
+}
+
 // Each record file with a whole number of records, then one byte more or fewer: only those cut
 // short are named. Sizes: time corrections 16, chart index 161, coastlines 16, port records by
 // kind.

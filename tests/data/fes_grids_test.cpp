@@ -47,6 +47,19 @@ protected:
     }
 };
 
+// A grid value that no port may hold (a phase of 20,000 degrees, beyond the +-10,000 of a port's
+// phases) is refused, naming the wave's file; nothing is imported.
+TEST_F(FesGridTest, AValueOutsideThePortLimitsIsRefused) {
+    const FesGridPoint node = FesGridPointFor(47.5f, NormalisePickedLongitude(3.25f));
+    setNode("K1", node.FesRecordNumber, 120, 20000);
+    const Outcome<FesImport> imported = ImportFesNode(ports(), 47.5f, 3.25f);
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.error(), ErrorCode::BadValue);
+    EXPECT_EQ(QString::fromStdString(imported.detail()), wave("K1"));
+    setNode("K1", node.FesRecordNumber, 120, 200);
+    EXPECT_TRUE(ImportFesNode(ports(), 47.5f, 3.25f).ok());
+}
+
 TEST_F(FesGridTest, FilesAreNamedAfterTheirWaves) {
     EXPECT_EQ(fesGridFile("/d/Ports", waveNamed("M2")), QStringLiteral("/d/Ports/FES 2004/M2.dat"));
     EXPECT_EQ(kFesGridFileSize, 2881LL * 1441 * 4);

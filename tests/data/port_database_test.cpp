@@ -333,7 +333,7 @@ TEST_F(PortFolder, MissingOrDamagedRecordsAreErrors) {
         {"file missing", entry("Brest", PortDatabaseId::Wxtide32, PortRecordKind::Main),
          ErrorCode::FileMissing, path("1Wxtide32.dat").toStdString()},
         {"kind 7", entry("Brest", PortDatabaseId::BuiltIn, static_cast<PortRecordKind>(7)),
-         ErrorCode::BadValue, "7"},
+         ErrorCode::BadValue, "ListePorts.dat"}, // the file of the entry, as the message says
     };
     for (const Case& c : cases) {
         auto loaded = LoadActivePort(m_ports, c.entry);

@@ -1,7 +1,12 @@
 #include "data/port_directory.h"
 
+#include <csignal>
 #include <functional>
+#include <limits>
 #include <map>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +16,7 @@
 
 #include "support/files.h"
 
+#include "data/change_journal.h"
 #include "data/data_folder.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
@@ -134,13 +140,14 @@ TEST_F(PortDirectoryTest, ExportThenImportBackGivesIdenticalBytes) {
 
     ASSERT_TRUE(exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange).ok());
     const auto exported = snapshot(m_exchange);
-    ASSERT_EQ(exported.size(), 10u); // the ten files and no staging folder left behind
+    ASSERT_EQ(exported.size(), 11u); // the ten files, their check file, no copy left behind
     for (const QString& name : portDirectoryFileNames()) {
         EXPECT_EQ(exported.at(name), before.at(name)) << name.toStdString();
     }
+    EXPECT_EQ(exported.at(exportCheckFileName()), exportCheckOf(liveSet()));
     EXPECT_EQ(
         QDir(m_exchange).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-        10);
+        11);
 
     // Both ports of the user's own are deleted, then the export brings them back, byte for byte.
     auto list = LoadPortList(m_paths.portsFolder);
@@ -205,21 +212,57 @@ TEST_F(PortDirectoryTest, AFailedExportLeavesNoSetTheImportWouldTake) {
         QDir(fresh).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(checkImportFolder(fresh, m_paths.dataFolder).complete());
 
-    // Over an older export, a move that fails half-way puts the older set back whole.
+    // Over an older export, a replacement that fails half-way puts the older set back whole.
     ASSERT_TRUE(exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange).ok());
     const auto older = snapshot(m_exchange);
     addPort(m_paths.portsFolder, "Cap", "Cap");
-    int moves = 0;
-    const FileMover failingThirdMove = [&moves](const QString& from, const QString& to) {
-        return ++moves != 7 && QFile::rename(from, to);
-    };
     status = exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange,
-                                 atomicFileReplacer(), failingThirdMove);
+                                 failingReplacer(7));
     EXPECT_EQ(status.error(), ErrorCode::FileUnwritable);
     EXPECT_EQ(snapshot(m_exchange), older);
     EXPECT_EQ(
         QDir(m_exchange).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-        10);
+        11);
+}
+
+// An export killed (SIGKILL, in a child process) after four of its eleven files: the folder holds
+// a mixed set that the import refuses; the next start completes the export, and the set is then
+// the live one and is taken.
+TEST_F(PortDirectoryTest, AnExportKilledHalfWayIsRefusedThenCompletedAtTheNextStart) {
+    ASSERT_TRUE(exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange).ok());
+    addPort(m_paths.portsFolder, "Cap", "Cap");
+    const pid_t child = fork();
+    if (child == 0) {
+        int writes = 0;
+        exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange,
+                            [&writes](const QString& path, const QByteArray& contents) {
+                                const Status written = replaceFileAtomically(path, contents);
+                                if (++writes == 4) {
+                                    raise(SIGKILL);
+                                }
+                                return written;
+                            });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const auto live = snapshot(m_paths.portsFolder);
+    const ImportResult mixed = importFrom(m_exchange);
+    EXPECT_EQ(mixed.stage, ImportStage::Refused);
+    EXPECT_EQ(mixed.problem.fault, DirectoryFault::MixedSet);
+    // The new records are in, the list that names "Cap" is not.
+    EXPECT_EQ(mixed.problem.file, kPortDirectoryListFile);
+    EXPECT_EQ(snapshot(m_paths.portsFolder), live);
+
+    EXPECT_EQ(recoverInterruptedChange(m_paths.portsFolder).outcome,
+              ChangeRecovery::Outcome::Completed);
+    EXPECT_EQ(readPortDirectorySet(m_exchange)->files, liveSet().files);
+    EXPECT_EQ(
+        QDir(m_exchange).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+        11);
+    EXPECT_EQ(importFrom(m_exchange).stage, ImportStage::Installed);
 }
 
 // ---- Folders
@@ -437,6 +480,43 @@ TEST_F(PortDirectoryTest, AMalformedSetIsRefusedWithNothingChanged) {
              s.files[kPortDirectoryListFile].append(QByteArray::fromStdString(entry->bytes()));
          },
          DirectoryFault::DuplicateAfterRepair, "Cap,Est"},
+        {"list cut short on a whole record",
+         [](PortDirectorySet& s) { s.files[kPortDirectoryListFile].chop(PortListLayout::kSize); },
+         DirectoryFault::UnlistedRecord, "Cap,Est"},
+        {"empty list", [](PortDirectorySet& s) { s.files[kPortDirectoryListFile].clear(); },
+         DirectoryFault::UnlistedRecord, "Rade"},
+        {"no port at all",
+         [](PortDirectorySet& s) {
+             for (QByteArray& file : s.files) {
+                 file.clear();
+             }
+         },
+         DirectoryFault::NoPort, ""},
+        {"zone that is not a number",
+         [](PortDirectorySet& s) {
+             auto main = Record<MainPortLayout>::fromBytes(
+                 s.files[0].mid(0, MainPortLayout::kSize).toStdString());
+             main->setF32(MainPortLayout::Field::StandardZone,
+                          std::numeric_limits<float>::quiet_NaN());
+             s.files[0].replace(0, MainPortLayout::kSize, QByteArray::fromStdString(main->bytes()));
+         },
+         DirectoryFault::ValueOutOfRange, "Rade"},
+        {"constant out of range",
+         [](PortDirectorySet& s) {
+             auto main = Record<MainPortLayout>::fromBytes(
+                 s.files[0].mid(0, MainPortLayout::kSize).toStdString());
+             main->setF32(MainPortLayout::Field::Constituents, 1.0e9f, 5);
+             s.files[0].replace(0, MainPortLayout::kSize, QByteArray::fromStdString(main->bytes()));
+         },
+         DirectoryFault::ValueOutOfRange, "Rade"},
+        {"latitude out of range in a subordinate record",
+         [frenchOwn](PortDirectorySet& s) {
+             auto record =
+                 Record<FrenchSubordinateLayout>::fromBytes(s.files[frenchOwn].toStdString());
+             record->setF32(FrenchSubordinateLayout::Field::Latitude, 95.0f);
+             s.files[frenchOwn] = QByteArray::fromStdString(record->bytes());
+         },
+         DirectoryFault::ValueOutOfRange, "Anse"},
     };
     const auto before = snapshot(m_paths.portsFolder);
     const QString folder = m_root.path() + QStringLiteral("/Mauvais");
@@ -450,8 +530,10 @@ TEST_F(PortDirectoryTest, AMalformedSetIsRefusedWithNothingChanged) {
         EXPECT_EQ(result.problem.name, c.name) << c.what;
         EXPECT_EQ(snapshot(m_paths.portsFolder), before) << c.what;
     }
-    writeSet(folder, good); // and the unchanged set is taken
-    EXPECT_EQ(importFrom(folder).stage, ImportStage::Installed);
+    writeSet(folder, good); // and the unchanged set is taken, its ports counted
+    const ImportResult taken = importFrom(folder);
+    EXPECT_EQ(taken.stage, ImportStage::Installed);
+    EXPECT_EQ(taken.portCount, 3);
 }
 
 // ---- The swap

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace zephrune {
 namespace {
@@ -319,6 +320,13 @@ TEST(MoonIllumination, FractionAtTheQuartersAndFullMoon) {
     const double westward = std::fmod(waxing.BrightLimbAngle + 360.0, 360.0);
     EXPECT_GT(westward, 225.0);
     EXPECT_LT(westward, 315.0);
+}
+
+TEST(MoonAgeText, NotANumberOrHugeIsShownAsDashes) {
+    for (const float age : {std::numeric_limits<float>::quiet_NaN(), 1.0e30f, -3.0f}) {
+        EXPECT_EQ(FormatMoonAgeText(age, Language::French), "-- jours");
+        EXPECT_EQ(FormatMoonAgeText(age, Language::English), "-- days");
+    }
 }
 
 } // namespace

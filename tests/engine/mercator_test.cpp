@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace zephrune {
@@ -332,6 +334,19 @@ TEST(ChartRecordCheck, DegenerateRecordsAreDamaged) {
     EXPECT_EQ(CheckChartRecord({90, 20, 40, -10}, 50, 5, 1), ChartDamage::PoleEdge);
     EXPECT_EQ(CheckChartRecord({60, 20, 40, -10}, NAN, 5, 1), ChartDamage::NotFinite);
     EXPECT_EQ(CheckChartRecord({60, 20, 40, -10}, 50, 5, 0), ChartDamage::BadZoom);
+}
+
+// A position that is not a number or lies off the earth gives no grid node (record 0) instead of
+// converting it to an integer.
+TEST(FesGridPointFor, NotANumberGivesNoNode) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& [latitude, longitude] :
+         {std::pair{nan, 3.0f}, std::pair{47.0f, nan}, std::pair{1.0e30f, 3.0f},
+          std::pair{47.0f, -1.0e30f}}) {
+        const FesGridPoint point = FesGridPointFor(latitude, longitude);
+        EXPECT_EQ(point.FesRecordNumber, 0);
+        EXPECT_FALSE(point.insideGrid());
+    }
 }
 
 } // namespace

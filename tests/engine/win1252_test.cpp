@@ -36,5 +36,21 @@ TEST(Win1252, RefusesWhatItCannotHold) {
     EXPECT_TRUE(isWin1252Encodable("Œuvre – «quai»"));
 }
 
+// Malformed UTF-8 that a lax decoder would take: overlong forms of "A", "/" and "é", a surrogate
+// and a value past U+10FFFF (RFC 3629, section 3) are refused; the shortest forms pass.
+TEST(Win1252, OverlongAndOutOfRangeUtf8IsRefused) {
+    const struct {
+        const char* bytes;
+        bool accepted;
+    } cases[] = {
+        {"\xC1\x81", false},         {"\xC0\xAF", false},     {"\xE0\x83\xA9", false},
+        {"\xF0\x80\x80\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+        {"A/\xC3\xA9", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8ToWin1252(c.bytes).has_value(), c.accepted) << c.bytes;
+    }
+}
+
 } // namespace
 } // namespace zephrune

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace zephrune {
@@ -242,6 +243,15 @@ TEST(ConstantsListing, ReachesTheClipboardAsRichAndPlainText) {
         texts->rtf.contains("Zo       : 350\\par\nASa      : .5\\par\nGSa      : -.25\\par"));
     EXPECT_EQ(texts->rtf.count("\\par"), 233);
     EXPECT_TRUE(texts->html.contains("Courier New"));
+}
+
+// A listed position that is not a number (an off-earth list entry is kept as NaN) or is huge is
+// shown as dashes, not converted to an integer.
+TEST(PositionText, NotANumberOrHugeIsShownAsDashes) {
+    for (const float degrees : {std::numeric_limits<float>::quiet_NaN(), 1.0e30f, -1.0e30f}) {
+        EXPECT_EQ(positionText(degrees, PositionAxis::Latitude), QStringLiteral("--"));
+        EXPECT_EQ(positionText(degrees, PositionAxis::Longitude), QStringLiteral("--"));
+    }
 }
 
 } // namespace

@@ -155,7 +155,7 @@ TEST_F(PortDirectoryWindowsTest, ExportDeleteAndImportBringThePortsBack) {
     EXPECT_EQ(scripted.messages.unexpected(), 0);
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_EQ(scripted.messages.requests()[0].text, importConfirmText(Language::English));
-    EXPECT_EQ(scripted.messages.requests()[1].text, importDoneText(Language::English));
+    EXPECT_EQ(scripted.messages.requests()[1].text, importDoneText(Language::English, 2));
     EXPECT_EQ(snapshot(state.paths.portsFolder), exported);
     EXPECT_EQ(reloads.count(), 1);
     ASSERT_EQ(state.portList.count(), 2);
@@ -279,7 +279,7 @@ TEST_F(PortDirectoryWindowsTest, NamesAreRepairedOnlyWhenTheUserAgrees) {
     scripted.messages.queue(MessageAnswer::Ok);
     scripted.messages.queue(MessageAnswer::Ok);
     ASSERT_TRUE(shell.runCommand(CommandId::ImportPorts));
-    EXPECT_EQ(scripted.messages.requests().back().text, importDoneText(Language::English));
+    EXPECT_EQ(scripted.messages.requests().back().text, importDoneText(Language::English, 2));
     ASSERT_EQ(state.portList.count(), 2);
     EXPECT_EQ(state.portList.at(1).name, "Rade,Nord");
     EXPECT_EQ(state.portList.at(2).referenceName, "Rade,Nord");

@@ -1,5 +1,7 @@
 #include "ui/zone_list.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace zephrune {
@@ -59,6 +61,12 @@ TEST(ZoneList, EveryRealZoneHasAnEntry) {
     EXPECT_FLOAT_EQ(zoneOfZoneListEntry(104), -13.0f);
     // The +13 h entry also stands for +14 h, but not for +12.75 h.
     EXPECT_FALSE(zoneListEntryStandsFor(0, 12.75));
+}
+
+TEST(ZoneListEntry, NotANumberIsTheUtcEntry) {
+    EXPECT_EQ(zoneListEntryOfZone(std::numeric_limits<double>::quiet_NaN()), kZoneListUtcEntry);
+    EXPECT_EQ(zoneListEntryOfZone(1.0e300), 0);
+    EXPECT_EQ(zoneListEntryOfZone(-1.0e300), kZoneListSize - 1);
 }
 
 } // namespace

@@ -1,0 +1,328 @@
+// Changes of several files stopped half-way by SIGKILL, in a child process, at every step; the
+// next start (recoverInterruptedChange) must leave every port loadable, nothing orphaned, and the
+// folder either as it was before the change or as the change makes it.
+#include "data/change_journal.h"
+
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "data/file_set_change.h"
+#include "data/port_directory.h"
+#include "data/port_records.h"
+#include "data/port_save.h"
+#include "own_port.h"
+#include "support/files.h"
+
+namespace zephrune {
+namespace {
+
+using Snapshot = std::map<QString, QByteArray>;
+
+// Runs `work` in a child process; true when the child was ended by SIGKILL, false when it ran to
+// its end.
+bool killedInChild(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+[[noreturn]] void killSelf() {
+    raise(SIGKILL);
+    _exit(1); // not reached
+}
+
+Snapshot snapshot(const QString& folder) {
+    return testing::folderSnapshot(folder);
+}
+
+// Puts `folder` back to `files` exactly: other files are removed.
+void restore(const QString& folder, const Snapshot& files) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (files.count(name) == 0) {
+            QFile::remove(folder + QLatin1Char('/') + name);
+        }
+    }
+    for (const auto& [name, bytes] : files) {
+        testing::writeFile(folder + QLatin1Char('/') + name, bytes);
+    }
+}
+
+const char* stateName(const Snapshot& now, const Snapshot& before, const Snapshot& after) {
+    return now == before ? "old" : now == after ? "new" : "MIXED";
+}
+
+// ---- The steps of the journal, on a plain change of three files ------------------------------
+
+struct StepCase {
+    ChangeStep step;
+    int file;
+    ChangeRecovery::Outcome expected;
+    bool newState;
+};
+
+TEST(InterruptedChange, EveryStepIsCompletedOrUndoneAtTheNextStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    testing::writeFile(folder + QStringLiteral("/a.dat"), "old a");
+    testing::writeFile(folder + QStringLiteral("/b.dat"), "old b");
+    const Snapshot before = snapshot(folder);
+    const auto change = [&folder](const ChangeStepObserver& observe) {
+        FileSetChange files;
+        for (const char* name : {"a.dat", "b.dat", "c.dat"}) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+            EXPECT_TRUE(
+                files.stageWholeFile(path, QByteArray("new ") + name, FileSetChange::Stage::First)
+                    .ok());
+        }
+        return files.commit(atomicFileReplacer(), folder, observe);
+    };
+    ASSERT_TRUE(change({}).ok());
+    const Snapshot after = snapshot(folder);
+    ASSERT_EQ(after.size(), 3u); // no copy, no journal left
+    ASSERT_EQ(after.at(QStringLiteral("c.dat")), "new c.dat");
+
+    using O = ChangeRecovery::Outcome;
+    const StepCase cases[] = {
+        {ChangeStep::JournalOpened, -1, O::Undone, false},
+        {ChangeStep::FileStaged, 0, O::Undone, false},
+        {ChangeStep::FileStaged, 2, O::Undone, false},
+        {ChangeStep::JournalCommitted, -1, O::Completed, true},
+        {ChangeStep::FileReplaced, 0, O::Completed, true},
+        {ChangeStep::FileReplaced, 1, O::Completed, true},
+        {ChangeStep::FileReplaced, 2, O::Completed, true},
+        {ChangeStep::StagedFilesRemoved, -1, O::Completed, true},
+        {ChangeStep::JournalClosed, -1, O::NothingPending, true},
+    };
+    for (const StepCase& c : cases) {
+        const std::string what =
+            "step " + std::to_string(static_cast<int>(c.step)) + " file " + std::to_string(c.file);
+        restore(folder, before);
+        EXPECT_TRUE(killedInChild([&] {
+            change([&c](ChangeStep step, int file) {
+                if (step == c.step && file == c.file) {
+                    killSelf();
+                }
+            });
+        })) << what;
+        const ChangeRecovery recovery = recoverInterruptedChange(folder);
+        EXPECT_EQ(recovery.outcome, c.expected) << what;
+        EXPECT_EQ(snapshot(folder), c.newState ? after : before) << what;
+        // A second start finds nothing left to do.
+        EXPECT_EQ(recoverInterruptedChange(folder).outcome, O::NothingPending) << what;
+    }
+}
+
+TEST(InterruptedChange, ADamagedJournalChangesNothingAndIsReported) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    testing::writeFile(folder + QStringLiteral("/a.dat"), "old a");
+    FileSetChange files;
+    ASSERT_TRUE(
+        files
+            .stageWholeFile(folder + QStringLiteral("/a.dat"), "new a", FileSetChange::Stage::First)
+            .ok());
+    EXPECT_TRUE(killedInChild([&] {
+        files.commit(atomicFileReplacer(), folder, [](ChangeStep step, int) {
+            if (step == ChangeStep::JournalCommitted) {
+                killSelf();
+            }
+        });
+    }));
+    // One byte of the journal changes (a bad sector): it is refused whole.
+    const QString journal = changeJournalPath(folder);
+    auto bytes = readWholeFile(journal);
+    ASSERT_TRUE(bytes.ok());
+    QByteArray damaged = *bytes;
+    damaged[damaged.indexOf("file ") + 5] = '9';
+    testing::writeFile(journal, damaged);
+    const ChangeRecovery recovery = recoverInterruptedChange(folder);
+    EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Failed);
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat")).value(), "old a");
+    // And a new change is refused while the journal waits.
+    EXPECT_EQ(files.commit(atomicFileReplacer(), folder).error(), ErrorCode::FileUnwritable);
+}
+
+// ---- Every multi-file change of the ports, killed before and after each file it replaces ----
+
+// A Ports folder with a built-in main port (Brest), a main port of the user's own (Kerlouan) with
+// a foreign-method port (Aval) and a French-method port (Amont) attached, and a port of the
+// user's own attached to Brest (Loin).
+class InterruptedPortChange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_ports = m_dir.path() + QStringLiteral("/Ports");
+        ASSERT_TRUE(QDir().mkpath(m_ports));
+        PortData brest = test::ownPort("Brest", "Brest");
+        brest.databaseName = "Zephrune";
+        brest.referenceDatabaseName = "Zephrune";
+        ASSERT_TRUE(WritePortRecords(m_ports, PortRecordKind::Main, brest).ok());
+        ASSERT_TRUE(
+            WritePortRecords(m_ports, PortRecordKind::Main, test::ownPort("Kerlouan", "Kerlouan"))
+                .ok());
+        ASSERT_TRUE(WritePortRecords(m_ports, PortRecordKind::ForeignSubordinate,
+                                     test::ownPort("Aval", "Kerlouan"))
+                        .ok());
+        ASSERT_TRUE(WritePortRecords(m_ports, PortRecordKind::FrenchSubordinate,
+                                     test::ownPort("Amont", "Kerlouan"))
+                        .ok());
+        PortData loin = test::ownPort("Loin", "Brest");
+        loin.referenceDatabaseName = "Zephrune";
+        ASSERT_TRUE(WritePortRecords(m_ports, PortRecordKind::ForeignSubordinate, loin).ok());
+    }
+
+    PortList list() const {
+        auto load = LoadPortList(m_ports);
+        EXPECT_TRUE(load.ok());
+        return load.ok() ? load->list : PortList{};
+    }
+
+    // What is wrong with the folder: a listed port that does not load, a record of the user's own
+    // that no entry lists, a staged copy or journal left behind.
+    std::vector<std::string> problems() const {
+        std::vector<std::string> found;
+        const PortList ports = list();
+        for (int i = 1; i <= ports.count(); ++i) {
+            if (auto loaded = LoadActivePort(m_ports, ports.at(i)); !loaded) {
+                found.push_back(ports.at(i).name + " does not load: " + loaded.detail());
+            }
+        }
+        for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
+                                          PortRecordKind::FrenchSubordinate}) {
+            auto records = readRecordFile(portRecordPath(m_ports, kind, PortDatabaseId::Own),
+                                          portRecordSize(kind));
+            EXPECT_TRUE(records.ok());
+            for (const std::string& bytes : records->records) {
+                const std::string name = portNameOfRecord(kind, bytes);
+                if (findPortNamed(ports, name) == 0) {
+                    found.push_back(name + " is in its file but not listed");
+                }
+            }
+        }
+        for (const QString& name : QDir(m_ports).entryList(QDir::Files | QDir::Hidden)) {
+            if (name.startsWith(QLatin1Char('.'))) {
+                found.push_back(name.toStdString() + " left behind");
+            }
+        }
+        return found;
+    }
+
+    // Runs `operation` (given the replacer to use) to its end, then, from the same start, killed
+    // before and after each file it replaces; after each kill the next start must leave a sound
+    // folder, the new one (the first replacement comes after the journal's commit; the steps
+    // before it are the test above). Gives one row of the kill matrix.
+    std::string killMatrixRow(const char* name,
+                              const std::function<bool(const FileReplacer&)>& operation) {
+        const Snapshot before = snapshot(m_ports);
+        EXPECT_TRUE(operation(atomicFileReplacer())) << name;
+        const Snapshot after = snapshot(m_ports);
+        EXPECT_NE(after, before) << name;
+        EXPECT_EQ(problems(), std::vector<std::string>{}) << name;
+        int files = 0;
+        restore(m_ports, before);
+        operation([&files](const QString& path, const QByteArray& contents) {
+            ++files;
+            return replaceFileAtomically(path, contents);
+        });
+        std::ostringstream row;
+        row << name << " (" << files << " files):";
+        for (int write = 1; write <= files; ++write) {
+            for (const bool afterWrite : {false, true}) {
+                restore(m_ports, before);
+                EXPECT_TRUE(killedInChild([&] {
+                    int calls = 0;
+                    operation([&](const QString& path, const QByteArray& contents) {
+                        if (++calls == write && !afterWrite) {
+                            killSelf();
+                        }
+                        const Status written = replaceFileAtomically(path, contents);
+                        if (calls == write) {
+                            killSelf();
+                        }
+                        return written;
+                    });
+                })) << name
+                    << " write " << write;
+                const ChangeRecovery recovery = recoverInterruptedChange(m_ports);
+                EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Completed) << name;
+                const Snapshot now = snapshot(m_ports);
+                EXPECT_EQ(now, after) << name << " killed " << (afterWrite ? "after" : "before")
+                                      << " write " << write;
+                EXPECT_EQ(problems(), std::vector<std::string>{}) << name << " write " << write;
+                row << ' ' << (afterWrite ? "after " : "before ") << write << "→"
+                    << stateName(now, before, after);
+            }
+        }
+        restore(m_ports, before);
+        return row.str();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_ports;
+};
+
+TEST_F(InterruptedPortChange, EveryOperationEndsOldOrNewAfterAKill) {
+    std::vector<std::string> matrix;
+    matrix.push_back(killMatrixRow("new port", [this](const FileReplacer& replace) {
+        PortSaveRequest request;
+        request.port = test::ownPort("Neuf", "Neuf");
+        return SavePortChange(m_ports, list(), request, replace).ok();
+    }));
+    matrix.push_back(killMatrixRow("rename with attached", [this](const FileReplacer& replace) {
+        const PortList ports = list();
+        PortSaveRequest request;
+        request.port = test::ownPort("Kerlouan Nord", "Kerlouan Nord");
+        request.edited = ports.at(findPortNamed(ports, "Kerlouan"));
+        return SavePortChange(m_ports, ports, request, replace).ok();
+    }));
+    matrix.push_back(killMatrixRow("copy of a subordinate", [this](const FileReplacer& replace) {
+        PortSaveRequest request;
+        request.kind = PortRecordKind::ForeignSubordinate;
+        request.port = test::ownPort("Aval Bis", "Kerlouan");
+        return SavePortChange(m_ports, list(), request, replace).ok();
+    }));
+    matrix.push_back(killMatrixRow("deletion with attached", [this](const FileReplacer& replace) {
+        const PortList ports = list();
+        return DeletePortWithAttached(m_ports, ports, findPortNamed(ports, "Kerlouan"), replace)
+            .ok();
+    }));
+    matrix.push_back(killMatrixRow("import", [this](const FileReplacer& replace) {
+        // A set of the user's own port "Cap" only, made in a folder beside.
+        const QString source = m_dir.path() + QStringLiteral("/Source");
+        if (!QFileInfo::exists(source)) {
+            QDir().mkpath(source);
+            for (const QString& file : portDirectoryFileNames()) {
+                testing::writeFile(source + QLatin1Char('/') + file, QByteArray());
+            }
+            WritePortRecords(source, PortRecordKind::Main, test::ownPort("Cap", "Cap"));
+        }
+        return importPortDirectory(m_ports, m_dir.path() + QStringLiteral("/Data"), source, {},
+                                   replace)
+                   .stage == ImportStage::Installed;
+    }));
+    for (const std::string& row : matrix) {
+        std::cout << row << '\n';
+    }
+}
+
+} // namespace
+} // namespace zephrune
