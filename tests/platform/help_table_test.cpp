@@ -1,12 +1,15 @@
 // The help books' table (help/topics.txt) and what the build makes from it: every topic the windows
-// use has its page and section in both books.
+// use has its page and section in both books, and the windows name their topics by the table's
+// constants rather than by numbers.
 
 #include "platform/help_topics.h"
 
 #include "help_book.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,27 @@ TEST(HelpTable, ContextTableIsTheBooksTable) {
     }
     EXPECT_EQ(helpPageForContext(kHelpTopicWaterHeight), QStringLiteral("water-height.html"));
     EXPECT_EQ(helpPageForContext(kHelpTopicPortEdit), QStringLiteral("port-form.html#edit"));
+}
+
+// No window gives a topic as a bare number: F1 keys, Help buttons and message boxes with help use
+// the constants of help_topics.h, so that each topic has its row (and its pages) in the table.
+TEST(HelpTable, WindowsNameTheirTopicsByConstant) {
+    static const QRegularExpression bareNumber(QStringLiteral(
+        R"((\b\w*[Tt]opic\w*\s*=\s*[1-9])|(openTopic\(\s*[0-9])|(setTopic\(\s*[0-9])|)"
+        R"((new HelpKey\([^;]*,\s*[0-9]+\s*\)))"));
+    QStringList found;
+    QDirIterator it(QStringLiteral(ZEPHRUNE_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QStringList lines = readAll(path).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (bareNumber.match(lines[i]).hasMatch()) {
+                found << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
+            }
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 
 // The table's reader refuses what would make a broken book or a clash of topics.
