@@ -138,7 +138,7 @@ void GuardCommands::showRights() {
     request.title = QStringLiteral("Zephrune 7.00 ");
     request.text = rightsNoticeText(m_state.language);
     request.icon = MessageIcon::Information;
-    request.helpTopic = 2;
+    request.helpTopic = kHelpTopicStart;
     m_services.messages.show(request);
 }
 

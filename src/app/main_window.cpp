@@ -442,7 +442,7 @@ void MainWindow::connectSignals() {
     setCommand(CommandId::UnitMetres, [this] { setHeightUnit(HeightUnit::Metres); });
     setCommand(CommandId::UnitFeet, [this] { setHeightUnit(HeightUnit::Feet); });
     setCommand(CommandId::UnitFathoms, [this] { setHeightUnit(HeightUnit::Fathoms); });
-    setCommand(CommandId::HelpContents, [this] { m_services.help.openTopic(2); });
+    setCommand(CommandId::HelpContents, [this] { m_services.help.openTopic(kHelpTopicStart); });
     setCommand(CommandId::About, [this] { showAbout(); });
     setCommand(CommandId::Quit, [this] { shutdown(); });
 
@@ -1091,7 +1091,7 @@ void MainWindow::showAbout() {
                         ? QStringLiteral("Prédiction des marées pour les navigateurs.")
                         : QStringLiteral("Tide predictions for mariners."));
     request.icon = MessageIcon::None;
-    request.helpTopic = 2;
+    request.helpTopic = kHelpTopicStart;
     m_services.messages.show(request);
 }
 
@@ -1168,7 +1168,7 @@ void MainWindow::shutdown() {
         request.icon = MessageIcon::Question;
         request.buttons = MessageButtons::YesNo;
         request.defaultAnswer = MessageAnswer::No;
-        request.helpTopic = 1130;
+        request.helpTopic = kHelpTopicQuitWhileRecording;
         if (m_state.language == Language::French) {
             request.title = QStringLiteral("AVERTISSEMENT IMPORTANT");
             request.text =

@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/language.h"
+#include "platform/help_topics.h"
 #include "ui/commands.h"
 #include "ui/shell_state.h"
 #include "ui/window_registry.h"
@@ -198,7 +199,7 @@ private:
     bool m_inActivation = false;
     double m_lastClockZone = kNoClockZoneYet;
     static constexpr double kNoClockZoneYet = 123456.0;
-    static constexpr int kHelpTopic = 300; // help topic of the main window (F1)
+    static constexpr int kHelpTopic = kHelpTopicMainWindow; // help topic of the main window (F1)
 };
 
 } // namespace zephrune

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "data/password_digest.h"
 #include "platform/help_service.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/window_look.h"
 
@@ -20,10 +21,10 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kCreationTopic = 761;
-constexpr int kCheckTopic = 762;
-constexpr int kEditionTopic = 763;
-constexpr int kGivenUpTopic = 760;
+constexpr int kCreationTopic = kHelpTopicPasswordCreate;
+constexpr int kCheckTopic = kHelpTopicPasswordCheck;
+constexpr int kEditionTopic = kHelpTopicPasswordChange;
+constexpr int kGivenUpTopic = kHelpTopicPasswordGivenUp;
 constexpr int kContentWidth = 440; // pixels, the width of every row
 
 // Paragraphs of a notice or message: each opened by four blanks, an empty line between them.

@@ -1,6 +1,7 @@
 #include "app/splash_window.h"
 
 #include "engine/numeric.h"
+#include "platform/help_topics.h"
 
 #include "platform/message_service.h"
 
@@ -240,7 +241,7 @@ void SplashWindow::finish() {
     notice.text = dataNoticeText(m_language);
     notice.icon = MessageIcon::Exclamation;
     notice.buttons = MessageButtons::Ok;
-    notice.helpTopic = 2;
+    notice.helpTopic = kHelpTopicStart;
     m_messages.show(notice);
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "platform/help_service.h"
+#include "platform/help_topics.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -15,7 +16,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = 200;
+constexpr int kHelpTopic = kHelpTopicUnexpectedError;
 
 // The error icon: a red disc with a white cross.
 QPixmap errorIcon(int size) {

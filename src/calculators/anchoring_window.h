@@ -4,6 +4,7 @@
 #include "calculators/anchoring_texts.h"
 #include "engine/anchoring.h"
 #include "engine/day_sampling.h"
+#include "platform/help_topics.h"
 #include "ui/window_services.h"
 
 #include <QWidget>
@@ -48,7 +49,7 @@ class HelpKey;
 class AnchoringWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHelpTopic = 520;
+    static constexpr int kHelpTopic = kHelpTopicAnchoring;
 
     // `sounder` gives the echo-sounder readings; it outlives the window.
     AnchoringWindow(AppState& state, WindowServices services, DepthSource& sounder,

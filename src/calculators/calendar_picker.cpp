@@ -4,6 +4,7 @@
 #include "engine/numeric.h"
 #include "engine/texts.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/twips.h"
 
@@ -109,17 +110,17 @@ struct WindowTraits {
 WindowTraits traitsOf(CalendarPickerKind kind) {
     switch (kind) {
     case CalendarPickerKind::Hauteur:
-        return {"CalendrierHauteur", 530, 3600, 5520, 4080, true};
+        return {"CalendrierHauteur", kHelpTopicWaterHeight, 3600, 5520, 4080, true};
     case CalendarPickerKind::Mouillage:
-        return {"CalendrierMouillage", 520, 3600, 5520, 4080, true};
+        return {"CalendrierMouillage", kHelpTopicAnchoring, 3600, 5520, 4080, true};
     case CalendarPickerKind::Seuil:
-        return {"CalendrierSeuil", 510, 3555, 5400, 4080, true};
+        return {"CalendrierSeuil", kHelpTopicSill, 3555, 5400, 4080, true};
     case CalendarPickerKind::PerpetuelHorloger:
-        return {"CalendrierPerpetuelHorloger", 400, 3555, 5520, 4080, true};
+        return {"CalendrierPerpetuelHorloger", kHelpTopicDailyGraph, 3555, 5520, 4080, true};
     case CalendarPickerKind::Courant:
-        return {"CalendrierCourant", 910, 3600, 5520, 3600, false};
+        return {"CalendrierCourant", kHelpTopicTidalStreams, 3600, 5520, 3600, false};
     }
-    return {"CalendrierHauteur", 530, 3600, 5520, 4080, true};
+    return {"CalendrierHauteur", kHelpTopicWaterHeight, 3600, 5520, 4080, true};
 }
 
 constexpr int kWindowWidthTwips = 7215;

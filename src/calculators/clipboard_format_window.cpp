@@ -3,6 +3,7 @@
 #include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int kWidthTwips = 5775;
 constexpr int kHeightTwips = 6240;
-constexpr int kHelpTopic = 740;
+constexpr int kHelpTopic = kHelpTopicExportFormat;
 constexpr int kSmallestSize = 8;
 constexpr int kLargestSize = 24;
 

@@ -5,6 +5,7 @@
 #include "engine/numeric.h"
 #include "engine/texts.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
 
@@ -58,21 +59,21 @@ WindowTraits traitsOf(ClockPickerKind kind) {
         return {"HorlogeHauteur",
                 {" Hauteur d'eau : date et heure du début des calculs",
                  " Water height : Start date and time of calculations"},
-                530,
+                kHelpTopicWaterHeight,
                 CalendarPickerKind::Hauteur,
                 false};
     case ClockPickerKind::Mouillage:
         return {"HorlogeMouillage",
                 {" Problème de mouillage : date et heure du début des calculs",
                  " Anchoring, Beaching : Start date and time of calculations"},
-                520,
+                kHelpTopicAnchoring,
                 CalendarPickerKind::Mouillage,
                 false};
     case ClockPickerKind::Courant:
         return {"HorlogeCourant",
                 {"  Cartes de courant, heure de début de l'affichage",
                  " Tidal Stream Maps : Start date and time of calculations"},
-                910,
+                kHelpTopicTidalStreams,
                 CalendarPickerKind::Courant,
                 true};
     }

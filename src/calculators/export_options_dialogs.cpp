@@ -3,6 +3,7 @@
 #include "calculators/picker_support.h"
 #include "data/app_state.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -211,14 +212,14 @@ int boxCount(ExportChoiceKind kind) {
 int ExportChoiceDialog::helpTopic(ExportChoiceKind kind) {
     switch (kind) {
     case ExportChoiceKind::Anchoring:
-        return 520;
+        return kHelpTopicAnchoring;
     case ExportChoiceKind::DailyGraph:
     case ExportChoiceKind::DailyText:
-        return 400;
+        return kHelpTopicDailyGraph;
     case ExportChoiceKind::Sill:
-        return 510;
+        return kHelpTopicSill;
     case ExportChoiceKind::Heights:
-        return 530;
+        return kHelpTopicWaterHeight;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "calculators/height_graph_drawing.h"
 #include "engine/day_sampling.h"
 #include "engine/height_table.h"
+#include "platform/help_topics.h"
 #include "ui/window_services.h"
 
 #include <QStringList>
@@ -45,7 +46,7 @@ struct AppState;
 class HeightTableWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHelpTopic = 530;
+    static constexpr int kHelpTopic = kHelpTopicWaterHeight;
 
     HeightTableWindow(AppState& state, WindowServices services, QWidget* parent = nullptr);
     ~HeightTableWindow() override;

@@ -3,6 +3,7 @@
 #include "calculators/sill_graph_drawing.h"
 #include "calculators/sill_results.h"
 #include "engine/sill_calculation.h"
+#include "platform/help_topics.h"
 #include "ui/window_services.h"
 
 #include <QPointer>
@@ -44,7 +45,7 @@ class SillGraphView;
 class SillCalculatorWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHelpTopic = 510;
+    static constexpr int kHelpTopic = kHelpTopicSill;
     static constexpr int kDebounceMilliseconds = 3000;
 
     SillCalculatorWindow(AppState& state, WindowServices services, QWidget* parent = nullptr);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/language.h"
+// The topic numbers the windows and their messages pass to the help service (kHelpTopicStart,
+// kHelpTopicMainWindow, kHelpTopicPortEdit...): the build makes them from the books' table,
+// help/topics.txt, where each has its page. A window names its topic by its constant.
+#include "platform/help_topic_numbers.h"
 
 #include <QString>
 
@@ -26,24 +30,11 @@ QString helpNamespace(Language language);
 // hold no page for that number (the viewer then shows the start page).
 QString helpPageForContext(int contextNumber);
 
-// The topic numbers the windows and their messages pass to the help service.
-inline constexpr int kHelpTopicStart = 2;             // the start page
-inline constexpr int kHelpTopicUnexpectedError = 200; // the unexpected-error window
-inline constexpr int kHelpTopicMainWindow = 300;      // the main window
-inline constexpr int kHelpTopicLanguage = 310;        // the language window
-inline constexpr int kHelpTopicColours = 320;         // the colour window
-inline constexpr int kHelpTopicChartControl = 330;    // the chart control window
-inline constexpr int kHelpTopicDailyGraph = 400;      // the daily graph, its calendar, its exports
-inline constexpr int kHelpTopicSill = 510;            // the sill calculator and its pickers
-inline constexpr int kHelpTopicAnchoring = 520;       // the anchoring calculator and its pickers
-inline constexpr int kHelpTopicWaterHeight = 530;     // the water-height calculator and its pickers
-inline constexpr int kHelpTopicExportFormat = 740;    // the export format window
-inline constexpr int kHelpTopicTidalStreams = 910;    // the tidal-stream pickers
-
 // The start page of both books, shown by the contents request.
 inline constexpr const char* kHelpStartPage = "index.html";
 
-// Every context number that has a page, in ascending order (for checks that the books hold them).
+// Every context number that has a page, in ascending order (for checks that the books hold them):
+// the topics of help/topics.txt.
 struct HelpTopic {
     int contextNumber;
     const char* page;

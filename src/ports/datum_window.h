@@ -7,6 +7,7 @@
 #include "engine/outcome.h"
 #include "engine/port_types.h"
 #include "engine/tide_day.h"
+#include "platform/help_topics.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -33,7 +34,7 @@ namespace zephrune {
 
 class HelpKey;
 
-inline constexpr int kDatumHelpTopic = 842;
+inline constexpr int kDatumHelpTopic = kHelpTopicChartDatum;
 
 // What the window works on. The zone must be the zone of the constants' phases: the window
 // refuses an unset one (999999) with a message instead of searching a century away.

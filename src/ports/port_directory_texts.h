@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/port_directory.h"
+#include "platform/help_topics.h"
 #include "ui/text_pair.h"
 
 #include <QString>
@@ -9,8 +10,8 @@
 // `VerificationCaracteres`) and of their messages, in both languages.
 namespace zephrune {
 
-inline constexpr int kExportHelpTopic = 860;
-inline constexpr int kImportHelpTopic = 880;
+inline constexpr int kExportHelpTopic = kHelpTopicPortExport;
+inline constexpr int kImportHelpTopic = kHelpTopicPortImport;
 
 namespace directory_texts {
 

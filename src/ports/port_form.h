@@ -35,6 +35,7 @@
 #include "engine/height_unit.h"
 #include "engine/port_entry_text.h"
 #include "engine/tide_day.h"
+#include "platform/help_topics.h"
 #include "ports/constituent_list_editor.h"
 #include "ports/port_form_actions.h"
 #include "ports/port_form_view.h"
@@ -93,9 +94,9 @@ class PortForm : public QDialog, public PortFormView {
     Q_OBJECT
 public:
     // Help topics of the form: create, from the map, edit.
-    static constexpr int kCreateHelpTopic = 840;
-    static constexpr int kMapHelpTopic = 850;
-    static constexpr int kEditHelpTopic = 820;
+    static constexpr int kCreateHelpTopic = kHelpTopicPortCreate;
+    static constexpr int kMapHelpTopic = kHelpTopicPortFromChart;
+    static constexpr int kEditHelpTopic = kHelpTopicPortEdit;
 
     PortForm(AppState& state, WindowServices services, PortFormMode mode,
              PortFormActions actions = {}, QWidget* parent = nullptr);

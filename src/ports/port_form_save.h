@@ -6,6 +6,7 @@
 
 #include "engine/outcome.h"
 #include "engine/port_types.h"
+#include "platform/help_topics.h"
 #include "ports/port_form_view.h"
 #include "ports/port_save_messages.h"
 #include "ui/window_services.h"
@@ -22,9 +23,11 @@ struct AppState;
 struct PortFormAccess {
     PortFormView* form = nullptr;
     PortSaveOperation operation = PortSaveOperation::NewPort; // the delete flow ignores it
-    int helpTopic = 840;         // of every message: 840 create form, 820 edit form
-    int questionHelpTopic = 840; // of the first question: 850 from the chart, 1140 from analysis
-    int editedIndex = 0;         // the edit form: list index of the port it was loaded from
+    int helpTopic = kHelpTopicPortCreate; // of every message: the create or the edit form's
+    // Of the first question: the create form's, or that of the place the form was opened from
+    // (the chart: kHelpTopicPortFromChart).
+    int questionHelpTopic = kHelpTopicPortCreate;
+    int editedIndex = 0; // the edit form: list index of the port it was loaded from
     // Every field in storage units (the work record as typed), or BadValue naming the field that
     // holds no number. For a subordinate port, its own correction set.
     std::function<Outcome<PortData>()> collect;

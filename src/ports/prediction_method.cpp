@@ -1,6 +1,7 @@
 #include "ports/prediction_method.h"
 
 #include "data/app_state.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 
 #include <QApplication>
@@ -145,7 +146,7 @@ bool PredictionMethodControls::confirmSwitch(bool toSimplified) {
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;
     request.defaultAnswer = MessageAnswer::Cancel;
-    request.helpTopic = 2000;
+    request.helpTopic = kHelpTopicMethodSwitch;
     return m_messages.show(request) == MessageAnswer::Ok;
 }
 
