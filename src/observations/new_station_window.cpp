@@ -5,6 +5,7 @@
 #include "data/preferences.h"
 #include "engine/port_entry_text.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/text_pair.h"
@@ -25,7 +26,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = 1120;
+constexpr int kHelpTopic = kHelpTopicNewTideGauge;
 
 const TextPair kTitle{" Zephrune 7.00 : Nouveau lieu d'observation de la marée",
                       " Zephrune 7.00 : New place for tide observation"};

@@ -5,6 +5,7 @@
 #include "data/preferences.h"
 #include "data/tide_gauge_scan.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/shell_state.h"
@@ -27,8 +28,8 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = 1130;
-constexpr int kOffsetHelpTopic = 1132;
+constexpr int kHelpTopic = kHelpTopicAutomaticRecording;
+constexpr int kOffsetHelpTopic = kHelpTopicRecordingOffset;
 constexpr int kTickMilliseconds = 6000;
 
 const TextPair kTitle{" Zephrune 7.00 : Enregistrement automatique de la hauteur d'eau",

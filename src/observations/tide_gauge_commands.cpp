@@ -5,6 +5,7 @@
 #include "data/tide_gauge_scan.h"
 #include "observations/new_station_window.h"
 #include "observations/tide_gauge_folder_window.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/shell_state.h"
 #include "ui/text_pair.h"
@@ -52,7 +53,7 @@ void TideGaugeCommands::newStation() {
         request.title = QStringLiteral("Zephrune");
         request.text = kStationLimit.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
-        request.helpTopic = 1120;
+        request.helpTopic = kHelpTopicNewTideGauge;
         m_services.messages.show(request);
         return;
     }

@@ -4,6 +4,7 @@
 #include "data/observation_file.h"
 #include "data/preferences.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/text_pair.h"
@@ -29,7 +30,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = 1110;
+constexpr int kHelpTopic = kHelpTopicTideGaugeFolder;
 
 const TextPair kTitle{" Accès aux données marégraphiques", " Pathway to tide gauge observations"};
 const TextPair kNew{"&Nouveau", "&New"};
