@@ -28,7 +28,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = kHelpTopicQuitWhileRecording;
+constexpr int kHelpTopic = kHelpTopicAutomaticRecording;
 constexpr int kOffsetHelpTopic = kHelpTopicRecordingOffset;
 constexpr int kTickMilliseconds = 6000;
 

@@ -6,6 +6,7 @@
 #include "observations/new_station_window.h"
 #include "observations/tide_gauge_commands.h"
 #include "platform/depth_source.h"
+#include "platform/help_topics.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -119,7 +120,7 @@ TEST_F(NewStation, NameTable) {
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_TRUE(requests[1].text.contains(QString::fromUtf8(c.message)))
             << requests[1].text.toStdString();
-        EXPECT_EQ(requests[1].helpTopic, 1120);
+        EXPECT_EQ(requests[1].helpTopic, kHelpTopicNewTideGauge);
     }
     // Nothing was replaced.
     QFile notes(file(QStringLiteral("Notes.txt")));

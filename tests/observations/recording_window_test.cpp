@@ -6,6 +6,7 @@
 #include "observations/recording_window.h"
 #include "observations/tide_gauge_commands.h"
 #include "platform/depth_source.h"
+#include "platform/help_topics.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -87,7 +88,7 @@ TEST_F(RecordingWindowTest, ListsValidStationsAndRecords) {
     EXPECT_TRUE(shell.shellState().monitoringActive);
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("-0.50 m")));
-    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 1132);
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, kHelpTopicRecordingOffset);
     EXPECT_EQ(window->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 6000);
 
     depths.queue(3.95f);

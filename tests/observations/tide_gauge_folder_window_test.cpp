@@ -3,6 +3,7 @@
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "observations/tide_gauge_folder_window.h"
+#include "platform/help_topics.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
 
@@ -101,7 +102,7 @@ TEST_F(FolderWindow, NewRefusesTheDataFolderAndCancelChangesNothing) {
     EXPECT_FALSE(QFileInfo::exists(QDir(inside).filePath(tideGaugeFolderName(false))));
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("installed")));
-    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 1110);
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, kHelpTopicTideGaugeFolder);
     window.reject();
     EXPECT_FALSE(QFileInfo::exists(tideGaugeFolderPath(state.paths)));
 }
