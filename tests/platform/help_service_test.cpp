@@ -356,7 +356,8 @@ TEST(QtHelpService, IndexFiltersKeywordsAndOpensThePageOfTheOneChosen) {
     };
     for (const Case& c :
          {Case{Language::French, "fuseau", "fuseau horaire", "main-window.html#timezone"},
-          Case{Language::English, "tide ga", "tide gauge", "observation-folder.html"}}) {
+          Case{Language::English, "observation h", "observation header",
+               "observation-folder.html"}}) {
         QtHelpService help({QtHelpService::builtBookFolder()}, c.language);
         help.openIndex();
         HelpWindow* window = help.window();
