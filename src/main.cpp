@@ -6,6 +6,7 @@
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/sounder_settings.h"
+#include "observations/analysis_window.h"
 #include "observations/sounder_commands.h"
 #include "observations/sounder_link.h"
 #include "data/data_folder_lock.h"
@@ -115,6 +116,7 @@ int main(int argc, char* argv[]) {
     zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {
         return zephrune::editTideGaugeOffset(state, services, sounder, owner);
     });
+    zephrune::installHarmonicAnalysis(shell, state, services);
     zephrune::installEchoSounder(shell, state, services, sounder, serialPort,
                                  &zephrune::ListSerialDevices);
 

@@ -1829,7 +1829,13 @@ void PortForm::showEvent(QShowEvent* event) {
     }
     m_activated = true;
     // Steps that may open a window of their own run once the form is on the screen.
-    if (m_mode == PortFormMode::Map) {
+    if (m_pendingImport) {
+        QTimer::singleShot(0, this, [this] {
+            const ImportedPort imported = *m_pendingImport;
+            m_pendingImport.reset();
+            presetImportedPort(imported);
+        });
+    } else if (m_mode == PortFormMode::Map) {
         QTimer::singleShot(0, this, &PortForm::runMapImport);
     } else if (isEditForm()) {
         QTimer::singleShot(0, this, &PortForm::warnOfDroppedConstituents);

@@ -171,6 +171,9 @@ public:
     // whose constants, zone, reliability and position are shown and locked; the other kinds are
     // hidden; the name is proposed; then the chart-datum window sets Z0.
     void presetImportedPort(const ImportedPort& imported);
+    // Constants to preset when the form is first shown (the harmonic analysis): the preset, with
+    // its chart-datum window, then runs over the form on the screen.
+    void presetWhenShown(const ImportedPort& imported) { m_pendingImport = imported; }
     // The first activation of the form opened from the chart: the grids are checked (a missing or
     // damaged file is told) and, when the node holds data, imported. Run once, after the form is
     // shown; `mapImportDone` follows.
@@ -278,7 +281,8 @@ private:
     bool m_building = true; // `FormBuilding`: lists set by code
     bool m_entered = false; // the user changed a value (`Command1` follows it)
     PredictionMethod m_method = PredictionMethod::Simplified;
-    bool m_activated = false; // the first activation has run
+    bool m_activated = false;                    // the first activation has run
+    std::optional<ImportedPort> m_pendingImport; // presetWhenShown
     bool m_fieldChecksActive = true;
     QString m_focusedName;
     int m_zoneIndexOnFocus = -1; // `Combo6` when it got the focus

@@ -24,6 +24,21 @@ PortFormOutcome PortFormCommand::openFromMap(float latitude, float longitudeWest
     return run(form);
 }
 
+PortFormOutcome PortFormCommand::openFromAnalysis(const AnalysedPort& port, QWidget* owner) {
+    PortForm form(m_state, m_services, PortFormMode::Create, m_actions, owner);
+    ImportedPort imported;
+    imported.latitude = port.latitude;
+    imported.longitude = port.longitudeWest;
+    imported.standardZone = port.zone;
+    imported.constituentZone = port.zone;
+    imported.constituents = port.constituents;
+    imported.reliability = port.reliability;
+    imported.proposedName = port.stationName;
+    imported.helpTopic = port.helpTopic;
+    form.presetWhenShown(imported);
+    return run(form);
+}
+
 PortFormOutcome PortFormCommand::run(PortForm& form) {
     const std::optional<PortKey> previous = activePortKey(m_state);
     emit formOpening(&form);
@@ -62,6 +77,9 @@ PortFormCommand* installPortForms(WindowShell& shell, AppState& state,
     shell.setCommand(CommandId::EditPort, [command] { command->open(PortFormMode::Edit); });
     shell.setNewPortOpener([command](float latitude, float longitudeWest) {
         command->openFromMap(latitude, longitudeWest);
+    });
+    shell.setAnalysedPortOpener([command](const AnalysedPort& port, QWidget* owner) {
+        return command->openFromAnalysis(port, owner) == PortFormOutcome::Saved;
     });
     return command;
 }

@@ -3,6 +3,7 @@
 #include "ports/port_form.h"
 #include "ports/port_form_actions.h"
 #include "ui/window_services.h"
+#include "ui/window_shell.h"
 
 #include <QObject>
 
@@ -31,6 +32,10 @@ public:
     PortFormOutcome open(PortFormMode mode);
     // The create form from a position picked on the chart (degrees, North and West positive).
     PortFormOutcome openFromMap(float latitude, float longitudeWest);
+    // The new-port form over `owner` with the result of a harmonic analysis: a main port of the
+    // station's name, position and zone, its constants locked; the chart-datum window sets Z0 once
+    // the form is on the screen.
+    PortFormOutcome openFromAnalysis(const AnalysedPort& port, QWidget* owner);
 
 signals:
     // The form was made and is about to be shown (tests and the map import reach it here).

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/language.h"
+#include "engine/port_types.h"
 #include "ui/commands.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -13,6 +15,19 @@ class QWidget;
 namespace zephrune {
 
 struct ShellState;
+
+// A port made by the harmonic analysis of a tide-gauge station: the station's name, position
+// (degrees, North and West positive) and zone (hours east, which is also the zone of the phases),
+// the fitted constants, their reliability and the help topic of the form that shows them.
+struct AnalysedPort {
+    QString stationName;
+    float latitude = 0.0f;
+    float longitudeWest = 0.0f;
+    float zone = 0.0f;
+    ConstituentSet constituents;
+    std::int16_t reliability = 0;
+    int helpTopic = 0;
+};
 class WindowRegistry;
 
 // What the windows of the program see of the main window: the owner of their windows, its
@@ -70,6 +85,16 @@ public:
     }
     const NewPortOpener& newPortOpener() const { return m_newPortOpener; }
 
+    // The opener of the new-port form with the result of a harmonic analysis, installed by the port
+    // forms: the form opens modally over `owner` with the analysed port; true when a port was
+    // saved (the port list is then read again). The analysis window opens nothing while none is
+    // installed.
+    using AnalysedPortOpener = std::function<bool(const AnalysedPort& port, QWidget* owner)>;
+    void setAnalysedPortOpener(AnalysedPortOpener opener) {
+        m_analysedPortOpener = std::move(opener);
+    }
+    const AnalysedPortOpener& analysedPortOpener() const { return m_analysedPortOpener; }
+
 signals:
     // Start-up, before the splash and its messages: the language is read (or asked for).
     void languageRead(Language language);
@@ -110,6 +135,7 @@ signals:
 
 private:
     NewPortOpener m_newPortOpener;
+    AnalysedPortOpener m_analysedPortOpener;
 };
 
 } // namespace zephrune

@@ -1,0 +1,408 @@
+#include "observations/analysis_window.h"
+
+#include "data/app_state.h"
+#include "data/tide_gauge_scan.h"
+#include "engine/port_types.h"
+#include "observations/analysis_texts.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ui/commands.h"
+#include "ui/controls.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kHelpTopic = 1100;        // the window
+constexpr int kMessageHelpTopic = 1140; // its messages and the new-port form it opens
+constexpr int kSaHelpTopic = 1146;      // the Sa questions
+
+const TextPair kTitle{" Calcul des constantes harmoniques", " Tidal constituents extraction"};
+const TextPair kRun{"&Calcul des constantes", "&Extraction"};
+const TextPair kClose{"&Annuler", "&Abort"};
+const TextPair kCountHeading{"Nombre d'observations prises en compte", "Number of observations"};
+const TextPair kListHeading{"Liste des stations d'observation", "Tide gauge stations"};
+const TextPair kRunTip{"Cliquez ici pour calculer les constantes harmoniques",
+                       "Click here to compute the harmonic constituents"};
+const TextPair kCloseTip{"Ferme ma fenêtre", "Close the window"};
+const TextPair kListTip{"Sélectionnez ici le site d'observation",
+                        "Select here the tide gauge station"};
+const TextPair kTextTip{"Fichier source", "Source data"};
+const TextPair kProgress{"%1 / %2 observations prises en compte", "%1 / %2 observations taken"};
+
+const QString kMessageTitle = QStringLiteral("Zephrune 7.00");
+
+// The simplified result as a constituent set: Z0 and the ten stored constituents at their places,
+// every other constituent 0.
+ConstituentSet setOfTenTable(const TenConstituentTable& table) {
+    ConstituentSet set;
+    set.z0 = table.meanLevel;
+    for (size_t r = 0; r < kTenConstituentPositions.size(); ++r) {
+        set.pairs[kTenConstituentPositions[r]] = {table.amplitudes[r], table.phases[r]};
+    }
+    return set;
+}
+
+} // namespace
+
+std::variant<AnalysisInput, AnalysisInputProblem> ParseAnalysisInput(const QString& text) {
+    const auto header = ReadObservationHeader(text);
+    if (!header) {
+        return AnalysisInputProblem::Header;
+    }
+    const auto position = ReadObservationPosition(text);
+    if (!position) {
+        if (position.detail() == "latitude") {
+            return AnalysisInputProblem::Latitude;
+        }
+        if (position.detail() == "longitude") {
+            return AnalysisInputProblem::Longitude;
+        }
+        return AnalysisInputProblem::Header;
+    }
+    AnalysisInput input;
+    input.header = *header;
+    input.position = *position;
+    const ObservationScan scan = ScanObservationLines(text, header->order, header->bodyLine);
+    input.heights.reserve(scan.observations.size());
+    for (const Observation& o : scan.observations) {
+        input.heights.push_back({o.julianDay, static_cast<float>(o.metres * 1000.0)});
+    }
+    return input;
+}
+
+AnalysisWindow::AnalysisWindow(AppState& state, const WindowServices& services,
+                               WindowShell::AnalysedPortOpener openPort, QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(services), m_openPort(std::move(openPort)) {
+    buildUi();
+    connectSignals();
+    retranslate();
+    loadFromState();
+}
+
+void AnalysisWindow::buildUi() {
+    setObjectName(QStringLiteral("Extractateur"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(windowFont(9.75));
+    setFixedSize(twipsRect(0, 0, 6225, 7980).size());
+    const QFont headingFont = windowFont(9.75, true, true);
+    m_frame4 = addFrame(this, QStringLiteral("Frame4"), twipsRect(50, 0, 6135, 2175));
+    m_label3 =
+        addLabel(m_frame4, QStringLiteral("Label3"), twipsRect(120, 240, 5775, 255), headingFont);
+    m_label3->setAlignment(Qt::AlignCenter);
+    m_list1 =
+        addControl<QListWidget>(m_frame4, QStringLiteral("List1"), twipsRect(120, 600, 5895, 1260));
+    m_list1->setFont(windowFont(9.75, true));
+    m_list1->setSortingEnabled(true);
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(50, 2040, 6135, 3855));
+    m_text = addControl<QPlainTextEdit>(m_frame1, QStringLiteral("RichTextBox1"),
+                                        twipsRect(120, 240, 5895, 3495));
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(50, 5640, 6135, 2295));
+    m_frame3 = addFrame(m_frame2, QStringLiteral("Frame3"), twipsRect(120, 240, 5895, 1455));
+    m_label2 =
+        addLabel(m_frame3, QStringLiteral("Label2"), twipsRect(120, 240, 5655, 255), headingFont);
+    m_label2->setAlignment(Qt::AlignCenter);
+    m_label1 = addLabel(m_frame3, QStringLiteral("Label1"), twipsRect(960, 600, 3855, 330));
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setFrameShape(QFrame::Box);
+    m_command2 = addCommand(m_frame2, QStringLiteral("Command2"), twipsRect(600, 1800, 2175, 375));
+    m_command3 = addCommand(m_frame2, QStringLiteral("Command3"), twipsRect(3360, 1800, 2175, 375));
+    clearDefaultButtons(this);
+    m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
+}
+
+void AnalysisWindow::connectSignals() {
+    connect(m_list1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { chooseStation(m_list1->row(item)); });
+    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_running && row >= 0 && m_list1->hasFocus()) {
+            chooseStation(row);
+        }
+    });
+    connect(m_command2, &QPushButton::clicked, this, &AnalysisWindow::runAnalysis);
+    connect(m_command3, &QPushButton::clicked, this, &AnalysisWindow::reject);
+}
+
+void AnalysisWindow::retranslate() {
+    const Language language = m_state.language;
+    const bool tips = m_state.preferences.toolTipsOn;
+    setWindowTitle(kTitle.in(language));
+    m_command2->setText(kRun.in(language));
+    m_command3->setText(kClose.in(language));
+    m_label2->setText(kCountHeading.in(language));
+    m_label3->setText(kListHeading.in(language));
+    m_command2->setToolTip(tips ? kRunTip.in(language) : QString());
+    m_command3->setToolTip(tips ? kCloseTip.in(language) : QString());
+    m_list1->setToolTip(tips ? kListTip.in(language) : QString());
+    m_text->setToolTip(tips ? kTextTip.in(language) : QString());
+}
+
+void AnalysisWindow::loadFromState() {
+    const ColourTable& c = m_state.colours;
+    paintDialog(this, c);
+    for (QWidget* w : {static_cast<QWidget*>(m_frame1), static_cast<QWidget*>(m_frame2),
+                       static_cast<QWidget*>(m_frame3), static_cast<QWidget*>(m_frame4),
+                       static_cast<QWidget*>(m_label2), static_cast<QWidget*>(m_label3)}) {
+        paintControl(w, toQColor(c[50]), toQColor(c[52]));
+    }
+    for (QPushButton* button : {m_command2, m_command3}) {
+        paintCommand(button, toQColor(c[50]), toQColor(c[52]));
+    }
+    paintControl(m_list1, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_text, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_label1, toQColor(c[54]), toQColor(c[52]));
+    showCount(0);
+    m_command2->setEnabled(false);
+}
+
+void AnalysisWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        fillStations();
+    }
+}
+
+void AnalysisWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+void AnalysisWindow::reject() {
+    if (!m_running) {
+        QDialog::reject();
+    }
+}
+
+void AnalysisWindow::fillStations() {
+    const WaitCursor wait;
+    const TideGaugeScan scan =
+        ScanTideGaugeFolder(QString::fromStdString(m_state.tideGaugeFolder.drive),
+                            QString::fromStdString(m_state.tideGaugeFolder.path));
+    {
+        const QSignalBlocker block(m_list1);
+        m_list1->clear();
+        m_list1->addItems(scan.stations);
+    }
+    const QString current = QString::fromStdString(m_state.tideGaugeFolder.station).trimmed();
+    for (int row = 0; row < m_list1->count(); ++row) {
+        if (m_list1->item(row)->text().trimmed() == current) {
+            {
+                const QSignalBlocker block(m_list1);
+                m_list1->setCurrentRow(row);
+            }
+            chooseStation(row);
+            break;
+        }
+    }
+}
+
+void AnalysisWindow::chooseStation(int row) {
+    if (row < 0 || row >= m_list1->count()) {
+        return;
+    }
+    const QString path = stationFilePath(QString::fromStdString(m_state.tideGaugeFolder.path),
+                                         m_list1->item(row)->text());
+    QFile file(path);
+    if (file.size() > kMaxObservationFileBytes || !file.open(QIODevice::ReadOnly)) {
+        m_text->clear();
+        showCount(0);
+        m_command2->setEnabled(false);
+        tell(headerRejectedText(m_state.language), kMessageHelpTopic);
+        return;
+    }
+    {
+        const WaitCursor wait;
+        m_text->setPlainText(decodeObservationText(file.readAll()));
+    }
+    countObservations();
+}
+
+bool AnalysisWindow::countObservations() {
+    std::variant<AnalysisInput, AnalysisInputProblem> parsed;
+    {
+        const WaitCursor wait;
+        parsed = ParseAnalysisInput(m_text->toPlainText());
+    }
+    if (const auto* problem = std::get_if<AnalysisInputProblem>(&parsed)) {
+        showCount(0);
+        m_command2->setEnabled(false);
+        switch (*problem) {
+        case AnalysisInputProblem::Header:
+            tell(headerRejectedText(m_state.language), kMessageHelpTopic);
+            break;
+        case AnalysisInputProblem::Latitude:
+            tell(positionRejectedText(m_state.language, QStringLiteral("latitude")),
+                 kMessageHelpTopic);
+            break;
+        case AnalysisInputProblem::Longitude:
+            tell(positionRejectedText(m_state.language, QStringLiteral("longitude")),
+                 kMessageHelpTopic);
+            break;
+        }
+        return false;
+    }
+    showCount(static_cast<int>(std::get<AnalysisInput>(parsed).heights.size()));
+    m_command2->setEnabled(true);
+    return true;
+}
+
+void AnalysisWindow::showCount(int count) {
+    m_count = count;
+    m_label1->setText(observationCountText(count));
+}
+
+void AnalysisWindow::tell(const QString& text, int helpTopic) {
+    MessageRequest request;
+    request.title = kMessageTitle;
+    request.text = text;
+    request.icon = MessageIcon::Exclamation;
+    request.buttons = MessageButtons::Ok;
+    request.helpTopic = helpTopic;
+    m_services.messages.show(request);
+}
+
+std::optional<Outcome<ConstituentSet>> AnalysisWindow::fitInBackground(const AnalysisInput& input,
+                                                                       bool extended, bool withSa) {
+    const int total = static_cast<int>(input.heights.size());
+    std::atomic<int> done{0};
+    std::optional<Outcome<ConstituentSet>> result;
+    QEventLoop loop;
+    QTimer progress;
+    progress.setInterval(100);
+    connect(&progress, &QTimer::timeout, this,
+            [&] { m_label1->setText(kProgress.in(m_state.language).arg(done.load()).arg(total)); });
+    progress.start();
+    std::thread worker([&] {
+        const FitProgress report = [&done](int count) { done.store(count); };
+        const float zone = input.header.zoneHours;
+        if (extended) {
+            result = FitExtendedConstituents(input.heights, zone, report);
+        } else {
+            const Outcome<TenConstituentTable> table =
+                FitSimplifiedConstituents(input.heights, zone, withSa, report);
+            result = table ? Outcome<ConstituentSet>(setOfTenTable(*table))
+                           : Outcome<ConstituentSet>::failure(table.error(), table.detail());
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    progress.stop();
+    showCount(total);
+    return result;
+}
+
+void AnalysisWindow::runAnalysis() {
+    if (m_running) {
+        return;
+    }
+    // The fit takes exactly what the box holds now, and the count says how much that is.
+    if (!countObservations()) {
+        return;
+    }
+    const auto parsed = ParseAnalysisInput(m_text->toPlainText());
+    const AnalysisInput& input = std::get<AnalysisInput>(parsed);
+    const Language language = m_state.language;
+    if (input.heights.size() > static_cast<size_t>(kMaxAnalysisObservations)) {
+        tell(tooManyObservationsText(language), kMessageHelpTopic);
+        return;
+    }
+    const bool extended = m_state.predictionMethod == PredictionMethod::Extended;
+    bool withSa = false;
+    if (!extended) {
+        MessageRequest question;
+        question.title = kMessageTitle;
+        question.text = saQuestionText(language);
+        question.icon = MessageIcon::Question;
+        question.buttons = MessageButtons::YesNo;
+        question.defaultAnswer = MessageAnswer::Yes;
+        question.helpTopic = kSaHelpTopic;
+        withSa = m_services.messages.show(question) == MessageAnswer::Yes;
+    }
+
+    m_running = true;
+    for (QWidget* w : {static_cast<QWidget*>(m_command2), static_cast<QWidget*>(m_command3),
+                       static_cast<QWidget*>(m_list1), static_cast<QWidget*>(m_text)}) {
+        w->setEnabled(false);
+    }
+    std::optional<Outcome<ConstituentSet>> result;
+    {
+        const WaitCursor wait;
+        result = fitInBackground(input, extended, withSa);
+    }
+    if (!extended && withSa && result && result->ok() &&
+        result->value().pairs[kTenConstituentPositions[0]].amplitude > kMaxPlausibleSaAmplitude) {
+        MessageRequest question;
+        question.title = kMessageTitle;
+        question.text = saRerunQuestionText(
+            language, saAmplitudeText(result->value().pairs[kTenConstituentPositions[0]].amplitude,
+                                      m_state.preferences.heightUnitFactor, language));
+        question.icon = MessageIcon::Question;
+        question.buttons = MessageButtons::YesNo;
+        question.defaultAnswer = MessageAnswer::Yes;
+        question.helpTopic = kSaHelpTopic;
+        if (m_services.messages.show(question) == MessageAnswer::Yes) {
+            withSa = false;
+            const WaitCursor wait;
+            result = fitInBackground(input, extended, withSa);
+        }
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_command2), static_cast<QWidget*>(m_command3),
+                       static_cast<QWidget*>(m_list1), static_cast<QWidget*>(m_text)}) {
+        w->setEnabled(true);
+    }
+    m_running = false;
+
+    if (!result || !result->ok()) {
+        const bool tooLarge = result && result->error() == ErrorCode::BadValue;
+        tell(tooLarge ? valueTooLargeText(language) : fitFailedText(language, extended, withSa),
+             kMessageHelpTopic);
+        return;
+    }
+    AnalysedPort port;
+    port.stationName = input.header.stationName;
+    port.latitude = static_cast<float>(input.position.latitude);
+    port.longitudeWest = static_cast<float>(input.position.longitudeWest);
+    port.zone = input.header.zoneHours;
+    port.constituents = result->value();
+    port.reliability = extended ? 0 : -1;
+    port.helpTopic = kMessageHelpTopic;
+    if (m_openPort) {
+        m_openPort(port, this);
+    }
+    accept();
+}
+
+void installHarmonicAnalysis(WindowShell& shell, AppState& state, const WindowServices& services) {
+    shell.setCommand(CommandId::ConstituentExtraction, [&shell, &state, services] {
+        AnalysisWindow window(state, services, shell.analysedPortOpener(), shell.owner());
+        services.run(window);
+    });
+}
+
+} // namespace zephrune

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "data/observation_file.h"
+#include "data/observation_position.h"
+#include "engine/harmonic_fit.h"
+#include "ui/window_services.h"
+#include "ui/window_shell.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zephrune {
+
+struct AppState;
+class HelpKey;
+
+// What the window read of the chosen station's file: the header, the position and the
+// observations, parsed from the text the box holds.
+struct AnalysisInput {
+    ObservationHeaderInfo header;
+    ObservationPosition position;
+    std::vector<ObservedHeight> heights;
+};
+
+// Why the text of the box gives no analysis input.
+enum class AnalysisInputProblem { Header, Latitude, Longitude };
+
+// Parses a station file's text (LF line ends): its header, its position and every observation
+// line after it (refused lines are left out, as the count shows).
+std::variant<AnalysisInput, AnalysisInputProblem> ParseAnalysisInput(const QString& text);
+
+// `Extractateur`: derives the constants of a port from the observations of one tide-gauge station.
+// The list (`List1`) holds the stations of the tide-gauge folder; choosing one shows its file in
+// the box (`RichTextBox1`, editable, never saved) and counts its observations (`Label1`). The run
+// (`Command2`) fits the method in use: the simplified one asks first whether to fit Sa, and offers
+// to start again without Sa when its amplitude is implausible; the extended one fits all 116
+// constituents away from the event loop, the count showing its progress. A result opens the
+// new-port form with the station's name, position and zone and the fitted constants (the
+// analysed-port opener of the shell); the window then closes. Cancel (`Command3`) and Escape close
+// it outside a run.
+class AnalysisWindow : public QDialog {
+    Q_OBJECT
+public:
+    AnalysisWindow(AppState& state, const WindowServices& services,
+                   WindowShell::AnalysedPortOpener openPort, QWidget* parent = nullptr);
+
+    void retranslate();
+
+    // Lists the stations and chooses the stored current one (the first activation).
+    void fillStations();
+    // Reads the file of the station at `row` of the list into the box and counts it.
+    void chooseStation(int row);
+    // Counts the box's text again; false (and the header message) when its header cannot be read.
+    bool countObservations();
+    // The run (Command2).
+    void runAnalysis();
+
+    int observationCount() const { return m_count; }
+    bool running() const { return m_running; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void loadFromState();
+    void tell(const QString& text, int helpTopic);
+    // The fit of the method in use, away from the event loop; the count shows the progress.
+    std::optional<Outcome<ConstituentSet>> fitInBackground(const AnalysisInput& input,
+                                                           bool extended, bool withSa);
+    void showCount(int count);
+
+    AppState& m_state;
+    WindowServices m_services;
+    WindowShell::AnalysedPortOpener m_openPort;
+    HelpKey* m_helpKey = nullptr;
+    bool m_activated = false;
+    bool m_running = false;
+    int m_count = 0;
+
+    QFrame* m_frame1 = nullptr;
+    QFrame* m_frame2 = nullptr;
+    QFrame* m_frame3 = nullptr;
+    QFrame* m_frame4 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QListWidget* m_list1 = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+};
+
+// Installs the harmonic-analysis command (`Exztractor`): the window, modal over the main window.
+void installHarmonicAnalysis(WindowShell& shell, AppState& state, const WindowServices& services);
+
+} // namespace zephrune

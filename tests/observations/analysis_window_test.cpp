@@ -1,0 +1,267 @@
+// The harmonic-analysis window: a station's file counted, fitted by either method, the Sa
+// questions, the failures, and the hand-off to the new-port form.
+#include "observations/analysis_window.h"
+
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/observation_file.h"
+#include "engine/height_table.h"
+#include "observations/analysis_texts.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zephrune {
+namespace {
+
+constexpr double kMarch3of2026 = 2461102.5; // 2026-03-03 00:00 in the file's zone
+
+// A simplified main port in zone +1 (the file's zone), Z0 4.30 m.
+DaySamplingInputs knownPort(float saAmplitude) {
+    DaySamplingInputs port;
+    port.tide.method = PredictionMethod::Simplified;
+    port.tide.constituentZone = 1.0f;
+    port.displayZone = 1.0f;
+    port.tide.tenTable.meanLevel = 430.0f;
+    port.tide.tenTable.amplitudes = {saAmplitude, 70, 65, 20, 1500, 300, 520, 20, 40, 25};
+    port.tide.tenTable.phases = {40, 80, 330, 290, 100, 80, 140, 200, 210, 250};
+    return port;
+}
+
+class Analysis : public ::testing::Test {
+protected:
+    Analysis() {
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        state.tideGaugeFolder = {"/", folder.path().toStdString(), "Kernevel"};
+        shell.setAnalysedPortOpener([this](const AnalysedPort& port, QWidget*) {
+            opened.push_back(port);
+            return true;
+        });
+    }
+
+    // A station file: the header of the program (47° 43' N, 3° 22' W, zone +1, French labels,
+    // day first), then `count` observations every `step` days of the port's predicted heights.
+    void writeStation(const QString& name, const DaySamplingInputs& port, int count, double step,
+                      const QString& editFrom = {}, const QString& editTo = {}) {
+        StationHeader header;
+        header.name = name;
+        header.latitudeDegrees = 47;
+        header.latitudeMinutes = 43;
+        header.longitudeDegrees = 3;
+        header.longitudeMinutes = 22;
+        header.zoneQuarterHours = 4;
+        QByteArray bytes = *ObservationHeaderBytes(header);
+        if (!editFrom.isEmpty()) {
+            bytes = decodeObservationText(bytes).replace(editFrom, editTo).toLatin1();
+        }
+        for (int i = 0; i < count; ++i) {
+            const double day = kMarch3of2026 + i * step;
+            const double metres = *ComputeHeightAtInstant(port, day);
+            const QDateTime utc =
+                QDateTime(QDate(2026, 3, 3), QTime(0, 0), Qt::UTC)
+                    .addSecs(static_cast<qint64>(std::llround(i * step * 86400.0)) - 3600);
+            bytes +=
+                *ObservationLineBytes(observationTimeAt(utc, 1.0f), DateOrder::DayFirst, metres);
+        }
+        QFile file(QDir(folder.path()).filePath(name + QStringLiteral(".txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    AppState state;
+    ScriptedServices scripted;
+    ScriptedShell shell{state};
+    QTemporaryDir folder;
+    std::vector<AnalysedPort> opened;
+};
+
+QString countText(const AnalysisWindow& window) {
+    return window.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+}
+
+TEST_F(Analysis, SimplifiedAnalysisHandsTheStationAndItsConstantsToTheNewPortForm) {
+    writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 30 * 48, 1.0 / 48.0);
+    writeStation(QStringLiteral("Autre"), knownPort(0.0f), 10, 1.0 / 48.0);
+    AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+    window.fillStations();
+    const auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Kernevel"));
+    EXPECT_EQ(countText(window), QStringLiteral("1440 observation"));
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
+
+    scripted.messages.queue(MessageAnswer::No); // no Sa
+    window.runAnalysis();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 1146);
+    ASSERT_EQ(opened.size(), 1u);
+    const AnalysedPort& port = opened[0];
+    EXPECT_EQ(port.stationName, QStringLiteral("Kernevel"));
+    EXPECT_NEAR(port.latitude, 47.0 + 43.0 / 60.0, 1e-5);
+    EXPECT_NEAR(port.longitudeWest, 3.0 + 22.0 / 60.0, 1e-5);
+    EXPECT_EQ(port.zone, 1.0f);
+    EXPECT_EQ(port.reliability, -1);
+    // Heights written to the centimetre, predicted with the daily interpolation: M2 within 10 mm
+    // and 2 degrees, Z0 within a centimetre; only the ten stored constituents are set.
+    EXPECT_NEAR(port.constituents.z0, 430.0f, 1.0f);
+    EXPECT_NEAR(port.constituents.pairs[38].amplitude, 1500.0f, 10.0f);
+    EXPECT_NEAR(port.constituents.pairs[38].phase, 100.0f, 2.0f);
+    EXPECT_EQ(port.constituents.pairs[0].amplitude, 0.0f);
+    EXPECT_EQ(port.constituents.pairs[47].amplitude, 0.0f); // K2 is not fitted on its own
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_F(Analysis, AnImplausibleSaOffersToStartAgainWithoutIt) {
+    writeStation(QStringLiteral("Kernevel"), knownPort(250.0f), 400 * 24, 1.0 / 24.0);
+    for (const MessageAnswer rerun : {MessageAnswer::Yes, MessageAnswer::No}) {
+        SCOPED_TRACE(static_cast<int>(rerun));
+        opened.clear();
+        scripted.messages.clear();
+        AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+        window.fillStations();
+        scripted.messages.queue(MessageAnswer::Yes); // fit Sa
+        scripted.messages.queue(rerun);
+        window.runAnalysis();
+        ASSERT_EQ(scripted.messages.requests().size(), 2u);
+        EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral(" mm, what")));
+        ASSERT_EQ(opened.size(), 1u);
+        const float sa = opened[0].constituents.pairs[0].amplitude;
+        if (rerun == MessageAnswer::Yes) {
+            EXPECT_EQ(sa, 0.0f);
+        } else {
+            EXPECT_NEAR(sa, 250.0f, 10.0f);
+        }
+    }
+}
+
+TEST_F(Analysis, ExtendedAnalysisFitsEveryConstituent) {
+    state.predictionMethod = PredictionMethod::Extended;
+    writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 300 * 24, 1.0 / 24.0);
+    AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+    window.fillStations();
+    window.runAnalysis();
+    EXPECT_TRUE(scripted.messages.requests().empty()) << "the extended fit asks nothing";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].reliability, 0);
+    EXPECT_NEAR(opened[0].constituents.pairs[38].amplitude, 1500.0f, 10.0f);
+    EXPECT_NEAR(opened[0].constituents.pairs[18].amplitude, 70.0f, 10.0f);
+    EXPECT_EQ(countText(window), QStringLiteral("7200 observation"));
+}
+
+TEST_F(Analysis, FailuresKeepTheWindowOpenAndOpenNoForm) {
+    struct Case {
+        const char* name;
+        int count;
+        QString editFrom, editTo;
+        PredictionMethod method;
+        QString message;
+    };
+    const Case cases[] = {
+        {"too short",
+         10,
+         {},
+         {},
+         PredictionMethod::Simplified,
+         fitFailedText(Language::English, false, false)},
+        {"too short, extended",
+         100,
+         {},
+         {},
+         PredictionMethod::Extended,
+         fitFailedText(Language::English, true, false)},
+        {"latitude out of range", 100, QStringLiteral("47° 43'"), QStringLiteral("97° 43'"),
+         PredictionMethod::Simplified, positionRejectedText(Language::English, "latitude")},
+        {"header damaged", 100, QStringLiteral("UTC :"), QStringLiteral("UTZ :"),
+         PredictionMethod::Simplified, headerRejectedText(Language::English)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted.messages.clear();
+        state.predictionMethod = c.method;
+        writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), c.count, 1.0 / 48.0, c.editFrom,
+                     c.editTo);
+        AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+        scripted.messages.queue(MessageAnswer::No); // no Sa, when asked
+        window.fillStations();
+        window.runAnalysis();
+        ASSERT_FALSE(scripted.messages.requests().empty());
+        EXPECT_EQ(scripted.messages.requests().back().text, c.message);
+        EXPECT_EQ(scripted.messages.requests().back().helpTopic, 1140);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_NE(window.result(), QDialog::Accepted);
+    }
+}
+
+// The fit takes exactly the lines the box holds when the run starts, and the count says so.
+TEST_F(Analysis, TheRunCountsAndFitsTheTextAsItStands) {
+    writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 30 * 48, 1.0 / 48.0);
+    AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+    window.fillStations();
+    auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"));
+    QStringList lines = text->toPlainText().split(QLatin1Char('\n'));
+    lines.erase(lines.end() - 40, lines.end());
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    scripted.messages.queue(MessageAnswer::No);
+    window.runAnalysis();
+    EXPECT_EQ(window.observationCount(), 1400);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(Analysis, MoreObservationsThanAnAnalysisTakesAreRefused) {
+    writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), kMaxAnalysisObservations + 1,
+                 1.0 / 48.0);
+    AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+    window.fillStations();
+    EXPECT_EQ(window.observationCount(), kMaxAnalysisObservations + 1);
+    window.runAnalysis();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text, tooManyObservationsText(Language::English));
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST(AnalysisTexts, SaAmplitudeInTheHeightUnit) {
+    struct Case {
+        double millimetres;
+        float factor;
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {250, 1.0f, Language::French, "250 mm"},
+        {250, 0.3048f, Language::French, "00,820 pieds"},
+        {250, 0.3048f, Language::English, "00.820 feet"},
+        {250, 1.8288f, Language::French, "00,137 brasses"},
+        {250, 1.8288f, Language::English, "00.137 fathoms"},
+        {30480, 0.3048f, Language::English, "100.000 feet"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saAmplitudeText(c.millimetres, c.factor, c.language), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(observationCountText(125), QStringLiteral("125 observation"));
+}
+
+TEST_F(Analysis, TheCommandOpensTheWindowOverTheMainWindow) {
+    installHarmonicAnalysis(shell, state, scripted.services());
+    bool shown = false;
+    scripted.runDialog = [&shown](QDialog& dialog) {
+        shown = dialog.objectName() == QStringLiteral("Extractateur");
+        return static_cast<int>(QDialog::Rejected);
+    };
+    shell.runCommand(CommandId::ConstituentExtraction);
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
+} // namespace zephrune
