@@ -5,6 +5,7 @@
 #include "engine/port_types.h"
 #include "observations/analysis_texts.h"
 #include "platform/help_key.h"
+#include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/commands.h"
 #include "ui/controls.h"
@@ -32,9 +33,9 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = 1100;        // the window
-constexpr int kMessageHelpTopic = 1140; // its messages and the new-port form it opens
-constexpr int kSaHelpTopic = 1146;      // the Sa questions
+constexpr int kHelpTopic = kHelpTopicHarmonicAnalysis;      // the window
+constexpr int kMessageHelpTopic = kHelpTopicAnalysisFailed; // its messages, the form it opens
+constexpr int kSaHelpTopic = kHelpTopicAnalysisSa;          // the Sa questions
 
 const TextPair kTitle{" Calcul des constantes harmoniques", " Tidal constituents extraction"};
 const TextPair kRun{"&Calcul des constantes", "&Extraction"};

@@ -7,6 +7,7 @@
 #include "data/observation_file.h"
 #include "engine/height_table.h"
 #include "observations/analysis_texts.h"
+#include "platform/help_topics.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -105,7 +106,7 @@ TEST_F(Analysis, SimplifiedAnalysisHandsTheStationAndItsConstantsToTheNewPortFor
     scripted.messages.queue(MessageAnswer::No); // no Sa
     window.runAnalysis();
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
-    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 1146);
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, kHelpTopicAnalysisSa);
     ASSERT_EQ(opened.size(), 1u);
     const AnalysedPort& port = opened[0];
     EXPECT_EQ(port.stationName, QStringLiteral("Kernevel"));
@@ -198,7 +199,7 @@ TEST_F(Analysis, FailuresKeepTheWindowOpenAndOpenNoForm) {
         window.runAnalysis();
         ASSERT_FALSE(scripted.messages.requests().empty());
         EXPECT_EQ(scripted.messages.requests().back().text, c.message);
-        EXPECT_EQ(scripted.messages.requests().back().helpTopic, 1140);
+        EXPECT_EQ(scripted.messages.requests().back().helpTopic, kHelpTopicAnalysisFailed);
         EXPECT_TRUE(opened.empty());
         EXPECT_NE(window.result(), QDialog::Accepted);
     }

@@ -23,6 +23,7 @@
 #include "data/port_save.h"
 #include "data/preferences.h"
 #include "data/sounder_settings.h"
+#include "observations/analysis_window.h"
 #include "observations/new_station_window.h"
 #include "observations/recording_window.h"
 #include "observations/sounder_display.h"
@@ -201,6 +202,11 @@ const std::vector<WindowCase>& windowCases() {
         {"CreationCheminMaregraphes",
          [](EveryWindow& f) {
              return made<TideGaugeFolderWindow>(f.state, f.scripted.services());
+         }},
+        {"Extractateur",
+         [](EveryWindow& f) {
+             return made<AnalysisWindow>(f.state, f.scripted.services(),
+                                         WindowShell::AnalysedPortOpener());
          }},
         {"OuvertureMaregraphe",
          [](EveryWindow& f) { return made<NewStationWindow>(f.state, f.scripted.services()); }},
