@@ -15,8 +15,8 @@
 #include "data/colour_scheme.h"
 #include "observations/sounder_link.h"
 #include "observations/transducer_view.h"
-#include "support/pseudo_terminal.h"
 #include "platform/help_topics.h"
+#include "support/pseudo_terminal.h"
 #include "ui/scripted_services.h"
 
 namespace zephrune {
