@@ -109,7 +109,7 @@ QString folderNameFaultText(Language language, FolderNameFault fault) {
                QStringLiteral("\n\t\t\\ / : * ? \" < > |");
     case FolderNameFault::Empty:
         return pick(language, "Un nom de dossier ne peut être une chaîne vide !",
-                    "The seizure in this field is compulsory !");
+                    "The entry in this field is compulsory !");
     case FolderNameFault::TooLong:
         return pick(language, "Un nom de dossier ne peut contenir plus de 25 caractères !",
                     "The name of the folder cannot contain more than 25 characters !");

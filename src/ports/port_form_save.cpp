@@ -62,8 +62,7 @@ private:
 
     bool checkName();
     bool validateEntries();
-    bool checkBox(PortField box, EntryFormat format, const QString& decimalExample = {},
-                  bool zeroLevel = false);
+    bool checkBox(PortField box, EntryFormat format, const QString& decimalExample = {});
     bool confirmAttached(AttachedDialogKind kind, const PortListEntry& main,
                          const SavedPortShape& shape);
 
@@ -96,13 +95,14 @@ bool SaveFlow::checkName() {
     return false;
 }
 
-bool SaveFlow::checkBox(PortField box, EntryFormat format, const QString& decimalExample,
-                        bool zeroLevel) {
+bool SaveFlow::checkBox(PortField box, EntryFormat format, const QString& decimalExample) {
     const EntryProblem problem = checkEntry(format, text(box));
     if (problem == EntryProblem::None) {
         return true;
     }
-    return refuse(entryProblemMessage(m_context, problem, decimalExample, zeroLevel), box);
+    return refuse(entryProblemMessage(m_context, problem, entryFieldName(box, m_context.language),
+                                      decimalExample),
+                  box);
 }
 
 bool SaveFlow::validateEntries() {
@@ -148,8 +148,7 @@ bool SaveFlow::validateEntries() {
         for (int i = 0; i < 11; ++i) {
             const PortField box = i == 0 ? PortField::Z0 : amplitudeField(i - 1);
             if (!checkBox(box, *entryFormatOf(box, metric),
-                          QString::fromLatin1(kDecimalExamples[static_cast<std::size_t>(i)]),
-                          i == 0)) {
+                          QString::fromLatin1(kDecimalExamples[static_cast<std::size_t>(i)]))) {
                 return false;
             }
         }
@@ -322,7 +321,9 @@ PortFlowResult SaveFlow::save() {
     auto collected = m_access.collect ? m_access.collect()
                                       : Outcome<PortData>::failure(ErrorCode::BadValue, "Form");
     if (!collected) {
-        refuse(entryProblemMessage(m_context, EntryProblem::NotWholeNumber), nameBox());
+        refuse(entryProblemMessage(m_context, EntryProblem::NotWholeNumber,
+                                   QString::fromStdString(collected.detail())),
+               nameBox());
         return PortFlowResult::Stayed;
     }
     PortData port = std::move(collected).value();

@@ -1,5 +1,6 @@
 #include "ports/port_save_messages.h"
 
+#include "engine/port_entry_text.h"
 #include "ports/port_description.h"
 #include "ui/text_pair.h"
 
@@ -118,7 +119,7 @@ MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOpe
         "This field is compulsory ! \n\nPlease seize the name of the new station !"};
     static constexpr TextPair kTooLong = {
         "La saisie dans ce champ ne doit pas excéder 90 caractères !",
-        "The seizure in this field should not exceed 90 characters !"};
+        "The entry in this field should not exceed 90 characters !"};
     static constexpr TextPair kNotStorable = {
         "Ce nom contient un caractère que les fichiers des ports ne peuvent pas enregistrer "
         "(seuls les caractères de l'Europe de l'Ouest le peuvent).\n\nVeuillez effectuer une "
@@ -150,61 +151,129 @@ MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOpe
 }
 
 MessageRequest entryProblemMessage(const PortMessageContext& context, EntryProblem problem,
-                                   const QString& decimalExample, bool zeroLevelBox) {
-    static constexpr TextPair kWhole = {
-        "La saisie dans ce champ doit être un nombre entier à quatre chiffres!",
-        "The seizure in this field must be an integer four digits!"};
-    static constexpr TextPair kWholeZ0 = {
-        "La saisie dans ce champ doit être un nombre entier à quatre chiffres !",
-        "The seizure in this field must be an integer with four digits !"};
+                                   const QString& fieldName, const QString& decimalExample) {
+    static constexpr TextPair kWhole = {"La saisie dans ce champ doit être un nombre entier !",
+                                        "The entry in this field must be a whole number !"};
     static constexpr TextPair kDecimal = {
         "La saisie dans ce champ doit être un nombre au format suivant ##.### , par exemple %1 "
         "ou 00.122 !",
-        "The seizure in this field must be a number in the following format ##.###, eg %1 or "
+        "The entry in this field must be a number in the following format ##.###, eg %1 or "
         "00.122 !"};
     static constexpr TextPair kHours = {
         "La saisie dans ce champ doit être le signe + ou - suivi d'un nombre à deux chiffres, par "
         "exemple +01 ou -11 !",
-        "The seizure in this field is the + or - followed by a two-digit number, eg +01 or -11 !"};
+        "The entry in this field is the + or - followed by a two-digit number, eg +01 or -11 !"};
     static constexpr TextPair kMinutes = {
         "La saisie dans ce champ doit être un nombre à deux chiffres, par exemple 02 ou 56 !",
-        "The seizure in this field must be a two-digit number, eg 02 or 56 !"};
-    static constexpr TextPair kOver59 = {
-        "La saisie dans ce champ ne doit pas excéder 59 minutes !",
-        "The seizure in this field should not exceed 59 minutes !"};
+        "The entry in this field must be a two-digit number, eg 02 or 56 !"};
+    static constexpr TextPair kOver59 = {"La saisie dans ce champ ne doit pas excéder 59 minutes !",
+                                         "The entry in this field should not exceed 59 minutes !"};
     static constexpr TextPair kHeight = {
         "La saisie dans ce champ doit être le signe + ou - suivi d'un nombre de la forme #.##, par "
         "exemple +0.12 ou -1.15 !",
-        "The seizure in this field is the + or - followed by a number of the form #.##, eg +0.12 "
+        "The entry in this field is the + or - followed by a number of the form #.##, eg +0.12 "
         "or -1.15 !"};
     static constexpr TextPair kMultiplier = {
         "La saisie dans ce champ doit être un nombre au format suivant #.## , par exemple 2.27 ou "
         "1.56 !",
-        "The seizure in this field must be a number in the following format #.##, eg 2.27 or "
+        "The entry in this field must be a number in the following format #.##, eg 2.27 or "
         "1.56 !"};
     static constexpr TextPair kZero = {"Le multiplieur ne peut avoir une valeur nulle !",
                                        "The multiplier cannot be equal to zero !"};
     const Language language = context.language;
+    const auto named = [&](const QString& text) {
+        return (language == Language::French ? QStringLiteral("« %1 » : %2")
+                                             : QStringLiteral("\"%1\": %2"))
+            .arg(fieldName, text);
+    };
     switch (problem) {
     case EntryProblem::NotWholeNumber:
-        return box(context, (zeroLevelBox ? kWholeZ0 : kWhole).in(language));
+        return box(context, named(kWhole.in(language)));
     case EntryProblem::NotDecimal:
-        return box(context, kDecimal.in(language).arg(decimalExample));
+        return box(context, named(kDecimal.in(language).arg(decimalExample)));
     case EntryProblem::NotSignedHours:
-        return box(context, kHours.in(language));
+        return box(context, named(kHours.in(language)));
     case EntryProblem::NotTwoDigitMinutes:
-        return box(context, kMinutes.in(language));
+        return box(context, named(kMinutes.in(language)));
     case EntryProblem::MinutesOver59:
-        return box(context, kOver59.in(language));
+        return box(context, named(kOver59.in(language)));
     case EntryProblem::NotSignedHeight:
-        return box(context, kHeight.in(language));
+        return box(context, named(kHeight.in(language)));
     case EntryProblem::NotMultiplier:
-        return box(context, kMultiplier.in(language));
+        return box(context, named(kMultiplier.in(language)));
     case EntryProblem::ZeroMultiplier:
     case EntryProblem::None:
         break;
     }
-    return box(context, kZero.in(language));
+    return box(context, named(kZero.in(language)));
+}
+
+QString entryFieldName(PortField field, Language language) {
+    const bool french = language == Language::French;
+    const int f = static_cast<int>(field);
+    const auto constituent = [](int index) {
+        return QString::fromUtf8(tenConstituentName(index).data(),
+                                 static_cast<qsizetype>(tenConstituentName(index).size()));
+    };
+    if (field >= PortField::AmplitudeSa && field <= PortField::AmplitudeMS4) {
+        const QString name =
+            constituent(kTenTableIndexOfBox[f - static_cast<int>(PortField::AmplitudeSa)]);
+        return french ? QStringLiteral("amplitude de ") + name
+                      : name + QStringLiteral(" amplitude");
+    }
+    if (field >= PortField::PhaseSa && field <= PortField::PhaseMS4) {
+        const QString name =
+            constituent(kTenTableIndexOfBox[f - static_cast<int>(PortField::PhaseSa)]);
+        return french ? QStringLiteral("phase de ") + name : name + QStringLiteral(" phase");
+    }
+    struct Words {
+        PortField field;
+        TextPair words;
+    };
+    static constexpr Words kWords[] = {
+        {PortField::Z0, {"Z0", "Z0"}},
+        {PortField::ForeignHwHours, {"heures de pleine mer", "high water hours"}},
+        {PortField::ForeignHwMinutes, {"minutes de pleine mer", "high water minutes"}},
+        {PortField::ForeignHwRatio, {"multiplieur de pleine mer", "high water multiplier"}},
+        {PortField::ForeignHwOffset, {"correction de pleine mer", "high water offset"}},
+        {PortField::ForeignLwHours, {"heures de basse mer", "low water hours"}},
+        {PortField::ForeignLwMinutes, {"minutes de basse mer", "low water minutes"}},
+        {PortField::ForeignLwRatio, {"multiplieur de basse mer", "low water multiplier"}},
+        {PortField::ForeignLwOffset, {"correction de basse mer", "low water offset"}},
+        {PortField::FrenchHwSpringHours,
+         {"heures de pleine mer de vive-eau", "spring high water hours"}},
+        {PortField::FrenchHwSpringMinutes,
+         {"minutes de pleine mer de vive-eau", "spring high water minutes"}},
+        {PortField::FrenchHwNeapHours,
+         {"heures de pleine mer de morte-eau", "neap high water hours"}},
+        {PortField::FrenchHwNeapMinutes,
+         {"minutes de pleine mer de morte-eau", "neap high water minutes"}},
+        {PortField::FrenchHwSpringHeight,
+         {"hauteur de pleine mer de vive-eau", "spring high water height"}},
+        {PortField::FrenchHwNeapHeight,
+         {"hauteur de pleine mer de morte-eau", "neap high water height"}},
+        {PortField::FrenchLwNeapHours,
+         {"heures de basse mer de morte-eau", "neap low water hours"}},
+        {PortField::FrenchLwNeapMinutes,
+         {"minutes de basse mer de morte-eau", "neap low water minutes"}},
+        {PortField::FrenchLwSpringHours,
+         {"heures de basse mer de vive-eau", "spring low water hours"}},
+        {PortField::FrenchLwSpringMinutes,
+         {"minutes de basse mer de vive-eau", "spring low water minutes"}},
+        {PortField::FrenchLwNeapHeight,
+         {"hauteur de basse mer de morte-eau", "neap low water height"}},
+        {PortField::FrenchLwSpringHeight,
+         {"hauteur de basse mer de vive-eau", "spring low water height"}},
+        {PortField::NewPortName, {"nom du port", "name of the port"}},
+        {PortField::EditedPortName, {"nom du port", "name of the port"}},
+    };
+    for (const Words& w : kWords) {
+        if (w.field == field) {
+            return w.words.in(language);
+        }
+    }
+    return QString::fromUtf8(portFieldInfo(field).control.data(),
+                             static_cast<qsizetype>(portFieldInfo(field).control.size()));
 }
 
 MessageRequest listProblemMessage(const PortMessageContext& context, const QString& comboName) {

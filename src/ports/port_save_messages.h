@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "data/port_entry_checks.h"
+#include "data/port_form_fields.h"
 #include "data/port_save.h"
 #include "engine/language.h"
 #include "engine/outcome.h"
@@ -44,12 +45,15 @@ MessageRequest saveQuestion(const PortMessageContext& context, PortSaveOperation
 MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOperation operation,
                                   NameProblem problem);
 
-// A box whose text fails its format (never EntryProblem::None). `decimalExample` is the first
-// example of the "##.###" message ("02.275", "13.275", ...); `zeroLevelBox` chooses the mean
-// level's wording of the whole-number message.
+// A box whose text fails its format (never EntryProblem::None), named by `fieldName`
+// (entryFieldName). `decimalExample` is the first example of the "##.###" message ("02.275",
+// "13.275", ...).
 MessageRequest entryProblemMessage(const PortMessageContext& context, EntryProblem problem,
-                                   const QString& decimalExample = QStringLiteral("13.275"),
-                                   bool zeroLevelBox = false);
+                                   const QString& fieldName,
+                                   const QString& decimalExample = QStringLiteral("13.275"));
+
+// What the entry messages call a box of the form ("Z0", "M2 amplitude", "low water multiplier").
+QString entryFieldName(PortField field, Language language);
 
 // A list with no entry chosen, by the list's control name ("Combo5", ...).
 MessageRequest listProblemMessage(const PortMessageContext& context, const QString& comboName);

@@ -1,5 +1,7 @@
 #include "ports/port_form_save.h"
 
+#include "ports/port_save_messages.h"
+
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
@@ -279,6 +281,7 @@ TEST_F(PortFormSave, TheNameIsCheckedBeforeAnythingIsWritten) {
 
 // Every correction box is checked at save in its format, the foreign method's too: a multiplier
 // of 0.00 and an overflow mark never reach the files.
+// Each refused box is named in its message.
 TEST_F(PortFormSave, CorrectionBoxesAreCheckedAtSave) {
     struct Case {
         int option;
@@ -287,16 +290,25 @@ TEST_F(PortFormSave, CorrectionBoxesAreCheckedAtSave) {
         const char* message;
     };
     const Case cases[] = {
-        {3, "Text25", "0.00", "Le multiplieur ne peut avoir une valeur nulle !"},
-        {3, "Text29", ">10", "La saisie dans ce champ doit être un nombre au format suivant #.##"},
-        {3, "Text23", "60", "La saisie dans ce champ ne doit pas excéder 59 minutes !"},
+        {3, "Text25", "0.00",
+         "« multiplieur de pleine mer » : Le multiplieur ne peut avoir une valeur nulle !"},
+        {3, "Text29", ">10",
+         "« multiplieur de basse mer » : La saisie dans ce champ doit être un nombre au format "
+         "suivant #.##"},
+        {3, "Text23", "60",
+         "« minutes de pleine mer » : La saisie dans ce champ ne doit pas excéder 59 minutes !"},
         {3, "Text27", ">23",
-         "La saisie dans ce champ doit être le signe + ou - suivi d'un nombre à"},
+         "« heures de basse mer » : La saisie dans ce champ doit être le signe + ou - suivi d'un "
+         "nombre à"},
         {2, "Text30", "01",
-         "La saisie dans ce champ doit être le signe + ou - suivi d'un nombre à"},
-        {2, "Text39", "60", "La saisie dans ce champ ne doit pas excéder 59 minutes !"},
+         "« heures de pleine mer de vive-eau » : La saisie dans ce champ doit être le signe + ou - "
+         "suivi d'un nombre à"},
+        {2, "Text39", "60",
+         "« minutes de basse mer de vive-eau » : La saisie dans ce champ ne doit pas excéder 59 "
+         "minutes !"},
         {2, "Text41", "0.12",
-         "La saisie dans ce champ doit être le signe + ou - suivi d'un nombre de"},
+         "« hauteur de basse mer de vive-eau » : La saisie dans ce champ doit être le signe + ou - "
+         "suivi d'un nombre de"},
     };
     m_form.box("Text24")->setText(QStringLiteral("Nouveau"));
     const auto before = snapshot();
@@ -508,6 +520,36 @@ TEST_F(PortFormSave, DeletingAMainPortWithItsAttachedPorts) {
                                             "donc être annulée."));
     reload();
     EXPECT_EQ(m_state.portList.count(), 1);
+}
+
+// The entry messages name their box, say "entry" in English and ask for a whole number of any
+// length where any length passes.
+TEST(EntryMessages, NameTheirBoxInBothLanguages) {
+    struct Case {
+        PortField box;
+        EntryProblem problem;
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {PortField::Z0, EntryProblem::NotWholeNumber, Language::French,
+         "« Z0 » : La saisie dans ce champ doit être un nombre entier !"},
+        {PortField::Z0, EntryProblem::NotWholeNumber, Language::English,
+         "\"Z0\": The entry in this field must be a whole number !"},
+        {PortField::AmplitudeM2, EntryProblem::NotWholeNumber, Language::English,
+         "\"M2 amplitude\": The entry in this field must be a whole number !"},
+        {PortField::PhaseK1, EntryProblem::NotWholeNumber, Language::French,
+         "« phase de K1 » : La saisie dans ce champ doit être un nombre entier !"},
+        {PortField::ForeignLwMinutes, EntryProblem::MinutesOver59, Language::English,
+         "\"low water minutes\": The entry in this field should not exceed 59 minutes !"},
+    };
+    for (const Case& c : cases) {
+        PortMessageContext context;
+        context.language = c.language;
+        const MessageRequest request =
+            entryProblemMessage(context, c.problem, entryFieldName(c.box, c.language));
+        EXPECT_EQ(request.text, QString::fromUtf8(c.text));
+    }
 }
 
 } // namespace
