@@ -243,7 +243,7 @@ void AnalysisWindow::chooseStation(int row) {
     countObservations();
 }
 
-bool AnalysisWindow::countObservations() {
+std::optional<AnalysisInput> AnalysisWindow::countObservations() {
     std::variant<AnalysisInput, AnalysisInputProblem> parsed;
     {
         const WaitCursor wait;
@@ -265,11 +265,12 @@ bool AnalysisWindow::countObservations() {
                  kMessageHelpTopic);
             break;
         }
-        return false;
+        return std::nullopt;
     }
-    showCount(static_cast<int>(std::get<AnalysisInput>(parsed).heights.size()));
+    AnalysisInput& input = std::get<AnalysisInput>(parsed);
+    showCount(static_cast<int>(input.heights.size()));
     m_command2->setEnabled(true);
-    return true;
+    return std::move(input);
 }
 
 void AnalysisWindow::showCount(int count) {
@@ -323,11 +324,11 @@ void AnalysisWindow::runAnalysis() {
         return;
     }
     // The fit takes exactly what the box holds now, and the count says how much that is.
-    if (!countObservations()) {
+    const std::optional<AnalysisInput> counted = countObservations();
+    if (!counted) {
         return;
     }
-    const auto parsed = ParseAnalysisInput(m_text->toPlainText());
-    const AnalysisInput& input = std::get<AnalysisInput>(parsed);
+    const AnalysisInput& input = *counted;
     const Language language = m_state.language;
     if (input.heights.size() > static_cast<size_t>(kMaxAnalysisObservations)) {
         tell(tooManyObservationsText(language), kMessageHelpTopic);

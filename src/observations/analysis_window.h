@@ -59,8 +59,9 @@ public:
     void fillStations();
     // Reads the file of the station at `row` of the list into the box and counts it.
     void chooseStation(int row);
-    // Counts the box's text again; false (and the header message) when its header cannot be read.
-    bool countObservations();
+    // Counts the box's text again and gives what it read; nothing (and the header message) when its
+    // header cannot be read.
+    std::optional<AnalysisInput> countObservations();
     // The run (Command2).
     void runAnalysis();
 
