@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+
+namespace zephrune {
+
+// What a printer may refuse, or a job may fail at. `None` is success.
+enum class PrintRefusal {
+    None,
+    NoPrinter,   // no printer of that name (or no printer at all)
+    Orientation, // the printer refused the orientation
+    Resolution,  // the printer refused the resolution (print quality)
+    PaperSize,   // the printer refused the paper size
+    Copies,      // the printer refused the number of copies
+    CannotStart, // the job could not be opened (device busy, file not writable)
+    NewPage,     // the printer refused to start a new sheet
+    CannotEnd,   // the job could not be sent (the spooler or the file write failed)
+};
+
+// The settings of one print job, applied in this order when the job begins: printer, orientation,
+// resolution, paper size, copies. Any of them may be refused (`PrinterBackend::beginJob`).
+struct PrintJobSettings {
+    QString printerName; // as `PrinterBackend::printerNames` lists it; empty: the default printer
+    QString documentName;
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    int resolution = 0; // dots per inch; 0 keeps the printer's own
+    int copies = 1;     // 1 or more
+};
+
+// One open print job. Drawing goes through `painter()`, whose device has its origin at the top
+// left corner of the paper (not of the printable area) and the job's resolution as its logical
+// resolution, so a drawing in twips scales by resolution / 1440. The job is sent by `end` or
+// discarded by `abort`; a job destroyed while open is discarded.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+
+    // The painter of the current sheet; valid until `end` or `abort`.
+    virtual QPainter& painter() = 0;
+    // The paper and the part of it the printer can mark, in twips (1440 to an inch), in paper
+    // coordinates with the orientation applied.
+    virtual QRectF paperTwips() const = 0;
+    virtual QRectF printableTwips() const = 0;
+    // Starts a new sheet; false when the printer refuses.
+    virtual bool newPage() = 0;
+    // The number of the current sheet, 1 for the first.
+    virtual int sheetCount() const = 0;
+    // Sends the job (the printer prints it, the file is written). False when that failed: then
+    // nothing was sent. After `end` or `abort` the job takes no more calls.
+    virtual bool end() = 0;
+    virtual void abort() = 0;
+};
+
+// The result of beginning a job: the open job, or why there is none.
+struct PrintJobStart {
+    std::unique_ptr<PrintJob> job;
+    PrintRefusal refusal = PrintRefusal::None;
+};
+
+// The system's printers. The program gives the real one (Qt PrintSupport); machines without a
+// printer and tests use the PDF backend; tests use the recording one to see every call.
+class PrinterBackend {
+public:
+    virtual ~PrinterBackend() = default;
+
+    // The printers by name, in the system's order (which may change between runs: a printer is
+    // kept by name, never by position).
+    virtual QStringList printerNames() const = 0;
+    // The system's default printer, or an empty text when there is none.
+    virtual QString defaultPrinterName() const = 0;
+    // Opens a job with `settings`; nothing is printed until `PrintJob::end`.
+    virtual PrintJobStart beginJob(const PrintJobSettings& settings) = 0;
+};
+
+} // namespace zephrune

@@ -1,0 +1,221 @@
+#include "platform/pdf_printer_backend.h"
+#include "platform/qt_printer_backend.h"
+#include "platform/recording_printer_backend.h"
+#include "support/poppler.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace zephrune {
+namespace {
+
+PrintJobSettings a4(QString name = QStringLiteral("Test")) {
+    PrintJobSettings settings;
+    settings.documentName = std::move(name);
+    settings.pageSize = QPageSize(QPageSize::A4);
+    settings.resolution = 300;
+    return settings;
+}
+
+TEST(RecordingPrinterBackend, RecordsSettingsInOrderSheetsAndDrawing) {
+    RecordingPrinterBackend printer;
+    printer.setPrinters({QStringLiteral("Laser"), QStringLiteral("Ink")}, QStringLiteral("Ink"));
+    PrintJobSettings settings = a4();
+    settings.printerName = QStringLiteral("Laser");
+    settings.orientation = QPageLayout::Landscape;
+    settings.copies = 2;
+    PrintJobStart start = printer.beginJob(settings);
+    ASSERT_EQ(start.refusal, PrintRefusal::None);
+    ASSERT_TRUE(start.job);
+    // A4 landscape: 297 x 210 mm, 1440 twips to 25.4 mm.
+    EXPECT_NEAR(start.job->paperTwips().width(), 297.0 / 25.4 * 1440.0, 2.0);
+    EXPECT_NEAR(start.job->paperTwips().height(), 210.0 / 25.4 * 1440.0, 2.0);
+    start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("first"));
+    start.job->painter().drawLine(QPointF(0.0, 0.0), QPointF(300.0, 0.0));
+    EXPECT_EQ(start.job->sheetCount(), 1);
+    ASSERT_TRUE(start.job->newPage());
+    start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("second"));
+    EXPECT_EQ(start.job->sheetCount(), 2);
+    EXPECT_TRUE(start.job->end());
+
+    EXPECT_EQ(printer.settingCalls(),
+              QStringList({QStringLiteral("printer Laser"), QStringLiteral("orientation landscape"),
+                           QStringLiteral("resolution 300"), QStringLiteral("paper A4"),
+                           QStringLiteral("copies 2")}));
+    ASSERT_EQ(printer.jobs().size(), 1U);
+    const RecordedJob& job = printer.jobs().front();
+    EXPECT_TRUE(job.sent);
+    EXPECT_FALSE(job.aborted);
+    ASSERT_EQ(job.sheets.size(), 2U);
+    ASSERT_EQ(job.sheets[0].texts.size(), 1U);
+    EXPECT_EQ(job.sheets[0].texts[0].text, QStringLiteral("first"));
+    EXPECT_EQ(job.sheets[0].texts[0].position, QPointF(300.0, 300.0));
+    EXPECT_EQ(job.sheets[0].lines, 1);
+    EXPECT_EQ(job.sheets[1].texts[0].text, QStringLiteral("second"));
+}
+
+TEST(RecordingPrinterBackend, TheDefaultPrinterServesAJobNamingNone) {
+    RecordingPrinterBackend printer;
+    printer.setPrinters({QStringLiteral("Laser"), QStringLiteral("Ink")}, QStringLiteral("Ink"));
+    PrintJobStart start = printer.beginJob(a4());
+    ASSERT_TRUE(start.job);
+    EXPECT_EQ(start.job->painter().device()->logicalDpiX(), 300);
+    start.job->abort();
+    ASSERT_EQ(printer.jobs().size(), 1U);
+    EXPECT_EQ(printer.jobs()[0].printerName, QStringLiteral("Ink"));
+    EXPECT_TRUE(printer.jobs()[0].aborted);
+    EXPECT_TRUE(printer.sentJobs().empty());
+}
+
+TEST(RecordingPrinterBackend, EachInjectedRefusalStopsWhereItIsMet) {
+    struct Case {
+        PrintRefusal refusal;
+        const char* lastCall; // the last setting call, refused; empty when the job began
+    };
+    const Case cases[] = {
+        {PrintRefusal::NoPrinter, "printer Recording printer refused"},
+        {PrintRefusal::Orientation, "orientation portrait refused"},
+        {PrintRefusal::Resolution, "resolution 300 refused"},
+        {PrintRefusal::PaperSize, "paper A4 refused"},
+        {PrintRefusal::Copies, "copies 1 refused"},
+        {PrintRefusal::CannotStart, "copies 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastCall);
+        RecordingPrinterBackend printer;
+        printer.refuse(c.refusal, 2);
+        PrintJobStart first = printer.beginJob(a4());
+        ASSERT_TRUE(first.job);
+        EXPECT_TRUE(first.job->end());
+        const PrintJobStart second = printer.beginJob(a4());
+        EXPECT_EQ(second.refusal, c.refusal);
+        EXPECT_FALSE(second.job);
+        EXPECT_EQ(printer.settingCalls().back(), QString::fromLatin1(c.lastCall));
+        EXPECT_EQ(printer.jobs().size(), 1U);
+        EXPECT_EQ(printer.beginCount(), 2);
+    }
+}
+
+TEST(RecordingPrinterBackend, RefusedNewPageAndEndSendNothing) {
+    RecordingPrinterBackend printer;
+    printer.refuse(PrintRefusal::NewPage);
+    printer.refuse(PrintRefusal::CannotEnd);
+    PrintJobStart start = printer.beginJob(a4());
+    ASSERT_TRUE(start.job);
+    EXPECT_FALSE(start.job->newPage());
+    EXPECT_EQ(start.job->sheetCount(), 1);
+    EXPECT_FALSE(start.job->end());
+    EXPECT_TRUE(printer.sentJobs().empty());
+    EXPECT_TRUE(printer.jobs()[0].aborted);
+}
+
+TEST(RecordingPrinterBackend, UnknownPrinterAndNoPrinterAreRefused) {
+    RecordingPrinterBackend printer;
+    PrintJobSettings settings = a4();
+    settings.printerName = QStringLiteral("Gone");
+    EXPECT_EQ(printer.beginJob(settings).refusal, PrintRefusal::NoPrinter);
+    printer.setPrinters({}, {});
+    EXPECT_EQ(printer.beginJob(a4()).refusal, PrintRefusal::NoPrinter);
+    EXPECT_TRUE(printer.jobs().empty());
+}
+
+TEST(RecordingPrinterBackend, AJobDestroyedOpenIsDiscarded) {
+    RecordingPrinterBackend printer;
+    {
+        PrintJobStart start = printer.beginJob(a4());
+        ASSERT_TRUE(start.job);
+    }
+    ASSERT_EQ(printer.jobs().size(), 1U);
+    EXPECT_TRUE(printer.jobs()[0].aborted);
+    EXPECT_FALSE(printer.jobs()[0].sent);
+}
+
+class PdfPrinterBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(testing::popplerInstalled())
+            << "poppler-utils is installed by scripts/install-deps";
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(PdfPrinterBackendTest, EachSentJobIsAFileOfItsPagesReadBackByPoppler) {
+    PdfPrinterBackend printer(folder.path());
+    EXPECT_EQ(printer.printerNames(), QStringList({QStringLiteral("PDF")}));
+    PrintJobStart start = printer.beginJob(a4(QStringLiteral("Brest: May/2027")));
+    ASSERT_TRUE(start.job);
+    QPainter& painter = start.job->painter();
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    painter.drawText(QPointF(300.0, 300.0), QStringLiteral("Pleine mer 06:12"));
+    ASSERT_TRUE(start.job->newPage());
+    painter.drawText(QPointF(300.0, 300.0), QStringLiteral("Basse mer 12:30"));
+    ASSERT_TRUE(start.job->end());
+
+    ASSERT_EQ(printer.writtenFiles().size(), 1U);
+    const QString file = printer.writtenFiles().front();
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("001 Brest_ May_2027.pdf"));
+    EXPECT_EQ(testing::pdfPageCount(file), 2);
+    // A4 is 210 x 297 mm, 595.3 x 841.9 points; pdfinfo names it.
+    EXPECT_TRUE(testing::pdfPageSizeLine(file).endsWith(QStringLiteral("(A4)")))
+        << testing::pdfPageSizeLine(file).toStdString();
+    const QStringList pages = testing::pdfText(file).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Pleine mer 06:12")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Basse mer 12:30")));
+}
+
+TEST_F(PdfPrinterBackendTest, AnAbortedJobLeavesNoFile) {
+    PdfPrinterBackend printer(folder.path());
+    PrintJobStart start = printer.beginJob(a4());
+    ASSERT_TRUE(start.job);
+    start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("lost"));
+    start.job->abort();
+    EXPECT_TRUE(printer.writtenFiles().empty());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PdfPrinterBackendTest, ItsPrintableAreaIsThePaperLessItsMargins) {
+    PdfPrinterBackend printer(folder.path());
+    printer.setUnprintableMargins(QMarginsF(100.0, 200.0, 300.0, 400.0));
+    PrintJobStart start = printer.beginJob(a4());
+    ASSERT_TRUE(start.job);
+    const QRectF paper = start.job->paperTwips();
+    const QRectF printable = start.job->printableTwips();
+    EXPECT_DOUBLE_EQ(printable.left(), 100.0);
+    EXPECT_DOUBLE_EQ(printable.top(), 200.0);
+    EXPECT_DOUBLE_EQ(paper.right() - printable.right(), 300.0);
+    EXPECT_DOUBLE_EQ(paper.bottom() - printable.bottom(), 400.0);
+    start.job->abort();
+}
+
+TEST_F(PdfPrinterBackendTest, AnotherPrinterNameIsRefused) {
+    PdfPrinterBackend printer(folder.path());
+    PrintJobSettings settings = a4();
+    settings.printerName = QStringLiteral("Laser");
+    EXPECT_EQ(printer.beginJob(settings).refusal, PrintRefusal::NoPrinter);
+    settings.printerName.clear();
+    settings.pageSize = QPageSize();
+    EXPECT_EQ(printer.beginJob(settings).refusal, PrintRefusal::PaperSize);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(QtPrinterBackend, APrinterTheSystemDoesNotListIsRefused) {
+    QtPrinterBackend printer;
+    PrintJobSettings settings = a4();
+    settings.printerName = QStringLiteral("No printer of this name \x01");
+    const PrintJobStart start = printer.beginJob(settings);
+    EXPECT_EQ(start.refusal, PrintRefusal::NoPrinter);
+    EXPECT_FALSE(start.job);
+    // Listing never fails, with or without printers.
+    const QStringList names = printer.printerNames();
+    EXPECT_TRUE(names.isEmpty() || names.contains(printer.defaultPrinterName()) ||
+                printer.defaultPrinterName().isEmpty());
+}
+
+} // namespace
+} // namespace zephrune
