@@ -252,8 +252,8 @@ PortFieldStates portFieldStates(const PortFieldSituation& s) {
     for (PortField field : {F::MainKind, F::FrenchKind, F::ForeignKind}) {
         set(field, loaded);
     }
-    states.subordinateKindsShown = !s.constantsImported;
-    if (s.constantsImported) {
+    states.subordinateKindsShown = !s.constantsImported && !s.constantsAnalysed;
+    if (!states.subordinateKindsShown) {
         set(F::FrenchKind, false);
         set(F::ForeignKind, false);
     }

@@ -133,6 +133,9 @@ struct PortFieldSituation {
     // The constants came from an import (FES 2004): the constants, their zone, the reliability
     // and the position are locked, and only a main port can be made.
     bool constantsImported = false;
+    // The constants came from the harmonic analysis: only a main port can be made, but its
+    // constants, their zone, the reliability and the position stay open, by the method in use.
+    bool constantsAnalysed = false;
     bool latitudeAtPole = false; // latitude degrees 90: its minutes are 0 and locked
     bool longitudeAt180 = false; // longitude degrees 180: likewise
 };
@@ -155,7 +158,7 @@ struct PortFieldStates {
 //   loaded; a position's minutes are locked at 90 (180) degrees; the standard time is always
 //   open;
 // - imported constants lock the constants, their zone, the reliability and the position, and
-//   hide the subordinate kinds;
+//   hide the subordinate kinds; analysed constants hide them too, and lock nothing;
 // - the name boxes are always open; the edit form's port list is always open.
 PortFieldStates portFieldStates(const PortFieldSituation& situation);
 

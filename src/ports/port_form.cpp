@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/fes_grids.h"
 #include "engine/constituent_list_text.h"
+#include "engine/numeric.h"
 #include "platform/clipboard_service.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
@@ -958,6 +959,7 @@ PortFieldStates PortForm::fieldStates() const {
     situation.extendedMethod = m_method == PredictionMethod::Extended;
     situation.portLoaded = !isEditForm() || m_editedIndex != 0;
     situation.constantsImported = m_constantsImported;
+    situation.constantsAnalysed = m_constantsAnalysed;
     situation.latitudeAtPole = m_combo[2]->currentIndex() == 90;
     situation.longitudeAt180 = m_combo[8]->currentIndex() == 180;
     return portFieldStates(situation);
@@ -1711,6 +1713,10 @@ void PortForm::importFesSolution() {
 }
 
 void PortForm::presetImportedPort(const ImportedPort& imported) {
+    if (imported.analysed) {
+        presetAnalysedPort(imported);
+        return;
+    }
     if (isEditForm()) {
         return;
     }
@@ -1756,8 +1762,62 @@ void PortForm::presetImportedPort(const ImportedPort& imported) {
     m_building = false;
     m_entered = true;
     updateButtons();
+    estimateChartDatum();
+}
 
+void PortForm::presetAnalysedPort(const ImportedPort& analysed) {
+    if (isEditForm()) {
+        return;
+    }
+    const WaitCursor wait;
+    const bool extended = m_method == PredictionMethod::Extended;
+    m_helpKey->setTopic(analysed.helpTopic);
+    m_building = true;
+    m_constantsAnalysed = true;
+    m_option[1]->setChecked(true);
+    chooseKind(PortRecordKind::Main, false);
+
+    PortData& port = m_work.port;
+    m_work.kind = PortRecordKind::Main;
+    port.latitude = analysed.latitude;
+    port.longitude = analysed.longitude;
+    port.standardZone = analysed.standardZone;
+    port.displayZone = port.standardZone;
+    port.constituentZone = analysed.constituentZone;
+    port.constituents = analysed.constituents;
+    port.tenTable = tenTableFromSet(port.constituents);
+    port.reliability = analysed.reliability;
+    m_displayed.latitude = port.latitude;
+    m_displayed.longitude = port.longitude;
+    m_displayed.standardZone = port.standardZone;
+    m_displayed.displayZone = port.displayZone;
+    m_displayed.constituentZone = port.constituentZone;
+    m_displayed.constituents = port.constituents;
+    m_displayed.tenTable = port.tenTable;
+    m_displayed.reliability = port.reliability;
+    showPosition();
+    if (extended) {
+        writeConstituentList();
+    }
+    showPortEntry();
+    m_command[3]->hide();
+    m_text[24]->setText(analysed.proposedName);
+    m_building = false;
+    m_entered = true;
+    updateButtons();
+
+    estimateChartDatum();
+    if (extended) {
+        // The list shows Z0 in whole centimetres, and the save reads it back from the list.
+        m_displayed.constituents.z0 =
+            static_cast<float>(roundHalfEven(m_displayed.constituents.z0));
+        writeConstituentList();
+    }
+}
+
+void PortForm::estimateChartDatum() {
     // The chart datum: the port's LAT, MLLW or its mean level.
+    const PortData& port = m_work.port;
     DatumWindowInputs datum;
     datum.constituents = port.constituents;
     datum.constituentZone = port.constituentZone;

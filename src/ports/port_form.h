@@ -19,9 +19,10 @@
 // (data/port_form_fields.h),
 //   from the kind, the method, whether a port is loaded and whether the constants were imported;
 //   `applyFieldStates()` applies it to the controls.
-// - Constants that come from elsewhere (the FES 2004 import today) enter through
-//   `presetImportedPort()`: a main port whose constants, zone, reliability and position are
-//   locked, with a proposed name; the chart-datum window then sets Z0.
+// - Constants that come from elsewhere enter through `presetImportedPort()`: for the FES 2004
+//   import a main port whose constants, zone, reliability and position are locked, with a
+//   proposed name; for a harmonic analysis (`presetAnalysedPort()`) a main port whose constants
+//   stay open and are shown by the method in use. The chart-datum window then sets Z0.
 // - `mode()` is the opening mode (create, edit, create from a position picked on the chart).
 // - Every button that changes the database calls out through `PortFormActions`
 //   (ports/port_form_actions.h), set by the install function: the save (`Command1`), the save as a
@@ -88,6 +89,8 @@ struct ImportedPort {
     QString proposedName;           // the new port's name, or the start of it (nameAfterPosition)
     bool nameAfterPosition = false; // the position as the lists show it ends the name
     int helpTopic = 0;
+    // The constants of a harmonic analysis (presetAnalysedPort), not of an import.
+    bool analysed = false;
 };
 
 class PortForm : public QDialog, public PortFormView {
@@ -97,6 +100,8 @@ public:
     static constexpr int kCreateHelpTopic = kHelpTopicPortCreate;
     static constexpr int kMapHelpTopic = kHelpTopicPortFromChart;
     static constexpr int kEditHelpTopic = kHelpTopicPortEdit;
+    // The form showing a harmonic analysis (presetAnalysedPort) and its save question.
+    static constexpr int kAnalysisHelpTopic = kHelpTopicAnalysisFailed;
 
     PortForm(AppState& state, WindowServices services, PortFormMode mode,
              PortFormActions actions = {}, QWidget* parent = nullptr);
@@ -171,6 +176,15 @@ public:
     // whose constants, zone, reliability and position are shown and locked; the other kinds are
     // hidden; the name is proposed; then the chart-datum window sets Z0.
     void presetImportedPort(const ImportedPort& imported);
+    // A new port from a harmonic analysis (create form): a main port of the station's name,
+    // position and zone (the zone of its constants and its standard time), its constants and
+    // reliability as fitted and open for typing, shown by the method in use: the ten boxes, or
+    // for the extended method the whole list with every constituent. The subordinate kinds and
+    // the FES 2004 button are hidden. Then the chart-datum window sets Z0. presetImportedPort
+    // hands an analysed port (`analysed`) here.
+    void presetAnalysedPort(const ImportedPort& analysed);
+    // The form shows the constants of a harmonic analysis.
+    bool constantsAnalysed() const { return m_constantsAnalysed; }
     // Constants to preset when the form is first shown (the harmonic analysis): the preset, with
     // its chart-datum window, then runs over the form on the screen.
     void presetWhenShown(const ImportedPort& imported) { m_pendingImport = imported; }
@@ -271,6 +285,9 @@ private:
     // is shown by the simplified method.
     void warnOfDroppedConstituents();
     void tell(const QString& text, int helpTopic = 0);
+    // The chart-datum window over the form on the work record's constants: the Z0 it gives goes
+    // into the work record, the shown record and `Text1`.
+    void estimateChartDatum();
 
     AppState& m_state;
     WindowServices m_services;
@@ -292,6 +309,7 @@ private:
     PortWorkRecord m_work;
     std::optional<PortWorkRecord> m_asRead; // the edit form's port as read when chosen
     bool m_constantsImported = false;
+    bool m_constantsAnalysed = false; // presetAnalysedPort
     PortData m_displayed;
     int m_editedIndex = 0;
     int m_damagedIndex = 0; // the chosen port, when its record cannot be read

@@ -42,8 +42,9 @@ PortFormAccess accessTo(AppState& state, PortForm& form, PortSaveOperation opera
     access.form = &form;
     access.operation = operation;
     access.helpTopic = form.isEditForm() ? PortForm::kEditHelpTopic : PortForm::kCreateHelpTopic;
-    access.questionHelpTopic =
-        form.mode() == PortFormMode::Map ? PortForm::kMapHelpTopic : access.helpTopic;
+    access.questionHelpTopic = form.constantsAnalysed()           ? PortForm::kAnalysisHelpTopic
+                               : form.mode() == PortFormMode::Map ? PortForm::kMapHelpTopic
+                                                                  : access.helpTopic;
     access.editedIndex = form.editedPortIndex();
     access.collect = [&state, &form] { return collectAsRead(state, form); };
     return access;

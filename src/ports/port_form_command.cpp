@@ -35,6 +35,7 @@ PortFormOutcome PortFormCommand::openFromAnalysis(const AnalysedPort& port, QWid
     imported.reliability = port.reliability;
     imported.proposedName = port.stationName;
     imported.helpTopic = port.helpTopic;
+    imported.analysed = true;
     form.presetWhenShown(imported);
     return run(form);
 }

@@ -33,8 +33,9 @@ public:
     // The create form from a position picked on the chart (degrees, North and West positive).
     PortFormOutcome openFromMap(float latitude, float longitudeWest);
     // The new-port form over `owner` with the result of a harmonic analysis: a main port of the
-    // station's name, position and zone, its constants locked; the chart-datum window sets Z0 once
-    // the form is on the screen.
+    // station's name, position and zone, its constants shown by the method in use
+    // (PortForm::presetAnalysedPort); the chart-datum window sets Z0 once the form is on the
+    // screen.
     PortFormOutcome openFromAnalysis(const AnalysedPort& port, QWidget* owner);
 
 signals:

@@ -171,6 +171,31 @@ TEST(PortFormFields, ImportedConstantsAreLocked) {
     }
 }
 
+// Analysed constants make a main port only, and lock nothing: the ten boxes are open for the
+// simplified method, the whole list replaces them for the extended one.
+TEST(PortFormFields, AnalysedConstantsHideTheSubordinateKindsOnly) {
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended);
+        PortFieldSituation situation;
+        situation.kind = K::Main;
+        situation.extendedMethod = extended;
+        situation.constantsAnalysed = true;
+        const PortFieldStates s = portFieldStates(situation);
+        EXPECT_FALSE(s.subordinateKindsShown);
+        EXPECT_FALSE(s.isOpen(F::FrenchKind));
+        EXPECT_FALSE(s.isOpen(F::ForeignKind));
+        EXPECT_TRUE(s.isOpen(F::MainKind));
+        EXPECT_EQ(allOpen(s, F::Z0, F::PhaseMS4), !extended);
+        EXPECT_EQ(s.constituentListShown, extended);
+        EXPECT_EQ(s.isOpen(F::ConstituentList), extended);
+        EXPECT_TRUE(allOpen(s, F::LatitudeDegrees, F::LongitudeHemisphere));
+        EXPECT_TRUE(s.isOpen(F::ConstituentZone));
+        EXPECT_TRUE(s.isOpen(F::Reliability));
+        EXPECT_FALSE(anyOpen(s, F::ForeignHwHours, F::FrenchLwSpringHeight));
+        EXPECT_FALSE(s.referenceShown);
+    }
+}
+
 // 90 degrees of latitude and 180 of longitude lock their minutes, and only them.
 TEST(PortFormFields, AtTheLimitDegreesTheMinutesAreLocked) {
     PortFieldSituation situation;
