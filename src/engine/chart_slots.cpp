@@ -1,0 +1,117 @@
+#include "engine/chart_slots.h"
+
+#include "engine/calendar.h"
+#include "engine/texts.h"
+
+#include <cmath>
+
+namespace zephrune {
+
+std::vector<int> SelectAtlasCharts(std::span<const float> recordOffsets) {
+    std::vector<int> taken;
+    for (int step = 0; step < kChartOffsetCount; ++step) {
+        const float offset = kLowestChartOffset + 0.5f * static_cast<float>(step);
+        for (std::size_t record = 0; record < recordOffsets.size(); ++record) {
+            if (recordOffsets[record] == offset) {
+                taken.push_back(static_cast<int>(record));
+                break;
+            }
+        }
+    }
+    return taken;
+}
+
+double StreamHalfWindowHours(const TenConstituentTable& table) {
+    const float diurnal = table.amplitudes[1] + table.amplitudes[2];
+    int multiplier = 1;
+    if (diurnal != 0.0f) {
+        const float formFactor = diurnal / (table.amplitudes[4] + table.amplitudes[6]);
+        multiplier = formFactor >= 3.0f ? 2 : 1;
+    }
+    return 6.0 * multiplier;
+}
+
+Outcome<std::vector<ChartSlot>> BuildChartSlots(const TideEventList& events,
+                                                std::span<const float> chartOffsets,
+                                                const TenConstituentTable& table) {
+    const double window = StreamHalfWindowHours(table);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < events.count(); ++i) {
+        if (!events[i].isHigh) {
+            if (first < 0) {
+                first = i;
+            }
+            last = i;
+        }
+    }
+    std::vector<ChartSlot> slots;
+    const auto offer = [&slots](double time, int chart, std::int16_t coefficient) {
+        if (!slots.empty() &&
+            24.0 * std::fabs(time - slots.back().time) < kMinimumSlotSpacingHours) {
+            return;
+        }
+        slots.push_back({time, chart, static_cast<float>(coefficient)});
+    };
+    for (int j = first; j >= 0 && j < last; ++j) {
+        const TideEvent& event = events[j];
+        for (std::size_t c = 0; c < chartOffsets.size(); ++c) {
+            const double offset = chartOffsets[c];
+            const int chart = static_cast<int>(c);
+            if (event.isHigh) {
+                if (offset > window) {
+                    break;
+                }
+                if (offset <= 0.0) {
+                    continue;
+                }
+                offer(event.correctedTime + offset / 24.0, chart, event.coefficient);
+            } else {
+                if (offset < -window) {
+                    continue;
+                }
+                if (offset > 0.0) {
+                    break;
+                }
+                const TideEvent& next = events[j + 1];
+                offer(next.correctedTime + offset / 24.0, chart, next.coefficient);
+            }
+        }
+    }
+    if (static_cast<int>(slots.size()) < kMinimumChartSlots) {
+        return Outcome<std::vector<ChartSlot>>::failure(ErrorCode::FileDamaged,
+                                                        std::to_string(slots.size()));
+    }
+    return slots;
+}
+
+std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displayStartDate) {
+    const int count = static_cast<int>(slots.size());
+    for (int i = count - 7; i >= 6; --i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (slots[at].time <= displayStartDate && displayStartDate < slots[at + 1].time) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+double SlotCaptionTime(double slotTime) {
+    CalendarState parts = JulianDayToDate(slotTime);
+    parts.DateSecond = parts.DateSecond > 30 ? 60 : 0;
+    return DateToJulianDay(parts);
+}
+
+std::string SlotCaption(const ChartSlot& slot, float displayZone, Language language) {
+    const double rounded = SlotCaptionTime(slot.time);
+    std::string caption = FormatDateTimeText(rounded, displayZone, language).dateText;
+    caption += ' ';
+    caption += FormatTimeText(rounded, language);
+    if (slot.coefficient > 0.0f) {
+        caption += "; Coef : ";
+        caption += std::to_string(static_cast<long>(std::lround(slot.coefficient)));
+    }
+    return caption;
+}
+
+} // namespace zephrune

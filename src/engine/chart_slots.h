@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/language.h"
+#include "engine/outcome.h"
+#include "engine/port_types.h"
+#include "engine/tide_event_list.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The time line of a tidal-stream atlas: each chart of an atlas is tied to an offset in hours from
+// high water at the reference port; the viewer shows slots, moments at which one chart applies,
+// built from the reference port's high and low waters, six slots to a page.
+namespace zephrune {
+
+// The grid of chart offsets: -13 to +13 hours from high water by half hours, 53 values.
+inline constexpr float kLowestChartOffset = -13.0f;
+inline constexpr float kHighestChartOffset = 13.0f;
+inline constexpr int kChartOffsetCount = 53;
+
+// Fewer slots than this over the twelve-day window means the atlas cannot be shown (too few
+// charts in the half-window, offsets outside it, an empty catalogue).
+inline constexpr int kMinimumChartSlots = 14;
+// Two consecutive slots are at least this far apart (hours): a later candidate nearer than this
+// to the last slot kept is dropped.
+inline constexpr double kMinimumSlotSpacingHours = 0.05;
+// Slots on one page of the viewer.
+inline constexpr int kSlotsPerPage = 6;
+
+// The charts an atlas's catalogue offers, in ascending order of offset: for each grid offset from
+// -13 to +13 h, the first record (in file order) whose offset equals it. Records off the grid and
+// later records of a taken offset are left out. Returns the 0-based record numbers taken; their
+// count is the atlas's chart count.
+std::vector<int> SelectAtlasCharts(std::span<const float> recordOffsets);
+
+// The half-window of an event, hours: 12 for a diurnal tide ((K1 + O1) / (M2 + S2) >= 3), else 6
+// (also when K1 + O1 is 0). Single-precision amplitudes of the ten-constituent table.
+double StreamHalfWindowHours(const TenConstituentTable& table);
+
+// One slot of the time line.
+struct ChartSlot {
+    double time = 0.0;        // Julian day in the display zone
+    int chart = 0;            // 0-based index into the atlas's chart list
+    float coefficient = 0.0f; // of the high water the slot is tied to; -1000 for none
+
+    friend bool operator==(const ChartSlot&, const ChartSlot&) = default;
+};
+
+// The slots of the events (times read from `correctedTime`, in time order) for charts of offsets
+// `chartOffsets` (ascending, hours). With W the half-window: each high water that follows the
+// first low water carries the charts of offsets in (0, W] after it; each low water before the last
+// one carries the charts of offsets in [-W, 0] before the event that follows it (and that event's
+// coefficient). A candidate less than kMinimumSlotSpacingHours from the last slot kept is dropped.
+// The list grows as needed (a half-hourly atlas over twelve days holds about 600 slots).
+// Fewer than kMinimumChartSlots slots: FileDamaged (the atlas is corrupted for the user).
+Outcome<std::vector<ChartSlot>> BuildChartSlots(const TideEventList& events,
+                                                std::span<const float> chartOffsets,
+                                                const TenConstituentTable& table);
+
+// The first slot (0-based) of the page that shows `displayStartDate`: the last slot i at or before
+// it, searched from the end, with at least six slots before i and at least six from i on
+// (6 <= i <= count - 7) and slot i + 1 after the date. Nothing when no such slot exists: the
+// period must then be recomputed around the date.
+std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displayStartDate);
+
+// A slot time rounded to the minute for its caption: seconds above 30 go to the next minute,
+// 30 and below to the minute itself (10:12:30 gives 10:12, 10:12:31 gives 10:13).
+double SlotCaptionTime(double slotTime);
+
+// The caption of a slot: the date text, a blank, the time text of the rounded time ("10 heures 12"
+// / "10 : 12"), then "; Coef : " and the coefficient when it is above 0. `displayZone` is the
+// viewer's zone (hours).
+std::string SlotCaption(const ChartSlot& slot, float displayZone, Language language);
+
+} // namespace zephrune
