@@ -54,7 +54,7 @@ const FixedTexts kFixedTexts[] = {
      {"Importer la solution  &FES 2004", "Extraction of the &FES 2004 Solution"},
      {"Cliquez ici pour importer les constantes harmoniques issues des solutions FES 2004",
       "Click here to import the harmonics constituents issued from FES 2004 database for the "
-      "selected positition"}},
+      "selected position"}},
 };
 
 // The switches show the action a click will take: [state on] and [state off].

@@ -1148,7 +1148,7 @@ void MainWindow::shutdown() {
             request.text =
                 QStringLiteral("     Un enregistrement automatique de la hauteur d'eau est en "
                                "cours afin de déterminer les constantes harmoniques pour %1.\n\n"
-                               "     L'arrêt du programme va interompre cette procédure.\n\n"
+                               "     L'arrêt du programme va interrompre cette procédure.\n\n"
                                "     Voulez-vous néanmoins fermer 'Zephrune' ?")
                     .arg(station);
         } else {

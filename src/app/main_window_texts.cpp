@@ -111,7 +111,7 @@ constexpr TextPair kChartHint = {
 
 constexpr NamedText kToolTips[] = {
     {"Check1",
-     {"Cocher cette option pour appliquer le fuseau horaire sélectioné à tous les ports et aux "
+     {"Cocher cette option pour appliquer le fuseau horaire sélectionné à tous les ports et aux "
       "cartes de courant",
       "Check this option if you want to set the same timezone on every station and tide current "
       "chart"}},

@@ -47,9 +47,9 @@ QString givenUpText(bool french, bool deleted) {
                            "    Néanmoins, à tout moment, ce mot de passe peut être crée à partir "
                            "du sous menu 'Options'."});
     }
-    // The deletion message of the change window ends its first paragraph with "settingd.".
+    // The deletion message of the change window ends its first paragraph with "settings.".
     return paragraphs({deleted ? "    You've given up to create a password that protects access "
-                                 "to the list of stations database and echo-sounder settingd."
+                                 "to the list of stations database and echo-sounder settings."
                                : "    You've given up to create a password that protects access "
                                  "to the list of stations database and echo-sounder settings.",
                        "    Nevertheless, at any time, this password can be created from the "
@@ -281,7 +281,7 @@ void CreationPasswordWindow::retranslate() {
         {"Enregistre votre mot de passe, la protection des bases de données est activée",
          "Save your password, the protection of the list of stations database is enabled"});
     tip(m_command2,
-        {"Aucun mot de passe n'est enegistré, la protection des bases de données est désactivée",
+        {"Aucun mot de passe n'est enregistré, la protection des bases de données est désactivée",
          "Give up to create a password, the protection of the list of stations database is "
          "disabled"});
     tip(m_command3, {"Aide en ligne", "Online help"});

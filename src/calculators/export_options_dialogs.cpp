@@ -59,13 +59,13 @@ const std::array<AnchoringBox, 12> kAnchoringBoxes = {{
        "Check this option to include the tide table in the document to export"}}},
     {10,
      {{"&Risques de talonnage", "&Risk of smelling the ground"},
-      {"Cochez cette option pour inclure les occurences du risque de talonnage dans le document "
+      {"Cochez cette option pour inclure les occurrences du risque de talonnage dans le document "
        "à exporter",
        "Check this option to include any modifications of the risk of smelling ground in the "
        "document to export"}}},
     {11,
      {{"Ec&houages et déséchouages", "S&hip aground or afloat"},
-      {"Cochez cette option pour inclure les heures d'échouage et de deséchouage dans le "
+      {"Cochez cette option pour inclure les heures d'échouage et de déséchouage dans le "
        "document à exporter",
        "Check this option to include the times when the ship is afloat or aground in the "
        "document to export"}}},

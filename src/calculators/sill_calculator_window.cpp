@@ -34,9 +34,11 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zephrune {
 
@@ -468,11 +470,29 @@ void SillCalculatorWindow::activate() {
     m_activating = false;
 }
 
+void SillCalculatorWindow::keepFocus() {
+    QWidget* focused = focusWidget();
+    if (!m_keptFocus && focused != nullptr && isAncestorOf(focused)) {
+        m_keptFocus = focused;
+    }
+}
+
 void SillCalculatorWindow::setInputsEnabled(bool enabled) {
+    // Greying the focused control would hand the focus to the next one (Export or Help), and the
+    // arrow keys would stop changing the sill: the focus comes back where the user left it.
+    if (!enabled) {
+        keepFocus();
+    }
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_combo1, m_combo2, m_command1, m_command2, m_command3,
                                          m_command4, m_list1, m_picture1, m_vscroll1}) {
         control->setEnabled(enabled);
+    }
+    if (enabled && m_keptFocus) {
+        const QPointer<QWidget> kept = std::exchange(m_keptFocus, nullptr);
+        if (kept->isEnabled() && kept->isVisibleTo(this)) {
+            kept->setFocus(Qt::OtherFocusReason);
+        }
     }
 }
 
@@ -578,6 +598,7 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
 
 void SillCalculatorWindow::markPending() {
     // The results of the old height stay in view, greyed, until the calculation runs.
+    keepFocus();
     m_list1->setEnabled(false);
     m_timer1->start();
 }
@@ -768,6 +789,10 @@ void SillCalculatorWindow::pointAt(QPointF twips) {
     m_picture2->move(place);
     m_picture2->show();
     m_picture2->raise();
+    // The balloon and the graph's tooltip would cover each other: the balloon wins.
+    if (QToolTip::isVisible() && QToolTip::text() == m_picture1->toolTip()) {
+        QToolTip::hideText();
+    }
 }
 
 void SillCalculatorWindow::clickAt(QPointF twips) {
@@ -802,6 +827,11 @@ bool SillCalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
             calculate();
             return true;
         }
+    }
+    // Over the days the balloon tells the times; the graph's tooltip shows only where it is hidden
+    // (over the scale and the margins).
+    if (event->type() == QEvent::ToolTip && watched == m_picture1 && m_picture2->isVisible()) {
+        return true;
     }
     if (event->type() == QEvent::Enter && watched != m_picture1) {
         m_picture2->hide();

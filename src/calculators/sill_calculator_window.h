@@ -112,6 +112,7 @@ private:
     void saveSillSettings();
     void rebuildGraph();
     void setInputsEnabled(bool enabled);
+    void keepFocus();
     void markPending();
     void fail(const std::string& detail);
     DaySamplingInputs samplingInputs() const;
@@ -120,6 +121,9 @@ private:
     AppState& m_state;
     WindowServices m_services;
     QPointer<CalendarPicker> m_calendar;
+    // The control the user left the keyboard focus on while the inputs are greyed; it gets the
+    // focus back when they are enabled again.
+    QPointer<QWidget> m_keptFocus;
     HelpKey* m_helpKey = nullptr;
 
     // The period and the sill, kept while the window lives.

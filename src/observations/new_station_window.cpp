@@ -61,7 +61,7 @@ const ListText kLists[] = {
     {3,
      {"Latitude du port (Nord ou Sud)", "Latitude (North or South)"},
      {"Veuillez sélectionner le signe de la latitude (Nord ou Sud) dans la liste !",
-      "Please select the hemisphère (North or South) !"}},
+      "Please select the hemisphere (North or South) !"}},
     {8,
      {"Longitude du port (degrés)", "Longitude (degrees)"},
      {"Veuillez sélectionner la valeur des degrés de longitude dans la liste !",

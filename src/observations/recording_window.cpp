@@ -38,7 +38,7 @@ const TextPair kStations{"Sites d'observation de la marée", "Tide gauge station
 const TextPair kDisplay{"Affichage des données", "Water height observations"};
 const TextPair kMinimise{"&Réduire la fenêtre", "&Minimize the window"};
 const TextPair kClose{"&Fermer la fenêtre", "&Close the window"};
-const TextPair kStart{"&Aquisition des données", "&Start Monitoring"};
+const TextPair kStart{"&Acquisition des données", "&Start Monitoring"};
 const TextPair kStop{"&Arrêt", "&Stop Monitoring"};
 const TextPair kStartTip{"Cliquez ici pour démarrer l'enregistrement automatique de la hauteur "
                          "d'eau",

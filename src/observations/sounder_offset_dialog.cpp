@@ -38,13 +38,13 @@ constexpr TextPair kLabel12 = {"Offset recommandé :", "Recommended Offset Value
 // By display unit: metres, feet, fathoms.
 constexpr TextPair kLabel1[] = {
     {"Profondeur sous le transducteur (mètres) :", "Depth below Transducer (Meters) :"},
-    {"Profondeur sous le transducteur (pieds) :", "Depth below Transducer (Feets) :"},
+    {"Profondeur sous le transducteur (pieds) :", "Depth below Transducer (Feet) :"},
     {"Profondeur sous le transducteur (brasses) :", "Depth below Transducer (Fathoms) :"}};
 constexpr TextPair kOffsetCaption[] = {{"Offset (mètres) :", "Offset (Meters) :"},
-                                       {"Offset (pieds) :", "Offset (Feets) :"},
+                                       {"Offset (pieds) :", "Offset (Feet) :"},
                                        {"Offset (brasses) :", "Offset (Fathoms) :"}};
 constexpr TextPair kLabel7[] = {{"Profondeur vraie (mètres) :", "True Depth (Meters) :"},
-                                {"Profondeur vraie (pieds) :", "True Depth (Feets) :"},
+                                {"Profondeur vraie (pieds) :", "True Depth (Feet) :"},
                                 {"Profondeur vraie (brasses) :", "True Depth (Fathoms) :"}};
 constexpr TextPair kTipCommand1 = {"Cliquez ici pour lire les données du sondeur",
                                    "Click here to read Echo-Sounder data"};

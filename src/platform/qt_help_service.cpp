@@ -3,11 +3,14 @@
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 
 namespace zephrune {
 
@@ -84,7 +87,30 @@ HelpWindow* QtHelpService::ensureWindow() {
     if (!m_window) {
         m_window = new HelpWindow(privateCollection(m_language), m_language);
     }
+    keepOverModalWindow(m_window.data());
     return m_window.data();
+}
+
+void QtHelpService::keepOverModalWindow(HelpWindow* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = modal != nullptr ? modal->windowHandle() : nullptr;
+    window->winId(); // the native window, whose owner is set below
+    QWindow* handle = window->windowHandle();
+    if (handle == nullptr || handle->transientParent() == owner) {
+        return;
+    }
+    // The window manager reads the owner when the window is mapped: a shown help window is
+    // mapped again, where it stood.
+    const bool shown = window->isVisible();
+    const QRect place = window->geometry();
+    if (shown) {
+        window->hide();
+    }
+    handle->setTransientParent(owner);
+    if (shown) {
+        window->setGeometry(place);
+        window->show();
+    }
 }
 
 void QtHelpService::openTopic(int contextNumber) {

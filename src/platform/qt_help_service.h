@@ -17,6 +17,11 @@ class HelpWindow;
 // The help service of the program, on Qt's help system. The help window it opens has no owner
 // window and lives until `closeAll`, until the user closes it, or until this service ends.
 //
+// Help asked for while a modal window is open (F1 in the port form, a message box's Help button)
+// opens in front of that window and takes the mouse and keyboard beside it: the help window is
+// made transient for the modal window, which the window manager keeps below it and the modality
+// leaves usable. Asked for again with no modal window open, it is an owner-less window again.
+//
 // Where the books are: each language's book is the pair "zephrune_fr.qhc" + "zephrune_fr.qch"
 // (or "_en"), compiled from the sources under help/ when the program is built. They are looked for
 // in `bookFolders`, in order, and the first folder holding the collection wins. The program passes
@@ -55,6 +60,7 @@ public:
 
 private:
     HelpWindow* ensureWindow();
+    void keepOverModalWindow(HelpWindow* window);
     QString privateCollection(Language language);
 
     QStringList m_bookFolders;

@@ -7,6 +7,7 @@
 #include "ports/port_directory_texts.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
+#include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
 
@@ -28,7 +29,9 @@ ImportWindow::ImportWindow(AppState& state, const WindowServices& services, QWid
 
 void ImportWindow::buildUi() {
     setObjectName(QStringLiteral("Import"));
-    buildFrames(1020);
+    buildFrames(1320);
+    m_label5 = addLabel(m_frame2, QStringLiteral("Label5"), twipsRect(120, 960, 4095, 255),
+                        windowFont(8.25, true), Qt::AlignCenter);
 }
 
 void ImportWindow::connectSignals() {
@@ -49,6 +52,7 @@ void ImportWindow::retranslate() {
     m_dir1->setText(kChooseFolder.in(lang));
     m_label2->setText(kSourceFolder.in(lang));
     m_label3->setText(kAccessPath.in(lang));
+    m_label5->setText(importFolderFaultText(lang, m_check));
 }
 
 void ImportWindow::loadFromState() {
@@ -63,6 +67,7 @@ void ImportWindow::folderChanged() {
         QApplication::beep();
     }
     showFolderPath(valid ? toQColor(m_state.colours[52]) : QColor(255, 0, 0));
+    m_label5->setText(importFolderFaultText(language(), m_check));
     m_command2->setEnabled(valid);
 }
 
@@ -98,7 +103,8 @@ void ImportWindow::importSet() {
     case ImportStage::Installed:
         rememberFolder(m_state, m_folder);
         saveSettingsOrTell(m_state, m_services.messages);
-        tell(importDoneText(lang, m_result.portCount), MessageIcon::Information, false);
+        tell(importDoneText(lang, m_result.portCount, m_result.repairs), MessageIcon::Information,
+             false);
         accept();
         return;
     case ImportStage::Abandoned:

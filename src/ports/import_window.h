@@ -8,7 +8,8 @@ namespace zephrune {
 
 // `Import`: replaces the port directory by the set of a folder the user chooses. Import
 // (`Command2`) is enabled only while the folder holds the ten files under their exact names and is
-// not the data folder or inside it; the path then shows in the text colour, otherwise in red. The
+// not the data folder or inside it; the path then shows in the text colour, otherwise in red with
+// a line under the folder button (`Label5`) naming the missing file or the data folder. The
 // import asks for confirmation, checks the whole set before anything is touched, shows
 // `VerificationCaracteres` when names must be repaired, installs the set, tells the outcome and
 // closes the window in every case but a refused confirmation. The caller reloads the ports.
@@ -35,6 +36,7 @@ private:
     void connectSignals();
     void loadFromState();
 
+    QLabel* m_label5 = nullptr;
     ImportFolderCheck m_check;
     ImportResult m_result;
     bool m_imported = false;

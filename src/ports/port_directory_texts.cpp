@@ -104,7 +104,7 @@ QString folderCreationFailedText(Language language, const QString& folder) {
 QString folderNameFaultText(Language language, FolderNameFault fault) {
     switch (fault) {
     case FolderNameFault::ForbiddenCharacter:
-        return pick(language, "Un nom de dossier ne peut contenir l'un des caractèes suivants :",
+        return pick(language, "Un nom de dossier ne peut contenir l'un des caractères suivants :",
                     "The name of a folder cannot contain one of the following characters :") +
                QStringLiteral("\n\t\t\\ / : * ? \" < > |");
     case FolderNameFault::Empty:
@@ -134,13 +134,65 @@ QString importConfirmText(Language language) {
                   QStringLiteral("Will you proceed?.")});
 }
 
-QString importDoneText(Language language, int portCount) {
-    return pick(language,
-                "L'importation de l'annuaire des ports a été correctement réalisée : %1 ports "
-                "importés.",
-                "The importation of the list of stations has been properly conducted: %1 "
-                "stations imported.")
-        .arg(portCount);
+QString importDoneText(Language language, int portCount, const std::vector<NameRepair>& repairs) {
+    QString text = pick(language,
+                        "L'importation de l'annuaire des ports a été correctement réalisée : %1 "
+                        "ports importés.",
+                        "The importation of the list of stations has been properly conducted: %1 "
+                        "stations imported.")
+                       .arg(portCount);
+    if (repairs.empty()) {
+        return text;
+    }
+    constexpr std::size_t kNamedRepairs = 20;
+    QStringList lines;
+    lines << pick(language, "Ports renommés (caractères interdits remplacés par une virgule) :",
+                  "Stations renamed (forbidden characters replaced by a comma):");
+    for (std::size_t i = 0; i < repairs.size() && i < kNamedRepairs; ++i) {
+        lines << pick(language, "  « %1 » devient « %2 »", "  \"%1\" becomes \"%2\"")
+                     .arg(QString::fromStdString(repairs[i].oldName).trimmed(),
+                          QString::fromStdString(repairs[i].newName).trimmed());
+    }
+    if (repairs.size() > kNamedRepairs) {
+        lines << pick(language, "  et %1 autres ports.", "  and %1 other stations.")
+                     .arg(repairs.size() - kNamedRepairs);
+    }
+    return text + QStringLiteral("\n\n") + lines.join(u'\n');
+}
+
+QString importFolderFaultText(Language language, const ImportFolderCheck& check) {
+    if (check.dataFolder) {
+        return pick(language, "Ce dossier est celui des données du programme.",
+                    "This folder is the program's own data folder.");
+    }
+    QStringList missing;
+    for (int i = 0; i < kPortDirectoryFileCount; ++i) {
+        if (!check.found[static_cast<std::size_t>(i)]) {
+            missing << portDirectoryFileNames()[static_cast<std::size_t>(i)];
+        }
+    }
+    if (missing.isEmpty()) {
+        return QString();
+    }
+    if (missing.size() == kPortDirectoryFileCount) {
+        return pick(language, "Aucun annuaire de ports dans ce dossier.",
+                    "No list of stations in this folder.");
+    }
+    // The port list first when it is missing: the file the user knows best.
+    if (missing.contains(portDirectoryFileNames()[kPortDirectoryListFile])) {
+        missing.removeAll(portDirectoryFileNames()[kPortDirectoryListFile]);
+        missing.prepend(portDirectoryFileNames()[kPortDirectoryListFile]);
+    }
+    if (missing.size() == 1) {
+        return pick(language, "Fichier manquant : %1", "Missing file: %1").arg(missing.front());
+    }
+    if (missing.size() == 2) {
+        return pick(language, "Fichiers manquants : %1 et %2", "Missing files: %1 and %2")
+            .arg(missing.front(), missing.back());
+    }
+    return pick(language, "Fichiers manquants : %1 et %2 autres", "Missing files: %1 and %2 others")
+        .arg(missing.front())
+        .arg(missing.size() - 1);
 }
 
 QString importNamesNotRepairedText(Language language) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The texts of the port directory windows (`Import`, `Export`, `Nouveau_Dossier`,
 // `VerificationCaracteres`) and of their messages, in both languages.
 namespace zephrune {
@@ -100,7 +102,14 @@ QString folderNameFaultText(Language language, FolderNameFault fault);
 
 // Messages of the import.
 QString importConfirmText(Language language);
-QString importDoneText(Language language, int portCount);
+// The import succeeded: the number of ports and, when names were repaired, each renamed port (at
+// most 20 named, the others counted).
+QString importDoneText(Language language, int portCount,
+                       const std::vector<NameRepair>& repairs = {});
+// The line under the folder of the import window when Import stays disabled: the missing file (or
+// the first of them and how many others), no list of stations at all, or the data folder. Empty
+// for a folder that can be imported.
+QString importFolderFaultText(Language language, const ImportFolderCheck& check);
 QString importNamesNotRepairedText(Language language);
 // The set could not be read or installed: `detail` is the file concerned; `rollbackFailed` when a
 // live file could not be put back.

@@ -1556,7 +1556,7 @@ void PortForm::onConstituentZoneChosen() {
                      "ondes élémentaires de marée.")
                : QStringLiteral(
                      "The phases of the harmonic constituents depends on the timezone in use when "
-                     "calculating the tide.\n\nUsualy, this timezone is not that in which we want "
+                     "calculating the tide.\n\nUsually, this timezone is not that in which we want "
                      "to express the results, but that commonly used in the concerned state, eg "
                      "the winter timezone (GMT +1) in France.\n\nDo not change this timezone "
                      "without change the phase of the harmonic constituents if necessary.");

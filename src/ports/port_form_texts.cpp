@@ -47,7 +47,7 @@ const std::vector<PortFormText>& portFormCaptions() {
         {"Label51", B, B, {"Heure légale :", "Standard local time :"}},
         {"Label52", B, B, {"G.M.T.", "G.M.T."}},
         {"Label23", B, B, {"G.M.T.", "G.M.T."}},
-        {"Label63", N, B, {"Préselection :", "Preselection :"}},
+        {"Label63", N, B, {"Présélection :", "Preselection :"}},
         {"Label66", N, B, {"Nouveau nom :", "Station new name:"}},
         {"Label15", B, N, {"Port principal :", "Reference Station :"}},
         {"Label15", N, B, {"Port principal :", "Reference station :"}},
@@ -166,7 +166,7 @@ const std::vector<PortFormText>& portFormToolTips() {
           "cm, + : "
           "comprise entre 20 et 30cm, - : supérieure à 30 cm, N.C. : Non Connue, FES 2004 : "
           "Solution FES 2004",
-          "Summ of the sixth-siurnal constituents. +++ : less than 10 cm, ++ : between 10 and 20 "
+          "Sum of the sixth-diurnal constituents. +++ : less than 10 cm, ++ : between 10 and 20 "
           "cm, + : "
           "between 20 and 30 cm, - : greater than 30 cm, N.A. : Not Available, FES 2004 : FES 2004 "
           "Solution"}},
@@ -244,7 +244,7 @@ const std::vector<PortFormText>& portFormToolTips() {
          {"Importer les constantes harmoniques issues des solutions FES 2004 pour la position "
           "sélectionnée",
           "Import the harmonics constituents issued from FES 2004 database for the selected "
-          "positition"}},
+          "position"}},
     };
     return kToolTips;
 }

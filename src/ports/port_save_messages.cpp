@@ -49,8 +49,8 @@ constexpr TextPair kIndirectIntro = {
     "exemple ici %1 auquel est en fait rattaché %2. Les corrections résultantes seront "
     "automatiquement calculées.",
     "This software can subordinate a station to another subordinate station. In this case, the "
-    "station finally selected as reference station will be the station to wich this station is "
-    "subordinated, here %1 to wich is actually subordinated %2. The resulting corrections will "
+    "station finally selected as reference station will be the station to which this station is "
+    "subordinated, here %1 to which is actually subordinated %2. The resulting corrections will "
     "be automatically calculated."};
 constexpr TextPair kIndirectIntroMultiplier = {
     "Ce logiciel permet de rattacher un port quelconque à un port secondaire. Dans ce cas, le "
@@ -62,7 +62,7 @@ constexpr TextPair kIndirectIntroMultiplier = {
     "is subordinated, here %1 to witch %2 is actually subordinated. The resulting corrections "
     "will be automatically calculated."};
 constexpr TextPair kSemiDiurnalRule = {
-    "La méthode française de calcul pour les ports secondaires n'est appliquable que si la marée "
+    "La méthode française de calcul pour les ports secondaires n'est applicable que si la marée "
     "est de type semi-diurne !",
     "The French method of calculation for the secondary stations is only valid if the tide is "
     "semi-diurnal !"};
@@ -296,7 +296,7 @@ MessageRequest listProblemMessage(const PortMessageContext& context, const QStri
           "Please select the latitude (minutes) !"}},
         {"Combo3",
          {"Veuillez sélectionner le signe de la latitude (Nord ou Sud) dans la liste !",
-          "Please select the hemisphère (North or South) !"}},
+          "Please select the hemisphere (North or South) !"}},
         {"Combo8",
          {"Veuillez sélectionner la valeur des degrés de longitude dans la liste !",
           "Please select the longitude (degrees) !"}},
@@ -414,7 +414,7 @@ MessageRequest replaceQuestion(const PortMessageContext& context, PortSaveOperat
     static constexpr TextPair kSubordinate = {"port rattaché", "subordinate station"};
     static constexpr TextPair kDatabases[] = {
         {"base de donnée 'Zephrune'", "'Zephrune' database"},
-        {"base de donnnées 'Wxtide32'", "'Wxtide32' database"},
+        {"base de données 'Wxtide32'", "'Wxtide32' database"},
         {"base de données personelle", "owner database"},
         {"base de données 'Oremill'", "'Oremill' database"},
     };
@@ -652,7 +652,7 @@ MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorC
 
 MessageRequest deleteQuestion(const PortMessageContext& context, const QString& portName) {
     static constexpr TextPair kText = {
-        "Vous êtes sur le point de supprimer %1. Cette suppresion sera définitive.\n\nVoulez-vous "
+        "Vous êtes sur le point de supprimer %1. Cette suppression sera définitive.\n\nVoulez-vous "
         "poursuivre l'opération?",
         "You are about to delete %1 This operation is final and cannot be undone.\n\nDo you want "
         "to continue the operation?"};
@@ -685,7 +685,7 @@ AttachedDialogTexts attachedDialogTexts(Language language, AttachedDialogKind di
         "The following stations are subordinated to it. Any change in %1 will cause change in "
         "these stations."};
     static constexpr TextPair kReassign = {
-        "La modification de ce port entraînera donc la réafectation des ports qui lui sont "
+        "La modification de ce port entraînera donc la réaffectation des ports qui lui sont "
         "rattachés et dont le nom figure dans la liste suivante.",
         "The stations listed below are subordinated to it. Any change in the reference station "
         "will cause changes to these stations, the reference station will be the new one."};

@@ -31,7 +31,7 @@ QString methodSwitchWarning(bool toSimplified, const QString& portName, Language
     const QString name = portName.trimmed();
     QStringList p;
     if (language == Language::French) {
-        p << QStringLiteral("Vous êtes sur le point de mofifier la méthode calcul de la marée pour "
+        p << QStringLiteral("Vous êtes sur le point de modifier la méthode calcul de la marée pour "
                             "%1.")
                  .arg(name);
         if (toSimplified) {

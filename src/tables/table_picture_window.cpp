@@ -61,7 +61,7 @@ constexpr TextPair kTipCombo1 = {"Sélectionnez ici l'année de début des calcu
 constexpr TextPair kTipCombo2 = {"Sélectionnez ici le mois de début des calculs",
                                  "Select here the start month for calculation"};
 constexpr TextPair kTipCommand1 = {
-    "Calculer et enregistrer l'anuaire des marées pour la période sélectionnée",
+    "Calculer et enregistrer l'annuaire des marées pour la période sélectionnée",
     "Click here to compute the tide table"};
 constexpr TextPair kTipCommand2 = {"Revenir à l'écran principal",
                                    "Cancel calculation and close the window"};
@@ -70,9 +70,9 @@ constexpr TextPair kTipCommand3 = {"Créer un dossier de sauvegarde de l'annuair
 constexpr TextPair kTipDir1 = {"Sélectionnez le dossier où sera sauvegardé l'annuaire des marées",
                                "Select the folder where tide tables are stored"};
 constexpr TextPair kTipFrame1 = {"Sélectionnez ici la durée des calculs exprimée en mois civils",
-                                 "Select here the calculation duration expressed in monthes"};
+                                 "Select here the calculation duration expressed in months"};
 constexpr TextPair kTipLabel1 = {"Durée du calcul en mois",
-                                 "Calculation duration expressed in monthes"};
+                                 "Calculation duration expressed in months"};
 constexpr TextPair kTipLabel7 = {"Chemin d'accès aux tables de marée",
                                  "Pathway to the folder where tide tables are stored"};
 constexpr TextPair kTipLabel9 = {"Port où seront effectués les calculs", "Station selected"};
@@ -122,7 +122,7 @@ QString monthsText(int count, Language language) {
     if (language == Language::French) {
         return number + QStringLiteral(" mois");
     }
-    return number + (count == 1 ? QStringLiteral(" month") : QStringLiteral(" monthes"));
+    return number + (count == 1 ? QStringLiteral(" month") : QStringLiteral(" months"));
 }
 
 QString zoneLabelText(float zone, Language language) {

@@ -57,7 +57,7 @@ constexpr TextPair kTipOptions[5] = {
     {"Réduire l'effacement à la table de marée affichée", "Erase only the displayed tide table"},
     {"Effacer toutes les tables de marée calculée pour ce port",
      "Erase all the tide tables crafted for this Location"},
-    {"Effacer toutes les tables de marée calculée pour cete année",
+    {"Effacer toutes les tables de marée calculée pour cette année",
      "Erase all the tide tables crafted for this year"},
     {"Effacer toutes les tables de marée calculée pour ce mois",
      "Erase all the tide tables crafted for this month"},
@@ -73,7 +73,7 @@ constexpr TextPair kTipCommand4 = {"Revenir à la fenêtre précédente", "Minim
 constexpr TextPair kTipDir1 = {"Chemin d'accès au dossier regroupant les tables de marée",
                                "Pathway to the folder containing tide tables"};
 constexpr TextPair kInvalidFolder = {"DOSSIER SELECTIONNE INVALIDE", "INVALID FOLDER SELECTED"};
-constexpr TextPair kFinal = {" Cette suppresion sera définitive.\n\nVoulez-vous poursuivre "
+constexpr TextPair kFinal = {" Cette suppression sera définitive.\n\nVoulez-vous poursuivre "
                              "l'opération?",
                              " This operation is final and cannot be undone.\n\nDo you want to "
                              "continue the operation?"};

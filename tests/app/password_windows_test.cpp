@@ -204,7 +204,7 @@ TEST_F(PasswordWindows, DeleteAndEscapeInTheChangeWindow) {
     EXPECT_TRUE(granted);
     EXPECT_FALSE(storedDigest().isSet());
     ASSERT_EQ(messages.requests().size(), 1u);
-    EXPECT_TRUE(messages.requests()[0].text.contains("settingd."));
+    EXPECT_TRUE(messages.requests()[0].text.contains("settings."));
 }
 
 TEST_F(PasswordWindows, CheckWindowClosesByItselfOnTheRightPassword) {

@@ -13,14 +13,18 @@
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +194,60 @@ TEST_F(SillWindowTest, TheSillInputsRecalculateAfterTheDebounce) {
     EXPECT_FALSE(timer->isActive());
 }
 
+// The calculation greys the inputs while it runs; the keyboard focus comes back to the control
+// the user left it on (it used to move on to Export or Help, and the arrow keys stopped changing
+// the sill).
+TEST_F(SillWindowTest, TheFocusStaysWhereTheUserLeftItAcrossARecalculation) {
+    struct Case {
+        const char* control;
+        int key;
+        int ticks; // timer ticks until the recalculation has run
+    };
+    const Case cases[] = {
+        {"VScroll1", Qt::Key_Up, 2}, // a scroll-bar movement waits a whole interval
+        {"Combo1", Qt::Key_Down, 1},
+        {"List1", Qt::Key_Down, 0}, // no recalculation: the focus is left alone
+    };
+    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    // A sill of 2 m, with room to move both ways.
+    auto* heights = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    heights->setCurrentIndex(heights->findText(QStringLiteral("  2.00  m")));
+    w.timerTick();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        auto* control = w.findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        const float height = w.sillHeight();
+        QTest::keyClick(control, static_cast<Qt::Key>(c.key));
+        for (int i = 0; i < c.ticks; ++i) {
+            w.timerTick();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        if (c.ticks > 0) {
+            EXPECT_NE(w.sillHeight(), height);
+        }
+        // The Enter key in the height list recalculates at once, the focus kept too.
+        if (std::string(c.control) == "Combo1") {
+            QTest::keyClick(control, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), control);
+        }
+    }
+    // The arrow keys still move the sill after the recalculation.
+    auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    bar->setFocus(Qt::TabFocusReason);
+    const int value = bar->value();
+    QTest::keyClick(bar, Qt::Key_Up);
+    w.timerTick();
+    w.timerTick();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_NE(bar->value(), value);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+}
+
 // Every calculation and style change writes bytes 221 and 225 of the port's own record (the
 // second), and only those; the preferences, which other windows may have changed and not saved,
 // are neither written nor reloaded.
@@ -250,6 +308,42 @@ TEST_F(SillWindowTest, TheGraphShowsADaysCrossingsAndSelectsItsLine) {
     // Over the scale strip the balloon hides.
     w.pointAt(QPointF(SillGraphDrawing::kGraphWidth + 100, 2000));
     EXPECT_TRUE(w.balloonText().isEmpty());
+}
+
+// The graph's tooltip would cover the first line of the day's balloon: over the days only the
+// balloon shows; over the scale, where the balloon hides, the tooltip does.
+TEST_F(SillWindowTest, TheGraphsTooltipNeverCoversTheBalloon) {
+    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    auto* graph = w.findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(graph->toolTip().isEmpty());
+    const auto pixelsOf = [graph](QPointF twips) {
+        return QPoint(static_cast<int>(twips.x() / SillGraphDrawing::kWidth * graph->width()),
+                      static_cast<int>(twips.y() / SillGraphDrawing::kHeight * graph->height()));
+    };
+    struct Case {
+        const char* where;
+        QPointF twips;
+        bool balloon;
+    };
+    const Case cases[] = {
+        {"over the day", QPointF(SillGraphDrawing::kGraphWidth / 2, 2000), true},
+        {"over the scale", QPointF(SillGraphDrawing::kGraphWidth + 100, 2000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QToolTip::hideText();
+        w.pointAt(c.twips);
+        ASSERT_EQ(!w.balloonText().isEmpty(), c.balloon);
+        const QPoint local = pixelsOf(c.twips);
+        QHelpEvent help(QEvent::ToolTip, local, graph->mapToGlobal(local));
+        QApplication::sendEvent(graph, &help);
+        EXPECT_EQ(QToolTip::isVisible(), !c.balloon);
+    }
+    // A tooltip shown over the scale goes when the balloon comes (after the tooltip's own fading).
+    ASSERT_TRUE(QToolTip::isVisible());
+    w.pointAt(cases[0].twips);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 }
 
 TEST_F(SillWindowTest, CaptionsAndTooltipsInBothLanguages) {

@@ -2,9 +2,12 @@
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
 #include "platform/qt_help_service.h"
+#include "platform/qt_message_service.h"
 #include "platform/scripted_help_service.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -26,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +252,100 @@ TEST(QtHelpService, OpensTheTopicOfAContextNumberInEitherLanguage) {
         EXPECT_EQ(window->currentTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(visibleHelpWindows(), 1);
     }
+}
+
+// Clicks the Home button of the help window through the window system, as the mouse would: a
+// window a modal window blocks never receives the click.
+void clickHomeThroughTheWindowSystem(HelpWindow& window) {
+    auto* home = window.findChild<QPushButton*>(QStringLiteral("helpHome"));
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      home->mapTo(&window, home->rect().center()));
+}
+
+// What the help window looked like while the modal window that asked for it was open.
+struct HelpBesideModal {
+    bool opened = false;
+    bool ownedByTheModalWindow = false; // transient for it: the window manager keeps it in front
+    bool clickReachedIt = false;
+};
+
+HelpBesideModal lookAtHelpBeside(QtHelpService& help, QWidget& modal) {
+    HelpBesideModal seen;
+    HelpWindow* window = help.window();
+    seen.opened = window != nullptr && window->isVisible();
+    if (!seen.opened) {
+        return seen;
+    }
+    seen.ownedByTheModalWindow = window->windowHandle()->transientParent() == modal.windowHandle();
+    // A page away from the start page, then Home.
+    window->showPage(QStringLiteral("main-window.html"));
+    clickHomeThroughTheWindowSystem(*window);
+    seen.clickReachedIt = pageOf(window->currentPage()) == QStringLiteral("index.html");
+    return seen;
+}
+
+// F1 in a modal window opens help in front of it and usable beside it, while the modal window
+// stays open (it used to open behind the window and take no click until the window closed). The
+// stacking itself needs a window manager: tests/desktop checks it where a display is at hand.
+TEST(QtHelpService, F1InAModalWindowOpensHelpInFrontOfItAndUsable) {
+    QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);
+    QDialog dialog;
+    dialog.resize(320, 200);
+    auto* field = new QLineEdit(&dialog);
+    HelpKey key(&dialog, help, 300);
+    HelpBesideModal seen;
+    bool stillOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.activateWindow();
+        if (QTest::qWaitForWindowActive(&dialog)) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_F1);
+        }
+        seen = lookAtHelpBeside(help, dialog);
+        stillOpen = dialog.isVisible();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.ownedByTheModalWindow);
+    EXPECT_TRUE(seen.clickReachedIt);
+    EXPECT_TRUE(stillOpen);
+
+    // Asked for again from a window that is not modal, the help window has no owner again.
+    QWidget plain;
+    plain.show();
+    help.openTopic(300);
+    ASSERT_NE(help.window(), nullptr);
+    EXPECT_EQ(help.window()->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(help.window()->isVisible());
+    help.closeAll();
+}
+
+// The same for the Help button of a message box, a modal dialog of the message service.
+TEST(QtHelpService, AMessageBoxsHelpButtonOpensHelpInFrontOfTheBoxAndUsable) {
+    QtHelpService help({QtHelpService::builtBookFolder()}, Language::French);
+    QtMessageService messages(nullptr, [&help](int topic) { help.openTopic(topic); });
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.text = QStringLiteral("La date de fin des calculs doit suivre la date de début.");
+    request.helpTopic = 300;
+    HelpBesideModal seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        auto* buttons = box->findChild<QDialogButtonBox*>();
+        buttons->button(QDialogButtonBox::Help)->click();
+        seen = lookAtHelpBeside(help, *box);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(messages.show(request), MessageAnswer::Ok);
+    EXPECT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.ownedByTheModalWindow);
+    EXPECT_TRUE(seen.clickReachedIt);
+    help.closeAll();
 }
 
 // A second request reuses the open window; a language switch replaces it on the next request;

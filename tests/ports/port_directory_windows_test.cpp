@@ -188,24 +188,56 @@ TEST_F(PortDirectoryWindowsTest, ImportIsEnabledOnlyOnACompleteFolderOutsideTheD
     makeEmptySet(partial);
     QFile::remove(partial + QStringLiteral("/ListePorts.dat"));
     QFile(partial + QStringLiteral("/listeports.dat")).open(QIODevice::WriteOnly);
+    const QString twoMissing = m_root.path() + QStringLiteral("/DeuxManquants");
+    makeEmptySet(twoMissing);
+    QFile::remove(twoMissing + QStringLiteral("/ListePorts.dat"));
+    QFile::remove(twoMissing + QLatin1Char('/') + portDirectoryFileNames()[0]);
+    const QString second = portDirectoryFileNames()[0];
+    const QString empty = m_root.path() + QStringLiteral("/Vide");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    // The line under the folder names what keeps Import disabled, in both languages.
     const struct {
         const char* what;
         QString folder;
         bool enabled;
+        const char* fr;
+        const char* en;
     } cases[] = {
-        {"an exported set", exchange, true},
-        {"the list in another letter case", partial, false},
-        {"the data folder's Ports", state.paths.portsFolder, false},
-        {"the data folder", state.paths.dataFolder, false},
+        {"an exported set", exchange, true, "", ""},
+        {"the list in another letter case", partial, false, "Fichier manquant : ListePorts.dat",
+         "Missing file: ListePorts.dat"},
+        {"two files missing", twoMissing, false, "", ""},
+        {"no file at all", empty, false, "Aucun annuaire de ports dans ce dossier.",
+         "No list of stations in this folder."},
+        {"the data folder's Ports", state.paths.portsFolder, false,
+         "Ce dossier est celui des donn\xC3\xA9"
+         "es du programme.",
+         "This folder is the program's own data folder."},
+        {"the data folder", state.paths.dataFolder, false,
+         "Ce dossier est celui des donn\xC3\xA9"
+         "es du programme.",
+         "This folder is the program's own data folder."},
     };
-    ImportWindow window(state, services);
-    auto* import = child<QPushButton>(&window, "Command2");
-    auto* path = child<QLabel>(&window, "Label4");
-    for (const auto& c : cases) {
-        window.setFolder(c.folder);
-        EXPECT_EQ(import->isEnabled(), c.enabled) << c.what;
-        EXPECT_EQ(path->text(), c.folder) << c.what;
-        EXPECT_EQ(path->styleSheet().contains(QStringLiteral("#ff0000")), !c.enabled) << c.what;
+    for (const Language language : {Language::French, Language::English}) {
+        state.language = language;
+        ImportWindow window(state, services);
+        auto* import = child<QPushButton>(&window, "Command2");
+        auto* path = child<QLabel>(&window, "Label4");
+        auto* missing = child<QLabel>(&window, "Label5");
+        for (const auto& c : cases) {
+            window.setFolder(c.folder);
+            EXPECT_EQ(import->isEnabled(), c.enabled) << c.what;
+            EXPECT_EQ(path->text(), c.folder) << c.what;
+            EXPECT_EQ(path->styleSheet().contains(QStringLiteral("#ff0000")), !c.enabled) << c.what;
+            QString expected = QString::fromUtf8(language == Language::French ? c.fr : c.en);
+            if (c.folder == twoMissing) {
+                expected = (language == Language::French
+                                ? QStringLiteral("Fichiers manquants : ListePorts.dat et %1")
+                                : QStringLiteral("Missing files: ListePorts.dat and %1"))
+                               .arg(second);
+            }
+            EXPECT_EQ(missing->text(), expected) << c.what;
+        }
     }
 }
 
@@ -279,7 +311,12 @@ TEST_F(PortDirectoryWindowsTest, NamesAreRepairedOnlyWhenTheUserAgrees) {
     scripted.messages.queue(MessageAnswer::Ok);
     scripted.messages.queue(MessageAnswer::Ok);
     ASSERT_TRUE(shell.runCommand(CommandId::ImportPorts));
-    EXPECT_EQ(scripted.messages.requests().back().text, importDoneText(Language::English, 2));
+    // The success message names each renamed port.
+    EXPECT_EQ(scripted.messages.requests().back().text,
+              QStringLiteral("The importation of the list of stations has been properly "
+                             "conducted: 2 stations imported.\n\nStations renamed (forbidden "
+                             "characters replaced by a comma):\n  \"Rade/Nord\" becomes "
+                             "\"Rade,Nord\""));
     ASSERT_EQ(state.portList.count(), 2);
     EXPECT_EQ(state.portList.at(1).name, "Rade,Nord");
     EXPECT_EQ(state.portList.at(2).referenceName, "Rade,Nord");

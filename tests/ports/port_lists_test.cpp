@@ -84,7 +84,7 @@ TEST(ZoneListEntries, QuarterHourZonesAndTheirEntries) {
 
 TEST(MethodChoice, WarningsNameThePort) {
     const QString fr = methodSwitchWarning(true, QStringLiteral("  Brest  "), Language::French);
-    EXPECT_TRUE(fr.startsWith("Vous êtes sur le point de mofifier la méthode calcul de la marée "
+    EXPECT_TRUE(fr.startsWith("Vous êtes sur le point de modifier la méthode calcul de la marée "
                               "pour Brest.\n\nLa méthode de calcul recommandée ici fait appel à "
                               "116 ondes élémentaires."));
     EXPECT_TRUE(fr.contains("- Vous souhaitez éditer Brest en n'utilisant"));
