@@ -447,6 +447,8 @@ void PortForm::connectSignals() {
         updateButtons();
     });
     connect(qApp, &QApplication::focusChanged, this, &PortForm::onFocusChanged);
+    connect(this, &PortForm::fieldCheckDue, this, &PortForm::queueFieldCheck);
+    connectTyping();
     // The constituent list: a change enables saving, leaving reads it back, Escape cancels.
     connect(m_richTextBox1, &ConstituentListEditor::listEdited, this, [this] {
         if (!m_building && !m_listFilling) {
@@ -1318,7 +1320,7 @@ Outcome<PortWorkRecord> PortForm::collectEntries() const {
 // ---- Closing -----------------------------------------------------------------------------------
 
 void PortForm::runAction(const PortFormAction& action) {
-    if (action) {
+    if (action && runPendingFieldCheck()) {
         action(*this);
     }
 }
@@ -1465,8 +1467,8 @@ QWidget* PortForm::controlOf(QWidget* widget) const {
 }
 
 bool PortForm::checkDueOnLeaving(const QWidget* leaving, const QWidget* receiving) const {
-    if (m_building || !m_fieldChecksActive || leaving == nullptr || receiving == nullptr ||
-        leaving == receiving) {
+    if (m_building || m_restoringFocus || !m_fieldChecksActive || leaving == nullptr ||
+        receiving == nullptr || leaving == receiving) {
         return false;
     }
     if (receiving == m_command[2] || (isEditForm() && receiving == m_command[3])) {
@@ -1507,6 +1509,9 @@ void PortForm::onFocusChanged(QWidget* old, QWidget* now) {
         }
     }
     QWidget* leaving = old != nullptr && old->window() == this ? controlOf(old) : nullptr;
+    if (leaving == m_combo[1] && receiving != nullptr && receiving != leaving && !m_building) {
+        chooseTypedReference();
+    }
     if (receiving != nullptr && checkDueOnLeaving(leaving, receiving)) {
         emit fieldCheckDue(leaving, receiving);
     }

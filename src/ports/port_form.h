@@ -43,9 +43,11 @@
 #include "ui/window_services.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QComboBox;
@@ -230,6 +232,18 @@ public:
     // The cancel command (`Command2`, Escape): nothing is saved.
     void reject() override;
 
+    // ---- Checks on leaving a control (port_form_checks.cpp) ----------------------------------
+    // The check of `control` as the user leaves it for `receiving` (data/port_field_checks.h),
+    // in both modes: it passes, or it beeps, says why in the current language (help topic of the
+    // mode), carries out the control's follow-up, releases a button pressed on the way and gives
+    // the focus back to `control`. False when it refused. Runs only while the field checks are on.
+    bool checkLeftControlNow(QWidget* control, QWidget* receiving);
+    // A check found due by the focus change runs once the change is over (a message box opened
+    // from inside it would lose the click that moved the focus). The commands run the pending
+    // check first and do nothing when it refuses; true when none was pending or it passed.
+    bool runPendingFieldCheck();
+    bool fieldCheckPending() const { return !m_pendingChecks.empty(); }
+
 signals:
     // `leaving` lost the focus to `receiving`, another control of this form, and its format check
     // is due (checkDueOnLeaving). Not emitted when the focus goes to another window, such as the
@@ -274,6 +288,12 @@ private:
     void onFieldEdited(QLineEdit* field);
     void onFocusChanged(QWidget* old, QWidget* now);
     void onConstituentZoneChosen();
+    void queueFieldCheck(QWidget* leaving, QWidget* receiving);
+    // The reference list left with a whole port name typed (case ignored): that port is chosen
+    // as if picked in the list (port_form_typing.cpp).
+    void chooseTypedReference();
+    // Digits typed in the position lists choose their degrees and minutes (port_form_typing.cpp).
+    void connectTyping();
     // The named control that holds `widget` (a list's own edit box belongs to the list), or
     // nullptr when it is none of the form's controls.
     QWidget* controlOf(QWidget* widget) const;
@@ -301,6 +321,12 @@ private:
     bool m_activated = false;                    // the first activation has run
     std::optional<ImportedPort> m_pendingImport; // presetWhenShown
     bool m_fieldChecksActive = true;
+    struct PendingCheck {
+        QPointer<QWidget> control;   // the control whose check is due
+        QPointer<QWidget> receiving; // the control the focus went to
+    };
+    std::vector<PendingCheck> m_pendingChecks;
+    bool m_restoringFocus = false; // a check gives the focus back: no check of its own
     QString m_focusedName;
     int m_zoneIndexOnFocus = -1; // `Combo6` when it got the focus
     bool m_listFilling = false;  // `ConstituentListFilling`

@@ -150,6 +150,12 @@ MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOpe
     return box(context, kNotStorable.in(language));
 }
 
+MessageRequest newNameRequiredMessage(const PortMessageContext& context) {
+    static constexpr TextPair kText = {"Veuillez saisir le nouveau nom du port !",
+                                       "Please enter the new name of the station !"};
+    return box(context, kText.in(context.language));
+}
+
 MessageRequest entryProblemMessage(const PortMessageContext& context, EntryProblem problem,
                                    const QString& fieldName, const QString& decimalExample) {
     static constexpr TextPair kWhole = {"La saisie dans ce champ doit être un nombre entier !",

@@ -45,6 +45,9 @@ MessageRequest saveQuestion(const PortMessageContext& context, PortSaveOperation
 MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOperation operation,
                                   NameProblem problem);
 
+// The edit form's new-name box left empty: "Veuillez saisir le nouveau nom du port !".
+MessageRequest newNameRequiredMessage(const PortMessageContext& context);
+
 // A box whose text fails its format (never EntryProblem::None), named by `fieldName`
 // (entryFieldName). `decimalExample` is the first example of the "##.###" message ("02.275",
 // "13.275", ...).
