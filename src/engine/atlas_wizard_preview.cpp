@@ -51,9 +51,9 @@ PreviewRect zoomedOut(const PreviewRect& paint, float boxWidth, float boxHeight)
     return zoomed;
 }
 
-PicturePoint pictureCoordinates(const PreviewRect& paint, float pictureWidth, float pictureHeight,
-                                float x, float y) {
-    PicturePoint point;
+CropPoint pictureCoordinates(const PreviewRect& paint, float pictureWidth, float pictureHeight,
+                             float x, float y) {
+    CropPoint point;
     if (paint.width > 0.0f) {
         point.x = (x - paint.left) * pictureWidth / paint.width;
     }
@@ -63,7 +63,7 @@ PicturePoint pictureCoordinates(const PreviewRect& paint, float pictureWidth, fl
     return point;
 }
 
-CornerPlacement placeUpperLeftCorner(const CropRect& crop, PicturePoint point) {
+CornerPlacement placeUpperLeftCorner(const CropRect& crop, CropPoint point) {
     const float width = crop.width + crop.left - point.x;
     const float height = crop.height + crop.top - point.y;
     if (!(width > 0.0f) || !(height > 0.0f)) {
@@ -72,7 +72,7 @@ CornerPlacement placeUpperLeftCorner(const CropRect& crop, PicturePoint point) {
     return {true, CropRect{point.x, width, point.y, height}};
 }
 
-CornerPlacement placeLowerRightCorner(const CropRect& crop, PicturePoint point) {
+CornerPlacement placeLowerRightCorner(const CropRect& crop, CropPoint point) {
     const float width = point.x - crop.left;
     const float height = point.y - crop.top;
     if (!(width > 0.0f) || !(height > 0.0f)) {

@@ -58,12 +58,12 @@ struct CropRect {
 
 // The point of the picture under the box point (x, y) when the picture of natural size
 // `pictureWidth` x `pictureHeight` is painted onto `paint` (non-empty).
-struct PicturePoint {
+struct CropPoint {
     float x = 0.0f;
     float y = 0.0f;
 };
-PicturePoint pictureCoordinates(const PreviewRect& paint, float pictureWidth, float pictureHeight,
-                                float x, float y);
+CropPoint pictureCoordinates(const PreviewRect& paint, float pictureWidth, float pictureHeight,
+                             float x, float y);
 
 // Placing a corner keeps the other corner where it was on the picture. The upper-left corner must
 // stay strictly above and left of the lower-right one, and the lower-right strictly below and
@@ -72,7 +72,7 @@ struct CornerPlacement {
     bool placed = false;
     CropRect crop; // the new rectangle when placed, the old one otherwise
 };
-CornerPlacement placeUpperLeftCorner(const CropRect& crop, PicturePoint point);
-CornerPlacement placeLowerRightCorner(const CropRect& crop, PicturePoint point);
+CornerPlacement placeUpperLeftCorner(const CropRect& crop, CropPoint point);
+CornerPlacement placeLowerRightCorner(const CropRect& crop, CropPoint point);
 
 } // namespace zephrune

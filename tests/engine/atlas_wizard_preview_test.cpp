@@ -82,7 +82,7 @@ TEST(AtlasWizardPreview, CentringBringsTheClickedPointToTheBoxCentre) {
 TEST(AtlasWizardPreview, PointsOfThePreviewMapToThePicture) {
     // A 6000 x 3000 picture painted at half size from (100, 50).
     const PreviewRect paint{100, 50, 3000, 1500};
-    const PicturePoint p = pictureCoordinates(paint, 6000, 3000, 1600, 800);
+    const CropPoint p = pictureCoordinates(paint, 6000, 3000, 1600, 800);
     EXPECT_FLOAT_EQ(p.x, 3000);
     EXPECT_FLOAT_EQ(p.y, 1500);
 }
@@ -91,7 +91,7 @@ struct CornerCase {
     const char* what;
     bool upperLeft;
     CropRect before;
-    PicturePoint point;
+    CropPoint point;
     bool placed;
     CropRect after;
 };
