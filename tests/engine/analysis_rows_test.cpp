@@ -5,6 +5,8 @@
 #include "engine/numeric.h"
 #include "engine/tide_day.h"
 
+#include "support/simplified_direct_sum.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,24 +100,8 @@ TEST(AnalysisRows, SimplifiedRowAtMidnightPredictsWhatTheDaySetUpPredicts) {
     }
 }
 
-// The mean elements at a universal-time Julian day, in degrees, unreduced: lunar and solar mean
-// longitudes referred to 1900 January 0.5, with the principal periodic terms of the moon
-// (E. W. Brown's lunar theory as tabulated for tide prediction).
-struct Elements {
-    double s, h, p, n;
-};
-Elements elementsAt(double universalJulianDay) {
-    const double t = (universalJulianDay - 2415020.0) / 36525.0;
-    const double a = std::sin((51.2 + 20.2 * t) * kDegree);
-    const double b = 0.003964 * std::sin((346.56 + 132.87 * t - 0.0091731 * t * t) * kDegree);
-    const double n = 259.183275 - 1934.142 * t + 0.002078 * t * t + 2.2e-6 * t * t * t;
-    double s = 270.434164 + 481267.8831 * t - 0.001133 * t * t + 1.9e-6 * t * t * t;
-    double anomaly = 296.104608 + 477198.8491 * t + 0.009192 * t * t + 1.44e-5 * t * t * t;
-    s += 2.33e-4 * a + b + 0.001964 * std::sin(n * kDegree);
-    anomaly += 8.17e-4 * a + b + 0.002541 * std::sin(n * kDegree);
-    const double h = 279.69668 + 36000.76892 * t + 3.025e-4 * t * t;
-    return {s, h, s - anomaly, n};
-}
+using testing::Elements;
+using testing::elementsAt;
 
 // M2's columns at 15:30 local time in zone +2, V(M2) = 30°·H + 2h − 2s with the nodal factor and
 // angle of M2 at that instant.
@@ -139,28 +125,10 @@ TEST(AnalysisRows, HourTermAndZoneOfTheExtendedRow) {
 }
 
 // Heights summed directly, term by term, from the simplified method's 21 equilibrium terms
-// (species, multipliers of s, h, p and the negated node, quarter periods, ratio to the stored
-// constituent, written out here), every half hour for 30 days, fitted back without Sa: the
-// constants come back within a tenth of a millimetre and a hundredth of a degree.
+// (support/simplified_direct_sum.h, written out from the term table), every half hour for 30 days,
+// fitted back without Sa: the constants come back within a tenth of a millimetre and a hundredth of
+// a degree.
 TEST(AnalysisRows, SimplifiedFitRecoversTheConstantsOfADirectHarmonicSum) {
-    struct Term {
-        int k, a, b, c, d, q;
-        double ratio;
-        int source; // 1 K1, 2 O1, 3 Q1, 4 M2, 5 N2, 6 S2, 7 MN4, 8 M4, 9 MS4
-        double extra;
-    };
-    const Term terms[] = {
-        {1, 0, 1, 0, 0, 1, 1.0, 1, 0},           {1, -2, 1, 0, 0, -1, 1.0, 2, 0},
-        {1, -3, 1, 1, 0, -1, 1.0, 3, 0},         {1, 0, -1, 0, 0, 1, -1.0 / 3.0, 1, 0},
-        {1, -2, 1, 0, -1, -1, 1.0 / 5.3, 2, 0},  {1, 0, 1, 0, 1, 1, 1.0 / 7.4, 1, 0},
-        {2, -2, 2, 0, 0, 0, 1.0, 4, 0},          {2, -3, 2, 1, 0, 0, 1.0, 5, 0},
-        {2, 0, 0, 0, 0, 0, 1.0, 6, 0},           {2, -4, 2, 2, 0, 0, 1.0 / 7.6, 5, 0},
-        {2, -4, 4, 0, 0, 0, 1.0 / 6.3, 5, 0},    {2, -3, 4, -1, 0, 0, 1.0 / 5.3, 5, 0},
-        {2, -1, 2, -1, 0, 0, -1.0 / 35.0, 4, 0}, {2, 0, 2, 0, 0, 0, 1.0 / 3.7, 6, 0},
-        {2, 0, -1, 0, 0, 0, 1.0 / 17.0, 6, 283}, {2, -2, 2, 0, -1, 0, -1.0 / 27.0, 4, 0},
-        {2, 0, 2, 0, 1, 0, 1.0 / 12.0, 6, 0},    {4, -5, 4, 1, 0, 0, 1.0, 7, 0},
-        {4, -4, 4, 0, 0, 0, 1.0, 8, 0},          {4, -2, 2, 0, 0, 0, 1.0, 9, 0},
-    };
     const double z0 = 4321.0; // mm
     const double amplitude[10] = {0, 70, 65, 20, 1500, 300, 520, 20, 40, 25};
     const double phase[10] = {0, 80, 330, 290, 100, 80, 140, 200, 210, 250};
@@ -171,13 +139,8 @@ TEST(AnalysisRows, SimplifiedFitRecoversTheConstantsOfADirectHarmonicSum) {
     for (int i = 0; i < 30 * 48; ++i) {
         const double local = kMarch3of2026 + i / 48.0;
         const double hour = (i % 48) / 2.0;
-        const Elements e = elementsAt(local - zone / 24.0);
-        double height = z0;
-        for (const Term& t : terms) {
-            const double v = t.k * 15.0 * hour + t.a * e.s + t.b * e.h + t.c * e.p - t.d * e.n +
-                             t.q * 90.0 + t.extra;
-            height += t.ratio * amplitude[t.source] * std::cos((v - phase[t.source]) * kDegree);
-        }
+        const double height = testing::simplifiedDirectHeight(hour, elementsAt(local - zone / 24.0),
+                                                              z0, amplitude, phase);
         FillSimplifiedAnalysisRow(local, zone, false, row);
         equations.addObservation(row, height);
     }

@@ -142,6 +142,33 @@ TEST(HarmonicFit, RefusesWhatCannotGiveConstants) {
     EXPECT_EQ(refused.error(), ErrorCode::BadValue);
 }
 
+// About six months are needed to tell the 116 constituents apart: 90 days of hourly heights leave
+// pairs such as K1 and P1 (a period of six months between them) unresolved, and the normal matrix
+// fails the inverse check. The simplified fit takes the same heights.
+TEST(HarmonicFit, NinetyDaysAreTooShortForTheExtendedFit) {
+    DaySamplingInputs port = portWithMeanLevel(430.0f);
+    const auto heights = predictedHeights(port, 90, 1.0 / 24.0);
+    const auto extended = FitExtendedConstituents(heights, 0.0f);
+    ASSERT_FALSE(extended.ok());
+    EXPECT_EQ(extended.error(), ErrorCode::NoConvergence);
+    EXPECT_TRUE(FitSimplifiedConstituents(heights, 0.0f, false).ok());
+}
+
+// The most observations an analysis takes are taken; one more is refused (32,766 and 32,767).
+TEST(HarmonicFit, TakesAsManyObservationsAsTheFileCanHold) {
+    const DaySamplingInputs port = portWithMeanLevel(430.0f);
+    std::vector<ObservedHeight> heights = predictedHeights(port, 30, 1.0 / 48.0);
+    const std::size_t month = heights.size();
+    while (heights.size() < static_cast<std::size_t>(kMaxAnalysisObservations)) {
+        heights.push_back(heights[heights.size() % month]);
+    }
+    const auto table = FitSimplifiedConstituents(heights, 0.0f, false);
+    ASSERT_TRUE(table.ok());
+    EXPECT_NEAR(table->amplitudes[4], 1500.0f, 10.0f);
+    heights.push_back(heights.front());
+    EXPECT_EQ(FitSimplifiedConstituents(heights, 0.0f, false).error(), ErrorCode::BadValue);
+}
+
 TEST(HarmonicFit, ProgressCountsTheObservationsTaken) {
     const DaySamplingInputs port = portWithMeanLevel(430.0f);
     const auto heights = predictedHeights(port, 45, 1.0 / 48.0); // 2,160 observations

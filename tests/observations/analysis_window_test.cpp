@@ -8,6 +8,7 @@
 #include "engine/height_table.h"
 #include "observations/analysis_texts.h"
 #include "platform/help_topics.h"
+#include "support/simplified_direct_sum.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -182,6 +183,12 @@ TEST_F(Analysis, FailuresKeepTheWindowOpenAndOpenNoForm) {
          {},
          PredictionMethod::Extended,
          fitFailedText(Language::English, true, false)},
+        {"ninety days, extended",
+         90 * 48,
+         {},
+         {},
+         PredictionMethod::Extended,
+         fitFailedText(Language::English, true, false)},
         {"latitude out of range", 100, QStringLiteral("47° 43'"), QStringLiteral("97° 43'"),
          PredictionMethod::Simplified, positionRejectedText(Language::English, "latitude")},
         {"header damaged", 100, QStringLiteral("UTC :"), QStringLiteral("UTZ :"),
@@ -230,6 +237,46 @@ TEST_F(Analysis, MoreObservationsThanAnAnalysisTakesAreRefused) {
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_EQ(scripted.messages.requests()[0].text, tooManyObservationsText(Language::English));
     EXPECT_TRUE(opened.empty());
+}
+
+// 30 days of half-hourly heights summed directly from the simplified terms (an independent
+// reference), written to the centimetre by the recorder's formatter in zone +1, read back as the
+// window reads a station file and fitted without Sa: Z0 and the nine constituents come back within
+// 1 mm and 1 degree (2 mm and 5 degrees below 20 mm), the file's rounding included.
+TEST(AnalysisInput, AMonthWrittenByTheRecorderGivesBackItsConstants) {
+    const double amplitude[10] = {0, 70, 65, 20, 1500, 300, 520, 12, 40, 25};
+    const double phase[10] = {0, 80, 330, 290, 100, 80, 140, 200, 210, 250};
+    const double z0 = 4300.0; // mm
+    StationHeader header;
+    header.name = QStringLiteral("Kernevel");
+    header.latitudeDegrees = 47;
+    header.zoneQuarterHours = 4;
+    QByteArray bytes = *ObservationHeaderBytes(header);
+    const QDateTime firstUtc(QDate(2026, 3, 2), QTime(23, 0), Qt::UTC); // 3 March 00:00, zone +1
+    for (int i = 0; i < 30 * 48; ++i) {
+        const double local = kMarch3of2026 + i / 48.0;
+        const double height = testing::simplifiedDirectHeight(
+            (i % 48) / 2.0, testing::elementsAt(local - 1.0 / 24.0), z0, amplitude, phase);
+        const auto line = ObservationLineBytes(observationTimeAt(firstUtc.addSecs(i * 1800), 1.0f),
+                                               DateOrder::DayFirst, height / 1000.0);
+        ASSERT_TRUE(line.has_value());
+        bytes += *line;
+    }
+    const auto parsed = ParseAnalysisInput(decodeObservationText(bytes));
+    const auto* input = std::get_if<AnalysisInput>(&parsed);
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(input->heights.size(), 1440u);
+    EXPECT_EQ(input->header.zoneHours, 1.0f);
+    const auto table = FitSimplifiedConstituents(input->heights, input->header.zoneHours, false);
+    ASSERT_TRUE(table.ok());
+    EXPECT_NEAR(table->meanLevel, z0 / 10.0, 0.1);
+    for (int r = 1; r < 10; ++r) {
+        SCOPED_TRACE(r);
+        const bool large = amplitude[r] >= 20.0;
+        EXPECT_NEAR(table->amplitudes[r], amplitude[r], large ? 1.0 : 2.0);
+        double error = std::fabs(table->phases[r] - phase[r]);
+        EXPECT_LE(std::min(error, 360.0 - error), large ? 1.0 : 5.0);
+    }
 }
 
 TEST(AnalysisTexts, SaAmplitudeInTheHeightUnit) {

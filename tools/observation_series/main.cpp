@@ -4,7 +4,8 @@
 //   zephrune_observation_series write --ports DIR --port NAME --folder DIR [--station NAME]
 //       [--start YYYY-MM-DD] [--days N] [--step MINUTES] [--noise MM] [--seed N]
 //       [--language fr|en] [--method simplified|extended] [--replace]
-//     writes into the tide-gauge folder DIR the file of a station (named after the port unless
+//     writes into the tide-gauge folder DIR (the program takes a folder named "Observation de la
+//     marée" or "Tide Gauge Observations") the file of a station (named after the port unless
 //     --station says otherwise) at the port's position, in the zone of the port's constants:
 //     one observation every MINUTES (30) over N days (365) from the start (2025-01-01, 00:00 in
 //     that zone), each the height the program predicts by the chosen method (extended), plus a
