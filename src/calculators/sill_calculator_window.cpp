@@ -3,6 +3,7 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/clipboard_text_export.h"
 #include "calculators/export_options_dialogs.h"
+#include "calculators/export_progress_panel.h"
 #include "calculators/port_captions.h"
 #include "calculators/sill_report.h"
 #include "data/app_state.h"
@@ -202,9 +203,11 @@ void SillCalculatorWindow::buildUi() {
     frameLabel(m_frame2, 2, twipsRect(120, 1180, 2400, 255), bold);
     frameLabel(m_frame2, 15, twipsRect(120, 1440, 3200, 255), normal);
     m_command2 = addCommand(m_frame2, QStringLiteral("Command2"), twipsRect(3420, 1240, 1380, 375));
-    frameLabel(m_frame2, 4, twipsRect(120, 1830, 2040, 255), bold);
+    // The style list on a row of its own, under its caption: "Ouverture/fermeture de la porte"
+    // shows whole.
+    frameLabel(m_frame2, 4, twipsRect(120, 1770, 4680, 255), bold);
     m_combo2 =
-        addControl<QComboBox>(m_frame2, QStringLiteral("Combo2"), twipsRect(2200, 1790, 2600, 330));
+        addControl<QComboBox>(m_frame2, QStringLiteral("Combo2"), twipsRect(120, 2040, 4680, 330));
 
     m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(120, 4200, 1560, 400));
     m_command4 = addCommand(this, QStringLiteral("Command4"), twipsRect(1740, 4200, 2160, 400));
@@ -237,6 +240,8 @@ void SillCalculatorWindow::buildUi() {
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(kDebounceMilliseconds);
+
+    m_progress = std::make_unique<ExportProgressPanel>(m_picture1, QPoint(1500, 2500));
 
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_list1, m_picture1, m_combo1, m_combo2, m_vscroll1,
@@ -286,6 +291,7 @@ void SillCalculatorWindow::applyColours() {
     }
     styleControl(m_picture2, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
                  true);
+    m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         rebuildGraph();
     }
@@ -303,6 +309,7 @@ void SillCalculatorWindow::retranslate() {
     m_labels[2]->setText(kLabel2.in(language));
     m_labels[3]->setText(kLabel3.in(language));
     m_labels[4]->setText(kLabel4.in(language));
+    m_progress->retranslate(language);
     {
         const QSignalBlocker blocker(m_combo2);
         m_combo2->clear();
@@ -728,20 +735,42 @@ void SillCalculatorWindow::exportReport() {
     in.withExtremes = m_state.preferences.sillExportOptions[0];
     in.withCrossings = m_state.preferences.sillExportOptions[1];
     in.noTideSide = m_run.sampled ? m_run.initialSide : SillSide::Below;
+
+    setInputsEnabled(false);
+    m_picture2->hide();
+    // A week or less is written at once; a longer period shows its progress.
+    const bool progress = in.hasHarmonicData && m_days >= 8;
+    if (progress) {
+        m_progress->start();
+    }
+    const auto total = static_cast<double>(m_results.size());
     for (const SillDayResult& day : m_results) {
         SillReportDay reportDay{day, {}};
         if (in.withExtremes && in.hasHarmonicData) {
             Outcome<std::vector<TideEvent>> extremes = SillDayExtremes(sampling, day.midnight);
             if (!extremes) {
+                m_progress->finish();
+                setInputsEnabled(true);
                 fail(extremes.detail());
                 return;
             }
             reportDay.extremes = std::move(extremes).value();
         }
         in.days.push_back(std::move(reportDay));
+        if (progress) {
+            m_progress->setWriting(static_cast<double>(in.days.size()) / total);
+        }
+    }
+    if (progress) {
+        m_progress->setFormatting(0.0);
     }
     publishTextReport(m_services.clipboard, BuildSillReport(in),
                       clipboardTextFormatOf(m_state.preferences));
+    if (progress) {
+        m_progress->setFormatting(1.0);
+        m_progress->finish();
+    }
+    setInputsEnabled(true);
 }
 
 void SillCalculatorWindow::minimise() {

@@ -25,6 +25,7 @@ namespace zephrune {
 
 struct AppState;
 class CalendarPicker;
+class ExportProgressPanel;
 class HelpKey;
 class SillGraphView;
 
@@ -42,6 +43,9 @@ class SillGraphView;
 // the 3,000 ms timer, a scroll-bar movement at the first tick after a full interval without
 // movement (`SillScrollPending`). Until then the results of the old height stay greyed. Enter in
 // the list recalculates at once.
+//
+// The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
+// panel over the graph: a bar per day as the report is written, then the formatting bar.
 class SillCalculatorWindow : public QWidget {
     Q_OBJECT
 public:
@@ -164,6 +168,8 @@ private:
     SillGraphView* m_picture1 = nullptr;
     QLabel* m_picture2 = nullptr; // the balloon
     QTimer* m_timer1 = nullptr;
+    // Shown over the graph while the report of a period of 8 days or more is built.
+    std::unique_ptr<ExportProgressPanel> m_progress;
 };
 
 } // namespace zephrune

@@ -214,22 +214,23 @@ void SounderDisplayWindow::buildUi() {
     const QFont titleFont = windowFont(8.25, true);
     const QFont valueFont = windowFont(18, true, false, QStringLiteral("Arial"));
 
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 1335, 2655));
-    m_labels[7] = addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(60, 90, 1215, 255),
+    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 1500, 2655));
+    m_labels[7] = addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(60, 90, 1380, 255),
                            titleFont, Qt::AlignCenter);
+    // Wide enough for a device path such as "/dev/ttyUSB0".
     m_combos[1] =
-        addControl<QComboBox>(m_frames[1], QStringLiteral("Combo1"), twipsRect(60, 420, 1215, 315));
+        addControl<QComboBox>(m_frames[1], QStringLiteral("Combo1"), twipsRect(60, 420, 1380, 315));
     m_combos[1]->setEditable(true);
     m_combos[1]->setInsertPolicy(QComboBox::NoInsert);
     m_combos[1]->lineEdit()->setMaxLength(kSounderDeviceMaxLength);
     m_commands[2] =
-        addCommand(m_frames[1], QStringLiteral("Command2"), twipsRect(60, 900, 1215, 495));
+        addCommand(m_frames[1], QStringLiteral("Command2"), twipsRect(60, 900, 1380, 495));
     m_commands[1] =
-        addCommand(m_frames[1], QStringLiteral("Command1"), twipsRect(60, 1470, 1215, 495));
+        addCommand(m_frames[1], QStringLiteral("Command1"), twipsRect(60, 1470, 1380, 495));
     m_commands[4] =
-        addCommand(m_frames[1], QStringLiteral("Command4"), twipsRect(60, 2040, 1215, 495));
+        addCommand(m_frames[1], QStringLiteral("Command4"), twipsRect(60, 2040, 1380, 495));
 
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(1440, 120, 2895, 2655));
+    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(1605, 120, 2895, 2655));
     m_labels[5] = addLabel(m_frames[2], QStringLiteral("Label5"), twipsRect(60, 90, 2775, 255),
                            titleFont, Qt::AlignCenter);
     for (int i = 0; i < 4; ++i) {
@@ -242,11 +243,11 @@ void SounderDisplayWindow::buildUi() {
     m_commands[3] =
         addCommand(m_frames[2], QStringLiteral("Command3"), twipsRect(360, 2100, 2175, 435));
 
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(4320, 120, 7455, 2655));
-    m_labels[6] = addLabel(m_frames[3], QStringLiteral("Label6"), twipsRect(60, 90, 7335, 255),
+    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(4485, 120, 7290, 2655));
+    m_labels[6] = addLabel(m_frames[3], QStringLiteral("Label6"), twipsRect(60, 90, 7170, 255),
                            titleFont, Qt::AlignCenter);
     m_raw = addControl<QPlainTextEdit>(m_frames[3], QStringLiteral("RichTextBox2"),
-                                       twipsRect(60, 420, 7335, 2160));
+                                       twipsRect(60, 420, 7170, 2160));
     m_raw->setReadOnly(true);
     m_raw->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
 

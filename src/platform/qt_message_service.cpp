@@ -1,5 +1,7 @@
 #include "platform/qt_message_service.h"
 
+#include "platform/title_bar.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -109,6 +111,8 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(row);
     layout->addWidget(box);
+    // The title shows whole in the title bar, however short the text.
+    dialog.setMinimumWidth(titleBarWidth(request.title));
 
     if (dialog.exec() != QDialog::Accepted) {
         return escapeAnswerFor(request.buttons);

@@ -227,9 +227,9 @@ void PortForm::buildConstantsFrame() {
     label(23, 6420, 180, 540);
     m_combo[6] =
         addControl<QComboBox>(f, QStringLiteral("Combo6"), twipsRect(6960, 150, 2700, 315));
-    label(20, 8420, 525, 780);
+    label(20, 8420, 525, 720);
     m_combo[11] =
-        addControl<QComboBox>(f, QStringLiteral("Combo11"), twipsRect(9200, 495, 1110, 315));
+        addControl<QComboBox>(f, QStringLiteral("Combo11"), twipsRect(9140, 495, 1170, 315));
     // Column heads, Z0 and its unit.
     label(13, 120, 540, 300);
     label(14, 420, 540, 500);

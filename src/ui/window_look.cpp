@@ -1,5 +1,7 @@
 #include "ui/window_look.h"
 
+#include "platform/title_bar.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 
@@ -148,13 +150,14 @@ void setCaption(QWidget* control, const QString& text) {
 } // namespace
 
 void setFittedCaption(QWidget* control, const QString& text) {
+    // The style sheet's border and padding count in the room, so the control is polished first.
+    control->ensurePolished();
     QFont font = control->font();
     font.setPointSizeF(firstPointSize(control));
     const QSizeF room = captionRoom(control, text);
-    QString shown = text;
-    if (!captionFits(font, text, room) && qobject_cast<QAbstractButton*>(control) != nullptr &&
-        !text.contains(u'\n')) {
-        // The blank nearest the middle, for two lines.
+    // A button's caption may take two lines, broken at the blank nearest its middle.
+    QString broken;
+    if (qobject_cast<QAbstractButton*>(control) != nullptr && !text.contains(u'\n')) {
         const qsizetype middle = text.size() / 2;
         qsizetype best = -1;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -164,16 +167,26 @@ void setFittedCaption(QWidget* control, const QString& text) {
             }
         }
         if (best > 0) {
-            QString broken = text;
+            broken = text;
             broken[best] = u'\n';
-            if (QFontMetricsF(font).height() * 2 <= room.height()) {
-                shown = broken;
-            }
         }
     }
-    for (qreal size = font.pointSizeF(); size > 6.5 && !captionFits(font, shown, room);) {
-        size = std::max(size - 0.25, 6.5);
+    // From the first size down to 6.5 points: one line, else two lines, at the largest size
+    // where either fits.
+    QString shown = text;
+    for (qreal size = font.pointSizeF();; size = std::max(size - 0.25, 6.5)) {
         font.setPointSizeF(size);
+        if (captionFits(font, text, room)) {
+            shown = text;
+            break;
+        }
+        if (!broken.isEmpty() && captionFits(font, broken, room)) {
+            shown = broken;
+            break;
+        }
+        if (size <= 6.5) {
+            break;
+        }
     }
     if (qobject_cast<QLabel*>(control) != nullptr && !shown.contains(u'\n') &&
         !captionFits(font, shown, room)) {
@@ -203,10 +216,7 @@ void setFittedParagraph(QLabel* label, const QString& text) {
 }
 
 int titleBarWidth(const QWidget& window) {
-    // Window managers draw titles in a bold type of about the application's size.
-    QFont title = QApplication::font();
-    title.setBold(true);
-    return QFontMetrics(title).horizontalAdvance(window.windowTitle().trimmed()) + 110;
+    return titleBarWidth(window.windowTitle());
 }
 
 void fitFixedWidthToTitle(QWidget* window) {
@@ -232,16 +242,19 @@ void styleControl(QWidget* widget, QColor background, QColor text, bool bordered
     // matches nothing, and the widget would keep the look of its parent.
     const QString name = QString::fromLatin1(widget->metaObject()->className())
                              .replace(QStringLiteral("::"), QStringLiteral("--"));
-    QString sheet = QStringLiteral("%1 { background-color: %2; color: %3; %4 }")
-                        .arg(name, background.name(), text.name(),
-                             bordered ? QStringLiteral("border: 1px solid #808080;") : QString());
+    // A bordered box keeps its text 2 px clear of the border line.
+    QString sheet =
+        QStringLiteral("%1 { background-color: %2; color: %3; %4 }")
+            .arg(name, background.name(), text.name(),
+                 bordered ? QStringLiteral("border: 1px solid #808080; padding: 0px 2px;")
+                          : QString());
     widget->setStyleSheet(sheet);
 }
 
 void paintCommand(QWidget* button, QColor background, QColor text) {
     button->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #808080;"
-                       " padding: 0px; }"
+                       " padding: 0px 3px; }"
                        "QPushButton:disabled { color: #8c8c8c; }"
                        "QPushButton:pressed { background-color: %3; }"
                        "QPushButton:focus { border: 1px solid %2; }")

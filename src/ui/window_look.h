@@ -28,11 +28,12 @@ void paintControl(QWidget* widget, const QColor& background,
                   std::optional<QColor> text = std::nullopt);
 
 // Background and text colours of one control through its own style sheet, with a thin grey
-// border when `bordered`; unlike `paintControl`, children do not inherit it.
+// border when `bordered` (the text kept 2 px clear of it); unlike `paintControl`, children do not
+// inherit it.
 void styleControl(QWidget* widget, QColor background, QColor text, bool bordered = false);
 
-// A command button in the graphical style: flat face of `background`, thin border, greyed
-// caption when disabled, a darker face while pressed.
+// A command button in the graphical style: flat face of `background`, thin border with the caption
+// kept 3 px clear of it, greyed caption when disabled, a darker face while pressed.
 void paintCommand(QWidget* button, QColor background, QColor text);
 
 // The dialogs' usual colours: the window and its buttons and labels on entry 50 with text in
@@ -58,10 +59,11 @@ void installFontSubstitutes();
 // with.
 void setFittedText(QLabel* label, const QString& text, qreal points);
 
-// Sets `text` on a one-line label or a button so that it shows whole in the control's own size,
-// as the windows were laid out for narrower fonts: the caption as it is when it fits; on a button
-// tall enough for two lines, broken at the blank nearest its middle; otherwise in a smaller font
-// (down to 6.5 points); a label's caption still too long then ends in an ellipsis. The font the
+// Sets `text` on a one-line label or a button so that it shows whole in the control's own size
+// (inside its border and padding), as the windows were laid out for narrower fonts: in the largest
+// font (from the first size down to 6.5 points) where the caption fits on one line or, on a
+// button, on two lines broken at the blank nearest its middle; a label's caption still too long
+// then ends in an ellipsis. The font the
 // control had at its first caption is the starting point every time, so a shorter caption in
 // another language gets the full size back.
 void setFittedCaption(QWidget* control, const QString& text);

@@ -2,6 +2,7 @@
 // sill inputs, the settings written to the port list, the graph's balloon and click, the captions
 // in both languages, and the install on a scripted shell.
 #include "calculators/calendar_picker.h"
+#include "calculators/export_options_dialogs.h"
 #include "calculators/sill_calculator_window.h"
 #include "calculators/sill_command.h"
 #include "data/app_state.h"
@@ -18,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -344,6 +348,92 @@ TEST_F(SillWindowTest, TheGraphsTooltipNeverCoversTheBalloon) {
     ASSERT_TRUE(QToolTip::isVisible());
     w.pointAt(cases[0].twips);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+}
+
+// Records what a widget went through: shown, hidden and each width it took while shown.
+class WidgetRecorder : public QObject {
+public:
+    explicit WidgetRecorder(QWidget* widget) : m_widget(widget) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget) {
+            if (event->type() == QEvent::Show) {
+                events << QStringLiteral("shown");
+            } else if (event->type() == QEvent::Hide) {
+                events << QStringLiteral("hidden");
+            } else if (event->type() == QEvent::Resize) {
+                widths.push_back(static_cast<QResizeEvent*>(event)->size().width());
+            }
+        }
+        return false;
+    }
+    QStringList events;
+    std::vector<int> widths;
+
+private:
+    QWidget* m_widget;
+};
+
+// A report of 8 days or more shows the progress panel over the graph while it is written: the
+// writing bar grows day by day to the whole track, the formatting caption and bar come next, and
+// the panel goes when the report is on the clipboard. A week is written without it.
+TEST_F(SillWindowTest, ALongExportShowsItsProgressPanel) {
+    scripted.runDialog = [this](QDialog& dialog) {
+        if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
+            calendar->setInstanceDate(chosenDate);
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            return dialog.result();
+        }
+        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
+            choice->exportChoices();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    struct Case {
+        int days;
+        bool panel;
+    };
+    for (const Case c : {Case{8, true}, Case{7, false}, Case{31, true}}) {
+        SCOPED_TRACE(c.days);
+        SillCalculatorWindow& w = open(dateOf(2026, 1, 28));
+        chosenDate = dateOf(2026, 1, 28) + (c.days - 1);
+        w.chooseEnd();
+        ASSERT_EQ(w.periodDays(), c.days);
+        auto* panel = w.findChild<QWidget*>(QStringLiteral("Picture4"));
+        auto* shadow = w.findChild<QWidget*>(QStringLiteral("Picture6"));
+        auto* track = w.findChild<QWidget*>(QStringLiteral("Picture8"));
+        auto* formatting = w.findChild<QWidget*>(QStringLiteral("Picture10"));
+        ASSERT_TRUE(panel && shadow && track && formatting);
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label5"))->text(),
+                  QStringLiteral("Writing text :"));
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label8"))->text(),
+                  QStringLiteral("Please wait while the text file is created"));
+        WidgetRecorder panelSeen(panel);
+        WidgetRecorder barSeen(w.findChild<QWidget*>(QStringLiteral("Picture9")));
+        WidgetRecorder formattingSeen(formatting);
+        scripted.clipboard.clear();
+        w.exportReport();
+        ASSERT_NE(scripted.clipboard.lastTexts(), nullptr);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_FALSE(shadow->isVisible());
+        if (!c.panel) {
+            EXPECT_TRUE(panelSeen.events.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(panelSeen.events,
+                  (QStringList{QStringLiteral("shown"), QStringLiteral("hidden")}));
+        EXPECT_EQ(formattingSeen.events.first(), QStringLiteral("shown"));
+        // One width a day, growing to the whole track.
+        ASSERT_EQ(barSeen.widths.size(), static_cast<std::size_t>(c.days));
+        EXPECT_TRUE(std::is_sorted(barSeen.widths.begin(), barSeen.widths.end()));
+        EXPECT_EQ(barSeen.widths.back(), track->width());
+        EXPECT_NEAR(barSeen.widths.front(), track->width() / c.days, 1);
+        // The inputs come back, the focus where it was.
+        EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("Command3"))->isEnabled());
+    }
 }
 
 TEST_F(SillWindowTest, CaptionsAndTooltipsInBothLanguages) {

@@ -1,5 +1,6 @@
 #include "platform/qt_message_service.h"
 #include "platform/scripted_message_service.h"
+#include "platform/title_bar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -52,6 +53,30 @@ TEST(QtMessageService, HelpButtonDoesNotCloseTheBox) {
     ASSERT_TRUE(dialogFound);
     EXPECT_EQ(stillOpenAfterHelp, 1);
     EXPECT_EQ(opened, std::vector<int>{42});
+}
+
+// A box with a short text is still wide enough for its title: window managers cut a title that
+// does not fit in its middle ("Zephr… e 7.00").
+TEST(QtMessageService, TheTitleShowsWholeHoweverShortTheText) {
+    const char* const titles[] = {"Zephrune", "Zephrune 7.00",
+                                  " Zephrune 7.00 : Importation d'un annuaire de ports"};
+    for (const char* title : titles) {
+        SCOPED_TRACE(title);
+        QtMessageService service;
+        MessageRequest request;
+        request.title = QString::fromUtf8(title);
+        request.text = QStringLiteral("Ok.");
+        request.icon = MessageIcon::None;
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                width = dialog->width();
+                dialog->accept();
+            }
+        });
+        service.show(request);
+        EXPECT_GE(width, titleBarWidth(request.title));
+    }
 }
 
 TEST(QtMessageService, EscapeGivesTheCancelAnswer) {

@@ -8,10 +8,13 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMap>
 #include <QMenu>
@@ -21,6 +24,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QWidget>
 
@@ -149,9 +153,21 @@ inline QString shownCaption(const QString& text) {
     return shown;
 }
 
+// Room a caption leaves between its text and the border line of its control, pixels (the line
+// included): a push button, a bordered value box.
+inline constexpr int kButtonClearance = 4;
+inline constexpr int kBoxClearance = 3;
+
+// A label drawn with a border line: a frame shape, or a border in its style sheet.
+inline bool hasBorderLine(const QLabel* label) {
+    return (label->frameShape() != QFrame::NoFrame && label->frameWidth() > 0) ||
+           label->styleSheet().contains(QStringLiteral("border: 1px"));
+}
+
 // Captions that do not fit their control: labels (plain text, within their contents rectangle,
-// wrapped when they wrap), push, tool, check and option buttons (within the style's contents
-// rectangle), and group box titles. `slack` pixels are forgiven.
+// wrapped when they wrap; a bordered box's text clear of its border), push, tool, check and option
+// buttons (within the style's contents rectangle; a push button's caption clear of its border),
+// and group box titles. `slack` pixels are forgiven.
 inline QStringList cutCaptions(QWidget& window, int slack = 1) {
     QStringList faults;
     const auto tell = [&faults](const QObject* o, const QString& text, QSize need, QSize room) {
@@ -173,7 +189,11 @@ inline QStringList cutCaptions(QWidget& window, int slack = 1) {
             flags |= Qt::TextWordWrap;
         }
         const int inset = label->margin() + std::max(label->indent(), 0);
-        const QRect room = label->contentsRect().adjusted(inset, inset, -inset, -inset);
+        QRect room = label->contentsRect().adjusted(inset, inset, -inset, -inset);
+        if (hasBorderLine(label)) {
+            // The text of a bordered box stays clear of the border line.
+            room = room.intersected(label->rect().adjusted(kBoxClearance, 0, -kBoxClearance, 0));
+        }
         const QRect need = label->fontMetrics().boundingRect(room, flags, text);
         if (need.width() > room.width() + slack || need.height() > room.height() + slack) {
             tell(label, text, need.size(), room.size());
@@ -195,6 +215,9 @@ inline QStringList cutCaptions(QWidget& window, int slack = 1) {
             room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
         } else if (qobject_cast<QPushButton*>(button) != nullptr) {
             room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            // A caption that runs from border to border reads as cut.
+            room = room.intersected(
+                button->rect().adjusted(kButtonClearance, 0, -kButtonClearance, 0));
         } else {
             room = button->rect().adjusted(2, 2, -2, -2);
         }
@@ -215,6 +238,72 @@ inline QStringList cutCaptions(QWidget& window, int slack = 1) {
         const int need = box->fontMetrics().horizontalAdvance(text) + 16;
         if (!text.isEmpty() && need > box->width() + slack) {
             tell(box, text, QSize(need, 0), box->size());
+        }
+    }
+    return faults;
+}
+
+// Texts that do not show whole in the list or value box holding them: every item of a drop-down
+// list against the box's text field (the item chosen shows there, and the open list is as wide
+// as the box), every item of a list without a horizontal scroll bar against its viewport, every
+// value box (an entry field, a spin or date box) against its text room, and every label that
+// shows a value shortened with an ellipsis. `slack` pixels are forgiven.
+inline QStringList cutListItemsAndValues(QWidget& window, int slack = 1) {
+    QStringList faults;
+    const auto tell = [&faults](const QObject* o, const QString& what, const QString& text,
+                                int need, int room) {
+        faults << QStringLiteral("%1 %2 \"%3\" needs %4 px, has %5")
+                      .arg(o->objectName(), what, text)
+                      .arg(need)
+                      .arg(room);
+    };
+    for (QComboBox* box : shownControlsOf<QComboBox>(window)) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        // The closed box draws its item 1 px in from the field; an entry field keeps 2 px.
+        const int room = field.width() - (box->isEditable() ? 4 : 2);
+        for (int i = 0; i < box->count(); ++i) {
+            const QString text = box->itemText(i);
+            const int need = box->fontMetrics().horizontalAdvance(text.trimmed());
+            if (need > room + slack) {
+                tell(box, QStringLiteral("item"), text, need, room);
+            }
+        }
+    }
+    for (QListWidget* list : shownControlsOf<QListWidget>(window)) {
+        if (list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            continue; // a longer line scrolls into view
+        }
+        const int room = list->viewport()->width() - 2 * list->spacing() - 4;
+        for (int i = 0; i < list->count(); ++i) {
+            const QString text = list->item(i)->text();
+            const int need = QFontMetrics(list->item(i)->font()).horizontalAdvance(text);
+            if (need > room + slack) {
+                tell(list, QStringLiteral("line"), text, need, room);
+            }
+        }
+    }
+    for (QLineEdit* field : shownControlsOf<QLineEdit>(window)) {
+        const QString text = field->displayText();
+        if (text.isEmpty()) {
+            continue;
+        }
+        const QMargins margins = field->textMargins();
+        // A line edit keeps 2 px of its own on each side of the text.
+        const int room = field->contentsRect().width() - margins.left() - margins.right() - 4;
+        const int need = field->fontMetrics().horizontalAdvance(text);
+        if (need > room + slack) {
+            tell(field, QStringLiteral("value"), text, need, room);
+        }
+    }
+    for (QLabel* label : shownControlsOf<QLabel>(window)) {
+        if (label->text().trimmed().endsWith(QChar(0x2026))) {
+            faults
+                << QStringLiteral("%1 \"%2\" is shortened").arg(label->objectName(), label->text());
         }
     }
     return faults;

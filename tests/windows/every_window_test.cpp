@@ -273,8 +273,8 @@ std::vector<WindowCase> kindCases() {
 // Every check of the window audit on a shown window, each fault a failure.
 void auditShownWindow(QWidget& window) {
     const QStringList faults = testing::accessKeyFaults(window) + testing::cutCaptions(window) +
-                               testing::cutTitle(window) + testing::clippedFrames(window) +
-                               testing::framesAgainstEdge(window) +
+                               testing::cutListItemsAndValues(window) + testing::cutTitle(window) +
+                               testing::clippedFrames(window) + testing::framesAgainstEdge(window) +
                                testing::controlsOverFrameBorder(window) +
                                testing::inertMaximise(window);
     for (const QString& fault : faults) {
