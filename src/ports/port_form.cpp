@@ -1309,6 +1309,8 @@ Outcome<PortWorkRecord> PortForm::collectEntries() const {
         if (const auto resolved = resolveReference(m_state.portList, p.referenceName)) {
             p.referenceName = resolved->name;
             record.referenceDatabase = resolved->database;
+            // The reliability is the main port's, on a new port as on an edited one.
+            p.reliability = referenceReliability(m_state.portList, *resolved);
         }
     }
     if (const PortDatabaseInfo* info = portDatabaseInfo(record.referenceDatabase)) {
