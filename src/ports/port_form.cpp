@@ -8,6 +8,7 @@
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "ports/datum_window.h"
+#include "ports/fes_availability.h"
 #include "ports/port_form_texts.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
@@ -511,6 +512,7 @@ void PortForm::loadFromState() {
     }
     m_building = false;
     updateButtons();
+    checkFesAvailability();
 }
 
 void PortForm::fillLists() {
@@ -1426,6 +1428,9 @@ void PortForm::retranslate() {
         const QSignalBlocker block(m_text[24]);
         m_text[24]->setText(TextPair{"Nouveau port", "New Station"}.in(language));
     }
+    if (!m_building) {
+        checkFesAvailability(); // the greyed import's reason in the language
+    }
 }
 
 void PortForm::applyColours() {
@@ -1666,6 +1671,10 @@ void PortForm::checkFesAvailability() {
     if (isEditForm() || m_command[3] == nullptr) {
         return;
     }
+    if (m_constantsImported) {
+        m_command[3]->setEnabled(false); // the constants are the import's, the position locked
+        return;
+    }
     const float latitude = m_work.port.latitude;
     const float longitude = m_work.port.longitude;
     const bool available =
@@ -1675,6 +1684,26 @@ void PortForm::checkFesAvailability() {
     QFont font = m_command[3]->font();
     font.setBold(available);
     m_command[3]->setFont(font);
+    // A greyed import says why: the grid file missing or of the wrong size, or no data here.
+    // The reason shows even with the tooltips off, as the only word of the greyed command.
+    std::optional<FesGridPoint> node;
+    if (!isUnsetEntry(latitude) && !isUnsetEntry(longitude)) {
+        node = FesGridPointFor(latitude, longitude);
+    }
+    const QString reason =
+        available ? QString()
+                  : fesUnavailableReason(m_state.paths.portsFolder, node, m_state.language);
+    QString tip;
+    if (!reason.isEmpty()) {
+        tip = reason;
+    } else if (m_state.preferences.toolTipsOn) {
+        for (const PortFormText& row : portFormToolTips()) {
+            if (row.create && qstrcmp(row.control, "Command3") == 0) {
+                tip = row.text.in(m_state.language);
+            }
+        }
+    }
+    m_command[3]->setToolTip(tip);
 }
 
 void PortForm::importFesSolution() {
