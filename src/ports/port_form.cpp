@@ -1507,11 +1507,13 @@ void PortForm::onFocusChanged(QWidget* old, QWidget* now) {
         } else if (receiving == m_combo[6]) {
             m_zoneIndexOnFocus = m_combo[6]->currentIndex();
         } else if (receiving == m_combo[1] && m_combo[1]->lineEdit() != nullptr) {
+            // After the mouse press has placed the caret, as for the boxes: typing replaces the
+            // text (its unset mark included) instead of going into the middle of it.
             QLineEdit* box = m_combo[1]->lineEdit();
             if (isEditForm()) {
-                box->setSelection(0, 36);
+                QTimer::singleShot(0, box, [box] { box->setSelection(0, 36); });
             } else {
-                box->selectAll();
+                QTimer::singleShot(0, box, &QLineEdit::selectAll);
             }
         }
     }
