@@ -266,6 +266,46 @@ TEST_F(PortFormSaveWiring, ASubordinatePortStoresItsMainPortsReliabilityOnEveryP
     EXPECT_EQ(state.portList.at(renamed).reliability, brestReliability);
 }
 
+// A main port whose record cannot be read, chosen in the edit form's port list, is deleted with
+// the ports attached to it, after the same question and attached-port dialog as any deletion.
+TEST_F(PortFormSaveWiring, ADamagedMainPortIsDeletedWithItsAttachedPorts) {
+    state.readOnlyDatabasesUnlocked = true; // its attached port lies in Wxtide32
+    const QString path =
+        portRecordPath(state.paths.portsFolder, PortRecordKind::Main, PortDatabaseId::Own);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const float zone = 1.0f; // the zones of Own Main, the only 1.0 of its record
+    const float damaged = 99.0f;
+    QByteArray from(4, '\0');
+    QByteArray to(4, '\0');
+    std::memcpy(from.data(), &zone, 4);
+    std::memcpy(to.data(), &damaged, 4);
+    ASSERT_TRUE(bytes.contains(from));
+    bytes.replace(from, to);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const int main = findPortNamed(state.portList, "Own Main");
+    ASSERT_FALSE(LoadActivePort(state.paths.portsFolder, state.portList.at(main)));
+    ASSERT_EQ(attachedPortIndexes(state.portList, state.portList.at(main).name).size(), 1u);
+
+    auto form = edit("Own Main");
+    ASSERT_EQ(scripted.messages.requests().size(), 1u); // the port cannot be read
+    QPushButton* remove = form->findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(remove->isEnabled());
+    scripted.messages.queue(MessageAnswer::Ok); // delete Own Main?
+    remove->click();
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Deleted);
+    ASSERT_EQ(dialogs.size(), 1u); // the attached ports, confirmed
+    EXPECT_EQ(listed.front().trimmed(), "Wx Harbour");
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(findPortNamed(state.portList, "Own Main"), 0);
+    EXPECT_EQ(findPortNamed(state.portList, "Wx Harbour"), 0);
+    EXPECT_NE(findPortNamed(state.portList, "Own Bay"), 0); // attached to Brest, kept
+}
+
 // A port's own sill and display zone survive an edit and a rename; a copy takes the defaults.
 TEST_F(PortFormSaveWiring, AnEditedPortKeepsItsSillAndDisplayZone) {
     const int index = findPortNamed(state.portList, "Own Bay");
