@@ -191,6 +191,9 @@ void ChartControlWindow::loadFromState() {
     button(ChartCommand::Centre)->setEnabled(m_state.pickInsideChart);
     button(ChartCommand::NewFesPort)
         ->setEnabled(m_state.pickInsideChart && m_state.fesCommandAvailable);
+    if (!button(ChartCommand::NewFesPort)->isEnabled() && !m_state.fesUnavailableReason.isEmpty()) {
+        button(ChartCommand::NewFesPort)->setToolTip(m_state.fesUnavailableReason);
+    }
 }
 
 void ChartControlWindow::choose(ChartCommand command) {

@@ -31,10 +31,13 @@ struct ChartControlState {
     bool showPortsOnMap = true;
     bool showPortNamesOnHover = true;
     bool showLegend = false;
-    bool zoomInAllowed = true;           // the chart one step larger stays within the area limit
-    bool zoomOutAllowed = false;         // zoom above 1
-    bool pickInsideChart = false;        // the clicked point lies strictly inside the chart bounds
-    bool fesCommandAvailable = false;    // grids valid, node holds data, port form present
+    bool zoomInAllowed = true;        // the chart one step larger stays within the area limit
+    bool zoomOutAllowed = false;      // zoom above 1
+    bool pickInsideChart = false;     // the clicked point lies strictly inside the chart bounds
+    bool fesCommandAvailable = false; // grids valid, node holds data, port form present
+    // Why the FES 2004 command is greyed (a grid file missing or of the wrong size, no data at
+    // the node): its tooltip, shown even with the tooltips off. Empty: no reason to give.
+    QString fesUnavailableReason;
     QColor back = QColor(212, 208, 200); // colour entry 50
     QColor text = Qt::black;             // colour entry 52
 };

@@ -8,6 +8,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "ports/fes_availability.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 
@@ -724,6 +725,9 @@ void ChartView::openControlWindow(QPointF clickTwips) {
     state.pickInsideChart = inside;
     state.fesCommandAvailable = static_cast<bool>(m_newPortHandler) && inside &&
                                 FesNodeHoldsData(m_paths.portsFolder, node);
+    if (m_newPortHandler && inside && !state.fesCommandAvailable) {
+        state.fesUnavailableReason = fesUnavailableReason(m_paths.portsFolder, node, m_language);
+    }
     state.back = m_colours.controlBack;
     state.text = m_colours.controlText;
 

@@ -3,6 +3,7 @@
 #include "app/chart_view.h"
 #include "data/app_state.h"
 #include "platform/message_service.h"
+#include "ports/datum_window.h"
 #include "ui/window_shell.h"
 
 namespace zephrune {
@@ -90,6 +91,18 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
         hooks.selectChart = [chart](int index) { return chart->selectChart(index); };
     }
     hooks.readOnlyUnlocked = [&state] { return state.readOnlyDatabasesUnlocked; };
+    // The hidden mode's chart-datum window, over the main window, on a copy of the active port's
+    // constants: what it estimates is shown, nothing is written back.
+    hooks.showZ0Window = [&shell, &state, services](const ConstituentSet& copy) {
+        DatumWindowInputs datum;
+        datum.constituents = copy;
+        datum.constituentZone = state.activePort.port.constituentZone;
+        datum.method = state.predictionMethod;
+        datum.unit = heightUnitOf(state.preferences.heightUnitFactor).value_or(HeightUnit::Metres);
+        datum.language = state.language;
+        datum.colours = state.colours;
+        RunDatumEstimation(datum, services, shell.owner());
+    };
     auto lists =
         std::make_unique<PortLists>(state, shell.shellState(), services,
                                     PortLists::Widgets::find(shell.owner()), std::move(hooks));

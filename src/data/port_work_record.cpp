@@ -95,4 +95,15 @@ std::optional<ResolvedReference> resolveReference(const PortList& list,
                              chosen.referenceDatabase};
 }
 
+std::int16_t referenceReliability(const PortList& list, const ResolvedReference& reference) {
+    for (int i = 1; i <= list.count(); ++i) {
+        const PortListEntry& entry = list.at(i);
+        if (entry.kind == PortRecordKind::Main && entry.database == reference.database &&
+            trimBlanks(entry.name) == trimBlanks(reference.name)) {
+            return entry.reliability;
+        }
+    }
+    return kReliabilityNotGiven;
+}
+
 } // namespace zephrune

@@ -85,4 +85,10 @@ struct ResolvedReference {
 std::optional<ResolvedReference> resolveReference(const PortList& list,
                                                   std::string_view chosenName);
 
+// The reliability a subordinate port of `reference` carries in the port list: that of the main
+// port it ends on (the listed main port of that name in that database), as loading the port
+// gives it, so that a new port and an edited one store the same. kReliabilityNotGiven when no
+// such main port is listed.
+std::int16_t referenceReliability(const PortList& list, const ResolvedReference& reference);
+
 } // namespace zephrune

@@ -71,6 +71,7 @@ public:
                 QWidget* parent = nullptr);
     ~DatumWindow() override;
 
+    const DatumWindowInputs& inputs() const { return m_inputs; }
     // Z0 in cm that the user confirmed (Command1): nothing when the window was closed otherwise.
     std::optional<float> chosenZ0() const { return m_chosenZ0; }
 

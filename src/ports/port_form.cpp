@@ -8,6 +8,7 @@
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "ports/datum_window.h"
+#include "ports/fes_availability.h"
 #include "ports/port_form_texts.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
@@ -511,6 +512,7 @@ void PortForm::loadFromState() {
     }
     m_building = false;
     updateButtons();
+    checkFesAvailability();
 }
 
 void PortForm::fillLists() {
@@ -1309,6 +1311,8 @@ Outcome<PortWorkRecord> PortForm::collectEntries() const {
         if (const auto resolved = resolveReference(m_state.portList, p.referenceName)) {
             p.referenceName = resolved->name;
             record.referenceDatabase = resolved->database;
+            // The reliability is the main port's, on a new port as on an edited one.
+            p.reliability = referenceReliability(m_state.portList, *resolved);
         }
     }
     if (const PortDatabaseInfo* info = portDatabaseInfo(record.referenceDatabase)) {
@@ -1424,6 +1428,9 @@ void PortForm::retranslate() {
         const QSignalBlocker block(m_text[24]);
         m_text[24]->setText(TextPair{"Nouveau port", "New Station"}.in(language));
     }
+    if (!m_building) {
+        checkFesAvailability(); // the greyed import's reason in the language
+    }
 }
 
 void PortForm::applyColours() {
@@ -1500,11 +1507,13 @@ void PortForm::onFocusChanged(QWidget* old, QWidget* now) {
         } else if (receiving == m_combo[6]) {
             m_zoneIndexOnFocus = m_combo[6]->currentIndex();
         } else if (receiving == m_combo[1] && m_combo[1]->lineEdit() != nullptr) {
+            // After the mouse press has placed the caret, as for the boxes: typing replaces the
+            // text (its unset mark included) instead of going into the middle of it.
             QLineEdit* box = m_combo[1]->lineEdit();
             if (isEditForm()) {
-                box->setSelection(0, 36);
+                QTimer::singleShot(0, box, [box] { box->setSelection(0, 36); });
             } else {
-                box->selectAll();
+                QTimer::singleShot(0, box, &QLineEdit::selectAll);
             }
         }
     }
@@ -1664,6 +1673,10 @@ void PortForm::checkFesAvailability() {
     if (isEditForm() || m_command[3] == nullptr) {
         return;
     }
+    if (m_constantsImported) {
+        m_command[3]->setEnabled(false); // the constants are the import's, the position locked
+        return;
+    }
     const float latitude = m_work.port.latitude;
     const float longitude = m_work.port.longitude;
     const bool available =
@@ -1673,6 +1686,26 @@ void PortForm::checkFesAvailability() {
     QFont font = m_command[3]->font();
     font.setBold(available);
     m_command[3]->setFont(font);
+    // A greyed import says why: the grid file missing or of the wrong size, or no data here.
+    // The reason shows even with the tooltips off, as the only word of the greyed command.
+    std::optional<FesGridPoint> node;
+    if (!isUnsetEntry(latitude) && !isUnsetEntry(longitude)) {
+        node = FesGridPointFor(latitude, longitude);
+    }
+    const QString reason =
+        available ? QString()
+                  : fesUnavailableReason(m_state.paths.portsFolder, node, m_state.language);
+    QString tip;
+    if (!reason.isEmpty()) {
+        tip = reason;
+    } else if (m_state.preferences.toolTipsOn) {
+        for (const PortFormText& row : portFormToolTips()) {
+            if (row.create && qstrcmp(row.control, "Command3") == 0) {
+                tip = row.text.in(m_state.language);
+            }
+        }
+    }
+    m_command[3]->setToolTip(tip);
 }
 
 void PortForm::importFesSolution() {

@@ -536,13 +536,29 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
     EXPECT_NEAR(asked[0].first, 47.0, 0.5);
     EXPECT_NEAR(asked[0].second, 3.0, 0.5); // 3 W, in 0..360
 
-    // One grid file missing: disabled again.
+    // One grid file missing, then one of the wrong size: disabled again, and its tooltip names
+    // the file (in the language of the chart; the tooltips setting does not hide it).
     ASSERT_TRUE(QFile::remove(fes + "/M2.dat"));
+    QString tip;
     answer = [&](ChartControlWindow& w) {
         enabled = w.button(ChartCommand::NewFesPort)->isEnabled();
+        tip = w.button(ChartCommand::NewFesPort)->toolTip();
     };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
     EXPECT_FALSE(enabled);
+    EXPECT_TRUE(tip.contains(QStringLiteral("\"M2.dat\" is missing")) ||
+                tip.contains(QString::fromUtf8("« M2.dat » des solutions FES 2004 est absent")))
+        << tip.toStdString();
+    {
+        QFile f(fes + "/M2.dat");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kFesGridFileSize - 4));
+    }
+    QFile::remove(fes + "/S2.dat"); // reported after M2.dat, the files being checked in order
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(tip.contains(QStringLiteral("M2.dat")) && tip.contains(QStringLiteral("16")))
+        << tip.toStdString();
 }
 
 TEST_F(ChartViewTest, UnlockGestureAsksForThePasswordWhenOneIsSet) {

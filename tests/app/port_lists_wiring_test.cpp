@@ -6,7 +6,9 @@
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/port_database.h"
+#include "data/port_save.h"
 #include "data/preferences.h"
+#include "ports/datum_window.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
 
@@ -212,6 +214,45 @@ TEST_F(ShippedDataRun, TheHiddenUnlockSwitchesTheModeForTheRunOnly) {
     AppState next;
     next.paths = m_state.paths;
     EXPECT_FALSE(next.readOnlyDatabasesUnlocked);
+    EXPECT_EQ(m_messages.unexpected(), 0);
+}
+
+// In the hidden unlock mode every activation opens the chart-datum window over the main window,
+// on the active port's constants; what it estimates is not written back.
+TEST_F(ShippedDataRun, TheHiddenUnlockOpensTheChartDatumWindowAtEveryActivation) {
+    struct Shown {
+        float z0;
+        float zone;
+    };
+    std::vector<Shown> shown;
+    const auto splashOnly = m_scripted.runDialog;
+    m_scripted.runDialog = [&shown, splashOnly](QDialog& dialog) {
+        if (auto* datum = qobject_cast<DatumWindow*>(&dialog)) {
+            EXPECT_NE(datum->parentWidget(), nullptr);
+            shown.push_back({datum->inputs().constituents.z0, datum->inputs().constituentZone});
+            return 0;
+        }
+        return splashOnly(dialog);
+    };
+    start();
+    const int brest = findPortNamed(m_state.portList, "Brest");
+    const int conquet = findPortNamed(m_state.portList, "Le Conquet");
+    ASSERT_NE(brest, 0);
+    ASSERT_NE(conquet, 0);
+    emit m_chart->portPicked(brest - 1);
+    ASSERT_EQ(m_state.activePortIndex(), brest);
+    EXPECT_TRUE(shown.empty()); // locked: an activation opens nothing
+    const PortData before = m_state.activePort.port;
+    emit m_chart->unlockToggled(); // the active port is activated again
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().z0, before.constituents.z0);
+    EXPECT_EQ(shown.front().zone, before.constituentZone);
+    EXPECT_EQ(m_state.activePort.port.constituents.z0, before.constituents.z0);
+    emit m_chart->portPicked(conquet - 1);
+    EXPECT_EQ(shown.size(), 2u);
+    emit m_chart->unlockToggled(); // locked again
+    emit m_chart->portPicked(brest - 1);
+    EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(m_messages.unexpected(), 0);
 }
 

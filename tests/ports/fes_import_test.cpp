@@ -248,11 +248,41 @@ TEST_F(FesImportTest, CreateFormButtonFollowsThePosition) {
     choose(9, 7); // 3 07' W: the node 3.125 W has no M4
     EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(button->font().bold());
+    EXPECT_EQ(button->toolTip(),
+              "Import not possible: the FES 2004 solutions hold no data at this position.");
     choose(9, 15);
     button->click();
     EXPECT_EQ(datumWindows, 1);
     EXPECT_EQ(text(form, 7), "1234");
     EXPECT_FALSE(button->isEnabled());
+}
+
+// The greyed import names the grid file that is missing or of the wrong size, in the current
+// language, whether or not the tooltips are on.
+TEST_F(FesImportTest, TheGreyedImportNamesTheFileAtFault) {
+    const auto tipOf = [this](Language language, bool tips) {
+        state.language = language;
+        state.preferences.toolTipsOn = tips;
+        PortForm form(state, scripted.services(), PortFormMode::Create, {});
+        auto* button = child<QPushButton>(form, "Command3");
+        EXPECT_FALSE(button->isEnabled());
+        return button->toolTip();
+    };
+    ASSERT_TRUE(QFile::remove(fesGridFile(state.paths.portsFolder, kFesWaves[2]))); // K1
+    EXPECT_EQ(tipOf(Language::English, false),
+              "Import not possible: the FES 2004 solution file \"K1.dat\" is missing from the "
+              "folder \"Ports/FES 2004\".");
+    EXPECT_EQ(tipOf(Language::French, true),
+              QString::fromUtf8("Importation impossible : le fichier « K1.dat » des solutions FES "
+                                "2004 est absent du dossier « Ports/FES 2004 »."));
+    {
+        QFile f(fesGridFile(state.paths.portsFolder, kFesWaves[2]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(1000));
+    }
+    EXPECT_EQ(tipOf(Language::English, true),
+              "Import not possible: the FES 2004 solution file \"K1.dat\" does not have the "
+              "expected size (16,606,084 bytes); it is damaged or incomplete.");
 }
 
 // The chart's FES 2004 command reaches the map opening through the shell.

@@ -322,10 +322,18 @@ TEST_F(PortFormChecksTest, TypingChoosesInThePositionAndReferenceLists) {
     EXPECT_EQ(longitude->currentIndex(), 4);
     EXPECT_FLOAT_EQ(form->workRecord().port.latitude, 48.0f + 23.0f / 60.0f);
 
+    // The user clicks into the list, which shows its unset mark, and types the name over it.
     scripted.messages.clear();
-    typeAndLeave(*form, "Combo1", "brest", "Text22");
-    EXPECT_TRUE(scripted.messages.requests().empty());
     QComboBox* reference = combo(*form, 1);
+    QLineEdit* typed = reference->lineEdit();
+    ASSERT_TRUE(typed->text().contains("--"));
+    QTest::mouseClick(typed, Qt::LeftButton, {}, typed->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(typed, "brest");
+    box(*form, 22)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(scripted.messages.requests().empty());
     ASSERT_GE(reference->currentIndex(), 0);
     EXPECT_EQ(reference->currentText(), "Brest");
     EXPECT_EQ(form->chosenReferenceName(), "Brest");

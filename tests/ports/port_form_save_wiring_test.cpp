@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,6 +201,109 @@ TEST_F(PortFormSaveWiring, APortThatCannotBeReadCanStillBeDeleted) {
     EXPECT_EQ(form->outcome(), PortFormOutcome::Deleted);
     ASSERT_TRUE(reloadPortList(state).ok());
     EXPECT_EQ(findPortNamed(state.portList, "Own Bay"), 0);
+}
+
+// A subordinate port stores the reliability of its main port, whether it was just created or
+// saved again from its edit form: the description shows the same before and after an edit.
+TEST_F(PortFormSaveWiring, ASubordinatePortStoresItsMainPortsReliabilityOnEveryPath) {
+    const int brest = findPortNamed(state.portList, "Brest");
+    const std::int16_t brestReliability = state.portList.at(brest).reliability;
+    ASSERT_EQ(brestReliability, 0); // "+++"
+    PortForm form(state, scripted.services(), PortFormMode::Create,
+                  makePortFormActions(state, scripted.services()));
+    form.findChild<QRadioButton*>(QStringLiteral("Option3"))->click();
+    const auto choose = [&form](const char* name, int entry) {
+        auto* list = form.findChild<QComboBox*>(QString::fromLatin1(name));
+        list->setCurrentIndex(entry);
+        emit list->activated(entry);
+    };
+    choose("Combo1", form.findChild<QComboBox*>(QStringLiteral("Combo1"))->findText("Brest"));
+    for (const auto& [name, entry] : {std::pair{"Combo2", 48},
+                                      {"Combo7", 10},
+                                      {"Combo3", 0},
+                                      {"Combo8", 4},
+                                      {"Combo9", 40},
+                                      {"Combo4", 0},
+                                      {"Combo5", 52}}) {
+        choose(name, entry);
+    }
+    for (const auto& [n, text] : {std::pair{22, "+00"},
+                                  {23, "10"},
+                                  {25, "1.00"},
+                                  {26, "+0.10"},
+                                  {27, "-00"},
+                                  {28, "05"},
+                                  {29, "1.00"},
+                                  {43, "+0.00"}}) {
+        QLineEdit* box = form.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+        box->setText(QString::fromLatin1(text));
+        emit box->textEdited(box->text());
+    }
+    form.findChild<QLineEdit*>(QStringLiteral("Text24"))->setText(QStringLiteral("Le Minou"));
+    scripted.messages.queue(MessageAnswer::Ok); // save?
+    form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(form.outcome(), PortFormOutcome::Saved)
+        << (scripted.messages.requests().empty()
+                ? std::string()
+                : scripted.messages.requests().back().text.toStdString());
+    ASSERT_TRUE(reloadPortList(state).ok());
+    const int created = findPortNamed(state.portList, "Le Minou");
+    ASSERT_NE(created, 0);
+    EXPECT_EQ(state.portList.at(created).reliability, brestReliability);
+    auto loaded = LoadActivePort(state.paths.portsFolder, state.portList.at(created));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded->port.reliability, brestReliability);
+
+    auto edited = edit("Le Minou");
+    edited->findChild<QLineEdit*>(QStringLiteral("Text44"))
+        ->setText(QStringLiteral("Le Minou (phare)"));
+    scripted.messages.queue(MessageAnswer::Ok);
+    edited->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(edited->outcome(), PortFormOutcome::Saved);
+    ASSERT_TRUE(reloadPortList(state).ok());
+    const int renamed = findPortNamed(state.portList, "Le Minou (phare)");
+    ASSERT_NE(renamed, 0);
+    EXPECT_EQ(state.portList.at(renamed).reliability, brestReliability);
+}
+
+// A main port whose record cannot be read, chosen in the edit form's port list, is deleted with
+// the ports attached to it, after the same question and attached-port dialog as any deletion.
+TEST_F(PortFormSaveWiring, ADamagedMainPortIsDeletedWithItsAttachedPorts) {
+    state.readOnlyDatabasesUnlocked = true; // its attached port lies in Wxtide32
+    const QString path =
+        portRecordPath(state.paths.portsFolder, PortRecordKind::Main, PortDatabaseId::Own);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const float zone = 1.0f; // the zones of Own Main, the only 1.0 of its record
+    const float damaged = 99.0f;
+    QByteArray from(4, '\0');
+    QByteArray to(4, '\0');
+    std::memcpy(from.data(), &zone, 4);
+    std::memcpy(to.data(), &damaged, 4);
+    ASSERT_TRUE(bytes.contains(from));
+    bytes.replace(from, to);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const int main = findPortNamed(state.portList, "Own Main");
+    ASSERT_FALSE(LoadActivePort(state.paths.portsFolder, state.portList.at(main)));
+    ASSERT_EQ(attachedPortIndexes(state.portList, state.portList.at(main).name).size(), 1u);
+
+    auto form = edit("Own Main");
+    ASSERT_EQ(scripted.messages.requests().size(), 1u); // the port cannot be read
+    QPushButton* remove = form->findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(remove->isEnabled());
+    scripted.messages.queue(MessageAnswer::Ok); // delete Own Main?
+    remove->click();
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Deleted);
+    ASSERT_EQ(dialogs.size(), 1u); // the attached ports, confirmed
+    EXPECT_EQ(listed.front().trimmed(), "Wx Harbour");
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(findPortNamed(state.portList, "Own Main"), 0);
+    EXPECT_EQ(findPortNamed(state.portList, "Wx Harbour"), 0);
+    EXPECT_NE(findPortNamed(state.portList, "Own Bay"), 0); // attached to Brest, kept
 }
 
 // A port's own sill and display zone survive an edit and a rename; a copy takes the defaults.
