@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/print_tables.h"
+#include "platform/printer_backend.h"
 
 namespace zephrune {
 
@@ -129,6 +130,29 @@ bool QtPrinterSetup::setQuality(int code) {
 
 bool QtPrinterSetup::setPortrait() {
     return !m_current.isEmpty() && !QPrinterInfo::printerInfo(m_current).isNull();
+}
+
+// ---- The printers of a backend
+// --------------------------------------------------------------------
+
+QStringList BackendPrinterSetup::printerNames() const {
+    return m_backend.printerNames();
+}
+
+bool BackendPrinterSetup::selectPrinter(const QString& name) {
+    if (name.isEmpty() || !m_backend.printerNames().contains(name)) {
+        return false;
+    }
+    m_current = name;
+    return true;
+}
+
+bool BackendPrinterSetup::setPaperSize(int code) {
+    return !m_current.isEmpty() && pageSizeOfPaperCode(code).has_value();
+}
+
+bool BackendPrinterSetup::setQuality(int code) {
+    return !m_current.isEmpty() && qualityRowOfCode(code).has_value();
 }
 
 // ---- The tests' printers -----------------------------------------------------------------------

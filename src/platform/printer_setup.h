@@ -13,6 +13,8 @@
 // pages) is the printer backend's; it prints on the printer and paper the settings name.
 namespace zephrune {
 
+class PrinterBackend;
+
 // The Qt page size of a paper-size code of the paper table (data/print_settings.h): a standard
 // size where Qt has one of the same sheet, else a custom size of the row's own centimetres.
 // Nothing for a code without a row.
@@ -61,6 +63,26 @@ public:
     bool setPortrait() override;
 
 private:
+    QString m_current;
+};
+
+// The printers of a printer backend (the PDF files of a folder, for instance), which takes every
+// paper size and quality of the tables; its jobs say when the printer refuses one.
+class BackendPrinterSetup : public PrinterSetupService {
+public:
+    explicit BackendPrinterSetup(const PrinterBackend& backend) : m_backend(backend) {}
+
+    QStringList printerNames() const override;
+    bool selectPrinter(const QString& name) override;
+    QString currentPrinter() const override { return m_current; }
+    int printerPaperCode() const override { return 0; }
+    int printerResolution() const override { return 0; }
+    bool setPaperSize(int code) override;
+    bool setQuality(int code) override;
+    bool setPortrait() override { return !m_current.isEmpty(); }
+
+private:
+    const PrinterBackend& m_backend;
     QString m_current;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/printer_setup.h"
 
 #include "engine/print_tables.h"
+#include "platform/pdf_printer_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,21 @@ TEST(ScriptedPrinters, RefuseWhatTheTestSays) {
     EXPECT_FALSE(printers.setQuality(3));
     EXPECT_EQ(printers.paperCode, 9);
     EXPECT_EQ(printers.quality, -2);
+}
+
+TEST(BackendPrinters, ThePdfFolderIsOnePrinterTakingEveryRow) {
+    const PdfPrinterBackend pdf(QStringLiteral("/nonexistent"));
+    BackendPrinterSetup printers(pdf);
+    EXPECT_EQ(printers.printerNames(), QStringList{QStringLiteral("PDF")});
+    EXPECT_FALSE(printers.setPaperSize(9)); // no printer yet
+    EXPECT_FALSE(printers.selectPrinter(QStringLiteral("Laser")));
+    EXPECT_TRUE(printers.selectPrinter(QStringLiteral("PDF")));
+    for (const PaperSize& row : paperSizeTable()) {
+        EXPECT_TRUE(printers.setPaperSize(row.code)) << row.code;
+    }
+    EXPECT_FALSE(printers.setPaperSize(10));
+    EXPECT_TRUE(printers.setQuality(-1));
+    EXPECT_FALSE(printers.setQuality(0));
 }
 
 } // namespace
