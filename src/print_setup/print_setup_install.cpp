@@ -29,6 +29,10 @@ void PrintSetup::setTestPagePrinter(PrinterTestWindow::TestPagePrinter printer) 
     m_testPage = std::move(printer);
 }
 
+bool PrintSetup::storeSettings() {
+    return writePrintSettingsOrTell(m_context);
+}
+
 void PrintSetup::runCheck(QWidget* owner, bool fromMenu) {
     m_check.run(owner, fromMenu);
 }

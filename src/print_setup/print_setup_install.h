@@ -32,6 +32,10 @@ public:
     // What the test window's `Command1` prints: the test page for the active port.
     void setTestPagePrinter(PrinterTestWindow::TestPagePrinter printer);
 
+    // Writes the print settings of memory to the file, telling the user when that fails (after a
+    // choice made in a window of another area, the duplex window).
+    bool storeSettings();
+
     void runCheck(QWidget* owner, bool fromMenu);
     // One of the menu's dialogs, modal over `owner`.
     void openDialog(SettingDialog dialog, QWidget* owner);

@@ -16,12 +16,12 @@ namespace {
 
 constexpr TextPair kQuestionTitle = {"AVERTISSEMENT IMPORTANT", "IMPORTANT WARNING"};
 constexpr TextPair kQuestion[] = {
-    {"     Au premier lancement du programme où après une modification des pilotes "
+    {"     Au premier lancement du programme ou après une modification des pilotes "
      "d'imprimantes, il est nécessaire de configurer l'impression. Cette opération va ajuster les "
      "paramètres de l'imprimante détectée.",
      "     When you use the program for the first time or after a modification of printer "
      "drivers, it is necessary to configure printing."},
-    {"     Cette opération ne vas pas affecter vos autres programmes. Elle ne vise qu'à ajuster "
+    {"     Cette opération ne va pas affecter vos autres programmes. Elle ne vise qu'à ajuster "
      "certains paramètres internes au logiciel.",
      "     This will not affect your other programs."},
     {"     A tout moment, le réglage des paramètres d'impression pourra être ajusté à nouveau à "
