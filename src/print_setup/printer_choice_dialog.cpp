@@ -249,6 +249,7 @@ void PrinterChoiceDialog::retranslate() {
     const Language language = m_context.language();
     const ChoiceTexts& texts = textsOf(m_choice, m_variant);
     setWindowTitle(texts.caption.in(language));
+    fitFixedWidthToTitle(this);
     m_command1->setText(kCommand1.in(language));
     m_command2->setText(kCommand2.in(language));
     m_help->setText(kHelp.in(language));

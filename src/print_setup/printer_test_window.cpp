@@ -70,6 +70,13 @@ constexpr TextPair kNoPort = {
     "No port is active and the port \"Lorient\" is not in the port list: the test page has no "
     "port for its tides. Choose a port in the list, then print the test page again."};
 
+constexpr TextPair kLorientUnreadable = {
+    "Aucun port n'est actif et le port « Lorient » de la liste n'a pas pu être chargé : la page de "
+    "test n'a pas de port pour ses marées. Choisissez un port dans la liste, puis imprimez la "
+    "page de test à nouveau.",
+    "No port is active and the port \"Lorient\" of the list could not be loaded: the test page "
+    "has no port for its tides. Choose a port in the list, then print the test page again."};
+
 // The port the test page falls back to when none is active.
 constexpr const char* kTestPort = "Lorient";
 
@@ -317,7 +324,7 @@ void PrinterTestWindow::printTestPage() {
     }
     MessageRequest request;
     request.title = kNoPortTitle.in(m_context.language());
-    request.text = kNoPort.in(m_context.language());
+    request.text = (lorient != 0 ? kLorientUnreadable : kNoPort).in(m_context.language());
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopic;
     m_context.services.messages.show(request);

@@ -489,10 +489,23 @@ TEST_F(PrintSetupTest, TheTestPageLoadsNoPortThatIsNotThere) {
     EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Lorient")));
     EXPECT_EQ(state.preferences.activePortIndex, 0);
 
+    // "Lorient" listed, but its record is not in the files: told, and still no active port.
+    PortListEntry lorient;
+    lorient.name = "Lorient";
+    lorient.database = PortDatabaseId::BuiltIn;
+    lorient.listPosition = 1;
+    state.portList.entries = {lorient};
+    window.printTestPage();
+    EXPECT_EQ(printed, 0);
+    ASSERT_EQ(scripted.messages.requests().size(), 2U);
+    EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral("chargé")));
+    EXPECT_EQ(state.preferences.activePortIndex, 0);
+
+    scripted.messages.clear();
     testing::useTestPort(state, testing::TestPortKind::M2Only); // a port is active
     window.printTestPage();
     EXPECT_EQ(printed, 1);
-    EXPECT_EQ(scripted.messages.requests().size(), 1U);
+    EXPECT_TRUE(scripted.messages.requests().empty());
 }
 
 TEST_F(PrintSetupTest, TheTestWindowIsNeverShownWithoutAConfiguredPrinter) {
