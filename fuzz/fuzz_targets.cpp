@@ -25,6 +25,7 @@
 #include "data/port_directory.h"
 #include "data/port_records.h"
 #include "data/preferences.h"
+#include "data/print_settings.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
 #include "engine/ephemeris.h"
@@ -379,6 +380,23 @@ int atlasCatalogue(const std::uint8_t* data, std::size_t size) {
     }
     for (const AtlasCatalogueEntry& atlas : *atlases) {
         (void)(atlas.name + atlas.referencePortName).toUtf8();
+    }
+    return 0;
+}
+
+int printSettings(const std::uint8_t* data, std::size_t size) {
+    const PrintSettingsPaths paths = PrintSettingsPaths::in(folder().dataFolder);
+    put(paths.record, data, size);
+    const auto read = ReadPrintSettings(paths);
+    if (!read || !read->has_value()) {
+        return 0;
+    }
+    const PrintSettings& settings = **read;
+    // What the reader lets through, the writer takes and the page layout uses.
+    if (!marginsInRange(settings.margins) || settings.pageWidthTwips < 0 ||
+        settings.pageHeightTwips < 0 || settings.printerIndex < -1 ||
+        !WritePrintSettings(paths, settings).ok()) {
+        __builtin_trap();
     }
     return 0;
 }

@@ -31,6 +31,8 @@ int importSet(const std::uint8_t* data, std::size_t size);
 // Bytes from an echo sounder's serial line, cut into reads at the places the first bytes give.
 int nmea(const std::uint8_t* data, std::size_t size);
 int atlasCatalogue(const std::uint8_t* data, std::size_t size);
+// The print settings file: read, checked, and written back as read.
+int printSettings(const std::uint8_t* data, std::size_t size);
 // The import from real files: the set written to a folder (the input as importSet reads it, the
 // fourth database left empty), imported into a Ports folder, and every installed port loaded.
 int importFlow(const std::uint8_t* data, std::size_t size);
@@ -59,6 +61,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"import_set", &importSet},
     {"nmea", &nmea},
     {"atlas_catalogue", &atlasCatalogue},
+    {"print_settings", &printSettings},
     {"import_flow", &importFlow},
     {"fes_grid", &fesGrid},
 };

@@ -14,12 +14,14 @@
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
 #include "platform/help_window.h"
+#include "platform/printer_setup.h"
 #include "platform/qt_clipboard_service.h"
 #include "platform/qt_help_service.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_translations.h"
 #include "platform/serial_port.h"
 #include "ports/ports_install.h"
+#include "print_setup/print_setup_install.h"
 #include "tables/tables_command.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
@@ -94,6 +96,9 @@ int main(int argc, char* argv[]) {
     const auto serialPort = [] { return std::make_unique<zephrune::QtSerialPort>(); };
     zephrune::SounderLink sounder(zephrune::SounderSettingsPaths::in(folder), serialPort);
 
+    // The system's printers, for the print set-up.
+    zephrune::QtPrinterSetup printers;
+
     zephrune::MainWindow window(state, services);
     messages.setParent(&window);
     zephrune::WindowShell& shell = window.shell();
@@ -112,6 +117,7 @@ int main(int argc, char* argv[]) {
     const auto portLists = zephrune::installMainWindowParts(shell, state, services);
     zephrune::installPorts(shell, state, services);
     zephrune::installTables(shell, state, services);
+    zephrune::installPrintSetup(shell, state, services, printers);
     zephrune::installCalculators(shell, state, services, sounder);
     zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {
         return zephrune::editTideGaugeOffset(state, services, sounder, owner);

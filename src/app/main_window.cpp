@@ -913,7 +913,7 @@ void MainWindow::demarrage() {
 }
 
 void MainWindow::updatePrintMenus() {
-    const bool configured = m_shell.printerConfigured;
+    const bool configured = m_state.printSettings.printerConfigured;
     menuEntry(QStringLiteral("LaMareeATable"))->setVisible(configured);
     menuEntry(QStringLiteral("Impressionant"))->setVisible(configured);
     menuEntry(QStringLiteral("Reimpressionant"))->setVisible(!configured);

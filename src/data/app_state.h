@@ -10,6 +10,7 @@
 #include "data/data_folder.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
+#include "data/print_settings.h"
 #include "engine/calendar.h"
 #include "engine/day_sampling.h"
 #include "engine/language.h"
@@ -114,6 +115,9 @@ struct AppState {
     DailyGraphDates dailyGraph;
     HeightTableStart heightTable;
     TideGaugeFolder tideGaugeFolder;
+    // The print settings of "Paramètres d'impression.dat"; `printSettings.printerConfigured` says
+    // whether the print menus show.
+    PrintSettings printSettings;
     // `CloseCalculationForms` and the pending unexpected error.
     CalculationRecovery recovery;
     // The hidden unlock mode of the read-only databases: off at every start, switched on the chart,

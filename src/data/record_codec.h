@@ -424,6 +424,42 @@ struct SounderSettingsLayout {
     }};
 };
 
+// The print settings, record 1 of "Paramètres d'impression.dat", 36 bytes. "b" marks a Boolean
+// (-1/0); the margins are twips (56.7 to a millimetre).
+//
+//   0     2       6       10    12    14    16    18    20     24     28     32     36
+//   +-----+-------+-------+-----+-----+-----+-----+-----+------+------+------+------+
+//   | Cfg | Page  | Page  |Paper|Orie-|Qual-|Dup- |Prin-| Left |Right |Header|Footer|
+//   |  b  | height| width | code|ntat.| ity | lex | ter | f32  | f32  | f32  | f32  |
+//   |     | i32   | i32   | i16 | i16 | i16 |  b  | i16 |      |      |      |      |
+//   +-----+-------+-------+-----+-----+-----+-----+-----+------+------+------+------+
+struct PrintSettingsLayout {
+    static constexpr std::string_view kName = "PrintSettingsRecord";
+    static constexpr int kSize = 36;
+    enum class Field {
+        PrinterConfigured, // written from memory, never read back
+        PageHeightTwips,
+        PageWidthTwips,
+        PaperSizeCode,
+        PageOrientation, // always written 1 (portrait)
+        PrintQuality,    // -4 high, -3 medium, -2 low, -1 draft
+        ManualDuplex,
+        PrinterIndex, // position in the system's printer list when written; -1 none
+        Margins,      // left, right, header, footer
+    };
+    static constexpr std::array<FieldSpec, 9> kFields = {{
+        {"PrinterConfigured", 0, 2, FieldKind::Bool},
+        {"PageHeightTwips", 2, 4, FieldKind::I32},
+        {"PageWidthTwips", 6, 4, FieldKind::I32},
+        {"PaperSizeCode", 10, 2, FieldKind::I16},
+        {"PageOrientation", 12, 2, FieldKind::I16},
+        {"PrintQuality", 14, 2, FieldKind::I16},
+        {"ManualDuplex", 16, 2, FieldKind::Bool},
+        {"PrinterIndex", 18, 2, FieldKind::I16},
+        {"Margins", 20, 4, FieldKind::F32, 4},
+    }};
+};
+
 static_assert(isPackedLayout(PortListLayout::kFields, PortListLayout::kSize));
 static_assert(isPackedLayout(MainPortLayout::kFields, MainPortLayout::kSize));
 static_assert(isPackedLayout(ForeignSubordinateLayout::kFields, ForeignSubordinateLayout::kSize));
@@ -432,6 +468,7 @@ static_assert(isPackedLayout(PreferencesLayout::kFields, PreferencesLayout::kSiz
 static_assert(isPackedLayout(TideGaugeFolderLayout::kFields, TideGaugeFolderLayout::kSize));
 static_assert(isPackedLayout(LanguageLayout::kFields, LanguageLayout::kSize));
 static_assert(isPackedLayout(SounderSettingsLayout::kFields, SounderSettingsLayout::kSize));
+static_assert(isPackedLayout(PrintSettingsLayout::kFields, PrintSettingsLayout::kSize));
 
 // ------------------------------------------------------------------------------------------------
 // Reader and writer

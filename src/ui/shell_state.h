@@ -25,8 +25,6 @@ struct ShellState {
     // The observation folder or its station changed: the main window lists the stations again at
     // its next activation (and at start).
     bool tideGaugeRescanPending = true;
-    // The printer settings were applied (print menus shown) or not (printer set-up shown).
-    bool printerConfigured = false;
     // The protected commands may run without asking for the password this run.
     bool protectedAccessGranted = false;
     // Atlases in the atlas catalogue, 0 to 30.

@@ -653,6 +653,23 @@ TEST(MainWindowAtlas, MenusFollowTheCatalogueWithoutCreatingIt) {
     EXPECT_FALSE(run.window->menuEntry("ImporteAtlas")->isVisible());
 }
 
+// The print menus follow the print settings at every activation: the tide-table print command and
+// the printer sub-menu while a printer is configured, the printer check while none is.
+TEST(MainWindowCommands, ThePrintMenusFollowThePrinterSettings) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.start();
+    for (const bool configured : {true, false}) {
+        run.state.printSettings.printerConfigured = configured;
+        run.window->activate();
+        EXPECT_EQ(run.window->menuEntry("LaMareeATable")->isVisible(), configured);
+        EXPECT_EQ(run.window->menuEntry("Impressionant")->isVisible(), configured);
+        EXPECT_EQ(run.window->menuEntry("Reimpressionant")->isVisible(), !configured);
+    }
+}
+
 } // namespace
 } // namespace zephrune
 

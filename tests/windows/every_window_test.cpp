@@ -33,6 +33,7 @@
 #include "platform/depth_source.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
+#include "platform/printer_setup.h"
 #include "platform/qt_help_service.h"
 #include "ports/attached_ports_dialog.h"
 #include "ports/datum_window.h"
@@ -41,6 +42,9 @@
 #include "ports/name_check_window.h"
 #include "ports/new_folder_window.h"
 #include "ports/port_form.h"
+#include "print_setup/margins_dialog.h"
+#include "print_setup/printer_choice_dialog.h"
+#include "print_setup/printer_test_window.h"
 #include "support/port_form_fixture.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
@@ -76,6 +80,18 @@ public:
         scripted.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
     }
 
+    PrintSetupContext printContext() {
+        printers.printers = {QStringLiteral("PDF"), QStringLiteral("Imprimante laser du bureau")};
+        state.printSettings.printerConfigured = true;
+        state.printSettings.printerName = QStringLiteral("Imprimante laser du bureau");
+        state.printSettings.paperSizeCode = 18;
+        state.printSettings.pageWidthTwips = 12242;
+        state.printSettings.pageHeightTwips = 15842;
+        state.printSettings.printQuality = -3;
+        state.printSettings.margins = {567.0F, 567.0F, 1134.0F, 283.5F};
+        return {state, scripted.services(), printers, PrintSettingsPaths::in(folder.path())};
+    }
+
     PasswordWindowServices passwordServices() {
         return {state, accessGranted, scripted.messages, scripted.help};
     }
@@ -84,6 +100,7 @@ public:
     AppState state;
     ScriptedServices scripted;
     ScriptedDepthSource sounder;
+    ScriptedPrinterSetup printers;
     ShellState shell;
     SounderLink sounderLink{SounderSettingsPaths::in(folder.path()),
                             [] { return std::make_unique<ScriptedSerialPort>(); }};
@@ -252,6 +269,26 @@ std::vector<WindowCase> kindCases() {
                      std::vector<QString>{QStringLiteral("Aval"), QStringLiteral("Amont")}, 820);
              }});
     }
+    // The print set-up's list dialogs, each choice in both variants.
+    for (PrinterChoice choice :
+         {PrinterChoice::Printer, PrinterChoice::Paper, PrinterChoice::Quality}) {
+        for (ChoiceVariant variant : {ChoiceVariant::FirstStart, ChoiceVariant::Menu}) {
+            cases.push_back({"a printer choice", [choice, variant](EveryWindow& f) {
+                                 return made<PrinterChoiceDialog>(choice, variant, f.printContext(),
+                                                                  nullptr);
+                             }});
+        }
+    }
+    for (bool fromMenu : {false, true}) {
+        cases.push_back({"the margins", [fromMenu](EveryWindow& f) {
+                             return made<MarginsDialog>(f.printContext(), fromMenu, nullptr);
+                         }});
+    }
+    cases.push_back({"the printer test", [](EveryWindow& f) {
+                         return made<PrinterTestWindow>(
+                             f.printContext(), PrinterTestWindow::DialogOpener(),
+                             PrinterTestWindow::TestPagePrinter(), nullptr);
+                     }});
     // The port form on a small database, Brest active, in each of its openings.
     for (PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit, PortFormMode::Map}) {
         cases.push_back({"the port form", [mode](EveryWindow& f) {

@@ -1,0 +1,122 @@
+#include "data/print_settings.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "data/record_codec.h"
+
+namespace zephrune {
+
+namespace {
+
+using SettingsRecord = Record<PrintSettingsLayout>;
+using F = PrintSettingsLayout::Field;
+
+bool fitsInt16(int value) {
+    return value >= std::numeric_limits<std::int16_t>::min() &&
+           value <= std::numeric_limits<std::int16_t>::max();
+}
+
+bool pageSideValid(int twips) {
+    return twips >= 0 && twips <= kMaxPageTwips;
+}
+
+bool printerNameValid(const QString& name) {
+    return name.size() <= kPrinterNameMaxLength && !name.contains(QLatin1Char('\n')) &&
+           !name.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+PrintSettingsPaths PrintSettingsPaths::in(const QString& dataFolder) {
+    return {dataFolder + QStringLiteral("/Paramètres d'impression.dat"),
+            dataFolder + QStringLiteral("/Paramètres d'impression.printer")};
+}
+
+PrintSettings defaultPrintSettings() {
+    return PrintSettings{};
+}
+
+Outcome<std::optional<PrintSettings>> ReadPrintSettings(const PrintSettingsPaths& paths) {
+    using Result = Outcome<std::optional<PrintSettings>>;
+    const Outcome<RecordFileContent> content =
+        readRecordFile(paths.record, PrintSettingsLayout::kSize);
+    if (!content) {
+        return Result::failure(content.error(), content.detail());
+    }
+    if (content->records.empty()) {
+        return Result(std::optional<PrintSettings>());
+    }
+    const SettingsRecord record = *SettingsRecord::fromBytes(content->records[0]);
+    PrintSettings settings;
+    settings.printerConfigured = false;
+    const int height = record.i32(F::PageHeightTwips);
+    const int width = record.i32(F::PageWidthTwips);
+    settings.pageHeightTwips = pageSideValid(height) ? height : 0;
+    settings.pageWidthTwips = pageSideValid(width) ? width : 0;
+    settings.paperSizeCode = record.i16(F::PaperSizeCode);
+    settings.pageOrientation = kPortraitOrientation;
+    settings.printQuality = record.i16(F::PrintQuality);
+    settings.manualDuplex = record.boolean(F::ManualDuplex);
+    settings.printerIndex = std::max<int>(-1, record.i16(F::PrinterIndex));
+    for (std::size_t side = 0; side < kMarginCount; ++side) {
+        settings.margins[side] = record.f32(F::Margins, static_cast<int>(side));
+    }
+    settings.margins = saneMargins(settings.margins);
+    if (const Outcome<QByteArray> name = readWholeFile(paths.printer);
+        name && name->size() <= 4 * (kPrinterNameMaxLength + 2)) {
+        const QString printer = QString::fromUtf8(*name).trimmed();
+        if (printerNameValid(printer)) {
+            settings.printerName = printer;
+        }
+    }
+    return Result(std::optional<PrintSettings>(settings));
+}
+
+std::string PrintSettingsRecordBytes(const PrintSettings& settings) {
+    SettingsRecord record;
+    record.setBoolean(F::PrinterConfigured, settings.printerConfigured);
+    record.setI32(F::PageHeightTwips, settings.pageHeightTwips);
+    record.setI32(F::PageWidthTwips, settings.pageWidthTwips);
+    record.setI16(F::PaperSizeCode, static_cast<std::int16_t>(settings.paperSizeCode));
+    record.setI16(F::PageOrientation, kPortraitOrientation);
+    record.setI16(F::PrintQuality, static_cast<std::int16_t>(settings.printQuality));
+    record.setBoolean(F::ManualDuplex, settings.manualDuplex);
+    record.setI16(F::PrinterIndex, static_cast<std::int16_t>(settings.printerIndex));
+    for (std::size_t side = 0; side < kMarginCount; ++side) {
+        record.setF32(F::Margins, settings.margins[side], static_cast<int>(side));
+    }
+    return record.bytes();
+}
+
+Status WritePrintSettings(const PrintSettingsPaths& paths, const PrintSettings& settings,
+                          const FileReplacer& replace) {
+    const bool valid =
+        marginsInRange(settings.margins) && pageSideValid(settings.pageHeightTwips) &&
+        pageSideValid(settings.pageWidthTwips) && fitsInt16(settings.paperSizeCode) &&
+        fitsInt16(settings.printQuality) && settings.printerIndex >= -1 &&
+        fitsInt16(settings.printerIndex) && printerNameValid(settings.printerName);
+    if (!valid) {
+        return Status::failure(ErrorCode::BadValue, paths.record.toStdString());
+    }
+    const std::string bytes = PrintSettingsRecordBytes(settings);
+    const Status record =
+        replace(paths.record, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!record) {
+        return record;
+    }
+    return replace(paths.printer, settings.printerName.toUtf8() + '\n');
+}
+
+Status EmptyPrintSettingsFile(const PrintSettingsPaths& paths, const FileReplacer& replace) {
+    const Status record = replace(paths.record, QByteArray());
+    if (!record) {
+        return record;
+    }
+    // A stale printer name alone is harmless (no record: nothing is applied); the settings file
+    // is what the next start reads.
+    replace(paths.printer, QByteArray());
+    return success();
+}
+
+} // namespace zephrune

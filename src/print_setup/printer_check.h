@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include "print_setup/print_setup_context.h"
+
+class QWidget;
+
+// `ControleImprimante`, the printer check: run at every start at the end of the splash, and on
+// demand from the menu entry "Checking the printer" while no printer is configured. Stored
+// settings are applied to the printer silently; when there are none, or the printer refuses
+// them, the user is offered the set-up: printer, paper, quality, margins and duplex mode, one
+// dialog after the other, then the settings are written and the test window shown.
+namespace zephrune {
+
+class PrinterCheck {
+public:
+    // Shows the duplex dialog over `owner` (`firstStart`: the first-start variant).
+    using DuplexOpener = std::function<void(QWidget* owner, bool firstStart)>;
+    // Shows the printer test window over `owner`.
+    using TestWindowOpener = std::function<void(QWidget* owner)>;
+
+    PrinterCheck(PrintSetupContext context, DuplexOpener duplex, TestWindowOpener testWindow);
+
+    void setDuplexOpener(DuplexOpener duplex) { m_duplex = std::move(duplex); }
+
+    // Runs the check with its dialogs over `owner`. `fromMenu`: run from the menu entry (the
+    // question then speaks of the help key as the menu does, and a machine without a printer is
+    // told so instead of nothing being said).
+    void run(QWidget* owner, bool fromMenu);
+
+private:
+    // The set-up from the question on; the settings hold the defaults.
+    void firstStartSequence(QWidget* owner, bool fromMenu);
+    // Stored settings that cannot be taken away: said once for the run, printing stays off.
+    void tellSettingsStuck();
+
+    PrintSetupContext m_context;
+    DuplexOpener m_duplex;
+    TestWindowOpener m_testWindow;
+    bool m_stuckTold = false;
+};
+
+} // namespace zephrune

@@ -1,0 +1,333 @@
+#include "print_setup/printer_test_window.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "data/app_state.h"
+#include "platform/help_key.h"
+#include "platform/help_service.h"
+#include "platform/help_topics.h"
+#include "platform/message_service.h"
+#include "platform/printer_setup.h"
+#include "print_setup/sheet_sketch.h"
+#include "ui/controls.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kHelpTopic = kHelpTopicPrinterTest;
+
+constexpr TextPair kCaption = {" Test d'impression", " Printing Test"};
+constexpr TextPair kCommand1 = {"&Imprimer une page test", "&Print a test page"};
+constexpr TextPair kCommand2 = {"&Retour", "&Back"};
+constexpr TextPair kHelp = {"&Aide", "&Help"};
+constexpr TextPair kMarginLabels[] = {{"Marge gauche", "Left margin"},
+                                      {"Marge droite", "Right margin"},
+                                      {"En-tête", "Header"},
+                                      {"Pied de page", "Footer"}};
+constexpr TextPair kSettingLabels[] = {{"Imprimante", "Printer"},
+                                       {"Format", "Paper size"},
+                                       {"Qualité", "Quality"},
+                                       {"Impression", "Printing"}};
+constexpr TextPair kSinglePage = {"Impression simple page", "Single page printing"};
+constexpr TextPair kRectoVerso = {"Impression recto verso", "Recto-verso printing"};
+constexpr TextPair kCommand1Tip = {"Cliquer ici pour imprimer une page de test",
+                                   "Click here to print a test page"};
+constexpr TextPair kCommand2Tip = {"Retour à l'écran principal", "Back to the Main Window"};
+constexpr TextPair kHelpTip = {"Aide en ligne", "Online help"};
+constexpr TextPair kPrinterTip = {"Imprimante sélectionnée, cliquer ici pour modifier ce paramètre",
+                                  "Selected printer. Click here to adjust this setting"};
+constexpr TextPair kDuplexTip = {
+    "Impression recto-verso ou simple face. Cliquer ici pour ajuster ce paramètre",
+    "Recto-verso or single page printing. Click here to adjust this setting"};
+constexpr TextPair kPaperTip = {"Format des feuilles de papier. Cliquer ici pour ajuster ce "
+                                "paramètre",
+                                "Paper size. Click here to adjust this setting"};
+constexpr TextPair kQualityTip = {"Qualité d'impression. Cliquer ici pour ajuster ce paramètre",
+                                  "Print quality. Click here to adjust this setting"};
+constexpr TextPair kMarginTips[] = {
+    {"Valeur de la marge gauche. Cliquer ici pour ajuster marges, en-têtes et pieds de page",
+     "Left margin value. Click here to set margins, headers and footers"},
+    {"Valeur de la marge droite. Cliquer ici pour ajuster marges, en-têtes et pieds de page",
+     "Right margin value. Click here to set margins, headers and footers"},
+    {"Valeur de l'en-tête. Cliquer ici pour ajuster marges, en-têtes et pieds de page",
+     "Header value. Click here to set margins, headers and footers"},
+    {"Valeur du pied de pages. Cliquer ici pour ajuster marges, en-têtes et pieds de page",
+     "Footer value. Click here to set margins, headers and footers"}};
+constexpr TextPair kNoPortTitle = {"Page de test", "Test page"};
+constexpr TextPair kNoPort = {
+    "Aucun port n'est actif et le port « Lorient » n'est pas dans la liste des ports : la page de "
+    "test n'a pas de port pour ses marées. Choisissez un port dans la liste, puis imprimez la "
+    "page de test à nouveau.",
+    "No port is active and the port \"Lorient\" is not in the port list: the test page has no "
+    "port for its tides. Choose a port in the list, then print the test page again."};
+
+constexpr TextPair kLorientUnreadable = {
+    "Aucun port n'est actif et le port « Lorient » de la liste n'a pas pu être chargé : la page de "
+    "test n'a pas de port pour ses marées. Choisissez un port dans la liste, puis imprimez la "
+    "page de test à nouveau.",
+    "No port is active and the port \"Lorient\" of the list could not be loaded: the test page "
+    "has no port for its tides. Choose a port in the list, then print the test page again."};
+
+// The port the test page falls back to when none is active.
+constexpr const char* kTestPort = "Lorient";
+
+} // namespace
+
+PrinterTestWindow::PrinterTestWindow(PrintSetupContext context, DialogOpener openDialog,
+                                     TestPagePrinter printTestPage, QWidget* parent)
+    : QDialog(parent), m_context(std::move(context)), m_openDialog(std::move(openDialog)),
+      m_printTestPage(std::move(printTestPage)) {
+    setObjectName(QStringLiteral("TestImprimante"));
+    buildUi();
+    connectSignals();
+    retranslate();
+    applyColours();
+    refresh();
+}
+
+void PrinterTestWindow::buildUi() {
+    setFixedSize(twipsRect(0, 0, 7935, 5235).size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFont(windowFont());
+    m_frames[0] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 4335, 2775));
+    const char* const settingNames[] = {"ControleNumeroImprimante", "FormatPage", "Qualite",
+                                        "ControleRectoverso"};
+    QLineEdit** settingFields[] = {&m_printer, &m_paper, &m_quality, &m_duplex};
+    for (int row = 0; row < 4; ++row) {
+        const int top = 150 + row * 645;
+        m_labels[static_cast<std::size_t>(4 + row)] = addLabel(
+            m_frames[0], QStringLiteral("Label%1").arg(6 + row), twipsRect(120, top, 4095, 255));
+        *settingFields[row] =
+            addControl<QLineEdit>(m_frames[0], QString::fromLatin1(settingNames[row]),
+                                  twipsRect(120, top + 255, 4095, 330));
+    }
+    m_frames[1] = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 3000, 4335, 1335));
+    for (std::size_t field = 0; field < 4; ++field) {
+        const int left = field % 2 == 0 ? 120 : 2220;
+        const int top = field < 2 ? 120 : 720;
+        m_labels[field] = addLabel(m_frames[1], QStringLiteral("Label%1").arg(field + 1),
+                                   twipsRect(left, top, 1275, 255));
+        m_margins[field] =
+            addControl<QLineEdit>(m_frames[1], QStringLiteral("Text%1").arg(field + 1),
+                                  twipsRect(left, top + 255, 1275, 330));
+    }
+    m_frames[2] = addFrame(this, QStringLiteral("Frame3"), twipsRect(4560, 120, 3255, 4215));
+    m_sketch = new SheetSketch(m_frames[2]);
+    m_sketch->setGeometry(twipsRect(60, 60, 3135, 4095));
+    // The working list that turns a code into a row name; never shown.
+    m_list = addControl<QListWidget>(this, QStringLiteral("List1"), twipsRect(0, 0, 1, 1));
+    m_list->hide();
+    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 4515, 3135, 495));
+    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(3360, 4515, 2175, 495));
+    m_help = addCommand(this, QStringLiteral("Command3"), twipsRect(5640, 4515, 2175, 495));
+    for (QLineEdit* field : {m_printer, m_paper, m_quality, m_duplex}) {
+        field->setReadOnly(true);
+        field->installEventFilter(this);
+    }
+    for (QLineEdit* field : m_margins) {
+        field->setReadOnly(true);
+        field->installEventFilter(this);
+    }
+    clearDefaultButtons(this);
+    new HelpKey(this, m_context.services.help, kHelpTopic);
+}
+
+void PrinterTestWindow::connectSignals() {
+    connect(m_command1, &QPushButton::clicked, this, &PrinterTestWindow::printTestPage);
+    connect(m_command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_help, &QPushButton::clicked, this,
+            [this] { m_context.services.help.openTopic(kHelpTopic); });
+}
+
+void PrinterTestWindow::retranslate() {
+    const Language language = m_context.language();
+    setWindowTitle(kCaption.in(language));
+    m_command1->setText(kCommand1.in(language));
+    m_command2->setText(kCommand2.in(language));
+    m_help->setText(kHelp.in(language));
+    for (std::size_t i = 0; i < 4; ++i) {
+        m_labels[i]->setText(kMarginLabels[i].in(language));
+        m_labels[4 + i]->setText(kSettingLabels[i].in(language));
+    }
+    const ToolTipSetter tip(language, m_context.toolTipsOn());
+    tip(m_command1, kCommand1Tip);
+    tip(m_command2, kCommand2Tip);
+    tip(m_help, kHelpTip);
+    tip(m_printer, kPrinterTip);
+    tip(m_duplex, kDuplexTip);
+    tip(m_paper, kPaperTip);
+    tip(m_quality, kQualityTip);
+    for (std::size_t i = 0; i < 4; ++i) {
+        tip(m_margins[i], kMarginTips[i]);
+    }
+    m_list->setToolTip(QString());
+}
+
+void PrinterTestWindow::applyColours() {
+    const ColourTable& colours = m_context.state.colours;
+    const QColor back = toQColor(colours[50]);
+    const QColor text = toQColor(colours[52]);
+    paintControl(this, back, text);
+    for (QFrame* frame : m_frames) {
+        paintControl(frame, back, text);
+    }
+    for (QLineEdit* field : {m_printer, m_paper, m_quality, m_duplex}) {
+        styleControl(field, toQColor(colours[53]), text, true);
+    }
+    for (QLineEdit* field : m_margins) {
+        styleControl(field, toQColor(colours[53]), text, true);
+    }
+    for (QPushButton* command : {m_command1, m_command2, m_help}) {
+        paintCommand(command, back, text);
+    }
+    m_sketch->setColours(toQColor(colours[53]), Qt::black, toQColor(colours[63]));
+}
+
+void PrinterTestWindow::refresh() {
+    const PrintSettings& settings = m_context.settings();
+    if (!settings.printerConfigured) {
+        reject();
+        return;
+    }
+    retranslate();
+    const Language language = m_context.language();
+    // The paper row of the code (none for a code outside the table).
+    m_list->clear();
+    for (const PaperSize& paper : paperSizeTable()) {
+        m_list->addItem(QString::fromUtf8(paper.name));
+    }
+    const auto paperRow = paperRowOfCode(settings.paperSizeCode);
+    m_list->setCurrentRow(paperRow ? static_cast<int>(*paperRow) : -1);
+    m_paper->setText(paperRow ? m_list->currentItem()->text() : QString());
+    // The margins as stored, in millimetres; the sketch takes them as they are, the fields as
+    // the margin dialog would show them.
+    std::array<double, 4> millimetres{};
+    for (std::size_t i = 0; i < kMarginCount; ++i) {
+        millimetres[i] = millimetresOfTwips(settings.margins[i]);
+    }
+    m_sketch->setPage(settings.pageWidthTwips, settings.pageHeightTwips);
+    m_sketch->setMargins(millimetres);
+    for (std::size_t i = 0; i < kMarginCount; ++i) {
+        m_margins[i]->setText(QString::fromStdString(
+            clampMarginText(QString::number(millimetres[i], 'f', 6).toStdString()).text));
+    }
+    // The quality row in the current language.
+    m_list->clear();
+    for (const PrintQualityRow& quality : printQualityTable()) {
+        m_list->addItem(
+            QString::fromUtf8(language == Language::French ? quality.french : quality.english));
+    }
+    const auto qualityRow = qualityRowOfCode(settings.printQuality);
+    m_list->setCurrentRow(qualityRow ? static_cast<int>(*qualityRow) : -1);
+    m_quality->setText(qualityRow ? m_list->currentItem()->text() : QString());
+    m_duplex->setText(settings.manualDuplex ? kRectoVerso.in(language) : kSinglePage.in(language));
+    m_printer->setText(m_context.printers.currentPrinter().isEmpty()
+                           ? settings.printerName
+                           : m_context.printers.currentPrinter());
+}
+
+std::optional<SettingDialog> PrinterTestWindow::dialogOfField(QObject* field) const {
+    if (field == m_printer) {
+        return SettingDialog::Printer;
+    }
+    if (field == m_paper) {
+        return SettingDialog::Paper;
+    }
+    if (field == m_quality) {
+        return SettingDialog::Quality;
+    }
+    if (field == m_duplex) {
+        return SettingDialog::Duplex;
+    }
+    if (std::find(m_margins.begin(), m_margins.end(), field) != m_margins.end()) {
+        return SettingDialog::Margins;
+    }
+    return std::nullopt;
+}
+
+void PrinterTestWindow::openDialogOf(SettingDialog dialog) {
+    if (m_openDialog) {
+        m_openDialog(dialog, this);
+    }
+    refresh();
+}
+
+bool PrinterTestWindow::eventFilter(QObject* watched, QEvent* event) {
+    const std::optional<SettingDialog> dialog = dialogOfField(watched);
+    if (dialog) {
+        auto* field = static_cast<QLineEdit*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            field->selectAll();
+            break;
+        case QEvent::MouseButtonRelease:
+            openDialogOf(*dialog);
+            return true;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) {
+                reject();
+                return true;
+            }
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                key->text().isEmpty()) {
+                break; // moving on, or a modifier alone
+            }
+            openDialogOf(*dialog);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PrinterTestWindow::printTestPage() {
+    AppState& state = m_context.state;
+    if (state.hasActivePort()) {
+        if (m_printTestPage) {
+            m_printTestPage(this);
+        }
+        return;
+    }
+    // No active port: "Lorient" of the port list, made active for this print only. A list
+    // without it gets a word, never a load of a port that is not there.
+    int lorient = 0;
+    for (int index = 1; index <= state.portList.count(); ++index) {
+        if (state.portList.at(index).name == kTestPort) {
+            lorient = index;
+            break;
+        }
+    }
+    const int before = state.preferences.activePortIndex;
+    if (lorient != 0) {
+        state.preferences.activePortIndex = lorient;
+        if (activateStoredPort(state).ok()) {
+            if (m_printTestPage) {
+                m_printTestPage(this);
+            }
+            state.preferences.activePortIndex = before;
+            return;
+        }
+        state.preferences.activePortIndex = before;
+    }
+    MessageRequest request;
+    request.title = kNoPortTitle.in(m_context.language());
+    request.text = (lorient != 0 ? kLorientUnreadable : kNoPort).in(m_context.language());
+    request.icon = MessageIcon::Exclamation;
+    request.helpTopic = kHelpTopic;
+    m_context.services.messages.show(request);
+}
+
+} // namespace zephrune

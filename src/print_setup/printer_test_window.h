@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+#include "print_setup/print_setup_context.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// `TestImprimante`: the overview of the print set-up and the place to print a test page. It shows
+// the printer, the paper size, the print quality, the duplex mode and the four margins with a
+// sketch of the sheet; a click (or a key) in a field opens the dialog of that setting, and the
+// window shows the new settings when the dialog closes. `Command1` prints one month of tide tables
+// as a test page, for the active port or, with none active, for "Lorient" of the port list.
+namespace zephrune {
+
+class SheetSketch;
+
+// The dialogs the test window opens from its fields, each modal over `owner`.
+enum class SettingDialog { Printer, Paper, Quality, Duplex, Margins };
+
+class PrinterTestWindow : public QDialog {
+    Q_OBJECT
+public:
+    using DialogOpener = std::function<void(SettingDialog dialog, QWidget* owner)>;
+    // Prints the test page for the active port over `owner`.
+    using TestPagePrinter = std::function<void(QWidget* owner)>;
+
+    PrinterTestWindow(PrintSetupContext context, DialogOpener openDialog,
+                      TestPagePrinter printTestPage, QWidget* parent);
+
+    // Rebuilds every field from the settings; closes the window when no printer is configured.
+    void refresh();
+    void retranslate();
+    // What `Command1` does; callable from tests.
+    void printTestPage();
+    // What a click in a field does; callable from tests.
+    void openDialogOf(SettingDialog dialog);
+    SheetSketch* sketch() const { return m_sketch; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void applyColours();
+    std::optional<SettingDialog> dialogOfField(QObject* field) const;
+
+    PrintSetupContext m_context;
+    DialogOpener m_openDialog;
+    TestPagePrinter m_printTestPage;
+
+    QLineEdit* m_printer = nullptr;        // ControleNumeroImprimante
+    QLineEdit* m_paper = nullptr;          // FormatPage
+    QLineEdit* m_quality = nullptr;        // Qualite
+    QLineEdit* m_duplex = nullptr;         // ControleRectoverso
+    std::array<QLineEdit*, 4> m_margins{}; // Text1 .. Text4
+    std::array<QLabel*, 8> m_labels{};     // Label1 .. Label4 margins, Label6 .. Label9 settings
+    std::array<QFrame*, 3> m_frames{};
+    QListWidget* m_list = nullptr;
+    SheetSketch* m_sketch = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_help = nullptr;
+};
+
+} // namespace zephrune
