@@ -1,0 +1,214 @@
+#include "tables/month_page_printer.h"
+
+#include "data/app_state.h"
+#include "engine/year_book_plan.h"
+#include "platform/message_service.h"
+#include "ui/captions.h"
+#include "ui/text_pair.h"
+#include "ui/wait_cursor.h"
+
+#include <QApplication>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace zephrune {
+
+namespace {
+
+constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
+constexpr double kTwipsPerInch = 1440.0;
+
+constexpr TextPair kSettingsTitle = {"Paramètres d'impression incompatibles avec le système",
+                                     "Incorrect printer settings"};
+constexpr TextPair kOverflow = {
+    "     Votre système ne supporte pas cette configuration.\r\n\n     L'impression se fait en "
+    "dehors des marges définies, ce qui va entraîner l'utilisation de %1 pages.\r\n\n     "
+    "Voulez-vous poursuivre l'impression, ou l'annuler et modifier la valeur des marges?",
+    "     Your system does not support this configuration.\r\n\n     The printing will be done "
+    "outside the defined margins, that will cause the use of %1 sheets of paper.\r\n\n     Will "
+    "you still start printing, or cancel and adjust margins?"};
+constexpr TextPair kFailure = {
+    "     Votre système ne supporte pas cette configuration.\r\n \r\n     Veuillez corriger les "
+    "paramètres de votre imprimante.",
+    "     Your system does not support this configuration.\r\n \r\n     Please adjust printer "
+    "settings."};
+constexpr TextPair kTooSmall = {
+    "     Votre système ne supporte pas cette configuration.\r\n\n     La surface imprimable "
+    "entre les marges est trop petite pour la table de marées.\r\n\n     Veuillez réduire la "
+    "valeur des marges.",
+    "     Your system does not support this configuration.\r\n\n     The printable area between "
+    "the margins is too small for the tide table.\r\n\n     Please reduce the margins."};
+
+PrintableArea printableOf(const PrintJob& job) {
+    const QRectF area = job.printableTwips();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+QRectF paperOf(const QPageSize& size) {
+    const QSizeF millimetres = size.size(QPageSize::Millimeter);
+    return {0.0, 0.0, millimetres.width() * kTwipsPerMillimetre,
+            millimetres.height() * kTwipsPerMillimetre};
+}
+
+} // namespace
+
+MonthPagePrinter::MonthPagePrinter(AppState& state, PrinterBackend& printer,
+                                   MessageService& messages, Hooks hooks)
+    : m_state(state), m_printer(printer), m_messages(messages), m_hooks(std::move(hooks)) {}
+
+TideTablePageLayout MonthPagePrinter::layoutFor(const QRectF& paperTwips,
+                                                const QMarginsF& marginsTwips) {
+    return TideTablePageLayout::fit(paperTwips.width(), paperTwips.height(), marginsTwips.left(),
+                                    marginsTwips.right(), marginsTwips.top(), marginsTwips.bottom(),
+                                    false);
+}
+
+PrintJobSettings MonthPagePrinter::settingsOf(const PagePrintSetup& setup,
+                                              const QString& documentName) const {
+    PrintJobSettings settings;
+    settings.printerName = setup.printerName;
+    settings.documentName = documentName;
+    settings.pageSize = setup.pageSize;
+    settings.orientation = QPageLayout::Portrait;
+    settings.resolution = setup.resolution;
+    settings.copies = 1;
+    return settings;
+}
+
+bool MonthPagePrinter::askOverflow(int sheets, int helpTopic) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = kSettingsTitle.in(m_state.language);
+    request.text = kOverflow.in(m_state.language).arg(sheets);
+    request.icon = MessageIcon::Exclamation;
+    request.buttons = MessageButtons::OkCancel;
+    request.helpTopic = helpTopic;
+    return m_messages.show(request) == MessageAnswer::Ok;
+}
+
+void MonthPagePrinter::tellFailure(int helpTopic) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = kSettingsTitle.in(m_state.language);
+    request.text = kFailure.in(m_state.language);
+    request.helpTopic = helpTopic;
+    m_messages.show(request);
+}
+
+void MonthPagePrinter::tellTooSmall(int helpTopic) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = kSettingsTitle.in(m_state.language);
+    request.text = kTooSmall.in(m_state.language);
+    request.helpTopic = helpTopic;
+    m_messages.show(request);
+}
+
+PagePrintOutcome
+MonthPagePrinter::printMonth(double pageStart, const PagePrintSetup& setup,
+                             const TideTablePageTexts& texts, int helpTopic,
+                             const std::function<void(const TideTablePage&)>& composed) {
+    WaitCursor wait;
+    // The page is fitted before any job begins: an area that cannot hold it is refused, never
+    // printed blank at scale 0.
+    const TideTablePageLayout layout = layoutFor(paperOf(setup.pageSize), setup.marginsTwips);
+    if (!layout.fits() || !setup.pageSize.isValid()) {
+        tellTooSmall(helpTopic);
+        if (m_hooks.showMargins) {
+            m_hooks.showMargins();
+        }
+        return PagePrintOutcome::TooSmall;
+    }
+    auto page = TideTablePage::compose(m_state, pageStart, layout, texts);
+    if (!page) {
+        tellFailure(helpTopic);
+        return PagePrintOutcome::Failed;
+    }
+    const TideTablePage& month = *page.value();
+    const QString portName = QString::fromStdString(m_state.activePort.port.name).trimmed();
+    const QString documentName = portName + QStringLiteral(" - ") +
+                                 monthName(month.month().month, texts.language) + QLatin1Char(' ') +
+                                 QString::number(month.month().year);
+    PrintJobStart start = m_printer.beginJob(settingsOf(setup, documentName));
+    const auto fail = [&] {
+        if (start.job) {
+            start.job->abort();
+        }
+        tellFailure(helpTopic);
+        if (m_hooks.showPrinterTest) {
+            m_hooks.showPrinterTest();
+        }
+        return PagePrintOutcome::Failed;
+    };
+    if (!start.job) {
+        return fail();
+    }
+    PrintJob& job = *start.job;
+    month.paint(job.painter());
+    if (composed) {
+        composed(month);
+    }
+    const PrintableArea printable = printableOf(job);
+    const int sheets = SheetsForPage(layout, printable);
+    if (sheets > 1) {
+        if (!askOverflow(sheets, helpTopic)) {
+            job.abort();
+            if (m_hooks.showMargins) {
+                m_hooks.showMargins();
+            }
+            return PagePrintOutcome::Cancelled;
+        }
+        // The rest of the page on the next sheets, each showing the next printable height.
+        const QPaintDevice* device = job.painter().device();
+        const double pixelsPerTwip = device ? device->logicalDpiY() / kTwipsPerInch : 0.0;
+        for (int sheet = 1; sheet < sheets; ++sheet) {
+            if (!job.newPage()) {
+                return fail();
+            }
+            QPainter& painter = job.painter();
+            painter.save();
+            painter.translate(0.0, -sheet * printable.height * pixelsPerTwip);
+            month.paint(painter);
+            painter.restore();
+        }
+    }
+    if (!month.lastDayHasTides()) {
+        job.abort();
+        return PagePrintOutcome::NoTides;
+    }
+    if (!job.end()) {
+        return fail();
+    }
+    return PagePrintOutcome::Sent;
+}
+
+PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int helpTopic) {
+    PrintJobStart start = m_printer.beginJob(settingsOf(setup, QStringLiteral(".")));
+    if (!start.job) {
+        tellFailure(helpTopic);
+        if (m_hooks.showPrinterTest) {
+            m_hooks.showPrinterTest();
+        }
+        return PagePrintOutcome::Failed;
+    }
+    PrintJob& job = *start.job;
+    QPainter& painter = job.painter();
+    const QPaintDevice* device = painter.device();
+    const double pixelsPerTwip = device ? device->logicalDpiX() / kTwipsPerInch : 0.0;
+    const QRectF printable = job.printableTwips();
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(8);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const double ascent = QFontMetricsF(font, painter.device()).ascent();
+    painter.drawText(
+        QPointF(printable.left() * pixelsPerTwip, printable.top() * pixelsPerTwip + ascent),
+        QStringLiteral("."));
+    if (!job.end()) {
+        tellFailure(helpTopic);
+        return PagePrintOutcome::Failed;
+    }
+    return PagePrintOutcome::Sent;
+}
+
+} // namespace zephrune

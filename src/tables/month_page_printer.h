@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/printer_backend.h"
+#include "tables/tide_table_page.h"
+
+#include <QMarginsF>
+#include <QString>
+
+#include <functional>
+
+namespace zephrune {
+
+struct AppState;
+class MessageService;
+
+// What a printed month page is printed with: the printer by name, the paper and its resolution,
+// the margins (left, top, right, bottom) in twips from the paper's edges.
+struct PagePrintSetup {
+    QString printerName; // empty: the system's default printer
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    int resolution = 0; // dots per inch; 0 keeps the printer's own
+    QMarginsF marginsTwips;
+    bool manualDuplex = false;
+};
+
+// How a month page ended.
+enum class PagePrintOutcome {
+    Sent,      // the job went to the printer (with its extra sheets after an OK to the question)
+    Cancelled, // the user cancelled at the overflow question: nothing sent, margins offered
+    TooSmall,  // the area inside the margins cannot hold the page: refused, nothing sent
+    Failed,    // the printer refused a setting or the job: told, nothing sent
+    NoTides,   // the last day of the month has no high or low water: the job was discarded
+};
+
+// Prints month pages of the tide tables, one print job each, and the lone "." of a manual-duplex
+// run. The page is fitted inside the margins (a multiple of 1/8 of the model page, centred); a
+// page running off the printable area makes the printer use more than one sheet, which the user
+// accepts or cancels; an area inside the margins too small for one eighth of the model page is
+// refused with the margins message. Every message goes through `messages`.
+class MonthPagePrinter {
+public:
+    struct Hooks {
+        // The margins window, shown after a Cancel at the overflow question or a refused area.
+        std::function<void()> showMargins;
+        // The printer test window, shown after the printer refused the job.
+        std::function<void()> showPrinterTest;
+    };
+
+    MonthPagePrinter(AppState& state, PrinterBackend& printer, MessageService& messages,
+                     Hooks hooks = {});
+
+    // The page of the month holding `pageStart` (display-zone midnight), worded by `texts`;
+    // `helpTopic` goes with the messages. `composed` receives the page once drawn (may be null).
+    PagePrintOutcome printMonth(double pageStart, const PagePrintSetup& setup,
+                                const TideTablePageTexts& texts, int helpTopic,
+                                const std::function<void(const TideTablePage&)>& composed = {});
+    // One job of a single "." at the top left corner of the printable area of a new sheet.
+    PagePrintOutcome printDot(const PagePrintSetup& setup, int helpTopic);
+
+    // The page geometry of a job: the layout fitted inside the margins on `paperTwips`.
+    static TideTablePageLayout layoutFor(const QRectF& paperTwips, const QMarginsF& marginsTwips);
+
+private:
+    PrintJobSettings settingsOf(const PagePrintSetup& setup, const QString& documentName) const;
+    bool askOverflow(int sheets, int helpTopic);
+    void tellFailure(int helpTopic);
+    void tellTooSmall(int helpTopic);
+
+    AppState& m_state;
+    PrinterBackend& m_printer;
+    MessageService& m_messages;
+    Hooks m_hooks;
+};
+
+} // namespace zephrune

@@ -1,0 +1,254 @@
+#include "tables/month_page_printer.h"
+
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "engine/calendar.h"
+#include "platform/pdf_printer_backend.h"
+#include "platform/recording_printer_backend.h"
+#include "platform/scripted_message_service.h"
+#include "support/poppler.h"
+#include "support/test_ports.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zephrune {
+namespace {
+
+constexpr int kTopic = 610;
+constexpr double kTenMillimetres = 567.0;
+
+double midnight(int year, int month, int day) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = day;
+    return DateToJulianDay(date);
+}
+
+class MonthPagePrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::useTestPort(state, testing::TestPortKind::M2Only, 0.0f);
+        ApplyColourScheme(state.colours, 0.0f);
+        texts.language = Language::French;
+        texts.weekdayLanguage = Language::French;
+        setup.pageSize = QPageSize(QPageSize::A4);
+        setup.marginsTwips =
+            QMarginsF(kTenMillimetres, kTenMillimetres, kTenMillimetres, kTenMillimetres);
+        hooks.showMargins = [this] { ++marginsShown; };
+        hooks.showPrinterTest = [this] { ++testShown; };
+    }
+
+    PagePrintOutcome print(PrinterBackend& target, double* scale = nullptr) {
+        MonthPagePrinter printer(state, target, messages, hooks);
+        return printer.printMonth(midnight(2024, 1, 1), setup, texts, kTopic,
+                                  [scale](const TideTablePage& page) {
+                                      if (scale) {
+                                          *scale = page.layout().scale();
+                                      }
+                                  });
+    }
+
+    AppState state;
+    TideTablePageTexts texts;
+    PagePrintSetup setup;
+    ScriptedMessageService messages;
+    RecordingPrinterBackend recorder;
+    MonthPagePrinter::Hooks hooks;
+    int marginsShown = 0;
+    int testShown = 0;
+};
+
+TEST_F(MonthPagePrinterTest, APageIsOneJobFittedInsideTheMargins) {
+    double scale = 0.0;
+    ASSERT_EQ(print(recorder, &scale), PagePrintOutcome::Sent);
+    // A4, 210 x 297 mm, less 10 mm on each side: 10772 x 15706 twips; 8 x 10772/9895 = 8.7 and
+    // 8 x 15706/16800 = 7.48, so the page is 7/8 of the model page.
+    EXPECT_DOUBLE_EQ(scale, 0.875);
+    EXPECT_EQ(messages.requests().size(), 0U);
+    EXPECT_EQ(recorder.settingCalls(),
+              QStringList({QStringLiteral("printer Recording printer"),
+                           QStringLiteral("orientation portrait"), QStringLiteral("paper A4"),
+                           QStringLiteral("copies 1")}));
+    ASSERT_EQ(recorder.sentJobs().size(), 1U);
+    const RecordedJob& job = *recorder.sentJobs().front();
+    EXPECT_EQ(job.settings.documentName, QStringLiteral("Testport - Janvier 2024"));
+    ASSERT_EQ(job.sheets.size(), 1U);
+    const RecordedSheet& sheet = job.sheets.front();
+    // At 96 dpi (15 twips to a pixel) the drawing is 9895 x 7/8 = 8658 twips wide, centred on
+    // the paper: from (11906 - 8658) / 2 = 1624 twips.
+    EXPECT_NEAR(sheet.drawnBounds.left(), 1624.0 / 15.0, 2.0);
+    EXPECT_NEAR(sheet.drawnBounds.width(), 8658.0 / 15.0, 4.0);
+    EXPECT_GE(sheet.drawnBounds.top(), kTenMillimetres / 15.0);
+    EXPECT_LE(sheet.drawnBounds.bottom(), (16838.0 - kTenMillimetres) / 15.0);
+    bool heading = false;
+    for (const RecordedText& text : sheet.texts) {
+        heading = heading || text.text.startsWith(QStringLiteral("TESTPORT; JANVIER 2024"));
+    }
+    EXPECT_TRUE(heading);
+}
+
+TEST_F(MonthPagePrinterTest, TheScaleFollowsThePaperAndMargins) {
+    struct Case {
+        QPageSize::PageSizeId paper;
+        double margin;
+        double scale;
+    };
+    // 8 x (paper less margins) / model page, rounded down, the smaller of the two directions.
+    const Case cases[] = {
+        {QPageSize::A4, 0.0, 1.0}, // 16838/16800 = 1.002
+        {QPageSize::A4, kTenMillimetres, 0.875},
+        {QPageSize::A3, 0.0, 1.375},      // 420 mm: 23811/16800 = 1.417; 297 mm: 1.70
+        {QPageSize::A5, 0.0, 0.625},      // 148 mm: 8391/9895 = 0.848; 210 mm: 0.709
+        {QPageSize::Letter, 720.0, 0.75}, // 8.5 in less 1 in: 10800/9895; 11 in less 1: 0.857
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        setup.pageSize = QPageSize(c.paper);
+        setup.marginsTwips = QMarginsF(c.margin, c.margin, c.margin, c.margin);
+        double scale = 0.0;
+        EXPECT_EQ(print(recorder, &scale), PagePrintOutcome::Sent);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+    }
+}
+
+TEST_F(MonthPagePrinterTest, AnAreaTooSmallForThePageIsRefusedWithTheMarginsMessage) {
+    struct Case {
+        QMarginsF margins;
+        const char* why;
+    };
+    const Case cases[] = {
+        // 11906 - 2 x 5400 = 1106 twips wide: below 9895 / 8, s would be 0.
+        {QMarginsF(5400.0, 0.0, 5400.0, 0.0), "narrow"},
+        // 16838 - 2 x 7500 = 1838 twips high: below 16800 / 8.
+        {QMarginsF(0.0, 7500.0, 0.0, 7500.0), "short"},
+        // Margins wider than the paper.
+        {QMarginsF(9000.0, 0.0, 9000.0, 0.0), "negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        messages.clear();
+        marginsShown = 0;
+        setup.marginsTwips = c.margins;
+        EXPECT_EQ(print(recorder), PagePrintOutcome::TooSmall);
+        // Refused before any job: nothing begun, nothing blank sent.
+        EXPECT_EQ(recorder.beginCount(), 0);
+        ASSERT_EQ(messages.requests().size(), 1U);
+        EXPECT_EQ(messages.requests()[0].title,
+                  QStringLiteral("Paramètres d'impression incompatibles avec le système"));
+        EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("trop petite")));
+        EXPECT_EQ(messages.requests()[0].helpTopic, kTopic);
+        EXPECT_EQ(marginsShown, 1);
+    }
+}
+
+TEST_F(MonthPagePrinterTest, APageRunningOffThePrintableAreaAsksBeforeUsingMoreSheets) {
+    // No margins: the page reaches 20 + 16800 twips down; a printer that cannot mark the last
+    // 2000 twips of the sheet (14838 twips printable) needs two sheets for it.
+    setup.marginsTwips = QMarginsF();
+    recorder.setUnprintableMargins(QMarginsF(0.0, 0.0, 0.0, 2000.0));
+
+    messages.queue(MessageAnswer::Cancel);
+    EXPECT_EQ(print(recorder), PagePrintOutcome::Cancelled);
+    ASSERT_EQ(messages.requests().size(), 1U);
+    EXPECT_EQ(messages.requests()[0].buttons, MessageButtons::OkCancel);
+    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("l'utilisation de 2 pages.")));
+    EXPECT_TRUE(recorder.sentJobs().empty());
+    EXPECT_EQ(marginsShown, 1);
+
+    messages.clear();
+    messages.queue(MessageAnswer::Ok);
+    EXPECT_EQ(print(recorder), PagePrintOutcome::Sent);
+    ASSERT_EQ(recorder.sentJobs().size(), 1U);
+    const RecordedJob& job = *recorder.sentJobs().front();
+    ASSERT_EQ(job.sheets.size(), 2U);
+    // The second sheet holds the rest of the page, drawn one printable height higher.
+    EXPECT_FALSE(job.sheets[1].texts.empty());
+    EXPECT_NEAR(job.sheets[0].drawnBounds.top() - job.sheets[1].drawnBounds.top(), 14838.0 / 15.0,
+                1.0);
+    EXPECT_EQ(marginsShown, 1);
+}
+
+TEST_F(MonthPagePrinterTest, APrinterRefusalIsToldAndSendsNothing) {
+    const PrintRefusal refusals[] = {PrintRefusal::NoPrinter,   PrintRefusal::Orientation,
+                                     PrintRefusal::PaperSize,   PrintRefusal::Copies,
+                                     PrintRefusal::CannotStart, PrintRefusal::CannotEnd};
+    for (const PrintRefusal refusal : refusals) {
+        SCOPED_TRACE(static_cast<int>(refusal));
+        RecordingPrinterBackend printer;
+        printer.refuse(refusal);
+        messages.clear();
+        testShown = 0;
+        EXPECT_EQ(print(printer), PagePrintOutcome::Failed);
+        EXPECT_TRUE(printer.sentJobs().empty());
+        ASSERT_EQ(messages.requests().size(), 1U);
+        EXPECT_TRUE(messages.requests()[0].text.contains(
+            QStringLiteral("Veuillez corriger les paramètres de votre imprimante.")));
+        EXPECT_EQ(testShown, 1);
+    }
+}
+
+TEST_F(MonthPagePrinterTest, TheDotIsAJobOfOneSheetAtThePrintableCorner) {
+    recorder.setUnprintableMargins(QMarginsF(300.0, 450.0, 300.0, 450.0));
+    MonthPagePrinter printer(state, recorder, messages, hooks);
+    EXPECT_EQ(printer.printDot(setup, kTopic), PagePrintOutcome::Sent);
+    ASSERT_EQ(recorder.sentJobs().size(), 1U);
+    const RecordedJob& job = *recorder.sentJobs().front();
+    ASSERT_EQ(job.sheets.size(), 1U);
+    ASSERT_EQ(job.sheets[0].texts.size(), 1U);
+    EXPECT_EQ(job.sheets[0].texts[0].text, QStringLiteral("."));
+    EXPECT_NEAR(job.sheets[0].texts[0].position.x(), 300.0 / 15.0, 0.5);
+    EXPECT_GT(job.sheets[0].texts[0].position.y(), 450.0 / 15.0);
+}
+
+// The month page printed to PDF and read back by poppler: the heading, the weekdays, and the high
+// and low waters of a port of mean level 2 m and M2 of 1.5 m: in 31 days of 24 h an M2 tide of
+// period 12.4206 h has 59 or 60 high waters and as many low waters, the highs near 2 + 1.5 m and
+// the lows near 2 - 1.5 m (the simplified method's companions and M2's nodal factor, 0.96 to
+// 1.04, move them by a few centimetres).
+TEST_F(MonthPagePrinterTest, AMonthPagePrintedToPdfReadsBack) {
+    ASSERT_TRUE(testing::popplerInstalled())
+        << "poppler-utils is installed by scripts/install-deps";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PdfPrinterBackend pdf(folder.path());
+    ASSERT_EQ(print(pdf), PagePrintOutcome::Sent);
+    ASSERT_EQ(pdf.writtenFiles().size(), 1U);
+    const QString file = pdf.writtenFiles().front();
+    EXPECT_EQ(testing::pdfPageCount(file), 1);
+    const QString text = testing::pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("TESTPORT; JANVIER 2024"))) << text.toStdString();
+    for (const char* weekday : {"lun", "mar", "mer", "jeu", "ven", "sam", "dim"}) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(weekday))) << weekday;
+    }
+    // Every tide of the page: kind, time and height.
+    const QRegularExpression tide(
+        QStringLiteral("(P\\.M\\.|B\\.M\\.)\\s+(\\d\\d) h (\\d\\d)\\s+(\\d\\d,\\d\\d) m"));
+    std::vector<double> highs;
+    std::vector<double> lows;
+    auto match = tide.globalMatch(text);
+    while (match.hasNext()) {
+        const auto m = match.next();
+        const double height = m.captured(4).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        (m.captured(1) == QStringLiteral("P.M.") ? highs : lows).push_back(height);
+    }
+    // 31 days of 24 h hold 59 or 60 high waters of an M2 tide, and as many low waters.
+    EXPECT_GE(highs.size(), 59U);
+    EXPECT_LE(highs.size(), 60U);
+    EXPECT_GE(lows.size(), 59U);
+    EXPECT_LE(lows.size(), 60U);
+    for (double h : highs) {
+        EXPECT_NEAR(h, 3.5, 0.15);
+    }
+    for (double l : lows) {
+        EXPECT_NEAR(l, 0.5, 0.15);
+    }
+}
+
+} // namespace
+} // namespace zephrune
