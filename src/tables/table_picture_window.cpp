@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "tables/annual_print_choice.h"
 #include "tables/conversion_window.h"
 #include "tables/tide_table_page.h"
 #include "ui/captions.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr int kWidthTwips = 10035;
 constexpr int kHeightTwips = 4100;
-constexpr int kFirstYear = 4700;
+constexpr int kFirstYear = kAnnualFirstListedYear;
 constexpr int kPathField = 255;
 
 constexpr TextPair kTitle = {" Impression des tables de marée mensuelles dans un fichier",
@@ -107,43 +108,6 @@ constexpr TextPair kNoTides = {
     "enregistrée.",
     "The last day of the month has no high or low water: the tide table was not written."};
 
-QString yearEntry(int year) {
-    int blanks = 4;
-    for (int limit : {1000, 100, 10}) {
-        if (year < limit) {
-            blanks += 2;
-        }
-    }
-    return QString(blanks, QLatin1Char(' ')) + QString::number(year);
-}
-
-QString monthsText(int count, Language language) {
-    const QString number = (count < 10 ? QStringLiteral(" ") : QString()) + QString::number(count);
-    if (language == Language::French) {
-        return number + QStringLiteral(" mois");
-    }
-    return number + (count == 1 ? QStringLiteral(" month") : QStringLiteral(" months"));
-}
-
-QString zoneLabelText(float zone, Language language) {
-    const TableZoneParts parts = TableZonePartsOf(zone);
-    const QString head = QStringLiteral(" U.T.C. ") + QString::fromStdString(parts.sign) +
-                         QString::fromStdString(parts.hours);
-    if (language == Language::French) {
-        return head + QStringLiteral("Heures ") + QString::fromStdString(parts.minutes) +
-               QStringLiteral("Min");
-    }
-    return head + QStringLiteral(" : ") + QString::fromStdString(parts.minutes);
-}
-
-double firstOfMonth(int year, int month) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = 1;
-    return DateToJulianDay(date);
-}
-
 } // namespace
 
 TablePictureWindow::TablePictureWindow(AppState& state, AnnualPrintState& run,
@@ -196,7 +160,7 @@ void TablePictureWindow::buildUi() {
     m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7500, 3360, 2400, 495));
     m_command4 = m_dir1;
     for (int year = kFirstYear; year >= 1; --year) {
-        m_combo1->addItem(yearEntry(year));
+        m_combo1->addItem(annualYearEntry(year));
     }
 }
 
@@ -245,7 +209,7 @@ void TablePictureWindow::retranslate() {
     tip(m_label7, kTipLabel7);
     tip(m_label9, kTipLabel9);
     tip(m_label10, kTipLabel10);
-    m_label2->setText(monthsText(m_hscroll1->value(), language));
+    m_label2->setText(annualMonthsText(m_hscroll1->value(), language));
     applyColours();
 }
 
@@ -266,7 +230,7 @@ void TablePictureWindow::loadFromState() {
     const float zone = m_state.activePort.port.displayZone;
     const CalendarState today =
         JulianDayToDate(now.WorkingJulianDay + (zone - now.ComputerZone) / 24.0);
-    m_run.startDay = firstOfMonth(today.DateYear, today.DateMonth);
+    m_run.startDay = firstDayOfMonth(today.DateYear, today.DateMonth);
     m_run.monthCount = 1;
     const QString stored = QString::fromStdString(m_state.preferences.tideTablesPath).trimmed();
     m_folder = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : m_state.paths.dataFolder;
@@ -280,12 +244,12 @@ void TablePictureWindow::activate() {
     m_label9->setText(m_state.portList.isValidIndex(index)
                           ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
                           : QString());
-    m_label10->setText(zoneLabelText(m_state.activePort.port.displayZone, m_state.language));
+    m_label10->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
     const CalendarState start = JulianDayToDate(m_run.startDay);
     m_combo2->setCurrentIndex(start.DateMonth - 1);
     m_combo1->setCurrentIndex(kFirstYear - start.DateYear);
     m_hscroll1->setValue(m_run.monthCount);
-    m_label2->setText(monthsText(m_hscroll1->value(), m_state.language));
+    m_label2->setText(annualMonthsText(m_hscroll1->value(), m_state.language));
     m_loading = false;
 }
 
@@ -294,11 +258,11 @@ void TablePictureWindow::startChanged() {
         return;
     }
     m_run.startDay =
-        firstOfMonth(kFirstYear - m_combo1->currentIndex(), m_combo2->currentIndex() + 1);
+        firstDayOfMonth(kFirstYear - m_combo1->currentIndex(), m_combo2->currentIndex() + 1);
 }
 
 void TablePictureWindow::monthCountChanged(int value) {
-    m_label2->setText(monthsText(value, m_state.language));
+    m_label2->setText(annualMonthsText(value, m_state.language));
     m_run.monthCount = value;
 }
 
@@ -453,8 +417,8 @@ void TablePictureWindow::writePictures() {
             return;
         }
         const CalendarState date = JulianDayToDate(pageStart);
-        pageStart = date.DateMonth == 12 ? firstOfMonth(date.DateYear + 1, 1)
-                                         : firstOfMonth(date.DateYear, date.DateMonth + 1);
+        pageStart = date.DateMonth == 12 ? firstDayOfMonth(date.DateYear + 1, 1)
+                                         : firstDayOfMonth(date.DateYear, date.DateMonth + 1);
     }
     m_label5->hide();
     accept();

@@ -1,0 +1,51 @@
+#include "tables/annual_print_choice.h"
+
+#include "engine/calendar.h"
+#include "engine/tide_table_month.h"
+
+namespace zephrune {
+
+QString annualYearEntry(int year) {
+    int blanks = 4;
+    for (int limit : {1000, 100, 10}) {
+        if (year < limit) {
+            blanks += 2;
+        }
+    }
+    return QString(blanks, QLatin1Char(' ')) + QString::number(year);
+}
+
+QString annualMonthsText(int count, Language language) {
+    const QString number = (count < 10 ? QStringLiteral(" ") : QString()) + QString::number(count);
+    if (language == Language::French) {
+        return number + QStringLiteral(" mois");
+    }
+    return number + (count == 1 ? QStringLiteral(" month") : QStringLiteral(" months"));
+}
+
+QString annualZoneLabel(float zone, Language language) {
+    const TableZoneParts parts = TableZonePartsOf(zone);
+    const QString head = QStringLiteral(" U.T.C. ") + QString::fromStdString(parts.sign) +
+                         QString::fromStdString(parts.hours);
+    if (language == Language::French) {
+        return head + QStringLiteral("Heures ") + QString::fromStdString(parts.minutes) +
+               QStringLiteral("Min");
+    }
+    return head + QStringLiteral(" : ") + QString::fromStdString(parts.minutes);
+}
+
+double firstDayOfMonth(int year, int month) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = 1;
+    return DateToJulianDay(date);
+}
+
+double firstDayMonthsLater(double day, int months) {
+    const CalendarState date = JulianDayToDate(day);
+    const int index = date.DateMonth - 1 + months;
+    return firstDayOfMonth(date.DateYear + index / 12, index % 12 + 1);
+}
+
+} // namespace zephrune
