@@ -14,10 +14,12 @@
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
 #include "platform/help_window.h"
+#include "platform/pdf_printer_backend.h"
 #include "platform/printer_setup.h"
 #include "platform/qt_clipboard_service.h"
 #include "platform/qt_help_service.h"
 #include "platform/qt_message_service.h"
+#include "platform/qt_printer_backend.h"
 #include "platform/qt_translations.h"
 #include "platform/serial_port.h"
 #include "ports/ports_install.h"
@@ -34,6 +36,8 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <memory>
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
@@ -46,6 +50,12 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("Folder of the program's data files."),
                                      QStringLiteral("DIR"));
     parser.addOption(dataDir);
+    const QCommandLineOption printToPdf(
+        QStringLiteral("print-to-pdf"),
+        QStringLiteral("Print to PDF files in DIR (printer \"PDF\") instead of the system's "
+                       "printers."),
+        QStringLiteral("DIR"));
+    parser.addOption(printToPdf);
     parser.process(app);
 
     const QString folder = zephrune::chooseDataFolder(
@@ -91,6 +101,13 @@ int main(int argc, char* argv[]) {
         messages, help, clock, clipboard, passwordPrompt, colourChooser, [](QDialog& dialog) {
             return dialog.exec();
         }};
+    // The printers: the system's, or PDF files in a folder when asked.
+    std::unique_ptr<zephrune::PrinterBackend> printer;
+    if (parser.isSet(printToPdf)) {
+        printer = std::make_unique<zephrune::PdfPrinterBackend>(parser.value(printToPdf));
+    } else {
+        printer = std::make_unique<zephrune::QtPrinterBackend>();
+    }
 
     // The echo sounder's one-shot reader, for every window that reads a depth; it outlives them.
     const auto serialPort = [] { return std::make_unique<zephrune::QtSerialPort>(); };
@@ -116,7 +133,7 @@ int main(int argc, char* argv[]) {
     // The window areas, one install call each; each area lists its windows.
     const auto portLists = zephrune::installMainWindowParts(shell, state, services);
     zephrune::installPorts(shell, state, services);
-    zephrune::installTables(shell, state, services);
+    zephrune::installTables(shell, state, services, *printer);
     zephrune::installPrintSetup(shell, state, services, printers);
     zephrune::installCalculators(shell, state, services, sounder);
     zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {

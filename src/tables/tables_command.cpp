@@ -8,10 +8,48 @@
 
 namespace zephrune {
 
-TablesCommand::TablesCommand(AppState& state, WindowServices services, QWidget* owner)
-    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
+TablesCommand::TablesCommand(AppState& state, WindowServices services, PrinterBackend& printer,
+                             QWidget* owner)
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_printer(printer),
+      m_owner(owner) {}
 
 TablesCommand::~TablesCommand() = default;
+
+void TablesCommand::printBook() {
+    if (!m_state.hasActivePort()) {
+        return;
+    }
+    if (!m_bookWindow) {
+        m_bookWindow = new YearBookWindow(
+            m_state, m_run, m_services, m_printer,
+            [this] { return m_setupSource ? m_setupSource() : PagePrintSetup{}; },
+            MonthPagePrinter::Hooks{[this] {
+                                        if (m_hooks.showMargins) {
+                                            m_hooks.showMargins();
+                                        }
+                                    },
+                                    [this] {
+                                        if (m_hooks.showPrinterTest) {
+                                            m_hooks.showPrinterTest();
+                                        }
+                                    }},
+            m_owner);
+        connect(m_bookWindow, &YearBookWindow::calculationFailed, this,
+                &TablesCommand::calculationFailed);
+    }
+    m_bookWindow->activate();
+    m_services.run(*m_bookWindow);
+}
+
+void TablesCommand::closeBookWindow(bool unload) {
+    if (!m_bookWindow) {
+        return;
+    }
+    m_bookWindow->hide();
+    if (unload) {
+        delete m_bookWindow.data();
+    }
+}
 
 void TablesCommand::writePictures() {
     if (!m_state.hasActivePort()) {
@@ -55,8 +93,10 @@ void TablesCommand::closeViewer() {
     }
 }
 
-TablesCommand* installTables(WindowShell& shell, AppState& state, const WindowServices& services) {
-    auto* command = new TablesCommand(state, services, shell.owner());
+TablesCommand* installTables(WindowShell& shell, AppState& state, const WindowServices& services,
+                             PrinterBackend& printer) {
+    auto* command = new TablesCommand(state, services, printer, shell.owner());
+    shell.setCommand(CommandId::PrintTideTables, [command] { command->printBook(); });
     shell.setCommand(CommandId::PrintTideTablesToFile, [command] { command->writePictures(); });
     shell.setCommand(CommandId::ViewTideTableFile, [command] { command->viewPictures(); });
     WindowRegistry& registry = shell.windows();
@@ -64,6 +104,12 @@ TablesCommand* installTables(WindowShell& shell, AppState& state, const WindowSe
                               [command = QPointer(command), &registry] {
                                   if (command) {
                                       command->closePictureWindow(registry.unloadingWindows());
+                                  }
+                              });
+    shell.windows().setCloser(WindowId::TideTablePrinting,
+                              [command = QPointer(command), &registry] {
+                                  if (command) {
+                                      command->closeBookWindow(registry.unloadingWindows());
                                   }
                               });
     shell.windows().setCloser(WindowId::TideTableFileViewer, [command = QPointer(command)] {
@@ -74,6 +120,7 @@ TablesCommand* installTables(WindowShell& shell, AppState& state, const WindowSe
     QObject::connect(command, &TablesCommand::calculationFailed, command,
                      [&state] { state.recovery.closeCalculationForms(); });
     QObject::connect(&shell, &WindowShell::languageSwitched, command, [command] {
+        command->closeBookWindow(true);
         command->closePictureWindow(true);
         if (TableViewerWindow* viewer = command->viewer()) {
             viewer->retranslate();
@@ -85,6 +132,7 @@ TablesCommand* installTables(WindowShell& shell, AppState& state, const WindowSe
         }
     });
     QObject::connect(&shell, &WindowShell::coloursChanged, command, [command] {
+        command->closeBookWindow(true);
         command->closePictureWindow(true);
         if (TableViewerWindow* viewer = command->viewer()) {
             viewer->applyColours();

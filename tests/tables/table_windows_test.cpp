@@ -4,6 +4,7 @@
 #include "data/colour_scheme.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
+#include "platform/recording_printer_backend.h"
 #include "support/test_ports.h"
 #include "tables/conversion_window.h"
 #include "tables/folder_conversion_window.h"
@@ -262,7 +263,8 @@ TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
 
 TEST_F(TableWindowsTest, CommandsAreInstalledOnTheShell) {
     ScriptedShell shell(state);
-    TablesCommand* command = installTables(shell, state, scripted.services());
+    RecordingPrinterBackend printer;
+    TablesCommand* command = installTables(shell, state, scripted.services(), printer);
     EXPECT_TRUE(shell.windows().hasCloser(WindowId::TideTableFilePrinting));
     EXPECT_TRUE(shell.windows().hasCloser(WindowId::TideTableFileViewer));
     shell.setPortActive(false);

@@ -35,6 +35,7 @@
 #include "platform/help_window.h"
 #include "platform/printer_setup.h"
 #include "platform/qt_help_service.h"
+#include "platform/recording_printer_backend.h"
 #include "ports/attached_ports_dialog.h"
 #include "ports/datum_window.h"
 #include "ports/export_window.h"
@@ -48,6 +49,8 @@
 #include "support/port_form_fixture.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
+#include "tables/manual_duplex_window.h"
+#include "tables/year_book_window.h"
 #include "ui/scripted_services.h"
 #include "ui/shell_state.h"
 
@@ -105,6 +108,8 @@ public:
     SounderLink sounderLink{SounderSettingsPaths::in(folder.path()),
                             [] { return std::make_unique<ScriptedSerialPort>(); }};
     bool accessGranted = false;
+    RecordingPrinterBackend printer;
+    AnnualPrintState annualRun;
 };
 
 struct WindowCase {
@@ -227,6 +232,14 @@ const std::vector<WindowCase>& windowCases() {
          }},
         {"OuvertureMaregraphe",
          [](EveryWindow& f) { return made<NewStationWindow>(f.state, f.scripted.services()); }},
+        {"ImpressionAnnuaire",
+         [](EveryWindow& f) {
+             auto w = std::make_unique<YearBookWindow>(
+                 f.state, f.annualRun, f.scripted.services(), f.printer,
+                 [] { return PagePrintSetup{}; }, MonthPagePrinter::Hooks{});
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
         {"MaregrapheAutomatique",
          [](EveryWindow& f) {
              return made<RecordingWindow>(f.state, f.shell, f.scripted.services(), f.sounder,
@@ -289,6 +302,16 @@ std::vector<WindowCase> kindCases() {
                              f.printContext(), PrinterTestWindow::DialogOpener(),
                              PrinterTestWindow::TestPagePrinter(), nullptr);
                      }});
+    // The manual duplex choice, at the first set-up and from the menu, on each current choice.
+    for (ManualDuplexWindow::Use use :
+         {ManualDuplexWindow::Use::FirstSetUp, ManualDuplexWindow::Use::Menu}) {
+        for (bool duplex : {false, true}) {
+            cases.push_back({"a duplex choice", [use, duplex](EveryWindow& f) {
+                                 return made<ManualDuplexWindow>(f.state, f.scripted.services(),
+                                                                 use, duplex);
+                             }});
+        }
+    }
     // The port form on a small database, Brest active, in each of its openings.
     for (PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit, PortFormMode::Map}) {
         cases.push_back({"the port form", [mode](EveryWindow& f) {

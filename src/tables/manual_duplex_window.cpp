@@ -1,0 +1,101 @@
+#include "tables/manual_duplex_window.h"
+
+#include "data/app_state.h"
+#include "platform/help_key.h"
+#include "platform/help_topics.h"
+#include "ui/controls.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace zephrune {
+
+namespace {
+
+constexpr TextPair kTitle = {" Choix de L'impression recto verso", " Recto/Verso Printing"};
+constexpr TextPair kCommand1 = {"Impression &Simple page", "&Single page printing"};
+constexpr TextPair kCommand2 = {"Impression &Recto verso", "&Recto/verso printing"};
+constexpr TextPair kHelp = {"Ai&de", "&Help"};
+constexpr TextPair kSingle = {"Mode d'impression en cours : Impression simple page.",
+                              "Current setting : Single page printing."};
+constexpr TextPair kDuplex = {"Mode d'impression en cours : Impression recto verso.",
+                              "Current setting : Recto/verso printing."};
+constexpr TextPair kTipCommand1 = {"Cliquez ici pour passer en impression simple page",
+                                   "Click here to set printing to single page"};
+constexpr TextPair kTipCommand2 = {"Cliquer ici pour passer en impression recto verso",
+                                   "Click here to set printing to recto/verso"};
+
+} // namespace
+
+ManualDuplexWindow::ManualDuplexWindow(AppState& state, WindowServices services, Use use,
+                                       bool manualDuplex, QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(std::move(services)), m_use(use),
+      m_current(manualDuplex) {
+    setObjectName(use == Use::FirstSetUp ? QStringLiteral("PageRectoVersoInitiale")
+                                         : QStringLiteral("PageRectoVerso"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    m_helpKey = new HelpKey(this, m_services.help, helpTopic());
+    buildUi();
+    connect(m_command1, &QPushButton::clicked, this, [this] { choose(false); });
+    connect(m_command2, &QPushButton::clicked, this, [this] { choose(true); });
+    connect(m_help, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
+    retranslate();
+}
+
+ManualDuplexWindow::~ManualDuplexWindow() = default;
+
+int ManualDuplexWindow::helpTopic() const {
+    return m_use == Use::FirstSetUp ? kHelpTopicFirstDuplex : kHelpTopicManualDuplex;
+}
+
+void ManualDuplexWindow::buildUi() {
+    setFixedSize(twipsRect(0, 0, 5600, 1900).size());
+    m_label1 = addLabel(this, QStringLiteral("Label1"), twipsRect(120, 120, 5360, 495));
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setWordWrap(true);
+    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 780, 2640, 435));
+    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(2840, 780, 2640, 435));
+    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(1960, 1320, 1680, 435));
+}
+
+void ManualDuplexWindow::retranslate() {
+    const Language language = m_state.language;
+    setWindowTitle(kTitle.in(language));
+    m_command1->setText(kCommand1.in(language));
+    m_command2->setText(kCommand2.in(language));
+    m_help->setText(kHelp.in(language));
+    m_label1->setText((m_current ? kDuplex : kSingle).in(language));
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
+    tip(m_command1, kTipCommand1);
+    tip(m_command2, kTipCommand2);
+    applyColours();
+}
+
+void ManualDuplexWindow::applyColours() {
+    paintDialog(this, m_state.colours);
+}
+
+void ManualDuplexWindow::showEvent(QShowEvent* event) {
+    retranslate();
+    (m_current ? m_command2 : m_command1)->setFocus();
+    QDialog::showEvent(event);
+}
+
+void ManualDuplexWindow::choose(bool manualDuplex) {
+    m_choice = manualDuplex;
+    accept();
+}
+
+std::optional<bool> chooseManualDuplex(AppState& state, const WindowServices& services,
+                                       ManualDuplexWindow::Use use, bool manualDuplex,
+                                       QWidget* owner) {
+    ManualDuplexWindow window(state, services, use, manualDuplex, owner);
+    services.run(window);
+    return window.choice();
+}
+
+} // namespace zephrune

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/help_topics.h"
+#include "tables/annual_print_state.h"
+#include "tables/month_page_printer.h"
+#include "ui/window_services.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace zephrune {
+
+struct AppState;
+class HelpKey;
+class PrinterBackend;
+
+// `ImpressionAnnuaire`: prints a year book of tide tables for the active port, one page per
+// month for 1 to 12 months from a chosen month, each month a print job of its own. With manual
+// duplex the odd pages print first, the user turns the bundle of sheets over when told, then the
+// even pages print on the backs, and an odd count ends with a lone "." so the last recto sheet
+// gets its verso. The window is hidden, not unloaded, when closed; its start month and count are
+// shared with the picture window for the run of the program.
+class YearBookWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = kHelpTopicYearBook;
+    // The print set-up of the moment: printer, paper, resolution, margins, manual duplex.
+    using SetupSource = std::function<PagePrintSetup()>;
+
+    YearBookWindow(AppState& state, AnnualPrintState& run, WindowServices services,
+                   PrinterBackend& printer, SetupSource setup, MonthPagePrinter::Hooks hooks,
+                   QWidget* parent = nullptr);
+    ~YearBookWindow() override;
+
+    // What each activation does: texts, the port and zone labels, the lists set to the start.
+    void activate();
+    void retranslate();
+    void applyColours();
+
+    // `Command1`: prints the months, then hides the window.
+    void printBook();
+
+    // The turning message naming the month of the last recto page.
+    static QString turnMessage(int month, int year, Language language);
+
+signals:
+    // A page could not be finished (its last day had no high or low water): the run stopped.
+    void calculationFailed();
+
+private:
+    void buildUi();
+    void connectSignals();
+    void loadFromState();
+    void startChanged();
+    void monthCountChanged(int value);
+    void showProgress(const TideTablePage& page);
+    void clearPicture();
+    void done(int result) override;
+
+    AppState& m_state;
+    AnnualPrintState& m_run;
+    WindowServices m_services;
+    PrinterBackend& m_printer;
+    SetupSource m_setup;
+    MonthPagePrinter::Hooks m_hooks;
+    HelpKey* m_helpKey = nullptr;
+    bool m_loading = false;
+
+    QFrame* m_frames[4] = {};
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_label5 = nullptr;
+    QLabel* m_label6 = nullptr;
+    QLabel* m_picture2 = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QComboBox* m_combo2 = nullptr;
+    QScrollBar* m_hscroll1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_help = nullptr;
+};
+
+} // namespace zephrune
