@@ -12,7 +12,12 @@
 #include "bench_ports.h"
 #include "data/app_state.h"
 #include "engine/calendar.h"
+#include "engine/year_book_plan.h"
 #include "platform/jpeg_converter.h"
+#include "platform/pdf_printer_backend.h"
+#include "platform/scripted_message_service.h"
+#include "tables/annual_print_choice.h"
+#include "tables/month_page_printer.h"
 #include "tables/table_picture_window.h"
 #include "tables/tide_table_page.h"
 
@@ -75,6 +80,34 @@ void BM_TideTablePicturesOneYear(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_TideTablePicturesOneYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A printed year book: the twelve month pages of a 116-constituent port laid out on A4 with 10 mm
+// margins (s = 7/8), composed, drawn and sent as twelve print jobs to the PDF printer, each
+// written to its file, as the year-book window prints them (single order).
+void BM_YearBookToPdf(benchmark::State& bench) {
+    AppState state;
+    useExtendedPort(state);
+    QTemporaryDir folder;
+    PdfPrinterBackend pdf(folder.path());
+    ScriptedMessageService messages;
+    MonthPagePrinter printer(state, pdf, messages);
+    PagePrintSetup setup;
+    setup.pageSize = QPageSize(QPageSize::A4);
+    setup.resolution = 600;
+    setup.marginsTwips = QMarginsF(567.0, 567.0, 567.0, 567.0);
+    TideTablePageTexts texts;
+    for (auto _ : bench) {
+        for (const YearBookStep& step : PlanYearBook(1, 2026, 12, false)) {
+            if (printer.printMonth(firstDayOfMonth(step.year, step.month), setup, texts, 0) !=
+                PagePrintOutcome::Sent) {
+                bench.SkipWithError("a month was not sent");
+                return;
+            }
+        }
+    }
+    bench.counters["jobs"] = static_cast<double>(pdf.writtenFiles().size());
+}
+BENCHMARK(BM_YearBookToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One month page composed (search and the Moon of every day) without drawing.
 void BM_TideTablePageCompose(benchmark::State& bench) {
