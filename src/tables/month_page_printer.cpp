@@ -108,6 +108,21 @@ PagePrintOutcome
 MonthPagePrinter::printMonth(double pageStart, const PagePrintSetup& setup,
                              const TideTablePageTexts& texts, int helpTopic,
                              const std::function<void(const TideTablePage&)>& composed) {
+    return printPage(pageStart, setup, texts, helpTopic, false, composed);
+}
+
+PagePrintOutcome MonthPagePrinter::printTestPage(double day, const PagePrintSetup& setup,
+                                                 Language language, int helpTopic) {
+    TideTablePageTexts texts;
+    texts.language = Language::French;
+    texts.weekdayLanguage = language;
+    return printPage(day, setup, texts, helpTopic, true, {});
+}
+
+PagePrintOutcome
+MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
+                            const TideTablePageTexts& texts, int helpTopic, bool testPage,
+                            const std::function<void(const TideTablePage&)>& composed) {
     WaitCursor wait;
     // The page is fitted before any job begins: an area that cannot hold it is refused, never
     // printed blank at scale 0.
@@ -172,7 +187,7 @@ MonthPagePrinter::printMonth(double pageStart, const PagePrintSetup& setup,
             painter.restore();
         }
     }
-    if (!month.lastDayHasTides()) {
+    if (!testPage && !month.lastDayHasTides()) {
         job.abort();
         return PagePrintOutcome::NoTides;
     }

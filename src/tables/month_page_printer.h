@@ -54,6 +54,11 @@ public:
     PagePrintOutcome printMonth(double pageStart, const PagePrintSetup& setup,
                                 const TideTablePageTexts& texts, int helpTopic,
                                 const std::function<void(const TideTablePage&)>& composed = {});
+    // The printer test page: the month holding `day` (display-zone midnight) with the heading,
+    // kinds of tide, times and heights in French whatever `language`, the weekdays in
+    // `language`; sent whenever it fits, even when the month's last day has no tide.
+    PagePrintOutcome printTestPage(double day, const PagePrintSetup& setup, Language language,
+                                   int helpTopic);
     // One job of a single "." at the top left corner of the printable area of a new sheet.
     PagePrintOutcome printDot(const PagePrintSetup& setup, int helpTopic);
 
@@ -61,6 +66,9 @@ public:
     static TideTablePageLayout layoutFor(const QRectF& paperTwips, const QMarginsF& marginsTwips);
 
 private:
+    PagePrintOutcome printPage(double pageStart, const PagePrintSetup& setup,
+                               const TideTablePageTexts& texts, int helpTopic, bool testPage,
+                               const std::function<void(const TideTablePage&)>& composed);
     PrintJobSettings settingsOf(const PagePrintSetup& setup, const QString& documentName) const;
     bool askOverflow(int sheets, int helpTopic);
     void tellFailure(int helpTopic);

@@ -206,6 +206,25 @@ TEST_F(MonthPagePrinterTest, TheDotIsAJobOfOneSheetAtThePrintableCorner) {
     EXPECT_GT(job.sheets[0].texts[0].position.y(), 450.0 / 15.0);
 }
 
+TEST_F(MonthPagePrinterTest, TheTestPageIsInFrenchWithWeekdaysOfTheLanguageAndAlwaysSent) {
+    // A level sea: no tide at all, still sent.
+    testing::useTestPort(state, testing::TestPortKind::ConstantOnly, 0.0f);
+    state.activePort.hasHarmonicData = true;
+    MonthPagePrinter printer(state, recorder, messages, hooks);
+    EXPECT_EQ(printer.printTestPage(midnight(2024, 1, 15), setup, Language::English, 711),
+              PagePrintOutcome::Sent);
+    ASSERT_EQ(recorder.sentJobs().size(), 1U);
+    const RecordedSheet& sheet = recorder.sentJobs().front()->sheets.front();
+    bool frenchHeading = false;
+    bool englishWeekday = false;
+    for (const RecordedText& text : sheet.texts) {
+        frenchHeading = frenchHeading || text.text.startsWith(QStringLiteral("TESTPORT; JANVIER"));
+        englishWeekday = englishWeekday || text.text == QStringLiteral("Mon");
+    }
+    EXPECT_TRUE(frenchHeading);
+    EXPECT_TRUE(englishWeekday);
+}
+
 // The month page printed to PDF and read back by poppler: the heading, the weekdays, and the high
 // and low waters of a port of mean level 2 m and M2 of 1.5 m: in 31 days of 24 h an M2 tide of
 // period 12.4206 h has 59 or 60 high waters and as many low waters, the highs near 2 + 1.5 m and
