@@ -286,8 +286,8 @@ std::vector<WindowCase> kindCases() {
     }
     cases.push_back({"the printer test", [](EveryWindow& f) {
                          return made<PrinterTestWindow>(
-                             f.printContext(), PrinterTestWindow::DialogOpener(),
-                             PrinterTestWindow::TestPagePrinter(), nullptr);
+                             f.printContext(), PrinterTestWindow::DialogOpener(), [](QWidget*) {},
+                             nullptr);
                      }});
     // The port form on a small database, Brest active, in each of its openings.
     for (PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit, PortFormMode::Map}) {
