@@ -14,6 +14,7 @@
 #include "platform/help_topics.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/dialog_over.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -660,7 +661,7 @@ void DailyGraphWindow::chooseOtherDate() {
         m_calendar = m_ownCalendar.get();
     }
     m_calendar->setInstanceDate(m_shownDay);
-    const int result = m_services.run(*m_calendar);
+    const int result = runDialogOver(m_services, *m_calendar, this);
     if (result == QDialog::Accepted) {
         setShownDay(midnightOf(m_calendar->instanceDate()));
         recomputeChain();

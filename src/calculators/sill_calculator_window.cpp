@@ -16,6 +16,7 @@
 #include "platform/message_service.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/dialog_over.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -579,6 +580,7 @@ void SillCalculatorWindow::saveSillSettings() {
         request.title = kProgramTitle;
         request.text = kSaveFailed.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
+        request.owner = this;
         m_services.messages.show(request);
     }
 }
@@ -670,7 +672,7 @@ void SillCalculatorWindow::chooseStart() {
     m_calendar->setSillMode(SillCalendarMode::DebutSeuil);
     const BackOnTop backOnTop(this);
     m_calendar->setInstanceDate(m_start);
-    if (m_services.run(*m_calendar) != QDialog::Accepted) {
+    if (runDialogOver(m_services, *m_calendar, this) != QDialog::Accepted) {
         return;
     }
     startPeriod(m_calendar->instanceDate());
@@ -687,7 +689,7 @@ void SillCalculatorWindow::chooseEnd() {
     m_calendar->setSillMode(SillCalendarMode::FinSeuil);
     const BackOnTop backOnTop(this);
     m_calendar->setInstanceDate(m_end);
-    if (m_services.run(*m_calendar) != QDialog::Accepted) {
+    if (runDialogOver(m_services, *m_calendar, this) != QDialog::Accepted) {
         return;
     }
     const double chosen = m_calendar->instanceDate();
@@ -700,6 +702,7 @@ void SillCalculatorWindow::chooseEnd() {
             (check == SillPeriodCheck::EndBeforeStart ? kEndBeforeStart : kLongerThanYear)
                 .in(m_state.language);
         request.icon = MessageIcon::Exclamation;
+        request.owner = this;
         request.helpTopic = kHelpTopic;
         m_services.messages.show(request);
         return;

@@ -24,6 +24,9 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
     int helpTopic = 0;
+    // The window that asks: the box stands over it, and the window manager keeps that window above
+    // the program's other windows while the box shows. Null: the active window.
+    QWidget* owner = nullptr;
 };
 
 // The answer of a box closed with Escape or its close button: Cancel, or No for a Yes/No box, Ok

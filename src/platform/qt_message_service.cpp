@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 #include <vector>
@@ -114,6 +115,21 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     // The title shows whole in the title bar, however short the text.
     dialog.setMinimumWidth(titleBarWidth(request.title));
 
+    // The box stands over the window that asked for it (the request's owner, else the active one),
+    // which the window manager then keeps above the program's other windows; `m_parent` still
+    // owns it.
+    QWidget* opener = request.owner;
+    if (opener == nullptr) {
+        opener = QApplication::activeModalWidget();
+    }
+    if (opener == nullptr) {
+        opener = QApplication::activeWindow();
+    }
+    if (opener != nullptr && opener != m_parent && opener->window() != &dialog) {
+        opener->window()->winId();
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(opener->window()->windowHandle());
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return escapeAnswerFor(request.buttons);
     }

@@ -6,8 +6,9 @@
 
 namespace zephrune {
 
-// Message boxes as real modal dialogs over `parent`. The Help button calls `openHelp` with the
-// request's topic and leaves the box open.
+// Message boxes as real modal dialogs owned by `parent`, shown over the window that is active when
+// they are asked for (so that a calculator's message keeps the calculator above the main window).
+// The Help button calls `openHelp` with the request's topic and leaves the box open.
 class QtMessageService : public MessageService {
 public:
     using HelpOpener = std::function<void(int topic)>;

@@ -71,12 +71,7 @@ void PrintSetup::openTestWindow(QWidget* owner) {
     }
     PrinterTestWindow window(
         m_context, [this](SettingDialog dialog, QWidget* over) { openDialog(dialog, over); },
-        [this](QWidget* over) {
-            if (m_testPage) {
-                m_testPage(over);
-            }
-        },
-        owner);
+        m_testPage, owner);
     m_testWindow = &window;
     m_context.services.run(window);
     m_testWindow = nullptr;

@@ -91,6 +91,8 @@ PrinterTestWindow::PrinterTestWindow(PrintSetupContext context, DialogOpener ope
     connectSignals();
     retranslate();
     applyColours();
+    // Without a page printer (none installed) there is no test page to print.
+    m_command1->setEnabled(static_cast<bool>(m_printTestPage));
     refresh();
 }
 

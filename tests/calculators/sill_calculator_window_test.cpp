@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,35 @@ TEST_F(SillWindowTest, TheEndOfThePeriodIsRefusedBeforeTheStartOrAYearLater) {
     w.chooseStart();
     EXPECT_EQ(w.periodStart(), dateOf(2026, 4, 2));
     EXPECT_EQ(w.periodDays(), 1);
+}
+
+// The calendar belongs to the main window; opened from the sill window (Change, Other date), it
+// stands over the sill window, so that the window manager keeps the sill window above the main
+// window while it shows (tests/desktop checks the stacking where a display is at hand).
+TEST_F(SillWindowTest, TheCalendarStandsOverTheSillWindowThatOpensIt) {
+    QWidget mainWindow;
+    mainWindow.show();
+    calendar = std::make_unique<CalendarPicker>(state, CalendarPickerKind::Seuil,
+                                                scripted.services(), &mainWindow);
+    window = std::make_unique<SillCalculatorWindow>(state, scripted.services(), &mainWindow);
+    window->setCalendar(calendar.get());
+    window->startPeriod(dateOf(2026, 6, 21));
+    window->show();
+    window->activate();
+    std::vector<bool> overTheSillWindow;
+    scripted.runDialog = [&](QDialog& dialog) {
+        overTheSillWindow.push_back(dialog.windowHandle() != nullptr &&
+                                    dialog.windowHandle()->transientParent() ==
+                                        window->windowHandle());
+        return int(QDialog::Rejected);
+    };
+    window->chooseStart();
+    window->chooseEnd();
+    EXPECT_EQ(overTheSillWindow, (std::vector<bool>{true, true}));
+    // Afterwards the calendar is the main window's again, for the main window's command.
+    EXPECT_EQ(calendar->windowHandle()->transientParent(), mainWindow.windowHandle());
+    window.reset();
+    calendar.reset();
 }
 
 // A list choice recalculates at the first tick; a scroll-bar movement at the first tick after a

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,31 @@ TEST(QtMessageService, TheTitleShowsWholeHoweverShortTheText) {
         service.show(request);
         EXPECT_GE(width, titleBarWidth(request.title));
     }
+}
+
+// A box asked for by a window stands over that window (the active one), not over the window
+// that owns the box, so that the window manager keeps the asking window above the owner's while
+// the box shows (tests/desktop checks the stacking where a display is at hand).
+TEST(QtMessageService, ABoxStandsOverTheWindowThatAsksForIt) {
+    QWidget owner;
+    owner.show();
+    QWidget calculator(&owner, Qt::Window);
+    calculator.show();
+    calculator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    QtMessageService service(&owner);
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.text = QStringLiteral("The end date must follow the start date.");
+    QWindow* over = nullptr;
+    QTimer::singleShot(0, [&over] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            over = dialog->windowHandle()->transientParent();
+            dialog->accept();
+        }
+    });
+    service.show(request);
+    EXPECT_EQ(over, calculator.windowHandle());
 }
 
 TEST(QtMessageService, EscapeGivesTheCancelAnswer) {

@@ -457,6 +457,8 @@ TEST_F(PrintSetupTest, TheTestWindowShowsTheSettingsAndFollowsItsDialogs) {
             }
         },
         {}, nullptr);
+    // No page printer given: nothing to print a test page with.
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
     auto field = [&](const char* name) {
         return window.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
     };

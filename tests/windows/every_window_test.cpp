@@ -299,8 +299,8 @@ std::vector<WindowCase> kindCases() {
     }
     cases.push_back({"the printer test", [](EveryWindow& f) {
                          return made<PrinterTestWindow>(
-                             f.printContext(), PrinterTestWindow::DialogOpener(),
-                             PrinterTestWindow::TestPagePrinter(), nullptr);
+                             f.printContext(), PrinterTestWindow::DialogOpener(), [](QWidget*) {},
+                             nullptr);
                      }});
     // The manual duplex choice, at the first set-up and from the menu, on each current choice.
     for (ManualDuplexWindow::Use use :

@@ -1,0 +1,244 @@
+// Which window stands in front of which, as the window manager stacks them. Offscreen there is no
+// window manager and no stacking, so these tests run on the X display of the environment and skip
+// without one. They read the stack the window manager announces on the root window
+// (_NET_CLIENT_LIST_STACKING, through xprop), and wait for it to settle: no fixed sleep.
+//
+// To run them by hand: Xvfb :99 & DISPLAY=:99 openbox & DISPLAY=:99 ctest -R Stacking
+#include "calculators/calendar_picker.h"
+#include "calculators/sill_calculator_window.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "engine/calendar.h"
+#include "platform/help_key.h"
+#include "platform/help_topics.h"
+#include "platform/help_window.h"
+#include "platform/qt_help_service.h"
+#include "platform/qt_message_service.h"
+#include "ports/port_form.h"
+#include "support/port_form_fixture.h"
+#include "support/test_ports.h"
+#include "ui/scripted_services.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace zephrune {
+namespace {
+
+constexpr int kSettleMs = 5000;
+
+QString rootProperty(const char* name) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(name)});
+    if (!xprop.waitForFinished(5000)) {
+        return QString();
+    }
+    return QString::fromLatin1(xprop.readAllStandardOutput());
+}
+
+// The reason these tests cannot run here, or an empty text.
+QString whyNoWindowManager() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return QStringLiteral("no X display (DISPLAY unset): stacking needs a window manager");
+    }
+    if (!rootProperty("_NET_SUPPORTING_WM_CHECK").contains(QStringLiteral("window id"))) {
+        return QStringLiteral("no window manager on the display (or xprop missing)");
+    }
+    return QString();
+}
+
+// The managed windows, from the bottom of the stack to the top.
+std::vector<WId> stackingOrder() {
+    std::vector<WId> order;
+    const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    auto it = id.globalMatch(rootProperty("_NET_CLIENT_LIST_STACKING"));
+    while (it.hasNext()) {
+        order.push_back(static_cast<WId>(it.next().captured().toULongLong(nullptr, 16)));
+    }
+    return order;
+}
+
+// True when the window manager stacks `upper` above `lower`.
+bool stackedAbove(QWidget* upper, QWidget* lower) {
+    const std::vector<WId> order = stackingOrder();
+    const auto a = std::find(order.begin(), order.end(), upper->window()->winId());
+    const auto b = std::find(order.begin(), order.end(), lower->window()->winId());
+    return a != order.end() && b != order.end() && a > b;
+}
+
+bool settlesAbove(QWidget* upper, QWidget* lower) {
+    return QTest::qWaitFor([&] { return stackedAbove(upper, lower); }, kSettleMs);
+}
+
+double dateOf(int year, int month, int day) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = day;
+    return DateToJulianDay(date);
+}
+
+class Stacking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString why = whyNoWindowManager();
+        if (!why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        state.paths = DataPaths::under(folder.path());
+        QDir().mkpath(state.paths.portsFolder);
+        state.language = Language::English;
+        ApplyColourScheme(state.colours, 0.0f);
+        applyUserColours(state.colours, state.preferences);
+        mainWindow.setWindowTitle(QStringLiteral("Zephrune"));
+        mainWindow.setGeometry(100, 100, 900, 650);
+        mainWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    }
+
+    WindowServices servicesWith(MessageService& messages, HelpService& help) {
+        return {messages,
+                help,
+                scripted.clock,
+                scripted.clipboard,
+                scripted.passwordPrompt,
+                scripted.colourChooser,
+                [this](QDialog& dialog) { return runner ? runner(dialog) : dialog.exec(); }};
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    QWidget mainWindow;
+    std::function<int(QDialog&)> runner;
+};
+
+// The sill window opens the main window's calendar (Change) and then, for an end before the
+// start, a message: throughout, the sill window stays above the main window, and each of them
+// above the sill window. It used to fall behind the main window.
+TEST_F(Stacking, ASillWindowStaysAboveTheMainWindowWhileItsCalendarAndMessageShow) {
+    testing::useTestPort(state, testing::TestPortKind::M2Only);
+    QtMessageService messages(&mainWindow);
+    const WindowServices services = servicesWith(messages, scripted.help);
+    auto* calendar = new CalendarPicker(state, CalendarPickerKind::Seuil, services, &mainWindow);
+    auto* sill = new SillCalculatorWindow(state, services, &mainWindow);
+    sill->setCalendar(calendar);
+    sill->startPeriod(dateOf(2026, 6, 21));
+    sill->show();
+    sill->raise();
+    sill->activateWindow();
+    sill->activate();
+    ASSERT_TRUE(settlesAbove(sill, &mainWindow));
+
+    struct Seen {
+        bool dialogInFront = false;
+        bool sillAboveMain = false;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&](QWidget* dialog) {
+        Seen now;
+        now.dialogInFront = settlesAbove(dialog, sill);
+        now.sillAboveMain = stackedAbove(sill, &mainWindow);
+        seen.push_back(now);
+    };
+    runner = [&](QDialog& dialog) {
+        // A day before the start: the end-before-start message comes after the calendar.
+        calendar->setInstanceDate(dateOf(2026, 6, 18));
+        QTimer::singleShot(0, &dialog, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            look(&dialog);
+            // The message comes once the calendar has closed: looked for at each turn of the
+            // event loop until it shows.
+            auto* watch = new QTimer(sill);
+            QObject::connect(watch, &QTimer::timeout, sill, [&, watch] {
+                auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (box == nullptr || box == calendar || !box->isVisible()) {
+                    return;
+                }
+                watch->stop();
+                watch->deleteLater();
+                look(box);
+                box->accept();
+            });
+            watch->start(0);
+            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        });
+        return dialog.exec();
+    };
+    sill->chooseEnd();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.dialogInFront);
+        EXPECT_TRUE(s.sillAboveMain);
+    }
+    EXPECT_TRUE(settlesAbove(sill, &mainWindow));
+    delete sill;
+    delete calendar;
+}
+
+// F1 in the port form, and a message box's Help button, open help in front of the modal window
+// that asks for it. It used to open behind the port form.
+TEST_F(Stacking, HelpOpensInFrontOfTheModalWindowThatAsksForIt) {
+    QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);
+    QtMessageService messages(&mainWindow, [&help](int topic) { help.openTopic(topic); });
+    const Language language = state.language;
+    testing::writePortFormFixture(state);
+    state.language = language;
+    state.preferences.activePortIndex = 1;
+    const WindowServices services = servicesWith(messages, help);
+
+    PortForm form(state, services, PortFormMode::Create, {}, &mainWindow);
+    bool helpInFrontOfTheForm = false;
+    QTimer::singleShot(0, &form, [&] {
+        // What F1 does (the key itself is tested offscreen).
+        if (QTest::qWaitForWindowExposed(&form)) {
+            form.findChild<HelpKey*>()->trigger();
+        }
+        if (help.window() != nullptr) {
+            helpInFrontOfTheForm = settlesAbove(help.window(), &form);
+        }
+        form.reject();
+    });
+    form.exec();
+    EXPECT_TRUE(helpInFrontOfTheForm);
+    help.closeAll();
+
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune");
+    request.text = QStringLiteral("The end date for calculation must be subsequent to the start "
+                                  "date.");
+    request.helpTopic = kHelpTopicSill;
+    bool helpInFrontOfTheBox = false;
+    QTimer::singleShot(0, &mainWindow, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || !QTest::qWaitForWindowExposed(box)) {
+            return;
+        }
+        auto* buttons = box->findChild<QDialogButtonBox*>();
+        buttons->button(QDialogButtonBox::Help)->click();
+        if (help.window() != nullptr) {
+            helpInFrontOfTheBox = settlesAbove(help.window(), box);
+        }
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    messages.show(request);
+    EXPECT_TRUE(helpInFrontOfTheBox);
+    help.closeAll();
+}
+
+} // namespace
+} // namespace zephrune

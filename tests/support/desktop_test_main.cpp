@@ -1,0 +1,18 @@
+// main() for the tests that need a window manager: the X display of the environment when DISPLAY
+// is set, else the offscreen platform (where those tests skip), with the program's font
+// substitutes installed once.
+#include "ui/window_look.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    }
+    QApplication app(argc, argv);
+    zephrune::installFontSubstitutes();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
