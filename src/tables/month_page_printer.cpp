@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "engine/year_book_plan.h"
 #include "platform/message_service.h"
+#include "platform/printer_setup.h"
 #include "ui/captions.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
@@ -84,6 +85,22 @@ bool MonthPagePrinter::askOverflow(int sheets, int helpTopic) {
     request.buttons = MessageButtons::OkCancel;
     request.helpTopic = helpTopic;
     return m_messages.show(request) == MessageAnswer::Ok;
+}
+
+PagePrintSetup pagePrintSetupOf(const PrintSettings& settings) {
+    PagePrintSetup setup;
+    setup.printerName = settings.printerName;
+    if (const auto size = pageSizeOfPaperCode(settings.paperSizeCode)) {
+        setup.pageSize = *size;
+    }
+    if (const auto row = qualityRowOfCode(settings.printQuality)) {
+        setup.resolution = printQualityTable()[*row].dotsPerInch;
+    }
+    setup.marginsTwips =
+        QMarginsF(settings.margin(MarginSide::Left), settings.margin(MarginSide::Header),
+                  settings.margin(MarginSide::Right), settings.margin(MarginSide::Footer));
+    setup.manualDuplex = settings.manualDuplex;
+    return setup;
 }
 
 void MonthPagePrinter::tellFailure(int helpTopic) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/print_settings.h"
 #include "platform/printer_backend.h"
 #include "tables/tide_table_page.h"
 
@@ -22,6 +23,11 @@ struct PagePrintSetup {
     QMarginsF marginsTwips;
     bool manualDuplex = false;
 };
+
+// The page set-up of the print settings: the printer by name, the paper of its code (A4 when the
+// code has none), the quality's resolution (the printer's own when the code has none), the margins
+// (left, header, right, footer) and the manual duplex choice.
+PagePrintSetup pagePrintSetupOf(const PrintSettings& settings);
 
 // How a month page ended.
 enum class PagePrintOutcome {

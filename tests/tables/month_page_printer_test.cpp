@@ -64,6 +64,30 @@ protected:
     int testShown = 0;
 };
 
+// The stored print settings as the year book and the test page print with them: A3 is paper code
+// 8 and "Haute" quality 600 dpi in the settings tables; margins go left, header, right, footer.
+TEST(PagePrintSetupOf, TakesThePrinterPaperQualityMarginsAndDuplexOfTheSettings) {
+    PrintSettings settings = defaultPrintSettings();
+    settings.printerName = QStringLiteral("PDF");
+    settings.paperSizeCode = 8;
+    settings.printQuality = -4;
+    settings.margins = {100.0f, 200.0f, 300.0f, 400.0f}; // left, right, header, footer
+    settings.manualDuplex = true;
+    const PagePrintSetup setup = pagePrintSetupOf(settings);
+    EXPECT_EQ(setup.printerName, QStringLiteral("PDF"));
+    EXPECT_EQ(setup.pageSize.id(), QPageSize::A3);
+    EXPECT_EQ(setup.resolution, 600);
+    EXPECT_EQ(setup.marginsTwips, QMarginsF(100.0, 300.0, 200.0, 400.0));
+    EXPECT_TRUE(setup.manualDuplex);
+
+    // Nothing chosen yet: A4 on the printer's own resolution, no margins, single page.
+    const PagePrintSetup fresh = pagePrintSetupOf(defaultPrintSettings());
+    EXPECT_EQ(fresh.pageSize.id(), QPageSize::A4);
+    EXPECT_EQ(fresh.resolution, 0);
+    EXPECT_EQ(fresh.marginsTwips, QMarginsF());
+    EXPECT_FALSE(fresh.manualDuplex);
+}
+
 TEST_F(MonthPagePrinterTest, APageIsOneJobFittedInsideTheMargins) {
     double scale = 0.0;
     ASSERT_EQ(print(recorder, &scale), PagePrintOutcome::Sent);
