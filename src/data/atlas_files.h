@@ -29,7 +29,8 @@
 // reads as empty; no reader creates a file.
 namespace zephrune {
 
-// ---- Folders --------------------------------------------------------------------------------------
+// ---- Folders
+// --------------------------------------------------------------------------------------
 
 // The name of the atlas root folder in each language; the root dialog makes one of these, and a
 // chosen folder is accepted as the root only when its path ends with one of them (case counts).
@@ -39,9 +40,8 @@ QString atlasRootFolderName(Language language);
 // Whether the last 17 characters of `path` (without a trailing "/") are exactly one of the two
 // root names.
 bool isAtlasRootPath(const QString& path);
-// Whether `folder` is `programFolder` or lies below it (absolute, cleaned paths; symbolic links
-// resolved where the folders exist).
-bool isInsideFolder(const QString& folder, const QString& programFolder);
+// (Whether a folder lies in or below the program's data folder: isSameOrInsideFolder of
+// data/port_directory.h.)
 
 // The folder of the atlas `name` (trimmed) under `root`. BadValue when the root is blank, the name
 // fails `isSafeAtlasPathPart`, or the folder would not be a direct child of the root (an existing
@@ -70,7 +70,8 @@ bool clearAtlasAttributes(const QString& root, const QString& name);
 Status deleteAtlas(const QString& root, const QString& name,
                    const FileReplacer& replace = atomicFileReplacer());
 
-// ---- The chart catalogue ---------------------------------------------------------------------------
+// ---- The chart catalogue
+// ---------------------------------------------------------------------------
 
 // One chart of an atlas's "Répertoire.dat", 42 bytes:
 //
@@ -84,7 +85,14 @@ Status deleteAtlas(const QString& root, const QString& name,
 struct ChartCatalogueLayout {
     static constexpr std::string_view kName = "ChartCatalogRecord";
     static constexpr int kSize = 42;
-    enum class Field { HoursFromHighWater, CropLeft, CropWidth, CropTop, CropHeight, ChartFileName };
+    enum class Field {
+        HoursFromHighWater,
+        CropLeft,
+        CropWidth,
+        CropTop,
+        CropHeight,
+        ChartFileName
+    };
     static constexpr std::array<FieldSpec, 6> kFields = {{
         {"HoursFromHighWater", 0, 4, FieldKind::F32},
         {"CropLeft", 4, 4, FieldKind::F32},
@@ -128,7 +136,8 @@ Status writeChartCatalogue(const QString& atlasFolder,
                            const std::vector<ChartCatalogueEntry>& charts,
                            const FileReplacer& replace = atomicFileReplacer());
 
-// ---- Chart file names ------------------------------------------------------------------------------
+// ---- Chart file names
+// ------------------------------------------------------------------------------
 
 // The pad before single-digit hours: a blank in atlases written by the new-atlas finish, "0" in
 // those written by the edit finish.
@@ -141,7 +150,8 @@ enum class ChartNamePad { Blank, Zero };
 // characters. Names are stored in the chart catalogue; readers take them from there.
 QString streamChartFileName(double hoursFromHighWater, Language language, ChartNamePad pad);
 
-// ---- Old bitmap atlases -------------------------------------------------------------------------------
+// ---- Old bitmap atlases
+// -------------------------------------------------------------------------------
 
 // Whether a chart name ends in ".jpg" / ".bmp", without regard to case.
 bool isJpegChartName(const QString& name);
@@ -157,7 +167,8 @@ QString convertedChartName(const QString& name);
 // The bitmap file of converted name `name`: less its last three characters, trimmed, "bmp".
 QString bitmapFileOfConvertedChart(const QString& name);
 
-// ---- Views of the charts ---------------------------------------------------------------------------
+// ---- Views of the charts
+// ---------------------------------------------------------------------------
 
 // The view of a chart: where and how large it is painted in its box, and the zoom (1 to 1.5^6).
 //
@@ -248,7 +259,8 @@ Outcome<std::vector<SlotView>> readSlotViews(const QString& atlasFolder, int cha
 Status writeSlotViews(const QString& atlasFolder, const std::vector<SlotView>& views,
                       int chartCount, const FileReplacer& replace = atomicFileReplacer());
 
-// ---- The wizard's work files ------------------------------------------------------------------------
+// ---- The wizard's work files
+// ------------------------------------------------------------------------
 
 // "Harmoniques.dat", one record of 242 bytes: the reference port chosen in the wizard.
 //
