@@ -6,12 +6,10 @@
 #include <QDialog>
 #include <QString>
 
-class QFileSystemModel;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QTreeView;
-class QComboBox;
 
 namespace zephrune {
 
@@ -33,7 +31,7 @@ public:
 
     // The folder the lists have open (`Label7`).
     QString openFolder() const;
-    // Opens `folder` in the folder list, as a click there does.
+    // Opens `folder` in the folder list, as choosing it in the folder chooser does.
     void openFolderInList(const QString& folder);
     // The buttons' work; callable from tests.
     void createRoot(); // Command1, New
@@ -53,8 +51,8 @@ private:
     WindowServices m_services;
     HelpKey* m_helpKey = nullptr;
     QComboBox* m_drive1 = nullptr;
-    QTreeView* m_dir1 = nullptr;
-    QFileSystemModel* m_model = nullptr;
+    // The folder chooser's button, standing in for the folder list.
+    QPushButton* m_dir1 = nullptr;
     QFrame* m_frame5 = nullptr;
     QFrame* m_frame6 = nullptr;
     QFrame* m_frame7 = nullptr;
