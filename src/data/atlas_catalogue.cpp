@@ -12,6 +12,20 @@ QString atlasCataloguePath(const QString& atlasFolder) {
     return QDir(atlasFolder.trimmed()).filePath(QStringLiteral("Répertoire.dat"));
 }
 
+QString trimmedFieldText(const std::string& utf8) {
+    const QString text = QString::fromStdString(utf8);
+    const auto trimmable = [](QChar c) { return c.isSpace() || c.isNull(); };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && trimmable(text[first])) {
+        ++first;
+    }
+    while (last > first && trimmable(text[last - 1])) {
+        --last;
+    }
+    return text.mid(first, last - first);
+}
+
 Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atlasFolder) {
     using Result = Outcome<std::vector<AtlasCatalogueEntry>>;
     if (atlasFolder.trimmed().isEmpty()) {
@@ -31,9 +45,8 @@ Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atla
     for (const std::string& bytes : content->records) {
         const Catalogue record = *Catalogue::fromBytes(bytes);
         atlases.push_back(
-            {QString::fromStdString(record.text(AtlasCatalogueLayout::Field::AtlasName)).trimmed(),
-             QString::fromStdString(record.text(AtlasCatalogueLayout::Field::ReferencePortName))
-                 .trimmed()});
+            {trimmedFieldText(record.text(AtlasCatalogueLayout::Field::AtlasName)),
+             trimmedFieldText(record.text(AtlasCatalogueLayout::Field::ReferencePortName))});
     }
     return atlases;
 }
@@ -49,7 +62,7 @@ QString sortKey(const AtlasCatalogueEntry& atlas) {
 }
 
 int indexOfName(const std::vector<AtlasCatalogueEntry>& atlases, const QString& name) {
-    const QString wanted = name.trimmed();
+    const QString wanted = trimmedFieldText(name.toStdString());
     for (std::size_t i = 0; i < atlases.size(); ++i) {
         if (atlases[i].name == wanted) {
             return static_cast<int>(i);
@@ -80,8 +93,8 @@ Status writeAtlasCatalogue(const QString& atlasFolder,
     std::vector<std::string> records;
     records.reserve(atlases.size());
     for (const AtlasCatalogueEntry& atlas : atlases) {
-        const QString name = atlas.name.trimmed();
-        const QString port = atlas.referencePortName.trimmed();
+        const QString name = trimmedFieldText(atlas.name.toStdString());
+        const QString port = trimmedFieldText(atlas.referencePortName.toStdString());
         Catalogue record;
         if (name.isEmpty() || name.toUcs4().size() > 70 || port.toUcs4().size() > 90 ||
             !record.setText(AtlasCatalogueLayout::Field::AtlasName, name.toStdString()) ||

@@ -48,6 +48,10 @@ struct AtlasCatalogueEntry {
 // bytes of a trailing partial record are left aside.
 Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atlasFolder);
 
+// A text read from a fixed field of the atlas files, without the blanks, other white space and
+// NUL characters at either end, so that what a writer stores reads back the same.
+QString trimmedFieldText(const std::string& utf8);
+
 // The catalogue's path in `atlasFolder`.
 QString atlasCataloguePath(const QString& atlasFolder);
 

@@ -42,14 +42,14 @@ bool isValidCrop(const ChartCrop& crop) {
 }
 
 QString textOf(const std::string& utf8) {
-    return QString::fromStdString(utf8).trimmed();
+    return trimmedFieldText(utf8);
 }
 
 // A text stored in a field of `width` characters; false when it is longer or not storable.
 template <typename Layout>
 bool storeText(Record<Layout>& record, typename Layout::Field field, const QString& text) {
     return text.toUcs4().size() <= Record<Layout>::spec(field).width &&
-           record.setText(field, text.trimmed().toStdString());
+           record.setText(field, trimmedFieldText(text.toStdString()).toStdString());
 }
 
 Outcome<RecordFileContent> readFile(const QString& path, int size) {
