@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -159,7 +161,7 @@ void AtlasRootDialog::connectSignals() {
         }
     });
     connect(m_drive1, &QComboBox::activated, this, [this](int index) {
-        const QString drive = m_drive1->itemText(index);
+        const QString drive = m_drive1->itemData(index).toString();
         const QStorageInfo storage(drive);
         if (!QFileInfo(drive).isDir() || !storage.isValid() || !storage.isReady()) {
             QApplication::beep();
@@ -169,7 +171,7 @@ void AtlasRootDialog::connectSignals() {
             request.icon = MessageIcon::Critical;
             request.helpTopic = kHelpTopic;
             m_services.messages.show(request);
-            m_drive1->setCurrentIndex(m_drive1->findText(driveOf(m_openFolder)));
+            m_drive1->setCurrentIndex(m_drive1->findData(driveOf(m_openFolder)));
             return;
         }
         openFolderInList(drive);
@@ -224,10 +226,28 @@ void AtlasRootDialog::loadFromState() {
         drives.append(QStringLiteral("/"));
     }
     std::sort(drives.begin(), drives.end());
-    m_drive1->addItems(drives);
+    for (const QString& drive : drives) {
+        addDrive(drive);
+    }
     const QString stored = QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
     openFolderInList(!stored.isEmpty() && QFileInfo(stored).isDir() ? stored
                                                                     : m_state.paths.dataFolder);
+}
+
+int AtlasRootDialog::addDrive(const QString& drive) {
+    // A long mount path shows shortened in its middle, whole in its tooltip.
+    QStyleOptionComboBox option;
+    option.initFrom(m_drive1);
+    option.frame = m_drive1->hasFrame();
+    const int room =
+        m_drive1->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_drive1)
+            .width() -
+        4;
+    m_drive1->addItem(m_drive1->fontMetrics().elidedText(drive, Qt::ElideMiddle, room), drive);
+    const int index = m_drive1->count() - 1;
+    m_drive1->setItemData(index, drive, Qt::ToolTipRole);
+    return index;
 }
 
 QString AtlasRootDialog::openFolder() const {
@@ -238,10 +258,9 @@ void AtlasRootDialog::openFolderInList(const QString& folder) {
     m_openFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     m_label7->setText(QDir::toNativeSeparators(m_openFolder));
     const QString drive = driveOf(m_openFolder);
-    int index = m_drive1->findText(drive);
+    int index = m_drive1->findData(drive);
     if (index < 0) {
-        m_drive1->addItem(drive);
-        index = m_drive1->count() - 1;
+        index = addDrive(drive);
     }
     m_drive1->setCurrentIndex(index);
 }

@@ -45,6 +45,8 @@ private:
     void connectSignals();
     void loadFromState();
     void storeRoot(const QString& folder);
+    // Adds a drive (a mount point) to the drive list; its index.
+    int addDrive(const QString& drive);
     void tellPathError(int message);
 
     AppState& m_state;
