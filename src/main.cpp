@@ -22,6 +22,7 @@
 #include "platform/serial_port.h"
 #include "ports/ports_install.h"
 #include "print_setup/print_setup_install.h"
+#include "streams/streams_install.h"
 #include "tables/tables_command.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
@@ -118,6 +119,7 @@ int main(int argc, char* argv[]) {
     zephrune::installPorts(shell, state, services);
     zephrune::installTables(shell, state, services);
     zephrune::installPrintSetup(shell, state, services, printers);
+    zephrune::installStreams(shell, state, services);
     zephrune::installCalculators(shell, state, services, sounder);
     zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {
         return zephrune::editTideGaugeOffset(state, services, sounder, owner);
