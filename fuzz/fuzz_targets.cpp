@@ -13,9 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "data/atlas_catalogue.h"
+#include "data/atlas_files.h"
 #include "data/chart_files.h"
 #include "data/data_folder.h"
 #include "data/delta_t_file.h"
@@ -380,6 +382,87 @@ int atlasCatalogue(const std::uint8_t* data, std::size_t size) {
     }
     for (const AtlasCatalogueEntry& atlas : *atlases) {
         (void)(atlas.name + atlas.referencePortName).toUtf8();
+        // Whatever a catalogue names, no path outside the root comes of it.
+        const auto path = atlasFolderPath(atlasFolder, atlas.name);
+        if (path.ok() && QFileInfo(*path).absolutePath() != QDir(atlasFolder).absolutePath()) {
+            __builtin_trap();
+        }
+    }
+    // Sorting and compacting keep every other atlas.
+    if (!atlases->empty() && sortAtlasCatalogue(atlasFolder).ok()) {
+        const auto sorted = readAtlasCatalogue(atlasFolder);
+        if (!sorted || sorted->size() != atlases->size()) {
+            __builtin_trap();
+        }
+        if (compactAtlasCatalogue(atlasFolder, atlases->front().name).ok()) {
+            const auto compacted = readAtlasCatalogue(atlasFolder);
+            if (!compacted || compacted->size() + 1 != atlases->size()) {
+                __builtin_trap();
+            }
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// Reads, writes back and reads again: the second reading equals the first.
+template <typename Read, typename Write> void roundTrip(Read read, Write write) {
+    const auto first = read();
+    if (!first) {
+        return;
+    }
+    if (!write(*first).ok()) {
+        __builtin_trap();
+    }
+    const auto second = read();
+    if (!second || !(*second == *first)) {
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+int atlasFiles(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const QString root = folder().chartsFolder;
+    const QString atlas = root + QStringLiteral("/Atlas");
+    QDir().mkpath(atlas);
+    QDir().mkpath(atlasWorkFolderPath(root));
+    const std::uint8_t* content = data + 1;
+    const std::size_t length = size - 1;
+    switch (data[0] % 5) {
+    case 0:
+        put(chartCataloguePath(atlas), content, length);
+        roundTrip([&] { return readChartCatalogue(atlas); },
+                  [&](const auto& charts) { return writeChartCatalogue(atlas, charts); });
+        break;
+    case 1:
+        put(linkedZoomPath(atlas), content, length);
+        roundTrip([&] { return readLinkedZoom(atlas); },
+                  [&](const std::optional<ChartView>& view) {
+                      return view ? writeLinkedZoom(atlas, *view) : success();
+                  });
+        break;
+    case 2: {
+        put(slotZoomPath(atlas), content, length);
+        const int charts = 13;
+        roundTrip([&] { return readSlotViews(atlas, charts); },
+                  [&](const auto& views) { return writeSlotViews(atlas, views, charts); });
+        break;
+    }
+    case 3:
+        put(referencePortConstantsPath(root), content, length);
+        roundTrip([&] { return readReferencePortConstants(root); },
+                  [&](const auto& port) { return writeReferencePortConstants(root, port); });
+        break;
+    default:
+        put(wizardChartsPath(root), content, length);
+        roundTrip([&] { return readWizardCharts(root); },
+                  [&](const auto& charts) { return writeWizardCharts(root, charts); });
+        break;
     }
     return 0;
 }

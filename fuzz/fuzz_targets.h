@@ -33,6 +33,10 @@ int nmea(const std::uint8_t* data, std::size_t size);
 int atlasCatalogue(const std::uint8_t* data, std::size_t size);
 // The print settings file: read, checked, and written back as read.
 int printSettings(const std::uint8_t* data, std::size_t size);
+// The files of one atlas and of the atlas wizard: the first byte chooses the file (chart
+// catalogue, linked view, slot views, reference port, wizard charts), the rest is its content.
+// What a reader accepts, its writer writes and the reader reads back unchanged.
+int atlasFiles(const std::uint8_t* data, std::size_t size);
 // The import from real files: the set written to a folder (the input as importSet reads it, the
 // fourth database left empty), imported into a Ports folder, and every installed port loaded.
 int importFlow(const std::uint8_t* data, std::size_t size);
@@ -62,6 +66,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"nmea", &nmea},
     {"atlas_catalogue", &atlasCatalogue},
     {"print_settings", &printSettings},
+    {"atlas_files", &atlasFiles},
     {"import_flow", &importFlow},
     {"fes_grid", &fesGrid},
 };

@@ -26,6 +26,7 @@
 #include "platform/serial_port.h"
 #include "ports/ports_install.h"
 #include "print_setup/print_setup_install.h"
+#include "streams/streams_install.h"
 #include "tables/manual_duplex_window.h"
 #include "tables/month_page_printer.h"
 #include "tables/tables_command.h"
@@ -183,6 +184,7 @@ int main(int argc, char* argv[]) {
     zephrune::PrintSetup* printSetup =
         zephrune::installPrintSetup(shell, state, services, *printers);
     connectPrinting(*tables, *printSetup, state, services, *printer, window);
+    zephrune::installStreams(shell, state, services);
     zephrune::installCalculators(shell, state, services, sounder);
     zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {
         return zephrune::editTideGaugeOffset(state, services, sounder, owner);

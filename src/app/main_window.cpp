@@ -93,6 +93,10 @@ public:
         emit coloursChanged();
     }
     void setChartView(QWidget* view) override { m_window.setChartView(view); }
+    void setArrayCommand(CommandId id, ArrayCommand handler) override {
+        m_window.setArrayCommand(id, std::move(handler));
+    }
+    void refreshAtlasMenus() override { m_window.refreshAtlasMenus(); }
 
 private:
     MainWindow& m_window;
@@ -354,6 +358,21 @@ void MainWindow::setCommand(CommandId id, std::function<void()> handler) {
     assert(action != nullptr);
     m_commands.insert(name, std::move(handler));
     action->setEnabled(!commandInfo(id).needsActivePort || m_portActive);
+}
+
+void MainWindow::setArrayCommand(CommandId id, WindowShell::ArrayCommand handler) {
+    const CommandInfo& info = commandInfo(id);
+    assert(info.arraySize > 0 && !info.needsActivePort);
+    const auto shared = std::make_shared<WindowShell::ArrayCommand>(std::move(handler));
+    for (int i = 1; i <= info.arraySize; ++i) {
+        const QString name = commandName(id) + QStringLiteral("(%1)").arg(i);
+        QAction* action = menuEntry(name);
+        assert(action != nullptr);
+        // The item's atlas name is its data: the caption doubles any "&" so that it shows.
+        m_commands.insert(
+            name, [shared, action, i] { (*shared)(i, action->data().toString().trimmed()); });
+        action->setEnabled(true);
+    }
 }
 
 void MainWindow::setPortActive(bool active) {
@@ -1020,7 +1039,11 @@ void MainWindow::refreshAtlasMenus() {
                 menuEntry(QString::fromLatin1(atlas.item) + QStringLiteral("(%1)").arg(i));
             item->setVisible(i <= count);
             if (i <= count) {
-                item->setText((*atlases)[static_cast<std::size_t>(i - 1)].name);
+                const QString name = (*atlases)[static_cast<std::size_t>(i - 1)].name;
+                item->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+                item->setData(name);
+            } else {
+                item->setData(QString());
             }
         }
     }

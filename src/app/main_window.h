@@ -131,6 +131,7 @@ private:
     void demarrage();
     void rescanObservationFolder();
     void refreshAtlasMenus();
+    void setArrayCommand(CommandId id, std::function<void(int, const QString&)> handler);
     void updateLanguageMarks();
     void updateToolTipMarks();
     void updatePrintMenus();

@@ -4,10 +4,26 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace zephrune {
 
 QString atlasCataloguePath(const QString& atlasFolder) {
     return QDir(atlasFolder.trimmed()).filePath(QStringLiteral("Répertoire.dat"));
+}
+
+QString trimmedFieldText(const std::string& utf8) {
+    const QString text = QString::fromStdString(utf8);
+    const auto trimmable = [](QChar c) { return c.isSpace() || c.isNull(); };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && trimmable(text[first])) {
+        ++first;
+    }
+    while (last > first && trimmable(text[last - 1])) {
+        --last;
+    }
+    return text.mid(first, last - first);
 }
 
 Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atlasFolder) {
@@ -29,11 +45,123 @@ Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atla
     for (const std::string& bytes : content->records) {
         const Catalogue record = *Catalogue::fromBytes(bytes);
         atlases.push_back(
-            {QString::fromStdString(record.text(AtlasCatalogueLayout::Field::AtlasName)).trimmed(),
-             QString::fromStdString(record.text(AtlasCatalogueLayout::Field::ReferencePortName))
-                 .trimmed()});
+            {trimmedFieldText(record.text(AtlasCatalogueLayout::Field::AtlasName)),
+             trimmedFieldText(record.text(AtlasCatalogueLayout::Field::ReferencePortName))});
     }
     return atlases;
+}
+
+namespace {
+
+using Catalogue = Record<AtlasCatalogueLayout>;
+
+// The 160-character sort key: both fields blank-padded, as they stand in the record.
+QString sortKey(const AtlasCatalogueEntry& atlas) {
+    return atlas.name.leftJustified(70, QLatin1Char(' '), true) +
+           atlas.referencePortName.leftJustified(90, QLatin1Char(' '), true);
+}
+
+int indexOfName(const std::vector<AtlasCatalogueEntry>& atlases, const QString& name) {
+    const QString wanted = trimmedFieldText(name.toStdString());
+    for (std::size_t i = 0; i < atlases.size(); ++i) {
+        if (atlases[i].name == wanted) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+std::vector<AtlasCatalogueEntry> sortedAtlasCatalogue(std::vector<AtlasCatalogueEntry> atlases) {
+    std::stable_sort(atlases.begin(), atlases.end(),
+                     [](const AtlasCatalogueEntry& a, const AtlasCatalogueEntry& b) {
+                         return QString::compare(sortKey(a), sortKey(b), Qt::CaseInsensitive) < 0;
+                     });
+    return atlases;
+}
+
+Status writeAtlasCatalogue(const QString& atlasFolder,
+                           const std::vector<AtlasCatalogueEntry>& atlases,
+                           const FileReplacer& replace) {
+    if (atlasFolder.trimmed().isEmpty()) {
+        return Status::failure(ErrorCode::BadValue, "atlas folder");
+    }
+    if (atlases.size() > static_cast<std::size_t>(kMaxStreamAtlases)) {
+        return Status::failure(ErrorCode::ListFull);
+    }
+    std::vector<std::string> records;
+    records.reserve(atlases.size());
+    for (const AtlasCatalogueEntry& atlas : atlases) {
+        const QString name = trimmedFieldText(atlas.name.toStdString());
+        const QString port = trimmedFieldText(atlas.referencePortName.toStdString());
+        Catalogue record;
+        if (name.isEmpty() || name.toUcs4().size() > 70 || port.toUcs4().size() > 90 ||
+            !record.setText(AtlasCatalogueLayout::Field::AtlasName, name.toStdString()) ||
+            !record.setText(AtlasCatalogueLayout::Field::ReferencePortName, port.toStdString())) {
+            return Status::failure(ErrorCode::BadValue, name.toStdString());
+        }
+        records.push_back(record.bytes());
+    }
+    return replace(atlasCataloguePath(atlasFolder), joinRecords(records));
+}
+
+Status appendAtlasToCatalogue(const QString& atlasFolder, const AtlasCatalogueEntry& atlas,
+                              const FileReplacer& replace) {
+    auto atlases = readAtlasCatalogue(atlasFolder);
+    if (!atlases.ok()) {
+        return Status::failure(atlases.error(), atlases.detail());
+    }
+    if (atlases->size() >= static_cast<std::size_t>(kMaxStreamAtlases)) {
+        return Status::failure(ErrorCode::ListFull);
+    }
+    atlases->push_back({atlas.name.trimmed(), atlas.referencePortName.trimmed()});
+    return writeAtlasCatalogue(atlasFolder, sortedAtlasCatalogue(std::move(atlases.value())),
+                               replace);
+}
+
+Status replaceAtlasInCatalogue(const QString& atlasFolder, const QString& formerName,
+                               const AtlasCatalogueEntry& atlas, const FileReplacer& replace) {
+    auto atlases = readAtlasCatalogue(atlasFolder);
+    if (!atlases.ok()) {
+        return Status::failure(atlases.error(), atlases.detail());
+    }
+    const int at = indexOfName(*atlases, formerName);
+    if (at < 0) {
+        return Status::failure(ErrorCode::RecordNotFound, formerName.trimmed().toStdString());
+    }
+    atlases.value()[static_cast<std::size_t>(at)] = {atlas.name.trimmed(),
+                                                     atlas.referencePortName.trimmed()};
+    return writeAtlasCatalogue(atlasFolder, sortedAtlasCatalogue(std::move(atlases.value())),
+                               replace);
+}
+
+Status compactAtlasCatalogue(const QString& atlasFolder, const QString& name,
+                             const FileReplacer& replace) {
+    auto atlases = readAtlasCatalogue(atlasFolder);
+    if (!atlases.ok()) {
+        return Status::failure(atlases.error(), atlases.detail());
+    }
+    const int at = indexOfName(*atlases, name);
+    if (at < 0) {
+        return Status::failure(ErrorCode::RecordNotFound, name.trimmed().toStdString());
+    }
+    atlases->erase(atlases->begin() + at);
+    return writeAtlasCatalogue(atlasFolder, *atlases, replace);
+}
+
+Status sortAtlasCatalogue(const QString& atlasFolder, const FileReplacer& replace) {
+    const auto content =
+        readRecordFile(atlasCataloguePath(atlasFolder), AtlasCatalogueLayout::kSize);
+    if (content.ok() && !content->existed) {
+        return success();
+    }
+    auto atlases = readAtlasCatalogue(atlasFolder);
+    if (!atlases.ok()) {
+        return Status::failure(atlases.error(), atlases.detail());
+    }
+    return writeAtlasCatalogue(atlasFolder, sortedAtlasCatalogue(std::move(atlases.value())),
+                               replace);
 }
 
 } // namespace zephrune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/record_codec.h"
+#include "data/record_file.h"
 #include "engine/outcome.h"
 
 #include <QString>
@@ -47,7 +48,49 @@ struct AtlasCatalogueEntry {
 // bytes of a trailing partial record are left aside.
 Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atlasFolder);
 
+// A text read from a fixed field of the atlas files, without the blanks, other white space and
+// NUL characters at either end, so that what a writer stores reads back the same.
+QString trimmedFieldText(const std::string& utf8);
+
 // The catalogue's path in `atlasFolder`.
 QString atlasCataloguePath(const QString& atlasFolder);
+
+// ---- Writing the catalogue ----------------------------------------------------------------------
+// Every change below reads the whole catalogue, makes the new list in memory and replaces the file
+// atomically through `replace` (a temporary file beside it, then a rename): a failure leaves the
+// old catalogue whole. A trailing partial record is not written back. The writer refuses what the
+// reader refuses: more than `kMaxStreamAtlases` atlases is ListFull; a name or port that does not
+// fit its field (length, Windows-1252) is BadValue; nothing is then written.
+
+// The catalogue's order: ascending on the 160-character key of the two blank-padded fields (name
+// first), compared without regard to case; entries whose keys differ only in case keep their
+// order (a stable sort), so the order is the same on every machine.
+std::vector<AtlasCatalogueEntry> sortedAtlasCatalogue(std::vector<AtlasCatalogueEntry> atlases);
+
+// Writes `atlases` as the catalogue of `atlasFolder`, in the order given.
+Status writeAtlasCatalogue(const QString& atlasFolder,
+                           const std::vector<AtlasCatalogueEntry>& atlases,
+                           const FileReplacer& replace = atomicFileReplacer());
+
+// Appends an atlas, then sorts the catalogue. ListFull when it already holds 30 atlases.
+Status appendAtlasToCatalogue(const QString& atlasFolder, const AtlasCatalogueEntry& atlas,
+                              const FileReplacer& replace = atomicFileReplacer());
+
+// The edit finish: the record named `formerName` (compared exactly) is replaced by `atlas`, then
+// the catalogue is sorted. RecordNotFound, nothing written, when no record bears `formerName`
+// (no other atlas is ever overwritten in its place).
+Status replaceAtlasInCatalogue(const QString& atlasFolder, const QString& formerName,
+                               const AtlasCatalogueEntry& atlas,
+                               const FileReplacer& replace = atomicFileReplacer());
+
+// Removes the record named `name` (compared exactly); the others keep their order. RecordNotFound,
+// nothing written, when no record bears it (the last atlas is never dropped in its place).
+Status compactAtlasCatalogue(const QString& atlasFolder, const QString& name,
+                             const FileReplacer& replace = atomicFileReplacer());
+
+// Sorts the catalogue in place on disk (after a deletion, or to mend a catalogue written out of
+// order elsewhere). A missing catalogue stays missing.
+Status sortAtlasCatalogue(const QString& atlasFolder,
+                          const FileReplacer& replace = atomicFileReplacer());
 
 } // namespace zephrune

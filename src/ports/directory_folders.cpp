@@ -5,7 +5,6 @@
 #include "engine/win1252.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace zephrune {
@@ -26,24 +25,6 @@ QString startFolder(const AppState& state) {
         return QDir::cleanPath(QFileInfo(remembered).absoluteFilePath());
     }
     return QDir::homePath();
-}
-
-QString chooseFolder(const WindowServices& services, QWidget* parent, const QString& title,
-                     const QString& start) {
-    QFileDialog dialog(parent, title, start);
-    dialog.setObjectName(QStringLiteral("FolderChooser"));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (services.run(dialog) != QDialog::Accepted) {
-        return {};
-    }
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || !QFileInfo(chosen.front()).isDir()) {
-        return {};
-    }
-    return QDir::cleanPath(QFileInfo(chosen.front()).absoluteFilePath());
 }
 
 void rememberFolder(AppState& state, const QString& folder) {

@@ -1,6 +1,7 @@
 #include "ui/scripted_shell.h"
 
 #include "data/app_state.h"
+#include "data/atlas_catalogue.h"
 
 #include <QAction>
 
@@ -44,6 +45,35 @@ bool ScriptedShell::runCommand(CommandId id) {
     }
     handler->second();
     return true;
+}
+
+void ScriptedShell::setArrayCommand(CommandId id, ArrayCommand handler) {
+    m_arrayHandlers[id] = std::move(handler);
+}
+
+bool ScriptedShell::runArrayCommand(CommandId id, int index, const QString& caption) {
+    const auto handler = m_arrayHandlers.find(id);
+    if (handler == m_arrayHandlers.end() || index < 1 || index > commandInfo(id).arraySize) {
+        return false;
+    }
+    if (commandInfo(id).guarded && m_accessCheck && !m_accessCheck()) {
+        return false;
+    }
+    handler->second(index, caption.trimmed());
+    return true;
+}
+
+void ScriptedShell::refreshAtlasMenus() {
+    ++m_atlasMenuRefreshes;
+    m_atlasMenuNames.clear();
+    const auto atlases =
+        readAtlasCatalogue(QString::fromStdString(m_state.preferences.streamAtlasFolder));
+    if (atlases.ok()) {
+        for (const AtlasCatalogueEntry& atlas : *atlases) {
+            m_atlasMenuNames.append(atlas.name);
+        }
+    }
+    m_shell.atlasCatalogueCount = static_cast<int>(m_atlasMenuNames.size());
 }
 
 void ScriptedShell::setPortActive(bool active) {

@@ -5,6 +5,7 @@
 #include "ui/window_shell.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -34,6 +35,10 @@ public:
     void setPortActive(bool active) override;
     void applyColours() override;
     void setChartView(QWidget* view) override { m_chartView = view; }
+    void setArrayCommand(CommandId id, ArrayCommand handler) override;
+    // Reads the atlas catalogue of the preferences' atlas root into `atlasMenuNames` and the
+    // shell state's count, as the main window fills its menus.
+    void refreshAtlasMenus() override;
 
     // Runs a command as its menu entry would: nothing when the entry is disabled or the access
     // check of a guarded command refuses. True when the handler ran.
@@ -42,6 +47,13 @@ public:
     bool portActive() const { return m_portActive; }
     void setFillingControls(bool filling) { m_filling = filling; }
     QWidget* chartView() const { return m_chartView; }
+    // Runs item `index` of a menu array with the caption the menu would give it; false when no
+    // handler is installed or the access check of a guarded command refuses.
+    bool runArrayCommand(CommandId id, int index, const QString& caption);
+    bool hasArrayCommand(CommandId id) const { return m_arrayHandlers.count(id) > 0; }
+    // The atlas names of the last refresh, in menu order, and the number of refreshes.
+    const QStringList& atlasMenuNames() const { return m_atlasMenuNames; }
+    int atlasMenuRefreshes() const { return m_atlasMenuRefreshes; }
     int colourApplications() const { return m_colourApplications; }
 
 private:
@@ -51,6 +63,9 @@ private:
     WindowRegistry m_windows;
     std::map<CommandId, QAction*> m_entries;
     std::map<CommandId, std::function<void()>> m_handlers;
+    std::map<CommandId, ArrayCommand> m_arrayHandlers;
+    QStringList m_atlasMenuNames;
+    int m_atlasMenuRefreshes = 0;
     std::function<bool()> m_accessCheck;
     QWidget* m_chartView = nullptr;
     bool m_filling = false;

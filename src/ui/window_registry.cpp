@@ -61,6 +61,14 @@ bool WindowRegistry::hasCloser(WindowId id) const {
     return static_cast<bool>(m_closers[static_cast<int>(id)]);
 }
 
+void WindowRegistry::close(WindowId id) {
+    // A copy: the window may unregister itself while it closes.
+    const std::function<void()> closer = m_closers[static_cast<int>(id)];
+    if (closer) {
+        closer();
+    }
+}
+
 void WindowRegistry::closeInOrder(int WindowInfo::*order, bool flagPrinting) {
     std::vector<const WindowInfo*> rows;
     for (const WindowInfo& row : kWindows) {

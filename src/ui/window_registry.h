@@ -60,6 +60,11 @@ public:
     void setCloser(WindowId id, std::function<void()> close);
     bool hasCloser(WindowId id) const;
 
+    // Closes one window now when it is registered (its own unload handling runs); nothing
+    // otherwise. The atlas commands that change an atlas's files close the viewer this way, so
+    // that it loads the atlas afresh when next opened.
+    void close(WindowId id);
+
     // The calculation windows, in recovery order.
     void closeForRecovery();
     // `UnloadSecondaryWindows`, in unload order: the windows that close so that they come back

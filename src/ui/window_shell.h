@@ -51,6 +51,15 @@ public:
     // Installs the handler of a single menu command and enables its entry (a command of the
     // active port only while a port is active). A second call replaces the handler.
     virtual void setCommand(CommandId id, std::function<void()> handler) = 0;
+    // Installs the handler of a menu array (the three atlas menus): item i (1 .. arraySize) runs
+    // `handler(i, caption)` with the item's caption trimmed. A second call replaces the handler.
+    using ArrayCommand = std::function<void(int index, const QString& caption)>;
+    virtual void setArrayCommand(CommandId id, ArrayCommand handler) = 0;
+    // Reads the atlas catalogue of the atlas root again and refills the three atlas menus (shown
+    // only when the catalogue has an atlas; the new and import commands only below 30 atlases)
+    // and `ShellState::atlasCatalogueCount`. Done at every activation of the main window, and
+    // called by every command that changes the catalogue or the root, right after the change.
+    virtual void refreshAtlasMenus() = 0;
     // The access check that every guarded command (`CommandInfo::guarded`) runs first; the
     // command does nothing when it gives false.
     virtual void setAccessCheck(std::function<bool()> check) = 0;
@@ -95,6 +104,13 @@ public:
     }
     const AnalysedPortOpener& analysedPortOpener() const { return m_analysedPortOpener; }
 
+    // The opener of the atlas viewer, installed by the viewer: shows the atlas `atlasName`
+    // (trimmed, as the open menu's item gives it) modelessly over the main window, loading it
+    // afresh. The open menu does nothing while none is installed. A second call replaces it.
+    using AtlasViewerOpener = std::function<void(const QString& atlasName)>;
+    void setAtlasViewerOpener(AtlasViewerOpener opener) { m_atlasViewerOpener = std::move(opener); }
+    const AtlasViewerOpener& atlasViewerOpener() const { return m_atlasViewerOpener; }
+
 signals:
     // Start-up, before the splash and its messages: the language is read (or asked for).
     void languageRead(Language language);
@@ -136,6 +152,7 @@ signals:
 private:
     NewPortOpener m_newPortOpener;
     AnalysedPortOpener m_analysedPortOpener;
+    AtlasViewerOpener m_atlasViewerOpener;
 };
 
 } // namespace zephrune

@@ -670,6 +670,52 @@ TEST(MainWindowCommands, ThePrintMenusFollowThePrinterSettings) {
     }
 }
 
+TEST(MainWindowAtlas, ArrayItemsRunTheirCommandWithTheAtlasName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    const QString atlases = dir.filePath("Atlas");
+    ASSERT_TRUE(QDir().mkpath(atlases));
+    ProgramRun run(dir.path());
+    run.start();
+    run.state.preferences.streamAtlasFolder = atlases.toStdString();
+    const auto record = [](const QByteArray& name) {
+        return name.leftJustified(70, ' ') + QByteArray("Brest").leftJustified(90, ' ');
+    };
+    writeFile(QDir(atlases).filePath(QString::fromUtf8("Répertoire.dat")),
+              record("Iroise") + record("Raz & Sein"));
+    // Refreshed on request, without an activation.
+    run.window->shell().refreshAtlasMenus();
+    EXPECT_EQ(run.window->shellState().atlasCatalogueCount, 2);
+    QAction* second = run.window->menuEntry("ChoixLieuCourant(2)");
+    EXPECT_TRUE(second->isVisible());
+    // A "&" shows as itself, not as an access key.
+    EXPECT_EQ(second->text(), "Raz && Sein");
+
+    std::vector<std::pair<int, QString>> opened;
+    EXPECT_FALSE(second->isEnabled());
+    run.window->shell().setArrayCommand(
+        CommandId::ViewStreamAtlas,
+        [&opened](int index, const QString& name) { opened.emplace_back(index, name); });
+    EXPECT_TRUE(second->isEnabled());
+    second->trigger();
+    run.window->menuEntry("ChoixLieuCourant(1)")->trigger();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], std::make_pair(2, QStringLiteral("Raz & Sein")));
+    EXPECT_EQ(opened[1], std::make_pair(1, QStringLiteral("Iroise")));
+
+    // A guarded array (delete) asks for access first.
+    int removed = 0;
+    run.window->shell().setArrayCommand(CommandId::RemoveStreamAtlas,
+                                        [&removed](int, const QString&) { ++removed; });
+    run.window->shell().setAccessCheck([] { return false; });
+    run.window->menuEntry("VireCetAtlas(1)")->trigger();
+    EXPECT_EQ(removed, 0);
+    run.window->shell().setAccessCheck([] { return true; });
+    run.window->menuEntry("VireCetAtlas(1)")->trigger();
+    EXPECT_EQ(removed, 1);
+}
+
 } // namespace
 } // namespace zephrune
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -87,6 +88,200 @@ TEST_F(AtlasCatalogueTest, ACatalogueThatCannotBeReadIsAnError) {
     const auto atlases = readAtlasCatalogue(dir.path());
     ASSERT_FALSE(atlases.ok());
     EXPECT_EQ(atlases.error(), ErrorCode::FileUnreadable);
+}
+
+// ---- Writing: sort, append, replace, compact ---------------------------------------------------
+
+std::vector<QString> namesOf(const QString& folder) {
+    const auto atlases = readAtlasCatalogue(folder);
+    EXPECT_TRUE(atlases.ok()) << atlases.detail();
+    std::vector<QString> names;
+    if (atlases.ok()) {
+        for (const AtlasCatalogueEntry& atlas : *atlases) {
+            names.push_back(atlas.name);
+        }
+    }
+    return names;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A replacer that refuses every write, standing for a full disk.
+Status refuseWrite(const QString& path, const QByteArray&) {
+    return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
+}
+
+TEST_F(AtlasCatalogueTest, WritesEachRecordInTheCodecLayout) {
+    const std::vector<AtlasCatalogueEntry> atlases = {
+        {QStringLiteral("Iroise"), QStringLiteral("Brest")},
+        {QString::fromUtf8("Bénodet"), QStringLiteral("Concarneau")}};
+    ASSERT_TRUE(writeAtlasCatalogue(dir.path(), atlases).ok());
+    const QByteArray expected = QByteArray::fromStdString(atlasRecord("Iroise", "Brest") +
+                                                          atlasRecord("B\xE9nodet", "Concarneau"));
+    EXPECT_EQ(fileBytes(catalogue()), expected);
+    EXPECT_EQ(fileBytes(catalogue()).size(), 2 * AtlasCatalogueLayout::kSize);
+}
+
+TEST_F(AtlasCatalogueTest, SortsOnNameThenPortWithoutRegardToCase) {
+    struct Case {
+        std::vector<AtlasCatalogueEntry> given;
+        std::vector<QString> names;
+        std::vector<QString> ports;
+    };
+    const auto e = [](const char* name, const char* port) {
+        return AtlasCatalogueEntry{QString::fromUtf8(name), QString::fromUtf8(port)};
+    };
+    const std::vector<Case> cases = {
+        // Case does not count; names that differ only in case keep their order either way.
+        {{e("iroise", "Brest"), e("Glenan", "Concarneau"), e("IROISE", "Brest")},
+         {QStringLiteral("Glenan"), QStringLiteral("iroise"), QStringLiteral("IROISE")},
+         {QStringLiteral("Concarneau"), QStringLiteral("Brest"), QStringLiteral("Brest")}},
+        {{e("IROISE", "Brest"), e("iroise", "Brest")},
+         {QStringLiteral("IROISE"), QStringLiteral("iroise")},
+         {QStringLiteral("Brest"), QStringLiteral("Brest")}},
+        // The padded name comes first: "Ab" (then blanks) before "Ab-c"; the port decides a tie.
+        {{e("Ab-c", "A"), e("Ab", "Z"), e("Ab", "b"), e("Ab", "A")},
+         {QStringLiteral("Ab"), QStringLiteral("Ab"), QStringLiteral("Ab"), QStringLiteral("Ab-c")},
+         {QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("Z"), QStringLiteral("A")}},
+    };
+    for (const Case& c : cases) {
+        const auto sorted = sortedAtlasCatalogue(c.given);
+        ASSERT_EQ(sorted.size(), c.names.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            EXPECT_EQ(sorted[i].name, c.names[i]) << i;
+            EXPECT_EQ(sorted[i].referencePortName, c.ports[i]) << i;
+        }
+    }
+}
+
+TEST_F(AtlasCatalogueTest, AppendingSortsAndStopsAtThirtyAtlases) {
+    ASSERT_TRUE(appendAtlasToCatalogue(dir.path(), {QStringLiteral("Raz de Sein"), "Brest"}).ok());
+    ASSERT_TRUE(appendAtlasToCatalogue(dir.path(), {QStringLiteral("Iroise"), "Brest"}).ok());
+    ASSERT_TRUE(appendAtlasToCatalogue(dir.path(), {QStringLiteral("glenan"), "Concarneau"}).ok());
+    EXPECT_EQ(namesOf(dir.path()),
+              (std::vector<QString>{QStringLiteral("glenan"), QStringLiteral("Iroise"),
+                                    QStringLiteral("Raz de Sein")}));
+    for (int i = 4; i <= kMaxStreamAtlases; ++i) {
+        ASSERT_TRUE(
+            appendAtlasToCatalogue(dir.path(), {QStringLiteral("Zone %1").arg(i), "Brest"}).ok());
+    }
+    const QByteArray full = fileBytes(catalogue());
+    const Status refused = appendAtlasToCatalogue(dir.path(), {QStringLiteral("One more"), "B"});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), ErrorCode::ListFull);
+    EXPECT_EQ(fileBytes(catalogue()), full);
+}
+
+TEST_F(AtlasCatalogueTest, ReplacingAnAtlasKeepsTheOthers) {
+    struct Case {
+        std::vector<const char*> before;
+        const char* former;
+        const char* replacement;
+        std::vector<const char*> after;
+    };
+    const std::vector<Case> cases = {
+        // A catalogue of one record replaced by the edit finish holds the new record only.
+        {{"Iroise"}, "Iroise", "Mer d'Iroise", {"Mer d'Iroise"}},
+        // The last record is replaced, not dropped; a first record too.
+        {{"Glenan", "Iroise", "Raz"}, "Raz", "Abers", {"Abers", "Glenan", "Iroise"}},
+        {{"Glenan", "Iroise", "Raz"}, "Glenan", "Sein", {"Iroise", "Raz", "Sein"}},
+        // Re-casing the own name.
+        {{"Glenan", "Iroise"}, "Iroise", "IROISE", {"Glenan", "IROISE"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<AtlasCatalogueEntry> atlases;
+        for (const char* name : c.before) {
+            atlases.push_back({QString::fromUtf8(name), QStringLiteral("Brest")});
+        }
+        ASSERT_TRUE(writeAtlasCatalogue(dir.path(), atlases).ok());
+        ASSERT_TRUE(replaceAtlasInCatalogue(dir.path(), QString::fromUtf8(c.former),
+                                            {QString::fromUtf8(c.replacement), "Le Conquet"})
+                        .ok())
+            << c.former;
+        std::vector<QString> expected;
+        for (const char* name : c.after) {
+            expected.push_back(QString::fromUtf8(name));
+        }
+        EXPECT_EQ(namesOf(dir.path()), expected) << c.former;
+    }
+}
+
+TEST_F(AtlasCatalogueTest, CompactingRemovesOnlyTheNamedAtlas) {
+    struct Case {
+        const char* removed;
+        std::vector<const char*> after;
+    };
+    for (const Case& c : {Case{"Glenan", {"Iroise", "Raz"}}, Case{"Iroise", {"Glenan", "Raz"}},
+                          Case{"Raz", {"Glenan", "Iroise"}}}) {
+        ASSERT_TRUE(writeAtlasCatalogue(dir.path(), {{QStringLiteral("Glenan"), "Concarneau"},
+                                                     {QStringLiteral("Iroise"), "Brest"},
+                                                     {QStringLiteral("Raz"), "Audierne"}})
+                        .ok());
+        ASSERT_TRUE(compactAtlasCatalogue(dir.path(), QString::fromUtf8(c.removed)).ok());
+        std::vector<QString> expected;
+        for (const char* name : c.after) {
+            expected.push_back(QString::fromUtf8(name));
+        }
+        EXPECT_EQ(namesOf(dir.path()), expected) << c.removed;
+        EXPECT_EQ(fileBytes(catalogue()).size(), 2 * AtlasCatalogueLayout::kSize);
+    }
+    // The last atlas goes: an empty catalogue, still there.
+    ASSERT_TRUE(writeAtlasCatalogue(dir.path(), {{QStringLiteral("Iroise"), "Brest"}}).ok());
+    ASSERT_TRUE(compactAtlasCatalogue(dir.path(), QStringLiteral("Iroise")).ok());
+    EXPECT_TRUE(QFileInfo::exists(catalogue()));
+    EXPECT_TRUE(namesOf(dir.path()).empty());
+}
+
+TEST_F(AtlasCatalogueTest, AnAbsentNameNeverCostsTheLastAtlas) {
+    ASSERT_TRUE(writeAtlasCatalogue(dir.path(), {{QStringLiteral("Glenan"), "Concarneau"},
+                                                 {QStringLiteral("Iroise"), "Brest"}})
+                    .ok());
+    const QByteArray before = fileBytes(catalogue());
+    // Names are found exactly: another case is another name.
+    for (const QString& absent : {QStringLiteral("Raz"), QStringLiteral("iroise")}) {
+        const Status compacted = compactAtlasCatalogue(dir.path(), absent);
+        ASSERT_FALSE(compacted.ok());
+        EXPECT_EQ(compacted.error(), ErrorCode::RecordNotFound);
+        const Status replaced =
+            replaceAtlasInCatalogue(dir.path(), absent, {QStringLiteral("Sein"), "Audierne"});
+        ASSERT_FALSE(replaced.ok());
+        EXPECT_EQ(replaced.error(), ErrorCode::RecordNotFound);
+        EXPECT_EQ(fileBytes(catalogue()), before);
+    }
+}
+
+TEST_F(AtlasCatalogueTest, AFailedRewriteLeavesTheCatalogueWhole) {
+    ASSERT_TRUE(writeAtlasCatalogue(dir.path(), {{QStringLiteral("Iroise"), "Brest"},
+                                                 {QStringLiteral("Glenan"), "Concarneau"}})
+                    .ok());
+    const QByteArray before = fileBytes(catalogue());
+    EXPECT_FALSE(compactAtlasCatalogue(dir.path(), QStringLiteral("Iroise"), refuseWrite).ok());
+    EXPECT_FALSE(sortAtlasCatalogue(dir.path(), refuseWrite).ok());
+    EXPECT_FALSE(
+        appendAtlasToCatalogue(dir.path(), {QStringLiteral("Raz"), "A"}, refuseWrite).ok());
+    EXPECT_EQ(fileBytes(catalogue()), before);
+    // Nothing but the catalogue is left in the folder: no scratch copy anywhere.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QString::fromUtf8("Répertoire.dat")});
+}
+
+TEST_F(AtlasCatalogueTest, TheWriterRefusesWhatTheReaderWouldRefuse) {
+    const QString longName(71, QLatin1Char('a'));
+    for (const AtlasCatalogueEntry& bad :
+         {AtlasCatalogueEntry{longName, "Brest"}, AtlasCatalogueEntry{QString(), "Brest"},
+          AtlasCatalogueEntry{QString::fromUtf8("Zone \u4E00"), "Brest"},
+          AtlasCatalogueEntry{QStringLiteral("Iroise"), QString(91, QLatin1Char('p'))}}) {
+        const Status written = writeAtlasCatalogue(dir.path(), {bad});
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error(), ErrorCode::BadValue);
+    }
+    std::vector<AtlasCatalogueEntry> tooMany(kMaxStreamAtlases + 1,
+                                             {QStringLiteral("Iroise"), "Brest"});
+    EXPECT_EQ(writeAtlasCatalogue(dir.path(), tooMany).error(), ErrorCode::ListFull);
+    EXPECT_FALSE(QFileInfo::exists(catalogue()));
 }
 
 } // namespace

@@ -46,6 +46,8 @@
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
 #include "print_setup/printer_test_window.h"
+#include "streams/atlas_conversion_window.h"
+#include "streams/atlas_root_dialog.h"
 #include "support/port_form_fixture.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
@@ -150,6 +152,13 @@ const std::vector<WindowCase>& windowCases() {
          [](EveryWindow& f) { return made<SplashWindow>(f.state.language, f.scripted.messages); }},
         {"ErreurInattendue",
          [](EveryWindow& f) { return made<UnexpectedErrorWindow>(f.state, f.scripted.help); }},
+        {"CreationCheminAtlasCourant",
+         [](EveryWindow& f) { return made<AtlasRootDialog>(f.state, f.scripted.services()); }},
+        {"ConversionAtlas",
+         [](EveryWindow& f) {
+             return made<AtlasConversionWindow>(f.state, f.scripted.services(),
+                                                f.folder.filePath("Atlas"), QString("Iroise"));
+         }},
         {"Quotidienne",
          [](EveryWindow& f) {
              f.state.dailyGraph.dailyGraphDate = kDay;

@@ -1,0 +1,123 @@
+#include "streams/atlas_commands.h"
+
+#include "data/app_state.h"
+#include "data/atlas_files.h"
+#include "platform/help_topics.h"
+#include "platform/message_service.h"
+#include "streams/atlas_root_dialog.h"
+#include "ui/text_pair.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace zephrune {
+
+namespace {
+
+constexpr int kHelpTopicDelete = kHelpTopicAtlasDeletion;
+
+constexpr TextPair kConfirm = {
+    "Vous êtes sur le point d'effacer l'atlas de courant appelé '%1'.\n\nCette opération sera "
+    "définitive.\n\nConfirmez-vous cette suppression?",
+    "You are going to delete the tidal stream charts atlas called '%1'.\n\nThis operation is "
+    "final and cannot be undone.\n\nDo you want to continue the operation?"};
+constexpr TextPair kNotAFolder = {
+    "L'atlas '%1' ne peut pas être supprimé : son nom ne désigne pas un dossier du dossier des "
+    "atlas.\n\nAucun fichier n'a été supprimé.",
+    "The atlas '%1' cannot be deleted: its name does not name a folder of the atlas folder.\n\n"
+    "No file has been deleted."};
+constexpr TextPair kNotDeleted = {
+    "L'atlas '%1' n'a pas pu être supprimé entièrement : le fichier ou dossier suivant n'a pas pu "
+    "être effacé.\n\n%2\n\nL'atlas reste dans la liste. Vérifiez que le disque n'est pas protégé "
+    "en écriture.",
+    "The atlas '%1' could not be deleted completely: the following file or folder could not be "
+    "removed.\n\n%2\n\nThe atlas stays in the list. Make sure that the drive is not "
+    "write-protected."};
+constexpr TextPair kListNotWritten = {
+    "Le dossier de l'atlas '%1' a été supprimé, mais la liste des atlas n'a pas pu être "
+    "réécrite.\n\nVérifiez que le disque n'est pas plein ou protégé en écriture.",
+    "The folder of the atlas '%1' has been removed, but the list of atlases could not be "
+    "written again.\n\nMake sure that the drive is not full or write-protected."};
+
+void tell(const WindowServices& services, const QString& text) {
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00");
+    request.text = text;
+    request.icon = MessageIcon::Critical;
+    request.helpTopic = kHelpTopicDelete;
+    services.messages.show(request);
+}
+
+} // namespace
+
+bool deleteAtlasAsked(WindowShell& shell, AppState& state, const WindowServices& services,
+                      const QString& atlasName) {
+    const QString name = atlasName.trimmed();
+    const Language language = state.language;
+    QApplication::beep();
+    MessageRequest question;
+    question.title = QStringLiteral("Zephrune 7.00");
+    question.text = kConfirm.in(language).arg(name);
+    question.icon = MessageIcon::Exclamation;
+    question.buttons = MessageButtons::OkCancel;
+    question.defaultAnswer = MessageAnswer::Cancel;
+    question.helpTopic = kHelpTopicDelete;
+    if (services.messages.show(question) != MessageAnswer::Ok) {
+        return false;
+    }
+    const QString root = QString::fromStdString(state.preferences.streamAtlasFolder).trimmed();
+    Status deleted = success();
+    {
+        WaitCursor wait;
+        deleted = deleteAtlas(root, name);
+    }
+    // The viewer loads the atlas afresh when next opened, whatever became of it.
+    shell.windows().close(WindowId::StreamAtlasViewer);
+    shell.refreshAtlasMenus();
+    if (deleted.ok() || deleted.error() == ErrorCode::RecordNotFound) {
+        return true;
+    }
+    switch (deleted.error()) {
+    case ErrorCode::BadValue:
+        tell(services, kNotAFolder.in(language).arg(name));
+        break;
+    case ErrorCode::FileUnwritable:
+        if (!QDir(root + QLatin1Char('/') + name).exists()) {
+            tell(services, kListNotWritten.in(language).arg(name));
+            break;
+        }
+        tell(services,
+             kNotDeleted.in(language).arg(
+                 name, QDir::toNativeSeparators(QString::fromStdString(deleted.detail()))));
+        break;
+    default:
+        tell(services, kListNotWritten.in(language).arg(name));
+        break;
+    }
+    return false;
+}
+
+void installAtlasCommands(WindowShell& shell, AppState& state, const WindowServices& services) {
+    shell.setArrayCommand(CommandId::ViewStreamAtlas, [&shell](int, const QString& name) {
+        if (shell.atlasViewerOpener() && !name.isEmpty()) {
+            shell.atlasViewerOpener()(name);
+        }
+    });
+    shell.setArrayCommand(CommandId::RemoveStreamAtlas,
+                          [&shell, &state, services](int, const QString& name) {
+                              if (!name.isEmpty()) {
+                                  deleteAtlasAsked(shell, state, services, name);
+                              }
+                          });
+    shell.setCommand(CommandId::StreamAtlasFolder, [&shell, &state, services] {
+        if (runAtlasRootDialog(state, services, shell.owner())) {
+            shell.windows().close(WindowId::StreamAtlasViewer);
+            shell.refreshAtlasMenus();
+        }
+    });
+}
+
+} // namespace zephrune

@@ -1,0 +1,349 @@
+#include "streams/atlas_root_dialog.h"
+
+#include "data/app_state.h"
+#include "data/atlas_files.h"
+#include "data/port_directory.h"
+#include "engine/win1252.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "ui/controls.h"
+#include "ui/folder_chooser.h"
+#include "ui/settings_save.h"
+#include "ui/text_pair.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+
+namespace zephrune {
+
+namespace {
+
+constexpr TextPair kTitle = {" Chemin d'accès aux cartes de courant",
+                             " Pathway to tidal stream atlases"};
+constexpr TextPair kCommand1 = {"&Nouveau", "&New"};
+constexpr TextPair kCommand3 = {"&Sélectionner", "&Select"};
+constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
+constexpr TextPair kHelp = {"Aid&e", "&Help"};
+constexpr TextPair kLabel4 = {"Lecteur de destination", "Drive"};
+constexpr TextPair kLabel6 = {"Dossier de destination", "Folder"};
+constexpr TextPair kLabel8 = {"Dossier de sauvegarde", "Pathway to tidal stream atlases"};
+constexpr TextPair kDir1 = {"Choisir...", "Browse..."};
+
+constexpr TextPair kTipDir1 = {
+    "Sélectionnez le dossier où sont sauvegardés les atlas de courants de marée",
+    "Select the folder that stores tidal stream atlases"};
+constexpr TextPair kTipDrive1 = {"Sélectionnez ici le lecteur cible", "Select the drive"};
+constexpr TextPair kTipCommand1 = {"Créer un dossier de sauvegarde des atlas de courants de marée",
+                                   "Create a folder that stores tidal stream atlases"};
+constexpr TextPair kTipCommand3 = {
+    "Sélectionner le dossier contenant les atlas de courants de marée",
+    "Select the folder that stores tidal stream atlases"};
+constexpr TextPair kTipCommand2New = {"Renoncer à créer un nouveau dossier",
+                                      "Cancel creation of a new folder"};
+constexpr TextPair kTipCommand2Select = {"Renoncer à sélectionner un nouveau dossier",
+                                         "Cancel selection of a new folder"};
+
+constexpr TextPair kPathError = {"Erreur dans la définition du chemin d'accès !",
+                                 "Path/File access error !"};
+constexpr TextPair kR1 = {"%1 n'est pas accessible.\n\nLe périphérique n'est pas prêt.",
+                          "%1 is not available.\n\nThe drive is not ready."};
+constexpr TextPair kR2 = {
+    "Il n'est pas possible d'enregistrer ces données dans le dossier d'installation du "
+    "logiciel.\n\nVeuillez spécifier un chemin d'accès valide.",
+    "It is not possible to store this data in the folder where the software is installed.\n\n"
+    "Please specify a valid path."};
+constexpr TextPair kR3 = {
+    "L'utilisation d'un atlas de cartes de courant suppose d'en modifier certains fichiers.\n\n"
+    "Vérifiez que %1 n'est pas plein ou protégé en écriture.",
+    "Using tidal chart atlases requires to modify some files.\n\nMake sure that %1 is not full "
+    "or write-protected."};
+constexpr TextPair kR4 = {
+    "Le dossier où sont stockées les cartes de courant doit s'appeler 'Cartes de courant' (ou "
+    "'Tidal Stream Maps' dans la version anglaise du programme).\n\nVeuillez spécifier un chemin "
+    "d'accès valide ou créer un dossier de sauvegarde en cliquant sur 'Nouveau'.",
+    "The folder that stores tidal stream atlases must be called 'Tidal Stream Maps' (or 'Cartes "
+    "de courant' in the software French version).\n\nPlease specify a valid path or create a "
+    "folder by clicking on 'New'."};
+// A path that the preferences' 255-character field cannot hold whole.
+constexpr TextPair kR5 = {
+    "Le chemin d'accès de ce dossier est trop long (plus de 255 caractères) ou contient des "
+    "caractères que le programme ne peut pas enregistrer.\n\nVeuillez spécifier un chemin "
+    "d'accès plus court.",
+    "The path of this folder is too long (more than 255 characters) or holds characters that "
+    "the program cannot store.\n\nPlease specify a shorter path."};
+
+constexpr std::size_t kFolderFieldBytes = 255;
+constexpr int kMaxDrives = 64;
+
+enum Message { R1 = 1, R2, R3, R4, R5 };
+
+// The mount point that holds `folder`, "/" when none is known.
+QString driveOf(const QString& folder) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.rootPath() : QStringLiteral("/");
+}
+
+QString withSeparator(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+bool fitsField(const QString& path) {
+    const auto stored = utf8ToWin1252(path.toStdString());
+    return stored && stored->size() <= kFolderFieldBytes;
+}
+
+} // namespace
+
+AtlasRootDialog::AtlasRootDialog(AppState& state, WindowServices services, QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("CreationCheminAtlasCourant"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    buildUi();
+    connectSignals();
+    applyColours();
+    retranslate();
+    loadFromState();
+}
+
+AtlasRootDialog::~AtlasRootDialog() = default;
+
+void AtlasRootDialog::buildUi() {
+    setFixedSize(twipsRect(0, 0, 6720, 3870).size());
+    m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
+    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(120, 120, 6480, 780));
+    m_label4 = addLabel(m_frame5, QStringLiteral("Label4"), twipsRect(120, 240, 2160, 285));
+    m_drive1 =
+        addControl<QComboBox>(m_frame5, QStringLiteral("Drive1"), twipsRect(2400, 195, 3960, 375));
+    m_label4->setBuddy(m_drive1);
+    m_frame6 = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 1020, 6480, 780));
+    m_label6 = addLabel(m_frame6, QStringLiteral("Label6"), twipsRect(120, 240, 2160, 285));
+    m_dir1 = addCommand(m_frame6, QStringLiteral("Dir1"), twipsRect(2400, 180, 3960, 405));
+    m_label6->setBuddy(m_dir1);
+    m_frame7 = addFrame(this, QStringLiteral("Frame7"), twipsRect(120, 1920, 6480, 1200));
+    m_label8 = addLabel(m_frame7, QStringLiteral("Label8"), twipsRect(120, 90, 6240, 285));
+    m_label7 = addLabel(m_frame7, QStringLiteral("Label7"), twipsRect(120, 420, 6240, 675));
+    m_label7->setWordWrap(true);
+    m_label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label7->setAutoFillBackground(true);
+    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 3270, 1500, 435));
+    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(1780, 3270, 1500, 435));
+    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(3440, 3270, 1500, 435));
+    m_helpButton =
+        addCommand(this, QStringLiteral("CommandHelp"), twipsRect(5100, 3270, 1500, 435));
+    clearDefaultButtons(this);
+}
+
+void AtlasRootDialog::connectSignals() {
+    connect(m_command1, &QPushButton::clicked, this, &AtlasRootDialog::createRoot);
+    connect(m_command3, &QPushButton::clicked, this, &AtlasRootDialog::selectRoot);
+    connect(m_command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
+    connect(m_dir1, &QPushButton::clicked, this, [this] {
+        const QString chosen =
+            chooseFolder(m_services, this, kLabel6.in(m_state.language), m_openFolder);
+        if (!chosen.isEmpty()) {
+            openFolderInList(chosen);
+        }
+    });
+    connect(m_drive1, &QComboBox::activated, this, [this](int index) {
+        const QString drive = m_drive1->itemData(index).toString();
+        const QStorageInfo storage(drive);
+        if (!QFileInfo(drive).isDir() || !storage.isValid() || !storage.isReady()) {
+            QApplication::beep();
+            MessageRequest request;
+            request.title = QStringLiteral("Zephrune 7.00");
+            request.text = kR1.in(m_state.language).arg(withSeparator(drive));
+            request.icon = MessageIcon::Critical;
+            request.helpTopic = kHelpTopic;
+            m_services.messages.show(request);
+            m_drive1->setCurrentIndex(m_drive1->findData(driveOf(m_openFolder)));
+            return;
+        }
+        openFolderInList(drive);
+    });
+}
+
+void AtlasRootDialog::applyColours() {
+    const ColourTable& colours = m_state.colours;
+    paintDialog(this, colours);
+    for (QWidget* widget : {static_cast<QWidget*>(m_frame5), static_cast<QWidget*>(m_frame6),
+                            static_cast<QWidget*>(m_frame7), static_cast<QWidget*>(m_label4),
+                            static_cast<QWidget*>(m_label6), static_cast<QWidget*>(m_label8)}) {
+        paintControl(widget, colourOfEntry(colours, 50), colourOfEntry(colours, 52));
+    }
+    paintControl(m_drive1, colourOfEntry(colours, 53), colourOfEntry(colours, 52));
+    paintControl(m_label7, colourOfEntry(colours, 54), colourOfEntry(colours, 52));
+}
+
+void AtlasRootDialog::retranslate() {
+    const Language language = m_state.language;
+    const bool rootStored =
+        !QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed().isEmpty();
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
+    tip(m_dir1, kTipDir1);
+    tip(m_drive1, kTipDrive1);
+    tip(m_command1, kTipCommand1);
+    tip(m_command3, kTipCommand3);
+    tip(m_command2, rootStored ? kTipCommand2Select : kTipCommand2New);
+    setWindowTitle(kTitle.in(language));
+    m_command1->setText(kCommand1.in(language));
+    m_command3->setText(kCommand3.in(language));
+    m_command2->setText(kCommand2.in(language));
+    m_helpButton->setText(kHelp.in(language));
+    m_dir1->setText(kDir1.in(language));
+    m_label4->setText(kLabel4.in(language));
+    m_label6->setText(kLabel6.in(language));
+    m_label8->setText(kLabel8.in(language));
+}
+
+void AtlasRootDialog::loadFromState() {
+    WaitCursor wait;
+    QStringList drives;
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+        if (storage.isValid() && storage.isReady() && !drives.contains(storage.rootPath())) {
+            drives.append(storage.rootPath());
+        }
+        if (drives.size() >= kMaxDrives) {
+            break;
+        }
+    }
+    if (!drives.contains(QStringLiteral("/"))) {
+        drives.append(QStringLiteral("/"));
+    }
+    std::sort(drives.begin(), drives.end());
+    for (const QString& drive : drives) {
+        addDrive(drive);
+    }
+    const QString stored = QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
+    openFolderInList(!stored.isEmpty() && QFileInfo(stored).isDir() ? stored
+                                                                    : m_state.paths.dataFolder);
+}
+
+int AtlasRootDialog::addDrive(const QString& drive) {
+    // A long mount path shows shortened in its middle, whole in its tooltip.
+    QStyleOptionComboBox option;
+    option.initFrom(m_drive1);
+    option.frame = m_drive1->hasFrame();
+    const int room =
+        m_drive1->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_drive1)
+            .width() -
+        4;
+    m_drive1->addItem(m_drive1->fontMetrics().elidedText(drive, Qt::ElideMiddle, room), drive);
+    const int index = m_drive1->count() - 1;
+    m_drive1->setItemData(index, drive, Qt::ToolTipRole);
+    return index;
+}
+
+QString AtlasRootDialog::openFolder() const {
+    return m_openFolder;
+}
+
+void AtlasRootDialog::openFolderInList(const QString& folder) {
+    m_openFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    m_label7->setText(QDir::toNativeSeparators(m_openFolder));
+    const QString drive = driveOf(m_openFolder);
+    int index = m_drive1->findData(drive);
+    if (index < 0) {
+        index = addDrive(drive);
+    }
+    m_drive1->setCurrentIndex(index);
+}
+
+void AtlasRootDialog::tellPathError(int message) {
+    QApplication::beep();
+    const Language language = m_state.language;
+    const QString drive = withSeparator(driveOf(m_openFolder));
+    QString text;
+    switch (message) {
+    case R2:
+        text = kR2.in(language);
+        break;
+    case R3:
+        text = kR3.in(language).arg(drive);
+        break;
+    case R4:
+        text = kR4.in(language);
+        break;
+    default:
+        text = kR5.in(language);
+        break;
+    }
+    MessageRequest request;
+    request.title = QStringLiteral("Zephrune 7.00");
+    request.text = kPathError.in(language) + QStringLiteral("\n\n") + text;
+    request.icon = MessageIcon::Critical;
+    request.helpTopic = kHelpTopic;
+    m_services.messages.show(request);
+    m_dir1->setFocus();
+}
+
+void AtlasRootDialog::storeRoot(const QString& folder) {
+    m_state.preferences.streamAtlasDrive = driveOf(folder).toStdString();
+    m_state.preferences.streamAtlasFolder = folder.toStdString();
+    saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
+    accept();
+}
+
+void AtlasRootDialog::createRoot() {
+    // The root may be neither the program's data folder nor any folder inside it.
+    if (isSameOrInsideFolder(m_openFolder, m_state.paths.dataFolder)) {
+        tellPathError(R2);
+        return;
+    }
+    const QString root = withSeparator(m_openFolder) + atlasRootFolderName(m_state.language);
+    // An existing folder of that name is reused.
+    QDir().mkdir(root);
+    if (!fitsField(root)) {
+        tellPathError(R5);
+        return;
+    }
+    if (!folderWriteTest(root)) {
+        tellPathError(R3);
+        return;
+    }
+    openFolderInList(root);
+    storeRoot(m_openFolder);
+}
+
+void AtlasRootDialog::selectRoot() {
+    if (!folderWriteTest(m_openFolder)) {
+        tellPathError(R3);
+        return;
+    }
+    if (!isAtlasRootPath(m_openFolder)) {
+        tellPathError(R4);
+        return;
+    }
+    if (isSameOrInsideFolder(m_openFolder, m_state.paths.dataFolder)) {
+        tellPathError(R2);
+        return;
+    }
+    if (!fitsField(m_openFolder)) {
+        tellPathError(R5);
+        return;
+    }
+    storeRoot(m_openFolder);
+}
+
+bool runAtlasRootDialog(AppState& state, const WindowServices& services, QWidget* owner) {
+    AtlasRootDialog dialog(state, services, owner);
+    return services.run(dialog) == QDialog::Accepted;
+}
+
+} // namespace zephrune

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/help_topics.h"
+#include "ui/window_services.h"
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace zephrune {
+
+struct AppState;
+class HelpKey;
+
+// `CreationCheminAtlasCourant`: chooses or creates the atlas root. New makes the folder "Cartes de
+// courant" (French) or "Tidal Stream Maps" (English) in the open folder (never in or below the
+// program's data folder) and takes it; Select takes the open folder when its path ends with one
+// of the two names. Either stores the root in the preferences, saves them and accepts the dialog;
+// a folder that fails the write test is refused with a message. Cancel (Escape) stores nothing.
+class AtlasRootDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = kHelpTopicAtlasRoot;
+
+    AtlasRootDialog(AppState& state, WindowServices services, QWidget* parent = nullptr);
+    ~AtlasRootDialog() override;
+
+    // The folder the lists have open (`Label7`).
+    QString openFolder() const;
+    // Opens `folder` in the folder list, as choosing it in the folder chooser does.
+    void openFolderInList(const QString& folder);
+    // The buttons' work; callable from tests.
+    void createRoot(); // Command1, New
+    void selectRoot(); // Command3, Select
+
+    void retranslate();
+    void applyColours();
+
+private:
+    void buildUi();
+    void connectSignals();
+    void loadFromState();
+    void storeRoot(const QString& folder);
+    // Adds a drive (a mount point) to the drive list; its index.
+    int addDrive(const QString& drive);
+    void tellPathError(int message);
+
+    AppState& m_state;
+    WindowServices m_services;
+    HelpKey* m_helpKey = nullptr;
+    QComboBox* m_drive1 = nullptr;
+    // The folder chooser's button, standing in for the folder list.
+    QPushButton* m_dir1 = nullptr;
+    QFrame* m_frame5 = nullptr;
+    QFrame* m_frame6 = nullptr;
+    QFrame* m_frame7 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_label6 = nullptr;
+    QLabel* m_label7 = nullptr;
+    QLabel* m_label8 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QString m_openFolder;
+};
+
+// Shows the root dialog modally over `owner` through the dialog runner. True when a root was
+// chosen or created (it is then stored and saved). The atlas commands call it when no usable root
+// is known.
+bool runAtlasRootDialog(AppState& state, const WindowServices& services, QWidget* owner);
+
+} // namespace zephrune

@@ -1,0 +1,27 @@
+#include "ui/folder_chooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace zephrune {
+
+QString chooseFolder(const WindowServices& services, QWidget* parent, const QString& title,
+                     const QString& start) {
+    QFileDialog dialog(parent, title, start);
+    dialog.setObjectName(QStringLiteral("FolderChooser"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (services.run(dialog) != QDialog::Accepted) {
+        return {};
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || !QFileInfo(chosen.front()).isDir()) {
+        return {};
+    }
+    return QDir::cleanPath(QFileInfo(chosen.front()).absoluteFilePath());
+}
+
+} // namespace zephrune

@@ -1,0 +1,132 @@
+#include "streams/atlas_conversion_window.h"
+
+#include "data/app_state.h"
+#include "data/atlas_files.h"
+#include "platform/help_topics.h"
+#include "ui/scripted_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class AtlasConversionTest : public ::testing::Test {
+protected:
+    AtlasConversionTest() {
+        folder = dir.filePath(QStringLiteral("Iroise"));
+        QDir().mkpath(folder);
+    }
+
+    // An old atlas: its charts as bitmaps named in the catalogue.
+    void makeOldAtlas(const QStringList& names, const QStringList& missing = {}) {
+        std::vector<ChartCatalogueEntry> charts;
+        float hours = -1.0f;
+        for (const QString& name : names) {
+            if (!missing.contains(name)) {
+                QImage picture(40, 30, QImage::Format_RGB32);
+                picture.fill(Qt::blue);
+                ASSERT_TRUE(picture.save(folder + QLatin1Char('/') + name, "BMP"));
+            }
+            charts.push_back({hours, {0.0f, 600.0f, 0.0f, 450.0f}, name});
+            hours += 1.0f;
+        }
+        ASSERT_TRUE(writeChartCatalogue(folder, charts).ok());
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    AppState state;
+    ScriptedServices scripted;
+};
+
+TEST_F(AtlasConversionTest, EveryBitmapBecomesAJpegOfTheSameName) {
+    state.language = Language::French;
+    makeOldAtlas({QStringLiteral("PM-  5heures 30.bmp"), QStringLiteral("HW+13hours 00min.BMP")});
+    AtlasConversionWindow window(state, scripted.services(), folder, QStringLiteral("Iroise"));
+    window.convert();
+    EXPECT_TRUE(window.succeeded());
+    const auto charts = readChartCatalogue(folder);
+    ASSERT_TRUE(charts.ok());
+    ASSERT_EQ(charts->size(), 2u);
+    EXPECT_EQ((*charts)[0].fileName, QStringLiteral("PM-  5heures 30.jpg"));
+    EXPECT_EQ((*charts)[1].fileName, QStringLiteral("HW+13hours 00min.jpg"));
+    EXPECT_EQ((*charts)[1].crop, (ChartCrop{0.0f, 600.0f, 0.0f, 450.0f}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{"HW+13hours 00min.jpg", "PM-  5heures 30.jpg",
+                           QString::fromUtf8("Répertoire.dat")}));
+    EXPECT_EQ(QImage(folder + QStringLiteral("/PM-  5heures 30.jpg")).size(), QSize(40, 30));
+    EXPECT_EQ(fileBytes(folder + QStringLiteral("/HW+13hours 00min.jpg")).left(2),
+              QByteArray("\xFF\xD8"));
+    EXPECT_TRUE(window.log().startsWith(QStringLiteral("Iroise:\nConversion en cours...\n")));
+    EXPECT_TRUE(
+        window.log().contains(QStringLiteral("Suppression de HW+13hours 00min.BMP...\nSuccès")));
+    EXPECT_TRUE(window.log().endsWith(QStringLiteral("CONVERSION DE FICHIER REUSSIE")));
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests().front().text,
+              QStringLiteral("    La conversion de l'atlas de cartes de courant a réussi."));
+    EXPECT_EQ(scripted.messages.requests().front().helpTopic, kHelpTopicAtlasConversion);
+}
+
+TEST_F(AtlasConversionTest, AChartThatCannotBeConvertedLeavesTheAtlasAsItWas) {
+    state.language = Language::English;
+    makeOldAtlas({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")},
+                 {QStringLiteral("b.bmp")});
+    const QByteArray catalogue = fileBytes(chartCataloguePath(folder));
+    AtlasConversionWindow window(state, scripted.services(), folder, QStringLiteral("Iroise"));
+    window.convert();
+    EXPECT_FALSE(window.succeeded());
+    EXPECT_EQ(fileBytes(chartCataloguePath(folder)), catalogue);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/a.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/a.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/c.bmp")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/c.jpg")));
+    EXPECT_TRUE(window.log().endsWith(QStringLiteral("Converting b.bmp...\nFailed\n\nFILE "
+                                                     "CONVERSION FAILED")));
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests().front().text,
+              QStringLiteral("    Tidal stream maps atlas conversion failed."));
+}
+
+TEST_F(AtlasConversionTest, AnEmptyCatalogueConvertsToNothingAndSucceeds) {
+    state.language = Language::English;
+    makeOldAtlas({});
+    AtlasConversionWindow window(state, scripted.services(), folder, QStringLiteral("Iroise"));
+    window.convert();
+    EXPECT_TRUE(window.succeeded());
+    EXPECT_EQ(window.log(), QStringLiteral("Iroise:\nConverting...\n\n\nWriting index...\nSuccess"
+                                           "\n\nFILE CONVERSION COMPLETE"));
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+}
+
+TEST_F(AtlasConversionTest, StartsItsWorkFromTheTimerOnceShown) {
+    state.language = Language::English;
+    makeOldAtlas({QStringLiteral("a.bmp")});
+    AtlasConversionWindow window(state, scripted.services(), folder, QStringLiteral("Iroise"));
+    scripted.runDialog = [](QDialog& dialog) {
+        dialog.show();
+        auto* timer = dialog.findChild<QTimer*>(QStringLiteral("Timer1"));
+        EXPECT_TRUE(timer != nullptr && timer->isActive());
+        // The timer's work, run at once instead of after its 100 ms.
+        EXPECT_EQ(timer->interval(), AtlasConversionWindow::kDelayMilliseconds);
+        qobject_cast<AtlasConversionWindow*>(&dialog)->convert();
+        return dialog.result();
+    };
+    EXPECT_EQ(scripted.services().run(window), QDialog::Accepted);
+    EXPECT_TRUE(window.succeeded());
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/a.jpg")));
+}
+
+} // namespace
+} // namespace zephrune
