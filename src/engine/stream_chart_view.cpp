@@ -1,58 +1,59 @@
 #include "engine/stream_chart_view.h"
 
+#include "engine/atlas_wizard_preview.h"
+
+// The geometry is the wizard previews' (engine/atlas_wizard_preview.h); a chart view adds the zoom
+// factor to the painted rectangle.
 namespace zephrune {
 
-StreamChartView FitChartView(float boxWidth, float boxHeight, float cropWidth, float cropHeight) {
-    StreamChartView view;
-    if (!(cropWidth > 0.0f) || !(cropHeight > 0.0f) || !(boxHeight > 0.0f)) {
-        view.paintWidth = boxWidth;
-        view.paintHeight = boxHeight;
-        return view;
-    }
-    if (boxWidth / boxHeight > cropWidth / cropHeight) {
-        view.paintHeight = boxHeight;
-        view.paintWidth = boxHeight * cropWidth / cropHeight;
-        view.panX = (boxWidth - view.paintWidth) / 2.0f;
-    } else {
-        view.paintWidth = boxWidth;
-        view.paintHeight = boxWidth * cropHeight / cropWidth;
-        view.panY = (boxHeight - view.paintHeight) / 2.0f;
-    }
+namespace {
+
+PreviewRect paintOf(const StreamChartView& view) {
+    return {view.panX, view.panY, view.paintWidth, view.paintHeight};
+}
+
+StreamChartView withPaint(StreamChartView view, const PreviewRect& paint) {
+    view.panX = paint.left;
+    view.panY = paint.top;
+    view.paintWidth = paint.width;
+    view.paintHeight = paint.height;
     return view;
 }
 
+} // namespace
+
+StreamChartView FitChartView(float boxWidth, float boxHeight, float cropWidth, float cropHeight) {
+    if (!(cropWidth > 0.0f) || !(cropHeight > 0.0f) || !(boxHeight > 0.0f)) {
+        return {0.0f, 0.0f, boxWidth, boxHeight, 1.0f};
+    }
+    return withPaint(StreamChartView{}, fitIntoBox(boxWidth, boxHeight, cropWidth, cropHeight));
+}
+
 bool canZoomChartIn(const StreamChartView& view) {
-    return view.zoomFactor < kChartZoomInLimit;
+    return canZoomIn(view.zoomFactor);
 }
 
 bool canZoomChartOut(const StreamChartView& view) {
-    return view.zoomFactor > 1.0f;
+    return canZoomOut(view.zoomFactor);
 }
 
 StreamChartView ZoomChartView(const StreamChartView& view, float boxWidth, float boxHeight,
                               bool zoomIn) {
-    StreamChartView zoomed = view;
-    const float step = zoomIn ? kChartZoomStep : 1.0f / kChartZoomStep;
+    StreamChartView zoomed =
+        withPaint(view, zoomIn ? zoomedIn(paintOf(view), boxWidth, boxHeight)
+                               : zoomedOut(paintOf(view), boxWidth, boxHeight));
     zoomed.zoomFactor =
-        zoomIn ? view.zoomFactor * kChartZoomStep : view.zoomFactor / kChartZoomStep;
-    zoomed.paintWidth = view.paintWidth * step;
-    zoomed.paintHeight = view.paintHeight * step;
-    zoomed.panX = boxWidth / 2.0f - (boxWidth / 2.0f - view.panX) * step;
-    zoomed.panY = boxHeight / 2.0f - (boxHeight / 2.0f - view.panY) * step;
+        zoomIn ? view.zoomFactor * kPreviewZoomStep : view.zoomFactor / kPreviewZoomStep;
     return zoomed;
 }
 
 StreamChartView CentreChartView(const StreamChartView& view, float boxWidth, float boxHeight,
                                 float x, float y) {
-    StreamChartView centred = view;
-    centred.panX = view.panX - x + boxWidth / 2.0f;
-    centred.panY = view.panY - y + boxHeight / 2.0f;
-    return centred;
+    return withPaint(view, centredOn(paintOf(view), x, y, boxWidth, boxHeight));
 }
 
 bool isOnChart(const StreamChartView& view, float x, float y) {
-    return view.panX <= x && x <= view.panX + view.paintWidth && view.panY <= y &&
-           y <= view.panY + view.paintHeight;
+    return paintOf(view).contains(x, y);
 }
 
 StreamChartView ScaleChartView(const StreamChartView& view, float factor) {

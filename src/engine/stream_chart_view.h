@@ -5,11 +5,9 @@
 // multiplies or divides the painted size by 1.5 about the centre of the box.
 namespace zephrune {
 
-// Zoom steps multiply or divide by this.
-inline constexpr float kChartZoomStep = 1.5f;
-// Zooming in is offered while the factor is below this (so the largest factor is 1.5^6, about
-// 11.39), zooming out while it is above 1.
-inline constexpr float kChartZoomInLimit = 8.0f;
+// The steps and their limit are the wizard previews' (engine/atlas_wizard_preview.h): zooming in
+// is offered while the factor is below 8 (so the largest factor is 1.5^6, about 11.39), zooming
+// out while it is above 1.
 
 struct StreamChartView {
     float panX = 0.0f;        // twips of the box: left of the painted chart, may be negative

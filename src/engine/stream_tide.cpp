@@ -1,5 +1,6 @@
 #include "engine/stream_tide.h"
 
+#include "engine/atlas_situations.h"
 #include "engine/secondary_port.h"
 
 #include <algorithm>
@@ -45,19 +46,20 @@ ReferencePortVerdict JudgeReferencePort(const TenConstituentTable& tenTable,
             absoluteSum += std::fabs(amplitude);
         }
     }
-    if (!(absoluteSum != 0.0f)) {
+    // The form factor and its bounds are the wizard's judgement of a reference port.
+    switch (judgeReferencePort(absoluteSum != 0.0f, tenTable.amplitudes[kK1],
+                               tenTable.amplitudes[kO1], tenTable.amplitudes[kM2],
+                               tenTable.amplitudes[kS2])) {
+    case ReferencePortJudgement::NoTide:
         return ReferencePortVerdict::NoTide;
-    }
-    const float semidiurnal = tenTable.amplitudes[kM2] + tenTable.amplitudes[kS2];
-    if (semidiurnal == 0.0f) {
+    case ReferencePortJudgement::NoSemidiurnalTide:
         return ReferencePortVerdict::NoSemidiurnalTide;
-    }
-    const float formFactor = (tenTable.amplitudes[kK1] + tenTable.amplitudes[kO1]) / semidiurnal;
-    if (formFactor > 0.25f && formFactor < 1.5f) {
+    case ReferencePortJudgement::MixedSemidiurnalAsk:
         return ReferencePortVerdict::MixedSemidiurnal;
-    }
-    if (formFactor >= 1.5f && formFactor < 3.0f) {
+    case ReferencePortJudgement::MixedDiurnalRefused:
         return ReferencePortVerdict::MixedDiurnal;
+    case ReferencePortJudgement::Accepted:
+        break;
     }
     return ReferencePortVerdict::Accepted;
 }
