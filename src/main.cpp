@@ -3,6 +3,7 @@
 #include "app/password_prompt.h"
 #include "app/startup_notices.h"
 #include "calculators/calculators_install.h"
+#include "calculators/clock_picker.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
@@ -26,6 +27,7 @@
 #include "platform/serial_port.h"
 #include "ports/ports_install.h"
 #include "print_setup/print_setup_install.h"
+#include "streams/atlas_viewer_window.h"
 #include "streams/streams_install.h"
 #include "tables/manual_duplex_window.h"
 #include "tables/month_page_printer.h"
@@ -190,6 +192,16 @@ int main(int argc, char* argv[]) {
         return zephrune::editTideGaugeOffset(state, services, sounder, owner);
     });
     zephrune::installHarmonicAnalysis(shell, state, services);
+    zephrune::installAtlasViewer(
+        shell, state, services,
+        [&state, &services](double start, QWidget* owner) -> std::optional<double> {
+            zephrune::ClockPicker clock(state, zephrune::ClockPickerKind::Courant, start, services,
+                                        owner);
+            if (services.run(clock) != QDialog::Accepted) {
+                return std::nullopt;
+            }
+            return clock.runningDate();
+        });
     zephrune::installEchoSounder(shell, state, services, sounder, serialPort,
                                  &zephrune::ListSerialDevices);
 

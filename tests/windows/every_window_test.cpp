@@ -48,6 +48,8 @@
 #include "print_setup/printer_test_window.h"
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_root_dialog.h"
+#include "streams/atlas_viewer_window.h"
+#include "streams/chart_zoom_dialogs.h"
 #include "support/port_form_fixture.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
@@ -57,6 +59,7 @@
 #include "ui/shell_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,6 +241,44 @@ const std::vector<WindowCase>& windowCases() {
          [](EveryWindow& f) {
              return made<AnalysisWindow>(f.state, f.scripted.services(),
                                          WindowShell::AnalysedPortOpener());
+         }},
+        {"CourantsDeMaree",
+         [](EveryWindow& f) {
+             // A copy of the shipped sample atlas, its reference port Brest from a copy of the
+             // shipped directory: nothing of the source tree is written.
+             const QString data = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR);
+             const QString root = f.folder.path() + QStringLiteral("/Tidal Stream Maps");
+             const QString atlas = QStringLiteral("/Brest (sample)");
+             QDir().mkpath(root + atlas);
+             for (const QString& name :
+                  {QStringLiteral("ListePorts.dat"), QStringLiteral("1Zephrune.dat")}) {
+                 QFile::copy(data + QStringLiteral("/Ports/") + name,
+                             f.state.paths.portsFolder + QLatin1Char('/') + name);
+             }
+             QFile::copy(data + QStringLiteral("/Tidal Stream Maps/Répertoire.dat"),
+                         root + QStringLiteral("/Répertoire.dat"));
+             const QString from = data + QStringLiteral("/Tidal Stream Maps") + atlas;
+             for (const QString& name : QDir(from).entryList(QDir::Files)) {
+                 QFile::copy(from + QLatin1Char('/') + name,
+                             root + atlas + QLatin1Char('/') + name);
+             }
+             f.state.portList = LoadPortList(f.state.paths.portsFolder)->list;
+             f.state.preferences.streamAtlasFolder = root.toStdString();
+             auto w = std::make_unique<AtlasViewerWindow>(f.state, f.scripted.services(),
+                                                          AtlasClockRunner());
+             w->openAtlas(QStringLiteral("Brest (sample)"));
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"ControleCarteCourantAffichette",
+         [](EveryWindow& f) {
+             return made<ChartZoomDialog>(f.state, f.scripted.help, ChartZoomDialog::Kind::Viewer,
+                                          StreamChartView{0, 0, 100, 100, 1.5f}, 2);
+         }},
+        {"ControleCarteCourantPleinEcran",
+         [](EveryWindow& f) {
+             return made<ChartZoomDialog>(f.state, f.scripted.help,
+                                          ChartZoomDialog::Kind::FullScreen,
+                                          StreamChartView{0, 0, 100, 100, 1.5f}, 2);
          }},
         {"OuvertureMaregraphe",
          [](EveryWindow& f) { return made<NewStationWindow>(f.state, f.scripted.services()); }},

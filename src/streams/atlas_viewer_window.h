@@ -1,0 +1,182 @@
+#pragma once
+
+#include "data/app_state.h"
+#include "data/stream_reference_port.h"
+#include "engine/chart_slots.h"
+#include "engine/stream_chart_view.h"
+#include "streams/chart_zoom_dialogs.h"
+#include "ui/window_services.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace zephrune {
+
+class HelpKey;
+
+// Shows the clock `HorlogeCourant` for a new start of the display (a Julian day in the viewer's
+// zone) and returns the date chosen, or nothing when the user cancelled. The program passes the
+// calculators' clock picker; tests pass a function that answers.
+using AtlasClockRunner = std::function<std::optional<double>(double start, QWidget* owner)>;
+
+// One chart of the loaded atlas, in ascending order of offset.
+struct AtlasChart {
+    float hoursFromHighWater = 0.0f;
+    QRectF crop;         // twips of the picture at its natural size
+    QString fileName;    // in the atlas folder
+    StreamChartView fit; // the crop fitted into a slot box, factor 1
+    QImage picture;      // loaded at its first painting
+    bool pictureTried = false;
+};
+
+class ChartBox;
+
+// `CourantsDeMaree`: the atlas viewer. For a start date it shows the charts of the atlas on a time
+// line, six to a page (`Picture1(0)` to `Picture1(5)` under their captions `Label1(p)`): the slots
+// of the reference port's high and low waters over twelve days (engine/chart_slots.h). The user
+// pages chart by chart or page by page (`Command1` to `Command4`), goes to now (`Command5`) or to
+// another date (`Command6`, the clock), changes the display zone (`Combo2`), links the zoom of all
+// charts or keeps one per slot (`Option1`, `Option2`, saved at once in the preferences), opens the
+// enlarged view of a chart (`Picture3`, `Label4`: left click or Enter), zooms (right click: the
+// zoom dialog) and shows a chart on the whole screen. Every view change is saved at once in the
+// atlas folder ("Cartes Liées.dat" or "Cartes Affichées.dat").
+class AtlasViewerWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr float kBoxWidth = 3945.0f; // twips of a slot box
+    static constexpr float kBoxHeight = 3412.0f;
+
+    AtlasViewerWindow(AppState& state, WindowServices services, AtlasClockRunner clock,
+                      QWidget* parent = nullptr);
+    ~AtlasViewerWindow() override;
+
+    // Loads the atlas `name` of the atlas root (its reference port, charts and views) and shows
+    // the page of the display start (now at the first opening; the date on show after). False,
+    // the user told and the window closed, when the atlas cannot be shown.
+    bool openAtlas(const QString& name);
+    QString atlasName() const { return m_atlasName; }
+    bool isShowingAtlas() const { return m_showing; }
+
+    // The user's commands, callable from tests.
+    void pageBy(int step); // -6, -1, +1, +6
+    void showCurrentDate();
+    void chooseDate();
+    void chooseZoneEntry(int entry);
+    void setLinkedZoom(bool linked);
+    void showEnlarged(int position);
+    void hideEnlarged();
+    // The zoom dialog of page position `position` (-1: the enlarged view) for a right click at
+    // (x, y) in twips of its box.
+    void zoomAt(int position, float x, float y);
+    void showFullScreen(int position, bool fromEnlarged);
+    void retranslate();
+    void applyColours();
+
+    const std::vector<ChartSlot>& chartSlots() const { return m_slots; }
+    const std::vector<AtlasChart>& charts() const { return m_charts; }
+    int pageFirstSlot() const { return m_pageFirst; }
+    double displayStartDate() const { return m_start; }
+    float displayZone() const { return m_zone; }
+    int enlargedPosition() const { return m_enlarged; }
+    // The view a slot is painted with (the linked view, or the slot's own).
+    StreamChartView viewOfSlot(int slot) const;
+    QString captionOf(int position) const;
+    int helpTopic() const;
+
+    // Paints page position `position` (0..5) into a box of `size` pixels at `twipsScale` pixels a
+    // twip of the view (1/15 for a slot box, 2/15 for the enlarged view).
+    void paintPosition(QPainter& painter, int position, double pixelsPerTwip);
+
+signals:
+    // The atlas could not be shown and the window closed.
+    void refused();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    bool loadAtlas(const QString& name);
+    bool computePeriod();
+    bool findStartPage();
+    void restoreSlotViews();
+    void saveSlotViews();
+    void saveLinkedView();
+    void setViewOfSlot(int slot, const StreamChartView& view);
+    void showPage();
+    void placeEnlarged();
+    void updateTitle();
+    void updateToolTips();
+    void selectZoneInList();
+    bool refuse(const QString& text);
+    const QImage* pictureOf(int chart);
+    int slotAt(int position) const { return m_pageFirst + position; }
+    ChartFullScreenWindow::Page fullScreenPage();
+
+    AppState& m_state;
+    WindowServices m_services;
+    AtlasClockRunner m_clock;
+    HelpKey* m_helpKey = nullptr;
+
+    QString m_atlasName;
+    QString m_atlasFolder;
+    std::optional<LoadedReferencePort> m_reference;
+    std::vector<AtlasChart> m_charts;
+    std::vector<ChartSlot> m_slots;
+    std::vector<StreamChartView> m_slotViews;
+    StreamChartView m_linkedView;
+    int m_pageFirst = 0;
+    double m_start = 0.0;
+    bool m_startSet = false;
+    float m_zone = 0.0f;
+    int m_enlarged = -1;
+    int m_selected = 0;
+    bool m_showing = false;
+    bool m_filling = false;
+    bool m_pictureFailureTold = false;
+
+    QFrame* m_frame1 = nullptr;
+    QFrame* m_frame2 = nullptr;
+    QFrame* m_frame3 = nullptr;
+    QFrame* m_frame4 = nullptr;
+    QFrame* m_frame5 = nullptr;
+    std::array<ChartBox*, kSlotsPerPage> m_boxes{};
+    std::array<QLabel*, kSlotsPerPage> m_captions{};
+    ChartBox* m_picture3 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QWidget* m_picture4 = nullptr;
+    QWidget* m_picture5 = nullptr;
+    std::array<QPushButton*, 7> m_commands{}; // Command1 .. Command7
+    QPushButton* m_help = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QRadioButton* m_option1 = nullptr;
+    QRadioButton* m_option2 = nullptr;
+    QComboBox* m_combo2 = nullptr;
+};
+
+// The viewer's install: the atlas menu's opener shows the viewer (one window, made at the first
+// opening, closed by the main window on the language and colour switches), the clock of
+// `HorlogeCourant` chooses its dates. At the first start, when no atlas root is chosen yet and
+// the data folder holds the shipped sample atlas root, that root becomes the atlas root.
+void installAtlasViewer(class WindowShell& shell, AppState& state, const WindowServices& services,
+                        AtlasClockRunner clock);
+
+// The atlas root the shipped sample lives in, under the data folder.
+QString sampleAtlasRoot(const AppState& state);
+
+} // namespace zephrune

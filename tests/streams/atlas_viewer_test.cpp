@@ -1,0 +1,339 @@
+// The atlas viewer on the shipped sample atlas (Brest), offscreen with a fixed clock: the page of
+// now, paging through a tide cycle, the zone list, linked and independent zoom saved at once, the
+// full-screen view, and the atlases it refuses.
+#include "data/atlas_catalogue.h"
+#include "data/atlas_files.h"
+#include "engine/calendar.h"
+#include "engine/chart_slots.h"
+#include "platform/clock.h"
+#include "streams/atlas_viewer_window.h"
+#include "streams/chart_zoom_dialogs.h"
+#include "ui/scripted_services.h"
+#include "ui/zone_list.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zephrune {
+namespace {
+
+const QString kData = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR);
+const QString kAtlas = QStringLiteral("Brest (sample)");
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir()) {
+            QDir().mkpath(target);
+        } else {
+            ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+        }
+    }
+}
+
+class AtlasViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_state.paths = DataPaths::under(m_dir.path());
+        m_state.paths.portsFolder = kData + QStringLiteral("/Ports");
+        auto list = LoadPortList(m_state.paths.portsFolder);
+        ASSERT_TRUE(list.ok());
+        m_state.portList = list->list;
+        m_root = m_dir.path() + QStringLiteral("/Tidal Stream Maps");
+        copyFolder(kData + QStringLiteral("/Tidal Stream Maps"), m_root);
+        m_state.preferences.streamAtlasFolder = m_root.toStdString();
+        m_state.preferences.streamSavedDisplayZone = 2.0f;
+        m_state.preferences.linkedZoomMode = true;
+        m_services.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC));
+    }
+
+    AtlasViewerWindow& viewer() {
+        if (!m_viewer) {
+            m_viewer =
+                std::make_unique<AtlasViewerWindow>(m_state, m_services.services(), m_clockRunner);
+        }
+        return *m_viewer;
+    }
+    QString folder() const { return m_root + QLatin1Char('/') + kAtlas; }
+    // Answers the next modal dialogs by clicking their button `name`.
+    void clickInDialogs(const QString& name) {
+        m_services.runDialog = [name](QDialog& dialog) {
+            auto* button = dialog.findChild<QPushButton*>(name);
+            if (button == nullptr || !button->isEnabled()) {
+                return static_cast<int>(QDialog::Rejected);
+            }
+            button->click();
+            return dialog.result();
+        };
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    AppState m_state;
+    ScriptedServices m_services;
+    AtlasClockRunner m_clockRunner;
+    std::unique_ptr<AtlasViewerWindow> m_viewer;
+};
+
+TEST_F(AtlasViewerTest, OpensTheSampleAtTheChartInForceNowAndGrabsToPng) {
+    for (const Language language : {Language::French, Language::English}) {
+        m_state.language = language;
+        m_viewer.reset();
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        EXPECT_TRUE(m_services.messages.requests().empty());
+        const double now = julianDayNow(m_services.clock) + 2.0 / 24.0;
+        EXPECT_DOUBLE_EQ(v.displayStartDate(), now);
+        const auto& s = v.chartSlots();
+        const int page = v.pageFirstSlot();
+        ASSERT_GE(page, 6);
+        ASSERT_LE(page + 7, static_cast<int>(s.size()));
+        EXPECT_LE(s[static_cast<std::size_t>(page)].time, now);
+        EXPECT_GT(s[static_cast<std::size_t>(page) + 1].time, now);
+        EXPECT_EQ(v.charts().size(), 13u);
+        for (int p = 0; p < kSlotsPerPage; ++p) {
+            const auto* caption = v.findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(p));
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->text().toStdString(),
+                      SlotCaption(s[static_cast<std::size_t>(page + p)], 2.0f, language));
+        }
+        EXPECT_TRUE(v.windowTitle().contains(kAtlas));
+        const QImage image = v.grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        // The first box shows a chart: its centre is not the white of an empty box.
+        auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(0)"));
+        const QPoint centre = box->mapTo(&v, box->rect().center());
+        EXPECT_NE(image.pixelColor(centre), QColor(Qt::white));
+        EXPECT_TRUE(image.save(QStringLiteral(ZEPHRUNE_TEST_OUTPUT_DIR "/atlas-viewer-%1.png")
+                                   .arg(language == Language::French ? "fr" : "en")));
+        // The linked view was made from the fitted first chart and stored at once.
+        const auto linked = readLinkedZoom(folder());
+        ASSERT_TRUE(linked.ok() && linked->has_value());
+        EXPECT_FLOAT_EQ((*linked)->zoomFactor, 1.0f);
+    }
+}
+
+// Stepping chart by chart through a tide cycle and back a page: the time line moves one slot a
+// step (recomputing the period when a page leaves it), the enlarged view keeps its chart.
+TEST_F(AtlasViewerTest, PagingStepsThroughATideCycle) {
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    double previous = v.chartSlots()[static_cast<std::size_t>(v.pageFirstSlot())].time;
+    for (int step = 0; step < 26; ++step) {
+        v.pageBy(1);
+        const double first = v.chartSlots()[static_cast<std::size_t>(v.pageFirstSlot())].time;
+        EXPECT_GT(first, previous) << step;
+        EXPECT_LT((first - previous) * 24.0, 1.1) << step; // an hourly atlas
+        previous = first;
+    }
+    const int page = v.pageFirstSlot();
+    v.pageBy(6);
+    v.pageBy(-6);
+    EXPECT_EQ(v.pageFirstSlot(), page);
+
+    v.showEnlarged(2);
+    v.pageBy(-1);
+    EXPECT_EQ(v.enlargedPosition(), 3);
+    v.pageBy(1);
+    EXPECT_EQ(v.enlargedPosition(), 2);
+    v.showEnlarged(0);
+    v.pageBy(1);
+    EXPECT_EQ(v.enlargedPosition(), -1);
+    EXPECT_FALSE(v.findChild<QWidget*>(QStringLiteral("Picture3"))->isVisible());
+}
+
+// Linked, then independent zooms, each saved at once; six steps reach 1.5^6 and stop.
+TEST_F(AtlasViewerTest, ZoomIsSavedAtOnceLinkedAndIndependent) {
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    const StreamChartView fitted = v.viewOfSlot(v.pageFirstSlot());
+    const float cx = fitted.panX + fitted.paintWidth / 2;
+    const float cy = fitted.panY + fitted.paintHeight / 2;
+    clickInDialogs(QStringLiteral("Command2"));
+    for (int i = 0; i < 8; ++i) {
+        v.zoomAt(0, AtlasViewerWindow::kBoxWidth / 2, AtlasViewerWindow::kBoxHeight / 2);
+    }
+    EXPECT_NEAR(v.viewOfSlot(v.pageFirstSlot()).zoomFactor, std::pow(1.5, 6), 1e-4);
+    auto linked = readLinkedZoom(folder());
+    ASSERT_TRUE(linked.ok() && linked->has_value());
+    EXPECT_NEAR((*linked)->zoomFactor, std::pow(1.5, 6), 1e-4);
+    // Every chart shares it.
+    EXPECT_EQ(v.viewOfSlot(v.pageFirstSlot() + 3), v.viewOfSlot(v.pageFirstSlot()));
+
+    clickInDialogs(QStringLiteral("Command4")); // reset
+    v.zoomAt(0, cx, cy);
+    EXPECT_EQ(v.viewOfSlot(v.pageFirstSlot()), fitted);
+
+    v.setLinkedZoom(false);
+    EXPECT_FALSE(m_state.preferences.linkedZoomMode);
+    clickInDialogs(QStringLiteral("Command2"));
+    v.zoomAt(1, cx, cy);
+    const int slot = v.pageFirstSlot() + 1;
+    EXPECT_FLOAT_EQ(v.viewOfSlot(slot).zoomFactor, 1.5f);
+    EXPECT_FLOAT_EQ(v.viewOfSlot(slot - 1).zoomFactor, 1.0f);
+    const auto views = readSlotViews(folder(), 13);
+    ASSERT_TRUE(views.ok());
+    ASSERT_EQ(views->size(), v.chartSlots().size());
+    EXPECT_FLOAT_EQ((*views)[static_cast<std::size_t>(slot)].view.zoomFactor, 1.5f);
+    EXPECT_FLOAT_EQ((*views)[static_cast<std::size_t>(slot) - 1].view.zoomFactor, 1.0f);
+    // Kept across a new opening: the same slot time comes back with its view.
+    m_viewer.reset();
+    ASSERT_TRUE(viewer().openAtlas(kAtlas));
+    EXPECT_FLOAT_EQ(viewer().viewOfSlot(slot).zoomFactor, 1.5f);
+}
+
+// A slot view file naming a chart out of range, or of another chart at that time, is not applied.
+TEST_F(AtlasViewerTest, SlotViewsOfUnknownChartsAreIgnored) {
+    m_state.preferences.linkedZoomMode = false;
+    ASSERT_TRUE(viewer().openAtlas(kAtlas));
+    const std::vector<ChartSlot> s = viewer().chartSlots(); // a copy: the viewer is made again
+    std::vector<SlotView> records;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        SlotView record;
+        record.slotTimeUt = s[i].time - 2.0 / 24.0;
+        // Even slots: the view of another chart at that time (an atlas edited since).
+        record.chartIndex = i % 2 == 0 ? (s[i].chart + 1) % 13 + 1 : s[i].chart + 1;
+        record.view = {1.0f, 100.0f, 2.0f, 100.0f, 1.5f};
+        records.push_back(record);
+    }
+    ASSERT_TRUE(writeSlotViews(folder(), records, 13).ok());
+    // A record beyond the chart count, written behind the program's back.
+    QFile file(slotZoomPath(folder()));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    QByteArray bad(30, '\0');
+    bad[8] = 99;
+    file.write(bad);
+    file.close();
+    m_viewer.reset();
+    ASSERT_TRUE(viewer().openAtlas(kAtlas));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        EXPECT_FLOAT_EQ(viewer().viewOfSlot(static_cast<int>(i)).zoomFactor,
+                        i % 2 == 0 ? 1.0f : 1.5f)
+            << i;
+    }
+}
+
+// A zone beyond the list's +-13 h shows the nearest entry and keeps its exact value; choosing an
+// entry moves the zone and keeps the instant on show.
+TEST_F(AtlasViewerTest, ZoneListKeepsAZoneBeyondThirteenHours) {
+    m_state.preferences.streamSavedDisplayZone = 14.0f;
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    auto* combo = v.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_FLOAT_EQ(v.displayZone(), 14.0f);
+    v.chooseZoneEntry(0);
+    EXPECT_FLOAT_EQ(v.displayZone(), 14.0f);
+    const double ut = v.displayStartDate() - 14.0 / 24.0;
+    combo->setCurrentIndex(kZoneListUtcEntry - 4); // +1 h
+    EXPECT_FLOAT_EQ(v.displayZone(), 1.0f);
+    EXPECT_NEAR(v.displayStartDate() - 1.0 / 24.0, ut, 1e-9);
+    EXPECT_FLOAT_EQ(m_state.preferences.streamSavedDisplayZone, 1.0f);
+}
+
+// Full screen from the enlarged view: Page Down moves to the next chart of the page, and the
+// enlarged view follows it on return.
+TEST_F(AtlasViewerTest, FullScreenMovesWithinThePage) {
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    v.showEnlarged(4);
+    QImage shown;
+    m_services.runDialog = [&shown](QDialog& dialog) {
+        auto* full = qobject_cast<ChartFullScreenWindow*>(&dialog);
+        if (full == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        full->resize(1200, 800);
+        full->moveTo(5);
+        full->moveTo(6); // past the page: nothing
+        shown = full->grab().toImage();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    v.showFullScreen(4, true);
+    EXPECT_EQ(v.enlargedPosition(), 5);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NE(shown.pixelColor(600, 400), QColor(0, 0, 100)); // the chart covers the middle
+}
+
+// A new date from the clock: the page of that date.
+TEST_F(AtlasViewerTest, ANewDateShowsItsPage) {
+    const double chosen = 2461300.5 + 7.0 / 24.0; // 2026-09-17 07:00 in the viewer's zone
+    m_clockRunner = [chosen](double, QWidget*) { return std::optional<double>(chosen); };
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    v.chooseDate();
+    const auto& s = v.chartSlots();
+    EXPECT_LE(s[static_cast<std::size_t>(v.pageFirstSlot())].time, chosen);
+    EXPECT_GT(s[static_cast<std::size_t>(v.pageFirstSlot()) + 1].time, chosen);
+    v.showCurrentDate();
+    EXPECT_NEAR(v.displayStartDate(), julianDayNow(m_services.clock) + 2.0 / 24.0, 1e-9);
+}
+
+// The atlases the viewer refuses, each with its message and nothing written in the atlas folder.
+TEST_F(AtlasViewerTest, RefusesAMissingReferencePortAndACorruptedAtlas) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& root, const QString& folder)> damage;
+        const char* textPart;
+    };
+    const Case cases[] = {
+        {"port not listed",
+         [](const QString& root, const QString&) {
+             ASSERT_TRUE(writeAtlasCatalogue(root, {{kAtlas, "Nowhere Harbour"}}).ok());
+         },
+         "Nowhere Harbour doesn't exist"},
+        {"charts beyond the half-window: fewer than 14 slots",
+         [](const QString&, const QString& folder) {
+             const auto charts = readChartCatalogue(folder);
+             ASSERT_TRUE(charts.ok());
+             ChartCatalogueEntry late = charts->front();
+             late.hoursFromHighWater = 7.0f;
+             ChartCatalogueEntry early = charts->back();
+             early.hoursFromHighWater = -6.5f;
+             ASSERT_TRUE(writeChartCatalogue(folder, {late, early}).ok());
+         },
+         "corrupted"},
+        {"a chart that is not a JPEG picture",
+         [](const QString&, const QString& folder) {
+             const auto charts = readChartCatalogue(folder);
+             ASSERT_TRUE(charts.ok());
+             std::vector<ChartCatalogueEntry> changed = *charts;
+             changed[3].fileName = QStringLiteral("chart.bmp");
+             ASSERT_TRUE(writeChartCatalogue(folder, changed).ok());
+         },
+         "corrupted"},
+    };
+    m_state.language = Language::English;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir(m_root).removeRecursively());
+        SetUp();
+        m_viewer.reset();
+        m_services.messages.clear();
+        c.damage(m_root, folder());
+        AtlasViewerWindow& v = viewer();
+        EXPECT_FALSE(v.openAtlas(kAtlas)) << c.what;
+        EXPECT_FALSE(v.isShowingAtlas()) << c.what;
+        ASSERT_EQ(m_services.messages.requests().size(), 1u) << c.what;
+        EXPECT_TRUE(m_services.messages.requests()[0].text.contains(c.textPart))
+            << c.what << ": " << m_services.messages.requests()[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(slotZoomPath(folder()))) << c.what;
+    }
+}
+
+} // namespace
+} // namespace zephrune
