@@ -144,8 +144,8 @@ int AtlasViewerWindow::helpTopic() const {
 void AtlasViewerWindow::buildUi() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsRect(0, 0, 11880, 8280).size());
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(0, 0, 11850, 7380));
+    setFixedSize(twipsRect(0, 0, 12120, 8280).size());
+    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(0, 0, 12090, 7380));
     for (int p = 0; p < kSlotsPerPage; ++p) {
         const int left = kColumnLefts[p % 3];
         const int top = kRowTops[p / 3];
@@ -172,13 +172,13 @@ void AtlasViewerWindow::buildUi() {
         palette.setColor(QPalette::Window, QColor(60, 60, 60));
         shadow->setPalette(palette);
     }
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(0, 7380, 11850, 400));
-    const int commandLefts[6] = {20, 1995, 3970, 5945, 7920, 9895};
+    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(0, 7380, 12090, 400));
+    const int commandLefts[6] = {30, 2040, 4050, 6060, 8070, 10070};
     const int order[6] = {0, 1, 4, 5, 2, 3}; // Command1, 2, 5, 6, 3, 4 from left to right
     for (int i = 0; i < 6; ++i) {
         m_commands[static_cast<std::size_t>(order[i])] =
             addCommand(m_frame2, QStringLiteral("Command%1").arg(order[i] + 1),
-                       twipsRect(commandLefts[i], 50, 1935, 300));
+                       twipsRect(commandLefts[i], 50, 1995, 300));
     }
     m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, 7780, 2720, 450));
     m_commands[6] = addCommand(m_frame5, QStringLiteral("Command7"), twipsRect(40, 60, 2040, 330));
@@ -189,10 +189,10 @@ void AtlasViewerWindow::buildUi() {
                                          twipsRect(2790, 60, 905, 330));
     m_option2 = addControl<QRadioButton>(m_frame4, QStringLiteral("Option2"),
                                          twipsRect(3700, 60, 1545, 330));
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(8070, 7780, 3780, 450));
-    m_label2 = addLabel(m_frame3, QStringLiteral("Label2"), twipsRect(60, 60, 1560, 330));
+    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(8070, 7780, 4020, 450));
+    m_label2 = addLabel(m_frame3, QStringLiteral("Label2"), twipsRect(40, 60, 1500, 330));
     m_combo2 =
-        addControl<QComboBox>(m_frame3, QStringLiteral("Combo2"), twipsRect(1640, 50, 2080, 350));
+        addControl<QComboBox>(m_frame3, QStringLiteral("Combo2"), twipsRect(1570, 50, 2400, 350));
     m_combo2->setMaxVisibleItems(20);
     hideEnlarged();
 }
