@@ -63,24 +63,24 @@ constexpr TextPair kNoSemidiurnal = {
     "nulle pour %1. Il est donc impossible d'utiliser ce port comme référence pour l'édition de "
     "cartes de courant de marée.\n\nVeuillez sélectionner un port de référence plus approprié.",
     "As2 and Am2 are the main semi-diurnal components amplitudes. They are given as equal to zero "
-    "in %1. Therefore, this station cannot be choosen as reference station for a tidal stream "
+    "in %1. Therefore, this station cannot be chosen as reference station for a tidal stream "
     "atlas.\n\nPlease select a more appropriate reference station."};
 constexpr TextPair kMixedSemidiurnal = {
     "La marée à %1 est de type semi-diurne à inégalités diurnes. Il est donc incertain "
     "d'utiliser ce port comme référence pour l'édition de cartes de courant de marée.\n\n"
     "Voulez-vous quand même poursuivre l'opération en cours ?",
     "The tide in %1 is mixed-semidiurnal. In that case it can be difficult to estimate the "
-    "tidal stream strenght.\n\nDo you want to proceed anyway ?"};
+    "tidal stream strength.\n\nDo you want to proceed anyway ?"};
 constexpr TextPair kMixedDiurnal = {
     "La marée à %1 est de type mixte. Il est donc impossible d'utiliser ce port comme référence "
     "pour l'édition de cartes de courant de marée.\n\n"
     "Veuillez sélectionner un port de référence plus approprié.",
-    "The tide in %1 is mixed-diurnal. Therefore, this station cannot be choosen as reference "
+    "The tide in %1 is mixed-diurnal. Therefore, this station cannot be chosen as reference "
     "station in a tidal stream atlas.\n\nPlease select a more appropriate station."};
 constexpr TextPair kNotStored = {
     "Erreur dans la définition du chemin d'accès !\n\n"
     "Vérifiez que votre lecteur n'est pas plein ou protégé en écriture.",
-    "Path/File access error !\n\nMake sure that de drive is not full or write-protected."};
+    "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
 constexpr TextPair kAbandonEdit = {
     "Voulez-vous interrompre l'édition de l'atlas de courant ? \n\n"
     "Toutes les données saisies seront effacées.",

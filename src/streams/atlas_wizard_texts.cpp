@@ -6,7 +6,7 @@ namespace {
 
 constexpr TextPair kRootMissing = {
     "Les atlas de carte de courant doivent être stockés dans un dossier appelé 'Cartes de "
-    "courant' (ou 'Tidal Stream Maps' dans la verision anglaise du logiciel). Le programme ne "
+    "courant' (ou 'Tidal Stream Maps' dans la version anglaise du logiciel). Le programme ne "
     "peut arriver à trouver ce dossier.\n\n"
     "Veuillez indiquer le chemin d'accès à ce dossier ou créez un nouveau dossier.\n\n"
     "N.B. : Ce dossier ne peut se trouver dans le répertoire du programme.",
@@ -16,7 +16,7 @@ constexpr TextPair kRootMissing = {
     "CAUTION : This folder cannot be stored in Zephrune repertory."};
 constexpr TextPair kRootUnreachable = {
     "Les atlas de carte de courant doivent être stockés dans un dossier appelé 'Cartes de "
-    "courant' (ou 'Tidal Stream Maps' dans la verision anglaise du logiciel). Le programme ne "
+    "courant' (ou 'Tidal Stream Maps' dans la version anglaise du logiciel). Le programme ne "
     "peut arriver à trouver ce dossier.\n\n"
     "Veuillez indiquer le chemin d'accès à ce dossier ou créez un nouveau dossier.\n\n"
     "N.B. : Ce dossier ne peut se trouver dans le répertoire du programme.",
@@ -30,7 +30,7 @@ constexpr TextPair kRootNotWritable = {
     "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
     "Path/File access error !\n\n"
     "Using tidal chart atlases requires to modify some files.\n\n"
-    "Make sure that de drive is not full or write-protected."};
+    "Make sure that the drive is not full or write-protected."};
 constexpr TextPair kNewNotice = {
     "Vous êtes sur le point de créer un nouvel atlas de cartes de courant de marée.\n\n"
     "Assurez-vous au préalable de disposer des images scannées correspondant aux différentes "
