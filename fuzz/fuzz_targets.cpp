@@ -8,16 +8,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "data/atlas_import.h"
 #include "data/chart_files.h"
 #include "data/data_folder.h"
 #include "data/delta_t_file.h"
@@ -570,6 +573,84 @@ int fesGrid(const std::uint8_t* data, std::size_t size) {
             !firstPortValueOutOfRange(port).empty()) {
             std::abort();
         }
+    }
+    return 0;
+}
+
+namespace {
+
+// Every file under `folder` (hidden ones included) with its bytes.
+std::map<QString, QByteArray> filesUnder(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files[path] = it.fileInfo().isDir()            ? QByteArray("<dir>")
+                      : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                       : QByteArray("<unreadable>");
+    }
+    return files;
+}
+
+} // namespace
+
+int atlasImport(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    // The first two bytes: the length of the source's atlas catalogue; the rest is the chart
+    // catalogue that every atlas it names receives, with a one-byte picture for every chart name.
+    const std::size_t catalogueLength =
+        std::min<std::size_t>(data[0] | (static_cast<std::size_t>(data[1]) << 8), size - 2);
+    const QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/usb/Cartes de courant");
+    const QString local = dir.path() + QStringLiteral("/home/Tidal Stream Maps");
+    QDir().mkpath(source);
+    QDir().mkpath(local);
+    put(atlasCataloguePath(source), data + 2, catalogueLength);
+    const std::uint8_t* charts = data + 2 + catalogueLength;
+    const std::size_t chartsLength = size - 2 - catalogueLength;
+    if (const auto atlases = readAtlasCatalogue(source)) {
+        for (const AtlasCatalogueEntry& atlas : *atlases) {
+            const auto folder = atlasFolderPath(source, atlas.name);
+            if (!folder) {
+                continue;
+            }
+            QDir().mkpath(*folder);
+            put(chartCataloguePath(*folder), charts, chartsLength);
+            if (const auto entries = readChartCatalogue(*folder)) {
+                for (const ChartCatalogueEntry& chart : *entries) {
+                    const std::uint8_t byte = 1;
+                    put(*folder + QLatin1Char('/') + chart.fileName, &byte, 1);
+                }
+            }
+        }
+    }
+    const auto before = filesUnder(dir.path());
+    const auto offered = listImportableAtlases(source);
+    if (!offered) {
+        return 0;
+    }
+    const PictureCheck anyFile = [](const QString& path) { return QFileInfo(path).size() > 0; };
+    AtlasBuildSeams seams;
+    seams.convert = [](const QString& from, const QString& to) { return QFile::copy(from, to); };
+    for (const QString& name : *offered) {
+        const ImportAnalysis analysis = analyseImportAtlas(source, name, anyFile);
+        if (!analysis.ok()) {
+            continue;
+        }
+        const auto localAtlases = readAtlasCatalogue(local);
+        const QString replaced = localAtlases ? importConflict(*localAtlases, name) : QString();
+        (void)buildAtlas(importBuild(analysis, local, replaced), seams);
+    }
+    // Nothing but the local root changed; the source is as it was.
+    auto after = filesUnder(dir.path());
+    const QString localPrefix = local + QLatin1Char('/');
+    std::erase_if(after, [&](const auto& file) { return file.first.startsWith(localPrefix); });
+    if (after != before) {
+        __builtin_trap();
     }
     return 0;
 }

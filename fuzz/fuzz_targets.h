@@ -37,6 +37,12 @@ int printSettings(const std::uint8_t* data, std::size_t size);
 // catalogue, linked view, slot views, reference port, wizard charts), the rest is its content.
 // What a reader accepts, its writer writes and the reader reads back unchanged.
 int atlasFiles(const std::uint8_t* data, std::size_t size);
+// The atlas import from a hostile source root: the first two bytes give the length of its atlas
+// catalogue (little-endian), which follows; the rest is the chart catalogue every atlas folder
+// the catalogue names receives, with a small picture for every chart it names. Each atlas offered
+// is analysed and, when sound, imported into a local root; nothing outside the local root may
+// change, the source included.
+int atlasImport(const std::uint8_t* data, std::size_t size);
 // The import from real files: the set written to a folder (the input as importSet reads it, the
 // fourth database left empty), imported into a Ports folder, and every installed port loaded.
 int importFlow(const std::uint8_t* data, std::size_t size);
@@ -67,6 +73,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"atlas_catalogue", &atlasCatalogue},
     {"print_settings", &printSettings},
     {"atlas_files", &atlasFiles},
+    {"atlas_import", &atlasImport},
     {"import_flow", &importFlow},
     {"fes_grid", &fesGrid},
 };

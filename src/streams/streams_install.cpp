@@ -1,11 +1,13 @@
 #include "streams/streams_install.h"
 
 #include "streams/atlas_commands.h"
+#include "streams/atlas_wizard.h"
 
 namespace zephrune {
 
 void installStreams(WindowShell& shell, AppState& state, const WindowServices& services) {
     installAtlasCommands(shell, state, services);
+    installAtlasWizard(shell, state, services);
 }
 
 } // namespace zephrune

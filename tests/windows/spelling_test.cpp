@@ -40,6 +40,9 @@ const Slip kSlips[] = {
     {"Usualy", "Usually"},
     {"positition", "position"},
     {"Préselection", "Présélection"},
+    {"verision", "version"},
+    {"strenght", "strength"},
+    {"choosen", "chosen"},
 };
 
 TEST(Spelling, NoTextTheUserReadsCarriesAKnownSlip) {

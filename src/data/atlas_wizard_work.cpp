@@ -1,0 +1,184 @@
+#include "data/atlas_wizard_work.h"
+
+#include "engine/atlas_situations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zephrune {
+
+namespace {
+
+Status unwritable(const QString& path) {
+    return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
+}
+
+// The work folder as a real folder of the root: made when missing; a file or a link of that name
+// is removed first (a link is never followed).
+bool makeWorkFolder(const QString& work) {
+    const QFileInfo info(work);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        if (!QFile::remove(work)) {
+            return false;
+        }
+    }
+    return QFileInfo(work).isDir() || QDir().mkpath(work);
+}
+
+} // namespace
+
+Status startNewAtlasWork(const QString& root) {
+    const QString work = atlasWorkFolderPath(root);
+    if (!makeWorkFolder(work)) {
+        return unwritable(work);
+    }
+    for (const QString& file : {referencePortConstantsPath(root), wizardChartsPath(root)}) {
+        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+            return unwritable(file);
+        }
+    }
+    return success();
+}
+
+bool removeAtlasWork(const QString& root) {
+    const QString work = atlasWorkFolderPath(root);
+    const QFileInfo info(work);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        return QFile::remove(work);
+    }
+    return !info.exists() || QDir(work).removeRecursively();
+}
+
+Status startAtlasEditWork(const QString& root, const QString& name, const FileCopier& copy,
+                          const std::function<void(int k, int n)>& progress) {
+    const Outcome<QString> folder = atlasFolderPath(root, name);
+    if (!folder || !QFileInfo(*folder).isDir()) {
+        return Status::failure(ErrorCode::RecordNotFound, name.toStdString());
+    }
+    const auto charts = readChartCatalogue(*folder);
+    if (!charts) {
+        return Status::failure(ErrorCode::FileDamaged, chartCataloguePath(*folder).toStdString());
+    }
+    const QString work = atlasWorkFolderPath(root);
+    if (!removeAtlasWork(root) || !makeWorkFolder(work)) {
+        return unwritable(work);
+    }
+    std::vector<WizardChart> records;
+    const int count = static_cast<int>(charts->size());
+    for (int k = 0; k < count; ++k) {
+        if (progress) {
+            progress(k + 1, count);
+        }
+        const ChartCatalogueEntry& chart = (*charts)[k];
+        const QString from = *folder + QLatin1Char('/') + chart.fileName;
+        const QString to = work + QLatin1Char('/') + chart.fileName;
+        if (!QFileInfo(from).isFile() || !copy(from, to)) {
+            removeAtlasWork(root);
+            return unwritable(from);
+        }
+        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+        WizardChart record;
+        record.sourceFolder = work;
+        record.sourceFileName = chart.fileName;
+        record.hoursFromHighWater = chart.hoursFromHighWater;
+        record.crop = chart.crop;
+        record.included = true;
+        record.upperLeftSet = true;
+        record.lowerRightSet = true;
+        records.push_back(record);
+    }
+    if (!writeWizardCharts(root, records)) {
+        removeAtlasWork(root);
+        return unwritable(wizardChartsPath(root));
+    }
+    return success();
+}
+
+std::optional<int> chartOfSituation(const std::vector<WizardChart>& charts, int situation) {
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        if (situationIndex(charts[i].hoursFromHighWater) == situation) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+void putChart(std::vector<WizardChart>& charts, int situation, const QString& folder,
+              const QString& fileName, float pictureWidth, float pictureHeight) {
+    WizardChart chart;
+    chart.sourceFolder = folder.trimmed();
+    chart.sourceFileName = fileName.trimmed();
+    chart.hoursFromHighWater = static_cast<float>(situationOffset(situation));
+    chart.crop = ChartCrop{0.0f, pictureWidth, 0.0f, pictureHeight};
+    chart.included = true;
+    chart.upperLeftSet = false;
+    chart.lowerRightSet = false;
+    if (const auto existing = chartOfSituation(charts, situation)) {
+        charts[*existing] = chart;
+    } else {
+        charts.push_back(chart);
+    }
+}
+
+bool setSituationIncluded(std::vector<WizardChart>& charts, int situation, bool included) {
+    const auto existing = chartOfSituation(charts, situation);
+    if (!existing) {
+        return !included;
+    }
+    charts[*existing].included = included;
+    return true;
+}
+
+std::vector<int> includedChartRows(const std::vector<WizardChart>& charts) {
+    std::vector<SituatedChart> situated;
+    situated.reserve(charts.size());
+    for (const WizardChart& chart : charts) {
+        situated.push_back({chart.hoursFromHighWater, chart.included});
+    }
+    return chartRowsByOffset(situated, true);
+}
+
+std::optional<MissingCorner> firstMissingCorner(const std::vector<WizardChart>& charts,
+                                                const std::vector<int>& rows) {
+    for (bool upperLeft : {true, false}) {
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const WizardChart& chart = charts[rows[row]];
+            if (!(upperLeft ? chart.upperLeftSet : chart.lowerRightSet)) {
+                return MissingCorner{static_cast<int>(row), upperLeft};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+AtlasBuild wizardAtlasBuild(const std::vector<WizardChart>& charts, const QString& root,
+                            const QString& name, const QString& referencePortName,
+                            const QString& replacedName, Language language, ChartNamePad pad) {
+    AtlasBuild build;
+    build.root = root;
+    build.name = name.trimmed();
+    build.referencePortName = referencePortName.trimmed();
+    build.replacedName = replacedName.trimmed();
+    const std::vector<int> rows = includedChartRows(charts);
+    // List order: the work file's order, keeping the first included chart of each offset.
+    std::vector<bool> taken(charts.size(), false);
+    for (int row : rows) {
+        taken[row] = true;
+    }
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        if (!taken[i]) {
+            continue;
+        }
+        const WizardChart& chart = charts[i];
+        AtlasChartSource source;
+        source.sourcePath = chart.sourceFolder + QLatin1Char('/') + chart.sourceFileName;
+        source.chart.hoursFromHighWater = chart.hoursFromHighWater;
+        source.chart.crop = chart.crop;
+        source.chart.fileName = streamChartFileName(chart.hoursFromHighWater, language, pad);
+        build.charts.push_back(source);
+    }
+    return build;
+}
+
+} // namespace zephrune

@@ -1,0 +1,106 @@
+#include "streams/atlas_chart_preview.h"
+
+#include "ui/twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zephrune {
+
+namespace {
+
+constexpr float kTwips = static_cast<float>(kTwipsPerPixel);
+
+QRectF pixelsOf(const PreviewRect& rect) {
+    return {rect.left / kTwips, rect.top / kTwips, rect.width / kTwips, rect.height / kTwips};
+}
+
+} // namespace
+
+AtlasChartPreview::AtlasChartPreview(QWidget* parent) : QWidget(parent), m_background(0, 128, 128) {
+    setMouseTracking(true);
+}
+
+float AtlasChartPreview::boxWidth() const {
+    return static_cast<float>(width()) * kTwips;
+}
+
+float AtlasChartPreview::boxHeight() const {
+    return static_cast<float>(height()) * kTwips;
+}
+
+void AtlasChartPreview::setBackground(const QColor& colour) {
+    m_background = colour;
+    update();
+}
+
+void AtlasChartPreview::showPicture(const QImage& picture, const PreviewRect& source,
+                                    const PreviewRect& paint) {
+    m_picture = picture;
+    m_source = source;
+    m_paint = paint;
+    update();
+}
+
+void AtlasChartPreview::clearPicture() {
+    m_picture = QImage();
+    m_paint = {};
+    m_upperLeft.reset();
+    m_lowerRight.reset();
+    unsetCursor();
+    update();
+}
+
+void AtlasChartPreview::setCornerDots(std::optional<CropPoint> upperLeft,
+                                      std::optional<CropPoint> lowerRight) {
+    m_upperLeft = upperLeft;
+    m_lowerRight = lowerRight;
+    update();
+}
+
+bool AtlasChartPreview::onChart(float x, float y) const {
+    return hasPicture() && m_paint.contains(x, y);
+}
+
+void AtlasChartPreview::press(float x, float y, Qt::MouseButton button) {
+    if (onChart(x, y)) {
+        emit pressed(x, y, button);
+    }
+}
+
+void AtlasChartPreview::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+    if (m_picture.isNull()) {
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(pixelsOf(m_paint), m_picture, pixelsOf(m_source));
+    // Dots of 50 twips' radius (step 3's corners): red upper-left, green lower-right.
+    const float radius = 50.0f / kTwips;
+    auto dot = [&](const std::optional<CropPoint>& point, const QColor& colour) {
+        if (point) {
+            painter.setPen(colour);
+            painter.setBrush(colour);
+            painter.drawEllipse(QPointF(point->x / kTwips, point->y / kTwips), radius, radius);
+        }
+    };
+    dot(m_upperLeft, QColor(255, 0, 0));
+    dot(m_lowerRight, QColor(0, 255, 0));
+}
+
+void AtlasChartPreview::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position() * kTwips;
+    if (onChart(static_cast<float>(at.x()), static_cast<float>(at.y()))) {
+        setCursor(Qt::CrossCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void AtlasChartPreview::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position() * kTwips;
+    press(static_cast<float>(at.x()), static_cast<float>(at.y()), event->button());
+}
+
+} // namespace zephrune

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/atlas_wizard_preview.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+// The chart preview box of the atlas wizard and the import (`Picture2`): one picture, or a part of
+// it, painted onto a rectangle given in twips of the box, with the crop corners as dots when asked.
+// The cross pointer shows over the painted chart; a press there is told by `pressed`, in twips of
+// the box, and a press elsewhere is ignored.
+namespace zephrune {
+
+class AtlasChartPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit AtlasChartPreview(QWidget* parent = nullptr);
+
+    // The box's size in twips.
+    float boxWidth() const;
+    float boxHeight() const;
+
+    void setBackground(const QColor& colour);
+    // Shows `source` (twips of the picture, 15 to a pixel) of `picture` on `paint` (twips of the
+    // box). A null picture clears the box.
+    void showPicture(const QImage& picture, const PreviewRect& source, const PreviewRect& paint);
+    void clearPicture();
+    // The corner dots, at points of the box in twips (nothing: no dot).
+    void setCornerDots(std::optional<CropPoint> upperLeft, std::optional<CropPoint> lowerRight);
+
+    const PreviewRect& paintRect() const { return m_paint; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+    // Whether a press at (x, y) twips of the box falls on the painted chart (bounds included).
+    bool onChart(float x, float y) const;
+
+    // A press on the chart, as the mouse gives it; callable from tests.
+    void press(float x, float y, Qt::MouseButton button);
+
+signals:
+    void pressed(float x, float y, Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_picture;
+    PreviewRect m_source;
+    PreviewRect m_paint;
+    QColor m_background;
+    std::optional<CropPoint> m_upperLeft;
+    std::optional<CropPoint> m_lowerRight;
+};
+
+// The natural size of a picture in twips (15 to a pixel): the unit of the crop rectangles.
+inline float pictureWidthTwips(const QImage& picture) {
+    return static_cast<float>(picture.width()) * 15.0f;
+}
+inline float pictureHeightTwips(const QImage& picture) {
+    return static_cast<float>(picture.height()) * 15.0f;
+}
+
+} // namespace zephrune

@@ -1,0 +1,78 @@
+#include "streams/atlas_preview_menu.h"
+
+#include "data/app_state.h"
+#include "platform/help_key.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace zephrune {
+
+AtlasPreviewMenu::AtlasPreviewMenu(const QString& objectName, std::span<const TextPair> captions,
+                                   std::span<const TextPair> tips, AppState& state,
+                                   WindowServices services, int helpTopic, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_state(state),
+      m_services(std::move(services)) {
+    setObjectName(objectName);
+    const int width = captions.size() == 3 ? 2535 : 2775;
+    const int count = static_cast<int>(captions.size());
+    setFixedSize(twipsRect(0, 0, width, 375 + 360 * (count - 1)).size());
+    setFont(windowFont());
+    const ToolTipSetter tip(m_state.language, m_state.preferences.toolTipsOn);
+    for (int i = 0; i < count; ++i) {
+        QPushButton* button = addCommand(this, QStringLiteral("Command%1").arg(i + 1),
+                                         twipsRect(0, 360 * i, width, 375));
+        button->setText(captions[static_cast<std::size_t>(i)].in(m_state.language));
+        if (static_cast<std::size_t>(i) < tips.size()) {
+            tip(button, tips[static_cast<std::size_t>(i)]);
+        }
+        connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
+        paintCommand(button, colourOfEntry(m_state.colours, 50),
+                     colourOfEntry(m_state.colours, 52));
+        m_buttons.push_back(button);
+    }
+    paintDialog(this, m_state.colours);
+    clearDefaultButtons(this);
+    new HelpKey(this, m_services.help, helpTopic);
+}
+
+void AtlasPreviewMenu::setEnabledButton(int index, bool enabled) {
+    m_buttons.at(static_cast<std::size_t>(index))->setEnabled(enabled);
+}
+
+void AtlasPreviewMenu::placeAt(const QPoint& click, const QRect& box) {
+    const int right = twipsToPixels(40);
+    const int down = twipsToPixels(350);
+    int left = click.x() + right;
+    if (left + width() > box.right() + right) {
+        left -= width();
+    }
+    int top = click.y() + down;
+    if (top + height() > box.bottom() + down) {
+        top -= height();
+    }
+    move(left, top);
+}
+
+void AtlasPreviewMenu::choose(int index) {
+    if (index < 0 || index >= static_cast<int>(m_buttons.size()) ||
+        !m_buttons[static_cast<std::size_t>(index)]->isEnabled()) {
+        return;
+    }
+    m_choice = index;
+    accept();
+}
+
+void AtlasPreviewMenu::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        m_choice = static_cast<int>(m_buttons.size()) - 1;
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace zephrune

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/text_pair.h"
+#include "ui/window_services.h"
+
+#include <QDialog>
+
+#include <span>
+#include <vector>
+
+class QPushButton;
+
+// The small borderless dialogs of stacked buttons that a click on a wizard preview opens: the
+// zoom and centring dialog (`ControleCarteCourant`, five buttons) and the corner dialog of step 3
+// (`PointeCarteCourant`, three). The dialog only tells which button was pressed (`choice`, from
+// 0); Escape is the last button. It is placed 40 twips right of and 350 below the click, opened to
+// the left or above when it would pass the preview box's right or bottom edge.
+namespace zephrune {
+
+struct AppState;
+class HelpKey;
+
+class AtlasPreviewMenu : public QDialog {
+    Q_OBJECT
+public:
+    AtlasPreviewMenu(const QString& objectName, std::span<const TextPair> captions,
+                     std::span<const TextPair> tips, AppState& state, WindowServices services,
+                     int helpTopic, QWidget* parent);
+
+    // The button pressed, -1 while none was.
+    int choice() const { return m_choice; }
+    void resetChoice() { m_choice = -1; }
+    void setEnabledButton(int index, bool enabled);
+    QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
+    // Places the dialog at the click (`click`, global pixels) within the preview box `box`
+    // (global pixels).
+    void placeAt(const QPoint& click, const QRect& box);
+    void choose(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    AppState& m_state;
+    WindowServices m_services;
+    std::vector<QPushButton*> m_buttons;
+    int m_choice = -1;
+};
+
+} // namespace zephrune

@@ -1,0 +1,359 @@
+#include "streams/atlas_wizard.h"
+
+#include "data/app_state.h"
+#include "data/atlas_catalogue.h"
+#include "data/atlas_files.h"
+#include "data/atlas_import.h"
+#include "data/atlas_names.h"
+#include "data/atlas_wizard_work.h"
+#include "platform/help_topics.h"
+#include "platform/jpeg_converter.h"
+#include "platform/message_service.h"
+#include "streams/atlas_conversion_window.h"
+#include "streams/atlas_import_window.h"
+#include "streams/atlas_name_messages.h"
+#include "streams/atlas_root_dialog.h"
+#include "streams/atlas_wizard_charts_page.h"
+#include "streams/atlas_wizard_session.h"
+#include "streams/atlas_wizard_step1.h"
+#include "streams/atlas_wizard_step2.h"
+#include "streams/atlas_wizard_texts.h"
+#include "ui/settings_save.h"
+#include "ui/shell_state.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_registry.h"
+#include "ui/window_shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <memory>
+
+namespace zephrune {
+
+namespace {
+
+constexpr TextPair kNoChart = {"Un atlas de cartes de courant doit contenir au moins une carte.\n\n"
+                               "Veuillez ajouter une carte et la cocher à la deuxième étape.",
+                               "A tidal stream atlas must hold at least one map.\n\n"
+                               "Please add a map and check it in the second step."};
+
+MessageAnswer show(const WindowServices& services, AtlasCommandMessage message, Language language,
+                   int topic, const QString& detail = {}) {
+    if (message != AtlasCommandMessage::NewAtlasNotice &&
+        message != AtlasCommandMessage::EditNotice) {
+        QApplication::beep();
+    }
+    return services.messages.show(atlasCommandMessage(message, language, topic, detail));
+}
+
+} // namespace
+
+AtlasWizard::AtlasWizard(WindowShell& shell, AppState& state, WindowServices services,
+                         QObject* parent)
+    : QObject(parent), m_shell(shell), m_state(state), m_services(std::move(services)) {}
+
+QString AtlasWizard::usableRoot(int helpTopic) {
+    const Language language = m_state.language;
+    auto root = [this] {
+        return QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
+    };
+    if (root().isEmpty()) {
+        QApplication::beep();
+        if (m_services.messages.show(atlasCommandMessage(
+                AtlasCommandMessage::NoRoot, language, kHelpTopicAtlasRoot)) != MessageAnswer::Ok ||
+            !runAtlasRootDialog(m_state, m_services, m_shell.owner())) {
+            return {};
+        }
+    }
+    if (!QFileInfo(root()).isDir()) {
+        QApplication::beep();
+        if (m_services.messages.show(atlasCommandMessage(AtlasCommandMessage::RootUnreachable,
+                                                         language, kHelpTopicAtlasRoot)) !=
+                MessageAnswer::Ok ||
+            !runAtlasRootDialog(m_state, m_services, m_shell.owner()) ||
+            !QFileInfo(root()).isDir()) {
+            return {};
+        }
+    }
+    if (!folderWriteTest(root())) {
+        show(m_services, AtlasCommandMessage::RootNotWritable, language, kHelpTopicAtlasRoot);
+        m_state.preferences.streamAtlasDrive.clear();
+        m_state.preferences.streamAtlasFolder.clear();
+        saveSettingsOrTell(m_state, m_services.messages);
+        m_shell.refreshAtlasMenus();
+        return {};
+    }
+    m_shell.refreshAtlasMenus();
+    (void)helpTopic;
+    return root();
+}
+
+int AtlasWizard::runPages(AtlasWizardSession& session) {
+    // Page 1 lives for the whole run (what was typed stays when the user comes back to it);
+    // pages 2 to 4 are made afresh at every showing.
+    AtlasWizardStep1 step1(m_state, m_services, session, m_shell.owner());
+    for (int guard = 0; guard < 100000; ++guard) {
+        const int step = session.step;
+        if (step < 1 || step > 4) {
+            return step;
+        }
+        if (step == 1) {
+            step1.activate();
+            m_services.run(step1);
+        } else if (step == 2) {
+            AtlasWizardStep2 page(m_state, m_services, session, m_shell.owner());
+            page.activate();
+            m_services.run(page);
+        } else {
+            AtlasWizardChartsPage page(step == 3 ? AtlasWizardChartsPage::Kind::Cropping
+                                                 : AtlasWizardChartsPage::Kind::Check,
+                                       m_state, m_services, session, m_shell.owner());
+            page.activate();
+            m_services.run(page);
+        }
+        if (session.step == step) {
+            // Closed without a decision (nothing answered it): the run is abandoned.
+            session.step = 0;
+        }
+    }
+    return session.step;
+}
+
+bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
+    const Language language = m_state.language;
+    AtlasBuildSeams seams;
+    seams.copy = m_copy;
+    seams.replace = m_replace;
+    JpegConverter converter;
+    seams.convert = [&converter](const QString& from, const QString& to) {
+        return converter.fileToFile(from, to) && QImageReader(to).canRead();
+    };
+    // The copying's progress: the number of charts copied, over the main window.
+    QProgressDialog progress(m_shell.owner());
+    progress.setWindowTitle(QString::fromUtf8(kAtlasMessageTitle));
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    seams.progress = [&progress, language](int k, int n) {
+        progress.setMaximum(std::max(n, 1));
+        progress.setValue(std::min(k - 1, n));
+        progress.setLabelText(copiedMapsText(std::min(k, n), language));
+    };
+    AtlasBuildResult result;
+    {
+        const WaitCursor wait;
+        result = buildAtlas(build, seams);
+    }
+    progress.close();
+    // Whatever happened, the viewer must read the files afresh.
+    afterChange();
+    switch (result.error) {
+    case AtlasBuildError::None:
+        step = 5;
+        return true;
+    case AtlasBuildError::NoChart: {
+        QApplication::beep();
+        MessageRequest request;
+        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.text = kNoChart.in(language);
+        request.helpTopic = helpTopic;
+        m_services.messages.show(request);
+        step = 2;
+        return false;
+    }
+    case AtlasBuildError::NameTaken: {
+        AtlasNameCheck check;
+        check.problem = AtlasNameProblem::Taken;
+        check.name = build.name;
+        const AtlasNameMessage words = atlasNameMessage(check, language);
+        MessageRequest request;
+        request.title = words.title;
+        request.text = words.text;
+        request.helpTopic = helpTopic;
+        QApplication::beep();
+        m_services.messages.show(request);
+        step = 1;
+        return false;
+    }
+    case AtlasBuildError::FolderExists:
+        show(m_services, AtlasCommandMessage::FolderExists, language, helpTopic, result.detail);
+        step = 1;
+        return false;
+    case AtlasBuildError::CatalogueFull:
+        show(m_services, AtlasCommandMessage::CatalogueFull, language, helpTopic);
+        step = 0;
+        return false;
+    case AtlasBuildError::RollbackFailed:
+        show(m_services, AtlasCommandMessage::Undone, language, helpTopic, result.detail);
+        step = 0;
+        return false;
+    default:
+        show(m_services, AtlasCommandMessage::CopyFailed, language, helpTopic, result.detail);
+        step = 4; // the user may mend the cause and record again, or cancel
+        return false;
+    }
+}
+
+void AtlasWizard::afterChange() {
+    m_shell.windows().close(WindowId::StreamAtlasViewer);
+    m_shell.refreshAtlasMenus();
+}
+
+bool AtlasWizard::newAtlas() {
+    const Language language = m_state.language;
+    const QString root = usableRoot(kHelpTopicNewAtlas);
+    if (root.isEmpty()) {
+        return false;
+    }
+    if (show(m_services, AtlasCommandMessage::NewAtlasNotice, language, kHelpTopicNewAtlas) !=
+        MessageAnswer::Ok) {
+        return false;
+    }
+    if (!startNewAtlasWork(root)) {
+        show(m_services, AtlasCommandMessage::CopyFailed, language, kHelpTopicNewAtlasCopy);
+        return false;
+    }
+    AtlasWizardSession session;
+    session.mode = AtlasWizardMode::New;
+    session.root = root;
+    session.portName = m_lastPortName;
+    bool written = false;
+    for (int round = 0; round < 1000; ++round) {
+        if (runPages(session) != 5) {
+            break;
+        }
+        const auto port = readReferencePortConstants(root);
+        const QString portName = port ? port->portName : session.portName;
+        int step = 0;
+        written = writeAtlas(wizardAtlasBuild(session.charts, root, session.atlasName, portName, {},
+                                              language, ChartNamePad::Blank),
+                             kHelpTopicNewAtlasCopy, step);
+        if (written || step == 0) {
+            break;
+        }
+        session.step = step;
+    }
+    m_lastPortName = session.portName;
+    removeAtlasWork(root);
+    return written;
+}
+
+bool AtlasWizard::editAtlas(const QString& name) {
+    const Language language = m_state.language;
+    const QString root = usableRoot(kHelpTopicEditAtlas);
+    if (root.isEmpty()) {
+        return false;
+    }
+    const QString atlasName = name.trimmed();
+    const auto catalogue = readAtlasCatalogue(root);
+    const Outcome<QString> folder = atlasFolderPath(root, atlasName);
+    const AtlasCatalogueEntry* record = nullptr;
+    if (catalogue) {
+        for (const AtlasCatalogueEntry& atlas : *catalogue) {
+            if (atlas.name == atlasName) {
+                record = &atlas;
+                break;
+            }
+        }
+    }
+    std::optional<std::vector<ChartCatalogueEntry>> charts;
+    if (record != nullptr && folder && QFileInfo(*folder).isDir()) {
+        const WaitCursor wait;
+        if (auto read = readChartCatalogue(*folder)) {
+            charts = std::move(read).value();
+        }
+    }
+    if (!charts) {
+        show(m_services, AtlasCommandMessage::CorruptAtlas, language, kHelpTopicEditAtlas);
+        return false;
+    }
+    if (isOldAtlas(*charts)) {
+        if (show(m_services, AtlasCommandMessage::OldAtlas, language, kHelpTopicAtlasConversion) !=
+            MessageAnswer::Yes) {
+            show(m_services, AtlasCommandMessage::CorruptAtlas, language, kHelpTopicEditAtlas);
+            return false;
+        }
+        AtlasConversionWindow conversion(m_state, m_services, *folder, atlasName, m_shell.owner());
+        m_services.run(conversion);
+        afterChange();
+        if (!conversion.succeeded()) {
+            show(m_services, AtlasCommandMessage::CorruptAtlas, language, kHelpTopicEditAtlas);
+            return false;
+        }
+    }
+    if (show(m_services, AtlasCommandMessage::EditNotice, language, kHelpTopicEditAtlas) !=
+        MessageAnswer::Ok) {
+        return false;
+    }
+    Status started = success();
+    {
+        const WaitCursor wait;
+        started = startAtlasEditWork(root, atlasName, m_copy);
+    }
+    if (!started) {
+        show(m_services, AtlasCommandMessage::CopyFailed, language, kHelpTopicEditAtlas);
+        return false;
+    }
+    AtlasWizardSession session;
+    session.mode = AtlasWizardMode::Edit;
+    session.root = root;
+    session.atlasName = atlasName;
+    session.formerName = atlasName;
+    session.portName = record->referencePortName;
+    bool written = false;
+    if (!session.loadCharts()) {
+        show(m_services, AtlasCommandMessage::CopyFailed, language, kHelpTopicEditAtlas);
+    } else {
+        for (int round = 0; round < 1000; ++round) {
+            if (runPages(session) != 5) {
+                break;
+            }
+            const auto port = readReferencePortConstants(root);
+            const QString portName = port ? port->portName : session.portName;
+            int step = 0;
+            written = writeAtlas(wizardAtlasBuild(session.charts, root, session.atlasName, portName,
+                                                  session.formerName, language, ChartNamePad::Zero),
+                                 kHelpTopicEditAtlas, step);
+            if (written || step == 0) {
+                break;
+            }
+            session.step = step;
+        }
+    }
+    removeAtlasWork(root);
+    return written;
+}
+
+bool AtlasWizard::importAtlas() {
+    const Language language = m_state.language;
+    const QString root = usableRoot(kHelpTopicAtlasImport);
+    if (root.isEmpty()) {
+        return false;
+    }
+    AtlasImportWindow window(m_state, m_services, root, m_shell.owner());
+    m_services.run(window);
+    if (!window.confirmed()) {
+        return false;
+    }
+    int step = 0;
+    const bool written = writeAtlas(importBuild(window.analysis(), root, window.replacedName()),
+                                    kHelpTopicAtlasImport, step);
+    (void)language;
+    return written;
+}
+
+void installAtlasWizard(WindowShell& shell, AppState& state, const WindowServices& services) {
+    auto* wizard = new AtlasWizard(shell, state, services, &shell);
+    shell.setCommand(CommandId::NewStreamAtlas, [wizard] { wizard->newAtlas(); });
+    shell.setArrayCommand(CommandId::EditStreamAtlas,
+                          [wizard](int, const QString& caption) { wizard->editAtlas(caption); });
+    shell.setCommand(CommandId::ImportStreamAtlas, [wizard] { wizard->importAtlas(); });
+}
+
+} // namespace zephrune

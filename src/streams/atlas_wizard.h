@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/atlas_build.h"
+#include "ui/window_services.h"
+
+#include <QObject>
+#include <QString>
+
+// The new-atlas and edit commands of the atlas menus (`NouveauSiteCarteCourant`,
+// `EditionAtlasCourant(i)`) and the atlas import (`ImporteAtlas`): each checks the atlas root,
+// runs its pages, writes the atlas (data/atlas_build.h: built complete under a hidden name, then
+// swapped in; a failure changes nothing) and cleans the wizard's work folder up, whatever the
+// outcome. After any change the atlas viewer closes (it loads the atlas afresh when next opened)
+// and the atlas menus are refreshed.
+namespace zephrune {
+
+struct AppState;
+class WindowShell;
+
+class AtlasWizard : public QObject {
+    Q_OBJECT
+public:
+    AtlasWizard(WindowShell& shell, AppState& state, WindowServices services,
+                QObject* parent = nullptr);
+
+    // The commands; true when an atlas was written.
+    bool newAtlas();
+    bool editAtlas(const QString& name);
+    bool importAtlas();
+
+    // The file copy of the finishes and of the edit's start (tests make it fail).
+    void setCopier(FileCopier copy) { m_copy = std::move(copy); }
+    // The catalogue writer of the finishes (tests make it fail).
+    void setReplacer(FileReplacer replace) { m_replace = std::move(replace); }
+
+    // The atlas root when it is usable, after asking for one when none is (messages N1 to N3 and
+    // the root dialog); empty when the command must stop.
+    QString usableRoot(int helpTopic);
+
+private:
+    int runPages(struct AtlasWizardSession& session);
+    bool writeAtlas(AtlasBuild build, int helpTopic, int& step);
+    void afterChange();
+
+    WindowShell& m_shell;
+    AppState& m_state;
+    WindowServices m_services;
+    FileCopier m_copy = plainFileCopier();
+    FileReplacer m_replace = atomicFileReplacer();
+    // The reference port chosen last in this run of the program: preselected by the next new atlas.
+    QString m_lastPortName;
+};
+
+// Installs the new, edit and import commands on the main window's menus.
+void installAtlasWizard(WindowShell& shell, AppState& state, const WindowServices& services);
+
+} // namespace zephrune

@@ -1,0 +1,516 @@
+#include "streams/atlas_wizard_charts_page.h"
+
+#include "data/app_state.h"
+#include "data/atlas_wizard_work.h"
+#include "engine/atlas_situations.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "streams/atlas_chart_preview.h"
+#include "streams/atlas_preview_menu.h"
+#include "streams/atlas_wizard_session.h"
+#include "streams/atlas_wizard_texts.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace zephrune {
+
+namespace {
+
+// Cropping.
+constexpr TextPair kCroppingTitle = {"Troisième étape : Recadrage des cartes",
+                                     "Third step : Repositioning maps"};
+constexpr TextPair kCroppingHint = {
+    "Sélectionnez la partie des images scannées réellement affichée et utilisée ultérieurement "
+    "par un clic gauche sur la carte.",
+    "Select the part of the scanned images really displayed and used later by a left click on "
+    "the map."};
+constexpr TextPair kCroppingPreview = {"Aperçu de la carte", "Map Preview"};
+constexpr TextPair kCroppingList = {"Cartes disponibles", "Selected Maps"};
+constexpr TextPair kCroppingTipPicture = {
+    "Clic droit : Zoom et centrage. Clic gauche : sélection de la zone affichée.",
+    "Right click : Zoom and centring. Left click : Repositioning the map."};
+// Check.
+constexpr TextPair kCheckTitle = {"Quatrième étape : Contrôle et enregistrement de l'atlas",
+                                  "Fourth step : Control and record data"};
+constexpr TextPair kCheckPreview = {"Aperçu de la carte", "Map preview"};
+constexpr TextPair kCheckList = {"Cartes disponibles", "Selected maps"};
+constexpr TextPair kCheckPort = {"Port de référence : ", "Reference station : "};
+constexpr TextPair kRecord = {"&Valider la saisie", "&Validate entries"};
+constexpr TextPair kTipRecord = {"Enregistrement de l'atlas de cartes de courant",
+                                 "Record tidal stream chart atlas"};
+constexpr TextPair kCheckTipPicture = {"Cliquez sur la carte pour régler le centrage ou le zoom",
+                                       "Click the map to settle the centring or the zoom"};
+// Both.
+constexpr TextPair kTipPrevious = {"Etape précédente", "Previous step"};
+constexpr TextPair kTipCancel = {"Annuler la procédure", "Cancel the procedure"};
+constexpr TextPair kTipNext = {"Etape suivante", "Next step"};
+constexpr TextPair kTipList = {"Liste des cartes sélectionnées", "Selected maps"};
+
+constexpr TextPair kUpperLeftRefused = {
+    "Veuillez placer le coin supérieur gauche de l'image en haut et à gauche du coin inférieur "
+    "droit.",
+    "Please place the upper left corner of the image at the top and to the left of the bottom "
+    "right corner."};
+constexpr TextPair kLowerRightRefused = {
+    "Veuillez placer le coin inférieur droit de l'image en bas et à droite du coin supérieur "
+    "gauche.",
+    "Please place the bottom right corner of the image below and to the right of the upper left "
+    "corner."};
+constexpr TextPair kNoUpperLeft = {
+    "Vous devez indiquer la position de l'angle supérieur gauche de la zone qui sera affichée "
+    "pour chaque image.\n\n"
+    "Un clic gauche sur la carte permet de définir cet angle, il est alors matérialisé par un "
+    "point rouge dans l'aperçu.\n\n"
+    "Veuillez effectuer cette opération pour la carte correspondant à %1.",
+    "For each map, you must specify the upper left corner of the part that will be displayed.\n\n"
+    "A left click on the map defines this corner, it is then symbolized by a red dot in the map "
+    "preview.\n\n"
+    "Please perform this operation for the map corresponding to  %1."};
+constexpr TextPair kNoLowerRight = {
+    "Vous devez indiquer la position de l'angle inférieur droit de la zone qui sera affichée "
+    "pour chaque image.\n\n"
+    "Un clic gauche sur la carte permet de définir cet angle, il est alors matérialisé par un "
+    "point vert dans l'aperçu.\n\n"
+    "Veuillez effectuer cette opération pour la carte correspondant à %1.",
+    "For each map, you must specify the bottom right corner of the part that will be "
+    "displayed.\n\n"
+    "A left click on the map defines this corner, it is then symbolized by a green dot in the map "
+    "preview.\n\n"
+    "Please perform this operation for the map corresponding to  %1."};
+constexpr TextPair kRecordEdit = {
+    "Vous êtes sur le point de modifier un atlas de courant existant.\n\n"
+    "Voulez-vous enregistrer les modifications de l'atlas de cartes de courant appelé '%1'?",
+    "You are about to modify an existing tidal stream chart atlas.\n\n"
+    "Do you want to save the changes to the atlas called '%1'?"};
+constexpr TextPair kNotStored = {
+    "Erreur dans la définition du chemin d'accès !\n\n"
+    "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
+    "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
+constexpr TextPair kPictureUnreadable = {"L'image suivante ne peut être lue :\n\n%1",
+                                         "The following picture cannot be read:\n\n%1"};
+
+PreviewRect rectOf(const ChartCrop& crop) {
+    return {crop.left, crop.top, crop.width, crop.height};
+}
+
+} // namespace
+
+AtlasWizardChartsPage::AtlasWizardChartsPage(Kind kind, AppState& state, WindowServices services,
+                                             AtlasWizardSession& session, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_state(state), m_services(std::move(services)),
+      m_session(session) {
+    const QString number = kind == Kind::Cropping ? QStringLiteral("3") : QStringLiteral("4");
+    setObjectName((m_session.editing() ? QStringLiteral("EditionAtlas_Courant")
+                                       : QStringLiteral("Nouvel_Atlas_Courant")) +
+                  number);
+    m_session.zoom = 1.0f;
+    buildUi();
+    connectSignals();
+    applyColours();
+    retranslate();
+}
+
+void AtlasWizardChartsPage::buildUi() {
+    const bool check = m_kind == Kind::Check;
+    const int width = check ? 8100 : 7560;
+    const int boxWidth = check ? 5535 : 4815;
+    setFixedSize(twipsRect(0, 0, width, check ? 7095 : 6840).size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setFont(windowFont());
+    int top = 120;
+    m_frames[4] = addFrame(this, QString::fromLatin1(check ? "Frame5" : "Frame4"),
+                           twipsRect(120, top, width - 240, check ? 495 : 1095));
+    m_labels[1] =
+        addLabel(m_frames[4], QString::fromLatin1(check ? "Label5" : "Label1"),
+                 twipsRect(120, 60, width - 480, 375), windowFont(12, true), Qt::AlignCenter);
+    if (!check) {
+        m_labels[2] =
+            addLabel(m_frames[4], QStringLiteral("Label2"), twipsRect(120, 450, width - 480, 615));
+        m_labels[2]->setWordWrap(true);
+    }
+    top += check ? 600 : 1200;
+    if (check) {
+        m_frames[5] =
+            addFrame(this, QStringLiteral("Frame4"), twipsRect(120, top, width - 240, 735));
+        m_labels[4] =
+            addLabel(m_frames[5], QStringLiteral("Label1"), twipsRect(120, 60, width - 480, 315),
+                     windowFont(9.75, true), Qt::AlignCenter);
+        m_labels[5] =
+            addLabel(m_frames[5], QStringLiteral("Label2"), twipsRect(120, 375, width - 480, 315),
+                     windowFont(), Qt::AlignCenter);
+        top += 840;
+    }
+    m_frames[3] =
+        addFrame(this, QStringLiteral("Frame3"), twipsRect(120, top, boxWidth + 240, 4575));
+    m_labels[3] = addLabel(m_frames[3], QStringLiteral("Label3"), twipsRect(120, 30, boxWidth, 255),
+                           windowFont(8.25, true), Qt::AlignCenter);
+    m_picture2 = addControl<AtlasChartPreview>(m_frames[3], QStringLiteral("Picture2"),
+                                               twipsRect(120, 300, boxWidth, 4215));
+    m_frames[2] = addFrame(this, QStringLiteral("Frame2"),
+                           twipsRect(boxWidth + 480, top, width - boxWidth - 600, 4575));
+    m_labels[0] = addLabel(m_frames[2], QStringLiteral("Label4"),
+                           twipsRect(60, 30, width - boxWidth - 720, 255), windowFont(8.25, true));
+    m_list1 = addControl<QListWidget>(m_frames[2], QStringLiteral("List1"),
+                                      twipsRect(60, 300, width - boxWidth - 720, 4215));
+    top += 4680;
+    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, top, width - 240, 615));
+    const int button = (width - 600) / 3;
+    for (int i = 1; i <= 3; ++i) {
+        m_commands[static_cast<std::size_t>(i)] =
+            addCommand(m_frames[1], QStringLiteral("Command%1").arg(i),
+                       twipsRect(120 + (i - 1) * (button + 60), 90, button, 435));
+    }
+    clearDefaultButtons(this);
+    new HelpKey(this, m_services.help, m_session.helpTopic(page()));
+}
+
+void AtlasWizardChartsPage::connectSignals() {
+    connect(m_commands[1], &QPushButton::clicked, this, &AtlasWizardChartsPage::previous);
+    connect(m_commands[2], &QPushButton::clicked, this, &AtlasWizardChartsPage::abandon);
+    connect(m_commands[3], &QPushButton::clicked, this, &AtlasWizardChartsPage::next);
+    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_loaded && row >= 0) {
+            selectRow(row);
+        }
+    });
+    connect(m_picture2, &AtlasChartPreview::pressed, this, &AtlasWizardChartsPage::previewPressed);
+}
+
+void AtlasWizardChartsPage::applyColours() {
+    paintDialog(this, m_state.colours);
+    const QColor back = colourOfEntry(m_state.colours, 50);
+    const QColor text = colourOfEntry(m_state.colours, 52);
+    for (QFrame* frame : m_frames) {
+        if (frame != nullptr) {
+            paintControl(frame, back, text);
+        }
+    }
+    for (QLabel* label : m_labels) {
+        if (label != nullptr) {
+            const bool value = label == m_labels[4] || label == m_labels[5] || label == m_labels[2];
+            styleControl(label, back, colourOfEntry(m_state.colours, value ? 52 : 56));
+        }
+    }
+    styleControl(m_list1, colourOfEntry(m_state.colours, 53), text, true);
+    for (QPushButton* command : m_commands) {
+        if (command != nullptr) {
+            paintCommand(command, back, text);
+        }
+    }
+    m_picture2->setBackground(m_state.preferences.dayNightScheme == 1.0f ? QColor(100, 0, 0)
+                                                                         : QColor(0, 128, 128));
+}
+
+void AtlasWizardChartsPage::retranslate() {
+    const Language language = m_state.language;
+    const bool check = m_kind == Kind::Check;
+    if (m_session.editing()) {
+        setWindowTitle(QLatin1Char(' ') + m_session.formerName.trimmed());
+    } else {
+        setWindowTitle(kNewAtlasTitle.in(language));
+    }
+    m_labels[1]->setText((check ? kCheckTitle : kCroppingTitle).in(language));
+    if (m_labels[2] != nullptr) {
+        m_labels[2]->setText(kCroppingHint.in(language));
+    }
+    m_labels[3]->setText((check ? kCheckPreview : kCroppingPreview).in(language));
+    m_labels[0]->setText((check ? kCheckList : kCroppingList).in(language));
+    if (check) {
+        m_labels[4]->setText(m_session.atlasName.trimmed());
+        const auto port = readReferencePortConstants(m_session.root);
+        m_labels[5]->setText(kCheckPort.in(language) +
+                             (port ? port->portName : m_session.portName).trimmed());
+    }
+    m_commands[1]->setText(kPreviousStep.in(language));
+    m_commands[2]->setText(kCancel.in(language));
+    m_commands[3]->setText((check ? kRecord : kNextStep).in(language));
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
+    tip(m_commands[1], kTipPrevious);
+    tip(m_commands[2], kTipCancel);
+    tip(m_commands[3], check ? kTipRecord : kTipNext);
+    tip(m_list1, kTipList);
+    tip(m_picture2, check ? kCheckTipPicture : kCroppingTipPicture);
+}
+
+void AtlasWizardChartsPage::activate() {
+    retranslate();
+    if (m_loaded) {
+        return;
+    }
+    const WaitCursor wait;
+    m_rows.clear();
+    {
+        const QSignalBlocker block(m_list1);
+        m_list1->clear();
+        const float w = m_picture2->boxWidth();
+        const float h = m_picture2->boxHeight();
+        for (int position : includedChartRows(m_session.charts)) {
+            const WizardChart& chart = m_session.charts[static_cast<std::size_t>(position)];
+            Row row;
+            row.chart = position;
+            row.path =
+                chart.sourceFolder.trimmed() + QLatin1Char('/') + chart.sourceFileName.trimmed();
+            if (m_kind == Kind::Check) {
+                row.source = rectOf(chart.crop);
+            } else {
+                const QImage picture(row.path);
+                row.source = {0, 0, pictureWidthTwips(picture), pictureHeightTwips(picture)};
+            }
+            row.paint = fitIntoBox(w, h, row.source.width, row.source.height);
+            m_rows.push_back(row);
+            const int index = situationIndex(chart.hoursFromHighWater).value_or(0);
+            m_list1->addItem(QString::fromStdString(situationLabel(index, m_state.language)));
+        }
+    }
+    m_loaded = true;
+    if (!m_rows.empty()) {
+        selectRow(static_cast<int>(m_rows.size()) - 1);
+    }
+}
+
+void AtlasWizardChartsPage::selectRow(int row) {
+    if (!m_loaded || row < 0 || row >= static_cast<int>(m_rows.size())) {
+        return;
+    }
+    {
+        const QSignalBlocker block(m_list1);
+        m_list1->setCurrentRow(row);
+    }
+    m_current = row;
+    showCurrent();
+}
+
+void AtlasWizardChartsPage::showCurrent() {
+    if (m_current < 0) {
+        m_picture2->clearPicture();
+        return;
+    }
+    const WaitCursor wait;
+    const Row& row = m_rows[static_cast<std::size_t>(m_current)];
+    m_picture = QImage(row.path);
+    if (m_picture.isNull()) {
+        m_picture2->clearPicture();
+        warn(kPictureUnreadable.in(m_state.language).arg(row.path));
+        return;
+    }
+    m_picture2->showPicture(m_picture, row.source, row.paint);
+    if (m_kind == Kind::Cropping) {
+        const WizardChart& chart = m_session.charts[static_cast<std::size_t>(row.chart)];
+        const float pw = row.source.width > 0 ? row.source.width : 1.0f;
+        const float ph = row.source.height > 0 ? row.source.height : 1.0f;
+        auto boxPoint = [&](float px, float py) {
+            return CropPoint{px / pw * row.paint.width + row.paint.left,
+                             py / ph * row.paint.height + row.paint.top};
+        };
+        std::optional<CropPoint> upperLeft;
+        std::optional<CropPoint> lowerRight;
+        if (chart.upperLeftSet) {
+            upperLeft = boxPoint(chart.crop.left, chart.crop.top);
+        }
+        if (chart.lowerRightSet) {
+            lowerRight =
+                boxPoint(chart.crop.left + chart.crop.width, chart.crop.top + chart.crop.height);
+        }
+        m_picture2->setCornerDots(upperLeft, lowerRight);
+    }
+}
+
+void AtlasWizardChartsPage::previewPressed(float x, float y, Qt::MouseButton button) {
+    if (m_current < 0 || !m_picture2->onChart(x, y)) {
+        return;
+    }
+    if (button == Qt::RightButton) {
+        zoom(x, y);
+    } else if (button == Qt::LeftButton && m_kind == Kind::Cropping) {
+        placeCorner(x, y);
+    }
+}
+
+void AtlasWizardChartsPage::zoom(float x, float y) {
+    AtlasPreviewMenu menu(
+        m_kind == Kind::Cropping ? QStringLiteral("ControleCarteCourantACadrer")
+                                 : QStringLiteral("ControleCarteCourantAControler"),
+        kZoomCaptions, kZoomTips, m_state, m_services, m_session.helpTopic(page()), this);
+    menu.setEnabledButton(1, canZoomIn(m_session.zoom));
+    menu.setEnabledButton(2, canZoomOut(m_session.zoom));
+    const QPoint origin = m_picture2->mapToGlobal(QPoint(0, 0));
+    menu.placeAt(origin +
+                     QPoint(twipsToPixels(static_cast<int>(x)), twipsToPixels(static_cast<int>(y))),
+                 QRect(origin, m_picture2->size()));
+    m_services.run(menu);
+    const float w = m_picture2->boxWidth();
+    const float h = m_picture2->boxHeight();
+    const int choice = menu.choice();
+    if (choice < 0 || choice > 3) {
+        return;
+    }
+    if (choice == 1) {
+        m_session.zoom *= kPreviewZoomStep;
+    } else if (choice == 2) {
+        m_session.zoom /= kPreviewZoomStep;
+    } else if (choice == 3) {
+        m_session.zoom = 1.0f;
+    }
+    for (Row& row : m_rows) {
+        switch (choice) {
+        case 0:
+            row.paint = centredOn(row.paint, x, y, w, h);
+            break;
+        case 1:
+            row.paint = zoomedIn(row.paint, w, h);
+            break;
+        case 2:
+            row.paint = zoomedOut(row.paint, w, h);
+            break;
+        default:
+            if (row.source.width != 0.0f && row.source.height != 0.0f) {
+                row.paint = fitIntoBox(w, h, row.source.width, row.source.height);
+            }
+            break;
+        }
+    }
+    showCurrent();
+}
+
+void AtlasWizardChartsPage::placeCorner(float x, float y) {
+    AtlasPreviewMenu menu(QStringLiteral("PointeCarteCourant"), kCornerCaptions, kCornerTips,
+                          m_state, m_services, m_session.helpTopic(3), this);
+    const QPoint origin = m_picture2->mapToGlobal(QPoint(0, 0));
+    menu.placeAt(origin +
+                     QPoint(twipsToPixels(static_cast<int>(x)), twipsToPixels(static_cast<int>(y))),
+                 QRect(origin, m_picture2->size()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        menu.resetChoice();
+        m_services.run(menu);
+        const int choice = menu.choice();
+        if (choice != 0 && choice != 1) {
+            return;
+        }
+        const Row& row = m_rows[static_cast<std::size_t>(m_current)];
+        WizardChart& chart = m_session.charts[static_cast<std::size_t>(row.chart)];
+        const CropPoint point =
+            pictureCoordinates(row.paint, row.source.width, row.source.height, x, y);
+        const CropRect crop{chart.crop.left, chart.crop.width, chart.crop.top, chart.crop.height};
+        const CornerPlacement placed =
+            choice == 0 ? placeUpperLeftCorner(crop, point) : placeLowerRightCorner(crop, point);
+        if (!placed.placed) {
+            QApplication::beep();
+            warn((choice == 0 ? kUpperLeftRefused : kLowerRightRefused).in(m_state.language));
+            continue; // the dialog opens again at the same point
+        }
+        const WizardChart before = chart;
+        chart.crop = {placed.crop.left, placed.crop.width, placed.crop.top, placed.crop.height};
+        (choice == 0 ? chart.upperLeftSet : chart.lowerRightSet) = true;
+        if (!m_session.saveCharts()) {
+            chart = before;
+            warn(kNotStored.in(m_state.language));
+        }
+        showCurrent();
+        return;
+    }
+}
+
+void AtlasWizardChartsPage::warn(const QString& text) {
+    MessageRequest request;
+    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.text = text;
+    request.helpTopic = m_session.helpTopic(page());
+    m_services.messages.show(request);
+}
+
+void AtlasWizardChartsPage::previous() {
+    m_session.step = page() - 1;
+    accept();
+}
+
+void AtlasWizardChartsPage::next() {
+    if (m_kind == Kind::Cropping) {
+        std::vector<int> positions;
+        for (const Row& row : m_rows) {
+            positions.push_back(row.chart);
+        }
+        if (const auto missing = firstMissingCorner(m_session.charts, positions)) {
+            const WizardChart& chart =
+                m_session.charts[static_cast<std::size_t>(m_rows[missing->row].chart)];
+            const int index = situationIndex(chart.hoursFromHighWater).value_or(0);
+            const QString label =
+                QString::fromStdString(missingCornerLabel(index, m_state.language));
+            QApplication::beep();
+            warn((missing->upperLeft ? kNoUpperLeft : kNoLowerRight)
+                     .in(m_state.language)
+                     .arg(label));
+            selectRow(missing->row);
+            return;
+        }
+        m_session.step = 4;
+        accept();
+        return;
+    }
+    if (m_session.editing()) {
+        QApplication::beep();
+        MessageRequest request;
+        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.text = kRecordEdit.in(m_state.language).arg(m_session.formerName.trimmed());
+        request.buttons = MessageButtons::YesNo;
+        request.helpTopic = m_session.helpTopic(4);
+        if (m_services.messages.show(request) != MessageAnswer::Yes) {
+            return;
+        }
+    }
+    m_session.step = 5;
+    accept();
+}
+
+bool AtlasWizardChartsPage::askAbandon() {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.text = kAbandonNew.in(m_state.language);
+    request.buttons = MessageButtons::YesNo;
+    request.helpTopic = m_session.helpTopic(page());
+    return m_services.messages.show(request) == MessageAnswer::Yes;
+}
+
+void AtlasWizardChartsPage::abandon() {
+    if (askAbandon()) {
+        m_session.step = 0;
+        reject();
+    } else {
+        m_session.step = page();
+    }
+}
+
+void AtlasWizardChartsPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        abandon();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AtlasWizardChartsPage::closeEvent(QCloseEvent* event) {
+    if (m_session.step != page()) {
+        event->accept();
+        return;
+    }
+    if (askAbandon()) {
+        m_session.step = 0;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace zephrune

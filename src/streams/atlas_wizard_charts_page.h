@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/atlas_wizard_preview.h"
+#include "ui/window_services.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The third and fourth pages of the atlas wizard, which share their list and preview:
+// - cropping (`Nouvel_Atlas_Courant3`, `EditionAtlas_Courant3`): a left click on the chart places
+//   its upper-left or lower-right crop corner (red and green dots), a right click zooms; Next
+//   needs both corners of every chart;
+// - check (`Nouvel_Atlas_Courant4`, `EditionAtlas_Courant4`): each chart cropped as it will be
+//   recorded, the atlas name and its reference port; a right click zooms; "Validate" records
+//   (the edit asks first).
+// Zoom and pan apply to every chart of the list at once.
+namespace zephrune {
+
+struct AppState;
+struct AtlasWizardSession;
+class AtlasChartPreview;
+
+class AtlasWizardChartsPage : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Cropping, Check };
+
+    AtlasWizardChartsPage(Kind kind, AppState& state, WindowServices services,
+                          AtlasWizardSession& session, QWidget* parent);
+
+    // The first showing fills the list from the charts and shows the last one.
+    void activate();
+    // Makes row `row` current and shows its chart (List1 click).
+    void selectRow(int row);
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    int currentRow() const { return m_current; }
+    // A press on the preview at (x, y) twips of the box.
+    void previewPressed(float x, float y, Qt::MouseButton button);
+    // The buttons' work; callable from tests.
+    void previous(); // Command1
+    void abandon();  // Command2, Escape
+    void next();     // Command3 (cropping: next step; check: record)
+    void retranslate();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Row {
+        int chart = 0; // position in the session's charts
+        QString path;
+        PreviewRect source; // the whole picture (cropping) or its crop (check), picture twips
+        PreviewRect paint;  // box twips
+    };
+
+    void buildUi();
+    void connectSignals();
+    void applyColours();
+    void showCurrent();
+    void placeCorner(float x, float y);
+    void zoom(float x, float y);
+    void warn(const QString& text);
+    bool askAbandon();
+    int page() const { return m_kind == Kind::Cropping ? 3 : 4; }
+
+    Kind m_kind;
+    AppState& m_state;
+    WindowServices m_services;
+    AtlasWizardSession& m_session;
+    std::array<QFrame*, 6> m_frames{};
+    std::array<QLabel*, 6> m_labels{};
+    QListWidget* m_list1 = nullptr;
+    AtlasChartPreview* m_picture2 = nullptr;
+    std::array<QPushButton*, 4> m_commands{};
+    std::vector<Row> m_rows;
+    int m_current = -1;
+    QImage m_picture; // Picture1: the current chart's picture
+    bool m_loaded = false;
+};
+
+} // namespace zephrune

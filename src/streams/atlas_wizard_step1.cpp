@@ -1,0 +1,453 @@
+#include "streams/atlas_wizard_step1.h"
+
+#include "data/app_state.h"
+#include "data/atlas_catalogue.h"
+#include "data/atlas_files.h"
+#include "data/atlas_names.h"
+#include "data/port_database.h"
+#include "engine/atlas_situations.h"
+#include "platform/help_key.h"
+#include "platform/message_service.h"
+#include "streams/atlas_name_messages.h"
+#include "streams/atlas_wizard_session.h"
+#include "streams/atlas_wizard_texts.h"
+#include "ui/controls.h"
+#include "ui/twips.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zephrune {
+
+namespace {
+
+constexpr TextPair kCommand1 = {"Etape &Suivante >>", "&Next Step >>"};
+constexpr TextPair kLabel1 = {
+    "Première étape : Définition du nom de la zone et du port de référence",
+    "First step : Naming the atlas and reference station selection"};
+constexpr TextPair kLabel2 = {"Entrez ici le nom de la zone cartographiée",
+                              "Enter here the name of the charted area"};
+constexpr TextPair kLabel3 = {"Sélectionnez ci-dessous le port de référence pour la zone",
+                              "Select here the reference station"};
+constexpr TextPair kTipCombo1 = {
+    "Saisissez ici le nom du port de référence pour l'atlas de courants",
+    "Select here the reference station for the tide stream atlas"};
+constexpr TextPair kTipCommand1 = {
+    "Cliquez ici pour valider les saisies et poursuivre la procédure",
+    "Save the entries and continue the procedure"};
+constexpr TextPair kTipCommand2 = {"Cliquez ici pour annuler la procédure", "Cancel the procedure"};
+constexpr TextPair kTipText1 = {
+    "Entrez ici la description de la zone couverte par l'atlas de courant",
+    "Enter here a brief description of the area covered by the atlas"};
+
+constexpr TextPair kIncompleteTitle = {"Saisie incomplète !", "Incomplete data entry !"};
+constexpr TextPair kIncoherentTitle = {"Saisie incohérente !", "Incorrect data entry !"};
+// Messages 6 to 10; %1 is the port.
+constexpr TextPair kNoPort = {"Veuillez sélectionner le port de référence ! ",
+                              "Please select the reference station ! "};
+constexpr TextPair kNoTide = {
+    "Le marnage est nul à %1. Ce port ne peut donc servir de référence pour l'édition de cartes "
+    "de courant de marée.\n\nVeuillez sélectionner un port de référence plus approprié.",
+    "There is no tide in %1. This station cannot be a reference for editing tidal stream "
+    "charts.\n\nPlease select a more appropriate station."};
+constexpr TextPair kNoSemidiurnal = {
+    "As2 et Am2, les amplitudes des principales constantes semi diurnes, sont données comme "
+    "nulle pour %1. Il est donc impossible d'utiliser ce port comme référence pour l'édition de "
+    "cartes de courant de marée.\n\nVeuillez sélectionner un port de référence plus approprié.",
+    "As2 and Am2 are the main semi-diurnal components amplitudes. They are given as equal to zero "
+    "in %1. Therefore, this station cannot be chosen as reference station for a tidal stream "
+    "atlas.\n\nPlease select a more appropriate reference station."};
+constexpr TextPair kMixedSemidiurnal = {
+    "La marée à %1 est de type semi-diurne à inégalités diurnes. Il est donc incertain "
+    "d'utiliser ce port comme référence pour l'édition de cartes de courant de marée.\n\n"
+    "Voulez-vous quand même poursuivre l'opération en cours ?",
+    "The tide in %1 is mixed-semidiurnal. In that case it can be difficult to estimate the "
+    "tidal stream strength.\n\nDo you want to proceed anyway ?"};
+constexpr TextPair kMixedDiurnal = {
+    "La marée à %1 est de type mixte. Il est donc impossible d'utiliser ce port comme référence "
+    "pour l'édition de cartes de courant de marée.\n\n"
+    "Veuillez sélectionner un port de référence plus approprié.",
+    "The tide in %1 is mixed-diurnal. Therefore, this station cannot be chosen as reference "
+    "station in a tidal stream atlas.\n\nPlease select a more appropriate station."};
+constexpr TextPair kNotStored = {
+    "Erreur dans la définition du chemin d'accès !\n\n"
+    "Vérifiez que votre lecteur n'est pas plein ou protégé en écriture.",
+    "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
+constexpr TextPair kAbandonEdit = {
+    "Voulez-vous interrompre l'édition de l'atlas de courant ? \n\n"
+    "Toutes les données saisies seront effacées.",
+    "Do you want to cancel edition of a tidal stream atlas ? \n\nAll data entries will be erased."};
+constexpr TextPair kCloseNew = {
+    "Voulez-vous interrompre l'enregistrement de l'atlas de courant ? \n\n"
+    "Toutes les données saisies seront effacées.",
+    "Do you want to cancel the creation of a new tidal stream atlas ? \n\n"
+    "All the entries will be erased."};
+constexpr TextPair kCloseEdit = {
+    "Voulez-vous interrompre l'édition de l'atlas de courant ? \n\n"
+    "Toutes les données saisies seront effacées.",
+    "Do you want to cancel edition of a new tidal stream atlas ? \n\nAll the entries will be "
+    "erased."};
+
+enum Message { NoPort = 6, NoTide, NoSemidiurnal, MixedSemidiurnal, MixedDiurnal, NotStored };
+
+ReferencePortConstants constantsOf(const PortData& port) {
+    ReferencePortConstants constants;
+    constants.constituentZone = port.constituentZone;
+    constants.standardZone = port.standardZone;
+    constants.displayZone = port.displayZone;
+    constants.tenTable = port.tenTable;
+    constants.portName = QString::fromStdString(port.name).trimmed();
+    constants.foreignCorrections = port.foreign;
+    constants.frenchCorrections = port.french;
+    return constants;
+}
+
+} // namespace
+
+AtlasWizardStep1::AtlasWizardStep1(AppState& state, WindowServices services,
+                                   AtlasWizardSession& session, QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session) {
+    setObjectName(m_session.editing() ? QStringLiteral("EditionAtlas_Courant1")
+                                      : QStringLiteral("Nouvel_Atlas_Courant1"));
+    const WaitCursor wait;
+    buildUi();
+    connectSignals();
+    applyColours();
+    m_text1->setText(m_session.atlasName.trimmed());
+    fillPorts();
+    retranslate();
+}
+
+void AtlasWizardStep1::buildUi() {
+    setFixedSize(twipsRect(0, 0, 6960, 3840).size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setFont(windowFont());
+    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(120, 120, 6720, 735));
+    m_labels[1] = addLabel(m_frames[4], QStringLiteral("Label1"), twipsRect(120, 120, 6480, 495),
+                           windowFont(9.75, true), Qt::AlignCenter);
+    m_labels[1]->setWordWrap(true);
+    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 960, 6720, 975));
+    m_labels[2] = addLabel(m_frames[1], QStringLiteral("Label2"), twipsRect(120, 90, 6480, 255));
+    m_text1 =
+        addControl<QLineEdit>(m_frames[1], QStringLiteral("Text1"), twipsRect(120, 420, 6480, 375));
+    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 2040, 6720, 855));
+    m_labels[3] = addLabel(m_frames[2], QStringLiteral("Label3"), twipsRect(120, 90, 6480, 255));
+    m_combo1 = addControl<QComboBox>(m_frames[2], QStringLiteral("Combo1"),
+                                     twipsRect(120, 390, 6480, 345));
+    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3000, 6720, 735));
+    m_command2 =
+        addCommand(m_frames[3], QStringLiteral("Command2"), twipsRect(120, 150, 2175, 435));
+    m_command1 =
+        addCommand(m_frames[3], QStringLiteral("Command1"), twipsRect(4425, 150, 2175, 435));
+    m_labels[2]->hide();
+    m_text1->hide();
+    m_labels[3]->hide();
+    m_combo1->hide();
+    m_text1->installEventFilter(this);
+    clearDefaultButtons(this);
+    new HelpKey(this, m_services.help, m_session.helpTopic(1));
+}
+
+void AtlasWizardStep1::connectSignals() {
+    connect(m_command1, &QPushButton::clicked, this, &AtlasWizardStep1::next);
+    connect(m_command2, &QPushButton::clicked, this, &AtlasWizardStep1::abandon);
+}
+
+void AtlasWizardStep1::applyColours() {
+    paintDialog(this, m_state.colours);
+    const QColor back = colourOfEntry(m_state.colours, 50);
+    for (QFrame* frame : m_frames) {
+        if (frame != nullptr) {
+            paintControl(frame, back, colourOfEntry(m_state.colours, 52));
+        }
+    }
+    for (QLabel* label : m_labels) {
+        if (label != nullptr) {
+            styleControl(label, back, colourOfEntry(m_state.colours, 56));
+        }
+    }
+    for (QWidget* field : {static_cast<QWidget*>(m_text1), static_cast<QWidget*>(m_combo1)}) {
+        styleControl(field, colourOfEntry(m_state.colours, 53), colourOfEntry(m_state.colours, 52),
+                     true);
+    }
+    for (QPushButton* command : {m_command1, m_command2}) {
+        paintCommand(command, back, colourOfEntry(m_state.colours, 52));
+    }
+}
+
+void AtlasWizardStep1::fillPorts() {
+    m_combo1->clear();
+    m_portIndexes.clear();
+    for (int index = 1; index <= m_state.portList.count(); ++index) {
+        const PortListEntry& port = m_state.portList.at(index);
+        if (port.database == PortDatabaseId::Fourth && !m_state.readOnlyDatabasesUnlocked) {
+            continue;
+        }
+        m_combo1->addItem(QString::fromStdString(port.name).trimmed());
+        m_portIndexes.push_back(index);
+    }
+    m_combo1->setCurrentIndex(-1);
+}
+
+void AtlasWizardStep1::retranslate() {
+    const Language language = m_state.language;
+    if (m_session.editing()) {
+        setWindowTitle(QLatin1Char(' ') + m_session.formerName.trimmed());
+    } else {
+        setWindowTitle(kNewAtlasTitle.in(language));
+    }
+    m_command1->setText(kCommand1.in(language));
+    m_command2->setText(kCancel.in(language));
+    m_labels[1]->setText(kLabel1.in(language));
+    m_labels[2]->setText(kLabel2.in(language));
+    m_labels[3]->setText(kLabel3.in(language));
+    const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
+    tip(m_combo1, kTipCombo1);
+    tip(m_command1, kTipCommand1);
+    tip(m_command2, kTipCommand2);
+    tip(m_text1, kTipText1);
+}
+
+void AtlasWizardStep1::activate() {
+    retranslate();
+    if (m_session.editing()) {
+        m_text1->setText(m_session.atlasName.trimmed());
+    }
+    const QString wanted = m_session.portName.trimmed();
+    int found = wanted.isEmpty() ? -1 : m_combo1->findText(wanted);
+    const bool activeKnown = m_state.hasActivePort();
+    const QString active =
+        activeKnown
+            ? QString::fromStdString(m_state.portList.at(m_state.activePortIndex()).name).trimmed()
+            : QString();
+    if (found < 0) {
+        if (m_session.editing()) {
+            found = activeKnown ? m_combo1->findText(active) : 0;
+        } else if (wanted.isEmpty() && !activeKnown) {
+            found = 0;
+        } else if (!(m_session.atlasName.isEmpty() && !activeKnown)) {
+            found = activeKnown ? m_combo1->findText(active) : -1;
+        }
+    }
+    m_combo1->setCurrentIndex(found < m_combo1->count() ? found : -1);
+    m_labels[2]->show();
+    m_text1->show();
+    if (!m_text1->text().trimmed().isEmpty()) {
+        showPortList();
+    }
+    m_text1->setFocus();
+}
+
+void AtlasWizardStep1::showPortList() {
+    m_labels[3]->show();
+    m_combo1->show();
+}
+
+bool AtlasWizardStep1::tell(int message, const QString& port) {
+    const Language language = m_state.language;
+    MessageRequest request;
+    request.helpTopic = m_session.helpTopic(1);
+    request.icon = MessageIcon::Exclamation;
+    request.buttons = MessageButtons::Ok;
+    request.title = kIncoherentTitle.in(language);
+    switch (message) {
+    case NoPort:
+        request.title = kIncompleteTitle.in(language);
+        request.text = kNoPort.in(language);
+        break;
+    case NoTide:
+        request.text = kNoTide.in(language).arg(port);
+        break;
+    case NoSemidiurnal:
+        request.text = kNoSemidiurnal.in(language).arg(port);
+        break;
+    case MixedSemidiurnal:
+        request.text = kMixedSemidiurnal.in(language).arg(port);
+        request.buttons = MessageButtons::YesNo;
+        break;
+    case MixedDiurnal:
+        request.text = kMixedDiurnal.in(language).arg(port);
+        break;
+    default:
+        request.title = m_session.editing() ? QStringLiteral("Zephrune ")
+                                            : QString::fromUtf8(kAtlasMessageTitle);
+        request.text = kNotStored.in(language);
+        request.icon = MessageIcon::Critical;
+        break;
+    }
+    QApplication::beep();
+    return m_services.messages.show(request) == MessageAnswer::Yes;
+}
+
+bool AtlasWizardStep1::checkName() {
+    QStringList names;
+    const auto catalogue = readAtlasCatalogue(m_session.root);
+    if (!catalogue) {
+        tell(NotStored);
+        return false;
+    }
+    for (const AtlasCatalogueEntry& atlas : *catalogue) {
+        names << atlas.name;
+    }
+    const AtlasNameCheck check = checkAtlasName(
+        m_text1->text(), names, m_session.editing() ? m_session.formerName : QString());
+    if (check.ok()) {
+        return true;
+    }
+    const AtlasNameMessage message = atlasNameMessage(check, m_state.language);
+    MessageRequest request;
+    request.title = message.title;
+    request.text = message.text;
+    request.icon = MessageIcon::Exclamation;
+    request.helpTopic = m_session.helpTopic(1);
+    QApplication::beep();
+    m_services.messages.show(request);
+    m_text1->setFocus();
+    m_text1->selectAll();
+    return false;
+}
+
+void AtlasWizardStep1::next() {
+    if (!checkName()) {
+        return;
+    }
+    if (m_combo1->isHidden()) {
+        showPortList();
+        m_combo1->setFocus();
+        return;
+    }
+    const int chosen = m_combo1->currentIndex();
+    if (chosen < 0 || chosen >= static_cast<int>(m_portIndexes.size())) {
+        tell(NoPort);
+        m_combo1->setFocus();
+        return;
+    }
+    const QString port = m_combo1->currentText().trimmed();
+    ReferencePortConstants constants;
+    {
+        const WaitCursor wait;
+        const auto loaded =
+            LoadActivePort(m_state.paths.portsFolder,
+                           m_state.portList.at(m_portIndexes[static_cast<std::size_t>(chosen)]));
+        if (!loaded) {
+            tell(NotStored);
+            return;
+        }
+        constants = constantsOf(loaded->port);
+        if (!writeReferencePortConstants(m_session.root, constants)) {
+            tell(NotStored);
+            return;
+        }
+    }
+    const auto& amplitudes = constants.tenTable.amplitudes; // Sa K1 O1 Q1 M2 N2 S2 MN4 M4 MS4
+    bool any = false;
+    for (float amplitude : amplitudes) {
+        any = any || amplitude != 0.0f;
+    }
+    switch (judgeReferencePort(any, amplitudes[1], amplitudes[2], amplitudes[4], amplitudes[6])) {
+    case ReferencePortJudgement::NoTide:
+        tell(NoTide, port);
+        m_combo1->setFocus();
+        return;
+    case ReferencePortJudgement::NoSemidiurnalTide:
+        tell(NoSemidiurnal, port);
+        m_combo1->setFocus();
+        return;
+    case ReferencePortJudgement::MixedSemidiurnalAsk:
+        if (!tell(MixedSemidiurnal, port)) {
+            m_combo1->setFocus();
+            return;
+        }
+        break;
+    case ReferencePortJudgement::MixedDiurnalRefused:
+        tell(MixedDiurnal, port);
+        m_combo1->setFocus();
+        return;
+    case ReferencePortJudgement::Accepted:
+        break;
+    }
+    m_session.atlasName = m_text1->text().trimmed();
+    m_session.portName = port;
+    m_session.step = 2;
+    accept();
+}
+
+void AtlasWizardStep1::abandon() {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.text = (m_session.editing() ? kAbandonEdit : kAbandonNew).in(m_state.language);
+    request.buttons = MessageButtons::YesNo;
+    request.helpTopic = m_session.helpTopic(1);
+    if (m_services.messages.show(request) == MessageAnswer::Yes) {
+        m_session.step = 0;
+        reject();
+    } else {
+        m_session.step = 1;
+    }
+}
+
+void AtlasWizardStep1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        abandon();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_combo1->hasFocus()) {
+        next();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool AtlasWizardStep1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text1) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                if (checkName()) {
+                    if (m_labels[3]->isVisible()) {
+                        next();
+                    } else {
+                        showPortList();
+                        m_combo1->setFocus();
+                    }
+                }
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn) {
+            m_text1->selectAll();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AtlasWizardStep1::closeEvent(QCloseEvent* event) {
+    if (m_session.step == 0 || m_session.step == 2 || m_session.step == 5) {
+        event->accept();
+        return;
+    }
+    QApplication::beep();
+    MessageRequest request;
+    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.text = (m_session.editing() ? kCloseEdit : kCloseNew).in(m_state.language);
+    request.buttons = MessageButtons::YesNo;
+    request.helpTopic = m_session.helpTopic(1);
+    if (m_services.messages.show(request) == MessageAnswer::Yes) {
+        m_session.step = 0;
+        event->accept();
+    } else {
+        m_session.step = 1;
+        event->ignore();
+    }
+}
+
+} // namespace zephrune

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/window_services.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The first page of the atlas wizard (`Nouvel_Atlas_Courant1`, `EditionAtlas_Courant1`): the
+// atlas's name and its reference port. Next checks the name (data/atlas_names.h), opens the port
+// list the first time, then loads the chosen port, writes it to the work file "Harmoniques.dat"
+// and judges its form factor before going on to step 2.
+namespace zephrune {
+
+struct AppState;
+struct AtlasWizardSession;
+class HelpKey;
+
+class AtlasWizardStep1 : public QDialog {
+    Q_OBJECT
+public:
+    AtlasWizardStep1(AppState& state, WindowServices services, AtlasWizardSession& session,
+                     QWidget* parent);
+
+    // What showing the page does each time (the port preselection, the fields shown).
+    void activate();
+    // The buttons' work; callable from tests.
+    void next();    // Command1
+    void abandon(); // Command2, Escape
+    // The name check; true when the typed name may be used.
+    bool checkName();
+    void retranslate();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void applyColours();
+    void fillPorts();
+    bool tell(int message, const QString& port = {});
+    void showPortList();
+
+    AppState& m_state;
+    WindowServices m_services;
+    AtlasWizardSession& m_session;
+    std::array<QFrame*, 5> m_frames{};
+    std::array<QLabel*, 4> m_labels{};
+    QLineEdit* m_text1 = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    std::vector<int> m_portIndexes; // list index (1-based) of each Combo1 entry
+};
+
+} // namespace zephrune

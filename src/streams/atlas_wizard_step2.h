@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/atlas_wizard_preview.h"
+#include "ui/window_services.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// The second page of the atlas wizard (`Nouvel_Atlas_Courant2`, `EditionAtlas_Courant2`): the
+// pictures of the 53 situations. The user browses folders for JPEG pictures, previews one (a click
+// on it opens the zoom and centring dialog), adds it to the current situation, and ticks the
+// situations the atlas will hold.
+namespace zephrune {
+
+struct AppState;
+struct AtlasWizardSession;
+class AtlasChartPreview;
+
+class AtlasWizardStep2 : public QDialog {
+    Q_OBJECT
+public:
+    AtlasWizardStep2(AppState& state, WindowServices services, AtlasWizardSession& session,
+                     QWidget* parent);
+
+    // What the first showing does: the ticks and the list of chosen maps from the charts.
+    void activate();
+    // The folder shown by the folder and picture lists (Dir1 change).
+    void openFolder(const QString& folder);
+    QString folder() const { return m_folder; }
+    // Makes picture `fileName` of the folder current and shows it (File1 click).
+    void selectPicture(const QString& fileName);
+    // Makes situation `index` (0..52) current (List1 click).
+    void selectSituation(int index);
+    // Ticks or unticks situation `index` as a click on its box does.
+    void setTicked(int index, bool ticked);
+    // The buttons' work; callable from tests.
+    void addMap();   // Command1
+    void previous(); // Command2
+    void abandon();  // Command3, Escape
+    void next();     // Command4
+    // A press on the preview at (x, y) twips of the box (Picture2 click).
+    void previewPressed(float x, float y);
+    void retranslate();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void connectSignals();
+    void applyColours();
+    void fillSituations();
+    void fillDrives();
+    void refreshChosen();
+    void situationClicked();
+    void itemChanged(QListWidgetItem* item);
+    void chosenClicked();
+    void paintPreview();
+    void tell(int message, const QString& label = {});
+    bool askAbandon();
+    bool save();
+
+    AppState& m_state;
+    WindowServices m_services;
+    AtlasWizardSession& m_session;
+    std::array<QFrame*, 7> m_frames{};
+    std::array<QLabel*, 9> m_labels{};
+    QComboBox* m_drive1 = nullptr;
+    QListWidget* m_dir1 = nullptr;
+    QListWidget* m_file1 = nullptr;
+    QListWidget* m_list1 = nullptr;
+    QListWidget* m_list2 = nullptr;
+    AtlasChartPreview* m_picture2 = nullptr;
+    std::array<QPushButton*, 5> m_commands{};
+    QString m_folder;
+    QImage m_picture; // Picture1
+    PreviewRect m_paint;
+    bool m_listsReady = false;
+    bool m_loaded = false;
+};
+
+} // namespace zephrune

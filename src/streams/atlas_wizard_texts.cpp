@@ -1,0 +1,171 @@
+#include "streams/atlas_wizard_texts.h"
+
+namespace zephrune {
+
+namespace {
+
+constexpr TextPair kRootMissing = {
+    "Les atlas de carte de courant doivent être stockés dans un dossier appelé 'Cartes de "
+    "courant' (ou 'Tidal Stream Maps' dans la version anglaise du logiciel). Le programme ne "
+    "peut arriver à trouver ce dossier.\n\n"
+    "Veuillez indiquer le chemin d'accès à ce dossier ou créez un nouveau dossier.\n\n"
+    "N.B. : Ce dossier ne peut se trouver dans le répertoire du programme.",
+    "Tidal chart atlases must be stored in a folder named 'Tidal Stream Maps' (or 'Cartes de "
+    "courant' in the Software French version). The program cannot find this folder.\n\n"
+    "Please enter the pathway to this folder or create a new one.\n\n"
+    "CAUTION : This folder cannot be stored in Zephrune repertory."};
+constexpr TextPair kRootUnreachable = {
+    "Les atlas de carte de courant doivent être stockés dans un dossier appelé 'Cartes de "
+    "courant' (ou 'Tidal Stream Maps' dans la version anglaise du logiciel). Le programme ne "
+    "peut arriver à trouver ce dossier.\n\n"
+    "Veuillez indiquer le chemin d'accès à ce dossier ou créez un nouveau dossier.\n\n"
+    "N.B. : Ce dossier ne peut se trouver dans le répertoire du programme.",
+    "Tidal chart atlases must be stored in a folder named 'Tidal Stream Maps' (or 'Cartes de "
+    "courant' in the Software French version). The program cannot find this folder.\n\n"
+    "Please choose the pathway to this folder or create a new one.\n\n"
+    "CAUTION : This folder cannot be stored in Zephrune repertory."};
+constexpr TextPair kRootNotWritable = {
+    "Erreur dans la définition du chemin d'accès !\n\n"
+    "L'utilisation d'un atlas de cartes de courant suppose d'en modifier certains fichiers.\n\n"
+    "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
+    "Path/File access error !\n\n"
+    "Using tidal chart atlases requires to modify some files.\n\n"
+    "Make sure that the drive is not full or write-protected."};
+constexpr TextPair kNewNotice = {
+    "Vous êtes sur le point de créer un nouvel atlas de cartes de courant de marée.\n\n"
+    "Assurez-vous au préalable de disposer des images scannées correspondant aux différentes "
+    "cartes de courant.\n\n"
+    "Ces images seront obligatoirement au format JPEG - Compatible JFIF (.jpg).\n\n"
+    "Pour des cartes de courant de 13cm x 8 cm, une définition de 600 pixels/pouce en niveaux "
+    "de gris est en général adaptée.",
+    "You are about to create a new tidal current maps atlas.\n\n"
+    "Make sure to have previously scanned the pictures corresponding to the required tidal "
+    "stream charts.\n\n"
+    "These pictures need to be jpeg files(.jpg).\n\n"
+    "For 13cm x 8 cm pictures, a 600 ppi grayscale definition is generally appropriate."};
+constexpr TextPair kEditNotice = {
+    "Vous êtes sur le point de modifier un atlas de cartes de courant de marée.\n\n"
+    "Assurez-vous au préalable de disposer des images scannées correspondant aux différentes "
+    "cartes de courant.\n\n"
+    "Ces images seront obligatoirement au format JPEG - Compatible JFIF (.jpg).\n\n"
+    "Pour des cartes de courant de 13cm x 8 cm, une définition de 600 pixels/pouce en niveaux "
+    "de gris est en général adaptée.",
+    "You are about to modify an existing tidal current maps atlas.\n\n"
+    "Make sure to have previously scanned the pictures corresponding to the required tidal "
+    "stream charts.\n\n"
+    "These pictures need to be jpeg files(.jpg).\n\n"
+    "For 13cm x 8 cm pictures, a 600 ppi grayscale definition is generally appropriate."};
+constexpr TextPair kCopyFailed = {
+    "Erreur dans la définition du chemin d'accès !\n\n"
+    "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
+    "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
+constexpr TextPair kOldAtlas = {
+    "    Vous tentez d'éditer un atlas de courant de marées compatible avec les versions "
+    "antérieures à la version 3.00.\n\n"
+    "    Dans ces anciennes éditions, les images des cartes de courant sont stockées au format "
+    "bitmap (.bmp).  Les atlas de cartes de courant ainsi générés ne sont plus lus par le "
+    "programme qui utilise désormais le format JPEG - Compatible JFIF (.jpg).\n\n"
+    "    Voulez-vous convertir cet atlas de cartes de courant de façon à le rendre lisible par "
+    "cette version de Zephrune ?",
+    "    You try to modify a tidal stream chart atlas created with a version of the software "
+    "older than 3.00.\n\n"
+    "    With these old version, the tidal stream maps where stored as bitmap files (.bmp). "
+    "Atlases of current maps so generated are not any more read by the program which uses "
+    "henceforth the JPEG format (.jpg ).\n\n"
+    "    Do you want to convert this tidal stream maps atlas so as to make it readable by this "
+    "version of Zephrune ?"};
+constexpr TextPair kCorrupt = {
+    "    Vous tentez d'éditer un atlas de courant de marées corrompu.\n\n"
+    "    Il est possible en particulier que le catalogue de cartes de courant soit incomplet.\n\n"
+    "    L'opération en cours va être interrompue.",
+    "    You try to open a corrupted tidal stream maps atlas.\n\n"
+    "    It is possible in particular that the catalog of maps is incomplete.\n\n"
+    "    The current operation is going to be canceled."};
+constexpr TextPair kFolderExists = {
+    "Un dossier portant ce nom existe déjà dans le dossier des atlas, sans être un atlas "
+    "répertorié :\n\n%1\n\n"
+    "Il n'a pas été modifié. Veuillez choisir un autre nom, ou déplacer ce dossier.",
+    "A folder of this name already exists in the atlas folder, and is not a listed atlas:\n\n"
+    "%1\n\nIt has not been changed. Please choose another name, or move this folder."};
+constexpr TextPair kCatalogueFull = {
+    "Le dossier des atlas contient déjà 30 atlas de cartes de courant.\n\n"
+    "Veuillez en supprimer un avant d'en ajouter un autre.",
+    "The atlas folder already holds 30 tidal stream atlases.\n\n"
+    "Please delete one before adding another."};
+constexpr TextPair kUndone = {
+    "Erreur dans la définition du chemin d'accès !\n\n"
+    "L'opération a échoué et n'a pu être entièrement annulée. Des fichiers restent ici :\n\n%1",
+    "Path/File access error !\n\n"
+    "The operation failed and could not be undone completely. Files are left here:\n\n%1"};
+
+} // namespace
+
+MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language language, int helpTopic,
+                                   const QString& detail) {
+    MessageRequest request;
+    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.helpTopic = helpTopic;
+    request.buttons = MessageButtons::Ok;
+    request.icon = MessageIcon::Critical;
+    switch (message) {
+    case AtlasCommandMessage::NoRoot:
+        request.text = kRootMissing.in(language);
+        request.buttons = MessageButtons::OkCancel;
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::RootUnreachable:
+        request.text = kRootUnreachable.in(language);
+        request.buttons = MessageButtons::OkCancel;
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::RootNotWritable:
+        request.text = kRootNotWritable.in(language);
+        break;
+    case AtlasCommandMessage::NewAtlasNotice:
+        request.text = kNewNotice.in(language);
+        request.buttons = MessageButtons::OkCancel;
+        request.icon = MessageIcon::Information;
+        break;
+    case AtlasCommandMessage::EditNotice:
+        request.text = kEditNotice.in(language);
+        request.buttons = MessageButtons::OkCancel;
+        request.icon = MessageIcon::Information;
+        break;
+    case AtlasCommandMessage::CopyFailed:
+        request.text = kCopyFailed.in(language);
+        break;
+    case AtlasCommandMessage::OldAtlas:
+        request.text = kOldAtlas.in(language);
+        request.buttons = MessageButtons::YesNo;
+        request.icon = MessageIcon::Exclamation;
+        request.defaultAnswer = MessageAnswer::Yes;
+        break;
+    case AtlasCommandMessage::CorruptAtlas:
+        request.text = kCorrupt.in(language);
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::FolderExists:
+        request.text = kFolderExists.in(language).arg(detail);
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::CatalogueFull:
+        request.text = kCatalogueFull.in(language);
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::Undone:
+        request.text = kUndone.in(language).arg(detail);
+        break;
+    }
+    return request;
+}
+
+QString copiedMapsText(int count, Language language) {
+    if (language == Language::French) {
+        return QString::number(count) +
+               (count == 1 ? QStringLiteral(" carte copiée") : QStringLiteral(" cartes copiées"));
+    }
+    return QString::number(count) +
+           (count == 1 ? QStringLiteral(" copied map") : QStringLiteral(" copied maps"));
+}
+
+} // namespace zephrune

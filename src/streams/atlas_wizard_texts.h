@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/language.h"
+#include "platform/message_service.h"
+#include "ui/text_pair.h"
+
+#include <QString>
+
+// The texts of the atlas wizard and the atlas import that more than one window uses, and the
+// messages of the commands. Paragraphs of a message are separated by an empty line.
+namespace zephrune {
+
+// The title of every atlas message.
+inline constexpr const char* kAtlasMessageTitle = "Zephrune 7.00";
+
+// The window title of every page of the new-atlas wizard.
+inline constexpr TextPair kNewAtlasTitle = {" Création d'un nouvel atlas de cartes de courant",
+                                            " Creating a new tidal current charts atlas "};
+
+inline constexpr TextPair kPreviousStep = {"<< &Etape précédente", "<< &Previous Step"};
+inline constexpr TextPair kNextStep = {"Etape &Suivante >>", "&Next Step >>"};
+inline constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+
+// The question of every page when the user abandons the wizard (pages 2 to 4, and page 1 of
+// the new atlas).
+inline constexpr TextPair kAbandonNew = {
+    "Voulez-vous interrompre l'enregistrement de l'atlas de courant ? \n\n"
+    "Toutes les données saisies seront effacées.",
+    "Do you want to cancel the creation of a new tidal stream atlas ? \n\n"
+    "All data entries will be erased."};
+
+// The zoom and centring dialog of the previews: captions and tooltips of Command1 to Command5.
+inline constexpr TextPair kZoomCaptions[5] = {
+    {"&Centrer", "&Center"},
+    {"&Agrandir zoom", "&Zoom in"},
+    {"&Diminuer zoom", "Zoom &out"},
+    {"&Supprimer zoom et centrer carte", "&Reset zoom and map centering"},
+    {"&Retour", "&Back"}};
+inline constexpr TextPair kZoomTips[5] = {
+    {"Cliquez ici pour centrer la carte", "Click here to center the map"},
+    {"Cliquez ici pour augmenter le zoom", "Click here to zoom in"},
+    {"Cliquez ici pour diminuer le zoom", "Click here to zoom out"},
+    {"Cliquez ici pour centrer la carte et l'ajuster aux dimensions de la fenêtre",
+     "Click here to reset zoom and map centering"},
+    {"Cliquez ici pour fermer cette boîte de dialogue", "Click here to close this dialog box"}};
+
+// The corner dialog of step 3.
+inline constexpr TextPair kCornerCaptions[3] = {
+    {" Angle &Supérieur gauche", " &Upper left corner"},
+    {" Angle &Inférieur droit", " &Bottom right corner"},
+    {"&Annuler", "&Cancel"}};
+inline constexpr TextPair kCornerTips[3] = {
+    {"Coin supérieur gauche de la zone sélectionnée, matérialisé par un point rouge",
+     "Upper left corner of the selected area, evidenced by a red dot"},
+    {"Coin inférieur droit de la zone sélectionnée, matérialisé par un point vert",
+     "Lower right corner of the selected area, evidenced by a green dot"},
+    {"Annule l'opération en cours", "Cancel the procedure"}};
+
+// The messages of the atlas commands.
+enum class AtlasCommandMessage {
+    NoRoot,          // N1
+    RootUnreachable, // N2
+    RootNotWritable, // N3
+    NewAtlasNotice,  // N4
+    EditNotice,      // E3
+    CopyFailed,      // C1
+    OldAtlas,        // E1 (Yes/No)
+    CorruptAtlas,    // E2
+    FolderExists,    // a folder of the atlas's name is in the root, listed by no atlas
+    CatalogueFull,   // 30 atlases already
+    Undone,          // a failure could not be undone: names where things were left
+};
+
+// The message box of a command message in `language` with its help topic; `detail` is put where
+// the message names something (a path).
+MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language language, int helpTopic,
+                                   const QString& detail = {});
+
+// The progress text of the copying: "1 carte copiée", "2 cartes copiées" ("1 copied map",
+// "2 copied maps").
+QString copiedMapsText(int count, Language language);
+
+} // namespace zephrune

@@ -1,0 +1,449 @@
+// The atlas wizard and the atlas import driven as a user would, with the scripted services, over
+// pictures made in the test.
+#include "data/app_state.h"
+#include "data/atlas_catalogue.h"
+#include "data/atlas_files.h"
+#include "data/atlas_tree.h"
+#include "data/atlas_wizard_work.h"
+#include "data/colour_scheme.h"
+#include "data/port_database.h"
+#include "engine/atlas_situations.h"
+#include "streams/atlas_chart_preview.h"
+#include "streams/atlas_import_window.h"
+#include "streams/atlas_preview_menu.h"
+#include "streams/atlas_wizard.h"
+#include "streams/atlas_wizard_charts_page.h"
+#include "streams/atlas_wizard_session.h"
+#include "streams/atlas_wizard_step1.h"
+#include "streams/atlas_wizard_step2.h"
+#include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace zephrune {
+namespace {
+
+using test::treeOf;
+
+int situation(double hours) {
+    return situationIndex(hours).value();
+}
+
+class AtlasWizardTest : public ::testing::Test {
+protected:
+    AtlasWizardTest() {
+        state.paths = DataPaths::under(dataDir.path());
+        state.language = Language::French;
+        ApplyColourScheme(state.colours, 0.0f);
+        root = QDir(top.path()).filePath(QStringLiteral("Cartes de courant"));
+        scans = QDir(top.path()).filePath(QStringLiteral("scans"));
+        QDir().mkpath(root);
+        QDir().mkpath(scans);
+        QDir().mkpath(state.paths.portsFolder);
+        state.preferences.streamAtlasFolder = root.toStdString();
+        // A semi-diurnal port of the user's own database: Z0 4 m, M2 2.05 m.
+        PortData port;
+        port.databaseName = "Base de donnée personelle";
+        port.name = "Port Test";
+        port.referenceName = port.name;
+        port.referenceDatabaseName = port.databaseName;
+        port.constituents.z0 = 400.0f;
+        port.constituents.pairs[38] = {2050.0f, 140.0f};
+        EXPECT_TRUE(WritePortRecords(state.paths.portsFolder, PortRecordKind::Main, port).ok());
+        auto list = LoadPortList(state.paths.portsFolder);
+        EXPECT_TRUE(list.ok());
+        state.portList = list->list;
+        state.preferences.activePortIndex = 1;
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+        for (int i = 0; i < 3; ++i) {
+            QImage picture(300, 200, QImage::Format_RGB32);
+            picture.fill(colours[i]);
+            EXPECT_TRUE(picture.save(scans + QStringLiteral("/scan%1.jpg").arg(i), "JPG"));
+        }
+        // Every modal dialog (page or small menu) takes the next scripted action.
+        scripted.runDialog = [this](QDialog& dialog) {
+            if (actions.empty()) {
+                ADD_FAILURE() << "unscripted dialog " << dialog.objectName().toStdString();
+                return 0;
+            }
+            auto action = std::move(actions.front());
+            actions.pop_front();
+            action(dialog);
+            return dialog.result();
+        };
+    }
+
+    template <typename Page> void on(std::function<void(Page&)> act) {
+        actions.push_back([act](QDialog& dialog) {
+            auto* page = qobject_cast<Page*>(&dialog);
+            ASSERT_NE(page, nullptr) << dialog.objectName().toStdString();
+            act(*page);
+        });
+    }
+    // The button of the next small menu. A menu opened from within a scripted page comes
+    // before the page's followers (`first`); one opened from the test itself comes in order.
+    void choose(int button, bool first = true) {
+        std::function<void(QDialog&)> action = [button](QDialog& dialog) {
+            auto* menu = qobject_cast<AtlasPreviewMenu*>(&dialog);
+            ASSERT_NE(menu, nullptr) << dialog.objectName().toStdString();
+            menu->choose(button);
+        };
+        if (first) {
+            actions.push_front(std::move(action));
+        } else {
+            actions.push_back(std::move(action));
+        }
+    }
+    // A corner placed at the fraction (fx, fy) of the painted chart of the current row.
+    void placeCorner(AtlasWizardChartsPage& page, int button, float fx, float fy) {
+        auto* preview = page.findChild<AtlasChartPreview*>(QStringLiteral("Picture2"));
+        const PreviewRect paint = preview->paintRect();
+        choose(button);
+        page.previewPressed(paint.left + fx * paint.width, paint.top + fy * paint.height,
+                            Qt::LeftButton);
+    }
+    // Steps 1 to 4 of a new atlas "name" with charts at -5.5 h and 0 h (and one at +13 h left
+    // out), cropped to the middle half of each picture.
+    void scriptNewAtlas(const QString& name) {
+        on<AtlasWizardStep1>([name](AtlasWizardStep1& page) {
+            page.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(name);
+            page.next(); // opens the port list
+            page.next();
+        });
+        on<AtlasWizardStep2>([this](AtlasWizardStep2& page) {
+            page.openFolder(scans);
+            const std::pair<double, const char*> charts[] = {
+                {-5.5, "scan0.jpg"}, {0.0, "scan1.jpg"}, {13.0, "scan2.jpg"}};
+            for (const auto& [hours, file] : charts) {
+                page.selectSituation(situation(hours));
+                page.selectPicture(QString::fromLatin1(file));
+                page.addMap();
+            }
+            page.setTicked(situation(13.0), false);
+            page.next();
+        });
+        on<AtlasWizardChartsPage>([this](AtlasWizardChartsPage& page) {
+            ASSERT_EQ(page.rowCount(), 2);
+            for (int row = 0; row < 2; ++row) {
+                page.selectRow(row);
+                placeCorner(page, 0, 0.25f, 0.25f);
+                placeCorner(page, 1, 0.75f, 0.75f);
+            }
+            page.next();
+        });
+        on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) {
+            EXPECT_EQ(page.rowCount(), 2);
+            page.next();
+        });
+    }
+
+    QStringList catalogueNames() const {
+        const auto catalogue = readAtlasCatalogue(root);
+        QStringList names;
+        for (const auto& atlas : catalogue.value()) {
+            names << atlas.name;
+        }
+        return names;
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir top;
+    QString root;
+    QString scans;
+    AppState state;
+    ScriptedServices scripted;
+    ScriptedShell shell{state};
+    std::deque<std::function<void(QDialog&)>> actions;
+};
+
+TEST_F(AtlasWizardTest, NewAtlasIsWrittenWithBlankPaddedNamesAndListed) {
+    ASSERT_TRUE(writeAtlasCatalogue(root, {{"Zulu", "Port Test"}}));
+    QDir().mkpath(root + "/Zulu");
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok); // the notice
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+
+    EXPECT_EQ(catalogueNames(), (QStringList{"Raz de Sein", "Zulu"}));
+    EXPECT_EQ(readAtlasCatalogue(root)->front().referencePortName, QStringLiteral("Port Test"));
+    const auto charts = readChartCatalogue(root + "/Raz de Sein");
+    ASSERT_TRUE(charts.ok());
+    ASSERT_EQ(charts->size(), 2u);
+    EXPECT_EQ((*charts)[0].fileName, QStringLiteral("PM-  5heures 30.jpg"));
+    EXPECT_EQ((*charts)[1].fileName, QStringLiteral("PM+ 0heures 00.jpg"));
+    // The middle half of a 300 x 200 pixel picture, in twips (15 to a pixel).
+    const ChartCrop crop = (*charts)[1].crop;
+    EXPECT_NEAR(crop.left, 1125.0f, 1.0f);
+    EXPECT_NEAR(crop.top, 750.0f, 1.0f);
+    EXPECT_NEAR(crop.width, 2250.0f, 1.0f);
+    EXPECT_NEAR(crop.height, 1500.0f, 1.0f);
+    EXPECT_TRUE(QImage(root + "/Raz de Sein/PM+ 0heures 00.jpg").width() == 300);
+    EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
+    EXPECT_GE(shell.atlasMenuRefreshes(), 1);
+}
+
+TEST_F(AtlasWizardTest, CancelLeavesNoWorkFolderAndNothingNew) {
+    const auto before = treeOf(top.path());
+    AtlasWizard wizard(shell, state, scripted.services());
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok); // the notice
+        if (page == 1) {
+            on<AtlasWizardStep1>([](AtlasWizardStep1& step) { step.abandon(); });
+        } else {
+            scriptNewAtlas(QStringLiteral("Abandoned"));
+            // Keep the pages before `page`, abandon on `page`.
+            actions.resize(static_cast<std::size_t>(page - 1));
+            if (page == 2) {
+                on<AtlasWizardStep2>([](AtlasWizardStep2& step) { step.abandon(); });
+            } else {
+                on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& step) { step.abandon(); });
+            }
+        }
+        scripted.messages.queue(MessageAnswer::Yes); // abandon
+        EXPECT_FALSE(wizard.newAtlas());
+        EXPECT_TRUE(actions.empty());
+        EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
+        EXPECT_FALSE(QFileInfo::exists(root + "/Abandoned"));
+        EXPECT_EQ(scripted.messages.unexpected(), 0);
+        EXPECT_FALSE(QFileInfo::exists(atlasCataloguePath(root)));
+    }
+    auto after = treeOf(top.path());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(AtlasWizardTest, EditRenamesAndPadsWithZeros) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    const auto original = readChartCatalogue(root + "/Raz de Sein").value();
+
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);  // the edit notice
+    scripted.messages.queue(MessageAnswer::Yes); // record the changes
+    on<AtlasWizardStep1>([](AtlasWizardStep1& page) {
+        auto* text = page.findChild<QLineEdit*>(QStringLiteral("Text1"));
+        EXPECT_EQ(text->text(), QStringLiteral("Raz de Sein"));
+        text->setText(QStringLiteral("Raz de Sein Nord"));
+        page.next();
+    });
+    on<AtlasWizardStep2>([](AtlasWizardStep2& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.next(); });
+    ASSERT_TRUE(wizard.editAtlas(QStringLiteral("Raz de Sein")));
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+
+    EXPECT_EQ(catalogueNames(), QStringList{"Raz de Sein Nord"});
+    EXPECT_FALSE(QFileInfo::exists(root + "/Raz de Sein"));
+    const auto edited = readChartCatalogue(root + "/Raz de Sein Nord");
+    ASSERT_TRUE(edited.ok());
+    ASSERT_EQ(edited->size(), 2u);
+    EXPECT_EQ((*edited)[0].fileName, QStringLiteral("PM- 05heures 30.jpg"));
+    EXPECT_EQ((*edited)[1].fileName, QStringLiteral("PM+00heures 00.jpg"));
+    EXPECT_EQ((*edited)[0].crop, original[0].crop);
+    EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
+}
+
+// The copy of each finish fails: the root is as before (the edited atlas whole and listed), and
+// the wizard offers the last step again, where the user cancels.
+TEST_F(AtlasWizardTest, ForcedCopyFailuresChangeNothing) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Brest"));
+    ASSERT_TRUE(wizard.newAtlas());
+    const auto before = treeOf(top.path());
+    int copies = 0;
+    wizard.setCopier([&copies](const QString& from, const QString& to) {
+        // Copies into a build folder fail from the second one.
+        return (!to.contains(QStringLiteral("/.atlas-build")) || ++copies < 2) &&
+               QFile::copy(from, to);
+    });
+
+    // New atlas.
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);  // notice
+    scripted.messages.queue(MessageAnswer::Ok);  // copy failed
+    scripted.messages.queue(MessageAnswer::Yes); // abandon on step 4
+    scriptNewAtlas(QStringLiteral("Ouessant"));
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.abandon(); });
+    EXPECT_FALSE(wizard.newAtlas());
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(treeOf(top.path()), before);
+
+    // Edit.
+    copies = 0;
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);  // edit notice
+    scripted.messages.queue(MessageAnswer::Yes); // record
+    scripted.messages.queue(MessageAnswer::Ok);  // copy failed
+    scripted.messages.queue(MessageAnswer::Yes); // abandon
+    on<AtlasWizardStep1>([](AtlasWizardStep1& page) { page.next(); });
+    on<AtlasWizardStep2>([](AtlasWizardStep2& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.abandon(); });
+    EXPECT_FALSE(wizard.editAtlas(QStringLiteral("Brest")));
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    EXPECT_EQ(treeOf(top.path()), before);
+}
+
+TEST_F(AtlasWizardTest, StepTwoRefusesATickWithoutPictureAndLimitsTheZoom) {
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.activate();
+    page.setTicked(situation(3.0), true);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(session.charts.empty());
+    EXPECT_FALSE(QFileInfo::exists(wizardChartsPath(root)) &&
+                 QFileInfo(wizardChartsPath(root)).size() > 0);
+
+    page.openFolder(scans);
+    page.selectPicture(QStringLiteral("scan0.jpg"));
+    auto* preview = page.findChild<AtlasChartPreview*>(QStringLiteral("Picture2"));
+    // A press outside the painted chart (above the picture, which is wider than the box's
+    // proportions and so centred down) opens nothing.
+    ASSERT_GT(preview->paintRect().top, 10.0f);
+    page.previewPressed(preview->paintRect().left + 10.0f, 5.0f);
+    EXPECT_TRUE(actions.empty());
+    int zoomIns = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        bool enabled = false;
+        on<AtlasPreviewMenu>([&enabled](AtlasPreviewMenu& menu) {
+            enabled = menu.button(1)->isEnabled();
+            menu.choose(enabled ? 1 : 4);
+        });
+        const PreviewRect paint = preview->paintRect();
+        page.previewPressed(paint.left + paint.width / 2, paint.top + paint.height / 2);
+        if (!enabled) {
+            break;
+        }
+        ++zoomIns;
+    }
+    EXPECT_EQ(zoomIns, 6);
+    EXPECT_FLOAT_EQ(session.zoom, 11.390625f);
+}
+
+TEST_F(AtlasWizardTest, StepThreeRefusesACornerOnTheWrongSide) {
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    AtlasWizardSession session;
+    session.root = root;
+    session.charts.resize(1);
+    session.charts[0].sourceFolder = scans;
+    session.charts[0].sourceFileName = QStringLiteral("scan0.jpg");
+    session.charts[0].hoursFromHighWater = 1.0f;
+    session.charts[0].crop = {0, 4500, 0, 3000};
+    session.charts[0].included = true;
+    AtlasWizardChartsPage page(AtlasWizardChartsPage::Kind::Cropping, state, scripted.services(),
+                               session, nullptr);
+    page.activate();
+    placeCorner(page, 1, 0.5f, 0.5f); // lower-right in the middle
+    EXPECT_TRUE(session.charts[0].lowerRightSet);
+    const ChartCrop placed = session.charts[0].crop;
+    // An upper-left corner right of the lower-right one is refused; the menu opens again and
+    // the user cancels.
+    choose(0, false);
+    choose(2, false);
+    auto* preview = page.findChild<AtlasChartPreview*>(QStringLiteral("Picture2"));
+    const PreviewRect paint = preview->paintRect();
+    page.previewPressed(paint.left + 0.75f * paint.width, paint.top + 0.25f * paint.height,
+                        Qt::LeftButton);
+    EXPECT_EQ(session.charts[0].crop, placed);
+    EXPECT_FALSE(session.charts[0].upperLeftSet);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    // Next names the chart that lacks its upper-left corner and stays.
+    scripted.messages.clear();
+    page.next();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("PM+ 1heures 00")));
+    EXPECT_EQ(session.step, 1); // untouched by a refused Next
+}
+
+class AtlasImportWindowTest : public AtlasWizardTest {
+protected:
+    AtlasImportWindowTest() {
+        source = QDir(top.path()).filePath(QStringLiteral("usb/Tidal Stream Maps"));
+        QDir().mkpath(source + "/Raz de Sein");
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::yellow);
+        EXPECT_TRUE(picture.save(source + "/Raz de Sein/HW+ 2hours 00min.jpg", "JPG"));
+        EXPECT_TRUE(picture.save(source + "/Raz de Sein/HW- 1hours 30min.jpg", "JPG"));
+        test::writeBytes(source + "/Raz de Sein/Répertoire.dat",
+                         test::chartRecord(2.0f, 0, 1800, 0, 1200, "HW+ 2hours 00min.jpg") +
+                             test::chartRecord(-1.5f, 100, 900, 100, 600, "HW- 1hours 30min.jpg"));
+        test::writeBytes(source + "/Répertoire.dat",
+                         test::atlasRecord("Raz de Sein", "Port Test") +
+                             test::atlasRecord("../Escape", "Port Test") +
+                             test::atlasRecord("Broken", "Port Test"));
+        test::writeBytes(source + "/Broken/Répertoire.dat",
+                         test::chartRecord(1.0f, 0, 10, 0, 10, "../../x.jpg"));
+    }
+    QString source;
+};
+
+TEST_F(AtlasImportWindowTest, ImportsFromAnotherRootWithoutTouchingIt) {
+    const auto sourceBefore = treeOf(QDir(top.path()).filePath(QStringLiteral("usb")));
+    AtlasWizard wizard(shell, state, scripted.services());
+    on<AtlasImportWindow>([this](AtlasImportWindow& window) {
+        window.openFolder(root); // the local root is refused
+        EXPECT_TRUE(window.offeredAtlases().isEmpty());
+        window.openFolder(QDir(top.path()).filePath(QStringLiteral("usb")));
+        EXPECT_TRUE(window.offeredAtlases().isEmpty());
+        window.openFolder(source);
+        EXPECT_EQ(window.offeredAtlases(), (QStringList{"Broken", "Raz de Sein"}));
+        window.chooseAtlas(QStringLiteral("Broken"));
+        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
+        window.chooseAtlas(QStringLiteral("Raz de Sein"));
+        ASSERT_TRUE(window.analysis().ok());
+        EXPECT_EQ(window.analysis().charts.front().hoursFromHighWater, -1.5f);
+        window.importChosen();
+    });
+    scripted.messages.queue(MessageAnswer::Ok); // I1
+    ASSERT_TRUE(wizard.importAtlas());
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    EXPECT_EQ(catalogueNames(), QStringList{"Raz de Sein"});
+    EXPECT_EQ(readChartCatalogue(root + "/Raz de Sein")->size(), 2u);
+    EXPECT_EQ(QString::fromStdString(state.preferences.atlasImportFolder), source);
+    EXPECT_EQ(treeOf(QDir(top.path()).filePath(QStringLiteral("usb"))), sourceBefore);
+    EXPECT_FALSE(QFileInfo::exists(QDir(top.path()).filePath(QStringLiteral("usb/Escape"))));
+}
+
+TEST_F(AtlasImportWindowTest, AConflictIsAskedAndCancelKeepsTheLocalAtlas) {
+    test::writeBytes(root + "/Raz de Sein/old.jpg", "old");
+    ASSERT_TRUE(writeChartCatalogue(root + "/Raz de Sein",
+                                    {ChartCatalogueEntry{0.0f, {0, 1, 0, 1}, "old.jpg"}}));
+    ASSERT_TRUE(writeAtlasCatalogue(root, {{"Raz de Sein", "Other"}}));
+    const auto before = treeOf(root);
+    AtlasImportWindow window(state, scripted.services(), root);
+    window.openFolder(source);
+    window.chooseAtlas(QStringLiteral("Raz de Sein"));
+    scripted.messages.queue(MessageAnswer::Cancel);
+    window.importChosen();
+    EXPECT_FALSE(window.confirmed());
+    EXPECT_EQ(treeOf(root), before);
+    scripted.messages.queue(MessageAnswer::Ok);
+    window.importChosen();
+    EXPECT_TRUE(window.confirmed());
+    EXPECT_EQ(window.replacedName(), QStringLiteral("Raz de Sein"));
+    EXPECT_EQ(treeOf(root), before); // nothing is deleted before the copy
+}
+
+} // namespace
+} // namespace zephrune
