@@ -39,13 +39,13 @@ void BM_StreamAtlasSixChartsAroundNow(benchmark::State& state) {
     std::size_t slotCount = 0;
     for (auto _ : state) {
         const auto events = ComputeReferenceEvents(reference, kNow, 2.0f, 1.0f);
-        const auto slots = BuildChartSlots(*events, offsets, reference.port.tenTable);
-        const int page = FindStartPage(*slots, kNow).value_or(0);
+        const auto chartSlots = BuildChartSlots(*events, offsets, reference.port.tenTable);
+        const int page = FindStartPage(*chartSlots, kNow).value_or(0);
         for (int p = 0; p < kSlotsPerPage; ++p) {
-            benchmark::DoNotOptimize(
-                SlotCaption((*slots)[static_cast<std::size_t>(page + p)], 2.0f, Language::French));
+            benchmark::DoNotOptimize(SlotCaption((*chartSlots)[static_cast<std::size_t>(page + p)],
+                                                 2.0f, Language::French));
         }
-        slotCount = slots->size();
+        slotCount = chartSlots->size();
     }
     state.counters["slots"] = static_cast<double>(slotCount);
 }
@@ -61,11 +61,11 @@ void BM_StreamAtlasDayOfSlots(benchmark::State& state) {
     }
     const auto events = ComputeReferenceEvents(reference, kNow, 2.0f, 1.0f);
     for (auto _ : state) {
-        const auto slots = BuildChartSlots(*events, offsets, reference.port.tenTable);
-        const int page = FindStartPage(*slots, kNow).value_or(0);
-        for (int i = 0; i < 48 && page + i < static_cast<int>(slots->size()); ++i) {
-            benchmark::DoNotOptimize(
-                SlotCaption((*slots)[static_cast<std::size_t>(page + i)], 2.0f, Language::English));
+        const auto chartSlots = BuildChartSlots(*events, offsets, reference.port.tenTable);
+        const int page = FindStartPage(*chartSlots, kNow).value_or(0);
+        for (int i = 0; i < 48 && page + i < static_cast<int>(chartSlots->size()); ++i) {
+            benchmark::DoNotOptimize(SlotCaption((*chartSlots)[static_cast<std::size_t>(page + i)],
+                                                 2.0f, Language::English));
         }
     }
 }

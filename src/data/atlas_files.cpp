@@ -57,8 +57,10 @@ Outcome<RecordFileContent> readFile(const QString& path, int size) {
 }
 
 template <typename T> Outcome<T> damaged(const char* layout, std::size_t recordIndex) {
-    return Outcome<T>::failure(ErrorCode::FileDamaged,
-                               std::string(layout) + " " + std::to_string(recordIndex + 1));
+    std::string detail = layout;
+    detail += ' ';
+    detail += std::to_string(recordIndex + 1);
+    return Outcome<T>::failure(ErrorCode::FileDamaged, detail);
 }
 
 } // namespace

@@ -13,8 +13,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
 // Hours since the local midnight that starts the observation's day, 0 <= H < 24.
 double hourOfDay(double localJulianDay) {
     return (localJulianDay - basicInt(localJulianDay - 0.5) - 0.5) * 24.0;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/numeric.h"
+
+#include <cmath>
+
 // Reduction of angles in degrees, shared by the astronomy and the tide-argument computations.
 namespace zephrune {
 
@@ -12,5 +16,16 @@ double ReduceDegrees(double x);
 
 // ReduceDegrees, then 360 added when the result is negative: a value in [0, 360).
 double ReduceDegreesPositive(double x);
+
+// Sine, cosine and tangent of an angle in degrees.
+inline double SinDegrees(double degrees) {
+    return std::sin(degrees * kRadiansPerDegree);
+}
+inline double CosDegrees(double degrees) {
+    return std::cos(degrees * kRadiansPerDegree);
+}
+inline double TanDegrees(double degrees) {
+    return std::tan(degrees * kRadiansPerDegree);
+}
 
 } // namespace zephrune

@@ -9,17 +9,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
-double sind(double degrees) {
-    return std::sin(degrees * kRadiansPerDegree);
-}
-double cosd(double degrees) {
-    return std::cos(degrees * kRadiansPerDegree);
-}
-double tand(double degrees) {
-    return std::tan(degrees * kRadiansPerDegree);
-}
 double toDegrees(double radians) {
     return radians * kDegreesPerRadian;
 }
@@ -105,7 +94,7 @@ double sumSeries(const LunarTerm (&terms)[N], const LunarArguments& a, bool cosi
         } else if (t.eccentricityPower == 2) {
             factor = a.e * a.e;
         }
-        sum += t.coefficient * factor * (cosine ? cosd(angle) : sind(angle));
+        sum += t.coefficient * factor * (cosine ? CosDegrees(angle) : SinDegrees(angle));
     }
     return sum;
 }
@@ -117,16 +106,19 @@ void applyApparentPlace(double& alpha, double& delta, double meanObliquity, cons
     const double eps = meanObliquity;
     const double dPsi = n.NutationInLongitude;
     const double dEps = n.NutationInObliquity;
-    const double dAlpha1 = (cosd(eps) + sind(eps) * sind(alpha) * tand(delta)) * dPsi -
-                           cosd(alpha) * tand(delta) * dEps;
-    const double dDelta1 = sind(eps) * cosd(alpha) * dPsi + sind(alpha) * dEps;
+    const double dAlpha1 =
+        (CosDegrees(eps) + SinDegrees(eps) * SinDegrees(alpha) * TanDegrees(delta)) * dPsi -
+        CosDegrees(alpha) * TanDegrees(delta) * dEps;
+    const double dDelta1 = SinDegrees(eps) * CosDegrees(alpha) * dPsi + SinDegrees(alpha) * dEps;
     const double kappa = -20.49 / 3600.0;
-    const double dAlpha2 =
-        kappa * (cosd(alpha) * cosd(sunLongitude) * cosd(eps) + sind(alpha) * sind(sunLongitude)) /
-        cosd(delta);
-    const double dDelta2 = kappa * (cosd(sunLongitude) * cosd(eps) *
-                                        (tand(eps) * cosd(delta) - sind(alpha) * sind(delta)) +
-                                    cosd(alpha) * sind(delta) * sind(sunLongitude));
+    const double dAlpha2 = kappa *
+                           (CosDegrees(alpha) * CosDegrees(sunLongitude) * CosDegrees(eps) +
+                            SinDegrees(alpha) * SinDegrees(sunLongitude)) /
+                           CosDegrees(delta);
+    const double dDelta2 =
+        kappa * (CosDegrees(sunLongitude) * CosDegrees(eps) *
+                     (TanDegrees(eps) * CosDegrees(delta) - SinDegrees(alpha) * SinDegrees(delta)) +
+                 CosDegrees(alpha) * SinDegrees(delta) * SinDegrees(sunLongitude));
     alpha += dAlpha1 + dAlpha2;
     delta += dDelta1 + dDelta2;
     if (alpha > 360.0) {
@@ -166,13 +158,14 @@ void applyHorizontalPart(BodyPosition& p, double workingJulianDay, double deltaT
     const ObserverGeocentric terms = ComputeObserverGeocentric(observer.ObserverLatitude);
     p.ObserverRhoSinPhi = terms.ObserverRhoSinPhi;
     p.ObserverRhoCosPhi = terms.ObserverRhoCosPhi;
-    const double sinParallax = sind(p.HorizontalParallax);
+    const double sinParallax = SinDegrees(p.HorizontalParallax);
     const double denominator =
-        cosd(delta) - terms.ObserverRhoCosPhi * sinParallax * cosd(hourAngle);
+        CosDegrees(delta) - terms.ObserverRhoCosPhi * sinParallax * CosDegrees(hourAngle);
     const double dAlpha =
-        std::atan(-terms.ObserverRhoCosPhi * sinParallax * sind(hourAngle) / denominator);
-    const double topocentricDelta = toDegrees(std::atan(
-        (sind(delta) - terms.ObserverRhoSinPhi * sinParallax) * std::cos(dAlpha) / denominator));
+        std::atan(-terms.ObserverRhoCosPhi * sinParallax * SinDegrees(hourAngle) / denominator);
+    const double topocentricDelta =
+        toDegrees(std::atan((SinDegrees(delta) - terms.ObserverRhoSinPhi * sinParallax) *
+                            std::cos(dAlpha) / denominator));
     const double topocentricAlpha = alpha + toDegrees(dAlpha);
     const double topocentricHourAngle = theta - topocentricAlpha - westLongitude;
     const HorizontalCoordinates topocentric =
@@ -267,8 +260,8 @@ SiderealTime ComputeSiderealTime(double workingJulianDay, double deltaTMinutes) 
     const double revolutions = 0.276919398 + 100.0021359 * t + 0.000001075 * t * t;
     out.meanAtMidnightHours = (revolutions - std::floor(revolutions)) * 24.0;
     const double hours = out.meanAtMidnightHours + (jd - jd0) * 24.0 * 1.002737908;
-    out.apparentDegrees =
-        ReduceDegrees(hours * 15.0 + out.nutation.NutationInLongitude * cosd(out.MeanObliquity));
+    out.apparentDegrees = ReduceDegrees(hours * 15.0 + out.nutation.NutationInLongitude *
+                                                           CosDegrees(out.MeanObliquity));
     return out;
 }
 
@@ -288,7 +281,7 @@ double CorrectRefraction(double altitude) {
     const double h = altitude;
     double refraction = 0.0;
     if (h > 15.0) {
-        const double tz = tand(90.0 - h);
+        const double tz = TanDegrees(90.0 - h);
         refraction = (58.276 * tz - 0.0824 * tz * tz * tz) / 3600.0;
     } else {
         double a = 2.6, b = 7.5262, c = -2.2204;
@@ -315,11 +308,12 @@ HorizontalCoordinates ToHorizontalCoordinates(double declination, double hourAng
                                               double latitudeRadians) {
     const double phi = latitudeRadians;
     HorizontalCoordinates out;
-    const double s =
-        sind(declination) * std::sin(phi) + cosd(declination) * std::cos(phi) * cosd(hourAngle);
+    const double s = SinDegrees(declination) * std::sin(phi) +
+                     CosDegrees(declination) * std::cos(phi) * CosDegrees(hourAngle);
     out.altitude = toDegrees(arcSin(s));
-    out.azimuthDenominator = std::sin(phi) * cosd(hourAngle) - std::cos(phi) * tand(declination);
-    double a = std::atan(sind(hourAngle) / out.azimuthDenominator);
+    out.azimuthDenominator =
+        std::sin(phi) * CosDegrees(hourAngle) - std::cos(phi) * TanDegrees(declination);
+    double a = std::atan(SinDegrees(hourAngle) / out.azimuthDenominator);
     if (out.azimuthDenominator < 0.0) {
         a += kPi;
     }
@@ -344,11 +338,12 @@ SunPosition ComputeSunPosition(double workingJulianDay, double deltaTMinutes,
         ReduceDegrees(358.47583 + 35999.04975 * t - 0.000150 * t2 - 0.0000033 * t2 * t);
     const double e = 0.01675104 - 0.0000418 * t - 0.000000126 * t2;
     p.EarthOrbitEccentricity = e;
-    const double c = (1.919460 - 0.004789 * t - 0.000014 * t2) * sind(m) +
-                     (0.020094 - 0.000100 * t) * sind(2.0 * m) + 0.000293 * sind(3.0 * m);
+    const double c = (1.919460 - 0.004789 * t - 0.000014 * t2) * SinDegrees(m) +
+                     (0.020094 - 0.000100 * t) * SinDegrees(2.0 * m) +
+                     0.000293 * SinDegrees(3.0 * m);
     p.SunTrueLongitude = ReduceDegrees(l0 + c);
     p.SunTrueAnomaly = ReduceDegrees(m + c);
-    double r = 1.0000002 * (1.0 - e * e) / (1.0 + e * cosd(p.SunTrueAnomaly));
+    double r = 1.0000002 * (1.0 - e * e) / (1.0 + e * CosDegrees(p.SunTrueAnomaly));
 
     // Perturbations by Venus, Jupiter and the moon, and the long-period term.
     const double p1 = 153.23 + 22518.7541 * t;
@@ -357,20 +352,21 @@ SunPosition ComputeSunPosition(double workingJulianDay, double deltaTMinutes,
     const double p4 = 350.74 + 445267.1142 * t - 0.00144 * t2;
     const double p5 = 231.19 + 20.20 * t;
     const double p6 = 353.40 + 65928.7155 * t;
-    const double lambda = p.SunTrueLongitude + 0.00134 * cosd(p1) + 0.00154 * cosd(p2) +
-                          0.00200 * cosd(p3) + 0.00179 * sind(p4) + 0.00178 * sind(p5);
+    const double lambda = p.SunTrueLongitude + 0.00134 * CosDegrees(p1) + 0.00154 * CosDegrees(p2) +
+                          0.00200 * CosDegrees(p3) + 0.00179 * SinDegrees(p4) +
+                          0.00178 * SinDegrees(p5);
     p.SunApparentLongitude = lambda;
-    r += 0.00000543 * sind(p1) + 0.00001575 * sind(p2) + 0.00001627 * sind(p3) +
-         0.00003076 * cosd(p4) + 0.00000927 * sind(p6);
+    r += 0.00000543 * SinDegrees(p1) + 0.00001575 * SinDegrees(p2) + 0.00001627 * SinDegrees(p3) +
+         0.00003076 * CosDegrees(p4) + 0.00000927 * SinDegrees(p6);
     p.SunDistance = r;
 
     const double eps = ComputeObliquity(t);
-    double alpha = toDegrees(std::atan(cosd(eps) * tand(lambda)));
-    if (cosd(lambda) < 0.0) {
+    double alpha = toDegrees(std::atan(CosDegrees(eps) * TanDegrees(lambda)));
+    if (CosDegrees(lambda) < 0.0) {
         alpha += 180.0;
     }
     alpha = ReduceDegreesPositive(alpha);
-    double delta = toDegrees(arcSin(sind(eps) * sind(lambda)));
+    double delta = toDegrees(arcSin(SinDegrees(eps) * SinDegrees(lambda)));
 
     p.SemiDiameter = static_cast<float>(std::fabs(toDegrees(arcSin(0.0046524726 / r))));
     p.HorizontalParallax = static_cast<float>(8.794 / r / 3600.0);
@@ -398,22 +394,22 @@ MoonPosition ComputeMoonPosition(double workingJulianDay, double deltaTMinutes,
     double f = 11.250889 + 483202.0251 * t - 0.003211 * t2 - 0.0000003 * t3;
     const double om = 259.183275 - 1934.1420 * t + 0.002078 * t2 + 0.0000022 * t3;
 
-    const double s1 = sind(51.2 + 20.2 * t);
+    const double s1 = SinDegrees(51.2 + 20.2 * t);
     lp += 0.000233 * s1;
     m -= 0.001778 * s1;
     mp += 0.000817 * s1;
     d += 0.002011 * s1;
-    const double s2 = 0.003964 * sind(346.560 + 132.870 * t - 0.0091731 * t2);
+    const double s2 = 0.003964 * SinDegrees(346.560 + 132.870 * t - 0.0091731 * t2);
     lp += s2;
     mp += s2;
     d += s2;
     f += s2;
-    const double s3 = sind(om);
+    const double s3 = SinDegrees(om);
     lp += 0.001964 * s3;
     mp += 0.002541 * s3;
     d += 0.001964 * s3;
     f -= 0.024691 * s3;
-    f -= 0.004328 * sind(om + 275.05 - 2.30 * t);
+    f -= 0.004328 * SinDegrees(om + 275.05 - 2.30 * t);
 
     const LunarArguments args{d, m, mp, f, 1.0 - 0.002495 * t - 0.00000752 * t2};
     const double lambda = ReduceDegrees(lp + sumSeries(kLongitudeTerms, args, false));
@@ -425,11 +421,12 @@ MoonPosition ComputeMoonPosition(double workingJulianDay, double deltaTMinutes,
     p.SemiDiameter = std::fabs(0.2725f * p.HorizontalParallax);
 
     const double eps = ComputeObliquity(t);
-    double delta =
-        toDegrees(arcSin(sind(beta) * cosd(eps) + cosd(beta) * sind(eps) * sind(lambda)));
-    double alpha =
-        toDegrees(std::atan((sind(lambda) * cosd(eps) - tand(beta) * sind(eps)) / cosd(lambda)));
-    if (cosd(lambda) < 0.0) {
+    double delta = toDegrees(arcSin(SinDegrees(beta) * CosDegrees(eps) +
+                                    CosDegrees(beta) * SinDegrees(eps) * SinDegrees(lambda)));
+    double alpha = toDegrees(
+        std::atan((SinDegrees(lambda) * CosDegrees(eps) - TanDegrees(beta) * SinDegrees(eps)) /
+                  CosDegrees(lambda)));
+    if (CosDegrees(lambda) < 0.0) {
         alpha += 180.0;
     }
 

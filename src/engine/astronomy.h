@@ -14,8 +14,6 @@
 // height above sea level is 0 m.
 namespace zephrune {
 
-inline constexpr double kDegreesPerRadian = 180.0 / kPi;
-
 // Mean obliquity of the ecliptic, degrees, for T Julian centuries since 1900.0:
 // 23.452294 - 0.0130125 T - 0.00000164 T^2 + 0.000000503 T^3.
 double ComputeObliquity(double julianCenturies);

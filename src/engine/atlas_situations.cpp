@@ -1,5 +1,7 @@
 #include "engine/atlas_situations.h"
 
+#include "engine/texts.h"
+
 #include <cmath>
 
 namespace zephrune {
@@ -29,16 +31,12 @@ bool hasHalfHour(int index) {
     return (index - kHighWaterSituation) % 2 != 0;
 }
 
-std::string twoDigits(int value) {
-    std::string text = std::to_string(value);
-    return value < 10 ? "0" + text : text;
-}
-
 } // namespace
 
 std::string frenchSituationLabel(int index) {
     const std::string sign = index < kHighWaterSituation ? "PM- " : "PM+";
-    return sign + twoDigits(wholeHours(index)) + " heures " + (hasHalfHour(index) ? "30" : "00");
+    return sign + TwoDigitsText(wholeHours(index)) + " heures " +
+           (hasHalfHour(index) ? "30" : "00");
 }
 
 std::string formatAtlasHourLabel(std::string_view frenchLabel) {

@@ -1,20 +1,11 @@
 #include "engine/coefficient.h"
 
 #include "engine/numeric.h"
+#include "engine/simplified_terms.h"
 
 #include <cmath>
 
 namespace zephrune {
-
-namespace {
-
-constexpr int kK1 = 1;
-constexpr int kO1 = 2;
-constexpr int kM2 = 4;
-constexpr int kN2 = 5;
-constexpr int kS2 = 6;
-
-} // namespace
 
 double CoefficientDivisor(const TenConstituentTable& table) {
     const double m2 = table.amplitudes[kM2];

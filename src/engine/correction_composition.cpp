@@ -6,10 +6,10 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kO1 = 10;
-constexpr int kK1 = 18;
-constexpr int kM2 = 38;
-constexpr int kS2 = 45;
+constexpr int kO1Index = 10;
+constexpr int kK1Index = 18;
+constexpr int kM2Index = 38;
+constexpr int kS2Index = 45;
 
 float toStored(double value) {
     return static_cast<float>(value);
@@ -139,7 +139,8 @@ double formFactor(const ConstituentSet& set) {
     auto amplitude = [&set](int position) {
         return static_cast<double>(set.pairs[static_cast<std::size_t>(position)].amplitude);
     };
-    return formFactor(amplitude(kO1), amplitude(kK1), amplitude(kM2), amplitude(kS2));
+    return formFactor(amplitude(kO1Index), amplitude(kK1Index), amplitude(kM2Index),
+                      amplitude(kS2Index));
 }
 
 bool isSemiDiurnal(double formFactorValue, SemiDiurnalLimit limit) {

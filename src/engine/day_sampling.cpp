@@ -19,12 +19,6 @@ double sampleIndexOf(double instant, double start) {
     return roundHalfEven((instant - start) * 1440.0);
 }
 
-// Z0 (cm) of the method in use.
-float meanLevelOf(const TideInputs& tide) {
-    return tide.method == PredictionMethod::Simplified ? tide.tenTable.meanLevel
-                                                       : tide.constituents.z0;
-}
-
 } // namespace
 
 double EngineMidnightOfSampleDay(double start, float constituentZone, float displayZone) {
@@ -135,7 +129,7 @@ Outcome<SampleDay> InterpolateSampleDay(const TideEventList& extremes, double st
 
 ConstantSampleDays ConstantSampleDay(const DaySamplingInputs& inputs, double start) {
     const float factor = inputs.heightUnitFactor;
-    const float level = HeightInDisplayUnit(10.0f * meanLevelOf(inputs.tide), factor);
+    const float level = HeightInDisplayUnit(10.0f * MeanLevelOf(inputs.tide), factor);
     const float c70 = InterpolateFrenchCorrection(inputs.french.hwHeightSpring,
                                                   inputs.french.hwHeightNeap, 70.0f);
     const float offsetInUnit = inputs.foreign.hwHeightOffset / factor;

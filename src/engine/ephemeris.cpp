@@ -12,14 +12,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kRadiansPerDegree = kPi / 180.0;
-double sind(double degrees) {
-    return std::sin(degrees * kRadiansPerDegree);
-}
-double cosd(double degrees) {
-    return std::cos(degrees * kRadiansPerDegree);
-}
-
 // The scans of a day: 208 s steps from 0 to 86400 s, then 1 s steps over +-209 s around the
 // second found; the centre is kept inside the day.
 constexpr int kCoarseStep = 208;
@@ -175,7 +167,7 @@ public:
             if (candidates[i].high < floor) {
                 continue;
             }
-            const double cosine = cosd(exact(candidates[i].second).hourAngle);
+            const double cosine = CosDegrees(exact(candidates[i].second).hourAngle);
             if (cosine >= best) {
                 best = cosine;
                 bestSecond = candidates[i].second;
@@ -362,7 +354,7 @@ double ComputeMoonPhaseInstant(double k) {
     const double t2 = t * t;
     const double t3 = t2 * t;
     double j = 2415020.75933 + 29.53058868 * k + 0.0001178 * t2 - 0.000000155 * t3 +
-               0.00033 * sind(166.56 + 132.87 * t - 0.009173 * t2);
+               0.00033 * SinDegrees(166.56 + 132.87 * t - 0.009173 * t2);
     const double m =
         ReduceDegreesPositive(359.2242 + 29.10535608 * k - 0.0000333 * t2 - 0.00000347 * t3);
     const double mp =
@@ -372,19 +364,22 @@ double ComputeMoonPhaseInstant(double k) {
     const double phase = k - std::floor(k);
     const bool quarter = phase == 0.25 || phase == 0.75;
     if (!quarter) {
-        j += (0.1734 - 0.000393 * t) * sind(m) + 0.0021 * sind(2 * m) - 0.4068 * sind(mp) +
-             0.0161 * sind(2 * mp) - 0.0004 * sind(3 * mp) + 0.0104 * sind(2 * f) -
-             0.0051 * sind(m + mp) - 0.0074 * sind(m - mp) + 0.0004 * sind(2 * f + m) -
-             0.0004 * sind(2 * f - m) - 0.0006 * sind(2 * f + mp) + 0.0010 * sind(2 * f - mp) +
-             0.0005 * sind(m + 2 * mp);
+        j += (0.1734 - 0.000393 * t) * SinDegrees(m) + 0.0021 * SinDegrees(2 * m) -
+             0.4068 * SinDegrees(mp) + 0.0161 * SinDegrees(2 * mp) - 0.0004 * SinDegrees(3 * mp) +
+             0.0104 * SinDegrees(2 * f) - 0.0051 * SinDegrees(m + mp) -
+             0.0074 * SinDegrees(m - mp) + 0.0004 * SinDegrees(2 * f + m) -
+             0.0004 * SinDegrees(2 * f - m) - 0.0006 * SinDegrees(2 * f + mp) +
+             0.0010 * SinDegrees(2 * f - mp) + 0.0005 * SinDegrees(m + 2 * mp);
         return j;
     }
-    j += (0.1721 - 0.0004 * t) * sind(m) + 0.0021 * sind(2 * m) - 0.6280 * sind(mp) +
-         0.0089 * sind(2 * mp) - 0.0004 * sind(3 * mp) + 0.0079 * sind(2 * f) -
-         0.0119 * sind(m + mp) - 0.0047 * sind(m - mp) + 0.0003 * sind(2 * f + m) -
-         0.0004 * sind(2 * f - m) - 0.0006 * sind(2 * f + mp) + 0.0021 * sind(2 * f - mp) +
-         0.0003 * sind(m + 2 * mp) + 0.0004 * sind(m - 2 * mp) - 0.0003 * sind(2 * m + mp);
-    const double extra = 0.0028 - 0.0004 * cosd(m) + 0.0003 * cosd(mp);
+    j += (0.1721 - 0.0004 * t) * SinDegrees(m) + 0.0021 * SinDegrees(2 * m) -
+         0.6280 * SinDegrees(mp) + 0.0089 * SinDegrees(2 * mp) - 0.0004 * SinDegrees(3 * mp) +
+         0.0079 * SinDegrees(2 * f) - 0.0119 * SinDegrees(m + mp) - 0.0047 * SinDegrees(m - mp) +
+         0.0003 * SinDegrees(2 * f + m) - 0.0004 * SinDegrees(2 * f - m) -
+         0.0006 * SinDegrees(2 * f + mp) + 0.0021 * SinDegrees(2 * f - mp) +
+         0.0003 * SinDegrees(m + 2 * mp) + 0.0004 * SinDegrees(m - 2 * mp) -
+         0.0003 * SinDegrees(2 * m + mp);
+    const double extra = 0.0028 - 0.0004 * CosDegrees(m) + 0.0003 * CosDegrees(mp);
     return phase == 0.25 ? j + extra : j - extra;
 }
 
@@ -552,16 +547,17 @@ MoonIllumination ComputeMoonIllumination(double workingJulianDay, double deltaTM
     const double alpha0 = out.sun.BodyRightAscension;
 
     // Position angle of the bright limb.
-    const double q = cosd(delta) * sind(delta0) - sind(delta) * cosd(delta0) * cosd(alpha0 - alpha);
-    double chi = std::atan(cosd(delta0) * sind(alpha0 - alpha) / q);
+    const double q = CosDegrees(delta) * SinDegrees(delta0) -
+                     SinDegrees(delta) * CosDegrees(delta0) * CosDegrees(alpha0 - alpha);
+    double chi = std::atan(CosDegrees(delta0) * SinDegrees(alpha0 - alpha) / q);
     if (q < 0.0) {
         chi += kPi;
     }
     out.BrightLimbAngle = static_cast<float>(chi * kDegreesPerRadian);
 
     // Geocentric elongation, then the phase angle and the illuminated fraction.
-    const double c =
-        cosd(out.moon.MoonLatitude) * cosd(out.moon.MoonLongitude - out.sun.SunApparentLongitude);
+    const double c = CosDegrees(out.moon.MoonLatitude) *
+                     CosDegrees(out.moon.MoonLongitude - out.sun.SunApparentLongitude);
     double psi = std::atan(std::sqrt(1.0 - c * c) / c);
     if (c < 0.0) {
         psi += kPi;
@@ -573,9 +569,9 @@ MoonIllumination ComputeMoonIllumination(double workingJulianDay, double deltaTM
     }
     psi *= kDegreesPerRadian;
     const double i = 180.0 - psi -
-                     0.1468 * (1.0 - 0.0549 * sind(out.sun.MoonMeanAnomaly)) /
-                         (1.0 - 0.0167 * sind(out.sun.SunMeanAnomaly)) * sind(psi);
-    const float k = static_cast<float>((1.0 + cosd(i)) / 2.0);
+                     0.1468 * (1.0 - 0.0549 * SinDegrees(out.sun.MoonMeanAnomaly)) /
+                         (1.0 - 0.0167 * SinDegrees(out.sun.SunMeanAnomaly)) * SinDegrees(psi);
+    const float k = static_cast<float>((1.0 + CosDegrees(i)) / 2.0);
     out.IlluminatedFraction = static_cast<float>(roundHalfEven(1000.0 * k) / 1000.0);
     return out;
 }

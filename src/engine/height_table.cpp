@@ -14,11 +14,6 @@ namespace zephrune {
 
 namespace {
 
-float meanLevelOf(const TideInputs& tide) {
-    return tide.method == PredictionMethod::Simplified ? tide.tenTable.meanLevel
-                                                       : tide.constituents.z0;
-}
-
 bool subordinate(const DaySamplingInputs& inputs) {
     return inputs.kind != PortRecordKind::Main;
 }
@@ -96,7 +91,7 @@ Outcome<float> ComputeHeightAtInstant(const DaySamplingInputs& inputs, double in
     if (!tide.hasHarmonicData) {
         const float c70 = InterpolateFrenchCorrection(
             inputs.french.hwHeightSpring, inputs.french.hwHeightNeap, kMeanTideCoefficient);
-        const float level = 10.0f * meanLevelOf(tide) / 1000.0f;
+        const float level = 10.0f * MeanLevelOf(tide) / 1000.0f;
         return (level + inputs.foreign.hwHeightOffset) * inputs.foreign.hwHeightRatio + c70;
     }
     const DayAndMinute at =

@@ -9,9 +9,6 @@ namespace zephrune {
 
 namespace {
 
-// The value of pi used by every angle conversion of the engine.
-constexpr double kDegreesPerRadian = 180.0 / kPi;
-
 // The cosine and the sine of an angle in radians, by SineCosineOf (a day set-up evaluates some
 // thirty of these functions at each midnight).
 double cosOf(double x) {

@@ -13,6 +13,10 @@ namespace zephrune {
 // minute, centimetre or twip.
 inline constexpr double kPi = 3.14159265358979;
 
+// Degrees to radians and back, with that pi.
+inline constexpr double kRadiansPerDegree = kPi / 180.0;
+inline constexpr double kDegreesPerRadian = 180.0 / kPi;
+
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2). Independent of the floating-point rounding mode.
 double roundHalfEven(double x);

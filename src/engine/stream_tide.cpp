@@ -2,6 +2,7 @@
 
 #include "engine/atlas_situations.h"
 #include "engine/secondary_port.h"
+#include "engine/simplified_terms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +10,6 @@
 namespace zephrune {
 
 namespace {
-
-// Positions in the ten-constituent table.
-constexpr std::size_t kK1 = 1;
-constexpr std::size_t kO1 = 2;
-constexpr std::size_t kM2 = 4;
-constexpr std::size_t kS2 = 6;
 
 bool isTenConstituentPosition(int position) {
     return std::find(kTenConstituentPositions.begin(), kTenConstituentPositions.end(), position) !=

@@ -76,12 +76,20 @@ bool isShownJulianDay(double julianDay) {
     return std::isfinite(julianDay) && std::fabs(julianDay) <= kShownJulianDayLimit;
 }
 
-std::string twoDigits(long value) {
-    std::string text = std::to_string(value);
-    return value < 10 ? "0" + text : text;
+} // namespace
+
+std::string MonthNameText(int month, Language language) {
+    if (month < 1 || month > 12) {
+        return {};
+    }
+    const auto& names = language == Language::French ? kFrenchMonths : kEnglishMonths;
+    return names[static_cast<std::size_t>(month - 1)];
 }
 
-} // namespace
+std::string TwoDigitsText(long value) {
+    std::string text = std::to_string(value);
+    return value >= 0 && value < 10 ? "0" + text : text;
+}
 
 DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Language language) {
     if (!isShownJulianDay(workingJulianDay)) {
@@ -117,11 +125,11 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
     }
 
     DateTimeTexts texts;
-    texts.shortTimeText = twoDigits(split.hour) + ":" + twoDigits(minutes);
-    texts.timeText =
-        french ? twoDigits(split.hour) + "heures " + twoDigits(minutes) + "min " +
-                     twoDigits(seconds) + "sec"
-               : twoDigits(split.hour) + " : " + twoDigits(minutes) + " : " + twoDigits(seconds);
+    texts.shortTimeText = TwoDigitsText(split.hour) + ":" + TwoDigitsText(minutes);
+    texts.timeText = french ? TwoDigitsText(split.hour) + "heures " + TwoDigitsText(minutes) +
+                                  "min " + TwoDigitsText(seconds) + "sec"
+                            : TwoDigitsText(split.hour) + " : " + TwoDigitsText(minutes) + " : " +
+                                  TwoDigitsText(seconds);
 
     int year = split.month > 2 ? split.yearC - 4716 : split.yearC - 4715;
     if (year <= 0) {
@@ -173,8 +181,8 @@ std::string FormatTimeText(double workingJulianDay, Language language) {
         minute = 0;
         ++hour; // may become 24: nothing is carried into the date
     }
-    return language == Language::French ? twoDigits(hour) + " heures " + twoDigits(minute)
-                                        : twoDigits(hour) + " : " + twoDigits(minute);
+    return language == Language::French ? TwoDigitsText(hour) + " heures " + TwoDigitsText(minute)
+                                        : TwoDigitsText(hour) + " : " + TwoDigitsText(minute);
 }
 
 std::string FormatTimeTenthsText(double workingJulianDay, Language language) {
@@ -199,7 +207,8 @@ std::string FormatTimeTenthsText(double workingJulianDay, Language language) {
     const bool french = language == Language::French;
     const std::string minutePart =
         french ? s.substr(0, 2) + "," + s.substr(2) + " min" : s.substr(0, 2) + "." + s.substr(2);
-    const std::string hourPart = twoDigits(static_cast<long>(hours)) + (french ? "heures " : " : ");
+    const std::string hourPart =
+        TwoDigitsText(static_cast<long>(hours)) + (french ? "heures " : " : ");
     return hourPart + minutePart;
 }
 

@@ -30,6 +30,12 @@ struct DateTimeTexts {
 // 1 BC).
 DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Language language);
 
+// The name of month 1 to 12: "janvier" / "January"; empty outside 1..12.
+std::string MonthNameText(int month, Language language);
+
+// A whole number with at least two digits: 5 gives "05", 123 gives "123".
+std::string TwoDigitsText(long value);
+
 // Hours and minutes of a high or low water, seconds above 30 rounded into the minute:
 // "08 heures 06" / "08 : 06". Nothing is carried into the date, so 23:59:45 gives "24 heures 00".
 std::string FormatTimeText(double workingJulianDay, Language language);

@@ -15,7 +15,6 @@ namespace {
 
 // The values of pi and 2 pi used by every angle conversion of the engine.
 constexpr double kTwoPi = 6.28318530717958;
-constexpr double kRadiansPerDegree = kPi / 180.0;
 
 double sinDegrees(double degrees) {
     return std::sin(degrees * kRadiansPerDegree);

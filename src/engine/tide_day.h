@@ -47,6 +47,12 @@ struct TideInputs {
     bool hasHarmonicData = true;
 };
 
+// Z0 (cm) of the method in use.
+inline float MeanLevelOf(const TideInputs& tide) {
+    return tide.method == PredictionMethod::Simplified ? tide.tenTable.meanLevel
+                                                       : tide.constituents.z0;
+}
+
 // The astronomical arguments of one instant, in radians, and the instant itself.
 struct TideArguments {
     double workingJulianDay = 0.0;      // universal time of the instant

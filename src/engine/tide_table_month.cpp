@@ -13,19 +13,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr std::array<const char*, 12> kFrenchMonths = {
-    "janvier", "février", "mars",      "avril",   "mai",      "juin",
-    "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
-constexpr std::array<const char*, 12> kEnglishMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
-std::string twoDigits(long value) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%02ld", value);
-    return buffer;
-}
-
 // Julian day of the first of a month at midnight.
 double firstOfMonth(int year, int month) {
     CalendarState date;
@@ -98,8 +85,8 @@ std::string TableTimeText(double time, Language language) {
         return "?";
     }
     const CalendarState parts = JulianDayToDate(time);
-    const std::string hours = twoDigits(static_cast<long>(parts.DateHour));
-    const std::string minutes = twoDigits(parts.DateMinute);
+    const std::string hours = TwoDigitsText(static_cast<long>(parts.DateHour));
+    const std::string minutes = TwoDigitsText(parts.DateMinute);
     return hours + (language == Language::French ? " h " : " : ") + minutes;
 }
 
@@ -142,7 +129,7 @@ TableZoneParts TableZonePartsOf(float zone) {
         minutes -= 60;
         ++hours;
     }
-    return {zone < 0.0f ? "- " : "+ ", twoDigits(hours), twoDigits(minutes)};
+    return {zone < 0.0f ? "- " : "+ ", TwoDigitsText(hours), TwoDigitsText(minutes)};
 }
 
 std::string TableZoneText(float zone, Language language) {
@@ -156,11 +143,7 @@ std::string TableFileZoneText(float zone) {
 }
 
 std::string TableMonthName(int month, Language language) {
-    if (month < 1 || month > 12) {
-        return {};
-    }
-    const auto& names = language == Language::French ? kFrenchMonths : kEnglishMonths;
-    return names[static_cast<std::size_t>(month - 1)];
+    return MonthNameText(month, language);
 }
 
 namespace {

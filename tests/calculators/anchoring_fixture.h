@@ -1,14 +1,10 @@
 #pragma once
 
 #include "engine/anchoring.h"
+#include "support/qstring_print.h"
 
 #include <QString>
 #include <ostream>
-
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace zephrune::anchoring_fixture {
 

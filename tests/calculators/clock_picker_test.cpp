@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/test_days.h"
 #include "ui/scripted_services.h"
 #include "ui/window_look.h"
 
@@ -24,8 +25,8 @@
 namespace zephrune {
 namespace {
 
-constexpr double kMinute = 1.0 / 1440.0;
-constexpr double kJune21of2026 = 2461212.5; // Sunday 21 June 2026, 00:00
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
 
 class ClockPickerTest : public ::testing::Test {
 protected:

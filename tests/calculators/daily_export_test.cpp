@@ -4,6 +4,8 @@
 #include "platform/qt_clipboard_service.h"
 #include "platform/rtf_writer.h"
 #include "platform/scripted_clipboard_service.h"
+#include "support/qstring_print.h"
+#include "support/test_days.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -20,11 +22,6 @@
 #include <algorithm>
 #include <ostream>
 
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace zephrune {
 
 inline void PrintTo(const ExportPiece& piece, std::ostream* out) {
@@ -35,10 +32,11 @@ inline void PrintTo(const ExportPiece& piece, std::ostream* out) {
 
 namespace {
 
+using zephrune::testing::kMinute;
+
 // Sunday 20 December 2009 at 0 h: 3,641 days after 2000-01-01 0 h (JD 2451544.5), counted by
 // hand.
 constexpr double kSunday20Dec2009 = 2455185.5;
-constexpr double kMinute = 1.0 / 1440.0;
 constexpr double kDegree = 3.14159265358979 / 180.0;
 
 // Brest's day of the clipboard format sample: low water 01:00 +1.91 m, high water 06:57

@@ -8,6 +8,7 @@
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
@@ -25,8 +26,9 @@
 namespace zephrune {
 namespace {
 
+using zephrune::testing::kJune21of2026;
+
 // Sunday 21 June 2026 at 0 h: 9,668 days after 2000-01-01 0 h (JD 2451544.5).
-constexpr double kSunday21June2026 = 2461212.5;
 
 // The daily graph of a port with Z0 2 m and M2 1.5 m at Brest's place, with its exports.
 class DailyGraphExportsTest : public ::testing::Test {
@@ -42,7 +44,7 @@ protected:
 
     DailyGraphWindow& open(DailyPeriod period) {
         state.preferences.dailyPeriodLength = static_cast<std::int16_t>(period);
-        state.dailyGraph.dailyGraphDate = kSunday21June2026;
+        state.dailyGraph.dailyGraphDate = kJune21of2026;
         state.recalculation.dailyRecomputeNeeded = true;
         state.recalculation.dailyRefreshFlags = {true, true, true};
         // The clock stands at 21 June 2026, 12:00 UTC.

@@ -9,6 +9,7 @@
 #include "platform/help_topics.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
@@ -29,9 +30,10 @@
 namespace zephrune {
 namespace {
 
+using zephrune::testing::kJune21of2026;
+
 // Midnights counted by hand from 2000-01-01 0 h = JD 2451544.5: 21 June 2026 (a Sunday) is
 // 9,668 days later; 31 January 2026 is 9,527 days later.
-constexpr double kSunday21June2026 = 2461212.5;
 constexpr double kJan31st2026 = 2461071.5;
 
 using Kind = testing::TestPortKind;
@@ -94,7 +96,7 @@ protected:
 
 TEST_F(DailyGraphWindowTest, TheDayOfAnM2PortListsItsTidesUnderTheSkyOfBrest) {
     usePort(Kind::M2Only);
-    DailyGraphWindow& graph = open(kSunday21June2026);
+    DailyGraphWindow& graph = open(kJune21of2026);
 
     EXPECT_EQ(label(1), QStringLiteral("Testport"));
     EXPECT_EQ(label(2), QStringLiteral("Sunday June, 21 2026"));
@@ -110,14 +112,14 @@ TEST_F(DailyGraphWindowTest, TheDayOfAnM2PortListsItsTidesUnderTheSkyOfBrest) {
     QList<double> highs;
     QList<double> lows;
     for (const TideEvent& e : graph.extremes()) {
-        if (e.correctedTime < kSunday21June2026 || e.correctedTime >= kSunday21June2026 + 1) {
+        if (e.correctedTime < kJune21of2026 || e.correctedTime >= kJune21of2026 + 1) {
             continue;
         }
         (e.isHigh ? highs : lows) << e.correctedTime;
         EXPECT_NEAR(e.correctedHeight, e.isHigh ? 3.5 : 0.5, 0.1);
         // The curve passes through each extreme of the list.
         const int minute =
-            static_cast<int>(std::lround((e.correctedTime - kSunday21June2026) * 1440.0));
+            static_cast<int>(std::lround((e.correctedTime - kJune21of2026) * 1440.0));
         EXPECT_NEAR(graph.samples().first.heights[static_cast<std::size_t>(minute)],
                     e.correctedHeight, 0.005);
     }
@@ -151,23 +153,23 @@ TEST_F(DailyGraphWindowTest, TheDayOfAnM2PortListsItsTidesUnderTheSkyOfBrest) {
 
 TEST_F(DailyGraphWindowTest, TheWeekRunsFromMondayToTheShownSundayAndShowsItsDateAtTheTop) {
     usePort(Kind::M2Only);
-    DailyGraphWindow& graph = open(kSunday21June2026);
+    DailyGraphWindow& graph = open(kJune21of2026);
     graph.choosePeriod(DailyPeriod::Week);
 
-    EXPECT_EQ(graph.periodBounds().firstDay, kSunday21June2026 - 6);
-    EXPECT_EQ(graph.periodBounds().lastDay, kSunday21June2026);
+    EXPECT_EQ(graph.periodBounds().firstDay, kJune21of2026 - 6);
+    EXPECT_EQ(graph.periodBounds().lastDay, kJune21of2026);
     const QStringList dates = dateLines();
     ASSERT_EQ(dates.size(), 7);
     EXPECT_EQ(dates.first(), QStringLiteral("-MONDAY JUNE, 15 2026"));
     EXPECT_EQ(dates.last(), QStringLiteral("-SUNDAY JUNE, 21 2026"));
     EXPECT_EQ(list()->currentItem()->text(), dates.last());
     EXPECT_EQ(state.preferences.dailyPeriodLength, 7);
-    EXPECT_EQ(graph.shownDay(), kSunday21June2026);
+    EXPECT_EQ(graph.shownDay(), kJune21of2026);
 
     // Next week: the next Sunday, its week from the Monday after.
     graph.nextPeriod();
-    EXPECT_EQ(graph.shownDay(), kSunday21June2026 + 7);
-    EXPECT_EQ(graph.periodBounds().firstDay, kSunday21June2026 + 1);
+    EXPECT_EQ(graph.shownDay(), kJune21of2026 + 7);
+    EXPECT_EQ(graph.periodBounds().firstDay, kJune21of2026 + 1);
     EXPECT_EQ(label(2), QStringLiteral("Sunday June, 28 2026"));
 
     // Back to the day: its list from the top, nothing selected.
@@ -183,7 +185,7 @@ TEST_F(DailyGraphWindowTest, EveryDayOfTheWeekCanBeChosenInTheListWestOfTheConst
     // Times shown five hours west of the constants' zone: the list's Sunday must still be
     // reachable.
     usePort(Kind::M2Only, -5.0f);
-    DailyGraphWindow& graph = open(kSunday21June2026 - 4, DailyPeriod::Week); // Wednesday
+    DailyGraphWindow& graph = open(kJune21of2026 - 4, DailyPeriod::Week); // Wednesday
     const QStringList& lines = graph.listLines();
     QList<int> dateRows;
     for (int i = 0; i < lines.size(); ++i) {
@@ -195,7 +197,7 @@ TEST_F(DailyGraphWindowTest, EveryDayOfTheWeekCanBeChosenInTheListWestOfTheConst
     for (int d = 6; d >= 0; --d) {
         // A click on the line under the date line (a high or low water of that day).
         list()->setCurrentRow(dateRows[d] + 2);
-        EXPECT_EQ(graph.shownDay(), kSunday21June2026 - 6 + d) << d;
+        EXPECT_EQ(graph.shownDay(), kJune21of2026 - 6 + d) << d;
         EXPECT_EQ(state.dailyGraph.dailyGraphDate, graph.shownDay());
         EXPECT_EQ(list()->currentRow(), dateRows[d]); // the date line is selected again
     }
@@ -209,7 +211,7 @@ TEST_F(DailyGraphWindowTest, EveryDayOfTheWeekCanBeChosenInTheListWestOfTheConst
     EXPECT_EQ(list()->currentRow(), dateRows[6]);
     QTest::keyClick(list(), Qt::Key_PageDown);
     EXPECT_EQ(list()->currentRow(), dateRows[6]);
-    EXPECT_EQ(graph.shownDay(), kSunday21June2026);
+    EXPECT_EQ(graph.shownDay(), kJune21of2026);
 }
 
 TEST_F(DailyGraphWindowTest, MonthStepsFromTheLastDayOfJanuary) {
@@ -230,7 +232,7 @@ TEST_F(DailyGraphWindowTest, MonthStepsFromTheLastDayOfJanuary) {
 TEST_F(DailyGraphWindowTest, APortWithoutConstantsShowsTheLowRangeTextAndAFlatLevel) {
     usePort(Kind::ConstantOnly);
     state.language = Language::French;
-    DailyGraphWindow& graph = open(kSunday21June2026);
+    DailyGraphWindow& graph = open(kJune21of2026);
     EXPECT_EQ(graph.listLines(), QStringList({QStringLiteral("-DIMANCHE, 21 JUIN 2026"),
                                               QStringLiteral("Marnage inférieur à 50 cm."),
                                               QString(), QString(), QString(), QString()}));
@@ -242,7 +244,7 @@ TEST_F(DailyGraphWindowTest, APortWithoutConstantsShowsTheLowRangeTextAndAFlatLe
 
 TEST_F(DailyGraphWindowTest, ASubordinatePortDrawsItsOwnCurveAndReadsItUnderTheMouse) {
     usePort(Kind::Subordinate);
-    DailyGraphWindow& graph = open(kSunday21June2026);
+    DailyGraphWindow& graph = open(kJune21of2026);
     EXPECT_EQ(label(9), QStringLiteral("Subordinated to :"));
     EXPECT_EQ(label(10), QStringLiteral("Diurnal Main"));
     EXPECT_EQ(label(19), QStringLiteral("Diurnal tide."));
@@ -254,7 +256,7 @@ TEST_F(DailyGraphWindowTest, ASubordinatePortDrawsItsOwnCurveAndReadsItUnderTheM
     const TideEvent* high = nullptr;
     int inDay = 0;
     for (const TideEvent& e : graph.extremes()) {
-        if (e.correctedTime >= kSunday21June2026 && e.correctedTime < kSunday21June2026 + 1) {
+        if (e.correctedTime >= kJune21of2026 && e.correctedTime < kJune21of2026 + 1) {
             ++inDay;
             if (e.isHigh) {
                 high = &e;
@@ -266,7 +268,7 @@ TEST_F(DailyGraphWindowTest, ASubordinatePortDrawsItsOwnCurveAndReadsItUnderTheM
     EXPECT_NEAR(high->correctedHeight - high->height, 0.5, 1e-4);
     EXPECT_NEAR((high->correctedTime - high->time) * 1440.0, 60.0, 1e-3);
     const int minute =
-        static_cast<int>(std::lround((high->correctedTime - kSunday21June2026) * 1440.0));
+        static_cast<int>(std::lround((high->correctedTime - kJune21of2026) * 1440.0));
     EXPECT_NEAR(graph.samples().second.heights[static_cast<std::size_t>(minute)],
                 high->correctedHeight, 0.001);
 
@@ -282,7 +284,7 @@ TEST_F(DailyGraphWindowTest, ASubordinatePortDrawsItsOwnCurveAndReadsItUnderTheM
     const int readMinute = DailyGraphDrawing::minuteOfX(x / pixelsPerTwip);
     const QString expected =
         QString::fromStdString(
-            FormatTimeText(kSunday21June2026 + readMinute / 1440.0, Language::English)) +
+            FormatTimeText(kJune21of2026 + readMinute / 1440.0, Language::English)) +
         QStringLiteral(" : ") +
         QString::fromStdString(
             FormatHeightText(graph.samples().second.heights[static_cast<std::size_t>(readMinute)],
@@ -307,7 +309,7 @@ TEST_F(DailyGraphWindowTest, ACurveThatCannotBeDrawnClosesTheWindowAndLeavesTheE
     bool closed = false;
     state.recovery.setRecoveryAction([&closed] { closed = true; });
     QString failure;
-    state.dailyGraph.dailyGraphDate = kSunday21June2026;
+    state.dailyGraph.dailyGraphDate = kJune21of2026;
     state.recalculation.dailyRecomputeNeeded = true;
     state.recalculation.dailyRefreshFlags = {true, true, true};
     window = std::make_unique<DailyGraphWindow>(state, scripted.services());
@@ -326,7 +328,7 @@ TEST_F(DailyGraphWindowTest, ACurveThatCannotBeDrawnClosesTheWindowAndLeavesTheE
 TEST_F(DailyGraphWindowTest, TheWindowTakesTheNightColours) {
     usePort(Kind::M2Only);
     ApplyColourScheme(state.colours, 1.0f);
-    DailyGraphWindow& graph = open(kSunday21June2026);
+    DailyGraphWindow& graph = open(kJune21of2026);
     auto colour = [this](int entry) {
         const Colour c = state.colours[entry];
         return QColor(redOf(c), greenOf(c), blueOf(c));
@@ -345,7 +347,7 @@ TEST_F(DailyGraphWindowTest, F1OpensItsHelpAndAcceleratorsAreDistinct) {
     for (Language language : {Language::French, Language::English}) {
         SCOPED_TRACE(language == Language::French ? "fr" : "en");
         state.language = language;
-        DailyGraphWindow& graph = open(kSunday21June2026, DailyPeriod::Week);
+        DailyGraphWindow& graph = open(kJune21of2026, DailyPeriod::Week);
         graph.show();
         graph.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&graph));
@@ -395,8 +397,8 @@ TEST_F(DailyGraphWindowTest, TheDayCommandOpensTheGraphOnTheConfirmedDate) {
     command.run(); // the calendar opens on the present day of the port (21 June, 14:00)
     ASSERT_NE(command.window(), nullptr);
     EXPECT_TRUE(command.window()->isVisible());
-    EXPECT_EQ(command.window()->shownDay(), kSunday21June2026);
-    EXPECT_EQ(state.dailyGraph.dailyGraphDate, kSunday21June2026);
+    EXPECT_EQ(command.window()->shownDay(), kJune21of2026);
+    EXPECT_EQ(state.dailyGraph.dailyGraphDate, kJune21of2026);
     EXPECT_FALSE(command.window()->listLines().isEmpty());
     command.closeWindow();
 }

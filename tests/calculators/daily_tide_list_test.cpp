@@ -1,4 +1,5 @@
 #include "calculators/daily_tide_list.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,13 @@
 namespace zephrune {
 namespace {
 
+using zephrune::testing::kJune21of2026;
+
 // Midnights counted by hand from 2000-01-01 0 h = JD 2451544.5 (a Saturday): 2026-01-01 is
 // 9,497 days later (26 years, 7 of them leap) and a Thursday; 21 June 2026 is day 171 of 2026,
 // a Sunday.
 constexpr double kJan1st2026 = 2461041.5;
-constexpr double kSunday21June2026 = 2461212.5;
-constexpr double kMonday15June2026 = kSunday21June2026 - 6.0;
+constexpr double kMonday15June2026 = kJune21of2026 - 6.0;
 
 TideEvent event(bool high, double time, float height, int coefficient = -1000) {
     TideEvent e;
@@ -39,7 +41,7 @@ TideEventList listOf(std::initializer_list<TideEvent> events) {
 
 TEST(DailyPeriodTest, WeekdaysAndBoundsOfPeriods) {
     EXPECT_EQ(weekdayOfMidnight(2451544.5), 5); // Saturday 1 January 2000
-    EXPECT_EQ(weekdayOfMidnight(kSunday21June2026), 6);
+    EXPECT_EQ(weekdayOfMidnight(kJune21of2026), 6);
     EXPECT_EQ(weekdayOfMidnight(kMonday15June2026), 0);
 
     struct Case {
@@ -50,11 +52,11 @@ TEST(DailyPeriodTest, WeekdaysAndBoundsOfPeriods) {
         double last;
     };
     const Case cases[] = {
-        {"day", kSunday21June2026, DailyPeriod::Day, kSunday21June2026, kSunday21June2026},
-        {"week on a Sunday: the Monday before", kSunday21June2026, DailyPeriod::Week,
-         kMonday15June2026, kSunday21June2026},
+        {"day", kJune21of2026, DailyPeriod::Day, kJune21of2026, kJune21of2026},
+        {"week on a Sunday: the Monday before", kJune21of2026, DailyPeriod::Week, kMonday15June2026,
+         kJune21of2026},
         {"week on a Monday: that day", kMonday15June2026, DailyPeriod::Week, kMonday15June2026,
-         kSunday21June2026},
+         kJune21of2026},
         {"month of 31 January", kJan1st2026 + 30, DailyPeriod::Month, kJan1st2026,
          kJan1st2026 + 30},
         {"February of a common year", kJan1st2026 + 40, DailyPeriod::Month, kJan1st2026 + 31,
@@ -84,8 +86,8 @@ TEST(DailyPeriodTest, StepsKeepTheDayOfTheMonthOrFallBackToTheMonthsEnd) {
         double to;
     };
     const Case cases[] = {
-        {"next day", kSunday21June2026, DailyPeriod::Day, +1, kSunday21June2026 + 1},
-        {"previous week", kSunday21June2026, DailyPeriod::Week, -1, kSunday21June2026 - 7},
+        {"next day", kJune21of2026, DailyPeriod::Day, +1, kJune21of2026 + 1},
+        {"previous week", kJune21of2026, DailyPeriod::Week, -1, kJune21of2026 - 7},
         {"31 January, next month", jan31, DailyPeriod::Month, +1, feb28},
         {"28 February, next month", feb28, DailyPeriod::Month, +1, mar28},
         {"31 March, previous month", kJan1st2026 + 89, DailyPeriod::Month, -1, feb28},
@@ -102,22 +104,22 @@ TEST(DailyPeriodTest, StepsKeepTheDayOfTheMonthOrFallBackToTheMonthsEnd) {
 }
 
 TEST(DailyTideListTest, ListsThePeriodDayByDayInBothLanguages) {
-    const double saturday = kSunday21June2026 - 1;
-    const double monday = kSunday21June2026 + 1;
+    const double saturday = kJune21of2026 - 1;
+    const double monday = kJune21of2026 + 1;
     const TideEventList events = listOf({
         event(true, at(kMonday15June2026 - 1, 23, 40), 5.5f, 88), // before the week: skipped
         event(true, at(saturday, 23, 40), 5.5f, 88),
-        event(false, at(kSunday21June2026, 4, 12), -0.4f, 90),
-        event(true, at(kSunday21June2026, 10, 30), 6.1f, 95),
-        event(false, at(kSunday21June2026, 16, 40), 1.02f),
-        event(true, at(kSunday21June2026, 22, 55) + 20.0 / 86400, 12.34f, 101),
+        event(false, at(kJune21of2026, 4, 12), -0.4f, 90),
+        event(true, at(kJune21of2026, 10, 30), 6.1f, 95),
+        event(false, at(kJune21of2026, 16, 40), 1.02f),
+        event(true, at(kJune21of2026, 22, 55) + 20.0 / 86400, 12.34f, 101),
         event(false, at(monday, 5, 1), 0.4f, 100), // after the week: the list stops
         event(true, at(monday, 11, 0), 6.0f, 99),
     });
-    const DailyPeriodBounds week = ComputeDailyPeriodBounds(kSunday21June2026, DailyPeriod::Week);
+    const DailyPeriodBounds week = ComputeDailyPeriodBounds(kJune21of2026, DailyPeriod::Week);
 
     const DailyTideListLines french =
-        FillDailyTideList(events, week, kSunday21June2026, 1.0f, Language::French);
+        FillDailyTideList(events, week, kJune21of2026, 1.0f, Language::French);
     const QStringList expectedFrench = {
         QStringLiteral("-SAMEDI, 20 JUIN 2026"),
         QStringLiteral(" "),
@@ -136,7 +138,7 @@ TEST(DailyTideListTest, ListsThePeriodDayByDayInBothLanguages) {
     EXPECT_EQ(french.shownDayLine, 4);
 
     const DailyTideListLines english =
-        FillDailyTideList(events, week, kSunday21June2026, 0.3048f, Language::English);
+        FillDailyTideList(events, week, kJune21of2026, 0.3048f, Language::English);
     ASSERT_GE(english.lines.size(), 8);
     EXPECT_EQ(english.lines[4], QStringLiteral("-SUNDAY JUNE, 21 2026"));
     EXPECT_EQ(english.lines[6], QStringLiteral(" L.W. 04 : 12 :  -  0.40  ft"));
@@ -144,9 +146,9 @@ TEST(DailyTideListTest, ListsThePeriodDayByDayInBothLanguages) {
 }
 
 TEST(DailyTideListTest, ThePortWithoutConstantsListsEachDayWithTheLowRangeText) {
-    const DailyPeriodBounds bounds = {kSunday21June2026, kSunday21June2026 + 1};
+    const DailyPeriodBounds bounds = {kJune21of2026, kJune21of2026 + 1};
     const DailyTideListLines metres =
-        FillDailyTideListNoTide(bounds, kSunday21June2026 + 1, 1.0f, Language::French);
+        FillDailyTideListNoTide(bounds, kJune21of2026 + 1, 1.0f, Language::French);
     const QStringList expected = {
         QStringLiteral("-DIMANCHE, 21 JUIN 2026"),
         QStringLiteral("Marnage inférieur à 50 cm."),
@@ -168,9 +170,9 @@ TEST(DailyTideListTest, ThePortWithoutConstantsListsEachDayWithTheLowRangeText) 
 }
 
 TEST(DailyTideListTest, ALineStandsForTheDayItsDateLineShows) {
-    const DailyPeriodBounds week = ComputeDailyPeriodBounds(kSunday21June2026, DailyPeriod::Week);
+    const DailyPeriodBounds week = ComputeDailyPeriodBounds(kJune21of2026, DailyPeriod::Week);
     const DailyTideListLines list =
-        FillDailyTideListNoTide(week, kSunday21June2026, 1.0f, Language::English);
+        FillDailyTideListNoTide(week, kJune21of2026, 1.0f, Language::English);
     // Every line of a day, the date line and the text under it, gives that day; the last day of
     // the period included.
     for (int i = 0; i < 7; ++i) {

@@ -1,4 +1,5 @@
 #include "calculators/height_graph_drawing.h"
+#include "support/test_days.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,7 +11,8 @@
 namespace zephrune {
 namespace {
 
-constexpr double kJune21of2026 = 2461212.5; // 2026-06-21 00:00, clock Julian day
+using zephrune::testing::kJune21of2026;
+
 constexpr int G = HeightGraphDrawing::kGraphWidth;
 
 ColourTable dayColours() {

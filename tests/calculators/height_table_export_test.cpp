@@ -1,6 +1,7 @@
 #include "calculators/height_table_export.h"
 
 #include "engine/texts.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 namespace zephrune {
 namespace {
 
-constexpr double kJune21of2026 = 2461212.5; // Sunday 21 June 2026 00:00, clock Julian day
-constexpr double kMinute = 1.0 / 1440.0;
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
 
 // Two hours from 23:00 every 30 minutes, across a midnight; the heights are 4.00, 3.75, 0.50 and
 // -0.42 at the listed minutes 0, 30, 60 and 90.
@@ -27,7 +28,7 @@ HeightTable crossingMidnight() {
     return t;
 }
 
-TideEvent event(double time, bool high, float height, std::int16_t coefficient) {
+TideEvent tableEvent(double time, bool high, float height, std::int16_t coefficient) {
     TideEvent e;
     e.isHigh = high;
     e.time = time;
@@ -46,10 +47,10 @@ struct FakeExtremes {
             days.push_back(day);
             if (day == kJune21of2026) {
                 return std::vector<TideEvent>{
-                    event(day + 0.25, true, 5.1f, 95),
-                    event(day + (12 * 60 + 10) * kMinute, false, 1.2f, 95)};
+                    tableEvent(day + 0.25, true, 5.1f, 95),
+                    tableEvent(day + (12 * 60 + 10) * kMinute, false, 1.2f, 95)};
             }
-            return std::vector<TideEvent>{event(day + 0.5, true, 5.0f, kNoCoefficient)};
+            return std::vector<TideEvent>{tableEvent(day + 0.5, true, 5.0f, kNoCoefficient)};
         };
     }
 };

@@ -1,12 +1,13 @@
 #include "calculators/height_table_texts.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
 namespace zephrune {
 namespace {
 
-constexpr double kJune21of2026 = 2461212.5; // Sunday 21 June 2026 00:00, clock Julian day
-constexpr double kMinute = 1.0 / 1440.0;
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
 
 // A hand-made table: minute k holds `first` + k x `slope`.
 HeightTable table(double start, int hours, float first, float slope) {

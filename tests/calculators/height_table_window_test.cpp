@@ -7,6 +7,7 @@
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "platform/help_key.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -30,10 +31,10 @@
 namespace zephrune {
 namespace {
 
-constexpr double kSunday21June2026 = 2461212.5; // 00:00, clock Julian day
-constexpr double kMinute = 1.0 / 1440.0;
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
 
-enum class Kind { M2Only, Subordinate, TripledInFeet };
+enum class TableKind { M2Only, Subordinate, TripledInFeet };
 
 class HeightTableWindowTest : public ::testing::Test {
 protected:
@@ -50,11 +51,12 @@ protected:
     // The test port of `kind` shown in zone +1. Tripled in feet: a subordinate port of a main port
     // with Z0 4 m and M2 3 m, heights three times its main port's (21 m, 68.9 ft at most), in
     // feet.
-    void usePort(Kind kind) {
+    void usePort(TableKind kind) {
         using testing::TestPortKind;
         testing::useTestPort(
-            state, kind == Kind::M2Only ? TestPortKind::M2Only : TestPortKind::Subordinate, 1.0f);
-        if (kind == Kind::TripledInFeet) {
+            state, kind == TableKind::M2Only ? TestPortKind::M2Only : TestPortKind::Subordinate,
+            1.0f);
+        if (kind == TableKind::TripledInFeet) {
             PortData& port = state.activePort.port;
             port.tenTable = TenConstituentTable{};
             port.tenTable.meanLevel = 400.0f;
@@ -107,9 +109,9 @@ protected:
 };
 
 TEST_F(HeightTableWindowTest, OpensAtTheCurrentMinuteAndItsListAgreesWithTheReadout) {
-    usePort(Kind::M2Only);
+    usePort(TableKind::M2Only);
     HeightTableWindow& window = open();
-    const double start = kSunday21June2026 + (7 * 60 + 5) * kMinute;
+    const double start = kJune21of2026 + (7 * 60 + 5) * kMinute;
     EXPECT_NEAR(state.heightTable.start, start, 1e-9);
     EXPECT_EQ(label(23), QStringLiteral("Testport   U.T.C. + 01 : 00"));
     EXPECT_EQ(label(2), QStringLiteral("Sunday June, 21 2026 07 : 05"));
@@ -150,7 +152,7 @@ TEST_F(HeightTableWindowTest, OpensAtTheCurrentMinuteAndItsListAgreesWithTheRead
 }
 
 TEST_F(HeightTableWindowTest, DurationRaisesTheLeastIncrementAndAppliesAfterAQuietTick) {
-    usePort(Kind::M2Only);
+    usePort(TableKind::M2Only);
     state.language = Language::French;
     state.preferences.heightTableIncrement = 10;
     HeightTableWindow& window = open();
@@ -182,7 +184,7 @@ TEST_F(HeightTableWindowTest, DurationRaisesTheLeastIncrementAndAppliesAfterAQui
 }
 
 TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
-    usePort(Kind::Subordinate);
+    usePort(TableKind::Subordinate);
     state.preferences.heightTableHours = 30;
     HeightTableWindow& window = open();
     const double start = state.heightTable.start;
@@ -225,7 +227,7 @@ TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
 }
 
 TEST_F(HeightTableWindowTest, ExportsTheTableWithTheDaysTidesWhenAsked) {
-    usePort(Kind::M2Only);
+    usePort(TableKind::M2Only);
     scripted.runDialog = [](QDialog& dialog) {
         auto& choices = static_cast<ExportChoiceDialog&>(dialog);
         EXPECT_EQ(choices.kind(), ExportChoiceKind::Heights);
@@ -250,7 +252,7 @@ TEST_F(HeightTableWindowTest, ExportsTheTableWithTheDaysTidesWhenAsked) {
 // Range limits are not failures: a subordinate port with a height ratio of 3 in feet draws its
 // whole scale with labels and exports.
 TEST_F(HeightTableWindowTest, ATripledPortInFeetDrawsAndExports) {
-    usePort(Kind::TripledInFeet);
+    usePort(TableKind::TripledInFeet);
     scripted.runDialog = [](QDialog& dialog) {
         dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         return dialog.result();
@@ -270,7 +272,7 @@ TEST_F(HeightTableWindowTest, ATripledPortInFeetDrawsAndExports) {
 }
 
 TEST_F(HeightTableWindowTest, CaptionsToolTipsHelpAndColoursFollowTheSettings) {
-    usePort(Kind::M2Only);
+    usePort(TableKind::M2Only);
     HeightTableWindow& window = open();
     EXPECT_EQ(window.windowTitle(),
               QStringLiteral(" Zephrune 7.00 : Water height at a given time"));
@@ -311,7 +313,7 @@ TEST_F(HeightTableWindowTest, InstalledCommandOpensAndClosesTheWindowWhenItMust)
     shell.runCommand(CommandId::HeightAtTimeCalculator);
     EXPECT_EQ(installed->window(), nullptr); // no active port
 
-    usePort(Kind::M2Only);
+    usePort(TableKind::M2Only);
     shell.setPortActive(true);
     struct Case {
         const char* what;

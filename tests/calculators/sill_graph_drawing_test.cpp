@@ -1,6 +1,7 @@
 #include "calculators/sill_graph_drawing.h"
 
 #include "data/colour_scheme.h"
+#include "support/test_days.h"
 #include "ui/window_look.h"
 
 #include <QImage>
@@ -13,7 +14,7 @@
 namespace zephrune {
 namespace {
 
-constexpr double kJune21of2026 = 2461212.5;
+using zephrune::testing::kJune21of2026;
 
 SillGraphInputs graphInputs(float top, float bottom, int days, float factor = 1.0f) {
     SillGraphInputs in;

@@ -21,7 +21,7 @@ using testing::writeFile;
 
 // One catalogue record built by hand: the atlas name in 70 bytes, the reference port in 90, both
 // raw Windows-1252 padded with blanks.
-std::string atlasRecord(std::string_view name, std::string_view referencePort) {
+std::string catalogueRecord(std::string_view name, std::string_view referencePort) {
     return ByteWriter().text(name, 70).text(referencePort, 90).bytes();
 }
 
@@ -34,9 +34,9 @@ protected:
 TEST_F(AtlasCatalogueTest, ReadsEachAtlasWithItsReferencePortInRecordOrder) {
     // "Golfe du Morbihan " and "Bénodet" as Windows-1252 ("\xE9" is e acute), with leading
     // blanks, and the bytes of a partial record after them.
-    writeFile(catalogue(), atlasRecord("Iroise", "Brest") +
-                               atlasRecord("  Golfe du Morbihan ", " Port-Navalo") +
-                               atlasRecord("Glenan", "B\xE9nodet") + "partial");
+    writeFile(catalogue(), catalogueRecord("Iroise", "Brest") +
+                               catalogueRecord("  Golfe du Morbihan ", " Port-Navalo") +
+                               catalogueRecord("Glenan", "B\xE9nodet") + "partial");
     EXPECT_EQ(atlasCataloguePath(dir.path()), catalogue());
 
     const auto atlases = readAtlasCatalogue(dir.path());
@@ -68,7 +68,7 @@ TEST_F(AtlasCatalogueTest, HoldsAtMostOneAtlasPerMenuEntry) {
          {Case{1, true}, Case{kMaxStreamAtlases, true}, Case{kMaxStreamAtlases + 1, false}}) {
         std::string bytes;
         for (int i = 1; i <= c.atlases; ++i) {
-            bytes += atlasRecord("Atlas " + std::to_string(i), "Brest");
+            bytes += catalogueRecord("Atlas " + std::to_string(i), "Brest");
         }
         writeFile(catalogue(), bytes);
         const auto atlases = readAtlasCatalogue(dir.path());
@@ -104,13 +104,13 @@ std::vector<QString> namesOf(const QString& folder) {
     return names;
 }
 
-QByteArray fileBytes(const QString& path) {
+QByteArray catalogueBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A replacer that refuses every write, standing for a full disk.
-Status refuseWrite(const QString& path, const QByteArray&) {
+Status refuseEveryWrite(const QString& path, const QByteArray&) {
     return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
 }
 
@@ -119,10 +119,10 @@ TEST_F(AtlasCatalogueTest, WritesEachRecordInTheCodecLayout) {
         {QStringLiteral("Iroise"), QStringLiteral("Brest")},
         {QString::fromUtf8("Bénodet"), QStringLiteral("Concarneau")}};
     ASSERT_TRUE(writeAtlasCatalogue(dir.path(), atlases).ok());
-    const QByteArray expected = QByteArray::fromStdString(atlasRecord("Iroise", "Brest") +
-                                                          atlasRecord("B\xE9nodet", "Concarneau"));
-    EXPECT_EQ(fileBytes(catalogue()), expected);
-    EXPECT_EQ(fileBytes(catalogue()).size(), 2 * AtlasCatalogueLayout::kSize);
+    const QByteArray expected = QByteArray::fromStdString(
+        catalogueRecord("Iroise", "Brest") + catalogueRecord("B\xE9nodet", "Concarneau"));
+    EXPECT_EQ(catalogueBytes(catalogue()), expected);
+    EXPECT_EQ(catalogueBytes(catalogue()).size(), 2 * AtlasCatalogueLayout::kSize);
 }
 
 TEST_F(AtlasCatalogueTest, SortsOnNameThenPortWithoutRegardToCase) {
@@ -168,11 +168,11 @@ TEST_F(AtlasCatalogueTest, AppendingSortsAndStopsAtThirtyAtlases) {
         ASSERT_TRUE(
             appendAtlasToCatalogue(dir.path(), {QStringLiteral("Zone %1").arg(i), "Brest"}).ok());
     }
-    const QByteArray full = fileBytes(catalogue());
+    const QByteArray full = catalogueBytes(catalogue());
     const Status refused = appendAtlasToCatalogue(dir.path(), {QStringLiteral("One more"), "B"});
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), ErrorCode::ListFull);
-    EXPECT_EQ(fileBytes(catalogue()), full);
+    EXPECT_EQ(catalogueBytes(catalogue()), full);
 }
 
 TEST_F(AtlasCatalogueTest, ReplacingAnAtlasKeepsTheOthers) {
@@ -226,7 +226,7 @@ TEST_F(AtlasCatalogueTest, CompactingRemovesOnlyTheNamedAtlas) {
             expected.push_back(QString::fromUtf8(name));
         }
         EXPECT_EQ(namesOf(dir.path()), expected) << c.removed;
-        EXPECT_EQ(fileBytes(catalogue()).size(), 2 * AtlasCatalogueLayout::kSize);
+        EXPECT_EQ(catalogueBytes(catalogue()).size(), 2 * AtlasCatalogueLayout::kSize);
     }
     // The last atlas goes: an empty catalogue, still there.
     ASSERT_TRUE(writeAtlasCatalogue(dir.path(), {{QStringLiteral("Iroise"), "Brest"}}).ok());
@@ -239,7 +239,7 @@ TEST_F(AtlasCatalogueTest, AnAbsentNameNeverCostsTheLastAtlas) {
     ASSERT_TRUE(writeAtlasCatalogue(dir.path(), {{QStringLiteral("Glenan"), "Concarneau"},
                                                  {QStringLiteral("Iroise"), "Brest"}})
                     .ok());
-    const QByteArray before = fileBytes(catalogue());
+    const QByteArray before = catalogueBytes(catalogue());
     // Names are found exactly: another case is another name.
     for (const QString& absent : {QStringLiteral("Raz"), QStringLiteral("iroise")}) {
         const Status compacted = compactAtlasCatalogue(dir.path(), absent);
@@ -249,7 +249,7 @@ TEST_F(AtlasCatalogueTest, AnAbsentNameNeverCostsTheLastAtlas) {
             replaceAtlasInCatalogue(dir.path(), absent, {QStringLiteral("Sein"), "Audierne"});
         ASSERT_FALSE(replaced.ok());
         EXPECT_EQ(replaced.error(), ErrorCode::RecordNotFound);
-        EXPECT_EQ(fileBytes(catalogue()), before);
+        EXPECT_EQ(catalogueBytes(catalogue()), before);
     }
 }
 
@@ -257,12 +257,13 @@ TEST_F(AtlasCatalogueTest, AFailedRewriteLeavesTheCatalogueWhole) {
     ASSERT_TRUE(writeAtlasCatalogue(dir.path(), {{QStringLiteral("Iroise"), "Brest"},
                                                  {QStringLiteral("Glenan"), "Concarneau"}})
                     .ok());
-    const QByteArray before = fileBytes(catalogue());
-    EXPECT_FALSE(compactAtlasCatalogue(dir.path(), QStringLiteral("Iroise"), refuseWrite).ok());
-    EXPECT_FALSE(sortAtlasCatalogue(dir.path(), refuseWrite).ok());
+    const QByteArray before = catalogueBytes(catalogue());
     EXPECT_FALSE(
-        appendAtlasToCatalogue(dir.path(), {QStringLiteral("Raz"), "A"}, refuseWrite).ok());
-    EXPECT_EQ(fileBytes(catalogue()), before);
+        compactAtlasCatalogue(dir.path(), QStringLiteral("Iroise"), refuseEveryWrite).ok());
+    EXPECT_FALSE(sortAtlasCatalogue(dir.path(), refuseEveryWrite).ok());
+    EXPECT_FALSE(
+        appendAtlasToCatalogue(dir.path(), {QStringLiteral("Raz"), "A"}, refuseEveryWrite).ok());
+    EXPECT_EQ(catalogueBytes(catalogue()), before);
     // Nothing but the catalogue is left in the folder: no scratch copy anywhere.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QString::fromUtf8("Répertoire.dat")});

@@ -33,7 +33,7 @@ namespace {
 using testing::FileSizeLimit;
 
 // Every file under `folder`, by relative path, with the SHA-256 of its bytes.
-std::map<std::string, std::string> snapshot(const QString& folder) {
+std::map<std::string, std::string> hashedSnapshot(const QString& folder) {
     std::map<std::string, std::string> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -124,7 +124,7 @@ TEST_F(FullDisk, EveryWriterReportsTheFailureAndKeepsThePreviousFiles) {
          [](FullDisk& f) { return DeletePort(f.m_paths.portsFolder, f.m_alpha).ok(); }},
     };
     for (const Case& c : cases) {
-        const auto before = snapshot(m_dir.path());
+        const auto before = hashedSnapshot(m_dir.path());
         bool reported = false;
         {
             const FileSizeLimit full(0);
@@ -132,14 +132,14 @@ TEST_F(FullDisk, EveryWriterReportsTheFailureAndKeepsThePreviousFiles) {
             reported = c.write(*this);
         }
         EXPECT_FALSE(reported) << c.writer;
-        EXPECT_EQ(snapshot(m_dir.path()), before) << c.writer;
+        EXPECT_EQ(hashedSnapshot(m_dir.path()), before) << c.writer;
     }
 }
 
 TEST_F(FullDisk, SizeLimitFailsPartWayThroughAWriteToo) {
     // A disk that fills during the write, not before it: the first bytes reach the temporary file,
     // the rest do not.
-    const auto before = snapshot(m_dir.path());
+    const auto before = hashedSnapshot(m_dir.path());
     Status saved = success();
     {
         const FileSizeLimit full(100);
@@ -147,7 +147,7 @@ TEST_F(FullDisk, SizeLimitFailsPartWayThroughAWriteToo) {
         saved = SavePreferences(m_paths, defaultPreferences(m_paths));
     }
     EXPECT_EQ(saved.error(), ErrorCode::FileUnwritable);
-    EXPECT_EQ(snapshot(m_dir.path()), before);
+    EXPECT_EQ(hashedSnapshot(m_dir.path()), before);
 }
 
 TEST(FullDiskFill, AFailedCopyLeavesNoFileAndAnEmptiedCopyIsRepairedLater) {
@@ -175,7 +175,7 @@ TEST(FullDiskFill, AFailedCopyLeavesNoFileAndAnEmptiedCopyIsRepairedLater) {
     EXPECT_TRUE(later.ok);
     EXPECT_EQ(later.repaired, QStringList{"Ports/1Zephrune.dat"});
     EXPECT_TRUE(later.copied.isEmpty());
-    EXPECT_EQ(snapshot(target), snapshot(shipped.path()));
+    EXPECT_EQ(hashedSnapshot(target), hashedSnapshot(shipped.path()));
 }
 
 } // namespace

@@ -48,10 +48,6 @@ bool killedInChild(const std::function<void()>& work) {
     _exit(1); // not reached
 }
 
-Snapshot snapshot(const QString& folder) {
-    return testing::folderSnapshot(folder);
-}
-
 // Puts `folder` back to `files` exactly: other files are removed.
 void restore(const QString& folder, const Snapshot& files) {
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
@@ -83,7 +79,7 @@ TEST(InterruptedChange, EveryStepIsCompletedOrUndoneAtTheNextStart) {
     const QString folder = dir.path();
     testing::writeFile(folder + QStringLiteral("/a.dat"), "old a");
     testing::writeFile(folder + QStringLiteral("/b.dat"), "old b");
-    const Snapshot before = snapshot(folder);
+    const Snapshot before = testing::folderSnapshot(folder);
     const auto change = [&folder](const ChangeStepObserver& observe) {
         FileSetChange files;
         for (const char* name : {"a.dat", "b.dat", "c.dat"}) {
@@ -95,7 +91,7 @@ TEST(InterruptedChange, EveryStepIsCompletedOrUndoneAtTheNextStart) {
         return files.commit(atomicFileReplacer(), folder, observe);
     };
     ASSERT_TRUE(change({}).ok());
-    const Snapshot after = snapshot(folder);
+    const Snapshot after = testing::folderSnapshot(folder);
     ASSERT_EQ(after.size(), 3u); // no copy, no journal left
     ASSERT_EQ(after.at(QStringLiteral("c.dat")), "new c.dat");
 
@@ -124,7 +120,7 @@ TEST(InterruptedChange, EveryStepIsCompletedOrUndoneAtTheNextStart) {
         })) << what;
         const ChangeRecovery recovery = recoverInterruptedChange(folder);
         EXPECT_EQ(recovery.outcome, c.expected) << what;
-        EXPECT_EQ(snapshot(folder), c.newState ? after : before) << what;
+        EXPECT_EQ(testing::folderSnapshot(folder), c.newState ? after : before) << what;
         // A second start finds nothing left to do.
         EXPECT_EQ(recoverInterruptedChange(folder).outcome, O::NothingPending) << what;
     }
@@ -232,9 +228,9 @@ protected:
     // before it are the test above). Gives one row of the kill matrix.
     std::string killMatrixRow(const char* name,
                               const std::function<bool(const FileReplacer&)>& operation) {
-        const Snapshot before = snapshot(m_ports);
+        const Snapshot before = testing::folderSnapshot(m_ports);
         EXPECT_TRUE(operation(atomicFileReplacer())) << name;
-        const Snapshot after = snapshot(m_ports);
+        const Snapshot after = testing::folderSnapshot(m_ports);
         EXPECT_NE(after, before) << name;
         EXPECT_EQ(problems(), std::vector<std::string>{}) << name;
         int files = 0;
@@ -264,7 +260,7 @@ protected:
                     << " write " << write;
                 const ChangeRecovery recovery = recoverInterruptedChange(m_ports);
                 EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Completed) << name;
-                const Snapshot now = snapshot(m_ports);
+                const Snapshot now = testing::folderSnapshot(m_ports);
                 EXPECT_EQ(now, after) << name << " killed " << (afterWrite ? "after" : "before")
                                       << " write " << write;
                 EXPECT_EQ(problems(), std::vector<std::string>{}) << name << " write " << write;

@@ -36,7 +36,7 @@ TEST(ObservationPosition, ReadsTheHeadersTheProgramWrites) {
         {90, 0, true, 0, 30, true, -90.0, -0.5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.latitude << " " << c.longitudeWest);
+        SCOPED_TRACE(::testing::Message() << c.latitude << " " << c.longitudeWest);
         const auto position = ReadObservationPosition(
             headerOf(c.latDeg, c.latMin, c.south, c.lonDeg, c.lonMin, c.east));
         ASSERT_TRUE(position.ok());

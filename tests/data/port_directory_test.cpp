@@ -36,10 +36,6 @@ void writeSet(const QString& folder, const PortDirectorySet& set) {
     }
 }
 
-std::map<QString, QByteArray> snapshot(const QString& folder) {
-    return testing::folderSnapshot(folder);
-}
-
 // A data folder "Zephrune" whose Ports folder holds the ten files and the fourth database's three,
 // with two ports of the user's own: the main port "Rade" and the French subordinate "Anse" on it.
 // Beside it, an empty exchange folder and a second Ports folder in which source sets are made.
@@ -136,10 +132,10 @@ template <typename Change> void changeListRecord(PortDirectorySet& set, int inde
 
 TEST_F(PortDirectoryTest, ExportThenImportBackGivesIdenticalBytes) {
     addPort(m_paths.portsFolder, "Quatre", "Quatre", PortRecordKind::Main, "Sievory");
-    const auto before = snapshot(m_paths.portsFolder);
+    const auto before = testing::folderSnapshot(m_paths.portsFolder);
 
     ASSERT_TRUE(exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange).ok());
-    const auto exported = snapshot(m_exchange);
+    const auto exported = testing::folderSnapshot(m_exchange);
     ASSERT_EQ(exported.size(), 11u); // the ten files, their check file, no copy left behind
     for (const QString& name : portDirectoryFileNames()) {
         EXPECT_EQ(exported.at(name), before.at(name)) << name.toStdString();
@@ -157,14 +153,14 @@ TEST_F(PortDirectoryTest, ExportThenImportBackGivesIdenticalBytes) {
             ASSERT_TRUE(DeletePort(m_paths.portsFolder, list->list.at(i)).ok());
         }
     }
-    ASSERT_NE(snapshot(m_paths.portsFolder), before);
+    ASSERT_NE(testing::folderSnapshot(m_paths.portsFolder), before);
 
     const ImportResult result = importFrom(m_exchange);
     EXPECT_EQ(result.stage, ImportStage::Installed);
     EXPECT_TRUE(m_askedRepairs.empty());
     EXPECT_EQ(result.carriedFourthEntries, 0);
     EXPECT_EQ(result.droppedFourthEntries, 0);
-    EXPECT_EQ(snapshot(m_paths.portsFolder), before);
+    EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), before);
 }
 
 TEST_F(PortDirectoryTest, ExportTwiceReplacesTheOlderSet) {
@@ -189,7 +185,7 @@ TEST_F(PortDirectoryTest, ExportIsRefusedInsideTheDataFolder) {
         {m_paths.dataFolder + QStringLiteral("/Cartes/../Ports"), false},
         {sibling, true},
     };
-    const auto before = snapshot(m_paths.portsFolder);
+    const auto before = testing::folderSnapshot(m_paths.portsFolder);
     for (const auto& c : cases) {
         const Status status =
             exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, c.target);
@@ -198,7 +194,7 @@ TEST_F(PortDirectoryTest, ExportIsRefusedInsideTheDataFolder) {
             EXPECT_EQ(status.error(), ErrorCode::BadValue);
         }
     }
-    EXPECT_EQ(snapshot(m_paths.portsFolder), before);
+    EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), before);
 }
 
 TEST_F(PortDirectoryTest, AFailedExportLeavesNoSetTheImportWouldTake) {
@@ -214,12 +210,12 @@ TEST_F(PortDirectoryTest, AFailedExportLeavesNoSetTheImportWouldTake) {
 
     // Over an older export, a replacement that fails half-way puts the older set back whole.
     ASSERT_TRUE(exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange).ok());
-    const auto older = snapshot(m_exchange);
+    const auto older = testing::folderSnapshot(m_exchange);
     addPort(m_paths.portsFolder, "Cap", "Cap");
     status = exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange,
                                  failingReplacer(7));
     EXPECT_EQ(status.error(), ErrorCode::FileUnwritable);
-    EXPECT_EQ(snapshot(m_exchange), older);
+    EXPECT_EQ(testing::folderSnapshot(m_exchange), older);
     EXPECT_EQ(
         QDir(m_exchange).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
         11);
@@ -248,13 +244,13 @@ TEST_F(PortDirectoryTest, AnExportKilledHalfWayIsRefusedThenCompletedAtTheNextSt
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    const auto live = snapshot(m_paths.portsFolder);
+    const auto live = testing::folderSnapshot(m_paths.portsFolder);
     const ImportResult mixed = importFrom(m_exchange);
     EXPECT_EQ(mixed.stage, ImportStage::Refused);
     EXPECT_EQ(mixed.problem.fault, DirectoryFault::MixedSet);
     // The new records are in, the list that names "Cap" is not.
     EXPECT_EQ(mixed.problem.file, kPortDirectoryListFile);
-    EXPECT_EQ(snapshot(m_paths.portsFolder), live);
+    EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), live);
 
     EXPECT_EQ(recoverInterruptedChange(m_paths.portsFolder).outcome,
               ChangeRecovery::Outcome::Completed);
@@ -320,9 +316,9 @@ TEST_F(PortDirectoryTest, ImportFolderValidityMatrix) {
 }
 
 TEST_F(PortDirectoryTest, ImportFromTheDataFolderReadsNothing) {
-    const auto before = snapshot(m_paths.portsFolder);
+    const auto before = testing::folderSnapshot(m_paths.portsFolder);
     EXPECT_EQ(importFrom(m_paths.portsFolder).stage, ImportStage::DataFolder);
-    EXPECT_EQ(snapshot(m_paths.portsFolder), before);
+    EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), before);
 }
 
 TEST(NewFolderName, RulesOnCharactersEmptinessAndLength) {
@@ -396,10 +392,10 @@ TEST_F(PortDirectoryTest, ForbiddenCharactersAreRepairedAndReferencesFollow) {
 
 TEST_F(PortDirectoryTest, DecliningTheRepairChangesNothing) {
     addPort(m_sourcePorts, "Rade/Nord", "Rade/Nord");
-    const auto before = snapshot(m_paths.portsFolder);
+    const auto before = testing::folderSnapshot(m_paths.portsFolder);
     EXPECT_EQ(importFrom(m_sourcePorts, atomicFileReplacer(), false).stage, ImportStage::Abandoned);
     EXPECT_EQ(m_askedRepairs.size(), 1u);
-    EXPECT_EQ(snapshot(m_paths.portsFolder), before);
+    EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), before);
 }
 
 // ---- Refused sets
@@ -518,7 +514,7 @@ TEST_F(PortDirectoryTest, AMalformedSetIsRefusedWithNothingChanged) {
          },
          DirectoryFault::ValueOutOfRange, "Anse"},
     };
-    const auto before = snapshot(m_paths.portsFolder);
+    const auto before = testing::folderSnapshot(m_paths.portsFolder);
     const QString folder = m_root.path() + QStringLiteral("/Mauvais");
     for (const auto& c : cases) {
         PortDirectorySet bad = good;
@@ -528,7 +524,7 @@ TEST_F(PortDirectoryTest, AMalformedSetIsRefusedWithNothingChanged) {
         EXPECT_EQ(result.stage, ImportStage::Refused) << c.what;
         EXPECT_EQ(result.problem.fault, c.fault) << c.what;
         EXPECT_EQ(result.problem.name, c.name) << c.what;
-        EXPECT_EQ(snapshot(m_paths.portsFolder), before) << c.what;
+        EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), before) << c.what;
     }
     writeSet(folder, good); // and the unchanged set is taken, its ports counted
     const ImportResult taken = importFrom(folder);
@@ -542,12 +538,12 @@ TEST_F(PortDirectoryTest, AMalformedSetIsRefusedWithNothingChanged) {
 TEST_F(PortDirectoryTest, AFailureDuringTheSwapPutsTheLiveSetBack) {
     addPort(m_sourcePorts, "Cap", "Cap");
     addPort(m_sourcePorts, "Baie", "Cap", PortRecordKind::ForeignSubordinate);
-    const auto before = snapshot(m_paths.portsFolder);
+    const auto before = testing::folderSnapshot(m_paths.portsFolder);
     for (const int failAt : {1, 5, 10}) {
         const ImportResult result = importFrom(m_sourcePorts, failingReplacer(failAt));
         EXPECT_EQ(result.stage, ImportStage::NotInstalled) << failAt;
         EXPECT_EQ(result.status.error(), ErrorCode::FileUnwritable) << failAt;
-        EXPECT_EQ(snapshot(m_paths.portsFolder), before) << failAt;
+        EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), before) << failAt;
     }
     // When the files cannot be put back either, the failure says so.
     const ImportResult stuck = importFrom(m_sourcePorts, failingReplacer(5, true));

@@ -97,7 +97,7 @@ TEST(PortFormFields, TheKindOpensItsOwnFieldsOnly) {
         situation.extendedMethod = c.extended;
         const PortFieldStates s = portFieldStates(situation);
         const bool main = c.kind == K::Main;
-        SCOPED_TRACE(testing::Message() << c.editForm << static_cast<int>(c.kind) << c.extended);
+        SCOPED_TRACE(::testing::Message() << c.editForm << static_cast<int>(c.kind) << c.extended);
         EXPECT_EQ(allOpen(s, F::Z0, F::PhaseMS4), c.tenBoxes);
         EXPECT_EQ(anyOpen(s, F::Z0, F::PhaseMS4), c.tenBoxes);
         EXPECT_EQ(allOpen(s, F::FrenchHwSpringHours, F::FrenchLwSpringHeight), c.french);

@@ -14,7 +14,7 @@
 namespace zephrune {
 namespace {
 
-constexpr const char* kOwnDb = "Base de donnée personelle";
+constexpr const char* kOwnDatabase = "Base de donnée personelle";
 
 ForeignCorrectionSet foreignSet(float time, float offset, float ratio) {
     return {time, offset, ratio, time, offset, ratio};

@@ -110,7 +110,7 @@ protected:
 TEST_F(RecordLimits, TheWriterRefusesExactlyWhatTheReaderRefuses) {
     int n = 0;
     for (const LimitCase& c : cases()) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.field);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.kind) << " " << c.field);
         const std::string name = "Port " + std::to_string(++n);
         PortData port = test::ownPort(name, "Main");
         for (const float sign : {1.0f, -1.0f}) {

@@ -5,6 +5,7 @@
 #include "engine/chart_slots.h"
 #include "engine/constituents.h"
 #include "engine/extremes.h"
+#include "engine/numeric.h"
 #include "engine/stream_tide.h"
 #include "support/files.h"
 

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "engine/calendar.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 
 namespace zephrune {
 namespace {
-
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
 
 TideEvent event(double time, bool high) {
     TideEvent e;
@@ -30,17 +23,17 @@ TideEvent event(double time, bool high) {
 TEST(TideTableMonth, FebruaryHas28DaysAndItsSearchReachesADayBeyond) {
     AppState state;
     testing::useTestPort(state, testing::TestPortKind::M2Only, 1.0f);
-    const Outcome<TideTableMonth> month =
-        SetUpTideTableMonth(activePortSamplingInputs(state), midnight(2026, 2, 17) + 0.3);
+    const Outcome<TideTableMonth> month = SetUpTideTableMonth(
+        activePortSamplingInputs(state), testing::midnightOfDate(2026, 2, 17) + 0.3);
     ASSERT_TRUE(month.ok());
     EXPECT_EQ(month->year, 2026);
     EXPECT_EQ(month->month, 2);
     EXPECT_EQ(month->dayCount, 28);
-    EXPECT_DOUBLE_EQ(month->firstDay, midnight(2026, 2, 1));
-    EXPECT_DOUBLE_EQ(month->lastDay, midnight(2026, 2, 28));
+    EXPECT_DOUBLE_EQ(month->firstDay, testing::midnightOfDate(2026, 2, 1));
+    EXPECT_DOUBLE_EQ(month->lastDay, testing::midnightOfDate(2026, 2, 28));
     // Int(D + (0 - 1)/24 + 0.5) - 1.5 and + 1.5.
-    EXPECT_DOUBLE_EQ(month->searchDays.first, midnight(2026, 1, 31) - 1.0);
-    EXPECT_DOUBLE_EQ(month->searchDays.last, midnight(2026, 3, 1));
+    EXPECT_DOUBLE_EQ(month->searchDays.first, testing::midnightOfDate(2026, 1, 31) - 1.0);
+    EXPECT_DOUBLE_EQ(month->searchDays.last, testing::midnightOfDate(2026, 3, 1));
 
     // Every high and low water of the month is listed on exactly one day, each day shows three
     // or four of them (a semidiurnal tide), in time order.
@@ -69,7 +62,7 @@ TEST(TideTableMonth, SubordinateCorrectionsAreApplied) {
     AppState state;
     testing::useTestPort(state, testing::TestPortKind::Subordinate);
     const Outcome<TideTableMonth> month =
-        SetUpTideTableMonth(activePortSamplingInputs(state), midnight(2026, 11, 1));
+        SetUpTideTableMonth(activePortSamplingInputs(state), testing::midnightOfDate(2026, 11, 1));
     ASSERT_TRUE(month.ok());
     ASSERT_GT(month->events->count(), 25);
     // High waters 1 h later and 0.5 m higher, low waters 30 minutes later (by construction).
@@ -84,17 +77,18 @@ TEST(TideTableMonth, APortWithoutHarmonicDataHasRowsWithoutTides) {
     AppState state;
     testing::useTestPort(state, testing::TestPortKind::ConstantOnly);
     const Outcome<TideTableMonth> month =
-        SetUpTideTableMonth(activePortSamplingInputs(state), midnight(2026, 12, 5));
+        SetUpTideTableMonth(activePortSamplingInputs(state), testing::midnightOfDate(2026, 12, 5));
     ASSERT_TRUE(month.ok());
     EXPECT_EQ(month->dayCount, 31);
     EXPECT_TRUE(month->events->empty());
-    const TideTableDay day = TidesOfTableDay(*month->events, midnight(2026, 12, 31), false);
+    const TideTableDay day =
+        TidesOfTableDay(*month->events, testing::midnightOfDate(2026, 12, 31), false);
     EXPECT_TRUE(day.hasTides);
     EXPECT_EQ(day.count, 0);
 }
 
 TEST(TideTableMonth, ATideAtMidnightBelongsToTheDayItStarts) {
-    const double d = midnight(2026, 3, 10);
+    const double d = testing::midnightOfDate(2026, 3, 10);
     TideEventList list;
     list.insert(0, event(d - 0.1, true));
     list.insert(1, event(d, false)); // exactly at midnight: day d only
@@ -113,7 +107,7 @@ TEST(TideTableMonth, ATideAtMidnightBelongsToTheDayItStarts) {
 }
 
 TEST(TideTableMonth, ADayShowsItsFirstFourTides) {
-    const double d = midnight(2026, 3, 10);
+    const double d = testing::midnightOfDate(2026, 3, 10);
     TideEventList list;
     for (int i = 0; i < 6; ++i) {
         list.insert(i, event(d + 0.1 + 0.15 * i, i % 2 == 0));

@@ -2,6 +2,8 @@
 
 #include "engine/calendar.h"
 #include "engine/height_table.h"
+#include "engine/numeric.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,8 @@
 namespace zephrune {
 namespace {
 
-constexpr double kJune21of2026 = 2461212.5; // 2026-06-21 00:00, clock Julian day
-constexpr double kMinute = 1.0 / 1440.0;
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
 
 using Code = AnchoringEventCode;
 

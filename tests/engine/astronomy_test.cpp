@@ -1,4 +1,5 @@
 #include "engine/astronomy.h"
+#include "engine/numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 
 namespace zephrune {
 namespace {
-
-constexpr double kDeg = kPi / 180.0;
 
 TEST(Refraction, LowAndHighAltitudeFormulas) {
     struct Case {
@@ -29,7 +28,7 @@ TEST(Refraction, LowAndHighAltitudeFormulas) {
 }
 
 TEST(HorizontalCoordinates, BodyOnTheMeridian) {
-    const double latitude = 48.0 * kDeg;
+    const double latitude = 48.0 * kRadiansPerDegree;
     const HorizontalCoordinates south = ToHorizontalCoordinates(10.0, 0.0, latitude);
     EXPECT_NEAR(south.azimuth, 180.0, 1e-9);
     EXPECT_NEAR(south.altitude, 52.0, 1e-9);
@@ -80,12 +79,15 @@ TEST(MoonPosition, ApparentPlaceMatchesThePublishedExample) {
 TEST(MoonPosition, TopocentricParallaxLowersTheMoon) {
     // Seen from the surface the moon stands lower than seen from the centre by about its
     // horizontal parallax times the cosine of its altitude (Brest, 2026-06-21 18:00 UT).
-    const Observer brest{static_cast<float>(48.383 * kDeg), static_cast<float>(4.495 * kDeg)};
+    const Observer brest{static_cast<float>(48.383 * kRadiansPerDegree),
+                         static_cast<float>(4.495 * kRadiansPerDegree)};
     const MoonPosition moon = ComputeMoonPosition(2461213.25, 69.184 / 60.0, brest, 90.0);
     // Undo the refraction (above 15 degrees: the tangent formula) to compare.
     const double refraction = CorrectRefraction(moon.GeocentricAltitude) - moon.GeocentricAltitude;
     const double drop = moon.GeocentricAltitude - (moon.BodyAltitude - refraction);
-    EXPECT_NEAR(drop, moon.HorizontalParallax * std::cos(moon.GeocentricAltitude * kDeg), 0.02);
+    EXPECT_NEAR(drop,
+                moon.HorizontalParallax * std::cos(moon.GeocentricAltitude * kRadiansPerDegree),
+                0.02);
     EXPECT_NEAR(moon.SemiDiameter, 0.2725f * moon.HorizontalParallax, 1e-6);
 }
 

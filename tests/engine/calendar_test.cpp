@@ -44,14 +44,14 @@ const JulianDayCase kJulianDayCases[] = {
 
 TEST(Calendar, DateToJulianDayMatchesPublishedValues) {
     for (const auto& c : kJulianDayCases) {
-        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month << "-" << c.day);
         EXPECT_NEAR(DateToJulianDay(makeDate(c.year, c.month, c.day, c.hour)), c.julianDay, 1e-5);
     }
 }
 
 TEST(Calendar, JulianDayToDateGivesTheDateBack) {
     for (const auto& c : kJulianDayCases) {
-        SCOPED_TRACE(testing::Message() << c.julianDay);
+        SCOPED_TRACE(::testing::Message() << c.julianDay);
         const CalendarState date = JulianDayToDate(c.julianDay);
         EXPECT_EQ(date.DateYear, c.year);
         EXPECT_EQ(date.DateMonth, c.month);

@@ -1,4 +1,5 @@
 #include "engine/coefficient.h"
+#include "engine/numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 
 namespace zephrune {
 namespace {
-
-constexpr double kPi = 3.14159265358979;
 
 // Ten-constituent table with the given amplitudes (mm) of K1, O1, M2, N2 and S2.
 TenConstituentTable tenTable(float k1, float o1, float m2, float n2, float s2) {

@@ -5,6 +5,7 @@
 #include "engine/ephemeris.h"
 #include "engine/port_types.h"
 #include "engine/texts.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,10 @@
 namespace zephrune {
 namespace {
 
+using zephrune::testing::kJune21of2026;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr double kJune21of2026 = 2461212.5;
 
 TEST(DamagedInput, TextsOfValuesNoCalendarHoldsAreAQuestionMark) {
     struct Case {

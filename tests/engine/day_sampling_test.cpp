@@ -2,6 +2,7 @@
 
 #include "engine/extremes.h"
 #include "engine/secondary_port.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 namespace zephrune {
 namespace {
 
-constexpr double kJune21of2026 = 2461212.5; // 2026-06-21 00:00, clock Julian day
-constexpr double kMinute = 1.0 / 1440.0;
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
 
 // A main port with M2 only (simplified method): Z0 3 m, M2 2 m. Over one minute its height moves
 // by at most 2 pi x 2000 mm / 745 min, about 17 mm.

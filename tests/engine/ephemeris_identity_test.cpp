@@ -154,7 +154,7 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.place.name << " " << c.year;
 }
 
-class SunAndMoonOfEveryDay : public testing::TestWithParam<Case> {};
+class SunAndMoonOfEveryDay : public ::testing::TestWithParam<Case> {};
 
 void expectSameEvent(const RiseSetEvent& fast, const RiseSetEvent& plain, const char* what) {
     EXPECT_EQ(fast.status, plain.status) << what;
@@ -222,8 +222,8 @@ std::vector<Case> everyPlaceAndYear() {
 }
 
 INSTANTIATE_TEST_SUITE_P(SixPlacesThreeYears, SunAndMoonOfEveryDay,
-                         testing::ValuesIn(everyPlaceAndYear()),
-                         [](const testing::TestParamInfo<Case>& info) {
+                         ::testing::ValuesIn(everyPlaceAndYear()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
                              std::string name = info.param.place.name;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name + std::to_string(info.param.year);

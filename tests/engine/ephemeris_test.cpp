@@ -1,4 +1,6 @@
 #include "engine/ephemeris.h"
+#include "engine/numeric.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,7 @@
 namespace zephrune {
 namespace {
 
-constexpr double kDeg = kPi / 180.0;
+using zephrune::testing::kMinute;
 
 // Julian day of a UTC date and time.
 double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
@@ -22,10 +24,9 @@ double utc(int year, int month, int day, int hour = 0, int minute = 0, int secon
     return DateToJulianDay(date);
 }
 
-constexpr double kMinute = 1.0 / 1440.0;
-
 // Brest, 48.383 N, 4.495 W (west positive). Delta T for 2026: 37 + 32.184 s.
-const Observer kBrest{static_cast<float>(48.383 * kDeg), static_cast<float>(4.495 * kDeg)};
+const Observer kBrest{static_cast<float>(48.383 * kRadiansPerDegree),
+                      static_cast<float>(4.495 * kRadiansPerDegree)};
 constexpr double kDeltaT2026 = (37.0 + 32.184) / 60.0;
 
 TEST(Ephemeris, BrestSunOnTheSolsticeMatchesTheAlmanac) {
@@ -112,7 +113,8 @@ TEST(Ephemeris, PolarMoonRisesAndSetsNearTheEndOfTheDayAreTrue) {
     // +5.9 h on 22 September 2026 the moon rises at 23:54:17 and does not set that day (a set
     // at 23:53:02 was reported, with the moon below the horizon); in zone +2.5 h on 11 August it
     // is up all day until it sets at 23:55:53 (a rise at 23:53:02 was reported).
-    const Observer tromso{static_cast<float>(69.6496 * kDeg), static_cast<float>(-18.9560 * kDeg)};
+    const Observer tromso{static_cast<float>(69.6496 * kRadiansPerDegree),
+                          static_cast<float>(-18.9560 * kRadiansPerDegree)};
     struct Case {
         double day;
         float zone;
@@ -253,7 +255,8 @@ TEST(MoonAge, AgeTexts) {
 
 TEST(RiseSetStatus, PolarNightAndMidnightSun) {
     // Longyearbyen, 78.22 N, 15.63 E (west positive: -15.63).
-    const Observer svalbard{static_cast<float>(78.22 * kDeg), static_cast<float>(-15.63 * kDeg)};
+    const Observer svalbard{static_cast<float>(78.22 * kRadiansPerDegree),
+                            static_cast<float>(-15.63 * kRadiansPerDegree)};
     const RiseSetTimes night = FindSunRiseSet(utc(2026, 12, 21), 1.0f, kDeltaT2026, svalbard);
     const RiseSetTimes summer = FindSunRiseSet(utc(2026, 6, 21), 2.0f, kDeltaT2026, svalbard);
     struct Case {

@@ -1,7 +1,9 @@
 #include "engine/extremes.h"
 
 #include "engine/constituents.h"
+#include "engine/numeric.h"
 #include "support/minute_curve_extremes.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,8 @@
 namespace zephrune {
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kMinute = 1.0 / 1440.0;
-constexpr double kJune21of2026 = 2461212.5; // 2026-06-21 00:00, clock Julian day
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
 
 int indexOf(std::string_view name) {
     for (const ConstituentDefinition& d : ConstituentDefinitions) {

@@ -35,7 +35,7 @@ TEST(HarmonicFit, FittedPairsBecomeWholeAmplitudesAndPhasesFrom0To359) {
         {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.c << ", " << c.s);
+        SCOPED_TRACE(::testing::Message() << c.c << ", " << c.s);
         const auto pair = ConvertFittedPair(c.c, c.s);
         ASSERT_TRUE(pair.has_value());
         EXPECT_EQ(pair->amplitude, c.amplitude);

@@ -1,9 +1,11 @@
 #include "engine/height_table.h"
 
 #include "engine/extremes.h"
+#include "engine/numeric.h"
 #include "engine/secondary_port.h"
 #include "engine/synthesis.h"
 #include "engine/tide_day.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,8 @@
 namespace zephrune {
 namespace {
 
-constexpr double kJune21of2026 = 2461212.5; // 2026-06-21 00:00, clock Julian day
-constexpr double kMinute = 1.0 / 1440.0;
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
 
 // A semidiurnal main port of the ten stored constituents (Z0 4.3 m, M2 1.5 m).
 DaySamplingInputs mainPort(PredictionMethod method, float constituentZone, float displayZone) {

@@ -1,6 +1,8 @@
 #include "engine/moon_cell.h"
 
 #include "engine/ephemeris.h"
+#include "engine/numeric.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,7 @@
 namespace zephrune {
 namespace {
 
-constexpr double kDeg = kPi / 180.0;
-constexpr double kMinute = 1.0 / 1440.0;
+using zephrune::testing::kMinute;
 
 double utc(int year, int month, int day, int hour = 0, int minute = 0) {
     CalendarState date;
@@ -24,7 +25,8 @@ double utc(int year, int month, int day, int hour = 0, int minute = 0) {
 }
 
 // Brest, 48.383 N, 4.495 W (west positive).
-const Observer kBrest{static_cast<float>(48.383 * kDeg), static_cast<float>(4.495 * kDeg)};
+const Observer kBrest{static_cast<float>(48.383 * kRadiansPerDegree),
+                      static_cast<float>(4.495 * kRadiansPerDegree)};
 
 // An independent ephemeris for the transit: the low-precision formulas for the Moon's geocentric
 // ecliptic longitude and latitude of The Astronomical Almanac (section D, "Low-precision
@@ -33,17 +35,18 @@ const Observer kBrest{static_cast<float>(48.383 * kDeg), static_cast<float>(4.49
 // formula 12.4. A 0.3 degree error in right ascension moves the transit by about 1.3 minutes.
 double lowPrecisionHourAngle(double julianDay, double westLongitudeDegrees) {
     const double t = (julianDay - 2451545.0) / 36525.0;
-    const auto s = [](double degrees) { return std::sin(degrees * kDeg); };
+    const auto s = [](double degrees) { return std::sin(degrees * kRadiansPerDegree); };
     const double lambda = 218.32 + 481267.881 * t + 6.29 * s(135.0 + 477198.87 * t) -
                           1.27 * s(259.3 - 413335.36 * t) + 0.66 * s(235.7 + 890534.22 * t) +
                           0.21 * s(269.9 + 954397.74 * t) - 0.19 * s(357.5 + 35999.05 * t) -
                           0.11 * s(186.5 + 966404.03 * t);
     const double beta = 5.13 * s(93.3 + 483202.02 * t) + 0.28 * s(228.2 + 960400.89 * t) -
                         0.28 * s(318.3 + 6003.15 * t) - 0.17 * s(217.6 - 407332.21 * t);
-    const double l = std::cos(beta * kDeg) * std::cos(lambda * kDeg);
+    const double l = std::cos(beta * kRadiansPerDegree) * std::cos(lambda * kRadiansPerDegree);
     const double m =
-        0.9175 * std::cos(beta * kDeg) * std::sin(lambda * kDeg) - 0.3978 * std::sin(beta * kDeg);
-    const double alpha = std::atan2(m, l) / kDeg;
+        0.9175 * std::cos(beta * kRadiansPerDegree) * std::sin(lambda * kRadiansPerDegree) -
+        0.3978 * std::sin(beta * kRadiansPerDegree);
+    const double alpha = std::atan2(m, l) / kRadiansPerDegree;
     const double gmst = 280.46061837 + 360.98564736629 * (julianDay - 2451545.0);
     return std::remainder(gmst - westLongitudeDegrees - alpha, 360.0); // -180 .. 180
 }

@@ -1,6 +1,7 @@
 #include "engine/nodal.h"
 
 #include "engine/constituents.h"
+#include "engine/numeric.h"
 
 #include <cmath>
 #include <string_view>
@@ -9,9 +10,6 @@
 
 namespace zephrune {
 namespace {
-
-constexpr double kPi = 3.14159265358979;
-constexpr double kDeg = kPi / 180.0;
 
 struct NodalCase {
     const char* name;
@@ -64,8 +62,9 @@ TEST(NodalCorrections, FactorsAndAnglesAtReferenceNodes) {
         {"u(M1) N=0 p=180", NodalAngleM1, 0, 180, 180.0, 1e-9},
     };
     for (const NodalCase& c : cases) {
-        EXPECT_NEAR(c.function(c.nodeDegrees * kDeg, c.perigeeDegrees * kDeg), c.expected,
-                    c.tolerance)
+        EXPECT_NEAR(
+            c.function(c.nodeDegrees * kRadiansPerDegree, c.perigeeDegrees * kRadiansPerDegree),
+            c.expected, c.tolerance)
             << c.name;
     }
 }
@@ -75,10 +74,10 @@ TEST(NodalCorrections, FactorsAndAnglesAtReferenceNodes) {
 // the equator from cos I = cos w cos i - sin w sin i cos N (w = 23.452 deg, i = 5.145 deg); his
 // table of it gives 1.165 at N = 0 and 0.826 at N = 180 deg.
 TEST(NodalCorrections, TheJ1FactorFollowsTheInclinationOfTheLunarOrbit) {
-    const double w = 23.452 * kDeg;
-    const double i = 5.145 * kDeg;
+    const double w = 23.452 * kRadiansPerDegree;
+    const double i = 5.145 * kRadiansPerDegree;
     for (int degrees = 0; degrees <= 360; degrees += 15) {
-        const double n = degrees * kDeg;
+        const double n = degrees * kRadiansPerDegree;
         const double inclination =
             std::acos(std::cos(w) * std::cos(i) - std::sin(w) * std::sin(i) * std::cos(n));
         EXPECT_NEAR(NodalFactorJ1(n, 0.0), std::sin(2.0 * inclination) / 0.7214, 2e-3) << degrees;
@@ -88,8 +87,8 @@ TEST(NodalCorrections, TheJ1FactorFollowsTheInclinationOfTheLunarOrbit) {
 // A compound constituent's angle is the same combination of its members' angles as its argument
 // is of theirs: 2MK3 = M2 + M2 - K1, MK3 = M2 + K1, KJ2 = K1 + J1.
 TEST(NodalCorrections, CompoundConstituentsCombineTheirMembersAngles) {
-    const double n = 63.0 * kDeg;
-    const double p = 140.0 * kDeg;
+    const double n = 63.0 * kRadiansPerDegree;
+    const double p = 140.0 * kRadiansPerDegree;
     const auto row = [](std::string_view name) {
         for (const ConstituentDefinition& d : ConstituentDefinitions) {
             if (d.name == name) {
@@ -113,8 +112,8 @@ TEST(NodalCorrections, CompoundConstituentsCombineTheirMembersAngles) {
 // The composite functions are products, powers and sums of the base functions at the same N and
 // p; a wrong sign or power shows at an ordinary node and perigee.
 TEST(NodalCorrections, CompositesCombineTheirBaseFunctions) {
-    const double n = 37.0 * kDeg;
-    const double p = 251.0 * kDeg;
+    const double n = 37.0 * kRadiansPerDegree;
+    const double p = 251.0 * kRadiansPerDegree;
     const double m2 = NodalFactorM2(n, p);
     const double k1 = NodalFactorK1(n, p);
     const double k2 = NodalFactorK2(n, p);
@@ -185,11 +184,11 @@ TEST(NodalCorrections, M1AngleIsDefinedWhereItsDenominatorVanishes) {
     // With N = 0 the x component is 2.4 cos p, zero at p = 90 degrees, where y = 1.2: the angle
     // approaches 90 degrees from both sides and is finite at the zero itself.
     for (double p : {89.999999, 90.0, 90.000001}) {
-        const double angle = NodalAngleM1(0.0, p * kDeg);
+        const double angle = NodalAngleM1(0.0, p * kRadiansPerDegree);
         EXPECT_TRUE(std::isfinite(angle)) << p;
         EXPECT_NEAR(angle, 90.0, 1e-3) << p;
     }
-    EXPECT_NEAR(NodalFactorM1(0.0, 90.0 * kDeg), 1.2, 1e-9);
+    EXPECT_NEAR(NodalFactorM1(0.0, 90.0 * kRadiansPerDegree), 1.2, 1e-9);
 }
 
 } // namespace

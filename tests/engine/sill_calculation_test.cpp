@@ -1,6 +1,8 @@
 #include "engine/sill_calculation.h"
 
 #include "engine/calendar.h"
+#include "engine/numeric.h"
+#include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,9 @@
 namespace zephrune {
 namespace {
 
-constexpr double kJune21of2026 = 2461212.5; // 2026-06-21 00:00, clock Julian day
-constexpr double kMinute = 1.0 / 1440.0;
+using zephrune::testing::kJune21of2026;
+using zephrune::testing::kMinute;
+
 // The M2 period in minutes: 360 / 28.9841042 degrees an hour (Schureman, Manual of Harmonic
 // Analysis and Prediction of Tides, table 2).
 constexpr double kM2PeriodMinutes = 360.0 / 28.9841042 * 60.0;

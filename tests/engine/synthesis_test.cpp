@@ -1,3 +1,4 @@
+#include "engine/numeric.h"
 #include "engine/synthesis.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 namespace zephrune {
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kDay = 2461000.5;
 
 // A prepared day with hand-set species values, so that the interpolation is checked against

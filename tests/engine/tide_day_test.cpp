@@ -6,12 +6,11 @@
 
 #include "engine/constituents.h"
 #include "engine/nodal.h"
+#include "engine/numeric.h"
 
 namespace zephrune {
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kDeg = kPi / 180.0;
 constexpr double kDay = 2461000.5; // 0 h of 2025-09-23 in the constituent zone
 
 // Positions in a TenConstituentTable.
@@ -66,18 +65,24 @@ TEST(TideArguments, AgreeWithAlmanacMeanElementsAtJ2000) {
     const TideArguments simple = ComputeTideArguments(2451545.5, 12.0f, 0);
     EXPECT_DOUBLE_EQ(simple.workingJulianDay, 2451545.0);
     EXPECT_NEAR(simple.julianCenturies, (2451545.0 - 2415020.0) / 36525.0, 1e-15);
-    EXPECT_LT(angleDifference(simple.moonMeanLongitude, 218.3165 * kDeg), 0.01 * kDeg);
-    EXPECT_LT(angleDifference(simple.sunMeanLongitude, 280.4665 * kDeg), 0.01 * kDeg);
-    EXPECT_LT(angleDifference(simple.perigeeLongitude, 83.3532 * kDeg), 0.01 * kDeg);
+    EXPECT_LT(angleDifference(simple.moonMeanLongitude, 218.3165 * kRadiansPerDegree),
+              0.01 * kRadiansPerDegree);
+    EXPECT_LT(angleDifference(simple.sunMeanLongitude, 280.4665 * kRadiansPerDegree),
+              0.01 * kRadiansPerDegree);
+    EXPECT_LT(angleDifference(simple.perigeeLongitude, 83.3532 * kRadiansPerDegree),
+              0.01 * kRadiansPerDegree);
     // The simplified step stores the node negated.
-    EXPECT_LT(angleDifference(simple.nodeLongitude, -125.0445 * kDeg), 0.01 * kDeg);
+    EXPECT_LT(angleDifference(simple.nodeLongitude, -125.0445 * kRadiansPerDegree),
+              0.01 * kRadiansPerDegree);
 
     const TideArguments extended = ComputeExtendedTideArguments(2451545.5, 12.0f, 0);
     EXPECT_DOUBLE_EQ(extended.moonMeanLongitude, simple.moonMeanLongitude);
     EXPECT_DOUBLE_EQ(extended.sunMeanLongitude, simple.sunMeanLongitude);
     EXPECT_DOUBLE_EQ(extended.perigeeLongitude, simple.perigeeLongitude);
-    EXPECT_LT(angleDifference(extended.nodeLongitude, 125.0445 * kDeg), 0.01 * kDeg);
-    EXPECT_LT(angleDifference(extended.solarPerigeeLongitude, 282.9373 * kDeg), 0.01 * kDeg);
+    EXPECT_LT(angleDifference(extended.nodeLongitude, 125.0445 * kRadiansPerDegree),
+              0.01 * kRadiansPerDegree);
+    EXPECT_LT(angleDifference(extended.solarPerigeeLongitude, 282.9373 * kRadiansPerDegree),
+              0.01 * kRadiansPerDegree);
 }
 
 TEST(TideArguments, ZoneShiftsTheInstantAndTheEndIsOneDayLater) {
@@ -134,7 +139,7 @@ TEST(SimplifiedSetUp, M2OnlyPortFeedsSpeciesTwoOnly) {
         EXPECT_EQ(start.phase[k], 0.0) << k;
     }
     const TideArguments a = ComputeTideArguments(kDay, 0.0f, 0);
-    const double g = phase * kDeg;
+    const double g = phase * kRadiansPerDegree;
     const double xM2 = -2 * a.moonMeanLongitude + 2 * a.sunMeanLongitude - g;
     const double xL2 = -a.moonMeanLongitude + 2 * a.sunMeanLongitude - a.perigeeLongitude - g;
     const double xSat = xM2 - a.nodeLongitude;
@@ -222,9 +227,9 @@ TEST(SetUp, DailyDriftOfDominantConstituents) {
         double drift;
     };
     const Case cases[] = {
-        {"M2", kM2, 38, 2, -24.3815 * kDeg},
-        {"O1", kO1, 10, 1, -25.3671 * kDeg},
-        {"K1", kK1, 18, 1, 0.98565 * kDeg},
+        {"M2", kM2, 38, 2, -24.3815 * kRadiansPerDegree},
+        {"O1", kO1, 10, 1, -25.3671 * kRadiansPerDegree},
+        {"K1", kK1, 18, 1, 0.98565 * kRadiansPerDegree},
     };
     for (const Case& c : cases) {
         for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
@@ -305,11 +310,12 @@ TEST(ExtendedSetUp, M2OnlyPort) {
     const TideArguments a = ComputeExtendedTideArguments(kDay, -4.0f, 0);
     const DayCoefficients d = PrepareTideDay(in, kDay);
     const double f = NodalFactorM2(a.nodeLongitude, a.perigeeLongitude);
-    const double u = NodalAngleM2(a.nodeLongitude, a.perigeeLongitude) * kDeg;
+    const double u = NodalAngleM2(a.nodeLongitude, a.perigeeLongitude) * kRadiansPerDegree;
     EXPECT_NEAR(d.speciesAmplitudeStart[2], f * 1234.0, 1e-9);
-    EXPECT_NEAR(d.speciesPhaseStart[2],
-                wrapToPi(-2 * a.moonMeanLongitude + 2 * a.sunMeanLongitude + u - 250.0 * kDeg),
-                1e-9);
+    EXPECT_NEAR(
+        d.speciesPhaseStart[2],
+        wrapToPi(-2 * a.moonMeanLongitude + 2 * a.sunMeanLongitude + u - 250.0 * kRadiansPerDegree),
+        1e-9);
     for (int k = 0; k < kSpeciesCount; ++k) {
         if (k != 2) {
             EXPECT_EQ(d.speciesAmplitudeStart[k], 0.0) << k;
@@ -361,7 +367,7 @@ TEST(ExtendedSetUp, SpeciesFiveSevenNineStayEmptyAndSumsMatchTheRows) {
                              row.solarPerigeeMultiplier * a.solarPerigeeLongitude +
                              (row.constantDegrees +
                               row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) - pair.phase) *
-                                 kDeg;
+                                 kRadiansPerDegree;
         rows +=
             row.nodalFactor(a.nodeLongitude, a.perigeeLongitude) * pair.amplitude * std::cos(theta);
     }

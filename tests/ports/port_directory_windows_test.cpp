@@ -13,6 +13,7 @@
 #include "ports/port_directory_command.h"
 #include "ports/port_directory_texts.h"
 #include "support/files.h"
+#include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -33,15 +34,14 @@
 namespace zephrune {
 namespace {
 
-const char* const kOwn = "Base de donn\xC3\xA9"
-                         "e personelle";
+using zephrune::testing::kOwnDatabaseName;
 
 PortData ownPort(const std::string& name, const std::string& reference) {
     PortData port;
-    port.databaseName = kOwn;
+    port.databaseName = kOwnDatabaseName;
     port.name = name;
     port.referenceName = reference;
-    port.referenceDatabaseName = kOwn;
+    port.referenceDatabaseName = kOwnDatabaseName;
     port.standardZone = 1.0f;
     port.latitude = 48.375f;
     port.longitude = 4.5f;

@@ -6,6 +6,7 @@
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "data/port_save.h"
+#include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
 #include <QComboBox>
@@ -25,11 +26,10 @@
 namespace zephrune {
 namespace {
 
-const char* const kOwn = "Base de donn\xC3\xA9"
-                         "e personelle";
+using zephrune::testing::kOwnDatabaseName;
 
-PortData makePort(const char* name, const char* reference, const char* database = kOwn,
-                  const char* referenceDatabase = kOwn) {
+PortData makePort(const char* name, const char* reference, const char* database = kOwnDatabaseName,
+                  const char* referenceDatabase = kOwnDatabaseName) {
     PortData port;
     port.databaseName = database;
     port.name = name;
@@ -415,7 +415,8 @@ TEST_F(PortFormSave, AMainPortCannotBecomeSubordinateToItsOwnAttachedPort) {
 // The read-only refusal of an attached port closes with the line of the operation: a new port is
 // to be named otherwise, a change is cancelled.
 TEST_F(PortFormSave, TheAttachedReadOnlyRefusalClosesByTheOperation) {
-    write(PortRecordKind::ForeignSubordinate, makePort("Wx", "Kerlouan", "Wxtide32", kOwn));
+    write(PortRecordKind::ForeignSubordinate,
+          makePort("Wx", "Kerlouan", "Wxtide32", kOwnDatabaseName));
     reload();
     struct Case {
         PortSaveOperation operation;

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
+#include "support/test_ports.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,8 +13,7 @@
 namespace zephrune {
 namespace {
 
-const char* const kOwn = "Base de donn\xC3\xA9"
-                         "e personelle";
+using zephrune::testing::kOwnDatabaseName;
 
 PortData mainPort(const char* name, const char* database) {
     PortData port;
@@ -38,7 +38,7 @@ protected:
         state.preferences = *prefs;
         add("Brest", "Zephrune");
         add("Dry", "Zephrune");
-        add("Cherbourg", kOwn);
+        add("Cherbourg", kOwnDatabaseName);
         ASSERT_TRUE(reloadPortList(state).ok());
     }
     void add(const char* name, const char* database) {
@@ -88,9 +88,9 @@ TEST_F(PortReloadTest, AfterAnImportThePreviousPortStaysActiveWhereverItNowStand
     const auto before = activePortKey(state);
     // The imported directory: Brest moved behind two other ports, a new last port.
     remove(1);
-    add("Arcachon", kOwn);
+    add("Arcachon", kOwnDatabaseName);
     add("Brest", "Zephrune");
-    add("Zierikzee", kOwn);
+    add("Zierikzee", kOwnDatabaseName);
     const auto reloaded = ReloadPortsAfterChange(state, PortDirectoryChange::Imported, before);
     ASSERT_TRUE(reloaded.ok());
     ASSERT_EQ(state.portList.count(), 5);
@@ -105,7 +105,7 @@ TEST_F(PortReloadTest, AfterAnImportWithoutThePreviousPortNoneIsActive) {
     const auto before = activePortKey(state);
     // The imported directory holds a Brest, but of another database.
     remove(1);
-    add("Brest", kOwn);
+    add("Brest", kOwnDatabaseName);
     const auto reloaded = ReloadPortsAfterChange(state, PortDirectoryChange::Imported, before);
     ASSERT_TRUE(reloaded.ok());
     EXPECT_EQ(*reloaded, 0);
@@ -119,7 +119,7 @@ TEST_F(PortReloadTest, AfterAnImportWithoutThePreviousPortNoneIsActive) {
 
 TEST_F(PortReloadTest, AfterASaveTheSavedPortIsActive) {
     activate(1);
-    add("Concarneau", kOwn);
+    add("Concarneau", kOwnDatabaseName);
     const auto reloaded =
         ReloadPortsAfterChange(state, PortDirectoryChange::Saved, activePortKey(state));
     ASSERT_TRUE(reloaded.ok());

@@ -8,6 +8,10 @@
 
 namespace zephrune::testing {
 
+// The name of the user's own port database, as its records spell it.
+inline constexpr const char* kOwnDatabaseName = "Base de donn\xC3\xA9"
+                                                "e personelle";
+
 enum class TestPortKind {
     // Z0 2 m, M2 1.5 m: two high waters of 3.5 m and two low waters of 0.5 m a lunar day.
     M2Only,

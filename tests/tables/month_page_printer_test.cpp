@@ -7,6 +7,7 @@
 #include "platform/recording_printer_backend.h"
 #include "platform/scripted_message_service.h"
 #include "support/poppler.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 
 #include <QRegularExpression>
@@ -21,14 +22,6 @@ namespace {
 
 constexpr int kTopic = 610;
 constexpr double kTenMillimetres = 567.0;
-
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
 
 class MonthPagePrinterTest : public ::testing::Test {
 protected:
@@ -46,7 +39,7 @@ protected:
 
     PagePrintOutcome print(PrinterBackend& target, double* scale = nullptr) {
         MonthPagePrinter printer(state, target, messages, hooks);
-        return printer.printMonth(midnight(2024, 1, 1), setup, texts, kTopic,
+        return printer.printMonth(testing::midnightOfDate(2024, 1, 1), setup, texts, kTopic,
                                   [scale](const TideTablePage& page) {
                                       if (scale) {
                                           *scale = page.layout().scale();
@@ -235,8 +228,9 @@ TEST_F(MonthPagePrinterTest, TheTestPageIsInFrenchWithWeekdaysOfTheLanguageAndAl
     testing::useTestPort(state, testing::TestPortKind::ConstantOnly, 0.0f);
     state.activePort.hasHarmonicData = true;
     MonthPagePrinter printer(state, recorder, messages, hooks);
-    EXPECT_EQ(printer.printTestPage(midnight(2024, 1, 15), setup, Language::English, 711),
-              PagePrintOutcome::Sent);
+    EXPECT_EQ(
+        printer.printTestPage(testing::midnightOfDate(2024, 1, 15), setup, Language::English, 711),
+        PagePrintOutcome::Sent);
     ASSERT_EQ(recorder.sentJobs().size(), 1U);
     const RecordedSheet& sheet = recorder.sentJobs().front()->sheets.front();
     bool frenchHeading = false;

@@ -5,6 +5,7 @@
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "platform/recording_printer_backend.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 #include "tables/conversion_window.h"
 #include "tables/folder_conversion_window.h"
@@ -26,14 +27,6 @@
 
 namespace zephrune {
 namespace {
-
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
 
 class TableWindowsTest : public ::testing::Test {
 protected:
@@ -78,7 +71,7 @@ QImage smallPicture(QColor colour) {
 TEST_F(TableWindowsTest, ThreeMonthsFromNovemberAreWrittenAsThreePictures) {
     TablePictureWindow window(state, run, scripted.services());
     window.activate();
-    run.startDay = midnight(2026, 11, 1);
+    run.startDay = testing::midnightOfDate(2026, 11, 1);
     run.monthCount = 3;
     ASSERT_TRUE(window.setFolder(tables));
     window.writePictures();
@@ -118,7 +111,7 @@ TEST_F(TableWindowsTest, AFailedConversionIsToldAndNoNameIsStored) {
     state.preferences.tideTableFileName = "earlier.jpg";
     TablePictureWindow window(state, run, scripted.services());
     window.activate();
-    run.startDay = midnight(2026, 11, 1);
+    run.startDay = testing::midnightOfDate(2026, 11, 1);
     run.monthCount = 3;
     ASSERT_TRUE(window.setFolder(tables));
     // The bitmap disappears before its conversion.

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "engine/calendar.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/window_look.h"
 
@@ -16,14 +17,6 @@
 namespace zephrune {
 namespace {
 
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
-
 std::shared_ptr<const TideTablePage> januaryPage(AppState& state, Language language) {
     testing::useTestPort(state, testing::TestPortKind::M2Only, 0.0f);
     ApplyColourScheme(state.colours, 0.0f);
@@ -31,7 +24,7 @@ std::shared_ptr<const TideTablePage> januaryPage(AppState& state, Language langu
     texts.language = language;
     texts.weekdayLanguage = language;
     texts.fourDigitYear = true;
-    auto page = TideTablePage::compose(state, midnight(2024, 1, 1),
+    auto page = TideTablePage::compose(state, testing::midnightOfDate(2024, 1, 1),
                                        TideTablePageLayout::forPicture(), texts);
     EXPECT_TRUE(page.ok());
     return page.ok() ? page.value() : nullptr;
