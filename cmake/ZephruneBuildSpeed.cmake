@@ -1,0 +1,57 @@
+# How a target's files are compiled fast. Most of a file's compile time is spent parsing the
+# standard, Qt and GoogleTest headers it includes; two standard CMake means parse them once for
+# many files:
+#
+#   zephrune_compile_setup(<target> ENGINE|CORE|WIDGETS [TESTS] [BATCHED])
+#
+# - BATCHED (the engine and the tests): with ZEPHRUNE_UNITY_BUILD on, the target's
+#   files are compiled in batches of eight, one compiler run a batch (a unity build). Such a target
+#   keeps its file-local helpers under distinct names, so that no batch changes what a name means.
+#   The windows are not batched: each window file has its own texts under the same local names
+#   (kTitle, kHelp ...), which is how a window is written here.
+# - Every other target gets a precompiled header of the headers its layer uses most: the engine
+#   sees no Qt, the data layer sees QtCore only, the windows see QtWidgets, and the tests add
+#   GoogleTest and QtTest.
+#
+# Both are speed-ups only: every file still includes what it uses, and the dev preset, which turns
+# neither on for batches, compiles each file on its own so that a missing include shows there.
+
+option(ZEPHRUNE_PRECOMPILED_HEADERS "Precompile the headers each library uses most" ON)
+option(ZEPHRUNE_UNITY_BUILD "Compile the engine and the tests in batches" OFF)
+
+set(ZEPHRUNE_PCH_STANDARD
+    <algorithm> <array> <cmath> <cstdint> <functional> <limits> <map> <memory> <optional>
+    <span> <string> <string_view> <utility> <vector>)
+set(ZEPHRUNE_PCH_CORE
+    <QByteArray> <QDir> <QFile> <QFileInfo> <QString> <QStringList>)
+set(ZEPHRUNE_PCH_WIDGETS
+    <QApplication> <QComboBox> <QDialog> <QEvent> <QFrame> <QImage> <QKeyEvent> <QLabel>
+    <QLineEdit> <QListWidget> <QObject> <QPainter> <QPointer> <QPushButton> <QRadioButton>
+    <QScrollBar> <QSignalBlocker> <QTimer> <QWidget>)
+set(ZEPHRUNE_PCH_TESTS <gtest/gtest.h>)
+set(ZEPHRUNE_PCH_QT_TESTS <QSignalSpy> <QTemporaryDir> <QTest>)
+
+function(zephrune_compile_setup target layer)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "TESTS;BATCHED" "" "")
+    if(arg_BATCHED AND ZEPHRUNE_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        return()
+    endif()
+    if(NOT ZEPHRUNE_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    set(headers ${ZEPHRUNE_PCH_STANDARD})
+    if(layer STREQUAL "CORE" OR layer STREQUAL "WIDGETS")
+        list(APPEND headers ${ZEPHRUNE_PCH_CORE})
+    endif()
+    if(layer STREQUAL "WIDGETS")
+        list(APPEND headers ${ZEPHRUNE_PCH_WIDGETS})
+    endif()
+    if(arg_TESTS)
+        list(APPEND headers ${ZEPHRUNE_PCH_TESTS})
+        if(layer STREQUAL "WIDGETS")
+            list(APPEND headers ${ZEPHRUNE_PCH_QT_TESTS})
+        endif()
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
