@@ -345,8 +345,10 @@ QImage TablePictureWindow::renderPicture(const TideTablePage& page) {
     return image;
 }
 
-// One month: the page drawn, saved as a bitmap, converted, the bitmap removed, the name kept.
-// False with `failure` set to what to tell; nothing is stored for a month that was not written.
+// One month: the page drawn in memory, converted into its JPEG (written whole under a temporary
+// name, then renamed into place), the name kept. No other file is written in the folder, so a run
+// stopped at any point leaves whole tables only. False with `failure` set to what to tell;
+// nothing is stored for a month that was not written.
 bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
     const Language language = m_state.language;
     const QString writeFailed =
@@ -370,19 +372,10 @@ bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
     m_label5->setText(QString::fromStdString(TableMonthName(page.month().month, language)) +
                       QLatin1Char(' ') + QString::number(page.month().year));
     const QString base = page.fileBaseName();
-    const QDir dir(m_folder);
-    const QString bitmap = dir.filePath(base + QStringLiteral(".bmp"));
-    const QString jpeg = dir.filePath(base + QStringLiteral(".jpg"));
-    if (!renderPicture(page).save(bitmap, "BMP")) {
-        QFile::remove(bitmap);
-        *failure = writeFailed;
-        return false;
-    }
-    ConversionWindow conversion(bitmap, jpeg, this);
+    const QString jpeg = QDir(m_folder).filePath(base + QStringLiteral(".jpg"));
+    ConversionWindow conversion(renderPicture(page), jpeg, this);
     m_services.run(conversion);
-    const bool converted = conversion.converted();
-    QFile::remove(bitmap);
-    if (!converted) {
+    if (!conversion.converted()) {
         *failure = writeFailed;
         return false;
     }
