@@ -271,6 +271,11 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
             removed = true;
         }
     }
+    // A catalogue replaced by a run stopped between its last two steps leaves its copy.
+    const QString catalogue = QFileInfo(atlasCataloguePath(folder)).fileName();
+    recovery.removed << removeInterruptedSaves(
+        folder, [&catalogue](const QString& name) { return name == catalogue; });
+    removed = removed || !recovery.removed.isEmpty();
     if (removeWork && QFileInfo::exists(atlasWorkFolderPath(folder))) {
         if (removeAtlasWork(folder)) {
             recovery.removed << QString::fromUtf8(kAtlasWorkFolderName);

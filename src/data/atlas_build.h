@@ -103,8 +103,9 @@ struct AtlasRootRecovery {
     // stays, and nothing else of the root is touched).
     ChangeRecovery change;
     // Hidden folders left by builds stopped before their journal (".atlas-build-*", and
-    // ".atlas-replaced-*" that could not be removed), removed now; and the wizard's work folder
-    // when `removeWork`. Names relative to the root.
+    // ".atlas-replaced-*" that could not be removed), the copy of a catalogue write stopped just
+    // before its rename (removeInterruptedSaves), removed now; and the wizard's work folder when
+    // `removeWork`. Names relative to the root.
     QStringList removed;
 };
 

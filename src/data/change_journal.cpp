@@ -301,6 +301,30 @@ bool syncFolderTree(const QString& folder) {
     return syncFolder(folder) && synced;
 }
 
+QStringList removeInterruptedSaves(const QString& folder,
+                                   const std::function<bool(const QString& name)>& ours) {
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const qsizetype dot = name.size() - 7;
+        if (dot <= 0 || name[dot] != QLatin1Char('.')) {
+            continue;
+        }
+        const bool suffix = std::all_of(name.begin() + dot + 1, name.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                   (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        });
+        if (suffix && ours(name.left(dot)) && QFile::remove(dir.filePath(name))) {
+            removed << name;
+        }
+    }
+    if (!removed.isEmpty()) {
+        syncFolder(folder);
+    }
+    return removed;
+}
+
 bool isHiddenChangeFolder(const QString& journalFolder, const QString& folder) {
     const QString name = QFileInfo(folder).fileName();
     return isChildFolderName(journalFolder, folder) && isHiddenName(name) &&

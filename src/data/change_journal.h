@@ -145,4 +145,11 @@ bool syncFolder(const QString& folder);
 // followed. False when any of them could not be synced.
 bool syncFolderTree(const QString& folder);
 
+// Removes from `folder` what a write stopped between its two last steps left: a file replaced
+// atomically is written whole, linked under "<name>.XXXXXX" (six letters or digits) and renamed
+// over "<name>"; a process stopped between the link and the rename leaves the linked copy. Only
+// copies whose "<name>" passes `ours` are removed. Gives the names removed.
+QStringList removeInterruptedSaves(const QString& folder,
+                                   const std::function<bool(const QString& name)>& ours);
+
 } // namespace zephrune

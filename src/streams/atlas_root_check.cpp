@@ -20,15 +20,16 @@ namespace {
 
 constexpr TextPair kCompleted = {
     "Une modification des atlas de courant a été interrompue (le programme s'est arrêté pendant "
-    "qu'il l'écrivait) ; elle a été achevée. Les atlas sont tels que la modification les "
-    "voulait :\n\n%1",
+    "qu'il l'écrivait) ; elle a été achevée : les atlas sont tels que la modification les "
+    "voulait. Atlas concernés :\n\n%1",
     "A change of the tidal stream atlases was interrupted (the program stopped while writing "
-    "it); it has been completed. The atlases are as the change made them:\n\n%1"};
+    "it); it has been completed: the atlases are as the change made them. Atlases "
+    "concerned:\n\n%1"};
 constexpr TextPair kUndone = {
     "Une modification des atlas de courant a été interrompue avant d'être enregistrée ; elle a "
-    "été annulée. Les atlas sont tels qu'avant elle :\n\n%1",
+    "été annulée : les atlas sont tels qu'avant elle. Atlas concernés :\n\n%1",
     "A change of the tidal stream atlases was interrupted before it was recorded; it has been "
-    "undone. The atlases are as they were before it:\n\n%1"};
+    "undone: the atlases are as they were before it. Atlases concerned:\n\n%1"};
 constexpr TextPair kFailed = {
     "Une modification des atlas de courant a été interrompue, et elle n'a pu être ni achevée ni "
     "annulée : ce qui suit n'a pas pu être mis en place (un dossier protégé en écriture, un nom "

@@ -1,6 +1,7 @@
 #include "tables/table_picture_window.h"
 
 #include "data/app_state.h"
+#include "data/change_journal.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
@@ -395,6 +396,8 @@ void TablePictureWindow::writePictures() {
         return;
     }
     WaitCursor wait;
+    // What an earlier run stopped just before a table took its place left is removed first.
+    removeInterruptedSaves(m_folder, [](const QString& name) { return isTablePictureName(name); });
     double pageStart = midnightOf(m_run.startDay);
     const int count = std::clamp(m_run.monthCount, 1, 12);
     for (int n = 1; n <= count; ++n) {

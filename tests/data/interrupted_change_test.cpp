@@ -341,6 +341,24 @@ TEST(InterruptedChange, AJournalThatMovesOtherFoldersIsRefused) {
     }
 }
 
+// A file replaced atomically is linked under "<name>.XXXXXX" before its rename: a process stopped
+// between the two leaves that copy, which is removed when "<name>" is one of ours.
+TEST(InterruptedChange, CopiesLeftBeforeTheirRenameAreRemoved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    for (const char* name : {"list.dat", "list.dat.Ab12Cd", "list.dat.Ab12C", "list.dat.Ab12C!",
+                             "list.dat.Ab12Cde", "other.dat.Ab12Cd", ".list.dat.Zz9Zz9"}) {
+        testing::writeFile(folder + QLatin1Char('/') + QLatin1String(name), "bytes");
+    }
+    const QStringList removed = removeInterruptedSaves(
+        folder, [](const QString& name) { return name == QLatin1String("list.dat"); });
+    EXPECT_EQ(removed, QStringList{"list.dat.Ab12Cd"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".list.dat.Zz9Zz9", "list.dat", "list.dat.Ab12C", "list.dat.Ab12C!",
+                           "list.dat.Ab12Cde", "other.dat.Ab12Cd"}));
+}
+
 // ---- Every multi-file change of the ports, killed before and after each file it replaces ----
 
 // A Ports folder with a built-in main port (Brest), a main port of the user's own (Kerlouan) with

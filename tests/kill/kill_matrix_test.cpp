@@ -6,13 +6,15 @@
 // ZEPHRUNE_RANDOM_KILLS times per operation (2 unless set; the closing runs set 40 and more).
 //
 //   operation             what the child does
-//   tables                writes three months of tide-table pictures (the picture window)
+//   tables                writes three months of tide-table pictures (the picture window), the
+//                         first over the same month written by an earlier run
 //   atlas-new             the new-atlas command, from the wizard's work to its clean-up
 //   atlas-edit            an atlas edited under a new name
 //   atlas-import          an atlas imported from another root
 //   recording             the automatic recording, one observation every 30 minutes of a clock
 #include "data/app_state.h"
 #include "data/atlas_kill_fixture.h"
+#include "data/change_journal.h"
 #include "data/colour_scheme.h"
 #include "data/observation_file.h"
 #include "data/preferences.h"
@@ -362,9 +364,14 @@ public:
         QDir().mkpath(dataFolder(m_top));
         m_before = treeOfFolder(tablesFolder(m_top));
     }
+    // The state after a whole run; the run then starts from a folder holding its first month
+    // from an earlier run, which it writes over (the other two are new).
     void takeNewState() override {
         m_after = treeOfFolder(tablesFolder(m_top));
         EXPECT_EQ(m_after.size(), 3u);
+        if (!m_after.empty()) {
+            m_before = {*m_after.begin()};
+        }
     }
     void reset() override {
         test::restoreTree(tablesFolder(m_top), m_before);
@@ -374,6 +381,9 @@ public:
     std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
         std::vector<std::string> problems;
         const QString folder = tablesFolder(m_top);
+        // The viewer's listing, as the user opens it next.
+        removeInterruptedSaves(folder,
+                               [](const QString& name) { return isTablePictureName(name); });
         const Tree now = treeOfFolder(folder);
         int whole = 0;
         for (const auto& [name, bytes] : now) {
@@ -394,7 +404,7 @@ public:
             !LoadPreferences(paths).ok()) {
             problems.push_back("the preferences do not read");
         }
-        state = whole == 0 ? "old" : whole == 3 ? "new" : std::to_string(whole) + " of 3 months";
+        state = std::to_string(whole) + " of 3 months";
         return problems;
     }
 
