@@ -602,15 +602,15 @@ TEST_F(PrintSetupTest, TheTestPageLoadsNoPortThatIsNotThere) {
     window.printTestPage();
     EXPECT_EQ(printed, 0);
     ASSERT_EQ(scripted.messages.requests().size(), 1U);
-    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Lorient")));
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Brest")));
     EXPECT_EQ(state.preferences.activePortIndex, 0);
 
-    // "Lorient" listed, but its record is not in the files: told, and still no active port.
-    PortListEntry lorient;
-    lorient.name = "Lorient";
-    lorient.database = PortDatabaseId::BuiltIn;
-    lorient.listPosition = 1;
-    state.portList.entries = {lorient};
+    // "Brest" listed, but its record is not in the files: told, and still no active port.
+    PortListEntry brest;
+    brest.name = "Brest";
+    brest.database = PortDatabaseId::BuiltIn;
+    brest.listPosition = 1;
+    state.portList.entries = {brest};
     window.printTestPage();
     EXPECT_EQ(printed, 0);
     ASSERT_EQ(scripted.messages.requests().size(), 2U);
