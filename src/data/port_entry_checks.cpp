@@ -61,12 +61,12 @@ EntryProblem checkEntry(EntryFormat format, QStringView text) {
     case EntryFormat::WholeNumber:
         return isDigitsText(text) ? EntryProblem::None : EntryProblem::NotWholeNumber;
     case EntryFormat::Decimal:
-        return isDigitsText(part(text, 1, 2)) && isChar(text, 3, QLatin1Char('.')) &&
-                       isDigitsText(part(text, 4, 3))
+        return text.size() <= 6 && isDigitsText(part(text, 1, 2)) &&
+                       isChar(text, 3, QLatin1Char('.')) && isDigitsText(part(text, 4, 3))
                    ? EntryProblem::None
                    : EntryProblem::NotDecimal;
     case EntryFormat::SignedHours:
-        return isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 2))
+        return text.size() <= 3 && isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 2))
                    ? EntryProblem::None
                    : EntryProblem::NotSignedHours;
     case EntryFormat::Minutes:
@@ -75,13 +75,13 @@ EntryProblem checkEntry(EntryFormat format, QStringView text) {
         }
         return leadingValue(text) > 59.0 ? EntryProblem::MinutesOver59 : EntryProblem::None;
     case EntryFormat::SignedHeight:
-        return isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 1)) &&
+        return text.size() <= 5 && isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 1)) &&
                        isChar(text, 3, QLatin1Char('.')) && isDigitsText(part(text, 4, 2))
                    ? EntryProblem::None
                    : EntryProblem::NotSignedHeight;
     case EntryFormat::Multiplier:
-        if (!(isDigitsText(part(text, 1, 1)) && isChar(text, 2, QLatin1Char('.')) &&
-              isDigitsText(part(text, 3, 2)))) {
+        if (!(text.size() <= 4 && isDigitsText(part(text, 1, 1)) &&
+              isChar(text, 2, QLatin1Char('.')) && isDigitsText(part(text, 3, 2)))) {
             return EntryProblem::NotMultiplier;
         }
         return leadingValue(text) == 0.0 ? EntryProblem::ZeroMultiplier : EntryProblem::None;

@@ -17,15 +17,19 @@ bool isDigitsText(QStringView text);
 // True when the text is exactly "+" or "-".
 bool isSignText(QStringView text);
 
-// The formats of the port form's boxes.
+// The formats of the port form's boxes. Each reads the whole text: a text longer than its
+// format fails, so that a longer text (pasted, or typed where the box had no limit) is never read
+// by its first characters ("+012" is not "+01", "+0.123456" is not "+0.12").
 enum class EntryFormat {
     WholeNumber,  // metric Z0 and amplitudes, phases in every unit: isDigitsText
     Decimal,      // Z0 and amplitudes in feet or fathoms, "##.###": characters 1-2 digits,
-                  // character 3 ".", characters 4-6 digits; later characters are not looked at
-    SignedHours,  // "+01": character 1 a sign, characters 2-3 digits (one digit is enough)
+                  // character 3 ".", characters 4-6 digits; at most 6 characters
+    SignedHours,  // "+01": character 1 a sign, characters 2-3 digits (one digit is enough); at
+                  // most 3 characters
     Minutes,      // digits whose value is at most 59
-    SignedHeight, // "+0.12": a sign, one digit, ".", characters 4-5 digits
-    Multiplier,   // "1.00": one digit, ".", characters 3-4 digits, and a value other than 0
+    SignedHeight, // "+0.12": a sign, one digit, ".", characters 4-5 digits; at most 5 characters
+    Multiplier,   // "1.00": one digit, ".", characters 3-4 digits, and a value other than 0; at
+                  // most 4 characters
 };
 
 // Why a text fails its format; each has its own message.
