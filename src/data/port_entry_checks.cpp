@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <string_view>
+
 #include "engine/numeric.h"
 #include "engine/win1252.h"
 
@@ -89,13 +91,30 @@ EntryProblem checkEntry(EntryFormat format, QStringView text) {
     return EntryProblem::None;
 }
 
+bool isPortNameForbiddenCharacter(char32_t c) {
+    return std::u32string_view(U"\\|/:*?<>\"").find(c) != std::u32string_view::npos;
+}
+
+bool isPortNameControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+int refusedCharacterPosition(QStringView name) {
+    const QStringView trimmed = trimSpaces(name);
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (isRefusedInPortName(trimmed[i].unicode())) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
 NameProblem checkPortName(QStringView name) {
     const QStringView trimmed = trimSpaces(name);
-    static const QString kForbidden = QStringLiteral("\\|/:*?<>\"");
-    for (const QChar c : trimmed) {
-        if (kForbidden.contains(c)) {
-            return NameProblem::ForbiddenCharacter;
-        }
+    if (const int position = refusedCharacterPosition(trimmed); position != 0) {
+        return isPortNameControlCharacter(trimmed[position - 1].unicode())
+                   ? NameProblem::ControlCharacter
+                   : NameProblem::ForbiddenCharacter;
     }
     if (trimmed.isEmpty()) {
         return NameProblem::Empty;

@@ -30,12 +30,14 @@ QString directory_texts::nameCheckExplanation(Language language) {
     if (french(language)) {
         return QString::fromUtf8(
             "     La base de données de ports que vous êtes sur le point d'importer contient des "
-            "caractères interdits, par exemple \\/:*?''<> ou |.\n\n"
+            "caractères interdits, par exemple \\/:*?''<> ou |, ou des caractères de contrôle "
+            "(tabulation, saut de ligne...).\n\n"
             "     Le nom des ports incriminés peut être corrigé par le programme.\n\n"
             "     Voulez vous effectuer cette correction et poursuivre l'importation?");
     }
     return QStringLiteral("     The list of stations that you try to import contains some invalid "
-                          "characters, e.g. \\/:*?''<> or |.\n\n"
+                          "characters, e.g. \\/:*?''<> or |, or control characters (tab, line "
+                          "break...).\n\n"
                           "     The name of these stations can be corrected by the software.\n\n"
                           "     Would you make these corrections before importing the list of "
                           "stations ?");

@@ -85,10 +85,12 @@ bool SaveFlow::checkName() {
         m_name = typed.trimmed();
         return true;
     }
-    tell(nameProblemMessage(m_context, m_access.operation, problem));
+    tell(nameProblemMessage(m_context, m_access.operation, problem,
+                            refusedCharacterPosition(typed)));
     if (problem == NameProblem::Empty) {
         m_access.form->setFieldText(nameBox(), QString(11, QLatin1Char(' ')));
-    } else if (problem == NameProblem::ForbiddenCharacter) {
+    } else if (problem == NameProblem::ForbiddenCharacter ||
+               problem == NameProblem::ControlCharacter) {
         m_access.form->selectFieldText(nameBox());
     }
     focus(nameBox());

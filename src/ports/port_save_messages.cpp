@@ -102,7 +102,7 @@ MessageRequest saveQuestion(const PortMessageContext& context, PortSaveOperation
 }
 
 MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOperation operation,
-                                  NameProblem problem) {
+                                  NameProblem problem, int position) {
     static constexpr TextPair kForbidden = {
         "Le programme s'apprête à nommer un port.\n\nIl portera le nom que vous venez de saisir. "
         "Or ce nom ne peut contenir les caractères suivants : \\, /, :, *, ?, '', <, > ou |."
@@ -110,6 +110,12 @@ MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOpe
         "The program is about to name a station.\n\nYou just typed this name. This name cannot "
         "contain the following characters : \\, /, :, *, ?, '', <, >, or |.\n\nPlease make a "
         "valid entry."};
+    static constexpr TextPair kControl = {
+        "Le programme s'apprête à nommer un port.\n\nIl portera le nom que vous venez de saisir. "
+        "Or ce nom contient un caractère de contrôle (tabulation, saut de ligne...) en position "
+        "%1.\n\nVeuillez effectuer une saisie valide.",
+        "The program is about to name a station.\n\nYou just typed this name. This name holds a "
+        "control character (tab, line break...) at position %1.\n\nPlease make a valid entry."};
     static constexpr TextPair kInvalidTitle = {"Saisie invalide !", "Incorrect data entry !"};
     static constexpr TextPair kEmpty = {"La saisie dans ce champ est obligatoire ! ",
                                         "This field is compulsory ! "};
@@ -130,6 +136,11 @@ MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOpe
     switch (problem) {
     case NameProblem::ForbiddenCharacter: {
         MessageRequest request = box(context, kForbidden.in(language));
+        request.title = kInvalidTitle.in(language);
+        return request;
+    }
+    case NameProblem::ControlCharacter: {
+        MessageRequest request = box(context, kControl.in(language).arg(position));
         request.title = kInvalidTitle.in(language);
         return request;
     }

@@ -42,8 +42,9 @@ MessageRequest saveQuestion(const PortMessageContext& context, PortSaveOperation
                             const QString& name);
 
 // A name that cannot be saved (never NameProblem::None). The copy's empty-name box is its own.
+// `position`: where the control character stands (refusedCharacterPosition), for that problem.
 MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOperation operation,
-                                  NameProblem problem);
+                                  NameProblem problem, int position = 0);
 
 // The edit form's new-name box left empty: "Veuillez saisir le nouveau nom du port !".
 MessageRequest newNameRequiredMessage(const PortMessageContext& context);

@@ -394,6 +394,55 @@ TEST_F(PortDirectoryTest, ForbiddenCharactersAreRepairedAndReferencesFollow) {
     EXPECT_TRUE(LoadActivePort(m_paths.portsFolder, list->list.at(5)).ok());
 }
 
+// The control characters of imported names (a tab, DEL, and the unassigned byte 0x81, read as a
+// C1 control) are repaired as the forbidden characters are, each byte into a comma, with the
+// user's approval, and the references follow. Zero bytes that pad a name field written by
+// another program are no part of the name: they stay as they are.
+TEST_F(PortDirectoryTest, ControlCharactersInNamesAreRepairedToo) {
+    addPort(m_sourcePorts, "Port\tLouis", "Port\tLouis");
+    addPort(m_sourcePorts, "Anse", "Port\tLouis", PortRecordKind::FrenchSubordinate);
+    addPort(m_sourcePorts,
+            "Ile\x7F"
+            "de\xC2\x81Sein",
+            "Ile\x7F"
+            "de\xC2\x81Sein");
+    PortDirectorySet source = *readPortDirectorySet(m_sourcePorts);
+    // "Port<tab>Louis" padded with zero bytes in its list entry (name and reference).
+    const int padFrom = 10; // the name's length in bytes
+    QByteArray& list = source.files[kPortDirectoryListFile];
+    ASSERT_TRUE(list.startsWith("Port\tLouis "));
+    for (const int field : {0, 131}) {
+        for (int b = padFrom; b < 90; ++b) {
+            list[field + b] = '\0';
+        }
+    }
+    const QString folder = m_root.path() + QStringLiteral("/Zeros");
+    writeSet(folder, source);
+
+    const ImportResult result = importFrom(folder);
+    ASSERT_EQ(result.stage, ImportStage::Installed);
+    ASSERT_EQ(m_askedRepairs.size(), 2u);
+    EXPECT_EQ(m_askedRepairs[0].oldName, "Port\tLouis");
+    EXPECT_EQ(m_askedRepairs[0].newName, "Port,Louis");
+    EXPECT_EQ(m_askedRepairs[1].newName, "Ile,de,Sein");
+
+    const PortDirectorySet installed = liveSet();
+    const QByteArray& entry = installed.files[kPortDirectoryListFile];
+    EXPECT_EQ(entry.left(padFrom), "Port,Louis");
+    EXPECT_EQ(entry.mid(padFrom, 90 - padFrom), QByteArray(90 - padFrom, '\0'));
+    EXPECT_EQ(entry.mid(131 + padFrom, 90 - padFrom), QByteArray(90 - padFrom, '\0'));
+    auto ports = LoadPortList(m_paths.portsFolder);
+    ASSERT_TRUE(ports.ok());
+    ASSERT_EQ(ports->list.count(), 3);
+    EXPECT_EQ(ports->list.at(1).name, "Port,Louis");
+    EXPECT_EQ(ports->list.at(2).referenceName, "Port,Louis");
+    EXPECT_EQ(ports->list.at(3).name, "Ile,de,Sein");
+    for (int i = 1; i <= 3; ++i) {
+        auto loaded = LoadActivePort(m_paths.portsFolder, ports->list.at(i));
+        ASSERT_TRUE(loaded.ok()) << loaded.detail();
+    }
+}
+
 TEST_F(PortDirectoryTest, DecliningTheRepairChangesNothing) {
     addPort(m_sourcePorts, "Rade/Nord", "Rade/Nord");
     const auto before = snapshot(m_paths.portsFolder);

@@ -132,10 +132,24 @@ TEST(PortEntryChecks, NamesAreCheckedInTheOrderTheUserIsTold) {
         {QStringLiteral("     "), NameProblem::Empty},
         {QString::fromUtf8("Αθήνα"), NameProblem::NotStorable},
         {QString::fromUtf8("Brest \u20AC"), NameProblem::None}, // the euro sign is in Windows-1252
+        // Control characters: below 32, DEL, the C1 controls; whichever of a control and a
+        // forbidden character comes first is told.
+        {QStringLiteral("Port\tLouis"), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest\n"), NameProblem::ControlCharacter},
+        {QStringLiteral("\tBrest"), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest") + QChar(0x7F), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest") + QChar(0x85), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest") + QChar(0x9F), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest") + QChar(0xA0), NameProblem::None}, // no-break space: printable
+        {QStringLiteral("Le\t\"Four\""), NameProblem::ControlCharacter},
+        {QStringLiteral("Le \"Four\"\t"), NameProblem::ForbiddenCharacter},
+        {QString(3, QChar(0x0001)), NameProblem::ControlCharacter},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkPortName(c.name), c.expected) << c.name.toStdString();
     }
+    EXPECT_EQ(refusedCharacterPosition(QStringLiteral("  Port\tLouis ")), 5);
+    EXPECT_EQ(refusedCharacterPosition(QStringLiteral("Port Louis")), 0);
     for (const char forbidden : std::string("\\|/:*?<>\"")) {
         EXPECT_EQ(checkPortName(QStringLiteral("Port") + QLatin1Char(forbidden)),
                   NameProblem::ForbiddenCharacter)

@@ -258,6 +258,12 @@ TEST_F(PortFormSave, TheNameIsCheckedBeforeAnythingIsWritten) {
          ninety + QLatin1Char('x')},
         {QStringLiteral("Le \"Four\""), QStringLiteral("Saisie invalide !"),
          QStringLiteral("Le programme s'apprête à nommer un port."), QStringLiteral("Le \"Four\"")},
+        // A pasted name ending with a line feed.
+        {QStringLiteral(" Le Four\n"), QStringLiteral("Saisie invalide !"),
+         QStringLiteral("Le programme s'apprête à nommer un port.\n\nIl portera le nom que vous "
+                        "venez de saisir. Or ce nom contient un caractère de contrôle "
+                        "(tabulation, saut de ligne...) en position 8."),
+         QStringLiteral(" Le Four\n")},
     };
     const auto before = snapshot();
     for (const Case& c : cases) {
