@@ -405,10 +405,10 @@ MessageRequest valueBeyondLimitsMessage(const PortMessageContext& context,
         {"Phase", {"la situation d'une onde", "the phase of a constituent"}},
     };
     static constexpr TextPair kText = {
-        "La valeur de %1 dépasse les limites admises : le port ne pourrait pas être relu. "
-        "Corrigez-la avant d'enregistrer.",
-        "The value of %1 is beyond the accepted limits: the station could not be read back. "
-        "Correct it before saving."};
+        "La valeur de %1 dépasse les limites qu'un port peut enregistrer. Rien n'a été "
+        "enregistré : corrigez-la, puis enregistrez de nouveau.",
+        "The value of %1 is beyond the limits a station can hold. Nothing was saved: correct it, "
+        "then save again."};
     QString words =
         QString::fromUtf8(recordField.data(), static_cast<qsizetype>(recordField.size()));
     for (const FieldWords& row : kFields) {

@@ -67,7 +67,8 @@ MessageRequest kindProblemMessage(const PortMessageContext& context);
 
 // A value the port files could not hold within the limits their reader accepts, by its record
 // field name (firstRecordValueOutOfRange: "HighWaterTimeSpring", "Z0", ...); the message names
-// the field in the user's words.
+// the field in the user's words and says that nothing was saved (it is shown before anything is
+// asked or written).
 MessageRequest valueBeyondLimitsMessage(const PortMessageContext& context,
                                         std::string_view recordField);
 
