@@ -749,8 +749,11 @@ Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder
     if (!staged) {
         return staged;
     }
+    // Journalled in the Ports folder, which is always there at the next start; the target may be
+    // a removable disk, gone by then: the journal says the change is a copy, which the start then
+    // drops instead of keeping it pending.
     QDir().mkpath(portsFolder);
-    return change.commit(replace, portsFolder);
+    return change.commit(replace, portsFolder, {}, ChangeScope::Copy);
 }
 
 } // namespace zephrune

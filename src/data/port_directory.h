@@ -215,9 +215,11 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
 // into `target`, as one FileSetChange journalled in `portsFolder`: the check file first, the port
 // list last. A failure puts back what `target` held (a file it did not hold is removed), and a
 // process stopped half-way is completed at the next start, so `target` ends with the old set or
-// the new one. BadValue ("data folder") when `target` is the data folder or inside it;
+// the new one; when `target` cannot be reached at that start (a removed disk), the export is
+// dropped instead (a copy changes none of the live files) and `target` may hold a mixed set, which
+// the import refuses. BadValue ("data folder") when `target` is the data folder or inside it;
 // FileMissing when `target` is no folder; FileUnreadable / FileUnwritable / RollbackFailed
-// (path).
+// (path); ChangePending while an interrupted change of the live files is still pending.
 Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder,
                            const QString& target,
                            const FileReplacer& replace = atomicFileReplacer());

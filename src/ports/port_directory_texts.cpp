@@ -43,6 +43,21 @@ QString directory_texts::nameCheckExplanation(Language language) {
                           "stations ?");
 }
 
+QString pendingChangeText(Language language) {
+    return pick(language,
+                "Une modification des fichiers des ports a été interrompue (le programme s'est "
+                "arrêté pendant qu'il l'enregistrait) et n'a pu être ni achevée ni annulée au "
+                "démarrage. Tant qu'elle est en suspens, aucun port ne peut être enregistré ou "
+                "supprimé, et l'annuaire des ports ne peut être ni importé ni exporté.\n\n"
+                "Fermez puis relancez le programme : il propose alors de garder les fichiers des "
+                "ports tels qu'ils sont.",
+                "A change of the port files was interrupted (the program stopped while saving "
+                "it) and could be neither completed nor undone at start. While it is pending, no "
+                "station can be saved or deleted, and the list of stations can be neither "
+                "imported nor exported.\n\nClose the program and start it again: it then offers "
+                "to keep the port files as they are.");
+}
+
 QString exportDoneText(Language language) {
     return pick(language, "L'exportation de l'annuaire des ports a été correctement réalisée.",
                 "The exportation of the list of stations has been properly conducted.");

@@ -2,6 +2,7 @@
 
 #include "engine/port_entry_text.h"
 #include "ports/port_description.h"
+#include "ports/port_directory_texts.h"
 #include "ui/text_pair.h"
 
 namespace zephrune {
@@ -659,6 +660,9 @@ MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorC
                    paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language),
                                kLeftChanged.in(language).arg(what)}),
                    MessageButtons::Ok, MessageIcon::Critical);
+    case ErrorCode::ChangePending:
+        return box(context, paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language),
+                                        pendingChangeText(language)}));
     default:
         reason = kOther.in(language).arg(what);
         break;

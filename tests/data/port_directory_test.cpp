@@ -20,6 +20,7 @@
 #include "data/data_folder.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
+#include "data/port_save.h"
 #include "own_port.h"
 
 namespace zephrune {
@@ -263,6 +264,87 @@ TEST_F(PortDirectoryTest, AnExportKilledHalfWayIsRefusedThenCompletedAtTheNextSt
         QDir(m_exchange).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
         11);
     EXPECT_EQ(importFrom(m_exchange).stage, ImportStage::Installed);
+}
+
+// An export to a folder on a USB stick killed (SIGKILL, in a child process) before and after each
+// of its eleven writes. At the next start, with the stick back, the export is completed and the
+// folder holds the live set; with the stick gone, the export is dropped: the live files are as
+// they were, no journal or staged copy is left in the Ports folder, and the ports can be saved,
+// deleted, imported and exported at once. An export left pending in the same run (its folder
+// gone when it failed) is dropped by the next change as well.
+TEST_F(PortDirectoryTest, AnExportWhoseFolderIsGoneIsDroppedNotKeptPending) {
+    const QString stick = m_root.path() + QStringLiteral("/Stick");
+    const QString target = stick + QStringLiteral("/Annuaire");
+    addPort(m_paths.portsFolder, "Cap", "Cap");
+    const auto live = snapshot(m_paths.portsFolder);
+    const auto killedAt = [&](int write, bool afterWrite) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int writes = 0;
+            exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, target,
+                                [&](const QString& path, const QByteArray& contents) {
+                                    if (++writes == write && !afterWrite) {
+                                        raise(SIGKILL);
+                                    }
+                                    const Status written = replaceFileAtomically(path, contents);
+                                    if (writes == write) {
+                                        raise(SIGKILL);
+                                    }
+                                    return written;
+                                });
+            _exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+    int rows = 0;
+    for (const bool stickBack : {true, false}) {
+        for (int write = 1; write <= kPortDirectoryFileCount + 1; ++write) {
+            for (const bool afterWrite : {false, true}) {
+                SCOPED_TRACE((stickBack ? "stick back, " : "stick gone, ") +
+                             std::string(afterWrite ? "after" : "before") + " write " +
+                             std::to_string(write));
+                ASSERT_TRUE(QDir(stick).removeRecursively());
+                ASSERT_TRUE(QDir().mkpath(target));
+                ASSERT_TRUE(killedAt(write, afterWrite));
+                if (!stickBack) {
+                    ASSERT_TRUE(QDir(stick).removeRecursively());
+                }
+                const ChangeRecovery recovery = recoverInterruptedChange(m_paths.portsFolder);
+                EXPECT_EQ(recovery.scope, ChangeScope::Copy);
+                EXPECT_EQ(snapshot(m_paths.portsFolder), live) << "the live files, alone";
+                if (stickBack) {
+                    EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Completed);
+                    EXPECT_EQ(readPortDirectorySet(target)->files, liveSet().files);
+                    EXPECT_EQ(importFrom(target).stage, ImportStage::Installed);
+                } else {
+                    EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Dropped);
+                    EXPECT_EQ(recovery.cause, ChangeRecovery::Cause::UnreachableFolder);
+                    addPort(m_paths.portsFolder, "Pointe", "Pointe");
+                    const PortList list = LoadPortList(m_paths.portsFolder)->list;
+                    EXPECT_TRUE(
+                        DeletePort(m_paths.portsFolder, list.at(findPortNamed(list, "Pointe")))
+                            .ok());
+                    EXPECT_EQ(snapshot(m_paths.portsFolder), live);
+                    EXPECT_TRUE(
+                        exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange)
+                            .ok());
+                    EXPECT_EQ(importFrom(m_exchange).stage, ImportStage::Installed);
+                }
+                EXPECT_EQ(snapshot(m_paths.portsFolder), live);
+                ++rows;
+            }
+        }
+    }
+    EXPECT_EQ(rows, 2 * 2 * (kPortDirectoryFileCount + 1));
+
+    // Left pending in the run: a save drops it and goes on.
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(killedAt(3, true));
+    ASSERT_TRUE(QDir(stick).removeRecursively());
+    addPort(m_paths.portsFolder, "Pointe", "Pointe");
+    EXPECT_FALSE(QFile::exists(changeJournalPath(m_paths.portsFolder)));
 }
 
 // ---- Folders
