@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/password_prompt.h"
+#include "app/startup_lock.h"
 #include "app/startup_notices.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
@@ -56,17 +57,12 @@ int main(int argc, char* argv[]) {
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // One instance per data folder, decided before any file of it is read or written.
     QDir().mkpath(folder);
-    const zephrune::DataFolderLock lock(folder);
-    if (lock.state() == zephrune::DataFolderLock::State::HeldElsewhere) {
-        QMessageBox::critical(
-            nullptr, QStringLiteral("Zephrune"),
-            QStringLiteral("Zephrune est déjà ouvert sur le dossier de données « %1 » (processus "
-                           "%2). Fermez-le avant d'ouvrir le programme une seconde fois.\n"
-                           "Zephrune is already running on the data folder \"%1\" (process %2). "
-                           "Close it before starting the program a second time.")
-                .arg(folder)
-                .arg(lock.holderProcess()));
-        return 1;
+    zephrune::DataFolderLock lock(folder);
+    {
+        zephrune::QtMessageService startMessages;
+        if (!zephrune::settleDataFolderLock(lock, folder, startMessages)) {
+            return 1;
+        }
     }
     const zephrune::FillReport fill = zephrune::fillDataFolder(
         folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
