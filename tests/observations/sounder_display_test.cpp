@@ -135,6 +135,24 @@ TEST_F(SounderDisplayTest, ReadsShowsAndFallsSilent) {
     EXPECT_EQ(label(16)->text(), QStringLiteral("--"));
 }
 
+// A status label shows whether the last sentence of its type in the read was well formed.
+TEST_F(SounderDisplayTest, AStatusLabelFollowsTheLastSentenceOfItsType) {
+    SounderDisplayWindow& w = open();
+    command(1)->click();
+    ASSERT_TRUE(w.reading());
+    auto* raw = window->findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox2"));
+    // A good DBT sentence, then one whose checksum is wrong, in one write.
+    line.send("$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n$SDDBT,12.3,f,3.9,M,2.0,F*30\r\n");
+    ASSERT_TRUE(waitUntil([raw] { return !raw->toPlainText().isEmpty(); }));
+    EXPECT_EQ(label(16)->text(), QStringLiteral("3,70 m"));
+    EXPECT_EQ(label(9)->toolTip(), QStringLiteral("Trame DBT non disponible"));
+    // The other way round: available.
+    raw->clear();
+    line.send("$SDDBT,12.3,f,3.9,M,2.0,F*30\r\n$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n");
+    ASSERT_TRUE(waitUntil([raw] { return !raw->toPlainText().isEmpty(); }));
+    EXPECT_EQ(label(9)->toolTip(), QStringLiteral("Trame DBT correctement lue"));
+}
+
 TEST_F(SounderDisplayTest, AnAbsentDeviceGetsTheOpenErrorMessage) {
     SounderSettingsFile file;
     file.current.device = QStringLiteral("/dev/zephrune-no-such-line");
