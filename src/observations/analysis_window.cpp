@@ -335,6 +335,11 @@ void AnalysisWindow::runAnalysis() {
         return;
     }
     const bool extended = m_state.predictionMethod == PredictionMethod::Extended;
+    if (input.heights.empty()) {
+        // Nothing to fit: the fit fails, whatever the method; no question about Sa first.
+        tell(fitFailedText(language, extended, false), kMessageHelpTopic);
+        return;
+    }
     bool withSa = false;
     if (!extended) {
         MessageRequest question;
