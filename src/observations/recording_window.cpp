@@ -4,6 +4,7 @@
 #include "data/observation_file.h"
 #include "data/preferences.h"
 #include "data/tide_gauge_scan.h"
+#include "observations/station_file_texts.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
@@ -60,12 +61,10 @@ const TextPair kCorrupted{"    Le fichier que vous tentez d'ouvrir est corrompu 
                           "les données concernant %1.",
                           "    The file you are trying to read is corrupted !\n    Check data "
                           "concerning %1."};
-const TextPair kRefusedLines{
-    "Le fichier de %1 contient %2 ligne(s) qui ne sont pas des observations valides (première : "
-    "ligne %3). Elles sont laissées telles quelles et ne sont pas lues ; les nouvelles "
-    "observations s'ajoutent à la fin du fichier.\n\nVoulez-vous démarrer l'enregistrement ?",
-    "The file of %1 holds %2 line(s) that are not valid observations (first: line %3). They are "
-    "left as they are and are not read; new observations are added at the end of the "
+const TextPair kRefusedLinesKept{
+    " Elles sont laissées telles quelles et ne sont pas lues ; les nouvelles observations "
+    "s'ajoutent à la fin du fichier.\n\nVoulez-vous démarrer l'enregistrement ?",
+    " They are left as they are and are not read; new observations are added at the end of the "
     "file.\n\nDo you want to start monitoring?"};
 const TextPair kNoOffsetDialog{
     "La fenêtre de réglage de l'offset du sondeur n'est pas disponible : l'enregistrement ne "
@@ -414,10 +413,8 @@ void RecordingWindow::startRecording() {
     const ObservationScan& scan = m_controller.content().scan;
     if (scan.refusedCount > 0 &&
         ask(QStringLiteral("Zephrune 7.00"),
-            kRefusedLines.in(language)
-                .arg(name)
-                .arg(scan.refusedCount)
-                .arg(scan.refused.front().lineNumber),
+            refusedLinesText(language, name, scan.refusedCount, scan.refused.front().lineNumber) +
+                kRefusedLinesKept.in(language),
             exclamation, okCancel, kHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
