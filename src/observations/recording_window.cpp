@@ -178,6 +178,7 @@ RecordingWindow::RecordingWindow(AppState& state, ShellState& shell, const Windo
 RecordingWindow::~RecordingWindow() {
     if (m_controller.running()) {
         m_shell.monitoringActive = false;
+        m_shell.monitoredStationName.clear();
     }
 }
 
@@ -454,6 +455,7 @@ void RecordingWindow::startRecording() {
     }
     m_controller.start();
     m_shell.monitoringActive = true;
+    m_shell.monitoredStationName = m_stationName;
     m_writeFailureTold = false;
     m_changeTold = false;
     m_timer1->start(kTickMilliseconds);
@@ -464,6 +466,7 @@ void RecordingWindow::stopRecording() {
     m_timer1->stop();
     m_controller.stop();
     m_shell.monitoringActive = false;
+    m_shell.monitoredStationName.clear();
     retranslate();
 }
 
@@ -537,9 +540,9 @@ void RecordingWindow::recordingTick() {
 void RecordingWindow::closeEvent(QCloseEvent* event) {
     if (m_controller.running() && !m_closingAtLimit) {
         const Language language = m_state.language;
-        const QString station =
-            trimStationName(QString::fromStdString(m_state.tideGaugeFolder.station));
-        if (ask(kWarningTitle.in(language), kCloseQuestion.in(language).arg(station),
+        // The station being recorded: the folder record's current station may have changed since
+        // (a new station made meanwhile becomes the current one).
+        if (ask(kWarningTitle.in(language), kCloseQuestion.in(language).arg(m_stationName),
                 static_cast<int>(MessageIcon::Question), static_cast<int>(MessageButtons::YesNo),
                 kHelpTopic) != static_cast<int>(MessageAnswer::Yes)) {
             event->ignore();
@@ -548,6 +551,7 @@ void RecordingWindow::closeEvent(QCloseEvent* event) {
         stopRecording();
     }
     m_shell.monitoringActive = false;
+    m_shell.monitoredStationName.clear();
     QWidget::closeEvent(event);
 }
 
