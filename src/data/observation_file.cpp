@@ -401,10 +401,16 @@ Outcome<ObservationFileContent> ReadObservationFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return Outcome<ObservationFileContent>::failure(ErrorCode::FileUnreadable, detail);
     }
-    if (file.size() > kMaxObservationFileBytes) {
+    const qint64 size = file.size();
+    if (size > kMaxObservationFileBytes) {
         return Outcome<ObservationFileContent>::failure(ErrorCode::FileDamaged, detail);
     }
-    const QByteArray bytes = file.read(kMaxObservationFileBytes + 1);
+    // The buffer is sized to the file, never to the largest file taken; a file that grew since its
+    // size was read (the byte past it came) is read on, up to that largest size and one byte.
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size && file.error() == QFileDevice::NoError) {
+        bytes += file.read(kMaxObservationFileBytes + 1 - bytes.size());
+    }
     if (file.error() != QFileDevice::NoError) {
         return Outcome<ObservationFileContent>::failure(ErrorCode::FileUnreadable, detail);
     }
