@@ -30,12 +30,13 @@ struct JournalEntry {
 
 struct Journal {
     bool committed = false;
+    ChangeScope scope = ChangeScope::Live;
     std::vector<FolderMove> moves; // absolute
     QStringList dropped;           // absolute
     std::vector<JournalEntry> entries;
 };
 
-// The most lines a journal may hold besides its header, state and check.
+// The most lines a journal may hold besides its header, state, scope and check.
 constexpr int kMaxJournalLines = kMaxJournalFiles + 2 * kMaxJournalMoves;
 
 QByteArray digestOf(const QByteArray& bytes) {
@@ -54,6 +55,9 @@ QByteArray encodeJournal(const QString& journalFolder, const Journal& journal) {
     const QDir base(journalFolder);
     QByteArray text = QByteArray(kJournalHeader) + '\n';
     text += journal.committed ? "state commit\n" : "state prepare\n";
+    if (journal.scope == ChangeScope::Copy) {
+        text += "scope copy\n";
+    }
     for (const FolderMove& move : journal.moves) {
         text += "move " + encodePath(base, move.from) + ' ' + encodePath(base, move.to) + '\n';
     }
@@ -143,7 +147,7 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
     }
     const QList<QByteArray> lines = bytes.left(checkAt).split('\n');
     // The text ends with a line end, so the last piece is empty.
-    if (lines.size() < 3 || lines.size() > kMaxJournalLines + 3 || lines[0] != kJournalHeader ||
+    if (lines.size() < 3 || lines.size() > kMaxJournalLines + 4 || lines[0] != kJournalHeader ||
         !lines.back().isEmpty()) {
         return std::nullopt;
     }
@@ -153,12 +157,22 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
     } else if (lines[1] != "state prepare") {
         return std::nullopt;
     }
+    qsizetype first = 2;
+    if (lines[2] == "scope copy") {
+        journal.scope = ChangeScope::Copy;
+        first = 3;
+    }
+    if (lines.size() - first - 1 > kMaxJournalLines) {
+        return std::nullopt;
+    }
     const QDir base(journalFolder);
-    for (qsizetype i = 2; i + 1 < lines.size(); ++i) {
+    for (qsizetype i = first; i + 1 < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() == 3 && fields[0] == "move") {
-            // Moves and drops come before the files, each folder a name of the journal folder.
-            if (!journal.entries.empty() || !journal.dropped.isEmpty() ||
+            // Moves and drops come before the files, each folder a name of the journal folder;
+            // only a change of the program's own files moves folders.
+            if (journal.scope != ChangeScope::Live || !journal.entries.empty() ||
+                !journal.dropped.isEmpty() ||
                 static_cast<int>(journal.moves.size()) >= kMaxJournalMoves) {
                 return std::nullopt;
             }
@@ -256,6 +270,124 @@ QStringList targetsOf(const std::vector<JournalEntry>& entries) {
     return names;
 }
 
+// The journal of `journalFolder`, or nothing when it cannot be read or fails its checks.
+std::optional<Journal> readJournal(const QString& journalFolder) {
+    const QString journalPath = changeJournalPath(journalFolder);
+    const QFileInfo info(journalPath);
+    if (!info.isFile() || info.size() > kMaxJournalBytes) {
+        return std::nullopt;
+    }
+    auto bytes = readWholeFile(journalPath);
+    return bytes ? decodeJournal(journalFolder, *bytes) : std::nullopt;
+}
+
+bool folderReachable(const QString& file) {
+    return QFileInfo(QFileInfo(file).absolutePath()).isDir();
+}
+
+// Gives up a copy that cannot be completed: what it leaves in its folder is a set its check file
+// does not describe, which the import refuses.
+ChangeRecovery dropCopy(const QString& journalFolder, const Journal& journal,
+                        const QStringList& unfinished) {
+    ChangeRecovery recovery;
+    recovery.outcome = ChangeRecovery::Outcome::Dropped;
+    recovery.scope = ChangeScope::Copy;
+    recovery.files = unfinished;
+    recovery.cause = std::all_of(unfinished.begin(), unfinished.end(), folderReachable)
+                         ? ChangeRecovery::Cause::MissingCopies
+                         : ChangeRecovery::Cause::UnreachableFolder;
+    removeStagedCopies(journal.entries);
+    closeJournal(journalFolder);
+    return recovery;
+}
+
+// Completes or undoes the change of `journal`, or drops it (a copy) or leaves it (a change of the
+// program's files) when it can be neither.
+ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journal) {
+    ChangeRecovery recovery;
+    recovery.scope = journal.scope;
+    recovery.files = targetsOf(journal.entries);
+    for (const FolderMove& move : journal.moves) {
+        recovery.files << (fromIsHidden(move) ? move.to : move.from);
+    }
+    if (!journal.committed) {
+        removeStagedCopies(journal.entries);
+        removeBuiltFolders(journal.moves);
+        syncFolder(journalFolder);
+        closeJournal(journalFolder);
+        recovery.outcome = ChangeRecovery::Outcome::Undone;
+        return recovery;
+    }
+    const bool copy = journal.scope == ChangeScope::Copy;
+
+    // Every file is checked before any is moved, so that a damaged copy changes nothing.
+    std::vector<const JournalEntry*> toMove;
+    QStringList unfinished;
+    for (const JournalEntry& entry : journal.entries) {
+        if (holdsNewContents(entry.staged, entry)) {
+            toMove.push_back(&entry);
+        } else if (!holdsNewContents(entry.target, entry)) {
+            unfinished << entry.target;
+        }
+    }
+    if (!unfinished.isEmpty()) {
+        if (copy) {
+            return dropCopy(journalFolder, journal, unfinished);
+        }
+        recovery.outcome = ChangeRecovery::Outcome::Failed;
+        recovery.cause = std::all_of(unfinished.begin(), unfinished.end(), folderReachable)
+                             ? ChangeRecovery::Cause::MissingCopies
+                             : ChangeRecovery::Cause::UnreachableFolder;
+        recovery.files = unfinished;
+        return recovery;
+    }
+    // The moves were made in order: every move before the last one made was made too (a folder
+    // put aside may already be dropped, and its hidden name gone).
+    std::size_t made = 0;
+    for (std::size_t i = 0; i < journal.moves.size(); ++i) {
+        if (moveMade(journal.moves[i])) {
+            made = i + 1;
+        }
+    }
+    for (std::size_t i = made; i < journal.moves.size(); ++i) {
+        const FolderMove& move = journal.moves[i];
+        if (!fromIsHidden(move) && !QFileInfo::exists(move.from)) {
+            continue; // nothing to put aside
+        }
+        if (!renameFolder(move.from, move.to)) {
+            recovery.outcome = ChangeRecovery::Outcome::Failed;
+            recovery.cause = folderReachable(move.to) ? ChangeRecovery::Cause::MissingCopies
+                                                      : ChangeRecovery::Cause::UnreachableFolder;
+            recovery.files = QStringList{move.from};
+            return recovery; // the later moves depend on this one (a name it frees)
+        }
+    }
+    syncFolder(journalFolder);
+    for (const JournalEntry* entry : toMove) {
+        if (!renameOver(entry->staged, entry->target)) {
+            unfinished << entry->target;
+        }
+    }
+    syncFolders(journal.entries);
+    if (!unfinished.isEmpty()) {
+        if (copy) {
+            return dropCopy(journalFolder, journal, unfinished);
+        }
+        recovery.outcome = ChangeRecovery::Outcome::Failed;
+        recovery.cause = ChangeRecovery::Cause::MissingCopies;
+        recovery.files = unfinished;
+        return recovery;
+    }
+    removeStagedCopies(journal.entries);
+    for (const QString& folder : journal.dropped) {
+        removeChangeFolder(folder);
+    }
+    syncFolder(journalFolder);
+    closeJournal(journalFolder);
+    recovery.outcome = ChangeRecovery::Outcome::Completed;
+    return recovery;
+}
+
 } // namespace
 
 QString changeJournalPath(const QString& journalFolder) {
@@ -332,17 +464,12 @@ bool isHiddenChangeFolder(const QString& journalFolder, const QString& folder) {
            !name.endsWith(QLatin1String(".zephrune-new"));
 }
 
-Status commitJournalled(const std::vector<ChangedFile>& files, const QString& journalFolder,
-                        const FileReplacer& replace,
-                        const std::function<Status(int replacedCount)>& restore,
-                        const ChangeStepObserver& observe) {
-    return commitJournalled(files, ChangedFolders{}, journalFolder, replace, restore, observe);
-}
+namespace {
 
-Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFolders& folders,
-                        const QString& journalFolder, const FileReplacer& replace,
-                        const std::function<Status(int replacedCount)>& restore,
-                        const ChangeStepObserver& observe) {
+Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders& folders,
+                    const QString& journalFolder, const FileReplacer& replace,
+                    const std::function<Status(int replacedCount)>& restore,
+                    const ChangeStepObserver& observe, ChangeScope scope) {
     assert(static_cast<int>(files.size()) <= kMaxJournalFiles);
     const auto told = [&observe](ChangeStep step, int file) {
         if (observe) {
@@ -351,9 +478,18 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFold
     };
     const QString journalPath = changeJournalPath(journalFolder);
     if (QFileInfo::exists(journalPath)) {
-        return Status::failure(ErrorCode::FileUnwritable, journalPath.toStdString());
+        // An earlier copy left pending (its folder was gone when it failed) concerns none of the
+        // files a change may touch: completed or dropped now, as the next start would.
+        if (const std::optional<Journal> earlier = readJournal(journalFolder);
+            earlier && earlier->scope == ChangeScope::Copy) {
+            recoverJournal(journalFolder, *earlier);
+        }
+        if (QFileInfo::exists(journalPath)) {
+            return Status::failure(ErrorCode::ChangePending, journalFolder.toStdString());
+        }
     }
     Journal journal;
+    journal.scope = scope;
     for (const FolderMove& move : folders.moves) {
         journal.moves.push_back({cleanAbsolute(move.from), cleanAbsolute(move.to)});
         if (!isValidMove(journalFolder, journal.moves.back())) {
@@ -490,95 +626,56 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFold
     return success();
 }
 
-ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
-    ChangeRecovery recovery;
-    const QString journalPath = changeJournalPath(journalFolder);
-    const QFileInfo info(journalPath);
-    if (!info.exists()) {
-        return recovery;
-    }
-    std::optional<Journal> journal;
-    if (info.isFile() && info.size() <= kMaxJournalBytes) {
-        if (auto bytes = readWholeFile(journalPath)) {
-            journal = decodeJournal(journalFolder, *bytes);
-        }
-    }
-    if (!journal) {
-        recovery.outcome = ChangeRecovery::Outcome::Failed;
-        recovery.files << journalPath;
-        return recovery;
-    }
-    recovery.files = targetsOf(journal->entries);
-    for (const FolderMove& move : journal->moves) {
-        recovery.files << (fromIsHidden(move) ? move.to : move.from);
-    }
-    if (!journal->committed) {
-        removeStagedCopies(journal->entries);
-        removeBuiltFolders(journal->moves);
-        syncFolder(journalFolder);
-        closeJournal(journalFolder);
-        recovery.outcome = ChangeRecovery::Outcome::Undone;
-        return recovery;
-    }
+} // namespace
 
-    // Every file is checked before anything is moved, so that a damaged copy changes nothing.
-    std::vector<const JournalEntry*> toMove;
-    QStringList unfinished;
-    for (const JournalEntry& entry : journal->entries) {
-        if (holdsNewContents(entry.staged, entry)) {
-            toMove.push_back(&entry);
-        } else if (!holdsNewContents(entry.target, entry)) {
-            unfinished << entry.target;
-        }
+Status commitJournalled(const std::vector<ChangedFile>& files, const QString& journalFolder,
+                        const FileReplacer& replace,
+                        const std::function<Status(int replacedCount)>& restore,
+                        const ChangeStepObserver& observe, ChangeScope scope) {
+    return commitChange(files, ChangedFolders{}, journalFolder, replace, restore, observe, scope);
+}
+
+Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFolders& folders,
+                        const QString& journalFolder, const FileReplacer& replace,
+                        const std::function<Status(int replacedCount)>& restore,
+                        const ChangeStepObserver& observe) {
+    return commitChange(files, folders, journalFolder, replace, restore, observe,
+                        ChangeScope::Live);
+}
+
+ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
+    if (!QFileInfo::exists(changeJournalPath(journalFolder))) {
+        return {};
     }
-    if (!unfinished.isEmpty()) {
+    const std::optional<Journal> journal = readJournal(journalFolder);
+    if (!journal) {
+        ChangeRecovery recovery;
         recovery.outcome = ChangeRecovery::Outcome::Failed;
-        recovery.files = unfinished;
+        recovery.cause = ChangeRecovery::Cause::DamagedJournal;
         return recovery;
     }
-    // The moves were made in order: every move before the last one made was made too (a folder
-    // put aside may already be dropped, and its hidden name gone).
-    std::size_t made = 0;
-    for (std::size_t i = 0; i < journal->moves.size(); ++i) {
-        if (moveMade(journal->moves[i])) {
-            made = i + 1;
+    return recoverJournal(journalFolder, *journal);
+}
+
+bool abandonInterruptedChange(const QString& journalFolder) {
+    if (const std::optional<Journal> journal = readJournal(journalFolder)) {
+        removeStagedCopies(journal->entries);
+        // A folder built for the change and not moved yet is a staged copy as well; a folder put
+        // aside stays (it may hold all there is of what the change replaced).
+        for (const FolderMove& move : journal->moves) {
+            if (fromIsHidden(move) && !moveMade(move)) {
+                removeChangeFolder(move.from);
+            }
+        }
+    } else {
+        QDir folder(journalFolder);
+        for (const QString& name :
+             folder.entryList({QStringLiteral(".*.zephrune-new")}, QDir::Files | QDir::Hidden)) {
+            removeFile(folder.filePath(name));
         }
     }
-    for (std::size_t i = made; i < journal->moves.size(); ++i) {
-        const FolderMove& move = journal->moves[i];
-        if (!fromIsHidden(move) && !QFileInfo::exists(move.from)) {
-            continue; // nothing to put aside
-        }
-        if (!renameFolder(move.from, move.to)) {
-            unfinished << move.from;
-            break; // the later moves depend on this one (a name it frees)
-        }
-    }
-    syncFolder(journalFolder);
-    if (!unfinished.isEmpty()) {
-        recovery.outcome = ChangeRecovery::Outcome::Failed;
-        recovery.files = unfinished;
-        return recovery;
-    }
-    for (const JournalEntry* entry : toMove) {
-        if (!renameOver(entry->staged, entry->target)) {
-            unfinished << entry->target;
-        }
-    }
-    syncFolders(journal->entries);
-    if (!unfinished.isEmpty()) {
-        recovery.outcome = ChangeRecovery::Outcome::Failed;
-        recovery.files = unfinished;
-        return recovery;
-    }
-    removeStagedCopies(journal->entries);
-    for (const QString& folder : journal->dropped) {
-        removeChangeFolder(folder);
-    }
-    syncFolder(journalFolder);
     closeJournal(journalFolder);
-    recovery.outcome = ChangeRecovery::Outcome::Completed;
-    return recovery;
+    return !QFileInfo::exists(changeJournalPath(journalFolder));
 }
 
 } // namespace zephrune

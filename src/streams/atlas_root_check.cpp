@@ -93,9 +93,11 @@ bool tellAtlasRootRecovery(const AtlasRootRecovery& recovery, const QString& roo
         break;
     default:
         request.icon = MessageIcon::Critical;
-        request.text =
-            kFailed.in(language).arg(namesOf(change.files, root), QDir::toNativeSeparators(root),
-                                     QFileInfo(changeJournalPath(root)).fileName());
+        // A journal that cannot be read names nothing: the journal itself is named.
+        request.text = kFailed.in(language).arg(
+            namesOf(change.files.isEmpty() ? QStringList{changeJournalPath(root)} : change.files,
+                    root),
+            QDir::toNativeSeparators(root), QFileInfo(changeJournalPath(root)).fileName());
         break;
     }
     services.messages.show(request);
