@@ -504,7 +504,8 @@ public:
                 problems.push_back("the next recording does not append");
             }
         }
-        state = count == 0 ? "old" : std::to_string(count) + " lines";
+        state = count == run.recorded ? "every line told recorded"
+                                      : "every line told recorded, and the one being written";
         return problems;
     }
 
@@ -607,7 +608,7 @@ TEST_P(KillMatrix, ChosenPoints) {
 }
 
 // Random moments: the child is killed a random time after the operation started, up to nearly the
-// time a whole run takes.
+// time a whole run takes, until ZEPHRUNE_RANDOM_KILLS children were killed.
 TEST_P(KillMatrix, RandomMoments) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -625,7 +626,9 @@ TEST_P(KillMatrix, RandomMoments) {
     // Up to the time a whole run took, less a little: a kill must come before the child's end.
     std::uniform_real_distribution<double> moment(0.0, 0.95 * full.seconds);
     Row row{operation->name(), "random (seed " + std::to_string(seed) + ")", {}, 0, 0};
-    for (int k = 0; k < kills; ++k) {
+    // Runs until `kills` children were killed (one may end before its kill comes), at most three
+    // times as many runs.
+    for (int k = 0; row.kills < kills && k < 3 * kills; ++k) {
         operation->reset();
         const double after = moment(random);
         const ChildRun run = runChild(operation->name(), dir.path(), {}, after);
@@ -637,6 +640,7 @@ TEST_P(KillMatrix, RandomMoments) {
         ++row.states[run.killed ? state : state + " (ran to its end)"];
         row.problems += problems.empty() ? 0 : 1;
     }
+    EXPECT_EQ(row.kills, kills);
     std::cout << text(row) << '\n';
 }
 
