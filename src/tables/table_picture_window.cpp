@@ -334,15 +334,23 @@ void TablePictureWindow::createTablesFolder() {
 }
 
 QImage TablePictureWindow::renderPicture(const TideTablePage& page) {
-    QImage image((kTablePictureWidth + kTwipsPerPixel - 1) / kTwipsPerPixel,
-                 (kTablePictureHeight + kTwipsPerPixel - 1) / kTwipsPerPixel, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3780); // 96 dpi
-    image.setDotsPerMeterY(3780);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+    QImage image;
+    renderPicture(page, image);
+    return image;
+}
+
+void TablePictureWindow::renderPicture(const TideTablePage& page, QImage& picture) {
+    const QSize size((kTablePictureWidth + kTwipsPerPixel - 1) / kTwipsPerPixel,
+                     (kTablePictureHeight + kTwipsPerPixel - 1) / kTwipsPerPixel);
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32) {
+        picture = QImage(size, QImage::Format_RGB32);
+    }
+    picture.setDotsPerMeterX(3780); // 96 dpi
+    picture.setDotsPerMeterY(3780);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
     page.paint(painter);
     painter.end();
-    return image;
 }
 
 // One month: the page drawn, saved as a bitmap, converted, the bitmap removed, the name kept.
@@ -373,7 +381,8 @@ bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
     const QDir dir(m_folder);
     const QString bitmap = dir.filePath(base + QStringLiteral(".bmp"));
     const QString jpeg = dir.filePath(base + QStringLiteral(".jpg"));
-    if (!renderPicture(page).save(bitmap, "BMP")) {
+    renderPicture(page, m_pagePicture);
+    if (!m_pagePicture.save(bitmap, "BMP")) {
         QFile::remove(bitmap);
         *failure = writeFailed;
         return false;
