@@ -85,6 +85,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
 
     auto* box = new QDialogButtonBox;
     MessageAnswer answer = escapeAnswerFor(request.buttons);
+    QPushButton* defaultButton = nullptr;
     for (const ButtonSpec& spec : buttonsFor(request.buttons)) {
         QPushButton* button = box->addButton(spec.standard);
         const MessageAnswer given = spec.answer;
@@ -94,7 +95,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
         });
         if (spec.answer == request.defaultAnswer) {
             button->setDefault(true);
-            button->setFocus();
+            defaultButton = button;
         }
     }
     if (request.helpTopic != 0) {
@@ -112,6 +113,12 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(row);
     layout->addWidget(box);
+    // The default button has the focus when the box opens, so that Enter presses it: in a dialog
+    // the focused button is the one Enter presses. Given once the button is in the dialog (a
+    // focus given in the button box alone is lost when the box joins the dialog).
+    if (defaultButton != nullptr) {
+        defaultButton->setFocus();
+    }
     // The title shows whole in the title bar, however short the text.
     dialog.setMinimumWidth(titleBarWidth(request.title));
 

@@ -118,5 +118,34 @@ TEST(QtMessageService, EscapeGivesTheCancelAnswer) {
     EXPECT_EQ(service.show(request), MessageAnswer::Cancel);
 }
 
+// Enter presses the box's default button, the one the request names, whichever comes first
+// in the box: a question whose safe answer is No or Cancel is not answered Yes or OK by Enter.
+TEST(QtMessageService, EnterPressesTheDefaultAnswer) {
+    struct Case {
+        MessageButtons buttons;
+        MessageAnswer defaultAnswer;
+    };
+    for (const Case& c : {Case{MessageButtons::YesNo, MessageAnswer::No},
+                          Case{MessageButtons::YesNo, MessageAnswer::Yes},
+                          Case{MessageButtons::OkCancel, MessageAnswer::Cancel},
+                          Case{MessageButtons::OkCancel, MessageAnswer::Ok}}) {
+        QtMessageService service;
+        MessageRequest request;
+        request.text = QStringLiteral("Go on?");
+        request.buttons = c.buttons;
+        request.defaultAnswer = c.defaultAnswer;
+        request.helpTopic = 10;
+        QTimer::singleShot(50, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget()
+                                                                 : static_cast<QWidget*>(dialog),
+                                Qt::Key_Return);
+            }
+        });
+        EXPECT_EQ(service.show(request), c.defaultAnswer)
+            << static_cast<int>(c.buttons) << " " << static_cast<int>(c.defaultAnswer);
+    }
+}
+
 } // namespace
 } // namespace zephrune
