@@ -23,9 +23,10 @@ class TideTablePage;
 // `ImpressionFichierAnnuaire`: writes the monthly tide tables of the active port as pictures,
 // one JPEG per month, for 1 to 12 consecutive months, into a folder of tide-table pictures
 // (a folder whose name ends with "Tide Tables" or "Tables de marée"). Each month page is drawn
-// into a picture of 10,300 x 17,000 twips, saved as a bitmap, converted to JPEG by the window
-// `Conversion`, and the bitmap removed; the folder and the name of the last picture written are
-// kept in the preferences, where the viewer finds them.
+// into a picture of 10,300 x 17,000 twips in memory and converted to JPEG by the window
+// `Conversion`, which writes the JPEG whole and renames it into place (no bitmap or other
+// intermediate file is written in the folder); the folder and the name of the last picture
+// written are kept in the preferences, where the viewer finds them.
 class TablePictureWindow : public QDialog {
     Q_OBJECT
 public:
