@@ -69,7 +69,8 @@ constexpr const char* kReportVariable = "ZEPHRUNE_KILL_REPORT"; // the fd of the
     _exit(1); // not reached
 }
 
-// One byte to the parent: 'S' when the operation starts, 'R' for each observation recorded.
+// One byte to the parent: 'S' when the operation starts, 'R' for each observation recorded, 'E'
+// when the operation has ended (before the process's own teardown).
 void report(char byte) {
     const char* fd = std::getenv(kReportVariable);
     if (fd != nullptr) {
@@ -230,6 +231,7 @@ TEST(KillChild, Run) {
     } else {
         runAtlas(top, what);
     }
+    report('E');
 }
 
 // ---- The parent --------------------------------------------------------------------------------
@@ -237,7 +239,7 @@ TEST(KillChild, Run) {
 struct ChildRun {
     bool killed = false;  // ended by SIGKILL
     int recorded = 0;     // observations the child said were recorded
-    double seconds = 0.0; // from the start of the operation to the child's end
+    double seconds = 0.0; // from the start of the operation to its end (or the child's end)
 };
 
 // Starts the child for `operation` on `top`, stopped at `chosenPoint` (empty: none); with a
@@ -271,6 +273,7 @@ ChildRun runChild(const std::string& operation, const QString& top, const std::s
     Clock::time_point started{};
     bool startedSeen = false;
     bool killSent = false;
+    double endedAfter = -1.0;
     for (;;) {
         int timeout = -1;
         if (startedSeen && killAfter >= 0.0 && !killSent) {
@@ -301,12 +304,16 @@ ChildRun runChild(const std::string& operation, const QString& top, const std::s
             startedSeen = true;
         } else if (byte == 'R') {
             ++run.recorded;
+        } else if (byte == 'E' && startedSeen) {
+            endedAfter = std::chrono::duration<double>(Clock::now() - started).count();
         }
     }
     ::close(pipeFds[0]);
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
-    run.seconds = startedSeen ? std::chrono::duration<double>(Clock::now() - started).count() : 0;
+    run.seconds = endedAfter >= 0.0 ? endedAfter
+                  : startedSeen     ? std::chrono::duration<double>(Clock::now() - started).count()
+                                    : 0.0;
     run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (!run.killed) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -623,20 +630,24 @@ TEST_P(KillMatrix, RandomMoments) {
     const unsigned seed =
         seedText != nullptr ? static_cast<unsigned>(std::atoll(seedText)) : std::random_device{}();
     std::mt19937 random(seed);
-    // Up to the time a whole run took, less a little: a kill must come before the child's end.
-    std::uniform_real_distribution<double> moment(0.0, 0.95 * full.seconds);
+    // Up to the time the whole operation took, less a little: a kill must come before its end.
+    // A run that ends before its kill shows the machine is faster now: the later moments are drawn
+    // below that one.
+    double latest = 0.95 * full.seconds;
     Row row{operation->name(), "random (seed " + std::to_string(seed) + ")", {}, 0, 0};
-    // Runs until `kills` children were killed (one may end before its kill comes), at most three
-    // times as many runs.
-    for (int k = 0; row.kills < kills && k < 3 * kills; ++k) {
+    // Runs until `kills` children were killed, at most eight times as many runs.
+    for (int k = 0; row.kills < kills && k < 8 * kills; ++k) {
         operation->reset();
-        const double after = moment(random);
+        const double after = std::uniform_real_distribution<double>(0.0, latest)(random);
         const ChildRun run = runChild(operation->name(), dir.path(), {}, after);
         std::string state;
         const std::vector<std::string> problems = operation->restartAndCheck(run, state);
         EXPECT_EQ(problems, std::vector<std::string>{})
             << "killed " << after << " s after the start (seed " << seed << ")";
         row.kills += run.killed ? 1 : 0;
+        if (!run.killed) {
+            latest = std::min(latest, 0.9 * std::min(after, run.seconds));
+        }
         ++row.states[run.killed ? state : state + " (ran to its end)"];
         row.problems += problems.empty() ? 0 : 1;
     }
