@@ -479,6 +479,7 @@ bool AtlasWizardChartsPage::askAbandon() {
     request.title = QString::fromUtf8(kAtlasMessageTitle);
     request.text = kAbandonNew.in(m_state.language);
     request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(page());
     return m_services.messages.show(request) == MessageAnswer::Yes;
 }

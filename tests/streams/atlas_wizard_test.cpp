@@ -16,6 +16,7 @@
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
+#include "streams/atlas_wizard_texts.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,9 @@ TEST_F(AtlasWizardTest, CancelLeavesNoWorkFolderAndNothingNew) {
         }
         scripted.messages.queue(MessageAnswer::Yes); // abandon
         EXPECT_FALSE(wizard.newAtlas());
+        // Abandoning erases every entry: Enter answers No.
+        ASSERT_FALSE(scripted.messages.requests().empty());
+        EXPECT_EQ(scripted.messages.requests().back().defaultAnswer, MessageAnswer::No);
         EXPECT_TRUE(actions.empty());
         EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
         EXPECT_FALSE(QFileInfo::exists(root + "/Abandoned"));
@@ -376,6 +381,32 @@ TEST_F(AtlasWizardTest, StepThreeRefusesACornerOnTheWrongSide) {
     EXPECT_EQ(session.step, 1); // untouched by a refused Next
 }
 
+// A picture put on a half hour that has one already asks before replacing it, with No as the
+// default answer: Enter keeps the chart in place.
+TEST_F(AtlasWizardTest, StepTwoAsksBeforeReplacingAChartAndEnterKeepsIt) {
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.activate();
+    page.openFolder(scans);
+    page.selectSituation(situation(1.0));
+    page.selectPicture(QStringLiteral("scan0.jpg"));
+    page.addMap();
+    ASSERT_EQ(session.charts.size(), 1u);
+    ASSERT_TRUE(scripted.messages.requests().empty());
+    page.selectPicture(QStringLiteral("scan1.jpg"));
+    page.addMap(); // nothing scripted: the box's Escape answer, No
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(scripted.messages.requests()[0].defaultAnswer, MessageAnswer::No);
+    ASSERT_EQ(session.charts.size(), 1u);
+    EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("scan0.jpg"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    page.addMap();
+    EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("scan1.jpg"));
+}
+
 class AtlasImportWindowTest : public AtlasWizardTest {
 protected:
     AtlasImportWindowTest() {
@@ -436,6 +467,9 @@ TEST_F(AtlasImportWindowTest, AConflictIsAskedAndCancelKeepsTheLocalAtlas) {
     window.chooseAtlas(QStringLiteral("Raz de Sein"));
     scripted.messages.queue(MessageAnswer::Cancel);
     window.importChosen();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(scripted.messages.requests()[0].defaultAnswer, MessageAnswer::Cancel);
     EXPECT_FALSE(window.confirmed());
     EXPECT_EQ(treeOf(root), before);
     scripted.messages.queue(MessageAnswer::Ok);
