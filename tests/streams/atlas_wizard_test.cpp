@@ -407,6 +407,39 @@ TEST_F(AtlasWizardTest, StepTwoAsksBeforeReplacingAChartAndEnterKeepsIt) {
     EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("scan1.jpg"));
 }
 
+// The corner dialog marks its two corner buttons with the dots of the corners they place, so that
+// the colours tell the corners apart with the tooltips off: red the upper-left, green the
+// lower-right. A click on a dot is a click on its button.
+TEST_F(AtlasWizardTest, TheCornerButtonsCarryTheRedAndGreenDots) {
+    state.preferences.toolTipsOn = false;
+    AtlasPreviewMenu menu(QStringLiteral("PointeCarteCourant"), kCornerCaptions, kCornerTips, state,
+                          scripted.services(), 924, nullptr, kCornerDotColours);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QImage shot = menu.grab().toImage();
+    const struct {
+        const char* box;
+        int button;
+        QColor colour;
+    } dots[] = {{"Picture1", 0, QColor(255, 0, 0)}, {"Picture2", 1, QColor(0, 255, 0)}};
+    for (const auto& dot : dots) {
+        SCOPED_TRACE(dot.box);
+        auto* box = menu.findChild<QWidget*>(QString::fromLatin1(dot.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), menu.button(dot.button));
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(menu.button(dot.button)->toolTip().isEmpty());
+        // The dot's centre lies 70 twips (4.67 pixels) in from its box's corner.
+        const QPoint centre = box->mapTo(&menu, QPoint(5, 5));
+        EXPECT_EQ(shot.pixelColor(centre), dot.colour);
+        menu.resetChoice();
+        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(menu.choice(), dot.button);
+        menu.show();
+    }
+    EXPECT_EQ(menu.findChild<QWidget*>(QStringLiteral("Picture3")), nullptr);
+}
+
 class AtlasImportWindowTest : public AtlasWizardTest {
 protected:
     AtlasImportWindowTest() {
