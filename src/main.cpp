@@ -193,14 +193,8 @@ int main(int argc, char* argv[]) {
     });
     zephrune::installHarmonicAnalysis(shell, state, services);
     zephrune::installAtlasViewer(
-        shell, state, services,
-        [&state, &services](double start, QWidget* owner) -> std::optional<double> {
-            zephrune::ClockPicker clock(state, zephrune::ClockPickerKind::Courant, start, services,
-                                        owner);
-            if (services.run(clock) != QDialog::Accepted) {
-                return std::nullopt;
-            }
-            return clock.runningDate();
+        shell, state, services, [&state, &services](double start, float zone, QWidget* owner) {
+            return zephrune::pickStreamStart(state, services, start, zone, owner);
         });
     zephrune::installEchoSounder(shell, state, services, sounder, serialPort,
                                  &zephrune::ListSerialDevices);

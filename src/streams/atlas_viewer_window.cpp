@@ -732,7 +732,7 @@ void AtlasViewerWindow::chooseDate() {
     if (!m_showing || !m_clock) {
         return;
     }
-    const std::optional<double> chosen = m_clock(m_start, this);
+    const std::optional<double> chosen = m_clock(m_start, m_zone, this);
     if (!chosen) {
         return;
     }

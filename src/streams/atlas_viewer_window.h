@@ -26,10 +26,12 @@ namespace zephrune {
 
 class HelpKey;
 
-// Shows the clock `HorlogeCourant` for a new start of the display (a Julian day in the viewer's
-// zone) and returns the date chosen, or nothing when the user cancelled. The program passes the
-// calculators' clock picker; tests pass a function that answers.
-using AtlasClockRunner = std::function<std::optional<double>(double start, QWidget* owner)>;
+// Shows the clock `HorlogeCourant` for a new start of the display (`start`, a Julian day in the
+// viewer's zone `zone`, hours east, with which the clock labels its time) and returns the date
+// chosen in that zone, or nothing when the user cancelled. The program passes the calculators'
+// clock picker; tests pass a function that answers.
+using AtlasClockRunner =
+    std::function<std::optional<double>(double start, float zone, QWidget* owner)>;
 
 // One chart of the loaded atlas, in ascending order of offset.
 struct AtlasChart {

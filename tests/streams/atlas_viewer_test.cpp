@@ -3,18 +3,24 @@
 // full-screen view, and the atlases it refuses.
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "data/preferences.h"
 #include "engine/calendar.h"
 #include "engine/chart_slots.h"
 #include "platform/clock.h"
+#include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_window.h"
 #include "streams/chart_zoom_dialogs.h"
 #include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+#include "ui/window_shell.h"
 #include "ui/zone_list.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -273,7 +279,7 @@ TEST_F(AtlasViewerTest, FullScreenMovesWithinThePage) {
 // A new date from the clock: the page of that date.
 TEST_F(AtlasViewerTest, ANewDateShowsItsPage) {
     const double chosen = 2461300.5 + 7.0 / 24.0; // 2026-09-17 07:00 in the viewer's zone
-    m_clockRunner = [chosen](double, QWidget*) { return std::optional<double>(chosen); };
+    m_clockRunner = [chosen](double, float, QWidget*) { return std::optional<double>(chosen); };
     AtlasViewerWindow& v = viewer();
     ASSERT_TRUE(v.openAtlas(kAtlas));
     v.chooseDate();
@@ -333,6 +339,27 @@ TEST_F(AtlasViewerTest, RefusesAMissingReferencePortAndACorruptedAtlas) {
             << c.what << ": " << m_services.messages.requests()[0].text.toStdString();
         EXPECT_FALSE(QFile::exists(slotZoomPath(folder()))) << c.what;
     }
+}
+
+// "New Date": the clock gets the viewer's own zone with the start in that zone, not the active
+// port's, and the page starts at the time it showed.
+TEST_F(AtlasViewerTest, TheNewDateClockTakesTheViewersZone) {
+    m_state.activePort.port.displayZone = 1.0f;
+    float zoneGiven = 99.0f;
+    double startGiven = 0.0;
+    const double chosen = 2461300.5 + 7.0 / 24.0;
+    m_clockRunner = [&](double start, float zone, QWidget*) {
+        startGiven = start;
+        zoneGiven = zone;
+        return std::optional<double>(chosen);
+    };
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    const double before = v.displayStartDate();
+    v.chooseDate();
+    EXPECT_FLOAT_EQ(zoneGiven, 2.0f);
+    EXPECT_DOUBLE_EQ(startGiven, before);
+    EXPECT_DOUBLE_EQ(v.displayStartDate(), chosen);
 }
 
 } // namespace
