@@ -406,23 +406,33 @@ bool AtlasViewerWindow::refuse(const QString& text) {
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopicTidalStreams;
     m_services.messages.show(request);
+    return closeWithoutMessage();
+}
+
+bool AtlasViewerWindow::closeWithoutMessage() {
     m_showing = false;
     close();
     emit refused();
     return false;
 }
 
+float AtlasViewerWindow::zoneToShow() const {
+    const PreferencesState& prefs = m_state.preferences;
+    if (prefs.keepDisplayZone && isZoneInRange(prefs.savedDisplayZone)) {
+        return prefs.savedDisplayZone; // the zone the main window imposes on every port
+    }
+    if (isZoneInRange(prefs.streamSavedDisplayZone)) {
+        return prefs.streamSavedDisplayZone; // the zone last chosen in this window
+    }
+    // None chosen yet: the zone of the atlas's reference port.
+    if (m_reference && isZoneInRange(m_reference->reference.port.displayZone)) {
+        return m_reference->reference.port.displayZone;
+    }
+    return 0.0f;
+}
+
 bool AtlasViewerWindow::openAtlas(const QString& name) {
     WaitCursor wait;
-    m_zone = m_state.preferences.keepDisplayZone ? m_state.preferences.savedDisplayZone
-                                                 : m_state.preferences.streamSavedDisplayZone;
-    if (!isZoneInRange(m_zone)) {
-        m_zone = 0.0f;
-    }
-    if (!m_startSet) {
-        m_start = julianDayNow(m_services.clock) + static_cast<double>(m_zone) / 24.0;
-        m_startSet = true;
-    }
     m_filling = true;
     m_option1->setChecked(m_state.preferences.linkedZoomMode);
     m_option2->setChecked(!m_state.preferences.linkedZoomMode);
@@ -432,6 +442,15 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     if (!loadAtlas(name)) {
         return false;
     }
+    const float zone = zoneToShow();
+    if (!m_startSet) {
+        m_start = julianDayNow(m_services.clock) + static_cast<double>(zone) / 24.0;
+        m_startSet = true;
+    } else {
+        // The date on show keeps its instant in the zone of this atlas.
+        m_start += static_cast<double>(zone - m_zone) / 24.0;
+    }
+    m_zone = zone;
     m_showing = true;
     selectZoneInList();
     updateTitle();
@@ -913,22 +932,31 @@ void AtlasViewerWindow::showFullScreen(int position, bool fromEnlarged) {
     showPage();
 }
 
+void AtlasViewerWindow::followCommonZone() {
+    if (!m_showing) {
+        selectZoneInList();
+        return;
+    }
+    const float zone = zoneToShow();
+    if (zone == m_zone) {
+        selectZoneInList();
+        return;
+    }
+    // The instant on show is kept.
+    WaitCursor wait;
+    m_start += static_cast<double>(zone - m_zone) / 24.0;
+    m_zone = zone;
+    selectZoneInList();
+    updateTitle();
+    if (computePeriod() && findStartPage()) {
+        showPage();
+    }
+}
+
 void AtlasViewerWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_showing &&
-        m_state.preferences.keepDisplayZone && m_zone != m_state.preferences.savedDisplayZone) {
-        // The main window imposes another zone on every port: the display follows, the instant
-        // on show kept.
-        const float zone = m_state.preferences.savedDisplayZone;
-        if (isZoneInRange(zone)) {
-            m_start += static_cast<double>(zone - m_zone) / 24.0;
-            m_zone = zone;
-            selectZoneInList();
-            updateTitle();
-            if (computePeriod() && findStartPage()) {
-                showPage();
-            }
-        }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        followCommonZone();
     }
 }
 
@@ -957,6 +985,13 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
         window->showNormal();
         window->raise();
         window->openAtlas(name);
+    });
+    // The zone mode of the main window: the viewer takes the zone imposed on every port, or its
+    // own zone again when none is.
+    QObject::connect(&shell, &WindowShell::commonZoneChanged, &shell, [viewer] {
+        if (!viewer->isNull()) {
+            viewer->data()->followCommonZone();
+        }
     });
     shell.windows().setCloser(WindowId::StreamAtlasViewer, [viewer] {
         if (!viewer->isNull()) {

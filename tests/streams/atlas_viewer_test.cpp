@@ -341,6 +341,67 @@ TEST_F(AtlasViewerTest, RefusesAMissingReferencePortAndACorruptedAtlas) {
     }
 }
 
+// The zone mode of the main window, both ways, through the shell's signal that the installed viewer
+// listens to: "the same timezone in all stations" imposes its zone on the open viewer and greys
+// its list; cleared, the viewer takes its own zone again and its list is usable. The instant on
+// show is kept each time.
+TEST_F(AtlasViewerTest, AnOpenViewerFollowsTheZoneModeBothWays) {
+    ScriptedShell shell(m_state);
+    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    ASSERT_TRUE(shell.atlasViewerOpener());
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->isShowingAtlas());
+    auto* combo = v->findChild<QComboBox*>(QStringLiteral("Combo2"));
+    EXPECT_FLOAT_EQ(v->displayZone(), 2.0f);
+    EXPECT_TRUE(combo->isEnabled());
+    const double ut = v->displayStartDate() - 2.0 / 24.0;
+
+    m_state.preferences.keepDisplayZone = true;
+    m_state.preferences.savedDisplayZone = -3.5f;
+    shell.announceCommonZoneChanged();
+    EXPECT_FLOAT_EQ(v->displayZone(), -3.5f);
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_EQ(combo->currentIndex(), kZoneListUtcEntry + 14);
+    EXPECT_NEAR(v->displayStartDate() + 3.5 / 24.0, ut, 1e-9);
+    EXPECT_TRUE(v->windowTitle().contains(QStringLiteral("- 03")));
+    const auto& s = v->chartSlots();
+    EXPECT_EQ(
+        v->findChild<QLabel*>(QStringLiteral("Label1(0)"))->text().toStdString(),
+        SlotCaption(s[static_cast<std::size_t>(v->pageFirstSlot())], -3.5f, m_state.language));
+
+    m_state.preferences.keepDisplayZone = false;
+    m_state.preferences.savedDisplayZone = static_cast<float>(kNoCommonDisplayZone);
+    shell.announceCommonZoneChanged();
+    EXPECT_FLOAT_EQ(v->displayZone(), 2.0f);
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_EQ(combo->currentIndex(), kZoneListUtcEntry - 8);
+    EXPECT_NEAR(v->displayStartDate() - 2.0 / 24.0, ut, 1e-9);
+    // The zone kept for the viewer was not touched by the imposed one.
+    EXPECT_FLOAT_EQ(m_state.preferences.streamSavedDisplayZone, 2.0f);
+}
+
+// Until a zone is chosen in its list, the viewer shows an atlas in its reference port's zone: the
+// sample's Brest, in France, one hour east of Greenwich (Central European Time), whatever the
+// computer's zone. A zone chosen in the list is kept from then on.
+TEST_F(AtlasViewerTest, AtFirstUseTheViewerShowsTheReferencePortsZone) {
+    m_state.preferences.streamSavedDisplayZone = kNoStreamDisplayZone;
+    m_services.clock.setOffsetSeconds(0);
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    EXPECT_FLOAT_EQ(v.displayZone(), 1.0f);
+    EXPECT_EQ(v.findChild<QComboBox*>(QStringLiteral("Combo2"))->currentIndex(),
+              kZoneListUtcEntry - 4);
+    EXPECT_NEAR(v.displayStartDate(), julianDayNow(m_services.clock) + 1.0 / 24.0, 1e-9);
+    EXPECT_TRUE(v.windowTitle().contains(QStringLiteral("+ 01")));
+    v.chooseZoneEntry(kZoneListUtcEntry);
+    EXPECT_FLOAT_EQ(m_state.preferences.streamSavedDisplayZone, 0.0f);
+    m_viewer.reset();
+    ASSERT_TRUE(viewer().openAtlas(kAtlas));
+    EXPECT_FLOAT_EQ(viewer().displayZone(), 0.0f);
+}
+
 // "New Date": the clock gets the viewer's own zone with the start in that zone, not the active
 // port's, and the page starts at the time it showed.
 TEST_F(AtlasViewerTest, TheNewDateClockTakesTheViewersZone) {
