@@ -7,6 +7,7 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_texts.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -106,6 +108,19 @@ constexpr int kRowTops[2] = {275, 3942};
 constexpr int kEnlargedLefts[3] = {0, 1942, 3915};
 constexpr double kSlotScale = 1.0 / 15.0;     // pixels a twip in a slot box
 constexpr double kEnlargedScale = 2.0 / 15.0; // the enlarged view: twice the slot scale
+// The captions' fonts, points; a caption too long for its label (the French dates) takes a
+// smaller one, so that it shows whole.
+constexpr qreal kCaptionPoints = 8.25;
+constexpr qreal kEnlargedCaptionPoints = 9.75;
+
+// Whether every chart picture of an old atlas can be read (a bitmap that cannot is no old atlas
+// to convert but a corrupted one).
+bool bitmapChartsReadable(const QString& folder, const std::vector<ChartCatalogueEntry>& charts) {
+    return std::all_of(charts.begin(), charts.end(), [&folder](const ChartCatalogueEntry& chart) {
+        const QString path = QDir(folder).filePath(chart.fileName);
+        return QFileInfo(path).isFile() && QImageReader(path).canRead();
+    });
+}
 
 StreamChartView fromRecord(const ChartView& v) {
     return {v.panX, v.panY, v.paintWidth, v.paintHeight, v.zoomFactor};
@@ -510,22 +525,32 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
         request.defaultAnswer = MessageAnswer::Yes;
         request.helpTopic = kHelpTopicTidalStreams;
         if (m_services.messages.show(request) != MessageAnswer::Yes) {
-            m_showing = false;
-            close();
-            emit refused();
-            return false;
+            return closeWithoutMessage();
         }
     } else if (verdict != ReferencePortVerdict::Accepted) {
         return refuse(vt::referencePortVerdictMessage(verdict, portName, l));
     }
 
     // The charts: the first record of each half hour from -13 to +13 h, JPEG pictures only.
-    const auto catalogue = readChartCatalogue(m_atlasFolder);
+    auto catalogue = readChartCatalogue(m_atlasFolder);
     if (!catalogue) {
         return refuse(vt::corruptedAtlasMessage(l));
     }
     if (!allChartsAreJpeg(*catalogue)) {
-        return refuse(vt::corruptedAtlasMessage(l));
+        // An atlas of an old edition, all of whose charts are bitmaps that can be read, is
+        // offered the conversion to JPEG; any other atlas with a chart that is not a JPEG
+        // picture is corrupted.
+        if (!isOldAtlas(*catalogue) || !bitmapChartsReadable(m_atlasFolder, *catalogue)) {
+            return refuse(vt::corruptedAtlasMessage(l));
+        }
+        if (offerAtlasConversion(m_state, m_services, m_atlasFolder, m_atlasName, this) !=
+            AtlasConversionOffer::Converted) {
+            return closeWithoutMessage();
+        }
+        catalogue = readChartCatalogue(m_atlasFolder);
+        if (!catalogue || !allChartsAreJpeg(*catalogue)) {
+            return refuse(vt::corruptedAtlasMessage(l));
+        }
     }
     std::vector<float> offsets;
     for (const ChartCatalogueEntry& chart : *catalogue) {

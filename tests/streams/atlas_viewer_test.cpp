@@ -423,5 +423,64 @@ TEST_F(AtlasViewerTest, TheNewDateClockTakesTheViewersZone) {
     EXPECT_DOUBLE_EQ(v.displayStartDate(), chosen);
 }
 
+// An atlas of an old edition (its charts bitmaps): the viewer offers the conversion, as the edit
+// command does; accepted, the charts become JPEG pictures and the atlas shows; refused, the
+// viewer closes and the atlas is as it was.
+TEST_F(AtlasViewerTest, AnOldBitmapAtlasIsOfferedTheConversion) {
+    m_state.language = Language::English;
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        ASSERT_TRUE(QDir(m_root).removeRecursively());
+        SetUp();
+        m_viewer.reset();
+        m_services.messages.clear();
+        // The sample made old: every chart a bitmap named ".bmp" in the catalogue.
+        const auto read = readChartCatalogue(folder());
+        ASSERT_TRUE(read.ok());
+        std::vector<ChartCatalogueEntry> charts = *read;
+        for (ChartCatalogueEntry& chart : charts) {
+            const QString jpeg = folder() + QLatin1Char('/') + chart.fileName;
+            chart.fileName.chop(3);
+            chart.fileName += QStringLiteral("bmp");
+            ASSERT_TRUE(QImage(jpeg).save(folder() + QLatin1Char('/') + chart.fileName, "BMP"));
+            ASSERT_TRUE(QFile::remove(jpeg));
+        }
+        ASSERT_TRUE(writeChartCatalogue(folder(), charts).ok());
+        m_services.messages.queue(accepted ? MessageAnswer::Yes : MessageAnswer::No);
+        m_services.messages.queue(MessageAnswer::Ok); // the outcome of the conversion
+        int conversions = 0;
+        m_services.runDialog = [&conversions](QDialog& dialog) {
+            if (auto* conversion = qobject_cast<AtlasConversionWindow*>(&dialog)) {
+                ++conversions;
+                conversion->convert();
+            }
+            return dialog.result();
+        };
+        AtlasViewerWindow& v = viewer();
+        EXPECT_EQ(v.openAtlas(kAtlas), accepted);
+        ASSERT_GE(m_services.messages.requests().size(), 1u);
+        const MessageRequest& offer = m_services.messages.requests()[0];
+        EXPECT_EQ(offer.buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(offer.text.contains(QStringLiteral("bitmap files (.bmp)")));
+        EXPECT_FALSE(offer.text.contains(QStringLiteral("corrupted")));
+        const auto after = readChartCatalogue(folder());
+        ASSERT_TRUE(after.ok());
+        EXPECT_EQ(after->size(), 13u);
+        for (const ChartCatalogueEntry& chart : *after) {
+            EXPECT_EQ(chart.fileName.endsWith(QStringLiteral(".jpg")), accepted)
+                << chart.fileName.toStdString();
+            EXPECT_EQ(QFile::exists(folder() + QLatin1Char('/') + chart.fileName), true);
+        }
+        EXPECT_EQ(conversions, accepted ? 1 : 0);
+        EXPECT_EQ(v.isShowingAtlas(), accepted);
+        if (accepted) {
+            EXPECT_EQ(v.charts().size(), 13u);
+            EXPECT_EQ(m_services.messages.requests().size(), 2u); // the offer, the outcome
+        } else {
+            EXPECT_EQ(m_services.messages.requests().size(), 1u); // nothing after the refusal
+        }
+    }
+}
+
 } // namespace
 } // namespace zephrune
