@@ -166,14 +166,14 @@ void AtlasViewerWindow::buildUi() {
         const int top = kRowTops[p / 3];
         m_captions[static_cast<std::size_t>(p)] = addLabel(
             m_frame1, QStringLiteral("Label1(%1)").arg(p), twipsRect(left, top - 255, 3945, 255),
-            windowFont(8.25, true), Qt::AlignCenter);
+            windowFont(kCaptionPoints, true), Qt::AlignCenter);
         auto* box = new ChartBox(*this, p, kSlotScale, m_frame1);
         box->setObjectName(QStringLiteral("Picture1(%1)").arg(p));
         box->setGeometry(twipsRect(left, top, 3945, 3412));
         m_boxes[static_cast<std::size_t>(p)] = box;
     }
     m_label4 = addLabel(m_frame1, QStringLiteral("Label4"), twipsRect(0, 0, 7890, 250),
-                        windowFont(9.75, true), Qt::AlignCenter);
+                        windowFont(kEnlargedCaptionPoints, true), Qt::AlignCenter);
     m_picture3 = new ChartBox(*this, 0, kEnlargedScale, m_frame1);
     m_picture3->setObjectName(QStringLiteral("Picture3"));
     m_picture3->setGeometry(twipsRect(0, 250, 7890, 6824));
@@ -363,10 +363,10 @@ void AtlasViewerWindow::retranslate() {
     updateTitle();
     if (m_showing) {
         for (int p = 0; p < kSlotsPerPage; ++p) {
-            m_captions[static_cast<std::size_t>(p)]->setText(captionOf(p));
+            setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p), kCaptionPoints);
         }
         if (m_enlarged >= 0) {
-            m_label4->setText(captionOf(m_enlarged));
+            setFittedText(m_label4, captionOf(m_enlarged), kEnlargedCaptionPoints);
         }
     }
 }
@@ -735,7 +735,7 @@ void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pi
 
 void AtlasViewerWindow::showPage() {
     for (int p = 0; p < kSlotsPerPage; ++p) {
-        m_captions[static_cast<std::size_t>(p)]->setText(captionOf(p));
+        setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p), kCaptionPoints);
         m_boxes[static_cast<std::size_t>(p)]->update();
     }
     if (m_enlarged < 0 || m_enlarged >= kSlotsPerPage) {
@@ -854,7 +854,7 @@ void AtlasViewerWindow::placeEnlarged() {
     m_picture3->setGeometry(twipsRect(left, 250, 7890, 6824));
     m_picture4->setGeometry(twipsRect(left + 7890, 350, 60, 6824));
     m_picture5->setGeometry(twipsRect(left + 90, 7074, 7845, 70));
-    m_label4->setText(captionOf(m_enlarged));
+    setFittedText(m_label4, captionOf(m_enlarged), kEnlargedCaptionPoints);
     updateToolTips();
     m_picture3->update();
 }

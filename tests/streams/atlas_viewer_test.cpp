@@ -423,6 +423,36 @@ TEST_F(AtlasViewerTest, TheNewDateClockTakesTheViewersZone) {
     EXPECT_DOUBLE_EQ(v.displayStartDate(), chosen);
 }
 
+// Every caption of the page shows whole in its label, in both languages, at the labels' own font
+// as far as it goes: on the page of now and on a day of the longest texts (a Wednesday of
+// September, late in the evening).
+TEST_F(AtlasViewerTest, EveryChartCaptionFitsItsLabel) {
+    const double longest = 2461313.5 + 23.0 / 24.0; // Wednesday 30 September 2026, 23:00
+    m_clockRunner = [longest](double, float, QWidget*) { return std::optional<double>(longest); };
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "fr" : "en");
+        m_state.language = language;
+        m_viewer.reset();
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        for (int round = 0; round < 2; ++round) {
+            for (int p = 0; p < kSlotsPerPage; ++p) {
+                const auto* caption = v.findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(p));
+                ASSERT_FALSE(caption->text().isEmpty());
+                const qreal width =
+                    QFontMetricsF(caption->font()).horizontalAdvance(caption->text());
+                EXPECT_LE(width, caption->contentsRect().width()) << caption->text().toStdString();
+            }
+            v.chooseDate(); // the longest texts
+        }
+        v.showEnlarged(1);
+        const auto* enlarged = v.findChild<QLabel*>(QStringLiteral("Label4"));
+        EXPECT_LE(QFontMetricsF(enlarged->font()).horizontalAdvance(enlarged->text()),
+                  enlarged->contentsRect().width());
+    }
+}
+
 // An atlas of an old edition (its charts bitmaps): the viewer offers the conversion, as the edit
 // command does; accepted, the charts become JPEG pictures and the atlas shows; refused, the
 // viewer closes and the atlas is as it was.
