@@ -980,7 +980,10 @@ void AtlasViewerWindow::followCommonZone() {
 
 void AtlasViewerWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (event->type() == QEvent::LanguageChange) {
+        // The language switch: every caption, tooltip and list item in the new language.
+        retranslate();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         followCommonZone();
     }
 }

@@ -16,8 +16,10 @@
 #include "ui/zone_list.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -510,6 +512,27 @@ TEST_F(AtlasViewerTest, AnOldBitmapAtlasIsOfferedTheConversion) {
             EXPECT_EQ(m_services.messages.requests().size(), 1u); // nothing after the refusal
         }
     }
+}
+
+// The language switch sends every open window a language-change event: the viewer speaks the
+// new language at once, its captions, buttons, zone list and title included.
+TEST_F(AtlasViewerTest, AnOpenViewerSwitchesLanguage) {
+    m_state.language = Language::French;
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    auto* newDate = v.findChild<QPushButton*>(QStringLiteral("Command6"));
+    EXPECT_EQ(newDate->text(), QStringLiteral("&Nouvelle Date"));
+    m_state.language = Language::English;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&v, &change);
+    EXPECT_EQ(newDate->text(), QStringLiteral("New &Date"));
+    const auto& s = v.chartSlots();
+    EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("Label1(0)"))->text().toStdString(),
+              SlotCaption(s[static_cast<std::size_t>(v.pageFirstSlot())], 2.0f, Language::English));
+    auto* combo = v.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("+02 Hours 00 Min"));
+    EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral(" Tidal Stream : ")))
+        << v.windowTitle().toStdString();
 }
 
 } // namespace
