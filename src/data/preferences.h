@@ -18,6 +18,10 @@ namespace zephrune {
 
 // The value of CommonDisplayZone that means "no common display zone".
 constexpr std::int32_t kNoCommonDisplayZone = 100000;
+// The atlas viewer's zone (`streamSavedDisplayZone`) while none was chosen in its zone list: the
+// viewer then shows each atlas in the display zone of the atlas's reference port. Any value
+// beyond +-14 h reads the same way.
+constexpr float kNoStreamDisplayZone = static_cast<float>(kNoCommonDisplayZone);
 // Sounder offsets not set.
 constexpr float kOffsetNotSet = 99999.0f;
 
@@ -77,8 +81,8 @@ struct PreferencesState {
     PasswordDigest databasePassword;
     bool portListMapOnly = false;
     bool toolTipsOn = true;
-    float dayNightScheme = 0.0f; // 0 day colours, 1 night colours
-    float streamSavedDisplayZone = 0.0f;
+    float dayNightScheme = 0.0f;         // 0 day colours, 1 night colours
+    float streamSavedDisplayZone = 0.0f; // hours; the first start sets kNoStreamDisplayZone
     bool linkedZoomMode = false;
     std::string atlasImportDrive;
     std::string atlasImportFolder;

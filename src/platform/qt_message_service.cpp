@@ -94,7 +94,6 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
             dialog.accept();
         });
         if (spec.answer == request.defaultAnswer) {
-            button->setDefault(true);
             defaultButton = button;
         }
     }
@@ -113,10 +112,11 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(row);
     layout->addWidget(box);
-    // The default button has the focus when the box opens, so that Enter presses it: in a dialog
-    // the focused button is the one Enter presses. Given once the button is in the dialog (a
-    // focus given in the button box alone is lost when the box joins the dialog).
     if (defaultButton != nullptr) {
+        // Enter presses the button that has the focus: the default answer gets it, now that the
+        // button is in the box's window (the focus given to a button of a box not yet placed in
+        // the dialog is lost, and the first button would take it).
+        defaultButton->setDefault(true);
         defaultButton->setFocus();
     }
     // The title shows whole in the title bar, however short the text.

@@ -5,12 +5,14 @@
 #include "data/change_journal.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -197,6 +199,21 @@ void AtlasConversionWindow::convert() {
         }
     }
     tellOutcome(deletionFailed ? kPartialSuccess.in(language) : kSuccess.in(language));
+}
+
+AtlasConversionOffer offerAtlasConversion(AppState& state, const WindowServices& services,
+                                          const QString& atlasFolder, const QString& atlasName,
+                                          QWidget* owner) {
+    QApplication::beep();
+    MessageRequest question = atlasCommandMessage(AtlasCommandMessage::OldAtlas, state.language,
+                                                  AtlasConversionWindow::kHelpTopic);
+    question.owner = owner;
+    if (services.messages.show(question) != MessageAnswer::Yes) {
+        return AtlasConversionOffer::Refused;
+    }
+    AtlasConversionWindow conversion(state, services, atlasFolder, atlasName, owner);
+    services.run(conversion);
+    return conversion.succeeded() ? AtlasConversionOffer::Converted : AtlasConversionOffer::Failed;
 }
 
 } // namespace zephrune

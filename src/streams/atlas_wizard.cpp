@@ -293,15 +293,12 @@ bool AtlasWizard::runEdit(const QString& name, bool listed) {
         return false;
     }
     if (isOldAtlas(*charts)) {
-        if (show(m_services, AtlasCommandMessage::OldAtlas, language, kHelpTopicAtlasConversion) !=
-            MessageAnswer::Yes) {
-            show(m_services, AtlasCommandMessage::CorruptAtlas, language, kHelpTopicEditAtlas);
-            return false;
+        const AtlasConversionOffer offer =
+            offerAtlasConversion(m_state, m_services, *folder, atlasName, m_shell.owner());
+        if (offer != AtlasConversionOffer::Refused) {
+            afterChange();
         }
-        AtlasConversionWindow conversion(m_state, m_services, *folder, atlasName, m_shell.owner());
-        m_services.run(conversion);
-        afterChange();
-        if (!conversion.succeeded()) {
+        if (offer != AtlasConversionOffer::Converted) {
             show(m_services, AtlasCommandMessage::CorruptAtlas, language, kHelpTopicEditAtlas);
             return false;
         }

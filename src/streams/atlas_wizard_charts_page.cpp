@@ -386,7 +386,7 @@ void AtlasWizardChartsPage::zoom(float x, float y) {
 
 void AtlasWizardChartsPage::placeCorner(float x, float y) {
     AtlasPreviewMenu menu(QStringLiteral("PointeCarteCourant"), kCornerCaptions, kCornerTips,
-                          m_state, m_services, m_session.helpTopic(3), this);
+                          m_state, m_services, m_session.helpTopic(3), this, kCornerDotColours);
     const QPoint origin = m_picture2->mapToGlobal(QPoint(0, 0));
     menu.placeAt(origin +
                      QPoint(twipsToPixels(static_cast<int>(x)), twipsToPixels(static_cast<int>(y))),
@@ -479,6 +479,7 @@ bool AtlasWizardChartsPage::askAbandon() {
     request.title = QString::fromUtf8(kAtlasMessageTitle);
     request.text = kAbandonNew.in(m_state.language);
     request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(page());
     return m_services.messages.show(request) == MessageAnswer::Yes;
 }

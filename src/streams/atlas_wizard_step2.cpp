@@ -436,6 +436,7 @@ void AtlasWizardStep2::addMap() {
         request.title = QString::fromUtf8(kAtlasMessageTitle);
         request.text = kReplace.in(m_state.language).arg(m_list1->item(index)->text().trimmed());
         request.buttons = MessageButtons::YesNo;
+        request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
         request.helpTopic = m_session.helpTopic(2);
         if (m_services.messages.show(request) != MessageAnswer::Yes) {
             return;
@@ -553,6 +554,7 @@ bool AtlasWizardStep2::askAbandon() {
     request.title = QString::fromUtf8(kAtlasMessageTitle);
     request.text = kAbandonNew.in(m_state.language);
     request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(2);
     return m_services.messages.show(request) == MessageAnswer::Yes;
 }

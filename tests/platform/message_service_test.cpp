@@ -118,32 +118,44 @@ TEST(QtMessageService, EscapeGivesTheCancelAnswer) {
     EXPECT_EQ(service.show(request), MessageAnswer::Cancel);
 }
 
-// Enter presses the box's default button, the one the request names, whichever comes first
-// in the box: a question whose safe answer is No or Cancel is not answered Yes or OK by Enter.
-TEST(QtMessageService, EnterPressesTheDefaultAnswer) {
+// Enter answers with the box's default button, whatever the order of the buttons: a box that
+// asks before deleting or replacing has Cancel (or No) as default, so that Enter deletes nothing.
+TEST(QtMessageService, EnterGivesTheDefaultAnswer) {
     struct Case {
         MessageButtons buttons;
         MessageAnswer defaultAnswer;
     };
-    for (const Case& c : {Case{MessageButtons::YesNo, MessageAnswer::No},
-                          Case{MessageButtons::YesNo, MessageAnswer::Yes},
-                          Case{MessageButtons::OkCancel, MessageAnswer::Cancel},
-                          Case{MessageButtons::OkCancel, MessageAnswer::Ok}}) {
-        QtMessageService service;
+    const Case cases[] = {
+        {MessageButtons::OkCancel, MessageAnswer::Cancel},
+        {MessageButtons::OkCancel, MessageAnswer::Ok},
+        {MessageButtons::YesNo, MessageAnswer::No},
+        {MessageButtons::YesNo, MessageAnswer::Yes},
+        {MessageButtons::YesNoCancel, MessageAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.defaultAnswer));
+        QtMessageService service(nullptr, [](int) {});
         MessageRequest request;
-        request.text = QStringLiteral("Go on?");
+        request.title = QStringLiteral("Zephrune");
+        request.text = QStringLiteral("Do you want to continue the operation?");
         request.buttons = c.buttons;
         request.defaultAnswer = c.defaultAnswer;
-        request.helpTopic = 10;
-        QTimer::singleShot(50, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget()
-                                                                 : static_cast<QWidget*>(dialog),
-                                Qt::Key_Return);
+        request.helpTopic = 940;
+        bool closedByEnter = false;
+        QTimer::singleShot(0, [&closedByEnter] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !QTest::qWaitForWindowActive(dialog)) {
+                return;
+            }
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr ? focus : dialog, Qt::Key_Return);
+            closedByEnter = !dialog->isVisible();
+            if (!closedByEnter) {
+                dialog->reject();
             }
         });
-        EXPECT_EQ(service.show(request), c.defaultAnswer)
-            << static_cast<int>(c.buttons) << " " << static_cast<int>(c.defaultAnswer);
+        EXPECT_EQ(service.show(request), c.defaultAnswer);
+        EXPECT_TRUE(closedByEnter);
     }
 }
 

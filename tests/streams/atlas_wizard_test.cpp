@@ -19,6 +19,7 @@
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
+#include "streams/atlas_wizard_texts.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,9 @@ TEST_F(AtlasWizardTest, CancelLeavesNoWorkFolderAndNothingNew) {
         }
         scripted.messages.queue(MessageAnswer::Yes); // abandon
         EXPECT_FALSE(wizard.newAtlas());
+        // Abandoning erases every entry: Enter answers No.
+        ASSERT_FALSE(scripted.messages.requests().empty());
+        EXPECT_EQ(scripted.messages.requests().back().defaultAnswer, MessageAnswer::No);
         EXPECT_TRUE(actions.empty());
         EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
         EXPECT_FALSE(QFileInfo::exists(root + "/Abandoned"));
@@ -467,6 +472,65 @@ TEST_F(AtlasWizardTest, StepThreeRefusesACornerOnTheWrongSide) {
     EXPECT_EQ(session.step, 1); // untouched by a refused Next
 }
 
+// A picture put on a half hour that has one already asks before replacing it, with No as the
+// default answer: Enter keeps the chart in place.
+TEST_F(AtlasWizardTest, StepTwoAsksBeforeReplacingAChartAndEnterKeepsIt) {
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.activate();
+    page.openFolder(scans);
+    page.selectSituation(situation(1.0));
+    page.selectPicture(QStringLiteral("scan0.jpg"));
+    page.addMap();
+    ASSERT_EQ(session.charts.size(), 1u);
+    ASSERT_TRUE(scripted.messages.requests().empty());
+    page.selectPicture(QStringLiteral("scan1.jpg"));
+    page.addMap(); // nothing scripted: the box's Escape answer, No
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(scripted.messages.requests()[0].defaultAnswer, MessageAnswer::No);
+    ASSERT_EQ(session.charts.size(), 1u);
+    EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("scan0.jpg"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    page.addMap();
+    EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("scan1.jpg"));
+}
+
+// The corner dialog marks its two corner buttons with the dots of the corners they place, so that
+// the colours tell the corners apart with the tooltips off: red the upper-left, green the
+// lower-right. A click on a dot is a click on its button.
+TEST_F(AtlasWizardTest, TheCornerButtonsCarryTheRedAndGreenDots) {
+    state.preferences.toolTipsOn = false;
+    AtlasPreviewMenu menu(QStringLiteral("PointeCarteCourant"), kCornerCaptions, kCornerTips, state,
+                          scripted.services(), 924, nullptr, kCornerDotColours);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QImage shot = menu.grab().toImage();
+    const struct {
+        const char* box;
+        int button;
+        QColor colour;
+    } dots[] = {{"Picture1", 0, QColor(255, 0, 0)}, {"Picture2", 1, QColor(0, 255, 0)}};
+    for (const auto& dot : dots) {
+        SCOPED_TRACE(dot.box);
+        auto* box = menu.findChild<QWidget*>(QString::fromLatin1(dot.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), menu.button(dot.button));
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(menu.button(dot.button)->toolTip().isEmpty());
+        // The dot's centre lies 70 twips (4.67 pixels) in from its box's corner.
+        const QPoint centre = box->mapTo(&menu, QPoint(5, 5));
+        EXPECT_EQ(shot.pixelColor(centre), dot.colour);
+        menu.resetChoice();
+        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(menu.choice(), dot.button);
+        menu.show();
+    }
+    EXPECT_EQ(menu.findChild<QWidget*>(QStringLiteral("Picture3")), nullptr);
+}
+
 class AtlasImportWindowTest : public AtlasWizardTest {
 protected:
     AtlasImportWindowTest() {
@@ -527,6 +591,9 @@ TEST_F(AtlasImportWindowTest, AConflictIsAskedAndCancelKeepsTheLocalAtlas) {
     window.chooseAtlas(QStringLiteral("Raz de Sein"));
     scripted.messages.queue(MessageAnswer::Cancel);
     window.importChosen();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(scripted.messages.requests()[0].defaultAnswer, MessageAnswer::Cancel);
     EXPECT_FALSE(window.confirmed());
     EXPECT_EQ(treeOf(root), before);
     scripted.messages.queue(MessageAnswer::Ok);
