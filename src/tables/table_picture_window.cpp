@@ -335,15 +335,23 @@ void TablePictureWindow::createTablesFolder() {
 }
 
 QImage TablePictureWindow::renderPicture(const TideTablePage& page) {
-    QImage image((kTablePictureWidth + kTwipsPerPixel - 1) / kTwipsPerPixel,
-                 (kTablePictureHeight + kTwipsPerPixel - 1) / kTwipsPerPixel, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3780); // 96 dpi
-    image.setDotsPerMeterY(3780);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+    QImage image;
+    renderPicture(page, image);
+    return image;
+}
+
+void TablePictureWindow::renderPicture(const TideTablePage& page, QImage& picture) {
+    const QSize size((kTablePictureWidth + kTwipsPerPixel - 1) / kTwipsPerPixel,
+                     (kTablePictureHeight + kTwipsPerPixel - 1) / kTwipsPerPixel);
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32) {
+        picture = QImage(size, QImage::Format_RGB32);
+    }
+    picture.setDotsPerMeterX(3780); // 96 dpi
+    picture.setDotsPerMeterY(3780);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
     page.paint(painter);
     painter.end();
-    return image;
 }
 
 // One month: the page drawn in memory, converted into its JPEG (written whole under a temporary
@@ -374,7 +382,8 @@ bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
                       QLatin1Char(' ') + QString::number(page.month().year));
     const QString base = page.fileBaseName();
     const QString jpeg = QDir(m_folder).filePath(base + QStringLiteral(".jpg"));
-    ConversionWindow conversion(renderPicture(page), jpeg, this);
+    renderPicture(page, m_pagePicture);
+    ConversionWindow conversion(m_pagePicture, jpeg, this);
     m_services.run(conversion);
     if (!conversion.converted()) {
         *failure = writeFailed;

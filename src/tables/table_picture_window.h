@@ -53,6 +53,9 @@ public:
 
     // The page picture of one month, white, at 96 dpi (15 twips to a pixel).
     static QImage renderPicture(const TideTablePage& page);
+    // The same drawn into `picture`, which is made the page picture's size and format when it is
+    // not: a run of months draws each into the same memory.
+    static void renderPicture(const TideTablePage& page, QImage& picture);
 
 signals:
     // A page could not be finished (its last day had no high or low water): the run stopped.
@@ -74,6 +77,9 @@ private:
     HelpKey* m_helpKey = nullptr;
     bool m_loading = false;
     QString m_folder;
+    // The page picture, drawn again for each month (a fresh picture of 3 MB a month costs more
+    // than its drawing).
+    QImage m_pagePicture;
 
     QFrame* m_frame1 = nullptr;
     QLabel* m_label1 = nullptr;

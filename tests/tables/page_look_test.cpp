@@ -47,15 +47,20 @@ void useJanuaryPort(AppState& state) {
     ApplyColourScheme(state.colours, 0.0f);
 }
 
-// The picture page of January 2024 in French, as the picture window saves it.
-QImage picturePage(AppState& state) {
+// The picture page of the month holding `day` in French, as the picture window draws it.
+std::shared_ptr<const TideTablePage> pictureMonth(AppState& state, double day) {
     useJanuaryPort(state);
     TideTablePageTexts texts;
     texts.fourDigitYear = true;
-    auto page =
-        TideTablePage::compose(state, januaryFirst2024(), TideTablePageLayout::forPicture(), texts);
+    auto page = TideTablePage::compose(state, day, TideTablePageLayout::forPicture(), texts);
     EXPECT_TRUE(page.ok());
-    return page.ok() ? TablePictureWindow::renderPicture(*page.value()) : QImage();
+    return page.ok() ? page.value() : nullptr;
+}
+
+// The picture page of January 2024 in French, as the picture window saves it.
+QImage picturePage(AppState& state) {
+    const auto page = pictureMonth(state, januaryFirst2024());
+    return page ? TablePictureWindow::renderPicture(*page) : QImage();
 }
 
 // January 2024 printed in French on A4 inside 10 mm margins at 600 dpi: the PDF file.
@@ -132,6 +137,21 @@ TEST(TideTablePageLook, ThePrintedPageLooksAsItsReference) {
                                  .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(page.size(), reference.size());
     expectTheLookOf(testing::pictureDifference(page, reference));
+}
+
+// A run of months draws each page into the same picture: its memory is kept, and nothing of the
+// month before shows through.
+TEST(TideTablePageLook, APictureDrawnAgainHoldsOnlyItsNewMonth) {
+    AppState state;
+    const auto february = pictureMonth(state, januaryFirst2024() + 31.0);
+    const auto january = pictureMonth(state, januaryFirst2024());
+    ASSERT_TRUE(february && january);
+    QImage picture;
+    TablePictureWindow::renderPicture(*february, picture);
+    const uchar* memory = picture.constBits();
+    TablePictureWindow::renderPicture(*january, picture);
+    EXPECT_EQ(picture.constBits(), memory);
+    EXPECT_TRUE(picture == TablePictureWindow::renderPicture(*january));
 }
 
 } // namespace
