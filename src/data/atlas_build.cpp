@@ -243,10 +243,29 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
 
 namespace {
 
-// The hidden folders that atlas changes make in the root (see freshHiddenPath).
-bool isLeftBuildFolder(const QString& name) {
-    return name.startsWith(QLatin1String(".atlas-build-")) ||
-           name.startsWith(QLatin1String(".atlas-replaced-"));
+// Whether `folder` holds a whole atlas: a chart catalogue of at least one chart, every picture a
+// plain file there.
+bool holdsWholeAtlas(const QString& folder) {
+    const auto charts = readChartCatalogue(folder);
+    return charts && !charts->empty() &&
+           std::all_of(charts->begin(), charts->end(), [&folder](const ChartCatalogueEntry& chart) {
+               const QFileInfo picture(folder + QLatin1Char('/') + chart.fileName);
+               return picture.isFile() && !picture.isSymLink();
+           });
+}
+
+// The first listed atlas whose folder is missing, or nothing.
+QString listedWithoutFolder(const QString& root) {
+    const auto catalogue = readAtlasCatalogue(root);
+    if (catalogue) {
+        for (const AtlasCatalogueEntry& atlas : *catalogue) {
+            const Outcome<QString> folder = atlasFolderPath(root, atlas.name);
+            if (folder && !QFileInfo::exists(*folder)) {
+                return atlas.name;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -264,25 +283,44 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
     const QDir dir(folder);
     const QStringList hidden =
         dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    bool removed = false;
     for (const QString& name : hidden) {
-        if (isLeftBuildFolder(name) && QDir(dir.filePath(name)).removeRecursively()) {
-            recovery.removed << name;
-            removed = true;
+        const QString path = dir.filePath(name);
+        if (name.startsWith(QLatin1String(".atlas-build-"))) {
+            // A build stopped before its commit: a copy of pictures taken elsewhere.
+            if (QDir(path).removeRecursively()) {
+                recovery.removed << name;
+            }
+        } else if (name.startsWith(QLatin1String(".atlas-replaced-"))) {
+            // An atlas put aside by a change that no journal describes (an earlier edition
+            // stopped half-way, or a removal that failed): it may be all there is of an atlas.
+            // A whole one is given back, under the name of a listed atlas whose folder is
+            // missing, else under its own name made visible (then offered for listing);
+            // what is left of one being removed goes.
+            if (!holdsWholeAtlas(path)) {
+                if (QDir(path).removeRecursively()) {
+                    recovery.removed << name;
+                }
+                continue;
+            }
+            QString target = listedWithoutFolder(folder);
+            if (target.isEmpty()) {
+                target = name.mid(1);
+            }
+            if (!QFileInfo::exists(dir.filePath(target)) && QDir(folder).rename(name, target)) {
+                recovery.restored << target;
+            }
         }
     }
     // A catalogue replaced by a run stopped between its last two steps leaves its copy.
     const QString catalogue = QFileInfo(atlasCataloguePath(folder)).fileName();
     recovery.removed << removeInterruptedSaves(
         folder, [&catalogue](const QString& name) { return name == catalogue; });
-    removed = removed || !recovery.removed.isEmpty();
     if (removeWork && QFileInfo::exists(atlasWorkFolderPath(folder))) {
         if (removeAtlasWork(folder)) {
             recovery.removed << QString::fromUtf8(kAtlasWorkFolderName);
-            removed = true;
         }
     }
-    if (removed) {
+    if (!recovery.removed.isEmpty() || !recovery.restored.isEmpty()) {
         syncFolder(folder);
     }
     return recovery;
@@ -309,17 +347,7 @@ QStringList findUnlistedAtlases(const QString& root) {
         if (listed.contains(name) || name.trimmed() != name || !checkAtlasName(name, listed).ok()) {
             continue; // listed, the work folder, or a name no atlas may bear
         }
-        const QString atlas = dir.filePath(name);
-        const auto charts = readChartCatalogue(atlas);
-        if (!charts || charts->empty()) {
-            continue;
-        }
-        const bool whole =
-            std::all_of(charts->begin(), charts->end(), [&atlas](const ChartCatalogueEntry& chart) {
-                const QFileInfo picture(atlas + QLatin1Char('/') + chart.fileName);
-                return picture.isFile() && !picture.isSymLink();
-            });
-        if (whole) {
+        if (holdsWholeAtlas(dir.filePath(name))) {
             found << name;
         }
     }

@@ -102,17 +102,21 @@ struct AtlasRootRecovery {
     // An atlas change a stopped process left unfinished, completed or undone (Failed: its journal
     // stays, and nothing else of the root is touched).
     ChangeRecovery change;
-    // Hidden folders left by builds stopped before their journal (".atlas-build-*", and
-    // ".atlas-replaced-*" that could not be removed), the copy of a catalogue write stopped just
-    // before its rename (removeInterruptedSaves), removed now; and the wizard's work folder when
-    // `removeWork`. Names relative to the root.
+    // What stopped runs left, removed now, names relative to the root: the build folders of builds
+    // stopped before their journal (".atlas-build-*"), what is left of an atlas put aside whose
+    // removal was stopped, the copy of a catalogue write stopped just before its rename
+    // (removeInterruptedSaves), and the wizard's work folder when `removeWork`.
     QStringList removed;
+    // Whole atlases that a change no journal describes had put aside (".atlas-replaced-*"): each
+    // is given back under the name of a listed atlas whose folder is missing, else under its own
+    // name without the dot (findUnlistedAtlases then offers it). The names they took.
+    QStringList restored;
 };
 
-// Completes or undoes an interrupted atlas change of `root`, then removes what stopped builds
-// left (the hidden build folders; the wizard's work folder too when `removeWork`, as at start,
-// when no wizard runs). Nothing is done for a blank root or one that is not a folder. Run before
-// the catalogue is read.
+// Completes or undoes an interrupted atlas change of `root`, then clears what stopped runs left
+// (see AtlasRootRecovery; the wizard's work folder only when `removeWork`, as at start, when no
+// wizard runs). Nothing is done for a blank root or one that is not a folder, and nothing but the
+// journal's own recovery when it fails. Run before the catalogue is read.
 AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork);
 
 // The folders of `root` that hold a complete atlas the catalogue does not name: a folder directly

@@ -44,6 +44,12 @@ constexpr TextPair kFailed = {
     "cannot be changed while the change is pending: make sure that the disk of the atlas folder "
     "\"%2\" is connected and not write-protected, then start the program again. If nothing "
     "helps, delete the hidden file \"%3\" of that folder: the atlases will stay as they are."};
+constexpr TextPair kRestored = {
+    "Un atlas de courant mis de côté par une modification interrompue (d'une édition antérieure "
+    "du programme) a été rendu ; il se trouve maintenant dans le dossier des atlas sous le nom "
+    ":\n\n%1",
+    "A tidal stream atlas put aside by an interrupted change (of an earlier edition of the "
+    "program) has been given back; it now stands in the atlas folder under the name:\n\n%1"};
 constexpr TextPair kUnlisted = {
     "Le dossier des atlas « %1 » contient un atlas complet que la liste des atlas ne nomme "
     "pas : « %2 ».\n\nVoulez-vous l'ajouter à la liste des atlas ? L'assistant de modification "
@@ -77,13 +83,17 @@ QString namesOf(const QStringList& paths, const QString& root) {
 bool tellAtlasRootRecovery(const AtlasRootRecovery& recovery, const QString& root,
                            Language language, const WindowServices& services) {
     const ChangeRecovery& change = recovery.change;
-    if (change.outcome == ChangeRecovery::Outcome::NothingPending) {
-        return true;
-    }
     MessageRequest request;
     request.title = QString::fromUtf8(kAtlasMessageTitle);
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopicAtlasRecovery;
+    if (!recovery.restored.isEmpty()) {
+        request.text = kRestored.in(language).arg(recovery.restored.join(QLatin1Char('\n')));
+        services.messages.show(request);
+    }
+    if (change.outcome == ChangeRecovery::Outcome::NothingPending) {
+        return true;
+    }
     switch (change.outcome) {
     case ChangeRecovery::Outcome::Completed:
         request.text = kCompleted.in(language).arg(namesOf(change.files, root));

@@ -185,6 +185,28 @@ TEST_F(AtlasKillTest, TheStartRemovesWhatStoppedBuildsLeft) {
     EXPECT_TRUE(QFileInfo::exists(m_root + "/Dossier Temporaire/Harmoniques.dat"));
 }
 
+// What an earlier edition left when stopped between putting an edited atlas aside and writing the
+// catalogue: the catalogue names "alpha", whose folder is gone; the old atlas is whole under a
+// hidden name, the edited one whole under its new name, listed by nothing. The start gives the old
+// atlas back under its listed name, and the new one is offered for listing; an atlas put aside
+// with no listed name to take is made visible under its own.
+TEST_F(AtlasKillTest, AnAtlasPutAsideByAnEarlierEditionIsGivenBack) {
+    ASSERT_TRUE(
+        QDir(m_root).rename(QStringLiteral("alpha"), QStringLiteral(".atlas-replaced-0a1b2c3d")));
+    makeAtlas(m_root, QStringLiteral("Alpha Nord"), {1.0f});
+    makeAtlas(m_root, QStringLiteral(".atlas-replaced-4e5f6a7b"), {2.0f});
+    const auto old = treeOf(m_root + "/.atlas-replaced-0a1b2c3d");
+    const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+    EXPECT_EQ(recovery.restored, (QStringList{"alpha", "atlas-replaced-4e5f6a7b"}));
+    EXPECT_EQ(treeOf(m_root + "/alpha"), old);
+    EXPECT_EQ(findUnlistedAtlases(m_root), (QStringList{"Alpha Nord", "atlas-replaced-4e5f6a7b"}));
+    const auto catalogue = readAtlasCatalogue(m_root);
+    ASSERT_TRUE(catalogue.ok());
+    for (const auto& atlas : *catalogue) {
+        EXPECT_TRUE(QFileInfo(m_root + "/" + atlas.name).isDir()) << atlas.name.toStdString();
+    }
+}
+
 TEST_F(AtlasKillTest, CompleteFoldersThatTheCatalogueDoesNotNameAreFound) {
     makeAtlas(m_root, QStringLiteral("Found"), {1.0f});
     makeAtlas(m_root, QStringLiteral("Another"), {-1.0f, 1.0f});
