@@ -30,12 +30,12 @@ constexpr TextPair kConvertingChart = {"Conversion de ", "Converting "};
 constexpr TextPair kWritingIndex = {"Correction du répertoire...", "Writing index..."};
 constexpr TextPair kRemoving = {"Suppression de ", "Remove "};
 constexpr TextPair kSuccessWord = {"Succès", "Success"};
-constexpr TextPair kFailureWord = {"Echec", "Failed"};
-constexpr TextPair kRunFailed = {"LA CONVERSION DE FICHIER A ECHOUE", "FILE CONVERSION FAILED"};
-constexpr TextPair kRunComplete = {"CONVERSION DE FICHIER REUSSIE", "FILE CONVERSION COMPLETE"};
-constexpr TextPair kRunSucceeded = {"LA CONVERSION DE FICHIER A REUSSI",
+constexpr TextPair kFailureWord = {"Échec", "Failed"};
+constexpr TextPair kRunFailed = {"LA CONVERSION DES FICHIERS A ÉCHOUÉ", "FILE CONVERSION FAILED"};
+constexpr TextPair kRunComplete = {"CONVERSION DES FICHIERS RÉUSSIE", "FILE CONVERSION COMPLETE"};
+constexpr TextPair kRunSucceeded = {"LA CONVERSION DES FICHIERS A RÉUSSI",
                                     "FILE CONVERSION SUCCESSFUL"};
-constexpr TextPair kSomeLeft = {"Toutefois certains anciens fichiers n'ont pu être supprimés.",
+constexpr TextPair kSomeLeft = {"Toutefois, certains anciens fichiers n'ont pu être supprimés.",
                                 "However some older files have not been deleted."};
 
 constexpr TextPair kSuccess = {"    La conversion de l'atlas de cartes de courant a réussi.",
