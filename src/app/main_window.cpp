@@ -17,6 +17,7 @@
 #include "platform/message_service.h"
 #include "ports/port_lists.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -663,6 +664,7 @@ void MainWindow::runLoadStep() {
                                   "be read: no observation folder is set. The file is left as it "
                                   "is; it will be replaced when you choose the folder again."))
                 .arg(tideGaugeFolderPath(m_state.paths));
+        request.text = withFileRefusal(m_state.language, folder, request.text);
         m_services.messages.show(request);
     }
     m_services.help.setLanguage(m_state.language);
@@ -815,20 +817,29 @@ void MainWindow::activate() {
 namespace {
 
 // Keeps a copy of the damaged file `path` at `copyPath`, or at `copyPath` followed by 2 to 9 when
-// copies of other damaged files already stand there (they are never overwritten). Gives the
-// copy's path, or nothing when no copy holds the file's bytes (no file, no room, no rights).
+// copies of other damaged files already stand there (they are never overwritten). A file that is
+// not read at all (larger than a preferences record, or no regular file) is moved there whole
+// instead. Gives the copy's path, or nothing when no copy holds the file (no file, no room, no
+// rights).
 QString keepDamagedCopy(const QString& path, const QString& copyPath) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) {
+    const auto bytes = readWholeFile(path, PreferencesLayout::kSize);
+    const bool moveAside = !bytes && isFileRefusal(bytes.error());
+    if (!bytes && !moveAside) {
         return {};
     }
     for (int n = 1; n <= 9; ++n) {
         const QString candidate = n == 1 ? copyPath : copyPath + QString::number(n);
-        if (!QFileInfo::exists(candidate)) {
-            return QFile::copy(path, candidate) ? candidate : QString();
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
+            if (moveAside) {
+                return QFile::rename(path, candidate) ? candidate : QString();
+            }
+            return replaceFileAtomically(candidate, *bytes) ? candidate : QString();
         }
-        if (const auto earlier = readWholeFile(candidate); earlier && *earlier == *bytes) {
-            return candidate; // this very file was kept at an earlier start
+        if (bytes) {
+            if (const auto earlier = readWholeFile(candidate, PreferencesLayout::kSize);
+                earlier && *earlier == *bytes) {
+                return candidate; // this very file was kept at an earlier start
+            }
         }
     }
     return {};
@@ -876,6 +887,7 @@ void MainWindow::demarrage() {
                                                    "initial settings are used for this session.");
             request.text = request.text.arg(path);
         }
+        request.text = withFileRefusal(m_state.language, loaded, request.text);
         m_services.messages.show(request);
     }
     m_shell.protectedAccessGranted = !m_state.preferences.databasePassword.isSet();

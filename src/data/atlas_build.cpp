@@ -14,7 +14,7 @@ namespace zephrune {
 
 const FileCopier& plainFileCopier() {
     static const FileCopier copier = [](const QString& from, const QString& to) {
-        return QFile::copy(from, to);
+        return copyRegularFile(from, to, kMaxPictureFileBytes).ok();
     };
     return copier;
 }

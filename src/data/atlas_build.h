@@ -19,7 +19,8 @@
 namespace zephrune {
 
 // Copies the file `from` to `to` (which does not exist). Injectable so that tests can make a copy
-// fail; the program uses `plainFileCopier`.
+// fail; the program uses `plainFileCopier`, which copies a regular file of at most
+// kMaxPictureFileBytes only (data/record_file.h).
 using FileCopier = std::function<bool(const QString& from, const QString& to)>;
 const FileCopier& plainFileCopier();
 

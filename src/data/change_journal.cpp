@@ -109,7 +109,7 @@ bool holdsNewContents(const QString& path, const JournalEntry& entry) {
     if (!info.isFile() || info.size() != entry.size) {
         return false;
     }
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, entry.size);
     return bytes && digestOf(*bytes) == entry.digest;
 }
 
@@ -265,7 +265,7 @@ ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
     }
     std::optional<Journal> journal;
     if (info.isFile() && info.size() <= kMaxJournalBytes) {
-        if (auto bytes = readWholeFile(journalPath)) {
+        if (auto bytes = readWholeFile(journalPath, kMaxJournalBytes)) {
             journal = decodeJournal(journalFolder, *bytes);
         }
     }

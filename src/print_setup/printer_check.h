@@ -33,7 +33,8 @@ private:
     // The set-up from the question on; the settings hold the defaults.
     void firstStartSequence(QWidget* owner, bool fromMenu);
     // Stored settings that cannot be taken away: said once for the run, printing stays off.
-    void tellSettingsStuck();
+    // Tells once that the settings cannot be used; `refusal` says why when the file was not read.
+    void tellSettingsStuck(const QString& refusal = {});
 
     PrintSetupContext m_context;
     DuplexOpener m_duplex;

@@ -5,6 +5,8 @@
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -146,14 +148,17 @@ void AtlasConversionWindow::convert() {
             repaint();
             JpegConverter converter; // a fresh encoder per chart, at the quality of 75
             const QString target = dir.filePath(jpegFileOfBitmapChart(name));
-            if (!converter.fileToFile(dir.filePath(name), target)) {
+            const auto bitmap = readPictureFile(dir.filePath(name));
+            if (!bitmap || !converter.imageToFile(*bitmap, target)) {
                 append(kCr + kFailureWord.in(language));
+                if (const QString refusal = fileRefusalText(language, bitmap); !refusal.isEmpty()) {
+                    append(kCr + refusal);
+                }
                 fail();
                 return;
             }
-            const QImage shown(target);
-            if (!shown.isNull()) {
-                m_picture1->setPixmap(QPixmap::fromImage(shown.scaled(8, 8)));
+            if (const auto shown = readPictureFile(target)) {
+                m_picture1->setPixmap(QPixmap::fromImage(shown->scaled(8, 8)));
             }
             append(kCr + kSuccessWord.in(language));
             converted[i] = true;

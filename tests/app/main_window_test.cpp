@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace zephrune {
 namespace {
 
@@ -530,6 +532,41 @@ TEST(MainWindowStart, DamagedPreferencesAreCopiedBeforeTheRunGoesOn) {
         told = told || r.text.contains(kept);
     }
     EXPECT_TRUE(told);
+}
+
+// A preferences file that is no plain file, or larger than one record, is not read at start (a
+// FIFO made the start wait for ever; 1 GiB was read whole): it is moved aside whole, the user is
+// told why, with its name, and the run goes on with the first-start settings.
+TEST(MainWindowStart, PreferencesThatCannotBeReadAreMovedAsideWhole) {
+    for (const bool fifo : {true, false}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        writeFile(dir.filePath("Language.dat"), "Anglais ");
+        const QString preferences = dir.filePath(QString::fromUtf8("Préférences.dat"));
+        const QByteArray name = QFile::encodeName(preferences);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            QFile file(preferences);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(qint64{1} << 30)); // sparse
+        }
+        ProgramRun run(dir.path());
+        run.start();
+        EXPECT_TRUE(run.window->started()) << fifo;
+        const QString kept = MainWindow::damagedPreferencesCopyPath(run.state.paths);
+        const QFileInfo keptInfo(kept);
+        EXPECT_TRUE(fifo ? !keptInfo.isFile() && keptInfo.exists()
+                         : keptInfo.size() == (qint64{1} << 30))
+            << fifo;
+        EXPECT_EQ(run.state.preferences.currentChartIndex, 1) << fifo;
+        bool told = false;
+        for (const MessageRequest& r : run.messages.requests()) {
+            told = told || (r.text.contains(preferences) && r.text.contains(kept) &&
+                            r.text.contains(fifo ? "not a plain file" : "larger than"));
+        }
+        EXPECT_TRUE(told) << fifo;
+    }
 }
 
 TEST(MainWindowClock, EveryRealZoneTicks) {

@@ -5,6 +5,7 @@
 
 #include "data/file_set_change.h"
 #include "data/port_records.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,8 +128,8 @@ TEST(StartupNotices, AChangeKilledHalfWayIsCompletedAndToldOnce) {
     ASSERT_FALSE(QFile::exists(list));
 
     const FillReport fill = fillDataFolder(dir.path(), QString());
-    EXPECT_EQ(readWholeFile(list).value(), "new list");
-    EXPECT_EQ(readWholeFile(records).value(), newRecords);
+    EXPECT_EQ(readWholeFile(list, testing::kAnyTestFileBytes).value(), "new list");
+    EXPECT_EQ(readWholeFile(records, testing::kAnyTestFileBytes).value(), newRecords);
     ScriptedMessageService messages;
     EXPECT_EQ(reportStartupDataProblems(state, messages, fill), 1);
     ASSERT_EQ(messages.requests().size(), 1u);

@@ -149,14 +149,15 @@ TEST(InterruptedChange, ADamagedJournalChangesNothingAndIsReported) {
     }));
     // One byte of the journal changes (a bad sector): it is refused whole.
     const QString journal = changeJournalPath(folder);
-    auto bytes = readWholeFile(journal);
+    auto bytes = readWholeFile(journal, testing::kAnyTestFileBytes);
     ASSERT_TRUE(bytes.ok());
     QByteArray damaged = *bytes;
     damaged[damaged.indexOf("file ") + 5] = '9';
     testing::writeFile(journal, damaged);
     const ChangeRecovery recovery = recoverInterruptedChange(folder);
     EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Failed);
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat")).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(),
+              "old a");
     // And a new change is refused while the journal waits.
     EXPECT_EQ(files.commit(atomicFileReplacer(), folder).error(), ErrorCode::FileUnwritable);
 }
@@ -209,7 +210,7 @@ protected:
         for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
                                           PortRecordKind::FrenchSubordinate}) {
             auto records = readRecordFile(portRecordPath(m_ports, kind, PortDatabaseId::Own),
-                                          portRecordSize(kind));
+                                          portRecordSize(kind), kMaxPortFileRecords);
             EXPECT_TRUE(records.ok());
             for (const std::string& bytes : records->records) {
                 const std::string name = portNameOfRecord(kind, bytes);
