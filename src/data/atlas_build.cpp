@@ -113,7 +113,10 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
 
     const auto catalogue = readAtlasCatalogue(build.root);
     if (!catalogue) {
-        return failure(AtlasBuildError::CatalogueUnreadable, atlasCataloguePath(build.root));
+        return failure(catalogue.error() == ErrorCode::ListFull
+                           ? AtlasBuildError::CatalogueOverFull
+                           : AtlasBuildError::CatalogueUnreadable,
+                       atlasCataloguePath(build.root));
     }
     if (replacing) {
         if (findListed(*catalogue, build.replacedName, true) < 0) {

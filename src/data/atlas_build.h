@@ -49,19 +49,20 @@ struct AtlasBuild {
 
 enum class AtlasBuildError {
     None,
-    NoChart,       // an atlas needs at least one chart
-    BadChart,      // a chart's offset, crop or file name would be refused by the reader
-    BadName,       // the name is not a safe folder name, or the root is blank
-    NameTaken,     // a new atlas whose name the catalogue already lists (any case)
-    NotListed,     // the atlas to replace is not in the catalogue
-    FolderExists,  // a folder of that name exists in the root, listed by no atlas
-    CatalogueFull, // a new atlas in a catalogue of 30
-    CatalogueUnreadable,
-    CopyFailed,       // a picture could not be copied (detail: the source)
-    ConversionFailed, // a bitmap could not be converted or read back (detail: the source)
-    WriteFailed,      // the build folder, the chart catalogue or the atlas catalogue (detail: path)
-    SwapFailed,       // the new atlas could not take its name (detail: the path)
-    RollbackFailed,   // a failure could not be undone completely (detail: what is left where)
+    NoChart,             // an atlas needs at least one chart
+    BadChart,            // a chart's offset, crop or file name would be refused by the reader
+    BadName,             // the name is not a safe folder name, or the root is blank
+    NameTaken,           // a new atlas whose name the catalogue already lists (any case)
+    NotListed,           // the atlas to replace is not in the catalogue
+    FolderExists,        // a folder of that name exists in the root, listed by no atlas
+    CatalogueFull,       // a new atlas in a catalogue of 30
+    CatalogueOverFull,   // a catalogue of more than 30 (made elsewhere): it is not changed
+    CatalogueUnreadable, // (detail: the catalogue's path)
+    CopyFailed,          // a picture could not be copied (detail: the source)
+    ConversionFailed,    // a bitmap could not be converted or read back (detail: the source)
+    WriteFailed,    // the build folder, the chart catalogue or the atlas catalogue (detail: path)
+    SwapFailed,     // the new atlas could not take its name (detail: the path)
+    RollbackFailed, // a failure could not be undone completely (detail: what is left where)
 };
 
 struct AtlasBuildResult {
