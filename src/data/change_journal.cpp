@@ -29,6 +29,7 @@ struct JournalEntry {
 
 struct Journal {
     bool committed = false;
+    ChangeScope scope = ChangeScope::Live;
     std::vector<JournalEntry> entries;
 };
 
@@ -48,6 +49,9 @@ QByteArray encodeJournal(const QString& journalFolder, const Journal& journal) {
     const QDir base(journalFolder);
     QByteArray text = QByteArray(kJournalHeader) + '\n';
     text += journal.committed ? "state commit\n" : "state prepare\n";
+    if (journal.scope == ChangeScope::Copy) {
+        text += "scope copy\n";
+    }
     for (const JournalEntry& entry : journal.entries) {
         text += "file " + QByteArray::number(entry.size) + ' ' +
                 (entry.digest.isEmpty() ? QByteArray("-") : entry.digest) + ' ' +
@@ -65,7 +69,7 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
     }
     const QList<QByteArray> lines = bytes.left(checkAt).split('\n');
     // The text ends with a line end, so the last piece is empty.
-    if (lines.size() < 3 || lines.size() > kMaxJournalFiles + 3 || lines[0] != kJournalHeader ||
+    if (lines.size() < 3 || lines.size() > kMaxJournalFiles + 4 || lines[0] != kJournalHeader ||
         !lines.back().isEmpty()) {
         return std::nullopt;
     }
@@ -75,8 +79,16 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
     } else if (lines[1] != "state prepare") {
         return std::nullopt;
     }
+    qsizetype first = 2;
+    if (lines[2] == "scope copy") {
+        journal.scope = ChangeScope::Copy;
+        first = 3;
+    }
+    if (lines.size() - first - 1 > kMaxJournalFiles) {
+        return std::nullopt;
+    }
     const QDir base(journalFolder);
-    for (qsizetype i = 2; i + 1 < lines.size(); ++i) {
+    for (qsizetype i = first; i + 1 < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() != 5 || fields[0] != "file") {
             return std::nullopt;
@@ -155,6 +167,93 @@ QStringList targetsOf(const std::vector<JournalEntry>& entries) {
     return names;
 }
 
+// The journal of `journalFolder`, or nothing when it cannot be read or fails its checks.
+std::optional<Journal> readJournal(const QString& journalFolder) {
+    const QString journalPath = changeJournalPath(journalFolder);
+    const QFileInfo info(journalPath);
+    if (!info.isFile() || info.size() > kMaxJournalBytes) {
+        return std::nullopt;
+    }
+    auto bytes = readWholeFile(journalPath, kMaxJournalBytes);
+    return bytes ? decodeJournal(journalFolder, *bytes) : std::nullopt;
+}
+
+bool folderReachable(const QString& file) {
+    return QFileInfo(QFileInfo(file).absolutePath()).isDir();
+}
+
+// Gives up a copy that cannot be completed: what it leaves in its folder is a set its check file
+// does not describe, which the import refuses.
+ChangeRecovery dropCopy(const QString& journalFolder, const Journal& journal,
+                        const QStringList& unfinished) {
+    ChangeRecovery recovery;
+    recovery.outcome = ChangeRecovery::Outcome::Dropped;
+    recovery.scope = ChangeScope::Copy;
+    recovery.files = unfinished;
+    recovery.cause = std::all_of(unfinished.begin(), unfinished.end(), folderReachable)
+                         ? ChangeRecovery::Cause::MissingCopies
+                         : ChangeRecovery::Cause::UnreachableFolder;
+    removeStagedCopies(journal.entries);
+    closeJournal(journalFolder);
+    return recovery;
+}
+
+// Completes or undoes the change of `journal`, or drops it (a copy) or leaves it (a change of the
+// program's files) when it can be neither.
+ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journal) {
+    ChangeRecovery recovery;
+    recovery.scope = journal.scope;
+    recovery.files = targetsOf(journal.entries);
+    if (!journal.committed) {
+        removeStagedCopies(journal.entries);
+        closeJournal(journalFolder);
+        recovery.outcome = ChangeRecovery::Outcome::Undone;
+        return recovery;
+    }
+    const bool copy = journal.scope == ChangeScope::Copy;
+
+    // Every file is checked before any is moved, so that a damaged copy changes nothing.
+    std::vector<const JournalEntry*> toMove;
+    QStringList unfinished;
+    for (const JournalEntry& entry : journal.entries) {
+        if (holdsNewContents(entry.staged, entry)) {
+            toMove.push_back(&entry);
+        } else if (!holdsNewContents(entry.target, entry)) {
+            unfinished << entry.target;
+        }
+    }
+    if (!unfinished.isEmpty()) {
+        if (copy) {
+            return dropCopy(journalFolder, journal, unfinished);
+        }
+        recovery.outcome = ChangeRecovery::Outcome::Failed;
+        recovery.cause = std::all_of(unfinished.begin(), unfinished.end(), folderReachable)
+                             ? ChangeRecovery::Cause::MissingCopies
+                             : ChangeRecovery::Cause::UnreachableFolder;
+        recovery.files = unfinished;
+        return recovery;
+    }
+    for (const JournalEntry* entry : toMove) {
+        if (!renameOver(entry->staged, entry->target)) {
+            unfinished << entry->target;
+        }
+    }
+    syncFolders(journal.entries);
+    if (!unfinished.isEmpty()) {
+        if (copy) {
+            return dropCopy(journalFolder, journal, unfinished);
+        }
+        recovery.outcome = ChangeRecovery::Outcome::Failed;
+        recovery.cause = ChangeRecovery::Cause::MissingCopies;
+        recovery.files = unfinished;
+        return recovery;
+    }
+    removeStagedCopies(journal.entries);
+    closeJournal(journalFolder);
+    recovery.outcome = ChangeRecovery::Outcome::Completed;
+    return recovery;
+}
+
 } // namespace
 
 QString changeJournalPath(const QString& journalFolder) {
@@ -180,7 +279,7 @@ bool syncFolder(const QString& folder) {
 Status commitJournalled(const std::vector<ChangedFile>& files, const QString& journalFolder,
                         const FileReplacer& replace,
                         const std::function<Status(int replacedCount)>& restore,
-                        const ChangeStepObserver& observe) {
+                        const ChangeStepObserver& observe, ChangeScope scope) {
     assert(static_cast<int>(files.size()) <= kMaxJournalFiles);
     const auto told = [&observe](ChangeStep step, int file) {
         if (observe) {
@@ -189,9 +288,18 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const QString& jo
     };
     const QString journalPath = changeJournalPath(journalFolder);
     if (QFileInfo::exists(journalPath)) {
-        return Status::failure(ErrorCode::FileUnwritable, journalPath.toStdString());
+        // An earlier copy left pending (its folder was gone when it failed) concerns none of the
+        // files a change may touch: completed or dropped now, as the next start would.
+        if (const std::optional<Journal> earlier = readJournal(journalFolder);
+            earlier && earlier->scope == ChangeScope::Copy) {
+            recoverJournal(journalFolder, *earlier);
+        }
+        if (QFileInfo::exists(journalPath)) {
+            return Status::failure(ErrorCode::ChangePending, journalFolder.toStdString());
+        }
     }
     Journal journal;
+    journal.scope = scope;
     for (const ChangedFile& file : files) {
         JournalEntry entry;
         entry.target = QDir::cleanPath(QFileInfo(file.path).absoluteFilePath());
@@ -257,61 +365,31 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const QString& jo
 }
 
 ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
-    ChangeRecovery recovery;
-    const QString journalPath = changeJournalPath(journalFolder);
-    const QFileInfo info(journalPath);
-    if (!info.exists()) {
-        return recovery;
+    if (!QFileInfo::exists(changeJournalPath(journalFolder))) {
+        return {};
     }
-    std::optional<Journal> journal;
-    if (info.isFile() && info.size() <= kMaxJournalBytes) {
-        if (auto bytes = readWholeFile(journalPath, kMaxJournalBytes)) {
-            journal = decodeJournal(journalFolder, *bytes);
-        }
-    }
+    const std::optional<Journal> journal = readJournal(journalFolder);
     if (!journal) {
+        ChangeRecovery recovery;
         recovery.outcome = ChangeRecovery::Outcome::Failed;
-        recovery.files << journalPath;
+        recovery.cause = ChangeRecovery::Cause::DamagedJournal;
         return recovery;
     }
-    recovery.files = targetsOf(journal->entries);
-    if (!journal->committed) {
-        removeStagedCopies(journal->entries);
-        closeJournal(journalFolder);
-        recovery.outcome = ChangeRecovery::Outcome::Undone;
-        return recovery;
-    }
+    return recoverJournal(journalFolder, *journal);
+}
 
-    // Every file is checked before any is moved, so that a damaged copy changes nothing.
-    std::vector<const JournalEntry*> toMove;
-    QStringList unfinished;
-    for (const JournalEntry& entry : journal->entries) {
-        if (holdsNewContents(entry.staged, entry)) {
-            toMove.push_back(&entry);
-        } else if (!holdsNewContents(entry.target, entry)) {
-            unfinished << entry.target;
+bool abandonInterruptedChange(const QString& journalFolder) {
+    if (const std::optional<Journal> journal = readJournal(journalFolder)) {
+        removeStagedCopies(journal->entries);
+    } else {
+        QDir folder(journalFolder);
+        for (const QString& name :
+             folder.entryList({QStringLiteral(".*.zephrune-new")}, QDir::Files | QDir::Hidden)) {
+            removeFile(folder.filePath(name));
         }
     }
-    if (!unfinished.isEmpty()) {
-        recovery.outcome = ChangeRecovery::Outcome::Failed;
-        recovery.files = unfinished;
-        return recovery;
-    }
-    for (const JournalEntry* entry : toMove) {
-        if (!renameOver(entry->staged, entry->target)) {
-            unfinished << entry->target;
-        }
-    }
-    syncFolders(journal->entries);
-    if (!unfinished.isEmpty()) {
-        recovery.outcome = ChangeRecovery::Outcome::Failed;
-        recovery.files = unfinished;
-        return recovery;
-    }
-    removeStagedCopies(journal->entries);
     closeJournal(journalFolder);
-    recovery.outcome = ChangeRecovery::Outcome::Completed;
-    return recovery;
+    return !QFileInfo::exists(changeJournalPath(journalFolder));
 }
 
 } // namespace zephrune

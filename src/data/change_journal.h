@@ -26,7 +26,15 @@
 // The journal, "<journal folder>/.zephrune-change", names each file relative to the journal folder
 // with the size and SHA-256 digest of its new contents, and ends with the digest of all that
 // precedes it; a journal that fails its digest is refused whole.
+//
+// A copy (ChangeScope::Copy, an export of the port files to a folder of the user's choice, often
+// on a removable disk) changes nothing the program reads. Its journal says so, and a copy that
+// cannot be completed (its folder is gone, or its staged copies are) is dropped instead of being
+// kept: it never stands in the way of a change of the program's own files.
 namespace zephrune {
+
+// What a change writes: the files the program reads (Live), or copies of them elsewhere (Copy).
+enum class ChangeScope { Live, Copy };
 
 // The journal of a folder.
 QString changeJournalPath(const QString& journalFolder);
@@ -60,13 +68,16 @@ struct ChangedFile {
 // detail: the target). When a replacement fails, `restore` is called to put the targets back (it
 // gives RollbackFailed when it cannot); once they are back, the journal and copies go and the
 // failure is given; when they are not, the journal stays so that the next start completes the
-// change, and RollbackFailed is given. FileUnwritable (detail: the journal) when a journal left by
-// an earlier change is still there (its change was neither completed nor undone).
+// change, and RollbackFailed is given. A journal left by an earlier copy is first completed or
+// dropped (recoverInterruptedChange); ChangePending (detail: the journal folder) when one left by
+// an earlier change of the program's files is still there (its change was neither completed nor
+// undone at start).
 inline constexpr int kMaxJournalFiles = 64;
 Status commitJournalled(const std::vector<ChangedFile>& files, const QString& journalFolder,
                         const FileReplacer& replace,
                         const std::function<Status(int replacedCount)>& restore,
-                        const ChangeStepObserver& observe = {});
+                        const ChangeStepObserver& observe = {},
+                        ChangeScope scope = ChangeScope::Live);
 
 // What the start found of a change that a stopped process left unfinished.
 struct ChangeRecovery {
@@ -74,18 +85,36 @@ struct ChangeRecovery {
         NothingPending, // no journal
         Completed,      // a committed change: every file now holds its new contents
         Undone,         // a change stopped before its commit: the files are as before it
-        Failed,         // the journal is damaged, or a staged copy is missing or damaged and its
-                        // target does not hold the new contents: nothing was changed, the
-                        // journal stays (`files` names what could not be completed)
+        Dropped,        // a committed copy that cannot be completed (its staged copies or its
+                        // folder are gone): the journal and what could be removed of the staged
+                        // copies are gone; `files` names the targets not completed, which may
+                        // now hold a mixed set
+        Failed,         // a change of the program's files that cannot be completed, or a journal
+                        // that cannot be read: nothing was changed, the journal stays
+    };
+    enum class Cause {
+        None,
+        DamagedJournal,   // the journal fails its digest or cannot be read
+        MissingCopies,    // a staged copy is missing or damaged and its target is not new
+        UnreachableFolder // a target's folder is gone (a removed disk)
     };
     Outcome outcome = Outcome::NothingPending;
-    QStringList files; // the files of the change (Failed: those not completed, or the journal
-                       // itself when it is damaged), as absolute paths
+    ChangeScope scope = ChangeScope::Live; // Live when the journal cannot be read
+    Cause cause = Cause::None;             // Dropped and Failed: why
+    QStringList files; // the files of the change (Dropped, Failed: those not completed; none when
+                       // the journal cannot be read), as absolute paths
 };
 
 // Completes or undoes the change recorded in the journal of `journalFolder`, as the table above
-// says, and removes the journal. Run at start, before any file is read.
+// says, and removes the journal; drops a copy that cannot be completed. Run at start, before any
+// file is read.
 ChangeRecovery recoverInterruptedChange(const QString& journalFolder);
+
+// Gives up the interrupted change whose journal is in `journalFolder` (one that recovery could
+// not complete: Failed), leaving every file as it is now: removes the staged copies the journal
+// names (every ".<name>.zephrune-new" of the folder when the journal cannot be read), then the
+// journal. True when no journal is left.
+bool abandonInterruptedChange(const QString& journalFolder);
 
 // Flushes a folder's entries (renames, removals) to the disk. False when the folder cannot be
 // opened or synced.

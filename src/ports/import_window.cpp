@@ -114,9 +114,14 @@ void ImportWindow::importSet() {
     case ImportStage::Refused:
         tell(importRefusedText(lang, m_result.problem), MessageIcon::Critical, true);
         break;
+    case ImportStage::NotInstalled:
+        if (m_result.status.error() == ErrorCode::ChangePending) {
+            tell(pendingChangeText(lang), MessageIcon::Critical, true);
+            break;
+        }
+        [[fallthrough]];
     case ImportStage::DataFolder:
     case ImportStage::Unreadable:
-    case ImportStage::NotInstalled:
         tell(withFileRefusal(
                  lang, m_result.status,
                  importFailedText(lang, m_folder, QString::fromStdString(m_result.status.detail()),
