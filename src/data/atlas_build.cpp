@@ -16,7 +16,7 @@ namespace zephrune {
 
 const FileCopier& plainFileCopier() {
     static const FileCopier copier = [](const QString& from, const QString& to) {
-        return QFile::copy(from, to);
+        return copyRegularFile(from, to, kMaxPictureFileBytes).ok();
     };
     return copier;
 }
@@ -103,7 +103,10 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
 
     const auto catalogue = readAtlasCatalogue(build.root);
     if (!catalogue) {
-        return failure(AtlasBuildError::CatalogueUnreadable, atlasCataloguePath(build.root));
+        return failure(catalogue.error() == ErrorCode::ListFull
+                           ? AtlasBuildError::CatalogueOverFull
+                           : AtlasBuildError::CatalogueUnreadable,
+                       atlasCataloguePath(build.root));
     }
     std::vector<AtlasCatalogueEntry> atlases = *catalogue;
     const AtlasCatalogueEntry record{build.name.trimmed(), build.referencePortName.trimmed()};

@@ -22,7 +22,8 @@
 namespace zephrune {
 
 // Copies the file `from` to `to` (which does not exist). Injectable so that tests can make a copy
-// fail; the program uses `plainFileCopier`.
+// fail; the program uses `plainFileCopier`, which copies a regular file of at most
+// kMaxPictureFileBytes only (data/record_file.h).
 using FileCopier = std::function<bool(const QString& from, const QString& to)>;
 const FileCopier& plainFileCopier();
 
@@ -55,20 +56,21 @@ struct AtlasBuild {
 
 enum class AtlasBuildError {
     None,
-    NoChart,       // an atlas needs at least one chart
-    BadChart,      // a chart's offset, crop or file name would be refused by the reader
-    BadName,       // the name is not a safe folder name, or the root is blank
-    NameTaken,     // a new atlas whose name the catalogue already lists (any case)
-    NotListed,     // the atlas to replace is not in the catalogue (an unlisted one: it is, or its
-                   // folder is missing)
-    FolderExists,  // a folder of that name exists in the root, listed by no atlas
-    CatalogueFull, // a new atlas in a catalogue of 30
-    CatalogueUnreadable,
-    CopyFailed,       // a picture could not be copied (detail: the source)
-    ConversionFailed, // a bitmap could not be converted or read back (detail: the source)
-    WriteFailed,      // the build folder, the chart catalogue or the atlas catalogue (detail: path)
-    SwapFailed,       // the new atlas could not take its name (detail: the path)
-    RollbackFailed,   // a failure could not be undone completely (detail: what is left where)
+    NoChart,             // an atlas needs at least one chart
+    BadChart,            // a chart's offset, crop or file name would be refused by the reader
+    BadName,             // the name is not a safe folder name, or the root is blank
+    NameTaken,           // a new atlas whose name the catalogue already lists (any case)
+    NotListed,           // the atlas to replace is not in the catalogue (an unlisted one: it is,
+                         // or its folder is missing)
+    FolderExists,        // a folder of that name exists in the root, listed by no atlas
+    CatalogueFull,       // a new atlas in a catalogue of 30
+    CatalogueOverFull,   // a catalogue of more than 30 (made elsewhere): it is not changed
+    CatalogueUnreadable, // (detail: the catalogue's path)
+    CopyFailed,          // a picture could not be copied (detail: the source)
+    ConversionFailed,    // a bitmap could not be converted or read back (detail: the source)
+    WriteFailed,    // the build folder, the chart catalogue or the atlas catalogue (detail: path)
+    SwapFailed,     // the new atlas could not take its name (detail: the path)
+    RollbackFailed, // a failure could not be undone completely (detail: what is left where)
 };
 
 struct AtlasBuildResult {

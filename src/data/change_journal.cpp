@@ -224,7 +224,7 @@ bool holdsNewContents(const QString& path, const JournalEntry& entry) {
     if (!info.isFile() || info.size() != entry.size) {
         return false;
     }
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, entry.size);
     return bytes && digestOf(*bytes) == entry.digest;
 }
 
@@ -277,7 +277,7 @@ std::optional<Journal> readJournal(const QString& journalFolder) {
     if (!info.isFile() || info.size() > kMaxJournalBytes) {
         return std::nullopt;
     }
-    auto bytes = readWholeFile(journalPath);
+    auto bytes = readWholeFile(journalPath, kMaxJournalBytes);
     return bytes ? decodeJournal(journalFolder, *bytes) : std::nullopt;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/message_service.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -33,12 +35,12 @@ constexpr TextPair kConvertingChart = {"Conversion de ", "Converting "};
 constexpr TextPair kWritingIndex = {"Correction du répertoire...", "Writing index..."};
 constexpr TextPair kRemoving = {"Suppression de ", "Remove "};
 constexpr TextPair kSuccessWord = {"Succès", "Success"};
-constexpr TextPair kFailureWord = {"Echec", "Failed"};
-constexpr TextPair kRunFailed = {"LA CONVERSION DE FICHIER A ECHOUE", "FILE CONVERSION FAILED"};
-constexpr TextPair kRunComplete = {"CONVERSION DE FICHIER REUSSIE", "FILE CONVERSION COMPLETE"};
-constexpr TextPair kRunSucceeded = {"LA CONVERSION DE FICHIER A REUSSI",
+constexpr TextPair kFailureWord = {"Échec", "Failed"};
+constexpr TextPair kRunFailed = {"LA CONVERSION DES FICHIERS A ÉCHOUÉ", "FILE CONVERSION FAILED"};
+constexpr TextPair kRunComplete = {"CONVERSION DES FICHIERS RÉUSSIE", "FILE CONVERSION COMPLETE"};
+constexpr TextPair kRunSucceeded = {"LA CONVERSION DES FICHIERS A RÉUSSI",
                                     "FILE CONVERSION SUCCESSFUL"};
-constexpr TextPair kSomeLeft = {"Toutefois certains anciens fichiers n'ont pu être supprimés.",
+constexpr TextPair kSomeLeft = {"Toutefois, certains anciens fichiers n'ont pu être supprimés.",
                                 "However some older files have not been deleted."};
 
 constexpr TextPair kSuccess = {"    La conversion de l'atlas de cartes de courant a réussi.",
@@ -149,14 +151,17 @@ void AtlasConversionWindow::convert() {
             repaint();
             JpegConverter converter; // a fresh encoder per chart, at the quality of 75
             const QString target = dir.filePath(jpegFileOfBitmapChart(name));
-            if (!converter.fileToFile(dir.filePath(name), target)) {
+            const auto bitmap = readPictureFile(dir.filePath(name));
+            if (!bitmap || !converter.imageToFile(*bitmap, target)) {
                 append(kCr + kFailureWord.in(language));
+                if (const QString refusal = fileRefusalText(language, bitmap); !refusal.isEmpty()) {
+                    append(kCr + refusal);
+                }
                 fail();
                 return;
             }
-            const QImage shown(target);
-            if (!shown.isNull()) {
-                m_picture1->setPixmap(QPixmap::fromImage(shown.scaled(8, 8)));
+            if (const auto shown = readPictureFile(target)) {
+                m_picture1->setPixmap(QPixmap::fromImage(shown->scaled(8, 8)));
             }
             append(kCr + kSuccessWord.in(language));
             converted[i] = true;

@@ -11,6 +11,8 @@
 #include "streams/atlas_viewer_texts.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -25,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -486,15 +487,18 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
     m_slotViews.clear();
     m_pictureFailureTold = false;
     const QString root = QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
-    const auto atlases = readAtlasCatalogue(root);
-    if (!atlases) {
-        return refuse(
-            vt::unreadableAtlasMessage(m_atlasName, QString::fromStdString(atlases.detail()), l));
+    // The atlases the menus list (of an over-full catalogue, the first ones).
+    const auto listing = listAtlasCatalogue(root);
+    if (!listing) {
+        return refuse(withFileRefusal(
+            l, listing,
+            vt::unreadableAtlasMessage(m_atlasName, QString::fromStdString(listing.detail()), l)));
     }
+    const std::vector<AtlasCatalogueEntry>& atlases = listing->atlases;
     const auto entry =
-        std::find_if(atlases->begin(), atlases->end(),
+        std::find_if(atlases.begin(), atlases.end(),
                      [&](const AtlasCatalogueEntry& a) { return a.name == m_atlasName; });
-    if (entry == atlases->end()) {
+    if (entry == atlases.end()) {
         return refuse(vt::unreadableAtlasMessage(m_atlasName, atlasCataloguePath(root), l));
     }
     const auto folder = atlasFolderPath(root, m_atlasName);
@@ -534,7 +538,7 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
     // The charts: the first record of each half hour from -13 to +13 h, JPEG pictures only.
     auto catalogue = readChartCatalogue(m_atlasFolder);
     if (!catalogue) {
-        return refuse(vt::corruptedAtlasMessage(l));
+        return refuse(withFileRefusal(l, catalogue, vt::corruptedAtlasMessage(l)));
     }
     if (!allChartsAreJpeg(*catalogue)) {
         // An atlas of an old edition, all of whose charts are bitmaps that can be read, is
@@ -700,13 +704,14 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
     AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
     if (!c.pictureTried) {
         c.pictureTried = true;
-        QImageReader reader(m_atlasFolder + QLatin1Char('/') + c.fileName);
-        c.picture = reader.read();
+        const auto read = readPictureFile(m_atlasFolder + QLatin1Char('/') + c.fileName);
+        c.picture = read ? *read : QImage();
         if (c.picture.isNull() && !m_pictureFailureTold) {
             m_pictureFailureTold = true;
             MessageRequest request;
             request.title = kProgramTitle;
-            request.text = vt::unreadableChartMessage(c.fileName, m_state.language);
+            request.text = withFileRefusal(
+                m_state.language, read, vt::unreadableChartMessage(c.fileName, m_state.language));
             request.helpTopic = kHelpTopicTidalStreams;
             m_services.messages.show(request);
         }

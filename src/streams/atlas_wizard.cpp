@@ -19,6 +19,7 @@
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
+#include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
 #include "ui/wait_cursor.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -137,7 +137,8 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
     seams.replace = m_replace;
     JpegConverter converter;
     seams.convert = [&converter](const QString& from, const QString& to) {
-        return converter.fileToFile(from, to) && QImageReader(to).canRead();
+        const auto picture = readPictureFile(from);
+        return picture && converter.imageToFile(*picture, to) && readPictureSize(to).ok();
     };
     // The copying's progress: the number of charts copied, over the main window.
     QProgressDialog progress(m_shell.owner());
@@ -195,6 +196,11 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
         show(m_services, AtlasCommandMessage::CatalogueFull, language, helpTopic);
         step = 0;
         return false;
+    case AtlasBuildError::CatalogueOverFull:
+        show(m_services, AtlasCommandMessage::CatalogueOverFull, language, helpTopic,
+             result.detail);
+        step = 0;
+        return false;
     case AtlasBuildError::RollbackFailed:
         show(m_services, AtlasCommandMessage::Undone, language, helpTopic, result.detail);
         step = 0;
@@ -211,10 +217,19 @@ void AtlasWizard::afterChange() {
     m_shell.refreshAtlasMenus();
 }
 
+bool AtlasWizard::catalogueRefuses(const QString& root, int helpTopic, bool adding) {
+    const auto refusal = atlasCatalogueRefusal(root, m_state.language, helpTopic, adding);
+    if (refusal) {
+        QApplication::beep();
+        m_services.messages.show(*refusal);
+    }
+    return refusal.has_value();
+}
+
 bool AtlasWizard::newAtlas() {
     const Language language = m_state.language;
     const QString root = usableRoot(kHelpTopicNewAtlas);
-    if (root.isEmpty()) {
+    if (root.isEmpty() || catalogueRefuses(root, kHelpTopicNewAtlas, true)) {
         return false;
     }
     if (show(m_services, AtlasCommandMessage::NewAtlasNotice, language, kHelpTopicNewAtlas) !=
@@ -263,7 +278,7 @@ bool AtlasWizard::listUnlistedAtlas(const QString& name) {
 bool AtlasWizard::runEdit(const QString& name, bool listed) {
     const Language language = m_state.language;
     const QString root = usableRoot(kHelpTopicEditAtlas);
-    if (root.isEmpty()) {
+    if (root.isEmpty() || catalogueRefuses(root, kHelpTopicEditAtlas, false)) {
         return false;
     }
     const QString atlasName = name.trimmed();
@@ -350,7 +365,7 @@ bool AtlasWizard::runEdit(const QString& name, bool listed) {
 bool AtlasWizard::importAtlas() {
     const Language language = m_state.language;
     const QString root = usableRoot(kHelpTopicAtlasImport);
-    if (root.isEmpty()) {
+    if (root.isEmpty() || catalogueRefuses(root, kHelpTopicAtlasImport, false)) {
         return false;
     }
     AtlasImportWindow window(m_state, m_services, root, m_shell.owner());

@@ -40,6 +40,8 @@ public:
     // The atlas root when it is usable, after asking for one when none is (messages N1 to N3 and
     // the root dialog); empty when the command must stop.
     QString usableRoot(int helpTopic);
+    // Tells why the catalogue of `root` cannot take the change (atlasCatalogueRefusal); true then.
+    bool catalogueRefuses(const QString& root, int helpTopic, bool adding);
 
 private:
     int runPages(struct AtlasWizardSession& session);

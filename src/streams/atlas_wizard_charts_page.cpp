@@ -10,6 +10,8 @@
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -265,7 +267,8 @@ void AtlasWizardChartsPage::activate() {
             if (m_kind == Kind::Check) {
                 row.source = rectOf(chart.crop);
             } else {
-                const QImage picture(row.path);
+                const auto read = readPictureFile(row.path);
+                const QImage picture = read ? *read : QImage();
                 row.source = {0, 0, pictureWidthTwips(picture), pictureHeightTwips(picture)};
             }
             row.paint = fitIntoBox(w, h, row.source.width, row.source.height);
@@ -299,10 +302,12 @@ void AtlasWizardChartsPage::showCurrent() {
     }
     const WaitCursor wait;
     const Row& row = m_rows[static_cast<std::size_t>(m_current)];
-    m_picture = QImage(row.path);
+    const auto read = readPictureFile(row.path);
+    m_picture = read ? *read : QImage();
     if (m_picture.isNull()) {
         m_picture2->clearPicture();
-        warn(kPictureUnreadable.in(m_state.language).arg(row.path));
+        const QString refusal = fileRefusalText(m_state.language, read);
+        warn(refusal.isEmpty() ? kPictureUnreadable.in(m_state.language).arg(row.path) : refusal);
         return;
     }
     m_picture2->showPicture(m_picture, row.source, row.paint);

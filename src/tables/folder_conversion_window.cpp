@@ -34,17 +34,17 @@ constexpr TextPair kQuestion = {
     "    Le programme a détecté des tables de marée compatibles avec les versions antérieures à "
     "la version 3.00 de Zephrune.\n\n    Ces images ne peuvent pas être lues par votre "
     "logiciel.\n\n    Voulez-vous effectuer une mise à niveau automatique de ces fichiers?",
-    "    Zephrune as detected some tide tables crafted with a version older than 3.00.\n\n    "
+    "    Zephrune has detected some tide tables crafted with a version older than 3.00.\n\n    "
     "These pictures cannot be displayed with your software.\n\n    Do you want to upgrade these "
     "files automatically?"};
-constexpr TextPair kConversionFailed = {"Echec de la conversion !", "Upgrading failed !"};
+constexpr TextPair kConversionFailed = {"Échec de la conversion !", "Upgrading failed !"};
 constexpr TextPair kConversionDone = {"Conversion réussie !", "Upgrading succeeded !"};
 constexpr TextPair kDeletionDone = {"Suppression réussie !", "Erasing succeeded !"};
-constexpr TextPair kDeletionFailed = {"Echec de la Suppression !", "Erasing failed !"};
-constexpr TextPair kAllDone = {"    La conversion des fichier a réussi.",
+constexpr TextPair kDeletionFailed = {"Échec de la suppression !", "Erasing failed !"};
+constexpr TextPair kAllDone = {"    La conversion des fichiers a réussi.",
                                "    Upgrading files succeeded !"};
 constexpr TextPair kFailed = {
-    "    La conversion des fichier a échoué.\n\n    Vérifiez que le dossier n'est pas protégé "
+    "    La conversion des fichiers a échoué.\n\n    Vérifiez que le dossier n'est pas protégé "
     "en écriture.",
     "    Upgrading files failed.\n\n    Make sure that the folder is not write-protected."};
 constexpr TextPair kJpegPresent = {
@@ -65,10 +65,10 @@ constexpr TextPair kUnreadableNotDeleted = {
     "    Some unreadable older tables could not be removed.\n\n    Make sure that the folder is "
     "not write-protected."};
 constexpr TextPair kNotDeleted = {
-    "    La conversion des fichier a réussi.\n\n    Toutefois, certaines anciennes images au "
-    "format bitmap n'ont pas pu être supprimée.\n\n    Vérifiez que le dossier n'est pas "
+    "    La conversion des fichiers a réussi.\n\n    Toutefois, certaines anciennes images au "
+    "format bitmap n'ont pas pu être supprimées.\n\n    Vérifiez que le dossier n'est pas "
     "protégé en écriture.",
-    "    Upgrading files succeeded.\n\n    However, some older bitmaps pictures could not be "
+    "    Upgrading files succeeded.\n\n    However, some older bitmap pictures could not be "
     "removed.\n\n    Make sure that the folder is not write-protected."};
 
 } // namespace

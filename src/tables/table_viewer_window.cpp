@@ -8,6 +8,7 @@
 #include "platform/message_service.h"
 #include "tables/folder_conversion_window.h"
 #include "ui/controls.h"
+#include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -357,9 +358,8 @@ void TableViewerWindow::showLine(int index) {
         const int position = positionOfKey(m_listing.keys[index]);
         if (position >= 0 && position < m_listing.files.size()) {
             const QString name = m_listing.files[position];
-            const QImage image(QDir(m_listing.folder).filePath(name));
-            if (!image.isNull()) {
-                m_picture = image;
+            if (const auto image = readPictureFile(QDir(m_listing.folder).filePath(name))) {
+                m_picture = *image;
                 m_shown = name;
                 m_state.preferences.tideTableFileName = name.toStdString();
                 m_state.preferences.tideTablesDrive.clear();

@@ -151,23 +151,23 @@ TEST(InterruptedChange, ADamagedJournalChangesNothingAndIsReported) {
     }));
     // One byte of the journal changes (a bad sector): it is refused whole.
     const QString journal = changeJournalPath(folder);
-    auto bytes = readWholeFile(journal);
+    auto bytes = readWholeFile(journal, testing::kAnyTestFileBytes);
     ASSERT_TRUE(bytes.ok());
     QByteArray damaged = *bytes;
     damaged[damaged.indexOf("file ") + 5] = '9';
     testing::writeFile(journal, damaged);
     const ChangeRecovery recovery = recoverInterruptedChange(folder);
     EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Failed);
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat")).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "old a");
     EXPECT_EQ(recovery.cause, ChangeRecovery::Cause::DamagedJournal);
     // And a new change is refused as pending while the journal waits.
     EXPECT_EQ(files.commit(atomicFileReplacer(), folder).error(), ErrorCode::ChangePending);
     // Given up, the files stay as they are and the next change is made.
     EXPECT_TRUE(abandonInterruptedChange(folder));
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat")).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "old a");
     EXPECT_FALSE(QFile::exists(stagedCopyPath(folder + QStringLiteral("/a.dat"))));
     EXPECT_TRUE(files.commit(atomicFileReplacer(), folder).ok());
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat")).value(), "new a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "new a");
 }
 
 // ---- A change that moves folders: one built under a hidden name takes the name of one put aside
@@ -414,7 +414,7 @@ protected:
         for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
                                           PortRecordKind::FrenchSubordinate}) {
             auto records = readRecordFile(portRecordPath(m_ports, kind, PortDatabaseId::Own),
-                                          portRecordSize(kind));
+                                          portRecordSize(kind), kMaxPortFileRecords);
             EXPECT_TRUE(records.ok());
             for (const std::string& bytes : records->records) {
                 const std::string name = portNameOfRecord(kind, bytes);

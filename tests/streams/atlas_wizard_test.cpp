@@ -234,6 +234,59 @@ TEST_F(AtlasWizardTest, CancelLeavesNoWorkFolderAndNothingNew) {
     EXPECT_EQ(after, before);
 }
 
+// A catalogue of more than 30 atlases (made elsewhere) cannot be written back without losing the
+// atlases beyond the 30 the program lists: making, editing and importing an atlas are refused
+// with a message that says why, before any notice or page, and the catalogue is left as it is.
+// Before, a new atlas ran the four steps and then failed with "Path/File access error".
+TEST_F(AtlasWizardTest, AnOverFullCatalogueIsRefusedBeforeAnythingIsAsked) {
+    QByteArray bytes;
+    for (int i = 1; i <= 31; ++i) {
+        bytes += QByteArray("Atlas " + QByteArray::number(i)).leftJustified(70, ' ') +
+                 QByteArray("Port Test").leftJustified(90, ' ');
+    }
+    const QString catalogue = atlasCataloguePath(root);
+    {
+        QFile file(catalogue);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Atlas 1")));
+    const auto before = treeOf(top.path());
+    AtlasWizard wizard(shell, state, scripted.services());
+    const std::function<bool()> commands[] = {
+        [&wizard] { return wizard.newAtlas(); },
+        [&wizard] { return wizard.editAtlas(QStringLiteral("Atlas 1")); },
+        [&wizard] { return wizard.importAtlas(); },
+    };
+    for (const auto& command : commands) {
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        EXPECT_FALSE(command());
+        EXPECT_EQ(scripted.messages.unexpected(), 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        const QString text = scripted.messages.requests().front().text;
+        EXPECT_TRUE(text.contains(catalogue)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("plus de 30 atlas"))) << text.toStdString();
+        EXPECT_TRUE(actions.empty());
+    }
+    EXPECT_EQ(treeOf(top.path()), before);
+
+    // A catalogue of exactly 30: a new atlas is refused at once, with the reason.
+    bytes.chop(AtlasCatalogueLayout::kSize);
+    {
+        QFile file(catalogue);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);
+    EXPECT_FALSE(wizard.newAtlas());
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(scripted.messages.requests().front().text.contains(
+        QStringLiteral("contient déjà 30 atlas")));
+    EXPECT_TRUE(actions.empty());
+}
+
 TEST_F(AtlasWizardTest, EditRenamesAndPadsWithZeros) {
     AtlasWizard wizard(shell, state, scripted.services());
     scripted.messages.queue(MessageAnswer::Ok);

@@ -226,7 +226,7 @@ TEST_F(TableWindowsTest, OldBitmapTablesAreConvertedOnce) {
     EXPECT_EQ(viewer.findChild<QComboBox*>(QStringLiteral("Combo2"))->count(), 3);
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_EQ(scripted.messages.requests()[1].text,
-              QStringLiteral("    La conversion des fichier a réussi."));
+              QStringLiteral("    La conversion des fichiers a réussi."));
     // The offer is not made again at the next listing.
     viewer.activate();
     EXPECT_EQ(scripted.messages.requests().size(), 2u);
@@ -254,7 +254,7 @@ TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
     scripted.messages.queue(MessageAnswer::Ok);
     FolderConversionWindow window(state, scripted.services(), tables);
     window.exec();
-    EXPECT_TRUE(window.log().contains(QStringLiteral("Echec de la conversion !")));
+    EXPECT_TRUE(window.log().contains(QStringLiteral("Échec de la conversion !")));
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(good)));
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(bad)));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
