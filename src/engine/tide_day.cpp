@@ -1,5 +1,6 @@
 #include "engine/tide_day.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/angles.h"
@@ -110,54 +111,34 @@ SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, float cons
     return result;
 }
 
-// The distinct nodal functions of the constituent table, and for each row the position of its
-// factor and angle functions among them: many rows share a function (f(M2) and u(M2) serve most
-// semidiurnal rows), so a set-up evaluates each distinct function once.
-struct NodalFunctionIndex {
-    std::array<NodalFunction, 2 * kConstituentCount> functions{};
-    int functionCount = 0;
+// For each row of the constituent table, the positions of its factor and angle functions in
+// NodalValues: a set-up evaluates every nodal function once and each row reads its two values.
+struct NodalPositions {
     std::array<int, kConstituentCount> factorOf{};
     std::array<int, kConstituentCount> angleOf{};
 };
 
-NodalFunctionIndex makeNodalFunctionIndex() {
-    NodalFunctionIndex index;
-    const auto positionOf = [&index](NodalFunction function) {
-        for (int i = 0; i < index.functionCount; ++i) {
-            if (index.functions[i] == function) {
-                return i;
-            }
-        }
-        index.functions[index.functionCount] = function;
-        return index.functionCount++;
-    };
+NodalPositions makeNodalPositions() {
+    NodalPositions positions;
     for (std::size_t row = 0; row < ConstituentDefinitions.size(); ++row) {
-        index.factorOf[row] = positionOf(ConstituentDefinitions[row].nodalFactor);
-        index.angleOf[row] = positionOf(ConstituentDefinitions[row].nodalAngle);
+        positions.factorOf[row] = NodalFunctionPosition(ConstituentDefinitions[row].nodalFactor);
+        positions.angleOf[row] = NodalFunctionPosition(ConstituentDefinitions[row].nodalAngle);
+        assert(positions.factorOf[row] >= 0 && positions.angleOf[row] >= 0);
     }
-    return index;
+    return positions;
 }
 
-const NodalFunctionIndex& nodalFunctionIndex() {
-    static const NodalFunctionIndex index = makeNodalFunctionIndex();
-    return index;
+const NodalPositions& nodalPositions() {
+    static const NodalPositions positions = makeNodalPositions();
+    return positions;
 }
 
 SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float constituentZone,
                                   double calculationJulianDay, int dayOffset) {
     const TideArguments args =
         ComputeExtendedTideArguments(calculationJulianDay, constituentZone, dayOffset);
-    // Every nodal function that a row with a non-zero amplitude names, evaluated once.
-    const NodalFunctionIndex& index = nodalFunctionIndex();
-    std::array<double, 2 * kConstituentCount> nodal{};
-    std::array<bool, 2 * kConstituentCount> evaluated{};
-    const auto nodalValue = [&](int i) {
-        if (!evaluated[i]) {
-            nodal[i] = index.functions[i](args.nodeLongitude, args.perigeeLongitude);
-            evaluated[i] = true;
-        }
-        return nodal[i];
-    };
+    const NodalPositions& positions = nodalPositions();
+    const NodalValues nodal = EvaluateNodalFunctions(args.nodeLongitude, args.perigeeLongitude);
     // The angle and amplitude of every row with a non-zero amplitude, in table order, then their
     // cosines and sines two at a time, summed into their species in the same order.
     std::array<double, kConstituentCount + 1> theta{};
@@ -175,8 +156,9 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float cons
                          row.perigeeMultiplier * args.perigeeLongitude +
                          row.solarPerigeeMultiplier * args.solarPerigeeLongitude +
                          row.constantDegrees * kRadiansPerDegree;
-        const double f = nodalValue(index.factorOf[rowNumber]);
-        const double u = nodalValue(index.angleOf[rowNumber]) * kRadiansPerDegree;
+        const double f = nodal[static_cast<std::size_t>(positions.factorOf[rowNumber])];
+        const double u =
+            nodal[static_cast<std::size_t>(positions.angleOf[rowNumber])] * kRadiansPerDegree;
         theta[count] = v + u - static_cast<double>(pair.phase) * kRadiansPerDegree;
         amplitude[count] = f * static_cast<double>(pair.amplitude);
         species[count] = row.species;
