@@ -174,9 +174,19 @@ Readings readSlopes(const DayCurve& curve) {
     return turnReadings<kMaxPairs>(curve, terms, bound);
 }
 
-// The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`.
-double narrow(const DayCurve& curve, double low, double high, bool risingAtLow) {
+// The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`, the
+// slope being `slopeLow` at `low` and `slopeHigh` at `high` (readings of opposite signs). Newton
+// steps from where the straight line through the two readings crosses 0, each kept inside the
+// bracket (else halving), until a step or the bracket is narrower than kBracketWidthMinutes.
+double narrow(const DayCurve& curve, double low, double high, bool risingAtLow, double slopeLow,
+              double slopeHigh) {
     double x = 0.5 * (low + high);
+    if (slopeLow != slopeHigh) {
+        const double secant = low + (high - low) * slopeLow / (slopeLow - slopeHigh);
+        if (secant > low && secant < high) {
+            x = secant;
+        }
+    }
     for (int step = 0; step < kMaxNarrowingSteps; ++step) {
         const Slope s = slopeAt(curve, x);
         if (rising(s.value) == risingAtLow) {
@@ -184,14 +194,12 @@ double narrow(const DayCurve& curve, double low, double high, bool risingAtLow) 
         } else {
             high = x;
         }
-        if (high - low < kBracketWidthMinutes) {
-            break;
-        }
         double next = s.curvature != 0.0 ? x - s.value / s.curvature : low - 1.0;
         if (!(next > low && next < high)) {
             next = 0.5 * (low + high);
         }
-        const bool settled = std::fabs(next - x) < kBracketWidthMinutes;
+        const bool settled =
+            std::fabs(next - x) < kBracketWidthMinutes || high - low < kBracketWidthMinutes;
         x = next;
         if (settled) {
             break;
@@ -259,7 +267,9 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
             const bool now = rising(slope);
             if (now != before) {
                 found[static_cast<std::size_t>(foundCount++)] = {
-                    narrow(curve, minute - kScanStepMinutes, minute, before), before};
+                    narrow(curve, minute - kScanStepMinutes, minute, before,
+                           readings.slope[static_cast<std::size_t>(i - 1)], slope),
+                    before};
             }
             before = now;
         }

@@ -2,7 +2,11 @@
 // non-zero and of Brest (shipped data, both methods), against two references:
 // - the results the search gave before its readings were rotated and its day set-ups chained
 //   (tests/data/extremes/*.txt: kind, minutes from the year's first display midnight, height in
-//   metres, coefficient), which it must still give;
+//   metres, coefficient), which it must still give. One line differs from what that search gave:
+//   the low water of event 282 of brest-simplified-2026.txt, which it placed 5e-5 minute before
+//   the zero of the curve's slope (its narrowing stopped once the bracket was narrower than 1e-4
+//   minute, without the last Newton step); the line holds the zero itself, 102613.257995, as a
+//   bisection of the slope to the last bit finds it;
 // - a direct double-precision harmonic sum of the constituents at each instant (no species, no
 //   interpolation through the day), whose own extremes lie within a few minutes and millimetres.
 // Slow (several port-years and a golden-section search per event): in the slow executable.
