@@ -53,13 +53,20 @@ SpeciesNow InterpolateSpeciesAtMinute(const DayCoefficients& day, double minuteO
 }
 
 float SumSpecies(const SpeciesNow& species, PredictionMethod method) {
-    float height = 0.0f;
     const int count = speciesCountOf(method);
+    // The cosines two at a time (each that of SineCosineOf), then added in species order.
+    std::array<double, kSpeciesCount + 1> cosines;
+    for (int k = 0; k < count; k += 2) {
+        const double second = k + 1 < count ? species.phase[k + 1] : 0.0;
+        const SineCosinePair turn = SineCosineOfPair(DoublePair{species.phase[k], second});
+        cosines[k] = turn.cosine[0];
+        cosines[k + 1] = turn.cosine[1];
+    }
+    float height = 0.0f;
     for (int k = 0; k < count; ++k) {
-        // A species without amplitude adds exactly nothing: its cosine is not worth computing.
+        // A species without amplitude adds exactly nothing.
         if (species.amplitude[k] != 0.0) {
-            height = static_cast<float>(height + species.amplitude[k] *
-                                                     SineCosineOf(species.phase[k]).cosine);
+            height = static_cast<float>(height + species.amplitude[k] * cosines[k]);
         }
     }
     return height;
