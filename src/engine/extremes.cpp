@@ -6,6 +6,7 @@
 #include "engine/synthesis.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace zephrune {
@@ -21,20 +22,26 @@ constexpr double kMinutesPerDay = 1440.0;
 constexpr double kBracketWidthMinutes = 1e-4;
 constexpr int kMaxNarrowingSteps = 64;
 
-// One species of a day's curve: R(m) cos(phi(m)), R(m) = amplitude + amplitudeRate m and
-// phi(m) = phase + speed m, m in minutes of the day, exactly as the per-minute interpolation.
-struct CurveTerm {
-    double amplitude = 0.0;     // mm at minute 0
-    double amplitudeRate = 0.0; // mm per minute
-    double phase = 0.0;         // radians at minute 0
-    double speed = 0.0;         // radians per minute
-};
+// Two lanes of doubles handled as one value (one SSE2 register on x86-64); g++ and clang both
+// give the arithmetic operators of such a vector lane by lane.
+using LanePair = DoublePair;
 
-// The varying part of one day's curve, read off the engine's own interpolation at both ends of
-// the day (it is linear in the minute), so the search follows exactly the curve that is drawn.
+// The terms of a day's curve are laid out two to a LanePair, unused lanes all 0 (they add exactly
+// 0 to the slope); the lanes are independent, so they are evaluated and turned two at a time.
+constexpr std::size_t kMaxPairs = 6;
+static_assert(2 * kMaxPairs >= static_cast<std::size_t>(kSpeciesCount));
+
+// The varying part of one day's curve: for each species that varies, R(m) cos(phi(m)) with
+// R(m) = amplitude + rate m and phi(m) = phase + speed m, m in minutes of the day, exactly as the
+// per-minute interpolation; read off the engine's own interpolation at both ends of the day (it
+// is linear in the minute), so the search follows exactly the curve that is drawn.
 struct DayCurve {
-    std::array<CurveTerm, kSpeciesCount> terms{};
-    int size = 0;
+    std::array<LanePair, kMaxPairs> amplitude{}; // mm at minute 0
+    std::array<LanePair, kMaxPairs> rate{};      // mm per minute
+    std::array<LanePair, kMaxPairs> phase{};     // radians at minute 0
+    std::array<LanePair, kMaxPairs> speed{};     // radians per minute
+    int size = 0;                                // terms
+    int pairs = 0;                               // (size + 1) / 2
 };
 
 DayCurve curveOf(const DayCoefficients& day) {
@@ -45,12 +52,15 @@ DayCurve curveOf(const DayCoefficients& day) {
         if (start.amplitude[k] == 0.0 && end.amplitude[k] == 0.0) {
             continue;
         }
-        CurveTerm& term = curve.terms[static_cast<std::size_t>(curve.size++)];
-        term.amplitude = start.amplitude[k];
-        term.amplitudeRate = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
-        term.phase = start.phase[k];
-        term.speed = (end.phase[k] - start.phase[k]) / 1440.0;
+        const auto pair = static_cast<std::size_t>(curve.size / 2);
+        const int lane = curve.size % 2;
+        curve.amplitude[pair][lane] = start.amplitude[k];
+        curve.rate[pair][lane] = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
+        curve.phase[pair][lane] = start.phase[k];
+        curve.speed[pair][lane] = (end.phase[k] - start.phase[k]) / 1440.0;
+        ++curve.size;
     }
+    curve.pairs = (curve.size + 1) / 2;
     return curve;
 }
 
@@ -59,19 +69,19 @@ struct Slope {
     double curvature = 0.0; // mm per minute squared
 };
 
+// The slope of the curve at a minute and its derivative, from the sine and cosine of every term.
 Slope slopeAt(const DayCurve& curve, double minute) {
-    Slope s;
-    for (int j = 0; j < curve.size; ++j) {
-        const CurveTerm& t = curve.terms[static_cast<std::size_t>(j)];
-        const double phi = t.phase + t.speed * minute;
-        const SineCosine turn = SineCosineOf(phi);
-        const double c = turn.cosine;
-        const double sn = turn.sine;
-        const double r = t.amplitude + t.amplitudeRate * minute;
-        s.value += t.amplitudeRate * c - r * t.speed * sn;
-        s.curvature += -2.0 * t.amplitudeRate * t.speed * sn - r * t.speed * t.speed * c;
+    LanePair value{};
+    LanePair curvature{};
+    for (std::size_t j = 0; j < static_cast<std::size_t>(curve.pairs); ++j) {
+        const LanePair speed = curve.speed[j];
+        const LanePair rate = curve.rate[j];
+        const SineCosinePair turn = SineCosineOfPair(curve.phase[j] + speed * minute);
+        const LanePair r = curve.amplitude[j] + rate * minute;
+        value += rate * turn.cosine - r * speed * turn.sine;
+        curvature += -2.0 * rate * speed * turn.sine - r * speed * speed * turn.cosine;
     }
-    return s;
+    return {value[0] + value[1], curvature[0] + curvature[1]};
 }
 
 bool rising(double slope) {
@@ -88,17 +98,8 @@ constexpr double kTurnedSlopeBound = 1e-9;
 
 // The slope at each reading: the turned value, or slopeAt's where the turned one is too near 0.
 struct Readings {
-    std::array<double, kScanSteps + 1> slope{};
+    std::array<double, kScanSteps + 1> slope;
 };
-
-// Two lanes of doubles handled as one value (one SSE2 register on x86-64); g++ and clang both
-// give the arithmetic operators of such a vector lane by lane.
-using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
-
-// The terms of a day's curve laid out two to a LanePair, unused lanes all 0 (they add exactly 0
-// to the slope); the lanes are independent, so they are turned two at a time.
-constexpr std::size_t kMaxPairs = 6;
-static_assert(2 * kMaxPairs >= static_cast<std::size_t>(kSpeciesCount));
 
 struct TurnedTerms {
     std::array<LanePair, kMaxPairs> c{};
@@ -144,23 +145,25 @@ Readings turnReadings(const DayCurve& curve, const TurnedTerms& terms, double bo
 Readings readSlopes(const DayCurve& curve) {
     TurnedTerms terms;
     double scale = 0.0;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(curve.size); ++j) {
-        const CurveTerm& t = curve.terms[j];
-        const std::size_t pair = j / 2;
-        const int lane = static_cast<int>(j % 2);
-        const SineCosine start = SineCosineOf(t.phase);
-        const SineCosine step = SineCosineOf(t.speed * kScanStepMinutes);
-        terms.c[pair][lane] = start.cosine;
-        terms.s[pair][lane] = start.sine;
-        terms.stepC[pair][lane] = step.cosine;
-        terms.stepS[pair][lane] = step.sine;
-        terms.rate[pair][lane] = t.amplitudeRate;
-        terms.radiusSpeed[pair][lane] = t.amplitude * t.speed;
-        terms.radiusSpeedStep[pair][lane] = t.amplitudeRate * kScanStepMinutes * t.speed;
-        scale += std::fabs(t.amplitudeRate) +
-                 std::max(std::fabs(t.amplitude),
-                          std::fabs(t.amplitude + t.amplitudeRate * kMinutesPerDay)) *
-                     std::fabs(t.speed);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(curve.pairs); ++j) {
+        const LanePair speed = curve.speed[j];
+        const LanePair rate = curve.rate[j];
+        const LanePair amplitude = curve.amplitude[j];
+        const SineCosinePair start = SineCosineOfPair(curve.phase[j]);
+        const SineCosinePair step = SineCosineOfPair(speed * kScanStepMinutes);
+        terms.c[j] = start.cosine;
+        terms.s[j] = start.sine;
+        terms.stepC[j] = step.cosine;
+        terms.stepS[j] = step.sine;
+        terms.rate[j] = rate;
+        terms.radiusSpeed[j] = amplitude * speed;
+        terms.radiusSpeedStep[j] = rate * kScanStepMinutes * speed;
+        for (int lane = 0; lane < 2; ++lane) {
+            scale += std::fabs(rate[lane]) +
+                     std::max(std::fabs(amplitude[lane]),
+                              std::fabs(amplitude[lane] + rate[lane] * kMinutesPerDay)) *
+                         std::fabs(speed[lane]);
+        }
     }
     const double bound = kTurnedSlopeBound * scale;
     // The simplified method has at most 4 terms (species 0, 1, 2 and 4), the extended one at most
