@@ -71,15 +71,26 @@ struct Slope {
 
 // The slope of the curve at a minute and its derivative, from the sine and cosine of every term.
 Slope slopeAt(const DayCurve& curve, double minute) {
+    const auto pairs = static_cast<std::size_t>(curve.pairs);
+    std::array<double, 2 * kMaxPairs> angles{};
+    for (std::size_t j = 0; j < pairs; ++j) {
+        const LanePair phi = curve.phase[j] + curve.speed[j] * minute;
+        angles[2 * j] = phi[0];
+        angles[2 * j + 1] = phi[1];
+    }
+    std::array<double, 2 * kMaxPairs> sines;
+    std::array<double, 2 * kMaxPairs> cosines;
+    SinesAndCosines(angles.data(), 2 * pairs, sines.data(), cosines.data());
     LanePair value{};
     LanePair curvature{};
-    for (std::size_t j = 0; j < static_cast<std::size_t>(curve.pairs); ++j) {
+    for (std::size_t j = 0; j < pairs; ++j) {
         const LanePair speed = curve.speed[j];
         const LanePair rate = curve.rate[j];
-        const SineCosinePair turn = SineCosineOfPair(curve.phase[j] + speed * minute);
+        const LanePair sine = {sines[2 * j], sines[2 * j + 1]};
+        const LanePair cosine = {cosines[2 * j], cosines[2 * j + 1]};
         const LanePair r = curve.amplitude[j] + rate * minute;
-        value += rate * turn.cosine - r * speed * turn.sine;
-        curvature += -2.0 * rate * speed * turn.sine - r * speed * speed * turn.cosine;
+        value += rate * cosine - r * speed * sine;
+        curvature += -2.0 * rate * speed * sine - r * speed * speed * cosine;
     }
     return {value[0] + value[1], curvature[0] + curvature[1]};
 }

@@ -54,14 +54,11 @@ SpeciesNow InterpolateSpeciesAtMinute(const DayCoefficients& day, double minuteO
 
 float SumSpecies(const SpeciesNow& species, PredictionMethod method) {
     const int count = speciesCountOf(method);
-    // The cosines two at a time (each that of SineCosineOf), then added in species order.
-    std::array<double, kSpeciesCount + 1> cosines;
-    for (int k = 0; k < count; k += 2) {
-        const double second = k + 1 < count ? species.phase[k + 1] : 0.0;
-        const SineCosinePair turn = SineCosineOfPair(DoublePair{species.phase[k], second});
-        cosines[k] = turn.cosine[0];
-        cosines[k + 1] = turn.cosine[1];
-    }
+    // The cosines in one batch (each that of SineCosineOf), then added in species order.
+    std::array<double, kSpeciesCount> sines;
+    std::array<double, kSpeciesCount> cosines;
+    SinesAndCosines(species.phase.data(), static_cast<std::size_t>(count), sines.data(),
+                    cosines.data());
     float height = 0.0f;
     for (int k = 0; k < count; ++k) {
         // A species without amplitude adds exactly nothing.

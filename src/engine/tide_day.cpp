@@ -88,19 +88,12 @@ double wrapDrift(double phaseStart, double phaseEnd) {
     return d;
 }
 
-// The cosine and sine of the first `count` angles, two at a time (each value that of
-// SineCosineOf); an odd count also turns angles[count], which must be set.
+// The cosine and sine of the first `count` angles (each that of SineCosineOf).
 template <std::size_t N>
 void sinesAndCosines(const std::array<double, N>& angles, std::size_t count,
                      std::array<double, N>& cosines, std::array<double, N>& sines) {
-    assert(count + count % 2 <= N);
-    for (std::size_t i = 0; i < count; i += 2) {
-        const SineCosinePair turn = SineCosineOfPair(DoublePair{angles[i], angles[i + 1]});
-        cosines[i] = turn.cosine[0];
-        cosines[i + 1] = turn.cosine[1];
-        sines[i] = turn.sine[0];
-        sines[i + 1] = turn.sine[1];
-    }
+    assert(count <= N);
+    SinesAndCosines(angles.data(), count, sines.data(), cosines.data());
 }
 
 // The argument x = V - G + extra of a term of the simplified table (radians) and its amplitude.
@@ -118,12 +111,12 @@ double simplifiedTermAmplitude(const SimplifiedTerm& term, const TenConstituentT
 constexpr std::size_t kSimplifiedTermCount = std::size(kSimplifiedTermTable);
 
 SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, const TideArguments& args) {
-    std::array<double, kSimplifiedTermCount + 1> x{};
+    std::array<double, kSimplifiedTermCount> x{};
     for (std::size_t i = 0; i < kSimplifiedTermCount; ++i) {
         x[i] = simplifiedTermAngle(kSimplifiedTermTable[i], table, args);
     }
-    std::array<double, kSimplifiedTermCount + 1> cosines;
-    std::array<double, kSimplifiedTermCount + 1> sines;
+    std::array<double, kSimplifiedTermCount> cosines;
+    std::array<double, kSimplifiedTermCount> sines;
     sinesAndCosines(x, kSimplifiedTermCount, cosines, sines);
     SpeciesArray c{};
     SpeciesArray s{};
@@ -184,9 +177,9 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, const Tide
     // The angle and amplitude of every row with a non-zero amplitude, in table order, then their
     // cosines and sines two at a time, summed into their species in the same order. Rows of one
     // species are contiguous (ascending species), so each species is summed in a register.
-    std::array<double, kConstituentCount + 1> theta;
-    std::array<double, kConstituentCount + 1> amplitude;
-    std::array<int, kConstituentCount + 1> species;
+    std::array<double, kConstituentCount> theta;
+    std::array<double, kConstituentCount> amplitude;
+    std::array<int, kConstituentCount> species;
     std::size_t count = 0;
     for (const SetUpRow& row : setUpRows()) {
         const ConstituentPair& pair = constituents.pairs[static_cast<std::size_t>(row.pair)];
@@ -203,9 +196,8 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, const Tide
         species[count] = row.species;
         ++count;
     }
-    theta[count] = 0.0;
-    std::array<double, kConstituentCount + 1> cosines;
-    std::array<double, kConstituentCount + 1> sines;
+    std::array<double, kConstituentCount> cosines;
+    std::array<double, kConstituentCount> sines;
     sinesAndCosines(theta, count, cosines, sines);
     SpeciesArray c{};
     SpeciesArray s{};
@@ -235,12 +227,12 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, const Tide
 constexpr std::size_t kCoefficientTermCount = kLastCoefficientRow - kFirstCoefficientRow + 1;
 
 SemidiurnalSum coefficientSum(const TenConstituentTable& table, const TideArguments& args) {
-    std::array<double, kCoefficientTermCount + 1> x{};
+    std::array<double, kCoefficientTermCount> x{};
     for (std::size_t i = 0; i < kCoefficientTermCount; ++i) {
         x[i] = simplifiedTermAngle(kSimplifiedTermTable[kFirstCoefficientRow + i], table, args);
     }
-    std::array<double, kCoefficientTermCount + 1> cosines;
-    std::array<double, kCoefficientTermCount + 1> sines;
+    std::array<double, kCoefficientTermCount> cosines;
+    std::array<double, kCoefficientTermCount> sines;
     sinesAndCosines(x, kCoefficientTermCount, cosines, sines);
     double c = 0.0;
     double s = 0.0;

@@ -1,0 +1,101 @@
+#include "engine/sine_cosine.h"
+
+#include <cassert>
+#include <cstring>
+
+namespace zephrune {
+
+namespace {
+
+// Four lanes of doubles and of their bits (one AVX register), for the four-lane batch only: such
+// values never cross a function boundary, so code compiled without AVX never passes one.
+using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
+using BitsQuad = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
+
+void oneByOne(const double* angles, std::size_t count, double* sines, double* cosines) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const SineCosine turn = SineCosineOf(angles[i]);
+        sines[i] = turn.sine;
+        cosines[i] = turn.cosine;
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZEPHRUNE_FOUR_LANES 1
+#endif
+
+} // namespace
+
+void SinesAndCosinesTwoLanes(const double* angles, std::size_t count, double* sines,
+                             double* cosines) {
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const SineCosinePair turn = SineCosineOfPair(DoublePair{angles[i], angles[i + 1]});
+        sines[i] = turn.sine[0];
+        sines[i + 1] = turn.sine[1];
+        cosines[i] = turn.cosine[0];
+        cosines[i + 1] = turn.cosine[1];
+    }
+    oneByOne(angles + i, count - i, sines + i, cosines + i);
+}
+
+#ifdef ZEPHRUNE_FOUR_LANES
+
+bool FourLaneSinesAndCosinesAvailable() {
+    // Checks the processor and the system's saving of its AVX registers.
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+// Compiled for AVX2 (no fused multiply-add: each operation rounds as in the other lanes' code).
+[[gnu::target("avx2")]] void SinesAndCosinesFourLanes(const double* angles, std::size_t count,
+                                                      double* sines, double* cosines) {
+    assert(FourLaneSinesAndCosinesAvailable());
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        DoubleQuad x;
+        std::memcpy(&x, angles + i, sizeof x);
+        bool fast = true;
+        for (int lane = 0; lane < 4; ++lane) {
+            fast = fast && std::fabs(x[lane]) <= kSineCosineFastLimit;
+        }
+        if (!fast) {
+            oneByOne(angles + i, 4, sines + i, cosines + i);
+            continue;
+        }
+        DoubleQuad sine;
+        DoubleQuad cosine;
+        sine_cosine_detail::sineCosine<DoubleQuad, BitsQuad>(x, sine, cosine);
+        std::memcpy(sines + i, &sine, sizeof sine);
+        std::memcpy(cosines + i, &cosine, sizeof cosine);
+    }
+    oneByOne(angles + i, count - i, sines + i, cosines + i);
+}
+
+void SinesAndCosines(const double* angles, std::size_t count, double* sines, double* cosines) {
+    if (FourLaneSinesAndCosinesAvailable()) {
+        SinesAndCosinesFourLanes(angles, count, sines, cosines);
+    } else {
+        SinesAndCosinesTwoLanes(angles, count, sines, cosines);
+    }
+}
+
+#else
+
+bool FourLaneSinesAndCosinesAvailable() {
+    return false;
+}
+
+void SinesAndCosinesFourLanes(const double* angles, std::size_t count, double* sines,
+                              double* cosines) {
+    assert(false && "no four-lane batch on this processor");
+    SinesAndCosinesTwoLanes(angles, count, sines, cosines);
+}
+
+void SinesAndCosines(const double* angles, std::size_t count, double* sines, double* cosines) {
+    SinesAndCosinesTwoLanes(angles, count, sines, cosines);
+}
+
+#endif
+
+} // namespace zephrune
