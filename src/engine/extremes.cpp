@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace zephrune {
 
@@ -112,46 +113,83 @@ struct Readings {
     std::array<double, kScanSteps + 1> slope;
 };
 
+// The terms as the readings turn them, in plain arrays (one value a term, unused terms all 0:
+// they add exactly 0), loaded two or four lanes at a time by the kernel below.
+constexpr std::size_t kMaxTerms = 2 * kMaxPairs;
+
 struct TurnedTerms {
-    std::array<LanePair, kMaxPairs> c{};
-    std::array<LanePair, kMaxPairs> s{};
-    std::array<LanePair, kMaxPairs> stepC{};
-    std::array<LanePair, kMaxPairs> stepS{};
-    std::array<LanePair, kMaxPairs> rate{};        // mm per minute
-    std::array<LanePair, kMaxPairs> radiusSpeed{}; // (amplitude + rate x minute) x speed
-    std::array<LanePair, kMaxPairs> radiusSpeedStep{};
+    std::array<double, kMaxTerms> c{};
+    std::array<double, kMaxTerms> s{};
+    std::array<double, kMaxTerms> stepC{};
+    std::array<double, kMaxTerms> stepS{};
+    std::array<double, kMaxTerms> rate{};        // mm per minute
+    std::array<double, kMaxTerms> radiusSpeed{}; // (amplitude + rate x minute) x speed
+    std::array<double, kMaxTerms> radiusSpeedStep{};
 };
 
-// The readings of the first `Pairs` pairs of `terms` (the others all 0). The count is fixed at
-// compile time so that the turning loop is unrolled and its values stay in registers.
-template <std::size_t Pairs>
-Readings turnReadings(const DayCurve& curve, const TurnedTerms& terms, double bound) {
-    static_assert(Pairs <= kMaxPairs);
-    std::array<LanePair, Pairs> c;
-    std::array<LanePair, Pairs> s;
-    std::array<LanePair, Pairs> radiusSpeed;
-    for (std::size_t j = 0; j < Pairs; ++j) {
-        c[j] = terms.c[j];
-        s[j] = terms.s[j];
-        radiusSpeed[j] = terms.radiusSpeed[j];
-    }
-    Readings result;
+// The readings of the first Groups x lanes of Lanes terms (the others all 0). The count is fixed
+// at compile time so that the turning loop is unrolled and its values stay in registers. Always
+// inlined, so that each caller compiles it for its own lane width.
+template <typename Lanes, std::size_t Groups>
+[[gnu::always_inline]] inline void turnReadingsIn(const DayCurve& curve, const TurnedTerms& terms,
+                                                  double bound, Readings& result) {
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
+    static_assert(Groups * kLanes <= kMaxTerms);
+    Lanes c[Groups];
+    Lanes s[Groups];
+    Lanes radiusSpeed[Groups];
+    Lanes stepC[Groups];
+    Lanes stepS[Groups];
+    Lanes rate[Groups];
+    Lanes radiusSpeedStep[Groups];
+    // Copied in, not returned: a function compiled without AVX never returns four lanes.
+    const auto load = [](Lanes(&lanes)[Groups], const std::array<double, kMaxTerms>& values) {
+        std::memcpy(lanes, values.data(), sizeof lanes);
+    };
+    load(c, terms.c);
+    load(s, terms.s);
+    load(radiusSpeed, terms.radiusSpeed);
+    load(stepC, terms.stepC);
+    load(stepS, terms.stepS);
+    load(rate, terms.rate);
+    load(radiusSpeedStep, terms.radiusSpeedStep);
     for (int i = 0; i <= kScanSteps; ++i) {
-        LanePair sum{};
+        Lanes sum = rate[0] * c[0] - radiusSpeed[0] * s[0];
 #pragma GCC unroll 6
-        for (std::size_t j = 0; j < Pairs; ++j) {
-            sum += terms.rate[j] * c[j] - radiusSpeed[j] * s[j];
-            const LanePair turnedC = c[j] * terms.stepC[j] - s[j] * terms.stepS[j];
-            s[j] = s[j] * terms.stepC[j] + c[j] * terms.stepS[j];
-            c[j] = turnedC;
-            radiusSpeed[j] += terms.radiusSpeedStep[j];
+        for (std::size_t j = 1; j < Groups; ++j) {
+            sum += rate[j] * c[j] - radiusSpeed[j] * s[j];
         }
-        const double value = sum[0] + sum[1];
+#pragma GCC unroll 6
+        for (std::size_t j = 0; j < Groups; ++j) {
+            const Lanes turnedC = c[j] * stepC[j] - s[j] * stepS[j];
+            s[j] = s[j] * stepC[j] + c[j] * stepS[j];
+            c[j] = turnedC;
+            radiusSpeed[j] += radiusSpeedStep[j];
+        }
+        double value = 0.0;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            value += sum[lane];
+        }
         result.slope[static_cast<std::size_t>(i)] =
             std::fabs(value) > bound ? value : slopeAt(curve, i * kScanStepMinutes).value;
     }
-    return result;
 }
+
+template <std::size_t Pairs>
+void turnReadingsTwoLanes(const DayCurve& curve, const TurnedTerms& terms, double bound,
+                          Readings& result) {
+    turnReadingsIn<LanePair, Pairs>(curve, terms, bound, result);
+}
+
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+// Compiled for AVX2 (no fused multiply-add); the same values as the two-lane code up to the order
+// in which the terms' slopes are added, which only the signs of readings far from 0 read.
+template <std::size_t Quads>
+[[gnu::target("avx2")]] void turnReadingsFourLanes(const DayCurve& curve, const TurnedTerms& terms,
+                                                   double bound, Readings& result) {
+    turnReadingsIn<DoubleQuad, Quads>(curve, terms, bound, result);
+}
+#endif
 
 Readings readSlopes(const DayCurve& curve) {
     TurnedTerms terms;
@@ -162,14 +200,15 @@ Readings readSlopes(const DayCurve& curve) {
         const LanePair amplitude = curve.amplitude[j];
         const SineCosinePair start = SineCosineOfPair(curve.phase[j]);
         const SineCosinePair step = SineCosineOfPair(speed * kScanStepMinutes);
-        terms.c[j] = start.cosine;
-        terms.s[j] = start.sine;
-        terms.stepC[j] = step.cosine;
-        terms.stepS[j] = step.sine;
-        terms.rate[j] = rate;
-        terms.radiusSpeed[j] = amplitude * speed;
-        terms.radiusSpeedStep[j] = rate * kScanStepMinutes * speed;
         for (int lane = 0; lane < 2; ++lane) {
+            const std::size_t k = 2 * j + static_cast<std::size_t>(lane);
+            terms.c[k] = start.cosine[lane];
+            terms.s[k] = start.sine[lane];
+            terms.stepC[k] = step.cosine[lane];
+            terms.stepS[k] = step.sine[lane];
+            terms.rate[k] = rate[lane];
+            terms.radiusSpeed[k] = amplitude[lane] * speed[lane];
+            terms.radiusSpeedStep[k] = rate[lane] * kScanStepMinutes * speed[lane];
             scale += std::fabs(rate[lane]) +
                      std::max(std::fabs(amplitude[lane]),
                               std::fabs(amplitude[lane] + rate[lane] * kMinutesPerDay)) *
@@ -177,15 +216,29 @@ Readings readSlopes(const DayCurve& curve) {
         }
     }
     const double bound = kTurnedSlopeBound * scale;
+    Readings readings;
     // The simplified method has at most 4 terms (species 0, 1, 2 and 4), the extended one at most
     // 8 (species 5, 7 and 9 are always 0).
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+    if (FourDoubleLanesAvailable()) {
+        if (curve.size <= 4) {
+            turnReadingsFourLanes<1>(curve, terms, bound, readings);
+        } else if (curve.size <= 8) {
+            turnReadingsFourLanes<2>(curve, terms, bound, readings);
+        } else {
+            turnReadingsFourLanes<kMaxTerms / 4>(curve, terms, bound, readings);
+        }
+        return readings;
+    }
+#endif
     if (curve.size <= 4) {
-        return turnReadings<2>(curve, terms, bound);
+        turnReadingsTwoLanes<2>(curve, terms, bound, readings);
+    } else if (curve.size <= 8) {
+        turnReadingsTwoLanes<4>(curve, terms, bound, readings);
+    } else {
+        turnReadingsTwoLanes<kMaxPairs>(curve, terms, bound, readings);
     }
-    if (curve.size <= 8) {
-        return turnReadings<4>(curve, terms, bound);
-    }
-    return turnReadings<kMaxPairs>(curve, terms, bound);
+    return readings;
 }
 
 // The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`, the

@@ -7,10 +7,8 @@ namespace zephrune {
 
 namespace {
 
-// Four lanes of doubles and of their bits (one AVX register), for the four-lane batch only: such
-// values never cross a function boundary, so code compiled without AVX never passes one.
-using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
-using BitsQuad = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
+// The TwoLanesOnly of this thread.
+thread_local int twoLanesOnlyCount = 0;
 
 void oneByOne(const double* angles, std::size_t count, double* sines, double* cosines) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -19,10 +17,6 @@ void oneByOne(const double* angles, std::size_t count, double* sines, double* co
         cosines[i] = turn.cosine;
     }
 }
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define ZEPHRUNE_FOUR_LANES 1
-#endif
 
 } // namespace
 
@@ -39,18 +33,26 @@ void SinesAndCosinesTwoLanes(const double* angles, std::size_t count, double* si
     oneByOne(angles + i, count - i, sines + i, cosines + i);
 }
 
-#ifdef ZEPHRUNE_FOUR_LANES
+TwoLanesOnly::TwoLanesOnly() {
+    ++twoLanesOnlyCount;
+}
 
-bool FourLaneSinesAndCosinesAvailable() {
+TwoLanesOnly::~TwoLanesOnly() {
+    --twoLanesOnlyCount;
+}
+
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+
+bool FourDoubleLanesAvailable() {
     // Checks the processor and the system's saving of its AVX registers.
     static const bool available = __builtin_cpu_supports("avx2");
-    return available;
+    return available && twoLanesOnlyCount == 0;
 }
 
 // Compiled for AVX2 (no fused multiply-add: each operation rounds as in the other lanes' code).
 [[gnu::target("avx2")]] void SinesAndCosinesFourLanes(const double* angles, std::size_t count,
                                                       double* sines, double* cosines) {
-    assert(FourLaneSinesAndCosinesAvailable());
+    assert(__builtin_cpu_supports("avx2"));
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         DoubleQuad x;
@@ -73,7 +75,7 @@ bool FourLaneSinesAndCosinesAvailable() {
 }
 
 void SinesAndCosines(const double* angles, std::size_t count, double* sines, double* cosines) {
-    if (FourLaneSinesAndCosinesAvailable()) {
+    if (FourDoubleLanesAvailable()) {
         SinesAndCosinesFourLanes(angles, count, sines, cosines);
     } else {
         SinesAndCosinesTwoLanes(angles, count, sines, cosines);
@@ -82,7 +84,7 @@ void SinesAndCosines(const double* angles, std::size_t count, double* sines, dou
 
 #else
 
-bool FourLaneSinesAndCosinesAvailable() {
+bool FourDoubleLanesAvailable() {
     return false;
 }
 

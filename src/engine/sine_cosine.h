@@ -128,6 +128,31 @@ inline SineCosinePair SineCosineOfPair(DoublePair x) {
     return result;
 }
 
+// Four lanes of doubles (one AVX register). Such a value is only ever a local of code compiled
+// for AVX2 (functions marked [[gnu::target("avx2")]], called where FourDoubleLanesAvailable()),
+// never a parameter or a result of a function compiled without it, whose registers differ.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZEPHRUNE_FOUR_DOUBLE_LANES 1
+using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
+using BitsQuad = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
+#else
+#define ZEPHRUNE_FOUR_DOUBLE_LANES 0
+#endif
+
+// Whether the processor runs code compiled for AVX2 (and the system saves its registers);
+// checked once. False on this thread while a TwoLanesOnly exists.
+bool FourDoubleLanesAvailable();
+
+// For the tests that run the two-lane code on a processor that has four lanes: while one exists,
+// FourDoubleLanesAvailable() is false on the thread that made it.
+class TwoLanesOnly {
+public:
+    TwoLanesOnly();
+    ~TwoLanesOnly();
+    TwoLanesOnly(const TwoLanesOnly&) = delete;
+    TwoLanesOnly& operator=(const TwoLanesOnly&) = delete;
+};
+
 // The sine and cosine of each of `count` angles: sines[i] and cosines[i] are those SineCosineOf
 // gives for angles[i], bit for bit. The set-ups and the searches take their sines and cosines in
 // batches through this: four lanes at a time where the processor has AVX2 (checked once, at the
@@ -135,10 +160,9 @@ inline SineCosinePair SineCosineOfPair(DoublePair x) {
 void SinesAndCosines(const double* angles, std::size_t count, double* sines, double* cosines);
 
 // The two ways of the batch above, for the tests that compare them. The four-lane one may be
-// called only where FourLaneSinesAndCosinesAvailable() is true.
+// called only where FourDoubleLanesAvailable() is true.
 void SinesAndCosinesTwoLanes(const double* angles, std::size_t count, double* sines,
                              double* cosines);
-bool FourLaneSinesAndCosinesAvailable();
 void SinesAndCosinesFourLanes(const double* angles, std::size_t count, double* sines,
                               double* cosines);
 

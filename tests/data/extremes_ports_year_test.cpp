@@ -23,12 +23,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/port_database.h"
 #include "engine/extremes.h"
 #include "engine/secondary_port.h"
+#include "engine/sine_cosine.h"
 
 namespace zephrune {
 namespace {
@@ -170,37 +172,45 @@ std::vector<Event> read(const QString& path) {
 
 TEST(ExtremesPortsYear, EveryEventAsBeforeWithinASecondAndAMillimetre) {
     const QString writeTo = qEnvironmentVariable("ZEPHRUNE_WRITE_EXTREMES_FIXTURES");
-    for (const Case& c : kCases) {
-        const auto year = yearOf(c);
-        ASSERT_TRUE(year.ok()) << c.file << ": " << year.detail();
-        if (!writeTo.isEmpty()) {
-            QDir().mkpath(writeTo);
-            EXPECT_TRUE(write(writeTo + "/" + c.file, *year)) << c.file;
-            continue;
+    // Both ways the engine computes: four lanes at a time where the processor has them, and two.
+    for (const bool twoLanes : {false, true}) {
+        std::optional<TwoLanesOnly> twoLanesOnly;
+        if (twoLanes) {
+            twoLanesOnly.emplace();
         }
-        const std::vector<Event> before = read(kFixtures + "/" + c.file);
-        ASSERT_EQ(year->size(), before.size()) << c.file;
-        ASSERT_GT(before.size(), 600u) << c.file;
-        // Heights compared in millimetres whatever the unit.
-        const double toMillimetres = 1000.0 * c.heightUnitFactor;
-        int faults = 0;
-        for (std::size_t i = 0; i < before.size() && faults < 5; ++i) {
-            const Event& e = (*year)[i];
-            const Event& b = before[i];
-            const bool same =
-                e.isHigh == b.isHigh && e.coefficient == b.coefficient &&
-                std::fabs(e.minutes - b.minutes) <= kSecondInMinutes &&
-                std::fabs(e.correctedMinutes - b.correctedMinutes) <= kSecondInMinutes &&
-                std::fabs(e.height - b.height) * toMillimetres <= kMillimetre &&
-                std::fabs(e.correctedHeight - b.correctedHeight) * toMillimetres <= kMillimetre;
-            if (!same) {
-                ++faults;
-                ADD_FAILURE() << c.file << " event " << i << ": " << (e.isHigh ? 'H' : 'L') << " "
-                              << e.minutes << " " << e.height << " " << e.coefficient << " "
-                              << e.correctedMinutes << " " << e.correctedHeight << ", before "
-                              << (b.isHigh ? 'H' : 'L') << " " << b.minutes << " " << b.height
-                              << " " << b.coefficient << " " << b.correctedMinutes << " "
-                              << b.correctedHeight;
+        for (const Case& c : kCases) {
+            const auto year = yearOf(c);
+            ASSERT_TRUE(year.ok()) << c.file << ": " << year.detail();
+            if (!writeTo.isEmpty()) {
+                QDir().mkpath(writeTo);
+                EXPECT_TRUE(write(writeTo + "/" + c.file, *year)) << c.file;
+                continue;
+            }
+            const std::vector<Event> before = read(kFixtures + "/" + c.file);
+            ASSERT_EQ(year->size(), before.size()) << c.file;
+            ASSERT_GT(before.size(), 600u) << c.file;
+            // Heights compared in millimetres whatever the unit.
+            const double toMillimetres = 1000.0 * c.heightUnitFactor;
+            int faults = 0;
+            for (std::size_t i = 0; i < before.size() && faults < 5; ++i) {
+                const Event& e = (*year)[i];
+                const Event& b = before[i];
+                const bool same =
+                    e.isHigh == b.isHigh && e.coefficient == b.coefficient &&
+                    std::fabs(e.minutes - b.minutes) <= kSecondInMinutes &&
+                    std::fabs(e.correctedMinutes - b.correctedMinutes) <= kSecondInMinutes &&
+                    std::fabs(e.height - b.height) * toMillimetres <= kMillimetre &&
+                    std::fabs(e.correctedHeight - b.correctedHeight) * toMillimetres <= kMillimetre;
+                if (!same) {
+                    ++faults;
+                    ADD_FAILURE() << c.file << (twoLanes ? " (two lanes)" : "") << " event " << i
+                                  << ": " << (e.isHigh ? 'H' : 'L') << " " << e.minutes << " "
+                                  << e.height << " " << e.coefficient << " " << e.correctedMinutes
+                                  << " " << e.correctedHeight << ", before "
+                                  << (b.isHigh ? 'H' : 'L') << " " << b.minutes << " " << b.height
+                                  << " " << b.coefficient << " " << b.correctedMinutes << " "
+                                  << b.correctedHeight;
+                }
             }
         }
     }

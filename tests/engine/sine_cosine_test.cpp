@@ -121,8 +121,10 @@ TEST(SineCosine, ABatchIsEachAngleAloneBitForBitBothWays) {
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
     using Batch = void (*)(const double*, std::size_t, double*, double*);
     std::vector<Batch> ways = {SinesAndCosinesTwoLanes, SinesAndCosines};
-    if (FourLaneSinesAndCosinesAvailable()) {
+    if (FourDoubleLanesAvailable()) {
         ways.push_back(SinesAndCosinesFourLanes);
+        const TwoLanesOnly twoLanesOnly;
+        EXPECT_FALSE(FourDoubleLanesAvailable());
     }
     for (const Batch way : ways) {
         for (const std::size_t count : {angles.size(), std::size_t{0}, std::size_t{1},
