@@ -49,29 +49,39 @@ bool FourDoubleLanesAvailable() {
     return available && twoLanesOnlyCount == 0;
 }
 
+// Four angles of a batch (the last ones padded with 0 when fewer remain), compiled for AVX2.
+[[gnu::target("avx2"), gnu::always_inline]] inline void
+fourLanes(const double* angles, std::size_t count, double* sines, double* cosines) {
+    DoubleQuad x{};
+    std::memcpy(&x, angles, count * sizeof(double));
+    const DoubleQuad limit = {kSineCosineFastLimit, kSineCosineFastLimit, kSineCosineFastLimit,
+                              kSineCosineFastLimit};
+    // |x| <= limit in every lane (false for NaN), by the lanes' sign bits cleared.
+    const BitsQuad magnitude = __builtin_bit_cast(BitsQuad, x) & (~BitsQuad{} >> 1U);
+    const auto fast = __builtin_bit_cast(DoubleQuad, magnitude) <= limit;
+    if (!(fast[0] && fast[1] && fast[2] && fast[3])) {
+        oneByOne(angles, count, sines, cosines);
+        return;
+    }
+    DoubleQuad sine;
+    DoubleQuad cosine;
+    sine_cosine_detail::sineCosine<DoubleQuad, BitsQuad>(x, sine, cosine);
+    std::memcpy(sines, &sine, count * sizeof(double));
+    std::memcpy(cosines, &cosine, count * sizeof(double));
+}
+
 // Compiled for AVX2 (no fused multiply-add: each operation rounds as in the other lanes' code).
 [[gnu::target("avx2")]] void SinesAndCosinesFourLanes(const double* angles, std::size_t count,
                                                       double* sines, double* cosines) {
     assert(__builtin_cpu_supports("avx2"));
     std::size_t i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= count; i += 4) {
-        DoubleQuad x;
-        std::memcpy(&x, angles + i, sizeof x);
-        bool fast = true;
-        for (int lane = 0; lane < 4; ++lane) {
-            fast = fast && std::fabs(x[lane]) <= kSineCosineFastLimit;
-        }
-        if (!fast) {
-            oneByOne(angles + i, 4, sines + i, cosines + i);
-            continue;
-        }
-        DoubleQuad sine;
-        DoubleQuad cosine;
-        sine_cosine_detail::sineCosine<DoubleQuad, BitsQuad>(x, sine, cosine);
-        std::memcpy(sines + i, &sine, sizeof sine);
-        std::memcpy(cosines + i, &cosine, sizeof cosine);
+        fourLanes(angles + i, 4, sines + i, cosines + i);
     }
-    oneByOne(angles + i, count - i, sines + i, cosines + i);
+    if (i < count) {
+        fourLanes(angles + i, count - i, sines + i, cosines + i);
+    }
 }
 
 void SinesAndCosines(const double* angles, std::size_t count, double* sines, double* cosines) {
