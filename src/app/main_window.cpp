@@ -1160,7 +1160,7 @@ void MainWindow::languageStep8() {
 void MainWindow::shutdown() {
     if (m_shell.monitoringActive) {
         QApplication::beep();
-        const QString station = QString::fromStdString(m_state.tideGaugeFolder.station).trimmed();
+        const QString station = m_shell.monitoredStationName;
         MessageRequest request;
         request.icon = MessageIcon::Question;
         request.buttons = MessageButtons::YesNo;

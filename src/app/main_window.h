@@ -89,6 +89,9 @@ public:
     void applyColours();
     // The menu entry (command or heading) of that object name, or nullptr.
     QAction* menuEntry(const QString& name) const;
+    // Whether the menu entry of that object name (an item of an atlas menu with its index) has a
+    // handler installed.
+    bool hasCommandHandler(const QString& name) const { return m_commands.contains(name); }
     // Puts a widget in the chart area (`Picture1`), filling it.
     void setChartView(QWidget* view);
 

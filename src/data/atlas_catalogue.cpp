@@ -81,14 +81,9 @@ std::vector<AtlasCatalogueEntry> sortedAtlasCatalogue(std::vector<AtlasCatalogue
     return atlases;
 }
 
-Status writeAtlasCatalogue(const QString& atlasFolder,
-                           const std::vector<AtlasCatalogueEntry>& atlases,
-                           const FileReplacer& replace) {
-    if (atlasFolder.trimmed().isEmpty()) {
-        return Status::failure(ErrorCode::BadValue, "atlas folder");
-    }
+Outcome<QByteArray> atlasCatalogueBytes(const std::vector<AtlasCatalogueEntry>& atlases) {
     if (atlases.size() > static_cast<std::size_t>(kMaxStreamAtlases)) {
-        return Status::failure(ErrorCode::ListFull);
+        return Outcome<QByteArray>::failure(ErrorCode::ListFull);
     }
     std::vector<std::string> records;
     records.reserve(atlases.size());
@@ -99,11 +94,24 @@ Status writeAtlasCatalogue(const QString& atlasFolder,
         if (name.isEmpty() || name.toUcs4().size() > 70 || port.toUcs4().size() > 90 ||
             !record.setText(AtlasCatalogueLayout::Field::AtlasName, name.toStdString()) ||
             !record.setText(AtlasCatalogueLayout::Field::ReferencePortName, port.toStdString())) {
-            return Status::failure(ErrorCode::BadValue, name.toStdString());
+            return Outcome<QByteArray>::failure(ErrorCode::BadValue, name.toStdString());
         }
         records.push_back(record.bytes());
     }
-    return replace(atlasCataloguePath(atlasFolder), joinRecords(records));
+    return joinRecords(records);
+}
+
+Status writeAtlasCatalogue(const QString& atlasFolder,
+                           const std::vector<AtlasCatalogueEntry>& atlases,
+                           const FileReplacer& replace) {
+    if (atlasFolder.trimmed().isEmpty()) {
+        return Status::failure(ErrorCode::BadValue, "atlas folder");
+    }
+    const Outcome<QByteArray> bytes = atlasCatalogueBytes(atlases);
+    if (!bytes) {
+        return Status::failure(bytes.error(), bytes.detail());
+    }
+    return replace(atlasCataloguePath(atlasFolder), *bytes);
 }
 
 Status appendAtlasToCatalogue(const QString& atlasFolder, const AtlasCatalogueEntry& atlas,

@@ -67,6 +67,9 @@ QString atlasCataloguePath(const QString& atlasFolder);
 // order (a stable sort), so the order is the same on every machine.
 std::vector<AtlasCatalogueEntry> sortedAtlasCatalogue(std::vector<AtlasCatalogueEntry> atlases);
 
+// The bytes of a catalogue of `atlases`, in the order given (ListFull, BadValue as below).
+Outcome<QByteArray> atlasCatalogueBytes(const std::vector<AtlasCatalogueEntry>& atlases);
+
 // Writes `atlases` as the catalogue of `atlasFolder`, in the order given.
 Status writeAtlasCatalogue(const QString& atlasFolder,
                            const std::vector<AtlasCatalogueEntry>& atlases,

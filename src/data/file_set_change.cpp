@@ -74,7 +74,7 @@ bool FileSetChange::empty() const {
 }
 
 Status FileSetChange::commit(const FileReplacer& replace, const QString& journalFolder,
-                             const ChangeStepObserver& observe) {
+                             const ChangeStepObserver& observe, ChangeScope scope) {
     std::vector<const StagedFile*> order;
     for (const StagedFile& file : m_files) {
         if (file.changed) {
@@ -107,7 +107,7 @@ Status FileSetChange::commit(const FileReplacer& replace, const QString& journal
         }
         return outcome;
     };
-    return commitJournalled(files, journalFolder, replace, restore, observe);
+    return commitJournalled(files, journalFolder, replace, restore, observe, scope);
 }
 
 } // namespace zephrune

@@ -45,9 +45,11 @@ public:
     // `journalFolder` (commitJournalled). When a write fails, the files already written are put
     // back in the reverse order, and the write's error is given; RollbackFailed (detail: the file)
     // when one of them cannot be put back, the journal then left for the next start to complete
-    // the change. A file that did not exist before is removed again.
+    // the change. A file that did not exist before is removed again. `scope`: Copy when the files
+    // are copies of the program's files written elsewhere (change_journal.h), which a start drops
+    // when it cannot complete them.
     Status commit(const FileReplacer& replace, const QString& journalFolder,
-                  const ChangeStepObserver& observe = {});
+                  const ChangeStepObserver& observe = {}, ChangeScope scope = ChangeScope::Live);
 
 private:
     struct StagedFile {

@@ -401,10 +401,16 @@ Outcome<ObservationFileContent> ReadObservationFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return Outcome<ObservationFileContent>::failure(ErrorCode::FileUnreadable, detail);
     }
-    if (file.size() > kMaxObservationFileBytes) {
+    const qint64 size = file.size();
+    if (size > kMaxObservationFileBytes) {
         return Outcome<ObservationFileContent>::failure(ErrorCode::FileDamaged, detail);
     }
-    const QByteArray bytes = file.read(kMaxObservationFileBytes + 1);
+    // The buffer is sized to the file, never to the largest file taken; a file that grew since its
+    // size was read (the byte past it came) is read on, up to that largest size and one byte.
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size && file.error() == QFileDevice::NoError) {
+        bytes += file.read(kMaxObservationFileBytes + 1 - bytes.size());
+    }
     if (file.error() != QFileDevice::NoError) {
         return Outcome<ObservationFileContent>::failure(ErrorCode::FileUnreadable, detail);
     }
@@ -434,6 +440,22 @@ bool writeAndSync(QFile& file, const QByteArray& bytes) {
 #endif
 }
 
+namespace {
+
+// Cuts the file back to `size` bytes and pushes the cut to the disk. Straight on the descriptor:
+// a buffered file would first try to send the bytes it still holds, fail again on a full disk and
+// not cut at all.
+bool cutBack(QFile& file, qint64 size) {
+#ifdef Q_OS_UNIX
+    const int fd = file.handle();
+    return fd >= 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+#else
+    return file.resize(size);
+#endif
+}
+
+} // namespace
+
 AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
                                     const QByteArray& bytes, const ObservationWriter& write) {
     QFile file(path);
@@ -441,7 +463,9 @@ AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
     if (!info.isFile() || info.size() != expectedSize) {
         return AppendResult::ChangedOnDisk;
     }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered: what the writer sends goes to the file at once, and nothing is held back that a
+    // later flush or cut could trip on.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         return AppendResult::Failed;
     }
     if (file.size() != expectedSize) {
@@ -450,7 +474,7 @@ AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
     if (!write(file, bytes)) {
         // Whatever part of the line reached the file is taken back; should that fail too, the
         // next line still starts with its own line feed, so only the cut line is refused.
-        file.resize(expectedSize);
+        cutBack(file, expectedSize);
         return AppendResult::Failed;
     }
     return AppendResult::Written;

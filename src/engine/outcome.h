@@ -22,6 +22,9 @@ enum class ErrorCode {
     NoConvergence,   // an iterative search did not settle
     RollbackFailed,  // a change of several files failed half-way and a file it had already
                      // replaced could not be put back (detail: that file, left changed)
+    ChangePending,   // an earlier change of several files was interrupted and could be neither
+                     // completed nor undone: no other change is made until it is settled
+                     // (detail: the folder of its journal)
 };
 
 // A value or the reason there is none. `detail` carries what the message needs (a file name,

@@ -113,9 +113,14 @@ void ImportWindow::importSet() {
     case ImportStage::Refused:
         tell(importRefusedText(lang, m_result.problem), MessageIcon::Critical, true);
         break;
+    case ImportStage::NotInstalled:
+        if (m_result.status.error() == ErrorCode::ChangePending) {
+            tell(pendingChangeText(lang), MessageIcon::Critical, true);
+            break;
+        }
+        [[fallthrough]];
     case ImportStage::DataFolder:
     case ImportStage::Unreadable:
-    case ImportStage::NotInstalled:
         tell(importFailedText(lang, m_folder, QString::fromStdString(m_result.status.detail()),
                               m_result.status.error() == ErrorCode::RollbackFailed),
              MessageIcon::Critical, true);

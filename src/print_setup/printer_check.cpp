@@ -40,6 +40,17 @@ constexpr TextPair kNoPrinter = {
     "l'imprimante ».",
     "No printer is installed on this computer: printing the tide tables stays off. Install a "
     "printer, then choose \"Checking the printer\" again."};
+constexpr TextPair kPrinterAway = {
+    "L'imprimante « %1 » des paramètres d'impression n'est pas disponible (éteinte, débranchée, "
+    "ou son service d'impression arrêté). Ses réglages (papier, qualité, marges, recto verso) sont "
+    "gardés et l'impression reviendra avec elle.",
+    "The printer \"%1\" of the print settings is not available (switched off, unplugged, or its "
+    "printing service stopped). Its settings (paper, quality, margins, recto-verso) are kept and "
+    "printing will come back with it."};
+constexpr TextPair kAnotherPrinter = {
+    "Voulez-vous configurer maintenant l'impression sur une autre imprimante ? Ses réglages "
+    "remplaceront alors ceux-ci.",
+    "Do you want to set up printing on another printer now? Its settings will then replace these."};
 constexpr TextPair kStuck = {
     "Les paramètres d'impression de « %1 » ne peuvent pas servir (le fichier est illisible, ou "
     "l'imprimante les refuse), et ce fichier ne peut pas être vidé. L'impression reste désactivée "
@@ -80,6 +91,15 @@ void PrinterCheck::run(QWidget* owner, bool fromMenu) {
         const bool configured = settings.printerConfigured;
         settings = **stored;
         settings.printerConfigured = configured;
+        if (storedPrinterAway(m_context)) {
+            // A printer that is away (switched off, unplugged, its server not running) keeps its
+            // settings for its return; printing is off meanwhile.
+            settings.printerConfigured = false;
+            if (fromMenu) {
+                offerAnotherPrinter(owner);
+            }
+            return;
+        }
         if (applyPrintSettings(m_context)) {
             return;
         }
@@ -94,6 +114,35 @@ void PrinterCheck::run(QWidget* owner, bool fromMenu) {
     settings = defaultPrintSettings();
     settings.printerConfigured = configured;
     firstStartSequence(owner, fromMenu);
+}
+
+void PrinterCheck::offerAnotherPrinter(QWidget* owner) {
+    const PrintSettings stored = m_context.settings();
+    const bool otherPrinters = !m_context.printers.printerNames().isEmpty();
+    MessageRequest request;
+    request.title = kProgramTitle;
+    request.text = kPrinterAway.in(m_context.language())
+                       .arg(stored.printerName.isEmpty() ? QString::number(stored.printerIndex + 1)
+                                                         : stored.printerName);
+    if (otherPrinters) {
+        request.text += QStringLiteral("\n\n") + kAnotherPrinter.in(m_context.language());
+    }
+    request.icon = otherPrinters ? MessageIcon::Question : MessageIcon::Information;
+    request.buttons = otherPrinters ? MessageButtons::YesNo : MessageButtons::Ok;
+    request.helpTopic = kHelpTopicPrinterSetUp;
+    if (m_context.services.messages.show(request) != MessageAnswer::Yes) {
+        return;
+    }
+    // The set-up on another printer starts afresh; given up, it leaves the stored file alone.
+    PrinterCheck other(m_context, m_duplex, m_testWindow);
+    other.m_context.keepStoredSettings = true;
+    PrintSettings& settings = m_context.settings();
+    settings = defaultPrintSettings();
+    other.setUpDialogs(owner);
+    if (!settings.printerConfigured) {
+        settings = stored; // still waiting for its printer
+        settings.printerConfigured = false;
+    }
 }
 
 void PrinterCheck::firstStartSequence(QWidget* owner, bool fromMenu) {
@@ -127,6 +176,11 @@ void PrinterCheck::firstStartSequence(QWidget* owner, bool fromMenu) {
         settings.printerConfigured = false;
         return;
     }
+    setUpDialogs(owner);
+}
+
+void PrinterCheck::setUpDialogs(QWidget* owner) {
+    PrintSettings& settings = m_context.settings();
     for (const PrinterChoice choice :
          {PrinterChoice::Printer, PrinterChoice::Paper, PrinterChoice::Quality}) {
         PrinterChoiceDialog dialog(choice, ChoiceVariant::FirstStart, m_context, owner);

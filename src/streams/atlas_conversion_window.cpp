@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/atlas_files.h"
+#include "data/change_journal.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
@@ -158,7 +159,9 @@ void AtlasConversionWindow::convert() {
             append(kCr + kSuccessWord.in(language));
             converted[i] = true;
         }
-        // Catalogue pass: the new names, written to a new file renamed over the old one.
+        // Catalogue pass: the new names, written to a new file renamed over the old one, once
+        // the pictures it names are on the disk.
+        syncFolder(m_folder);
         append(kCr + kCr + kWritingIndex.in(language));
         std::vector<ChartCatalogueEntry> renamed = charts;
         for (std::size_t i = 0; i < renamed.size(); ++i) {
@@ -186,6 +189,7 @@ void AtlasConversionWindow::convert() {
                 deletionFailed = true;
             }
         }
+        syncFolder(m_folder);
         append(kCr + kCr + kRunComplete.in(language));
         m_succeeded = true;
         if (deletionFailed) {

@@ -12,6 +12,7 @@
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_name_messages.h"
+#include "streams/atlas_root_check.h"
 #include "streams/atlas_root_dialog.h"
 #include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_session.h"
@@ -79,6 +80,11 @@ QString AtlasWizard::usableRoot(int helpTopic) {
             !QFileInfo(root()).isDir()) {
             return {};
         }
+    }
+    // An atlas change a stopped run left is completed or undone before anything is written.
+    if (!tellAtlasRootRecovery(recoverAtlasRoot(root(), false), root(), language, m_services)) {
+        m_shell.refreshAtlasMenus();
+        return {};
     }
     if (!folderWriteTest(root())) {
         show(m_services, AtlasCommandMessage::RootNotWritable, language, kHelpTopicAtlasRoot);
@@ -245,6 +251,16 @@ bool AtlasWizard::newAtlas() {
 }
 
 bool AtlasWizard::editAtlas(const QString& name) {
+    return runEdit(name, true);
+}
+
+bool AtlasWizard::listUnlistedAtlas(const QString& name) {
+    return runEdit(name, false);
+}
+
+// The edit of a listed atlas, or (`listed` false) of an atlas folder the catalogue does not name,
+// which the finish then adds to the catalogue: the user chooses its reference port at step 1.
+bool AtlasWizard::runEdit(const QString& name, bool listed) {
     const Language language = m_state.language;
     const QString root = usableRoot(kHelpTopicEditAtlas);
     if (root.isEmpty()) {
@@ -262,8 +278,11 @@ bool AtlasWizard::editAtlas(const QString& name) {
             }
         }
     }
+    if (!listed && (record != nullptr || !findUnlistedAtlases(root).contains(atlasName))) {
+        return false; // listed meanwhile, or no longer a whole atlas
+    }
     std::optional<std::vector<ChartCatalogueEntry>> charts;
-    if (record != nullptr && folder && QFileInfo(*folder).isDir()) {
+    if ((record != nullptr || !listed) && folder && QFileInfo(*folder).isDir()) {
         const WaitCursor wait;
         if (auto read = readChartCatalogue(*folder)) {
             charts = std::move(read).value();
@@ -287,8 +306,8 @@ bool AtlasWizard::editAtlas(const QString& name) {
             return false;
         }
     }
-    if (show(m_services, AtlasCommandMessage::EditNotice, language, kHelpTopicEditAtlas) !=
-        MessageAnswer::Ok) {
+    if (listed && show(m_services, AtlasCommandMessage::EditNotice, language,
+                       kHelpTopicEditAtlas) != MessageAnswer::Ok) {
         return false;
     }
     Status started = success();
@@ -305,7 +324,7 @@ bool AtlasWizard::editAtlas(const QString& name) {
     session.root = root;
     session.atlasName = atlasName;
     session.formerName = atlasName;
-    session.portName = record->referencePortName;
+    session.portName = record != nullptr ? record->referencePortName : QString();
     bool written = false;
     if (!session.loadCharts()) {
         show(m_services, AtlasCommandMessage::CopyFailed, language, kHelpTopicEditAtlas);
@@ -317,9 +336,10 @@ bool AtlasWizard::editAtlas(const QString& name) {
             const auto port = readReferencePortConstants(root);
             const QString portName = port ? port->portName : session.portName;
             int step = 0;
-            written = writeAtlas(wizardAtlasBuild(session.charts, root, session.atlasName, portName,
-                                                  session.formerName, language, ChartNamePad::Zero),
-                                 kHelpTopicEditAtlas, step);
+            AtlasBuild build = wizardAtlasBuild(session.charts, root, session.atlasName, portName,
+                                                session.formerName, language, ChartNamePad::Zero);
+            build.replacedIsListed = listed;
+            written = writeAtlas(std::move(build), kHelpTopicEditAtlas, step);
             if (written || step == 0) {
                 break;
             }
@@ -354,6 +374,7 @@ void installAtlasWizard(WindowShell& shell, AppState& state, const WindowService
     shell.setArrayCommand(CommandId::EditStreamAtlas,
                           [wizard](int, const QString& caption) { wizard->editAtlas(caption); });
     shell.setCommand(CommandId::ImportStreamAtlas, [wizard] { wizard->importAtlas(); });
+    installAtlasRootCheck(shell, state, services, *wizard);
 }
 
 } // namespace zephrune

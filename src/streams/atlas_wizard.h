@@ -27,6 +27,10 @@ public:
     bool newAtlas();
     bool editAtlas(const QString& name);
     bool importAtlas();
+    // Lists the complete atlas folder `name` of the root that the catalogue does not name
+    // (findUnlistedAtlases): the edit wizard runs on it, the user chooses its reference port at
+    // the first step, and the finish adds it to the catalogue. False when nothing was written.
+    bool listUnlistedAtlas(const QString& name);
 
     // The file copy of the finishes and of the edit's start (tests make it fail).
     void setCopier(FileCopier copy) { m_copy = std::move(copy); }
@@ -39,6 +43,7 @@ public:
 
 private:
     int runPages(struct AtlasWizardSession& session);
+    bool runEdit(const QString& name, bool listed);
     bool writeAtlas(AtlasBuild build, int helpTopic, int& step);
     void afterChange();
 

@@ -1,6 +1,7 @@
 #include "tables/table_viewer_window.h"
 
 #include "data/app_state.h"
+#include "data/change_journal.h"
 #include "engine/tide_table_month.h"
 #include "platform/clipboard_service.h"
 #include "platform/help_key.h"
@@ -275,6 +276,8 @@ void TableViewerWindow::listTables() {
         showLine(-1);
         return;
     }
+    // What a picture run stopped just before a table took its place left is removed first.
+    removeInterruptedSaves(folder, [](const QString& name) { return isTablePictureName(name); });
     m_listing =
         listTableFolder(folder, QString::fromStdString(m_state.preferences.tideTableFileName));
     if (m_listing.hasOldBitmaps && m_conversionOffer) {

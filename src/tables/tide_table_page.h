@@ -9,9 +9,11 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 // The month page of the tide tables: the heading (port, month, year, zone), the day rows with
@@ -46,6 +48,12 @@ public:
     // without harmonic data); a page whose last day has none is not finished.
     bool lastDayHasTides() const;
     QString headingText() const { return m_heading; }
+    // The heading as `paint` sets it on `device`: its size and its one or two lines, fitted on the
+    // page's width and heading band (FitTableHeading).
+    TableHeadingSetting headingSetting(const QPaintDevice& device) const;
+    // The texts of the high and low waters of day `day` (1 .. the month's days) as drawn, at most
+    // four: kind, time, height and coefficient.
+    std::vector<std::array<QString, 4>> tideTextsOfDay(int day) const;
     // The 118-character base name of the page's picture file.
     QString fileBaseName() const;
 

@@ -364,8 +364,11 @@ TEST(MainWindowStart, CloseButtonRunsTheExitChain) {
     EXPECT_EQ(run.window->objectName(), "Ecran_Principal");
 
     // While automatic recording runs, the exit asks first; No keeps the program running.
+    // It names the station being recorded, not the folder's current station (a station created
+    // meanwhile becomes the current one).
     run.window->shellState().monitoringActive = true;
-    run.state.tideGaugeFolder.station = "Port Tudy";
+    run.window->shellState().monitoredStationName = "Port Tudy";
+    run.state.tideGaugeFolder.station = "Houat";
     run.messages.clear();
     run.messages.queue(MessageAnswer::No);
     QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
@@ -373,6 +376,7 @@ TEST(MainWindowStart, CloseButtonRunsTheExitChain) {
     ASSERT_EQ(run.messages.requests().size(), 1u);
     EXPECT_EQ(run.messages.requests()[0].title, "AVERTISSEMENT IMPORTANT");
     EXPECT_TRUE(run.messages.requests()[0].text.contains("constantes harmoniques pour Port Tudy."));
+    EXPECT_FALSE(run.messages.requests()[0].text.contains("Houat"));
     EXPECT_FALSE(ended.wait(400));
     EXPECT_TRUE(run.window->isVisible());
 

@@ -134,7 +134,8 @@ TEST_F(PortFormSaveWiring, DeletingAMainPortWithItsAttachedPort) {
 // A slip of "+99" for "+09" in the high-water hours of a French-method port of the user's own
 // database on a built-in main port: the save refuses it, naming the field, gives the focus back
 // to its box and writes nothing, so that the port stays readable (99 h is beyond the 24 h the
-// record reader accepts). "+09" then saves and reads back.
+// record reader accepts). The refusal comes first, before the question that speaks of a final
+// change, and says that nothing was saved. "+09" then saves and reads back.
 TEST_F(PortFormSaveWiring, AValueTheReaderWouldRefuseIsNotSaved) {
     const QByteArray before = read(PortRecordKind::FrenchSubordinate, PortDatabaseId::Own);
     auto form = edit("Own Bay");
@@ -146,12 +147,13 @@ TEST_F(PortFormSaveWiring, AValueTheReaderWouldRefuseIsNotSaved) {
     scripted.messages.queue(MessageAnswer::Ok);
     form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled);
-    ASSERT_EQ(scripted.messages.requests().size(), 2u);
-    EXPECT_EQ(scripted.messages.requests()[1].text,
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text,
               QStringLiteral("The value of the high water time correction at spring tide is "
-                             "beyond the accepted limits: the station could not be read back. "
-                             "Correct it before saving."));
-    EXPECT_EQ(scripted.messages.requests()[1].helpTopic, PortForm::kEditHelpTopic);
+                             "beyond the limits a station can hold. Nothing was saved: correct "
+                             "it, then save again."));
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, PortForm::kEditHelpTopic);
     EXPECT_EQ(form->focusWidget(), hours);
     EXPECT_EQ(read(PortRecordKind::FrenchSubordinate, PortDatabaseId::Own), before);
 

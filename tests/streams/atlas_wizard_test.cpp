@@ -1,6 +1,7 @@
 // The atlas wizard and the atlas import driven as a user would, with the scripted services, over
 // pictures made in the test.
 #include "data/app_state.h"
+#include "data/atlas_build.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
 #include "data/atlas_tree.h"
@@ -8,9 +9,11 @@
 #include "data/colour_scheme.h"
 #include "data/port_database.h"
 #include "engine/atlas_situations.h"
+#include "platform/help_topics.h"
 #include "streams/atlas_chart_preview.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_preview_menu.h"
+#include "streams/atlas_root_check.h"
 #include "streams/atlas_wizard.h"
 #include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_session.h"
@@ -257,6 +260,94 @@ TEST_F(AtlasWizardTest, EditRenamesAndPadsWithZeros) {
     EXPECT_EQ((*edited)[1].fileName, QStringLiteral("PM+00heures 00.jpg"));
     EXPECT_EQ((*edited)[0].crop, original[0].crop);
     EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
+}
+
+// An atlas folder the catalogue does not name (its record lost) is offered at start: No leaves it
+// as it is; Yes runs the edit wizard on it, where its reference port is chosen, and lists it.
+TEST_F(AtlasWizardTest, AnUnlistedAtlasIsOfferedAtStartAndListedThroughTheEditWizard) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    ASSERT_TRUE(writeAtlasCatalogue(root, {}));
+    const auto before = treeOf(top.path());
+
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::No);
+    EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    const MessageRequest& question = scripted.messages.requests()[0];
+    EXPECT_TRUE(question.text.contains(QStringLiteral("« Raz de Sein »")));
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.helpTopic, kHelpTopicUnlistedAtlas);
+    EXPECT_EQ(treeOf(top.path()), before);
+
+    scripted.messages.clear();
+    state.language = Language::English;
+    scripted.messages.queue(MessageAnswer::Yes); // list it
+    scripted.messages.queue(MessageAnswer::Yes); // record the changes
+    on<AtlasWizardStep1>([](AtlasWizardStep1& page) {
+        EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+                  QStringLiteral("Raz de Sein"));
+        page.next(); // opens the port list
+        page.next();
+    });
+    on<AtlasWizardStep2>([](AtlasWizardStep2& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.next(); });
+    EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 1);
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(
+        QStringLiteral("holds a complete atlas that the list of atlases does not name")));
+    EXPECT_EQ(catalogueNames(), QStringList{"Raz de Sein"});
+    EXPECT_EQ(readAtlasCatalogue(root)->front().referencePortName, QStringLiteral("Port Test"));
+    EXPECT_EQ(readChartCatalogue(root + "/Raz de Sein")->size(), 2u);
+
+    // Nothing more to offer at the next start.
+    scripted.messages.clear();
+    EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+    EXPECT_TRUE(scripted.messages.requests().empty());
+}
+
+// An atlas change stopped half-way (here the process is stopped by an exception where a kill
+// would have stopped it) is completed at start, before anything is asked, and the user is told.
+TEST_F(AtlasWizardTest, AnInterruptedChangeIsCompletedAtStartAndTold) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    AtlasBuild build;
+    build.root = root;
+    build.name = QStringLiteral("Raz de Sein Nord");
+    build.referencePortName = QStringLiteral("Port Test");
+    build.replacedName = QStringLiteral("Raz de Sein");
+    const auto charts = readChartCatalogue(root + "/Raz de Sein");
+    ASSERT_TRUE(charts.ok());
+    for (const ChartCatalogueEntry& chart : *charts) {
+        build.charts.push_back({root + "/Raz de Sein/" + chart.fileName, false, chart});
+    }
+    struct Stopped {};
+    AtlasBuildSeams seams;
+    seams.observe = [](ChangeStep step, int index) {
+        if (step == ChangeStep::FolderMoved && index == 1) {
+            throw Stopped{}; // the folders moved, the catalogue not yet written
+        }
+    };
+    EXPECT_THROW(buildAtlas(build, seams), Stopped);
+    EXPECT_EQ(catalogueNames(), QStringList{"Raz de Sein"});
+    EXPECT_FALSE(QFileInfo::exists(root + "/Raz de Sein"));
+
+    scripted.messages.clear();
+    const int refreshes = shell.atlasMenuRefreshes();
+    EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("a été achevée")));
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Raz de Sein Nord")));
+    EXPECT_EQ(catalogueNames(), QStringList{"Raz de Sein Nord"});
+    EXPECT_GT(shell.atlasMenuRefreshes(), refreshes);
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Raz de Sein Nord", "Répertoire.dat"}));
 }
 
 // The copy of each finish fails: the root is as before (the edited atlas whole and listed), and
