@@ -1,21 +1,14 @@
 #include "app/main_window.h"
-#include "app/main_window_parts.h"
 #include "app/password_prompt.h"
+#include "app/startup_lock.h"
 #include "app/startup_notices.h"
-#include "calculators/calculators_install.h"
-#include "calculators/clock_picker.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
 #include "data/sounder_settings.h"
-#include "engine/calendar.h"
-#include "observations/analysis_window.h"
-#include "observations/sounder_commands.h"
 #include "observations/sounder_link.h"
-#include "observations/tide_gauge_commands.h"
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
-#include "platform/help_topics.h"
 #include "platform/help_window.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/printer_setup.h"
@@ -25,13 +18,7 @@
 #include "platform/qt_printer_backend.h"
 #include "platform/qt_translations.h"
 #include "platform/serial_port.h"
-#include "ports/ports_install.h"
-#include "print_setup/print_setup_install.h"
-#include "streams/atlas_viewer_window.h"
-#include "streams/streams_install.h"
-#include "tables/manual_duplex_window.h"
-#include "tables/month_page_printer.h"
-#include "tables/tables_command.h"
+#include "program/program_wiring.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
 #include "ui/window_shell.h"
@@ -44,43 +31,6 @@
 #include <QStandardPaths>
 
 #include <memory>
-
-namespace {
-
-// The print set-up and the year book, joined: the year book prints with the stored settings and
-// offers the margins and the test window after a refusal; the set-up's duplex choice is the
-// year book's duplex window, and the test window prints the month of today of the active port.
-void connectPrinting(zephrune::TablesCommand& tables, zephrune::PrintSetup& printSetup,
-                     zephrune::AppState& state, const zephrune::WindowServices& services,
-                     zephrune::PrinterBackend& printer, QWidget& mainWindow) {
-    using namespace zephrune;
-    tables.setPrintSetupSource([&state] { return pagePrintSetupOf(state.printSettings); });
-    MonthPagePrinter::Hooks hooks;
-    hooks.showMargins = [&printSetup, &mainWindow] {
-        printSetup.openDialog(SettingDialog::Margins, &mainWindow);
-    };
-    hooks.showPrinterTest = [&printSetup, &mainWindow] { printSetup.openTestWindow(&mainWindow); };
-    tables.setPrintHooks(hooks);
-    printSetup.setDuplexOpener([&state, services, &printSetup](QWidget* owner, bool firstStart) {
-        const auto use =
-            firstStart ? ManualDuplexWindow::Use::FirstSetUp : ManualDuplexWindow::Use::Menu;
-        const std::optional<bool> choice =
-            chooseManualDuplex(state, services, use, state.printSettings.manualDuplex, owner);
-        if (choice) {
-            state.printSettings.manualDuplex = *choice;
-            printSetup.storeSettings();
-        }
-    });
-    printSetup.setTestPagePrinter([&state, services, &printer](QWidget*) {
-        MonthPagePrinter page(state, printer, services.messages);
-        const double today =
-            midnightOf(julianDayNow(services.clock) + state.activePort.port.displayZone / 24.0);
-        page.printTestPage(today, pagePrintSetupOf(state.printSettings), state.language,
-                           kHelpTopicPrinterTest);
-    });
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -107,17 +57,12 @@ int main(int argc, char* argv[]) {
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // One instance per data folder, decided before any file of it is read or written.
     QDir().mkpath(folder);
-    const zephrune::DataFolderLock lock(folder);
-    if (lock.state() == zephrune::DataFolderLock::State::HeldElsewhere) {
-        QMessageBox::critical(
-            nullptr, QStringLiteral("Zephrune"),
-            QStringLiteral("Zephrune est déjà ouvert sur le dossier de données « %1 » (processus "
-                           "%2). Fermez-le avant d'ouvrir le programme une seconde fois.\n"
-                           "Zephrune is already running on the data folder \"%1\" (process %2). "
-                           "Close it before starting the program a second time.")
-                .arg(folder)
-                .arg(lock.holderProcess()));
-        return 1;
+    zephrune::DataFolderLock lock(folder);
+    {
+        zephrune::QtMessageService startMessages;
+        if (!zephrune::settleDataFolderLock(lock, folder, startMessages)) {
+            return 1;
+        }
     }
     const zephrune::FillReport fill = zephrune::fillDataFolder(
         folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
@@ -180,30 +125,9 @@ int main(int argc, char* argv[]) {
     }
 
     // The window areas, one install call each; each area lists its windows.
-    const auto portLists = zephrune::installMainWindowParts(shell, state, services);
-    zephrune::installPorts(shell, state, services);
-    zephrune::TablesCommand* tables = zephrune::installTables(shell, state, services, *printer);
-    zephrune::PrintSetup* printSetup =
-        zephrune::installPrintSetup(shell, state, services, *printers);
-    connectPrinting(*tables, *printSetup, state, services, *printer, window);
-    zephrune::installStreams(shell, state, services);
-    zephrune::installCalculators(shell, state, services, sounder);
-    zephrune::installTideGauge(shell, state, services, sounder, [&](QWidget* owner) {
-        return zephrune::editTideGaugeOffset(state, services, sounder, owner);
-    });
-    zephrune::installHarmonicAnalysis(shell, state, services);
-    zephrune::installAtlasViewer(
+    const zephrune::InstalledProgram installed = zephrune::installProgram(
         shell, state, services,
-        [&state, &services](double start, QWidget* owner) -> std::optional<double> {
-            zephrune::ClockPicker clock(state, zephrune::ClockPickerKind::Courant, start, services,
-                                        owner);
-            if (services.run(clock) != QDialog::Accepted) {
-                return std::nullopt;
-            }
-            return clock.runningDate();
-        });
-    zephrune::installEchoSounder(shell, state, services, sounder, serialPort,
-                                 &zephrune::ListSerialDevices);
+        {*printer, *printers, sounder, serialPort, &zephrune::ListSerialDevices});
 
     window.runLoadStep();
     // The language is known now: say what of the shipped data could not serve.

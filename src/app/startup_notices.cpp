@@ -3,12 +3,164 @@
 #include "data/app_state.h"
 #include "platform/message_service.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace zephrune {
 
 namespace {
 
 QString inLanguage(Language language, const char* french, const char* english) {
     return QString::fromUtf8(language == Language::French ? french : english);
+}
+
+// The folders of an export's files, one per line.
+QString foldersOf(const QStringList& files) {
+    QStringList folders;
+    for (const QString& file : files) {
+        const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+        if (!folders.contains(folder)) {
+            folders << folder;
+        }
+    }
+    return folders.join(QLatin1Char('\n'));
+}
+
+// What the start made of an export (a copy of the port files elsewhere) that was interrupted.
+QString interruptedExportText(Language language, const ChangeRecovery& change) {
+    const QString folders = foldersOf(change.files);
+    switch (change.outcome) {
+    case ChangeRecovery::Outcome::Completed:
+        return inLanguage(language,
+                          "Une exportation de l'annuaire des ports a été interrompue (le "
+                          "programme s'est arrêté pendant l'écriture) ; elle a été achevée au "
+                          "démarrage dans ce dossier :\n%1",
+                          "An export of the list of stations was interrupted (the program stopped "
+                          "while writing it); it has been completed at start in this folder:\n%1")
+            .arg(folders);
+    case ChangeRecovery::Outcome::Undone:
+        return inLanguage(language,
+                          "Une exportation de l'annuaire des ports a été interrompue avant "
+                          "d'écrire dans ce dossier ; elle a été abandonnée au démarrage et le "
+                          "dossier est tel qu'avant elle :\n%1\n\nExportez de nouveau si vous "
+                          "avez besoin de cette copie.",
+                          "An export of the list of stations was interrupted before it wrote "
+                          "into this folder; it has been given up at start and the folder is as "
+                          "it was before it:\n%1\n\nExport again if you need that copy.")
+            .arg(folders);
+    default:
+        break;
+    }
+    const QString cause =
+        change.cause == ChangeRecovery::Cause::UnreachableFolder
+            ? inLanguage(language,
+                         "ce dossier n'est plus accessible (une clé USB ou un disque réseau "
+                         "retiré ?)",
+                         "this folder can no longer be reached (a USB stick or a network drive "
+                         "that was removed?)")
+            : inLanguage(language,
+                         "les copies qu'elle avait préparées dans ce dossier ont disparu ou sont "
+                         "endommagées",
+                         "the copies it had prepared in this folder are missing or damaged");
+    return inLanguage(
+               language,
+               "Une exportation de l'annuaire des ports a été interrompue et ne peut pas "
+               "être achevée, car %1 :\n%2\n\nElle a été abandonnée. Vos ports n'en sont pas "
+               "touchés : ils peuvent être enregistrés, importés et exportés comme "
+               "d'habitude. Le dossier peut contenir une copie incomplète, que "
+               "l'importation refusera : exportez de nouveau quand le dossier sera "
+               "accessible.",
+               "An export of the list of stations was interrupted and cannot be "
+               "completed, because %1:\n%2\n\nIt has been given up. Your stations are not "
+               "affected: they can be saved, imported and exported as usual. The folder "
+               "may hold an incomplete copy, which an import will refuse: export again "
+               "once the folder can be reached.")
+        .arg(cause, folders);
+}
+
+// What the start made of an interrupted change; for one that could be neither completed nor
+// undone, the offer to keep the port files as they are (which gives the change up).
+void tellInterruptedChange(AppState& state, MessageService& messages,
+                           const ChangeRecovery& change) {
+    const Language language = state.language;
+    MessageRequest request;
+    request.title = kProgramTitle;
+    request.icon = MessageIcon::Exclamation;
+    const QString files = change.files.join(QLatin1Char('\n'));
+    if (change.scope == ChangeScope::Copy) {
+        request.text = interruptedExportText(language, change);
+        messages.show(request);
+        return;
+    }
+    switch (change.outcome) {
+    case ChangeRecovery::Outcome::Completed:
+        request.text = inLanguage(language,
+                                  "Une modification des ports a été interrompue (le programme "
+                                  "s'est arrêté pendant l'enregistrement) ; elle a été achevée au "
+                                  "démarrage. Ces fichiers ont reçu leur nouveau contenu :\n%1",
+                                  "A change of the ports was interrupted (the program stopped "
+                                  "while saving it); it has been completed at start. These files "
+                                  "received their new contents:\n%1")
+                           .arg(files);
+        messages.show(request);
+        return;
+    case ChangeRecovery::Outcome::Undone:
+        request.text = inLanguage(language,
+                                  "Une modification des ports a été interrompue avant d'être "
+                                  "enregistrée ; elle a été annulée au démarrage et ces fichiers "
+                                  "sont tels qu'avant elle :\n%1",
+                                  "A change of the ports was interrupted before it was saved; it "
+                                  "has been undone at start and these files are as they were "
+                                  "before it:\n%1")
+                           .arg(files);
+        messages.show(request);
+        return;
+    default:
+        break;
+    }
+    const QString cause =
+        change.cause == ChangeRecovery::Cause::DamagedJournal
+            ? inLanguage(language,
+                         "le relevé que le programme tient de chaque modification en cours est "
+                         "endommagé.",
+                         "the record the program keeps of each change in progress is damaged.")
+            : inLanguage(language,
+                         "le nouveau contenu de ces fichiers, préparé avant la modification, a "
+                         "disparu ou est endommagé :\n%1",
+                         "the new contents of these files, prepared before the change, are "
+                         "missing or damaged:\n%1")
+                  .arg(files);
+    request.text =
+        inLanguage(language,
+                   "Une modification des fichiers des ports a été interrompue et n'a pu être ni "
+                   "achevée ni annulée : %1\n\nLes fichiers des ports sont restés tels quels. Tant "
+                   "que la modification est en suspens, aucun port ne peut être enregistré ou "
+                   "supprimé, et l'annuaire des ports ne peut être ni importé ni exporté.\n\n"
+                   "Voulez-vous garder les fichiers des ports tels qu'ils sont et renoncer à la "
+                   "modification interrompue ? Vérifiez ensuite les derniers ports modifiés. "
+                   "(Non : le programme essaiera de nouveau au prochain démarrage.)",
+                   "A change of the port files was interrupted and could be neither completed nor "
+                   "undone: %1\n\nThe port files were left as they are. While the change is "
+                   "pending, no station can be saved or deleted, and the list of stations can be "
+                   "neither imported nor exported.\n\nDo you want to keep the port files as they "
+                   "are and give up the interrupted change? Then check the stations changed last. "
+                   "(No: the program will try again at the next start.)")
+            .arg(cause);
+    request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No;
+    if (messages.show(request) == MessageAnswer::Yes &&
+        !abandonInterruptedChange(state.paths.portsFolder)) {
+        MessageRequest failed;
+        failed.title = kProgramTitle;
+        failed.icon = MessageIcon::Critical;
+        failed.text = inLanguage(language,
+                                 "La modification interrompue n'a pas pu être abandonnée : le "
+                                 "dossier « %1 » est peut-être protégé en écriture.",
+                                 "The interrupted change could not be given up: the folder "
+                                 "\"%1\" may be write-protected.")
+                          .arg(QDir::toNativeSeparators(state.paths.portsFolder));
+        messages.show(failed);
+    }
 }
 
 } // namespace
@@ -18,44 +170,8 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
     MessageRequest request;
     request.title = kProgramTitle;
     request.icon = MessageIcon::Exclamation;
-    const ChangeRecovery& change = fill.interruptedChange;
-    if (change.outcome != ChangeRecovery::Outcome::NothingPending) {
-        const QString files = change.files.join(QLatin1Char('\n'));
-        switch (change.outcome) {
-        case ChangeRecovery::Outcome::Completed:
-            request.text =
-                inLanguage(state.language,
-                           "Une modification des ports a été interrompue (le programme s'est "
-                           "arrêté pendant l'enregistrement) ; elle a été achevée au démarrage. "
-                           "Ces fichiers ont reçu leur nouveau contenu :\n%1",
-                           "A change of the ports was interrupted (the program stopped while "
-                           "saving it); it has been completed at start. These files received "
-                           "their new contents:\n%1")
-                    .arg(files);
-            break;
-        case ChangeRecovery::Outcome::Undone:
-            request.text = inLanguage(state.language,
-                                      "Une modification des ports a été interrompue avant d'être "
-                                      "enregistrée ; elle a été annulée au démarrage et ces "
-                                      "fichiers sont tels qu'avant elle :\n%1",
-                                      "A change of the ports was interrupted before it was saved; "
-                                      "it has been undone at start and these files are as they "
-                                      "were before it:\n%1")
-                               .arg(files);
-            break;
-        default:
-            request.text =
-                inLanguage(state.language,
-                           "Une modification des ports interrompue n'a pas pu être achevée ni "
-                           "annulée : sa copie ou son journal est endommagé. Rien n'a été "
-                           "changé ; le journal « %1 » est conservé. Fichiers concernés :\n%2",
-                           "An interrupted change of the ports could neither be completed nor "
-                           "undone: its copy or its journal is damaged. Nothing was changed; the "
-                           "journal \"%1\" is kept. Files concerned:\n%2")
-                    .arg(changeJournalPath(state.paths.portsFolder), files);
-            break;
-        }
-        messages.show(request);
+    if (fill.interruptedChange.outcome != ChangeRecovery::Outcome::NothingPending) {
+        tellInterruptedChange(state, messages, fill.interruptedChange);
         ++shown;
     }
     if (!fill.failed.isEmpty()) {

@@ -21,7 +21,7 @@ Outcome<RecordFileContent*> FileSetChange::records(const QString& path, int reco
         assert(file->recordSize == recordSize);
         return &file->after;
     }
-    auto content = readRecordFile(path, recordSize);
+    auto content = readRecordFile(path, recordSize, kMaxRecords);
     if (!content) {
         return Outcome<RecordFileContent*>::failure(content.error(), content.detail());
     }
@@ -48,7 +48,7 @@ void FileSetChange::markChanged(const QString& path, Stage stage) {
 Status FileSetChange::stageWholeFile(const QString& path, QByteArray contents, Stage stage) {
     StagedFile* file = find(path);
     if (file == nullptr) {
-        auto before = readWholeFile(path);
+        auto before = readWholeFile(path, kMaxWholeFileBytes);
         if (!before && before.error() != ErrorCode::FileMissing) {
             return Status::failure(before.error(), before.detail());
         }
@@ -74,7 +74,7 @@ bool FileSetChange::empty() const {
 }
 
 Status FileSetChange::commit(const FileReplacer& replace, const QString& journalFolder,
-                             const ChangeStepObserver& observe) {
+                             const ChangeStepObserver& observe, ChangeScope scope) {
     std::vector<const StagedFile*> order;
     for (const StagedFile& file : m_files) {
         if (file.changed) {
@@ -107,7 +107,7 @@ Status FileSetChange::commit(const FileReplacer& replace, const QString& journal
         }
         return outcome;
     };
-    return commitJournalled(files, journalFolder, replace, restore, observe);
+    return commitJournalled(files, journalFolder, replace, restore, observe, scope);
 }
 
 } // namespace zephrune

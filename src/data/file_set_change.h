@@ -7,6 +7,8 @@
 #include <QString>
 
 #include "data/change_journal.h"
+#include "data/port_records.h"
+#include "data/record_codec.h"
 #include "data/record_file.h"
 #include "engine/outcome.h"
 
@@ -24,10 +26,17 @@ public:
     // written usable: new records first, then the index that names them, then removals.
     enum class Stage { First = 0, Second = 1, Third = 2 };
 
+    // The files a change reads are port files: at most kMaxPortFileRecords records of the
+    // largest port record (a file read whole is held to the same size). A larger file is
+    // FileTooLarge and is not read.
+    static constexpr int kMaxRecords = kMaxPortFileRecords;
+    static constexpr qint64 kMaxWholeFileBytes =
+        recordFileMaxBytes(MainPortLayout::kSize, kMaxPortFileRecords);
+
     // The records of `path` as staged so far, read from the file at first use (a missing file is
     // an empty content with `existed` false). The pointer stays valid for the life of the change.
-    // FileUnreadable when the file exists but cannot be read; a file is always read with the record
-    // size of its first use.
+    // FileUnreadable when the file exists but cannot be read (FileNotRegular, FileTooLarge: see
+    // kMaxRecords); a file is always read with the record size of its first use.
     Outcome<RecordFileContent*> records(const QString& path, int recordSize);
 
     // Notes that the staged records of `path` (opened with `records`) were changed, to be written
@@ -45,9 +54,11 @@ public:
     // `journalFolder` (commitJournalled). When a write fails, the files already written are put
     // back in the reverse order, and the write's error is given; RollbackFailed (detail: the file)
     // when one of them cannot be put back, the journal then left for the next start to complete
-    // the change. A file that did not exist before is removed again.
+    // the change. A file that did not exist before is removed again. `scope`: Copy when the files
+    // are copies of the program's files written elsewhere (change_journal.h), which a start drops
+    // when it cannot complete them.
     Status commit(const FileReplacer& replace, const QString& journalFolder,
-                  const ChangeStepObserver& observe = {});
+                  const ChangeStepObserver& observe = {}, ChangeScope scope = ChangeScope::Live);
 
 private:
     struct StagedFile {

@@ -394,26 +394,13 @@ QString decodeObservationText(const QByteArray& bytes) {
 
 Outcome<ObservationFileContent> ReadObservationFile(const QString& path) {
     const std::string detail = path.toStdString();
-    QFile file(path);
-    if (!file.exists()) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileMissing, detail);
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileUnreadable, detail);
-    }
-    if (file.size() > kMaxObservationFileBytes) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileDamaged, detail);
-    }
-    const QByteArray bytes = file.read(kMaxObservationFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileUnreadable, detail);
-    }
-    if (bytes.size() > kMaxObservationFileBytes) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileDamaged, detail);
+    const Outcome<QByteArray> bytes = readWholeFile(path, kMaxObservationFileBytes);
+    if (!bytes) {
+        return Outcome<ObservationFileContent>::failure(bytes.error(), detail);
     }
     ObservationFileContent content;
-    content.size = bytes.size();
-    content.text = decodeObservationText(bytes);
+    content.size = bytes->size();
+    content.text = decodeObservationText(*bytes);
     auto header = ReadObservationHeader(content.text);
     if (!header) {
         return Outcome<ObservationFileContent>::failure(header.error(), detail);
@@ -434,6 +421,22 @@ bool writeAndSync(QFile& file, const QByteArray& bytes) {
 #endif
 }
 
+namespace {
+
+// Cuts the file back to `size` bytes and pushes the cut to the disk. Straight on the descriptor:
+// a buffered file would first try to send the bytes it still holds, fail again on a full disk and
+// not cut at all.
+bool cutBack(QFile& file, qint64 size) {
+#ifdef Q_OS_UNIX
+    const int fd = file.handle();
+    return fd >= 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+#else
+    return file.resize(size);
+#endif
+}
+
+} // namespace
+
 AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
                                     const QByteArray& bytes, const ObservationWriter& write) {
     QFile file(path);
@@ -441,7 +444,9 @@ AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
     if (!info.isFile() || info.size() != expectedSize) {
         return AppendResult::ChangedOnDisk;
     }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered: what the writer sends goes to the file at once, and nothing is held back that a
+    // later flush or cut could trip on.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         return AppendResult::Failed;
     }
     if (file.size() != expectedSize) {
@@ -450,7 +455,7 @@ AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
     if (!write(file, bytes)) {
         // Whatever part of the line reached the file is taken back; should that fail too, the
         // next line still starts with its own line feed, so only the cut line is refused.
-        file.resize(expectedSize);
+        cutBack(file, expectedSize);
         return AppendResult::Failed;
     }
     return AppendResult::Written;

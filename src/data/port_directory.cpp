@@ -1,5 +1,6 @@
 #include "data/port_directory.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "data/file_set_change.h"
 #include "data/port_database.h"
+#include "data/port_entry_checks.h"
 #include "data/port_records.h"
 #include "data/record_codec.h"
 #include "engine/win1252.h"
@@ -22,8 +24,10 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kMaxRecords = 32767; // port indexes are 16-bit
-constexpr std::string_view kForbidden = "\\/:*?\"<>|";
+constexpr int kMaxRecords = kMaxPortFileRecords;
+// The largest check file: a header line and ten lines of a size, a digest and a file name, each
+// far below 400 bytes.
+constexpr qint64 kMaxExportCheckBytes = 4096;
 
 using ListField = PortListLayout::Field;
 using MainField = MainPortLayout::Field;
@@ -68,13 +72,20 @@ std::string_view storedText(std::string_view record, const FieldSpec& field) {
     return text;
 }
 
-// Replaces each forbidden character of a stored text field by a comma, in place. The forbidden
-// characters are ASCII, the same byte in Windows-1252, so no other byte changes.
+// Whether one stored byte (Windows-1252) is a character no port name may hold.
+bool isRefusedNameByte(char byte) {
+    return isRefusedInPortName(win1252ToCodePoint(static_cast<unsigned char>(byte)));
+}
+
+// Replaces each character of a stored name that no port name may hold by a comma, in place: a
+// byte for a byte, so no other byte changes. Only the name is touched (storedText), never the
+// blanks or zero bytes that pad the field.
 void repairStoredText(std::string& record, const FieldSpec& field) {
-    for (int i = field.offset; i < field.offset + field.width; ++i) {
-        char& c = record[static_cast<std::size_t>(i)];
-        if (kForbidden.find(c) != std::string_view::npos) {
-            c = ',';
+    const std::string_view name = storedText(record, field);
+    const auto first = static_cast<std::size_t>(name.data() - record.data());
+    for (std::size_t i = first; i < first + name.size(); ++i) {
+        if (isRefusedNameByte(record[i])) {
+            record[i] = ',';
         }
     }
 }
@@ -195,12 +206,8 @@ Outcome<PortDirectorySet> readPortDirectorySet(const QString& folder) {
     for (int i = 0; i < kPortDirectoryFileCount; ++i) {
         const QString path =
             folder + QLatin1Char('/') + portDirectoryFileNames()[static_cast<std::size_t>(i)];
-        const QFileInfo info(path);
-        if (info.exists() && info.isFile() &&
-            info.size() > static_cast<qint64>(kMaxRecords) * recordSizeOfFile(i)) {
-            return Outcome<PortDirectorySet>::failure(ErrorCode::FileDamaged, path.toStdString());
-        }
-        auto bytes = readWholeFile(path);
+        // Whole records only: the largest file is kMaxRecords of them.
+        auto bytes = readWholeFile(path, static_cast<qint64>(kMaxRecords) * recordSizeOfFile(i));
         if (!bytes) {
             return Outcome<PortDirectorySet>::failure(bytes.error(), bytes.detail());
         }
@@ -247,13 +254,13 @@ ImportFolderCheck checkImportFolder(const QString& folder, const QString& dataFo
 }
 
 bool hasForbiddenNameCharacter(std::string_view name) {
-    return name.find_first_of(kForbidden) != std::string_view::npos;
+    return std::any_of(name.begin(), name.end(), isRefusedNameByte);
 }
 
 std::string repairPortName(std::string_view name) {
     std::string repaired(name);
     for (char& c : repaired) {
-        if (kForbidden.find(c) != std::string_view::npos) {
+        if (isRefusedNameByte(c)) {
             c = ',';
         }
     }
@@ -262,8 +269,7 @@ std::string repairPortName(std::string_view name) {
 
 FolderNameFault checkNewFolderName(const QString& trimmedName) {
     for (const QChar c : trimmedName) {
-        if (c.unicode() < 128 &&
-            kForbidden.find(static_cast<char>(c.unicode())) != std::string_view::npos) {
+        if (isPortNameForbiddenCharacter(c.unicode())) {
             return FolderNameFault::ForbiddenCharacter;
         }
     }
@@ -279,7 +285,7 @@ FolderNameFault checkNewFolderName(const QString& trimmedName) {
 Outcome<LiveFourthDatabase> readLiveFourthDatabase(const QString& portsFolder) {
     LiveFourthDatabase live;
     const auto read = [](const QString& path, QByteArray& into) -> Status {
-        auto bytes = readWholeFile(path);
+        auto bytes = readWholeFile(path, FileSetChange::kMaxWholeFileBytes);
         if (bytes) {
             into = std::move(bytes).value();
         } else if (bytes.error() != ErrorCode::FileMissing) {
@@ -425,7 +431,7 @@ private:
         return m_renamed.count(PortKeyBytes{database, std::string(name)}) > 0;
     }
 
-    // Names with a forbidden character, repaired wherever they are named in the set.
+    // Names with a forbidden or control character, repaired wherever they are named in the set.
     Found repairForbiddenNames() {
         for (const std::string& record : m_list) {
             const PortDatabaseId database =
@@ -639,7 +645,13 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
     if (const QString checkPath = source + QLatin1Char('/') + exportCheckFileName();
         QFileInfo::exists(checkPath) && prepared.problem.fault != DirectoryFault::PartialRecord &&
         prepared.problem.fault != DirectoryFault::TooManyRecords) {
-        auto check = readWholeFile(checkPath);
+        auto check = readWholeFile(checkPath, kMaxExportCheckBytes);
+        if (!check && (check.error() == ErrorCode::FileNotRegular ||
+                       check.error() == ErrorCode::FileTooLarge)) {
+            result.stage = ImportStage::Unreadable;
+            result.status = Status::failure(check.error(), check.detail());
+            return result;
+        }
         const int unlike =
             check ? firstFileUnlikeCheck(*incoming, *check) : kPortDirectoryFileCount;
         if (unlike >= 0) {
@@ -720,7 +732,8 @@ Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder
     PortDirectorySet set;
     for (int i = 0; i < kPortDirectoryFileCount; ++i) {
         auto bytes =
-            readWholeFile(portsFolder + QLatin1Char('/') + names[static_cast<std::size_t>(i)]);
+            readWholeFile(portsFolder + QLatin1Char('/') + names[static_cast<std::size_t>(i)],
+                          FileSetChange::kMaxWholeFileBytes);
         if (bytes) {
             set.files[static_cast<std::size_t>(i)] = std::move(bytes).value();
         } else if (bytes.error() != ErrorCode::FileMissing) {
@@ -742,8 +755,11 @@ Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder
     if (!staged) {
         return staged;
     }
+    // Journalled in the Ports folder, which is always there at the next start; the target may be
+    // a removable disk, gone by then: the journal says the change is a copy, which the start then
+    // drops instead of keeping it pending.
     QDir().mkpath(portsFolder);
-    return change.commit(replace, portsFolder);
+    return change.commit(replace, portsFolder, {}, ChangeScope::Copy);
 }
 
 } // namespace zephrune

@@ -39,9 +39,9 @@ struct PortDirectorySet {
     friend bool operator==(const PortDirectorySet&, const PortDirectorySet&) = default;
 };
 
-// Reads the ten files of `folder`. FileMissing / FileUnreadable with the path as detail;
-// FileDamaged (path) for a file longer than the 32,767 records a port index can reach, refused
-// before it is read.
+// Reads the ten files of `folder`, each only when it is a regular file. FileMissing /
+// FileUnreadable / FileNotRegular with the path as detail; FileTooLarge (path) for a file longer
+// than the kMaxPortFileRecords records a port index can reach, refused before it is read.
 Outcome<PortDirectorySet> readPortDirectorySet(const QString& folder);
 
 // ---- The check file of an export -------------------------------------------------------------
@@ -80,10 +80,11 @@ ImportFolderCheck checkImportFolder(const QString& folder, const QString& dataFo
 
 // ---- Port names --------------------------------------------------------------------------------
 
-// A port name may hold none of \ / : * ? " < > |.
+// Whether a stored name (Windows-1252 bytes) holds a character that no port name may hold
+// (isRefusedInPortName: one of \ / : * ? " < > |, or a control character).
 bool hasForbiddenNameCharacter(std::string_view name);
 
-// The name with each forbidden character replaced by a comma, the other characters unchanged.
+// The stored name with each such character replaced by a comma, the other bytes unchanged.
 std::string repairPortName(std::string_view name);
 
 // The check of a new folder's name, trimmed of blanks at both ends: at most 25 characters, none
@@ -148,7 +149,8 @@ struct PreparedImport {
 // Checks an imported set before anything is touched, and repairs its names in memory:
 // - every file is a whole number of records of its kind;
 // - every list entry names a known database, reference database and kind;
-// - names with a forbidden character are repaired (repairPortName) in the port list (name, and the
+// - names with a forbidden or control character are repaired (repairPortName) in the port list
+// (name, and the
 //   reference of every entry that names the port in the same database), in the port's own record
 //   and in the reference of every subordinate record that names it in that database; names are
 //   compared trimmed and exactly;
@@ -213,9 +215,11 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
 // into `target`, as one FileSetChange journalled in `portsFolder`: the check file first, the port
 // list last. A failure puts back what `target` held (a file it did not hold is removed), and a
 // process stopped half-way is completed at the next start, so `target` ends with the old set or
-// the new one. BadValue ("data folder") when `target` is the data folder or inside it;
+// the new one; when `target` cannot be reached at that start (a removed disk), the export is
+// dropped instead (a copy changes none of the live files) and `target` may hold a mixed set, which
+// the import refuses. BadValue ("data folder") when `target` is the data folder or inside it;
 // FileMissing when `target` is no folder; FileUnreadable / FileUnwritable / RollbackFailed
-// (path).
+// (path); ChangePending while an interrupted change of the live files is still pending.
 Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder,
                            const QString& target,
                            const FileReplacer& replace = atomicFileReplacer());

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <string_view>
+
 #include "engine/numeric.h"
 #include "engine/win1252.h"
 
@@ -61,12 +63,12 @@ EntryProblem checkEntry(EntryFormat format, QStringView text) {
     case EntryFormat::WholeNumber:
         return isDigitsText(text) ? EntryProblem::None : EntryProblem::NotWholeNumber;
     case EntryFormat::Decimal:
-        return isDigitsText(part(text, 1, 2)) && isChar(text, 3, QLatin1Char('.')) &&
-                       isDigitsText(part(text, 4, 3))
+        return text.size() <= 6 && isDigitsText(part(text, 1, 2)) &&
+                       isChar(text, 3, QLatin1Char('.')) && isDigitsText(part(text, 4, 3))
                    ? EntryProblem::None
                    : EntryProblem::NotDecimal;
     case EntryFormat::SignedHours:
-        return isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 2))
+        return text.size() <= 3 && isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 2))
                    ? EntryProblem::None
                    : EntryProblem::NotSignedHours;
     case EntryFormat::Minutes:
@@ -75,13 +77,13 @@ EntryProblem checkEntry(EntryFormat format, QStringView text) {
         }
         return leadingValue(text) > 59.0 ? EntryProblem::MinutesOver59 : EntryProblem::None;
     case EntryFormat::SignedHeight:
-        return isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 1)) &&
+        return text.size() <= 5 && isSignText(part(text, 1, 1)) && isDigitsText(part(text, 2, 1)) &&
                        isChar(text, 3, QLatin1Char('.')) && isDigitsText(part(text, 4, 2))
                    ? EntryProblem::None
                    : EntryProblem::NotSignedHeight;
     case EntryFormat::Multiplier:
-        if (!(isDigitsText(part(text, 1, 1)) && isChar(text, 2, QLatin1Char('.')) &&
-              isDigitsText(part(text, 3, 2)))) {
+        if (!(text.size() <= 4 && isDigitsText(part(text, 1, 1)) &&
+              isChar(text, 2, QLatin1Char('.')) && isDigitsText(part(text, 3, 2)))) {
             return EntryProblem::NotMultiplier;
         }
         return leadingValue(text) == 0.0 ? EntryProblem::ZeroMultiplier : EntryProblem::None;
@@ -89,13 +91,30 @@ EntryProblem checkEntry(EntryFormat format, QStringView text) {
     return EntryProblem::None;
 }
 
+bool isPortNameForbiddenCharacter(char32_t c) {
+    return std::u32string_view(U"\\|/:*?<>\"").find(c) != std::u32string_view::npos;
+}
+
+bool isPortNameControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+int refusedCharacterPosition(QStringView name) {
+    const QStringView trimmed = trimSpaces(name);
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (isRefusedInPortName(trimmed[i].unicode())) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
 NameProblem checkPortName(QStringView name) {
     const QStringView trimmed = trimSpaces(name);
-    static const QString kForbidden = QStringLiteral("\\|/:*?<>\"");
-    for (const QChar c : trimmed) {
-        if (kForbidden.contains(c)) {
-            return NameProblem::ForbiddenCharacter;
-        }
+    if (const int position = refusedCharacterPosition(trimmed); position != 0) {
+        return isPortNameControlCharacter(trimmed[position - 1].unicode())
+                   ? NameProblem::ControlCharacter
+                   : NameProblem::ForbiddenCharacter;
     }
     if (trimmed.isEmpty()) {
         return NameProblem::Empty;

@@ -17,15 +17,19 @@ bool isDigitsText(QStringView text);
 // True when the text is exactly "+" or "-".
 bool isSignText(QStringView text);
 
-// The formats of the port form's boxes.
+// The formats of the port form's boxes. Each reads the whole text: a text longer than its
+// format fails, so that a longer text (pasted, or typed where the box had no limit) is never read
+// by its first characters ("+012" is not "+01", "+0.123456" is not "+0.12").
 enum class EntryFormat {
     WholeNumber,  // metric Z0 and amplitudes, phases in every unit: isDigitsText
     Decimal,      // Z0 and amplitudes in feet or fathoms, "##.###": characters 1-2 digits,
-                  // character 3 ".", characters 4-6 digits; later characters are not looked at
-    SignedHours,  // "+01": character 1 a sign, characters 2-3 digits (one digit is enough)
+                  // character 3 ".", characters 4-6 digits; at most 6 characters
+    SignedHours,  // "+01": character 1 a sign, characters 2-3 digits (one digit is enough); at
+                  // most 3 characters
     Minutes,      // digits whose value is at most 59
-    SignedHeight, // "+0.12": a sign, one digit, ".", characters 4-5 digits
-    Multiplier,   // "1.00": one digit, ".", characters 3-4 digits, and a value other than 0
+    SignedHeight, // "+0.12": a sign, one digit, ".", characters 4-5 digits; at most 5 characters
+    Multiplier,   // "1.00": one digit, ".", characters 3-4 digits, and a value other than 0; at
+                  // most 4 characters
 };
 
 // Why a text fails its format; each has its own message.
@@ -54,14 +58,32 @@ constexpr int kMaxPortNameLength = 90;
 enum class NameProblem {
     None,
     ForbiddenCharacter, // one of \ | / : * ? < > or the double quote
+    ControlCharacter,   // a control character (isPortNameControlCharacter)
     Empty,              // nothing but blanks
     TooLong,            // more than 90 characters after trimming (90 passes)
     NotStorable,        // a character Windows-1252 cannot hold
 };
 
-// Checks a port name as the user typed it; the blanks at both ends do not count. The problems are
-// tested in the order of the enumeration and the first one found is given.
+// The one rule on the characters of a port name, for every way a name is made (typed or pasted in
+// the port form, saved, imported with a port directory, proposed by the harmonic analysis from a
+// station file): a name holds none of \ | / : * ? < > and the double quote, and no control
+// character. A control character is one below 32 (tab, line feed, ...), DEL (127) or a C1
+// control (128 to 159, what Windows-1252's five unassigned bytes read as): no list shows it, and
+// it would make two names that look alike differ.
+bool isPortNameForbiddenCharacter(char32_t c);
+bool isPortNameControlCharacter(char32_t c);
+inline bool isRefusedInPortName(char32_t c) {
+    return isPortNameForbiddenCharacter(c) || isPortNameControlCharacter(c);
+}
+
+// Checks a port name as the user typed it; the blanks at both ends do not count. A forbidden or
+// control character is found first (whichever comes first in the name), then the other problems
+// in the order of the enumeration.
 NameProblem checkPortName(QStringView name);
+
+// The position (1-based, in the name without its blanks at both ends) of the first character
+// that isRefusedInPortName, 0 when there is none.
+int refusedCharacterPosition(QStringView name);
 
 // The text with the blanks at both ends removed (spaces only, as the record files pad names).
 QStringView trimSpaces(QStringView text);

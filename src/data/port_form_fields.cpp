@@ -168,6 +168,36 @@ std::optional<EntryFormat> entryFormatOf(PortField field, bool metric) {
     }
 }
 
+int typedLengthLimit(PortField field, bool metric) {
+    if (field == F::Z0) {
+        return metric ? 3 : 6;
+    }
+    if (between(field, F::AmplitudeSa, F::AmplitudeMS4)) {
+        return metric ? 4 : 6;
+    }
+    if (between(field, F::PhaseSa, F::PhaseMS4)) {
+        return 4;
+    }
+    const std::optional<EntryFormat> format = entryFormatOf(field, metric);
+    if (!format) {
+        return 0;
+    }
+    switch (*format) {
+    case EntryFormat::SignedHours:
+        return 3;
+    case EntryFormat::Minutes:
+        return 2;
+    case EntryFormat::Multiplier:
+        return 4;
+    case EntryFormat::SignedHeight:
+        return 5;
+    case EntryFormat::WholeNumber:
+    case EntryFormat::Decimal:
+        break;
+    }
+    return 0;
+}
+
 std::optional<PortField> fieldOfRecordValue(std::string_view recordField,
                                             const ConstituentSet& constituents) {
     struct Row {

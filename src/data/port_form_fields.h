@@ -105,6 +105,12 @@ PortField phaseField(int box);
 // numbers in metres (centimetres) and "##.###" otherwise; phases are whole numbers in every unit.
 std::optional<EntryFormat> entryFormatOf(PortField field, bool metric);
 
+// The typed-length limit of a box, in characters: how many the user may type (ui/typing_limit.h);
+// a text the form itself shows may be longer. Z0 3 in metres, 6 in feet and fathoms ("##.###");
+// amplitudes 4 and 6; phases 4; hours "+01" 3, minutes 2, multipliers "1.00" 4, height
+// corrections "+0.12" 5, in every unit. 0 for a control with no limit (the name boxes, the lists).
+int typedLengthLimit(PortField field, bool metric);
+
 // The field that shows a value of a port's record, by the record field's name as the limits
 // name it (firstRecordValueOutOfRange): a correction its hours box, a zone its list, a position
 // its degrees list, "Z0" the mean level box; "Amplitude" and "Phase" the box of the first of the

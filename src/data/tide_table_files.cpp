@@ -67,8 +67,8 @@ bool isOldTableBitmapName(const QString& name) {
 }
 
 QString tableKey(const QString& fileName, int position) {
-    return fileName.mid(28, kTablePortFieldLength) + QLatin1Char(' ') + fileName.mid(5, 2) +
-           QLatin1Char(' ') + fileName.mid(0, 4) + QLatin1Char(' ') + fileName.mid(8, 19) +
+    return fileName.mid(28, kTablePortFieldLength) + QLatin1Char(' ') + fileName.mid(0, 4) +
+           QLatin1Char(' ') + fileName.mid(5, 2) + QLatin1Char(' ') + fileName.mid(8, 19) +
            QLatin1Char(' ') + QStringLiteral("%1").arg(position, 6, 10, QLatin1Char('0'));
 }
 
@@ -79,9 +79,15 @@ int positionOfKey(const QString& key) {
 }
 
 QString tableListLine(const QString& key, Language language) {
-    const QString port = key.left(51).trimmed().leftJustified(51, QLatin1Char('.'), true);
-    const QString month = monthName(key.mid(91, 2).toInt(), language).leftJustified(9);
-    const QString year = key.mid(94, 4);
+    // The port column: a name of up to 50 characters followed by dots, at least one; a longer
+    // name cut to 49 characters, an ellipsis and a blank, so the month never joins it.
+    const QString name = key.left(kTablePortFieldLength).trimmed();
+    const QString port = name.size() <= kListPortColumn - 1
+                             ? name.leftJustified(kListPortColumn, QLatin1Char('.'))
+                             : (name.left(kListPortColumn - 2).trimmed() + QChar(0x2026))
+                                   .leftJustified(kListPortColumn, QLatin1Char(' '));
+    const QString month = monthName(key.mid(96, 2).toInt(), language).leftJustified(9);
+    const QString year = key.mid(91, 4);
     const QString zone = key.mid(99, 19);
     const QString zoneText =
         language == Language::French

@@ -43,13 +43,18 @@ bool isTablePictureName(const QString& name);
 // A bitmap of an older edition: 122 characters ending in ".bmp" (any case).
 bool isOldTableBitmapName(const QString& name);
 
-// The sort key of a listed picture (125 characters): port field, blank, month, blank, year,
-// blank, zone text, blank, the position in the folder list in six digits.
+// The sort key of a listed picture (125 characters): port field, blank, year, blank, month,
+// blank, zone text, blank, the position in the folder list in six digits. Sorted without regard to
+// case, the pictures go by port, then year, then month.
 QString tableKey(const QString& fileName, int position);
 // The position at the end of a key; -1 when it is not a number.
 int positionOfKey(const QString& key);
-// The list line of a key: the port cut or filled with "." to 51, the month name padded to 9, the
-// year and the zone ("U.T.C.+ 01Heures 00" French; three blanks and "U.T.C.+ 01 : 00" English).
+// Width of the port column of the list lines.
+constexpr int kListPortColumn = 51;
+// The list line of a key: the port in a column of 51 (a name of up to 50 characters followed by
+// dots, at least one; a longer one cut to 49 characters followed by "…" and a blank), the month
+// name padded to 9, the year and the zone ("U.T.C.+ 01Heures 00" French; three blanks and
+// "U.T.C.+ 01 : 00" English).
 QString tableListLine(const QString& key, Language language);
 // The viewer's caption for a picture: the port, the month name (lower case in French), the year
 // and, after two blanks, the zone.

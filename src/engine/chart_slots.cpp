@@ -97,9 +97,8 @@ std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displa
 }
 
 double SlotCaptionTime(double slotTime) {
-    CalendarState parts = JulianDayToDate(slotTime);
-    parts.DateSecond = parts.DateSecond > 30 ? 60 : 0;
-    return DateToJulianDay(parts);
+    const std::optional<ShownMinute> shown = ShownMinuteOf(slotTime);
+    return shown ? shown->instant() : slotTime;
 }
 
 std::string SlotCaption(const ChartSlot& slot, float displayZone, Language language) {

@@ -65,8 +65,10 @@ Outcome<std::vector<ChartSlot>> BuildChartSlots(const TideEventList& events,
 // period must then be recomputed around the date.
 std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displayStartDate);
 
-// A slot time rounded to the minute for its caption: seconds above 30 go to the next minute,
-// 30 and below to the minute itself (10:12:30 gives 10:12, 10:12:31 gives 10:13).
+// A slot time at the minute its caption shows, the shown minute of every high and low water
+// (ShownMinuteOf, texts.h): seconds above 30 go to the next minute, 30 and below to the minute
+// itself (10:12:30 gives 10:12, 10:12:31 gives 10:13); 23:59:45 gives the next midnight. A time no
+// text can show is given back as it is.
 double SlotCaptionTime(double slotTime);
 
 // The caption of a slot: the date text, a blank, the time text of the rounded time ("10 heures 12"

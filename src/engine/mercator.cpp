@@ -305,7 +305,7 @@ float NormalisePickedLongitude(float longitudeWest) {
 
 FesGridPoint FesGridPointFor(float latitude, float longitudeWest) {
     FesGridPoint p;
-    if (!(std::fabs(latitude) <= 90.0f) || !(std::fabs(longitudeWest) <= 720.0f)) {
+    if (!(std::fabs(latitude) <= 90.0f) || !(std::fabs(longitudeWest) <= 360.0f)) {
         return p; // not a number or off the earth: record 0, outside the grid
     }
     p.FesGridLatitude = static_cast<float>(roundHalfEven(latitude * 8.0) / 8.0);

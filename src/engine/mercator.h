@@ -221,6 +221,10 @@ float NormalisePickedLongitude(float longitudeWest);
 // Nearest grid node of a picked position (latitude, longitude West-positive in 0..360): each
 // coordinate times 8 rounded half to even, so a position half way between two nodes goes to the
 // even number of eighths; record number 2881 * 8 * (lat + 90) + 8 * lonEast + 1.
+// A position on the earth is a latitude within +-90 degrees and a West longitude within +-360
+// (the form gives -180..180, the chart 0..360); any other (not a number, off the earth, a
+// longitude beyond one turn, which would address a node of another row) gives no node: record 0,
+// outside the grid.
 FesGridPoint FesGridPointFor(float latitude, float longitudeWest);
 
 // ---- Choosing a chart for a port --------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "engine/nmea.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zephrune {
@@ -109,6 +110,44 @@ bool upperCaseOf(std::string_view type, std::string_view expected) {
 
 enum class SentenceType { Dbt, Dpt, Mtw, Vhw, Txt, Other };
 
+// The type named by a sentence's address (the five characters after "$", up to the first "," or
+// "*"), letter case ignored; Other when the address is not five characters or names another type.
+SentenceType addressedType(std::string_view sentence) {
+    const std::size_t end = sentence.find_first_of(",*", 1);
+    const std::string_view address =
+        sentence.substr(1, (end == std::string_view::npos ? sentence.size() : end) - 1);
+    if (address.size() != 5) {
+        return SentenceType::Other;
+    }
+    for (const auto& [name, value] :
+         {std::pair{"DBT", SentenceType::Dbt}, std::pair{"DPT", SentenceType::Dpt},
+          std::pair{"MTW", SentenceType::Mtw}, std::pair{"VHW", SentenceType::Vhw},
+          std::pair{"TXT", SentenceType::Txt}}) {
+        if (upperCaseOf(address.substr(2), name)) {
+            return value;
+        }
+    }
+    return SentenceType::Other;
+}
+
+// The status flag of a type; nothing for TXT and the types not read.
+bool* seenFlagOf(SentenceType kind, NmeaRead& into) {
+    switch (kind) {
+    case SentenceType::Dbt:
+        return &into.dbtSeen;
+    case SentenceType::Dpt:
+        return &into.dptSeen;
+    case SentenceType::Mtw:
+        return &into.mtwSeen;
+    case SentenceType::Vhw:
+        return &into.vhwSeen;
+    case SentenceType::Txt:
+    case SentenceType::Other:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool NmeaChecksumMatches(std::string_view sentence) {
@@ -166,59 +205,55 @@ std::optional<double> NmeaNumber(std::string_view text) {
 
 void ParseNmeaSentence(std::string_view sentence, bool withMessages, NmeaRead& into) {
     ++into.sentences;
-    if (sentence.size() > kNmeaMaxSentence || !NmeaChecksumMatches(sentence)) {
+    // The status of a type follows the last sentence of it in the read: a well-formed one sets
+    // it, a malformed one clears it.
+    const SentenceType kind = addressedType(sentence);
+    bool* const seen = seenFlagOf(kind, into);
+    const auto refuse = [&into, seen] {
         ++into.malformed;
+        if (seen != nullptr) {
+            *seen = false;
+        }
+    };
+    if (sentence.size() > kNmeaMaxSentence || !NmeaChecksumMatches(sentence)) {
+        refuse();
         return;
     }
     const std::string_view body = sentence.substr(1, sentence.find('*') - 1);
     const std::vector<std::string_view> fields = splitFields(body);
-    const std::string_view address = fields.front();
-    if (address.size() != 5) {
-        return; // not a talker sentence (a proprietary one, say): not ours
-    }
-    const std::string_view type = address.substr(2);
-    SentenceType kind = SentenceType::Other;
-    for (const auto& [name, value] :
-         {std::pair{"DBT", SentenceType::Dbt}, std::pair{"DPT", SentenceType::Dpt},
-          std::pair{"MTW", SentenceType::Mtw}, std::pair{"VHW", SentenceType::Vhw},
-          std::pair{"TXT", SentenceType::Txt}}) {
-        if (upperCaseOf(type, name)) {
-            kind = value;
-            if (type != name) {
-                ++into.malformed; // the type is written upper case
-                return;
-            }
-        }
-    }
     if (kind == SentenceType::Other || (kind == SentenceType::Txt && !withMessages)) {
+        return; // not one of ours (another type, a proprietary sentence)
+    }
+    const std::string_view type = fields.front().substr(2);
+    if (std::any_of(type.begin(), type.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        refuse(); // the type is written upper case
         return;
     }
     if (fields.size() < 2) {
-        ++into.malformed; // no field at all
+        refuse(); // no field at all
         return;
+    }
+    if (seen != nullptr) {
+        *seen = true;
     }
     NmeaFieldTexts& texts = into.fields;
     switch (kind) {
     case SentenceType::Dbt:
-        into.dbtSeen = true;
         readValues(fields, texts,
                    {{1, &NmeaFieldTexts::dbtFeet, 'f'},
                     {3, &NmeaFieldTexts::dbtMetres, 'M'},
                     {5, &NmeaFieldTexts::dbtFathoms, 'F'}});
         break;
     case SentenceType::Dpt:
-        into.dptSeen = true;
         readValues(fields, texts,
                    {{1, &NmeaFieldTexts::dptDepth, 0},
                     {2, &NmeaFieldTexts::dptOffset, 0},
                     {3, &NmeaFieldTexts::dptMaxRange, 0}});
         break;
     case SentenceType::Mtw:
-        into.mtwSeen = true;
         readValues(fields, texts, {{1, &NmeaFieldTexts::waterTemperature, 'C'}});
         break;
     case SentenceType::Vhw:
-        into.vhwSeen = true;
         readValues(fields, texts,
                    {{1, &NmeaFieldTexts::trueHeading, 'T'},
                     {3, &NmeaFieldTexts::magneticHeading, 'M'},
@@ -255,8 +290,7 @@ NmeaRead NmeaReader::read(std::string_view received) {
             if (sentence.size() <= kNmeaMaxSentence) {
                 m_tail = std::string(sentence);
             } else {
-                ++result.sentences;
-                ++result.malformed;
+                ParseNmeaSentence(sentence, m_withMessages, result); // refused: too long
             }
             break;
         }

@@ -47,7 +47,8 @@ struct NmeaFieldTexts {
 // wrong empties it ("f", "M", "F" for DBT; "C" for MTW; "T", "M", "N", "K" for VHW).
 struct NmeaRead {
     NmeaFieldTexts fields;
-    // A well-formed sentence of the type arrived in this read (the status labels).
+    // The last sentence of the type in this read was well formed (the status labels): a
+    // malformed one after a good one clears it, a good one after a malformed one sets it.
     bool dbtSeen = false;
     bool dptSeen = false;
     bool mtwSeen = false;

@@ -13,6 +13,8 @@ enum class ErrorCode {
     None,
     FileMissing,     // a file that must exist does not
     FileUnreadable,  // it exists but cannot be opened or read
+    FileNotRegular,  // a device, a FIFO or a socket stands where a plain file is expected
+    FileTooLarge,    // the file holds more bytes than a file of its kind can
     FileUnwritable,  // it cannot be created, written or renamed into place
     FileDamaged,     // its length or content is not a whole set of valid records
     RecordNotFound,  // no record carries the key looked for
@@ -22,6 +24,9 @@ enum class ErrorCode {
     NoConvergence,   // an iterative search did not settle
     RollbackFailed,  // a change of several files failed half-way and a file it had already
                      // replaced could not be put back (detail: that file, left changed)
+    ChangePending,   // an earlier change of several files was interrupted and could be neither
+                     // completed nor undone: no other change is made until it is settled
+                     // (detail: the folder of its journal)
 };
 
 // A value or the reason there is none. `detail` carries what the message needs (a file name,

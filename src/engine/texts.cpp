@@ -165,22 +165,30 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
     return texts;
 }
 
-std::string FormatTimeText(double workingJulianDay, Language language) {
+std::optional<ShownMinute> ShownMinuteOf(double workingJulianDay) {
     if (!isShownJulianDay(workingJulianDay)) {
-        return kUnknownText;
+        return std::nullopt;
     }
     const CalendarSplit split = splitJulianDay(workingJulianDay);
-    long hour = split.hour;
     const double q = (split.hours - split.hour) * 60.0;
     long minute = static_cast<long>(std::floor(q));
     const long second = static_cast<long>(roundHalfEven((q - static_cast<double>(minute)) * 60.0));
     if (second > 30) {
         ++minute;
     }
-    if (minute == 60) {
-        minute = 0;
-        ++hour; // may become 24: nothing is carried into the date
+    ShownMinute shown;
+    shown.midnight = split.julianDayNumber - 0.5;
+    shown.minuteOfDay = split.hour * 60 + static_cast<int>(minute);
+    return shown;
+}
+
+std::string FormatTimeText(double workingJulianDay, Language language) {
+    const std::optional<ShownMinute> shown = ShownMinuteOf(workingJulianDay);
+    if (!shown) {
+        return kUnknownText;
     }
+    const long hour = shown->hour();
+    const long minute = shown->minute();
     return language == Language::French ? TwoDigitsText(hour) + " heures " + TwoDigitsText(minute)
                                         : TwoDigitsText(hour) + " : " + TwoDigitsText(minute);
 }

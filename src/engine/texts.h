@@ -2,6 +2,7 @@
 
 #include "engine/language.h"
 
+#include <optional>
 #include <string>
 
 // Fixed-layout texts of dates, times, heights and tide coefficients, in French or English.
@@ -36,8 +37,24 @@ std::string MonthNameText(int month, Language language);
 // A whole number with at least two digits: 5 gives "05", 123 gives "123".
 std::string TwoDigitsText(long value);
 
-// Hours and minutes of a high or low water, seconds above 30 rounded into the minute:
-// "08 heures 06" / "08 : 06". Nothing is carried into the date, so 23:59:45 gives "24 heures 00".
+// The minute at which the program shows an instant given to the minute (a high or low water, a
+// chart of an atlas): the whole minutes of its day, plus one when its seconds, rounded half to
+// even, are above 30 (08:06:30.4 is 08:06, 08:06:30.6 is 08:07). The minute is not carried into
+// the date: 23:59:45 is minute 1440 of its own day ("24 heures 00"). Every text that shows such an
+// instant takes its minute from here, so one event shows one time in every window, page and
+// export. Nothing for an instant no text can show (see above).
+struct ShownMinute {
+    double midnight = 0.0; // the midnight that starts the instant's day (fraction .5)
+    int minuteOfDay = 0;   // 0 .. 1440
+    int hour() const { return minuteOfDay / 60; }   // 0 .. 24
+    int minute() const { return minuteOfDay % 60; } // 0 .. 59
+    // The instant of the shown minute: `midnight` + minuteOfDay / 1440.
+    double instant() const { return midnight + minuteOfDay / 1440.0; }
+};
+std::optional<ShownMinute> ShownMinuteOf(double workingJulianDay);
+
+// Hours and minutes of a high or low water at its shown minute (ShownMinuteOf): "08 heures 06" /
+// "08 : 06"; 23:59:45 gives "24 heures 00".
 std::string FormatTimeText(double workingJulianDay, Language language);
 
 // Hours and minutes to a tenth of a minute: "06heures 42,3 min" / "06 : 42.3". The tenths are

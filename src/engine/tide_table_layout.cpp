@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace zephrune {
 
@@ -11,6 +12,42 @@ namespace {
 
 int roundedPoints(double value) {
     return static_cast<int>(roundHalfEven(value));
+}
+
+std::string trimmedBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A two-line break of a heading: the two trimmed lines and the longer line's width.
+struct HeadingBreak {
+    std::string first;
+    std::string second;
+    double width = 0.0;
+};
+
+// The break of `text` at one of `positions` (byte offsets; the line ends before the offset) that
+// makes the longer line the shortest at `points`; nothing when `positions` is empty.
+std::optional<HeadingBreak> bestBreak(const std::string& text,
+                                      const std::vector<std::size_t>& positions, int points,
+                                      const TableTextWidth& widthOf) {
+    std::optional<HeadingBreak> best;
+    for (const std::size_t at : positions) {
+        HeadingBreak candidate{trimmedBlanks(text.substr(0, at)), trimmedBlanks(text.substr(at)),
+                               0.0};
+        if (candidate.first.empty() || candidate.second.empty()) {
+            continue;
+        }
+        candidate.width =
+            std::max(widthOf(candidate.first, points), widthOf(candidate.second, points));
+        if (!best || candidate.width < best->width) {
+            best = std::move(candidate);
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -104,6 +141,66 @@ std::vector<TableLine> TideTablePageLayout::gridLines(int dayCount) const {
         lines.push_back({x, p / 2.0, x, (n - 14.5) * p});
     }
     return lines;
+}
+
+TableHeadingSetting FitTableHeading(const std::string& heading, const TideTablePageLayout& layout,
+                                    const TableTextWidth& widthOf,
+                                    const TableLineHeight& lineHeightOf) {
+    const std::string text = trimmedBlanks(heading);
+    const int largest = std::max(1, layout.headingFontPoints());
+    const int smallest = std::clamp(layout.tideFontPoints(), 1, largest);
+    const double width = layout.drawnWidth();
+    const double band = layout.headingBandHeight();
+    // One line, from the designed size down.
+    for (int points = largest; points >= smallest; --points) {
+        if (widthOf(text, points) <= width) {
+            return {points, {text}};
+        }
+    }
+    // Two lines: at a blank, else (a name without blanks) between any two characters.
+    std::vector<std::size_t> blanks;
+    std::vector<std::size_t> characters;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80) {
+            continue; // inside a UTF-8 character
+        }
+        characters.push_back(i);
+        if (text[i] == ' ') {
+            blanks.push_back(i);
+        }
+    }
+    // The port on the first line and the month on the second when that fits, else the most even
+    // break at a blank; within a word only when no size serves with a blank.
+    std::vector<std::size_t> afterPort;
+    if (const std::size_t separator = text.rfind("; "); separator != std::string::npos) {
+        afterPort.push_back(separator + 1);
+    }
+    for (const auto* choices : {&afterPort, &blanks}) {
+        for (int points = largest; points >= smallest; --points) {
+            if (2.0 * lineHeightOf(points) > band) {
+                continue;
+            }
+            const std::optional<HeadingBreak> found = bestBreak(text, *choices, points, widthOf);
+            if (found && found->width <= width) {
+                return {points, {found->first, found->second}};
+            }
+        }
+    }
+    for (int points = largest; points >= smallest; --points) {
+        if (2.0 * lineHeightOf(points) > band) {
+            continue;
+        }
+        const std::optional<HeadingBreak> found = bestBreak(text, characters, points, widthOf);
+        if (found && found->width <= width) {
+            return {points, {found->first, found->second}};
+        }
+    }
+    const std::optional<HeadingBreak> last = bestBreak(text, characters, smallest, widthOf);
+    if (!last) {
+        return {smallest, {text}};
+    }
+    return {smallest, {last->first, last->second}};
 }
 
 } // namespace zephrune

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 // Geometry of the month page of the tide tables, in twips (567 to a centimetre).
@@ -90,6 +92,9 @@ public:
     // - 14 on the right, then 7 verticals on each half.
     std::vector<TableLine> gridLines(int dayCount) const;
 
+    // The lines of the heading band, from y = 0 to y = p/2: the heading is centred on p/4.
+    double headingBandHeight() const { return pitch() / 2.0; }
+
 private:
     double m_scale = 0.0;
     double m_originX = 0.0;
@@ -97,5 +102,26 @@ private:
     std::array<int, 7> m_widths{};
     int m_gridPen = 0;
 };
+
+// The heading of a month page set on the page's width and heading band. The heading is drawn
+// at round(14 s) points on one line when it fits the drawn width (2W + g); a longer one (a long
+// port name) takes the largest smaller size, down to the tide size round(8 s), at which one line
+// fits. Failing that, it goes on two lines whose heights together fit the band (p/2) and whose
+// widths fit the page, at the largest size that serves: the port on the first line and the month,
+// year and zone on the second; else broken at the blank that makes the longer line the shortest;
+// else, for a name without blanks, between two characters. A heading that fits in no way (a
+// layout too small for any text) is set on two lines at the smallest size, broken as evenly as it
+// can be.
+struct TableHeadingSetting {
+    int points = 0;
+    std::vector<std::string> lines; // one or two, trimmed
+};
+// The width in twips of a UTF-8 `text` drawn in the heading font of `points` points.
+using TableTextWidth = std::function<double(const std::string& text, int points)>;
+// The height in twips of one line of the heading font of `points` points.
+using TableLineHeight = std::function<double(int points)>;
+TableHeadingSetting FitTableHeading(const std::string& heading, const TideTablePageLayout& layout,
+                                    const TableTextWidth& widthOf,
+                                    const TableLineHeight& lineHeightOf);
 
 } // namespace zephrune

@@ -81,13 +81,12 @@ std::string TableKindText(bool isHigh, Language language) {
 }
 
 std::string TableTimeText(double time, Language language) {
-    if (!std::isfinite(time) || std::fabs(time) > 1.0e7) {
+    const std::optional<ShownMinute> shown = ShownMinuteOf(time);
+    if (!shown) {
         return "?";
     }
-    const CalendarState parts = JulianDayToDate(time);
-    const std::string hours = TwoDigitsText(static_cast<long>(parts.DateHour));
-    const std::string minutes = TwoDigitsText(parts.DateMinute);
-    return hours + (language == Language::French ? " h " : " : ") + minutes;
+    return TwoDigitsText(shown->hour()) + (language == Language::French ? " h " : " : ") +
+           TwoDigitsText(shown->minute());
 }
 
 std::string TableHeightText(double height, float heightUnitFactor, Language language) {

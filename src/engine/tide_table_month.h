@@ -60,7 +60,8 @@ TideTableDay TidesOfTableDay(const TideEventList& list, double day, bool hasHarm
 // "P.M." / "B.M." in French, "H.W." / "L.W." in English.
 std::string TableKindText(bool isHigh, Language language);
 
-// The whole hours and minutes of a time, seconds dropped: "07 h 05" (French), "07 : 05".
+// The hours and minutes of a high or low water at its shown minute (ShownMinuteOf, texts.h, as
+// every window shows it): "07 h 05" (French), "07 : 05"; 23:59:45 gives "24 h 00".
 std::string TableTimeText(double time, Language language);
 
 // The height to the hundredth: a blank (or "-" below zero), at least two whole digits, the

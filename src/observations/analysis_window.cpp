@@ -1,14 +1,17 @@
 #include "observations/analysis_window.h"
 
 #include "data/app_state.h"
+#include "data/record_file.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/port_types.h"
 #include "observations/analysis_texts.h"
+#include "observations/station_file_texts.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/commands.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -49,6 +52,10 @@ const TextPair kListTip{"Sélectionnez ici le site d'observation",
                         "Select here the tide gauge station"};
 const TextPair kTextTip{"Fichier source", "Source data"};
 const TextPair kProgress{"%1 / %2 observations prises en compte", "%1 / %2 observations taken"};
+const TextPair kRefusedLinesLeftOut{" Elles sont laissées de côté : le calcul porte sur les %1 "
+                                    "observation(s) lues.",
+                                    " They are left out: the analysis takes the %1 observation(s) "
+                                    "read."};
 
 const QString kMessageTitle = QStringLiteral("Zephrune 7.00");
 
@@ -84,6 +91,8 @@ std::variant<AnalysisInput, AnalysisInputProblem> ParseAnalysisInput(const QStri
     input.header = *header;
     input.position = *position;
     const ObservationScan scan = ScanObservationLines(text, header->order, header->bodyLine);
+    input.refusedCount = scan.refusedCount;
+    input.firstRefusedLine = scan.refused.empty() ? 0 : scan.refused.front().lineNumber;
     input.heights.reserve(scan.observations.size());
     for (const Observation& o : scan.observations) {
         input.heights.push_back({o.julianDay, static_cast<float>(o.metres * 1000.0)});
@@ -228,18 +237,24 @@ void AnalysisWindow::chooseStation(int row) {
     }
     const QString path = stationFilePath(QString::fromStdString(m_state.tideGaugeFolder.path),
                                          m_list1->item(row)->text());
-    QFile file(path);
-    if (file.size() > kMaxObservationFileBytes || !file.open(QIODevice::ReadOnly)) {
+    Outcome<QByteArray> bytes = Outcome<QByteArray>::failure(ErrorCode::FileMissing);
+    {
+        const WaitCursor wait;
+        bytes = readWholeFile(path, kMaxObservationFileBytes);
+    }
+    if (!bytes) {
         m_text->clear();
         showCount(0);
         m_command2->setEnabled(false);
-        tell(headerRejectedText(m_state.language), kMessageHelpTopic);
+        tell(withFileRefusal(m_state.language, bytes, headerRejectedText(m_state.language)),
+             kMessageHelpTopic);
         return;
     }
     {
         const WaitCursor wait;
-        m_text->setPlainText(decodeObservationText(file.readAll()));
+        m_text->setPlainText(decodeObservationText(*bytes));
     }
+    m_toldRefused = {0, 0};
     countObservations();
 }
 
@@ -270,6 +285,16 @@ std::optional<AnalysisInput> AnalysisWindow::countObservations() {
     AnalysisInput& input = std::get<AnalysisInput>(parsed);
     showCount(static_cast<int>(input.heights.size()));
     m_command2->setEnabled(true);
+    const std::pair<int, int> refused{input.refusedCount, input.firstRefusedLine};
+    if (input.refusedCount > 0 && refused != m_toldRefused) {
+        QListWidgetItem* station = m_list1->currentItem();
+        tell(refusedLinesText(m_state.language,
+                              station != nullptr ? station->text() : input.header.stationName,
+                              input.refusedCount, input.firstRefusedLine) +
+                 kRefusedLinesLeftOut.in(m_state.language).arg(input.heights.size()),
+             kMessageHelpTopic);
+    }
+    m_toldRefused = refused;
     return std::move(input);
 }
 
@@ -335,6 +360,11 @@ void AnalysisWindow::runAnalysis() {
         return;
     }
     const bool extended = m_state.predictionMethod == PredictionMethod::Extended;
+    if (input.heights.empty()) {
+        // Nothing to fit: the fit fails, whatever the method; no question about Sa first.
+        tell(fitFailedText(language, extended, false), kMessageHelpTopic);
+        return;
+    }
     bool withSa = false;
     if (!extended) {
         MessageRequest question;

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -29,18 +30,24 @@ struct AnalysisInput {
     ObservationHeaderInfo header;
     ObservationPosition position;
     std::vector<ObservedHeight> heights;
+    // The lines after the header that are not valid observations: how many, and the first of them
+    // (1-based line of the text; 0 when there is none).
+    int refusedCount = 0;
+    int firstRefusedLine = 0;
 };
 
 // Why the text of the box gives no analysis input.
 enum class AnalysisInputProblem { Header, Latitude, Longitude };
 
 // Parses a station file's text (LF line ends): its header, its position and every observation
-// line after it (refused lines are left out, as the count shows).
+// line after it (refused lines are left out, counted apart).
 std::variant<AnalysisInput, AnalysisInputProblem> ParseAnalysisInput(const QString& text);
 
 // `Extractateur`: derives the constants of a port from the observations of one tide-gauge station.
 // The list (`List1`) holds the stations of the tide-gauge folder; choosing one shows its file in
-// the box (`RichTextBox1`, editable, never saved) and counts its observations (`Label1`). The run
+// the box (`RichTextBox1`, editable, never saved) and counts its observations (`Label1`); lines
+// that are not valid observations are left out, and the user is told how many and which is the
+// first, as the recording window tells it. The run
 // (`Command2`) fits the method in use: the simplified one asks first whether to fit Sa, and offers
 // to start again without Sa when its amplitude is implausible; the extended one fits all 116
 // constituents away from the event loop, the count showing its progress. A result opens the
@@ -60,7 +67,7 @@ public:
     // Reads the file of the station at `row` of the list into the box and counts it.
     void chooseStation(int row);
     // Counts the box's text again and gives what it read; nothing (and the header message) when its
-    // header cannot be read.
+    // header cannot be read. Lines left out are told, unless the same were told last.
     std::optional<AnalysisInput> countObservations();
     // The run (Command2).
     void runAnalysis();
@@ -92,6 +99,8 @@ private:
     bool m_activated = false;
     bool m_running = false;
     int m_count = 0;
+    // The lines left out that were told last (count, first line), for the text now in the box.
+    std::pair<int, int> m_toldRefused{0, 0};
 
     QFrame* m_frame1 = nullptr;
     QFrame* m_frame2 = nullptr;

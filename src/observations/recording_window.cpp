@@ -4,10 +4,12 @@
 #include "data/observation_file.h"
 #include "data/preferences.h"
 #include "data/tide_gauge_scan.h"
+#include "observations/station_file_texts.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/shell_state.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -60,12 +62,10 @@ const TextPair kCorrupted{"    Le fichier que vous tentez d'ouvrir est corrompu 
                           "les données concernant %1.",
                           "    The file you are trying to read is corrupted !\n    Check data "
                           "concerning %1."};
-const TextPair kRefusedLines{
-    "Le fichier de %1 contient %2 ligne(s) qui ne sont pas des observations valides (première : "
-    "ligne %3). Elles sont laissées telles quelles et ne sont pas lues ; les nouvelles "
-    "observations s'ajoutent à la fin du fichier.\n\nVoulez-vous démarrer l'enregistrement ?",
-    "The file of %1 holds %2 line(s) that are not valid observations (first: line %3). They are "
-    "left as they are and are not read; new observations are added at the end of the "
+const TextPair kRefusedLinesKept{
+    " Elles sont laissées telles quelles et ne sont pas lues ; les nouvelles observations "
+    "s'ajoutent à la fin du fichier.\n\nVoulez-vous démarrer l'enregistrement ?",
+    " They are left as they are and are not read; new observations are added at the end of the "
     "file.\n\nDo you want to start monitoring?"};
 const TextPair kNoOffsetDialog{
     "La fenêtre de réglage de l'offset du sondeur n'est pas disponible : l'enregistrement ne "
@@ -179,6 +179,7 @@ RecordingWindow::RecordingWindow(AppState& state, ShellState& shell, const Windo
 RecordingWindow::~RecordingWindow() {
     if (m_controller.running()) {
         m_shell.monitoringActive = false;
+        m_shell.monitoredStationName.clear();
     }
 }
 
@@ -403,8 +404,11 @@ void RecordingWindow::startRecording() {
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
     const auto ok = static_cast<int>(MessageButtons::Ok);
     const auto okCancel = static_cast<int>(MessageButtons::OkCancel);
-    if (name.isEmpty() || !m_controller.open(stationPath(name)).ok()) {
-        ask(QStringLiteral("Zephrune 7.00"), kCorrupted.in(language).arg(name), exclamation, ok,
+    const Status opened = name.isEmpty() ? Status::failure(ErrorCode::FileMissing)
+                                         : m_controller.open(stationPath(name));
+    if (!opened) {
+        ask(QStringLiteral("Zephrune 7.00"),
+            withFileRefusal(language, opened, kCorrupted.in(language).arg(name)), exclamation, ok,
             kHelpTopic);
         return;
     }
@@ -414,10 +418,8 @@ void RecordingWindow::startRecording() {
     const ObservationScan& scan = m_controller.content().scan;
     if (scan.refusedCount > 0 &&
         ask(QStringLiteral("Zephrune 7.00"),
-            kRefusedLines.in(language)
-                .arg(name)
-                .arg(scan.refusedCount)
-                .arg(scan.refused.front().lineNumber),
+            refusedLinesText(language, name, scan.refusedCount, scan.refused.front().lineNumber) +
+                kRefusedLinesKept.in(language),
             exclamation, okCancel, kHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
@@ -457,6 +459,7 @@ void RecordingWindow::startRecording() {
     }
     m_controller.start();
     m_shell.monitoringActive = true;
+    m_shell.monitoredStationName = m_stationName;
     m_writeFailureTold = false;
     m_changeTold = false;
     m_timer1->start(kTickMilliseconds);
@@ -467,6 +470,7 @@ void RecordingWindow::stopRecording() {
     m_timer1->stop();
     m_controller.stop();
     m_shell.monitoringActive = false;
+    m_shell.monitoredStationName.clear();
     retranslate();
 }
 
@@ -540,9 +544,9 @@ void RecordingWindow::recordingTick() {
 void RecordingWindow::closeEvent(QCloseEvent* event) {
     if (m_controller.running() && !m_closingAtLimit) {
         const Language language = m_state.language;
-        const QString station =
-            trimStationName(QString::fromStdString(m_state.tideGaugeFolder.station));
-        if (ask(kWarningTitle.in(language), kCloseQuestion.in(language).arg(station),
+        // The station being recorded: the folder record's current station may have changed since
+        // (a new station made meanwhile becomes the current one).
+        if (ask(kWarningTitle.in(language), kCloseQuestion.in(language).arg(m_stationName),
                 static_cast<int>(MessageIcon::Question), static_cast<int>(MessageButtons::YesNo),
                 kHelpTopic) != static_cast<int>(MessageAnswer::Yes)) {
             event->ignore();
@@ -551,6 +555,7 @@ void RecordingWindow::closeEvent(QCloseEvent* event) {
         stopRecording();
     }
     m_shell.monitoringActive = false;
+    m_shell.monitoredStationName.clear();
     QWidget::closeEvent(event);
 }
 

@@ -151,6 +151,11 @@ constexpr TextPair kStoredAbsent = {
     "Une erreur s'est produite lors de l'ouverture du port COM %1 !\n\n"
     "Essayez une autre source de données.",
     "An error occurred while opening COM Port %1 !\n\nTry another source of data."};
+constexpr TextPair kLineLost = {
+    "La liaison avec le port COM %1 a été interrompue : le sondeur, son câble ou l'adaptateur "
+    "a été déconnecté.\n\nVérifiez la connexion, puis relancez la lecture.",
+    "The connection with COM Port %1 was lost: the echo sounder, its cable or the adapter was "
+    "disconnected.\n\nCheck the connection, then press Read again."};
 constexpr TextPair kOpenFailed = {
     "Une erreur s'est produite lors de l'ouverture du port COM %1 !\n\n"
     "Essayez d'autres paramètres.",
@@ -548,6 +553,7 @@ bool SounderDisplayWindow::openPort() {
     m_link.displayTakesPort();
     if (!m_port) {
         m_port = m_makePort();
+        m_port->onLineLost([this] { lineLost(); });
     }
     m_reader.reset();
     SerialLineSettings line;
@@ -636,6 +642,23 @@ void SounderDisplayWindow::silenceElapsed() {
     setToolTips();
     showSerialMessage(kSilence.in(m_state.language).arg(device));
     m_inTick = false;
+}
+
+void SounderDisplayWindow::lineLost() {
+    // The line is closed already: the reading stops at once, and the message comes once the
+    // serial port's own event has returned.
+    const QString device = m_file.current.device;
+    closePort();
+    resetDisplay();
+    setToolTips();
+    QTimer::singleShot(0, this, [this, device] {
+        if (m_inTick) {
+            return; // another message of the window is open: its own stop said enough
+        }
+        m_inTick = true;
+        showSerialMessage(kLineLost.in(m_state.language).arg(device));
+        m_inTick = false;
+    });
 }
 
 bool SounderDisplayWindow::confirmPortClose() {

@@ -24,7 +24,8 @@ class QTimer;
 // transducer in metres, feet and fathoms, the headings, the water temperature, the speed through
 // the water, a diagram of the transducer with its DPT offset, the sounder's messages and which
 // sentence types arrive well formed. The window polls its port every 2000 ms; a port silent for
-// 5000 ms gets a message, and then the port is closed and freed for the one-shot reader.
+// 5000 ms gets a message, and then the port is closed and freed for the one-shot reader. A line
+// that hangs up (the sounder or its adapter disconnected) is closed at once, with a message.
 namespace zephrune {
 
 struct AppState;
@@ -54,6 +55,8 @@ public:
     // The timer events, callable from tests.
     void poll();
     void silenceElapsed();
+    // The line hung up (its port is closed already): the reading stops and the user is told.
+    void lineLost();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -56,6 +56,12 @@ void SounderLink::followPort() {
     line.stopBits = file.current.stopBits;
     if (!m_port) {
         m_port = m_makePort();
+        // A line that hangs up gives no depth: the reading ends now rather than at its time-out.
+        m_port->onLineLost([this] {
+            if (m_inFlight && !m_displayReading) {
+                finish(std::nullopt);
+            }
+        });
     }
     m_reader.reset();
     if (!m_port->open(line)) {

@@ -20,11 +20,12 @@ class QTimer;
 //
 // A reading opens the port of the saved settings ("Reglages Sondeur.dat" and its device side
 // file), reads what arrived every poll interval (1000 ms), cuts and parses it (engine/nmea.h) and
-// ends at the first depth, or at the time-out (4000 ms) with none. While the echo-sounder display
-// holds the port, the reading takes the display's parsed texts instead (every 200 ms), and goes
-// back to the port itself as soon as the display stops reading: it never waits on a display that
-// no longer reads. One reading at a time: a request made while one is in flight (a recording tick
-// during a dialog's reading) waits for the same reading and gets its result.
+// ends at the first depth, or with none at the time-out (4000 ms) or when the line hangs up. While
+// the echo-sounder display holds the port, the reading takes the display's parsed texts instead
+// (every 200 ms), and goes back to the port itself as soon as the display stops reading: it never
+// waits on a display that no longer reads. One reading at a time: a request made while one is in
+// flight (a recording tick during a dialog's reading) waits for the same reading and gets its
+// result.
 namespace zephrune {
 
 class SounderLink : public QObject, public DepthSource {

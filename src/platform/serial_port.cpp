@@ -57,6 +57,16 @@ QStringList ListSerialDevices() {
 QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>()) {
     // What the sounder sends between two polls at 38 400 baud is far below this.
     m_port->setReadBufferSize(32760);
+    // A line that hangs up stays readable with nothing to read: the port would report a read
+    // error at every turn of the event loop, and keep a core busy, until it is closed.
+    QObject::connect(
+        m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
+        [this](QSerialPort::SerialPortError error) {
+            if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) &&
+                m_port->isOpen()) {
+                reportLineLost();
+            }
+        });
 }
 
 QtSerialPort::~QtSerialPort() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -31,6 +32,22 @@ public:
     virtual bool isOpen() const = 0;
     // Everything received and not read yet; empty when nothing waits or the line is closed.
     virtual QByteArray readAll() = 0;
+
+    // Called once when the open line hangs up or fails (the other end closed, the adapter was
+    // unplugged): the line is already closed then, so that nothing keeps reading a dead line.
+    void onLineLost(std::function<void()> lost) { m_lineLost = std::move(lost); }
+
+protected:
+    // For the implementations: closes the line, then tells the owner.
+    void reportLineLost() {
+        close();
+        if (m_lineLost) {
+            m_lineLost();
+        }
+    }
+
+private:
+    std::function<void()> m_lineLost;
 };
 
 // The serial lines the system lists (USB adapters, built-in ports), by device path. A
@@ -66,6 +83,12 @@ public:
     }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
+    // The other end hangs up.
+    void hangUp() {
+        if (m_open) {
+            reportLineLost();
+        }
+    }
     QByteArray readAll() override {
         if (!m_open || m_chunks.empty()) {
             return {};

@@ -101,6 +101,11 @@ void ExportWindow::exportSet() {
         accept();
         return;
     }
+    if (m_status.error() == ErrorCode::ChangePending) {
+        tell(pendingChangeText(language()), MessageIcon::Critical, true);
+        reject();
+        return;
+    }
     const QString rollback = m_status.error() == ErrorCode::RollbackFailed
                                  ? QString::fromStdString(m_status.detail())
                                  : QString();

@@ -6,6 +6,7 @@
 #include "ports/name_check_window.h"
 #include "ports/port_directory_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -113,11 +114,18 @@ void ImportWindow::importSet() {
     case ImportStage::Refused:
         tell(importRefusedText(lang, m_result.problem), MessageIcon::Critical, true);
         break;
+    case ImportStage::NotInstalled:
+        if (m_result.status.error() == ErrorCode::ChangePending) {
+            tell(pendingChangeText(lang), MessageIcon::Critical, true);
+            break;
+        }
+        [[fallthrough]];
     case ImportStage::DataFolder:
     case ImportStage::Unreadable:
-    case ImportStage::NotInstalled:
-        tell(importFailedText(lang, m_folder, QString::fromStdString(m_result.status.detail()),
-                              m_result.status.error() == ErrorCode::RollbackFailed),
+        tell(withFileRefusal(
+                 lang, m_result.status,
+                 importFailedText(lang, m_folder, QString::fromStdString(m_result.status.detail()),
+                                  m_result.status.error() == ErrorCode::RollbackFailed)),
              MessageIcon::Critical, true);
         break;
     }

@@ -30,15 +30,32 @@ QString directory_texts::nameCheckExplanation(Language language) {
     if (french(language)) {
         return QString::fromUtf8(
             "     La base de données de ports que vous êtes sur le point d'importer contient des "
-            "caractères interdits, par exemple \\/:*?''<> ou |.\n\n"
+            "caractères interdits, par exemple \\/:*?''<> ou |, ou des caractères de contrôle "
+            "(tabulation, saut de ligne...).\n\n"
             "     Le nom des ports incriminés peut être corrigé par le programme.\n\n"
             "     Voulez vous effectuer cette correction et poursuivre l'importation?");
     }
     return QStringLiteral("     The list of stations that you try to import contains some invalid "
-                          "characters, e.g. \\/:*?''<> or |.\n\n"
+                          "characters, e.g. \\/:*?''<> or |, or control characters (tab, line "
+                          "break...).\n\n"
                           "     The name of these stations can be corrected by the software.\n\n"
                           "     Would you make these corrections before importing the list of "
                           "stations ?");
+}
+
+QString pendingChangeText(Language language) {
+    return pick(language,
+                "Une modification des fichiers des ports a été interrompue (le programme s'est "
+                "arrêté pendant qu'il l'enregistrait) et n'a pu être ni achevée ni annulée au "
+                "démarrage. Tant qu'elle est en suspens, aucun port ne peut être enregistré ou "
+                "supprimé, et l'annuaire des ports ne peut être ni importé ni exporté.\n\n"
+                "Fermez puis relancez le programme : il propose alors de garder les fichiers des "
+                "ports tels qu'ils sont.",
+                "A change of the port files was interrupted (the program stopped while saving "
+                "it) and could be neither completed nor undone at start. While it is pending, no "
+                "station can be saved or deleted, and the list of stations can be neither "
+                "imported nor exported.\n\nClose the program and start it again: it then offers "
+                "to keep the port files as they are.");
 }
 
 QString exportDoneText(Language language) {

@@ -91,6 +91,11 @@ QString nameCheckExplanation(Language language);
 
 } // namespace directory_texts
 
+// A change of the port files (a save, a deletion, an import, an export) refused because an
+// earlier one, interrupted, could be neither completed nor undone at start (ChangePending): what
+// happened and what the user can do.
+QString pendingChangeText(Language language);
+
 // Messages of the export.
 QString exportDoneText(Language language);
 QString exportIntoDataFolderText(Language language);

@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
+#include "ui/typing_limit.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
 #include "ui/zone_list.h"
@@ -133,6 +134,7 @@ void PortForm::buildUi() {
     buildFrenchFrame();
     buildForeignFrame();
     buildButtons();
+    limitBoxTyping();
     m_label[65] = addLabel(m_frames[7], QStringLiteral("Label65"), twipsRect(120, 0, 10000, 255),
                            windowFont(8.25, true));
     m_richTextBox1 = addControl<ConstituentListEditor>(m_frames[7], QStringLiteral("RichTextBox1"),
@@ -143,6 +145,17 @@ void PortForm::buildUi() {
                             : m_mode == PortFormMode::Map ? kMapHelpTopic
                                                           : kCreateHelpTopic);
     clearDefaultButtons(this);
+}
+
+void PortForm::limitBoxTyping() {
+    // The units are those of the opening; the form is made again for another unit.
+    const bool metric = m_unit == HeightUnit::Metres;
+    for (const PortFieldInfo& info : portFields()) {
+        const int limit = typedLengthLimit(info.field, metric);
+        if (auto* box = qobject_cast<QLineEdit*>(fieldControl(info.field)); box && limit > 0) {
+            limitTyping(box, limit);
+        }
+    }
 }
 
 void PortForm::buildIdentityFrame() {
@@ -176,12 +189,10 @@ void PortForm::buildIdentityFrame() {
         option(m_frame6, 5, 60, 540, 3100);
         label(66, 120, 570, 1500);
         text(f, 44, 1680, 540, 5160);
-        m_text[44]->setMaxLength(90);
         kindsTop = 960;
     } else {
         label(16, 120, 150, 1500);
         text(f, 24, 1680, 120, 5160);
-        m_text[24]->setMaxLength(90);
         m_command[3] = addCommand(f, QStringLiteral("Command3"), twipsRect(6960, 75, 3240, 375));
         m_command[3]->setEnabled(false);
     }

@@ -266,6 +266,7 @@ private:
     void buildFrenchFrame();
     void buildForeignFrame();
     void buildButtons();
+    void limitBoxTyping(); // each box its typed-length limit (typedLengthLimit)
     void connectSignals();
     void loadFromState();
 

@@ -23,6 +23,10 @@ QString decimalExample(bool editForm) {
     return editForm ? QStringLiteral("13.275") : QStringLiteral("02.275");
 }
 
+// What the create form's name box holds after the user has left it empty: blanks, as many as
+// the longest name and its margins.
+constexpr int kNewNameBlanks = 122;
+
 // What a list shows: its text, or its placeholder while nothing is chosen.
 QString shownText(const QComboBox* list) {
     if (list->currentIndex() < 0 && !list->isEditable()) {
@@ -129,7 +133,7 @@ bool PortForm::checkLeftControlNow(QWidget* control, QWidget* receiving) {
         }
     } else if (followUp == LeftControlFollowUp::BlankNewName) {
         const QSignalBlocker block(m_text[24]);
-        m_text[24]->setText(QString(m_text[24]->maxLength(), QLatin1Char(' ')));
+        m_text[24]->setText(QString(kNewNameBlanks, QLatin1Char(' ')));
     }
     m_restoringFocus = true;
     control->setFocus(Qt::OtherFocusReason);

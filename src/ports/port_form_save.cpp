@@ -61,6 +61,10 @@ private:
     }
 
     bool checkName();
+    bool valuesWithinLimits();
+    std::string_view valueBeyondLimits(PortRecordKind kind, const PortData& stored,
+                                       PortData& written) const;
+    bool refuseValueBeyondLimits(std::string_view field, const PortData& written) const;
     bool validateEntries();
     bool checkBox(PortField box, EntryFormat format, const QString& decimalExample = {});
     bool confirmAttached(AttachedDialogKind kind, const PortListEntry& main,
@@ -85,14 +89,96 @@ bool SaveFlow::checkName() {
         m_name = typed.trimmed();
         return true;
     }
-    tell(nameProblemMessage(m_context, m_access.operation, problem));
+    tell(nameProblemMessage(m_context, m_access.operation, problem,
+                            refusedCharacterPosition(typed)));
     if (problem == NameProblem::Empty) {
         m_access.form->setFieldText(nameBox(), QString(11, QLatin1Char(' ')));
-    } else if (problem == NameProblem::ForbiddenCharacter) {
+    } else if (problem == NameProblem::ForbiddenCharacter ||
+               problem == NameProblem::ControlCharacter) {
         m_access.form->selectFieldText(nameBox());
     }
     focus(nameBox());
     return false;
+}
+
+// The port as its record stores it (`written`: the stored port with the display zone the save
+// gives it) and the first of its values that the record could not hold, or an empty view.
+std::string_view SaveFlow::valueBeyondLimits(PortRecordKind kind, const PortData& stored,
+                                             PortData& written) const {
+    written = stored;
+    written.displayZone = written.standardZone;
+    // An edited port keeps the display zone it was read with.
+    if (m_access.operation == PortSaveOperation::Edit) {
+        const std::optional<PortWorkRecord>& read = m_access.form->portAsRead();
+        if (read && !isUnsetEntry(read->port.displayZone)) {
+            written.displayZone = read->port.displayZone;
+        }
+    }
+    return firstRecordValueOutOfRange(kind, written);
+}
+
+bool SaveFlow::refuseValueBeyondLimits(std::string_view field, const PortData& written) const {
+    tell(valueBeyondLimitsMessage(m_context, field));
+    if (const auto box = fieldOfRecordValue(field, written.constituents)) {
+        focus(*box);
+    }
+    return false;
+}
+
+// A value of the port as typed that its record could not hold is refused before the user is
+// asked anything: nothing is written, and a question that speaks of a final change would be
+// followed by a refusal. Only what the form alone tells is judged here: the typed values, and a
+// subordinate port's corrections composed with those of the chosen reference when it can be read.
+// Whatever cannot be judged yet (a text that is not a number, no reference) is left to the checks
+// that follow the question, in their order, and so is every value of a list that has no choice
+// (an unset position or zone is not a value beyond the limits: the list check says what to do).
+bool SaveFlow::valuesWithinLimits() {
+    const std::optional<PortRecordKind> kind = m_access.form->chosenKind();
+    if (!kind || !m_access.collect) {
+        return true;
+    }
+    for (const PortField list : requiredListFields()) {
+        if (!m_access.form->listChosen(list)) {
+            return true;
+        }
+    }
+    if (*kind == PortRecordKind::Main) {
+        for (const PortField list : {PortField::ConstituentZone, PortField::Reliability}) {
+            if (!m_access.form->listChosen(list)) {
+                return true;
+            }
+        }
+    }
+    auto collected = m_access.collect();
+    if (!collected) {
+        return true;
+    }
+    PortRecordKind referenceKind = PortRecordKind::Main;
+    std::optional<LoadedPort> reference;
+    if (*kind != PortRecordKind::Main) {
+        const QString chosen = text(PortField::Reference);
+        const int index =
+            chosen.trimmed().isEmpty() ? 0 : findPortNamed(m_state.portList, chosen.toStdString());
+        if (index == 0) {
+            return true;
+        }
+        referenceKind = m_state.portList.at(index).kind;
+        auto loaded = LoadActivePort(m_state.paths.portsFolder, m_state.portList.at(index));
+        if (!loaded) {
+            return true;
+        }
+        reference = std::move(loaded).value();
+    }
+    const auto stored = storedPortForm(*kind, std::move(collected).value(), referenceKind,
+                                       reference ? &reference->port : nullptr);
+    if (!stored) {
+        return true;
+    }
+    PortData written;
+    if (const std::string_view field = valueBeyondLimits(*kind, *stored, written); !field.empty()) {
+        return refuseValueBeyondLimits(field, written);
+    }
+    return true;
 }
 
 bool SaveFlow::checkBox(PortField box, EntryFormat format, const QString& decimalExample) {
@@ -245,6 +331,10 @@ PortFlowResult SaveFlow::save() {
     }
     const QString oldName = m_edited ? QString::fromStdString(m_edited->name).trimmed() : QString();
 
+    // A value no record can hold: refused before the question.
+    if (!valuesWithinLimits()) {
+        return PortFlowResult::Stayed;
+    }
     // 1. The question.
     PortMessageContext questionContext = m_context;
     questionContext.helpTopic = m_access.questionHelpTopic;
@@ -351,17 +441,13 @@ PortFlowResult SaveFlow::save() {
                                 m_edited->sillStyle};
     }
     if (stored) {
-        PortData written = *stored;
         if (kept && isUnsetEntry(kept->displayZone)) {
-            kept->displayZone = written.standardZone;
+            kept->displayZone = stored->standardZone;
         }
-        written.displayZone = kept ? kept->displayZone : written.standardZone;
-        if (const std::string_view field = firstRecordValueOutOfRange(kind, written);
+        PortData written;
+        if (const std::string_view field = valueBeyondLimits(kind, *stored, written);
             !field.empty()) {
-            tell(valueBeyondLimitsMessage(m_context, field));
-            if (const auto box = fieldOfRecordValue(field, written.constituents)) {
-                focus(*box);
-            }
+            refuseValueBeyondLimits(field, written);
             return PortFlowResult::Stayed;
         }
     }

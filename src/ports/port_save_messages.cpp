@@ -2,6 +2,8 @@
 
 #include "engine/port_entry_text.h"
 #include "ports/port_description.h"
+#include "ports/port_directory_texts.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 
 namespace zephrune {
@@ -102,7 +104,7 @@ MessageRequest saveQuestion(const PortMessageContext& context, PortSaveOperation
 }
 
 MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOperation operation,
-                                  NameProblem problem) {
+                                  NameProblem problem, int position) {
     static constexpr TextPair kForbidden = {
         "Le programme s'apprête à nommer un port.\n\nIl portera le nom que vous venez de saisir. "
         "Or ce nom ne peut contenir les caractères suivants : \\, /, :, *, ?, '', <, > ou |."
@@ -110,6 +112,12 @@ MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOpe
         "The program is about to name a station.\n\nYou just typed this name. This name cannot "
         "contain the following characters : \\, /, :, *, ?, '', <, >, or |.\n\nPlease make a "
         "valid entry."};
+    static constexpr TextPair kControl = {
+        "Le programme s'apprête à nommer un port.\n\nIl portera le nom que vous venez de saisir. "
+        "Or ce nom contient un caractère de contrôle (tabulation, saut de ligne...) en position "
+        "%1.\n\nVeuillez effectuer une saisie valide.",
+        "The program is about to name a station.\n\nYou just typed this name. This name holds a "
+        "control character (tab, line break...) at position %1.\n\nPlease make a valid entry."};
     static constexpr TextPair kInvalidTitle = {"Saisie invalide !", "Incorrect data entry !"};
     static constexpr TextPair kEmpty = {"La saisie dans ce champ est obligatoire ! ",
                                         "This field is compulsory ! "};
@@ -130,6 +138,11 @@ MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOpe
     switch (problem) {
     case NameProblem::ForbiddenCharacter: {
         MessageRequest request = box(context, kForbidden.in(language));
+        request.title = kInvalidTitle.in(language);
+        return request;
+    }
+    case NameProblem::ControlCharacter: {
+        MessageRequest request = box(context, kControl.in(language).arg(position));
         request.title = kInvalidTitle.in(language);
         return request;
     }
@@ -394,10 +407,10 @@ MessageRequest valueBeyondLimitsMessage(const PortMessageContext& context,
         {"Phase", {"la situation d'une onde", "the phase of a constituent"}},
     };
     static constexpr TextPair kText = {
-        "La valeur de %1 dépasse les limites admises : le port ne pourrait pas être relu. "
-        "Corrigez-la avant d'enregistrer.",
-        "The value of %1 is beyond the accepted limits: the station could not be read back. "
-        "Correct it before saving."};
+        "La valeur de %1 dépasse les limites qu'un port peut enregistrer. Rien n'a été "
+        "enregistré : corrigez-la, puis enregistrez de nouveau.",
+        "The value of %1 is beyond the limits a station can hold. Nothing was saved: correct it, "
+        "then save again."};
     QString words =
         QString::fromUtf8(recordField.data(), static_cast<qsizetype>(recordField.size()));
     for (const FieldWords& row : kFields) {
@@ -525,6 +538,10 @@ MessageRequest referenceNotFoundMessage(const PortMessageContext& context, const
     case ErrorCode::FileUnreadable:
         reason = kUnreadable.in(language).arg(what);
         break;
+    case ErrorCode::FileNotRegular:
+    case ErrorCode::FileTooLarge:
+        reason = fileRefusalText(language, error, what);
+        break;
     case ErrorCode::BadValue:
         reason = kDamaged.in(language).arg(what);
         break;
@@ -634,6 +651,10 @@ MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorC
     case ErrorCode::FileUnreadable:
         reason = kUnreadable.in(language).arg(what);
         break;
+    case ErrorCode::FileNotRegular:
+    case ErrorCode::FileTooLarge:
+        reason = fileRefusalText(language, error, what);
+        break;
     case ErrorCode::RecordNotFound:
         reason = kAttachedMissing.in(language).arg(what.trimmed());
         break;
@@ -648,6 +669,9 @@ MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorC
                    paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language),
                                kLeftChanged.in(language).arg(what)}),
                    MessageButtons::Ok, MessageIcon::Critical);
+    case ErrorCode::ChangePending:
+        return box(context, paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language),
+                                        pendingChangeText(language)}));
     default:
         reason = kOther.in(language).arg(what);
         break;

@@ -42,8 +42,9 @@ MessageRequest saveQuestion(const PortMessageContext& context, PortSaveOperation
                             const QString& name);
 
 // A name that cannot be saved (never NameProblem::None). The copy's empty-name box is its own.
+// `position`: where the control character stands (refusedCharacterPosition), for that problem.
 MessageRequest nameProblemMessage(const PortMessageContext& context, PortSaveOperation operation,
-                                  NameProblem problem);
+                                  NameProblem problem, int position = 0);
 
 // The edit form's new-name box left empty: "Veuillez saisir le nouveau nom du port !".
 MessageRequest newNameRequiredMessage(const PortMessageContext& context);
@@ -66,7 +67,8 @@ MessageRequest kindProblemMessage(const PortMessageContext& context);
 
 // A value the port files could not hold within the limits their reader accepts, by its record
 // field name (firstRecordValueOutOfRange: "HighWaterTimeSpring", "Z0", ...); the message names
-// the field in the user's words.
+// the field in the user's words and says that nothing was saved (it is shown before anything is
+// asked or written).
 MessageRequest valueBeyondLimitsMessage(const PortMessageContext& context,
                                         std::string_view recordField);
 

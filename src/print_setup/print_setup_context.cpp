@@ -52,11 +52,20 @@ bool writePrintSettingsOrTell(const PrintSetupContext& context) {
 }
 
 bool emptyPrintSettingsOrTell(const PrintSetupContext& context) {
-    if (EmptyPrintSettingsFile(context.paths, context.replace).ok()) {
+    if (context.keepStoredSettings || EmptyPrintSettingsFile(context.paths, context.replace).ok()) {
         return true;
     }
     tell(context, kNotEmptied);
     return false;
+}
+
+bool storedPrinterAway(const PrintSetupContext& context) {
+    const PrintSettings& settings = context.settings();
+    const QStringList names = context.printers.printerNames();
+    if (!settings.printerName.isEmpty()) {
+        return !names.contains(settings.printerName);
+    }
+    return settings.printerIndex >= names.size();
 }
 
 bool applyPrintSettings(const PrintSetupContext& context) {

@@ -22,6 +22,9 @@ struct PrintSetupContext {
     PrintSettingsPaths paths;
     // How the settings files are replaced (tests make it fail).
     FileReplacer replace = atomicFileReplacer();
+    // The file holds the settings of a printer that is away: giving printing up in a set-up on
+    // another printer leaves them as they are, for the printer's return.
+    bool keepStoredSettings = false;
 
     PrintSettings& settings() const;
     Language language() const;
@@ -32,8 +35,14 @@ struct PrintSetupContext {
 // stay in use for this run) and gives false.
 bool writePrintSettingsOrTell(const PrintSetupContext& context);
 
-// Empties the settings file (printing given up); when that fails, tells the user and gives false.
+// Empties the settings file (printing given up), unless the context keeps the stored settings of
+// a printer that is away; when emptying fails, tells the user and gives false.
 bool emptyPrintSettingsOrTell(const PrintSetupContext& context);
+
+// Whether the printer the settings name is away: no system printer has the stored name, or, for
+// settings without a name (files of older editions), none stands at the stored index. Settings
+// that name no printer at all have none away.
+bool storedPrinterAway(const PrintSetupContext& context);
 
 // Whether the stored settings apply to the printers: the printer of the stored name (or, for a
 // file without a name, of the stored index) exists and becomes the current printer, then takes

@@ -105,6 +105,7 @@ PrintSetup* installPrintSetup(WindowShell& shell, AppState& state, const WindowS
         {CommandId::PaperSize, SettingDialog::Paper},
         {CommandId::PrintQuality, SettingDialog::Quality},
         {CommandId::PageMargins, SettingDialog::Margins},
+        {CommandId::DoubleSidedPrinting, SettingDialog::Duplex},
     };
     for (const auto& [command, dialog] : dialogs) {
         shell.setCommand(command, [setup, &shell, dialog = dialog] {

@@ -54,7 +54,9 @@ private:
 };
 
 // Installs the print set-up on the shell: `printerCheckDue` runs the check over the splash, the
-// printer commands open their dialogs, and the recovery closes the test window.
+// printer commands open their dialogs (the recto-verso entry the duplex window of
+// `setDuplexOpener`, as the test window's duplex field does), and the recovery closes the test
+// window.
 PrintSetup* installPrintSetup(WindowShell& shell, AppState& state, const WindowServices& services,
                               PrinterSetupService& printers);
 

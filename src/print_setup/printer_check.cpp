@@ -8,6 +8,7 @@
 #include "platform/printer_setup.h"
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 
 namespace zephrune {
@@ -40,6 +41,17 @@ constexpr TextPair kNoPrinter = {
     "l'imprimante ».",
     "No printer is installed on this computer: printing the tide tables stays off. Install a "
     "printer, then choose \"Checking the printer\" again."};
+constexpr TextPair kPrinterAway = {
+    "L'imprimante « %1 » des paramètres d'impression n'est pas disponible (éteinte, débranchée, "
+    "ou son service d'impression arrêté). Ses réglages (papier, qualité, marges, recto verso) sont "
+    "gardés et l'impression reviendra avec elle.",
+    "The printer \"%1\" of the print settings is not available (switched off, unplugged, or its "
+    "printing service stopped). Its settings (paper, quality, margins, recto-verso) are kept and "
+    "printing will come back with it."};
+constexpr TextPair kAnotherPrinter = {
+    "Voulez-vous configurer maintenant l'impression sur une autre imprimante ? Ses réglages "
+    "remplaceront alors ceux-ci.",
+    "Do you want to set up printing on another printer now? Its settings will then replace these."};
 constexpr TextPair kStuck = {
     "Les paramètres d'impression de « %1 » ne peuvent pas servir (le fichier est illisible, ou "
     "l'imprimante les refuse), et ce fichier ne peut pas être vidé. L'impression reste désactivée "
@@ -48,6 +60,9 @@ constexpr TextPair kStuck = {
     "refuses them), and the file cannot be emptied. Printing stays off for this session; check "
     "the rights on this file."};
 
+constexpr TextPair kNotUsed = {"L'impression reste désactivée pendant cette session.",
+                               "Printing stays off for this session."};
+
 } // namespace
 
 PrinterCheck::PrinterCheck(PrintSetupContext context, DuplexOpener duplex,
@@ -55,7 +70,7 @@ PrinterCheck::PrinterCheck(PrintSetupContext context, DuplexOpener duplex,
     : m_context(std::move(context)), m_duplex(std::move(duplex)),
       m_testWindow(std::move(testWindow)) {}
 
-void PrinterCheck::tellSettingsStuck() {
+void PrinterCheck::tellSettingsStuck(const QString& refusal) {
     m_context.settings().printerConfigured = false;
     if (m_stuckTold) {
         return;
@@ -63,7 +78,11 @@ void PrinterCheck::tellSettingsStuck() {
     m_stuckTold = true;
     MessageRequest request;
     request.title = kProgramTitle;
-    request.text = kStuck.in(m_context.language()).arg(m_context.paths.record);
+    // A file that is no plain file or larger than a settings file is not read, nor emptied: it is
+    // the user's to look at.
+    request.text = refusal.isEmpty()
+                       ? kStuck.in(m_context.language()).arg(m_context.paths.record)
+                       : refusal + QStringLiteral("\n\n") + kNotUsed.in(m_context.language());
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopicPrinterSetUp;
     m_context.services.messages.show(request);
@@ -73,13 +92,22 @@ void PrinterCheck::run(QWidget* owner, bool fromMenu) {
     PrintSettings& settings = m_context.settings();
     const auto stored = ReadPrintSettings(m_context.paths);
     if (!stored) {
-        tellSettingsStuck();
+        tellSettingsStuck(fileRefusalText(m_context.language(), stored));
         return;
     }
     if (stored->has_value()) {
         const bool configured = settings.printerConfigured;
         settings = **stored;
         settings.printerConfigured = configured;
+        if (storedPrinterAway(m_context)) {
+            // A printer that is away (switched off, unplugged, its server not running) keeps its
+            // settings for its return; printing is off meanwhile.
+            settings.printerConfigured = false;
+            if (fromMenu) {
+                offerAnotherPrinter(owner);
+            }
+            return;
+        }
         if (applyPrintSettings(m_context)) {
             return;
         }
@@ -94,6 +122,35 @@ void PrinterCheck::run(QWidget* owner, bool fromMenu) {
     settings = defaultPrintSettings();
     settings.printerConfigured = configured;
     firstStartSequence(owner, fromMenu);
+}
+
+void PrinterCheck::offerAnotherPrinter(QWidget* owner) {
+    const PrintSettings stored = m_context.settings();
+    const bool otherPrinters = !m_context.printers.printerNames().isEmpty();
+    MessageRequest request;
+    request.title = kProgramTitle;
+    request.text = kPrinterAway.in(m_context.language())
+                       .arg(stored.printerName.isEmpty() ? QString::number(stored.printerIndex + 1)
+                                                         : stored.printerName);
+    if (otherPrinters) {
+        request.text += QStringLiteral("\n\n") + kAnotherPrinter.in(m_context.language());
+    }
+    request.icon = otherPrinters ? MessageIcon::Question : MessageIcon::Information;
+    request.buttons = otherPrinters ? MessageButtons::YesNo : MessageButtons::Ok;
+    request.helpTopic = kHelpTopicPrinterSetUp;
+    if (m_context.services.messages.show(request) != MessageAnswer::Yes) {
+        return;
+    }
+    // The set-up on another printer starts afresh; given up, it leaves the stored file alone.
+    PrinterCheck other(m_context, m_duplex, m_testWindow);
+    other.m_context.keepStoredSettings = true;
+    PrintSettings& settings = m_context.settings();
+    settings = defaultPrintSettings();
+    other.setUpDialogs(owner);
+    if (!settings.printerConfigured) {
+        settings = stored; // still waiting for its printer
+        settings.printerConfigured = false;
+    }
 }
 
 void PrinterCheck::firstStartSequence(QWidget* owner, bool fromMenu) {
@@ -127,6 +184,11 @@ void PrinterCheck::firstStartSequence(QWidget* owner, bool fromMenu) {
         settings.printerConfigured = false;
         return;
     }
+    setUpDialogs(owner);
+}
+
+void PrinterCheck::setUpDialogs(QWidget* owner) {
+    PrintSettings& settings = m_context.settings();
     for (const PrinterChoice choice :
          {PrinterChoice::Printer, PrinterChoice::Paper, PrinterChoice::Quality}) {
         PrinterChoiceDialog dialog(choice, ChoiceVariant::FirstStart, m_context, owner);

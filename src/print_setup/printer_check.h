@@ -10,7 +10,9 @@ class QWidget;
 // demand from the menu entry "Checking the printer" while no printer is configured. Stored
 // settings are applied to the printer silently; when there are none, or the printer refuses
 // them, the user is offered the set-up: printer, paper, quality, margins and duplex mode, one
-// dialog after the other, then the settings are written and the test window shown.
+// dialog after the other, then the settings are written and the test window shown. Stored
+// settings whose printer is away are kept untouched, printing off, until it returns; from the
+// menu the user may set up another printer instead.
 namespace zephrune {
 
 class PrinterCheck {
@@ -32,8 +34,14 @@ public:
 private:
     // The set-up from the question on; the settings hold the defaults.
     void firstStartSequence(QWidget* owner, bool fromMenu);
+    // The set-up's dialogs, from the printer to the test window; the settings hold the defaults.
+    void setUpDialogs(QWidget* owner);
     // Stored settings that cannot be taken away: said once for the run, printing stays off.
-    void tellSettingsStuck();
+    // `refusal` says why when the file was not read (a FIFO, a device, a file too large).
+    void tellSettingsStuck(const QString& refusal = {});
+    // The stored printer is away (asked from the menu): says so and offers the set-up on another
+    // printer; the stored settings stay unless that set-up is completed.
+    void offerAnotherPrinter(QWidget* owner);
 
     PrintSetupContext m_context;
     DuplexOpener m_duplex;

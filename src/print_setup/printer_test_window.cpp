@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "data/app_state.h"
+#include "data/preferences.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
@@ -64,21 +65,22 @@ constexpr TextPair kMarginTips[] = {
      "Footer value. Click here to set margins, headers and footers"}};
 constexpr TextPair kNoPortTitle = {"Page de test", "Test page"};
 constexpr TextPair kNoPort = {
-    "Aucun port n'est actif et le port « Lorient » n'est pas dans la liste des ports : la page de "
+    "Aucun port n'est actif et le port « Brest » n'est pas dans la liste des ports : la page de "
     "test n'a pas de port pour ses marées. Choisissez un port dans la liste, puis imprimez la "
     "page de test à nouveau.",
-    "No port is active and the port \"Lorient\" is not in the port list: the test page has no "
+    "No port is active and the port \"Brest\" is not in the port list: the test page has no "
     "port for its tides. Choose a port in the list, then print the test page again."};
 
-constexpr TextPair kLorientUnreadable = {
-    "Aucun port n'est actif et le port « Lorient » de la liste n'a pas pu être chargé : la page de "
+constexpr TextPair kSamplePortUnreadable = {
+    "Aucun port n'est actif et le port « Brest » de la liste n'a pas pu être chargé : la page de "
     "test n'a pas de port pour ses marées. Choisissez un port dans la liste, puis imprimez la "
     "page de test à nouveau.",
-    "No port is active and the port \"Lorient\" of the list could not be loaded: the test page "
+    "No port is active and the port \"Brest\" of the list could not be loaded: the test page "
     "has no port for its tides. Choose a port in the list, then print the test page again."};
 
-// The port the test page falls back to when none is active.
-constexpr const char* kTestPort = "Lorient";
+// The port the test page falls back to when no port is active nor stored: a port of the shipped
+// built-in database.
+constexpr const char* kTestPort = "Brest";
 
 } // namespace
 
@@ -303,30 +305,45 @@ void PrinterTestWindow::printTestPage() {
         }
         return;
     }
-    // No active port: "Lorient" of the port list, made active for this print only. A list
+    // No active port, as at the end of the printer set-up of a start (the stored port is made
+    // active once the splash is over): the port the start makes active, stored in the preferences;
+    // else, as at a first start, "Brest" of the port list. Made active for this print only; a list
     // without it gets a word, never a load of a port that is not there.
-    int lorient = 0;
+    int stored = 0;
+    if (const auto preferences = LoadPreferences(state.paths);
+        preferences.ok() && state.portList.isValidIndex(preferences->activePortIndex)) {
+        stored = preferences->activePortIndex;
+    }
+    int sample = 0;
     for (int index = 1; index <= state.portList.count(); ++index) {
         if (state.portList.at(index).name == kTestPort) {
-            lorient = index;
+            sample = index;
             break;
         }
     }
     const int before = state.preferences.activePortIndex;
-    if (lorient != 0) {
-        state.preferences.activePortIndex = lorient;
-        if (activateStoredPort(state).ok()) {
+    const PredictionMethod method = state.predictionMethod;
+    for (const int index : {stored, sample}) {
+        if (index == 0) {
+            continue;
+        }
+        state.preferences.activePortIndex = static_cast<std::int16_t>(index);
+        const bool loaded = activateStoredPort(state).ok();
+        if (loaded) {
+            state.predictionMethod = PredictionMethod::Extended;
             if (m_printTestPage) {
                 m_printTestPage(this);
             }
-            state.preferences.activePortIndex = before;
+        }
+        state.preferences.activePortIndex = static_cast<std::int16_t>(before);
+        state.predictionMethod = method;
+        if (loaded) {
             return;
         }
-        state.preferences.activePortIndex = before;
     }
     MessageRequest request;
     request.title = kNoPortTitle.in(m_context.language());
-    request.text = (lorient != 0 ? kLorientUnreadable : kNoPort).in(m_context.language());
+    request.text = (sample != 0 ? kSamplePortUnreadable : kNoPort).in(m_context.language());
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopic;
     m_context.services.messages.show(request);

@@ -17,7 +17,9 @@ class QPushButton;
 // the printer, the paper size, the print quality, the duplex mode and the four margins with a
 // sketch of the sheet; a click (or a key) in a field opens the dialog of that setting, and the
 // window shows the new settings when the dialog closes. `Command1` prints one month of tide tables
-// as a test page, for the active port or, with none active, for "Lorient" of the port list.
+// as a test page, for the active port or, with none active (as at the end of the printer set-up
+// of a start), for the port the start makes active: the one stored in the preferences, else
+// "Brest" of the port list.
 namespace zephrune {
 
 class SheetSketch;

@@ -47,6 +47,10 @@ double heightOf(const QPainter& painter) {
     return QFontMetricsF(painter.font(), painter.device()).height();
 }
 
+QFont headingFont(int points) {
+    return arial(points, true, true);
+}
+
 } // namespace
 
 Outcome<std::shared_ptr<const TideTablePage>>
@@ -86,11 +90,44 @@ bool TideTablePage::lastDayHasTides() const {
     return TidesOfTableDay(*m_month.events, m_month.lastDay, m_month.hasHarmonicData).hasTides;
 }
 
+TableHeadingSetting TideTablePage::headingSetting(const QPaintDevice& device) const {
+    // Metrics of a painter that maps twips, as `paint` sets it: the font's pixels are twips.
+    const QPaintDevice* metricsDevice = &device;
+    return FitTableHeading(
+        m_heading.toStdString(), m_layout,
+        [metricsDevice](const std::string& text, int points) {
+            return QFontMetricsF(headingFont(points), metricsDevice)
+                .horizontalAdvance(QString::fromStdString(text));
+        },
+        [metricsDevice](int points) {
+            return QFontMetricsF(headingFont(points), metricsDevice).height();
+        });
+}
+
+std::vector<std::array<QString, 4>> TideTablePage::tideTextsOfDay(int day) const {
+    std::vector<std::array<QString, 4>> texts;
+    if (day < 1 || day > m_month.dayCount) {
+        return texts;
+    }
+    const TideEventList& events = *m_month.events;
+    const TideTableDay tides =
+        TidesOfTableDay(events, m_month.firstDay + (day - 1), m_month.hasHarmonicData);
+    for (int n = 0; n < tides.count; ++n) {
+        const TideEvent& e = events[tides.events[static_cast<std::size_t>(n)]];
+        texts.push_back(
+            {qs(TableKindText(e.isHigh, m_texts.language)),
+             qs(TableTimeText(e.correctedTime, m_texts.language)),
+             qs(TableHeightText(e.correctedHeight, m_heightUnitFactor, m_texts.language)),
+             qs(TableCoefficientText(e.isHigh, e.coefficient))});
+    }
+    return texts;
+}
+
 QString TideTablePage::fileBaseName() const {
     return tableBaseName(m_month.year, m_month.month, m_displayZone, m_portName);
 }
 
-void TideTablePage::paint(QPainter& painter) const {
+void TideTablePage::paint(QPainter& painter, MoonPainter moonPainter) const {
     if (!m_layout.fits() || painter.device() == nullptr) {
         return;
     }
@@ -106,12 +143,19 @@ void TideTablePage::paint(QPainter& painter) const {
     const double p = l.pitch();
     const auto& w = l.widths();
 
-    // Heading, centred on the line p/4 below the top of the page.
-    painter.setFont(arial(l.headingFontPoints(), true, true));
-    drawAt(painter, (l.drawnWidth() - widthOf(painter, m_heading)) / 2.0,
-           p / 4.0 - heightOf(painter) / 2.0, m_heading);
+    // Heading, its one or two lines centred on the line p/4 below the top of the page.
+    {
+        const TableHeadingSetting heading = headingSetting(*painter.device());
+        painter.setFont(headingFont(heading.points));
+        const double lineHeight = heightOf(painter);
+        double y = p / 4.0 - lineHeight * static_cast<double>(heading.lines.size()) / 2.0;
+        for (const std::string& line : heading.lines) {
+            const QString text = qs(line);
+            drawAt(painter, (l.drawnWidth() - widthOf(painter, text)) / 2.0, y, text);
+            y += lineHeight;
+        }
+    }
 
-    const TideEventList& events = *m_month.events;
     for (int d = 1; d <= m_month.dayCount; ++d) {
         const double day = m_month.firstDay + (d - 1);
         const int half = l.halfOfDay(d);
@@ -130,20 +174,15 @@ void TideTablePage::paint(QPainter& painter) const {
 
         // Up to four high and low waters.
         painter.setFont(arial(l.tideFontPoints(), false));
-        const TideTableDay tides = TidesOfTableDay(events, day, m_month.hasHarmonicData);
-        for (int n = 0; n < tides.count; ++n) {
-            const TideEvent& e = events[tides.events[static_cast<std::size_t>(n)]];
-            const double y = l.tideTextTop(d, n + 1);
-            const QString texts[4] = {
-                qs(TableKindText(e.isHigh, m_texts.language)),
-                qs(TableTimeText(e.correctedTime, m_texts.language)),
-                qs(TableHeightText(e.correctedHeight, m_heightUnitFactor, m_texts.language)),
-                qs(TableCoefficientText(e.isHigh, e.coefficient)),
-            };
-            for (int c = 0; c < 4; ++c) {
+        const std::vector<std::array<QString, 4>> tides = tideTextsOfDay(d);
+        for (std::size_t n = 0; n < tides.size(); ++n) {
+            const double y = l.tideTextTop(d, static_cast<int>(n) + 1);
+            const std::array<QString, 4>& texts = tides[n];
+            for (std::size_t c = 0; c < 4; ++c) {
+                const int column = static_cast<int>(c) + 1;
                 drawAt(painter,
-                       l.columnLeft(half, c + 1) + (w[c + 1] - widthOf(painter, texts[c])) / 2.0, y,
-                       texts[c]);
+                       l.columnLeft(half, column) + (w[c + 1] - widthOf(painter, texts[c])) / 2.0,
+                       y, texts[c]);
             }
         }
 
@@ -157,7 +196,7 @@ void TideTablePage::paint(QPainter& painter) const {
         moon.latitude = cell.latitude;
         moon.skyEntry = cell.skyEntry;
         const TableRect rect = l.cellOf(d, 5);
-        paintMoon(painter, QRectF(rect.x, rect.y, rect.width, rect.height), moon, m_colours);
+        moonPainter(painter, QRectF(rect.x, rect.y, rect.width, rect.height), moon, m_colours);
     }
 
     // The grid, over the texts and the Moon cells.

@@ -6,12 +6,15 @@
 #include "engine/outcome.h"
 #include "engine/tide_table_layout.h"
 #include "engine/tide_table_month.h"
+#include "ui/moon_picture.h"
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 // The month page of the tide tables: the heading (port, month, year, zone), the day rows with
@@ -46,12 +49,24 @@ public:
     // without harmonic data); a page whose last day has none is not finished.
     bool lastDayHasTides() const;
     QString headingText() const { return m_heading; }
+    // The heading as `paint` sets it on `device`: its size and its one or two lines, fitted on the
+    // page's width and heading band (FitTableHeading).
+    TableHeadingSetting headingSetting(const QPaintDevice& device) const;
+    // The texts of the high and low waters of day `day` (1 .. the month's days) as drawn, at most
+    // four: kind, time, height and coefficient.
+    std::vector<std::array<QString, 4>> tideTextsOfDay(int day) const;
     // The 118-character base name of the page's picture file.
     QString fileBaseName() const;
 
+    // How a Moon cell is painted into its rectangle: `paintMoon`, or another drawing of the same
+    // Moon to compare the page with.
+    using MoonPainter = void (*)(QPainter&, const QRectF&, const MoonAppearance&,
+                                 const ColourTable&);
+
     // Draws the page on `painter`'s device, the twips of the layout mapped by the device's
-    // logical resolution (1440 twips to an inch). Nothing else of the painter's state survives.
-    void paint(QPainter& painter) const;
+    // logical resolution (1440 twips to an inch), each Moon cell by `moonPainter`. Nothing else
+    // of the painter's state survives.
+    void paint(QPainter& painter, MoonPainter moonPainter = paintMoon) const;
 
 private:
     TideTablePage() = default;

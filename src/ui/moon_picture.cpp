@@ -5,7 +5,9 @@
 #include "ui/window_look.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,10 @@ namespace zephrune {
 namespace {
 
 constexpr double kDegree = kPi / 180.0;
+// The pen of the lit part's edge, pixels of the device: the lit part reaches one pixel beyond its
+// geometric edge, as the Moon drawn chord by chord with lines of 1.2 pixels did (each edge pixel
+// lies under tens of overlapping antialiased chord ends).
+constexpr double kLitEdgePixels = 2.0;
 
 } // namespace
 
@@ -43,6 +49,36 @@ double moonLimbOrientation(const MoonAppearance& moon) {
     return q + moon.brightLimbAngle * kDegree;
 }
 
+QPainterPath moonLitPath(const QPointF& centre, double radius, double fraction,
+                         double orientation) {
+    // In the frame of the horns: u along the line of the horns, v toward the bright limb, both
+    // in radii. The picture's angle a runs from straight up toward the left, so the direction of
+    // angle a is (-sin a, -cos a): the horns lie at o - pi/2, the bright limb at o.
+    const QPointF horns(std::cos(orientation), -std::sin(orientation));
+    const QPointF limb(-std::sin(orientation), -std::cos(orientation));
+    const QTransform toPicture(radius * horns.x(), radius * horns.y(), radius * limb.x(),
+                               radius * limb.y(), centre.x(), centre.y());
+
+    // The chord at u = cos t covers v from sin t down to (1 - 2k) sin t: the bright half circle
+    // and, back from horn to horn, the half ellipse of the terminator with half axes 1 and
+    // |1 - 2k|. Arc angles count counter-clockwise on a y-down plane, so v = sin t is the
+    // angle -t.
+    const double terminator = 1.0 - 2.0 * fraction;
+    const QRectF unit(-1.0, -1.0, 2.0, 2.0);
+    QPainterPath path(QPointF(1.0, 0.0));
+    path.arcTo(unit, 0.0, -180.0);
+    const double depth = std::fabs(terminator);
+    if (depth < 1e-6) {
+        path.lineTo(1.0, 0.0);
+    } else if (terminator > 0.0) {
+        path.arcTo(QRectF(-1.0, -depth, 2.0, 2.0 * depth), -180.0, 180.0);
+    } else {
+        path.arcTo(QRectF(-1.0, -depth, 2.0, 2.0 * depth), 180.0, -180.0);
+    }
+    path.closeSubpath();
+    return toPicture.map(path);
+}
+
 void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
                const ColourTable& colours) {
     painter.save();
@@ -60,22 +96,14 @@ void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& mo
     const double k = std::clamp(static_cast<double>(moon.illuminatedFraction), 0.0, 1.0);
     const double o = moonLimbOrientation(moon);
     if (k > 0.0 && std::isfinite(o)) {
-        const double alpha0 = o - kPi / 2.0;
-        QPen lit(colourOfEntry(colours, 62));
-        lit.setWidthF(1.2);
+        // One filled shape with its edge stroked: two drawing commands for the whole lit part.
+        const QColor litColour = colourOfEntry(colours, 62);
+        QPen lit(litColour);
+        lit.setWidthF(kLitEdgePixels);
         lit.setCosmetic(true);
         painter.setPen(lit);
-        // Half a turn in steps of 0.001 rad: 3,142 steps; the count bounds it for any angle.
-        int steps = 0;
-        for (double alpha = alpha0; alpha <= o + kPi / 2.0 && steps < 3200;
-             alpha += 0.001, ++steps) {
-            const QPointF p(centre.x() - radius * std::sin(alpha),
-                            centre.y() - radius * std::cos(alpha));
-            const double mirrored = 2.0 * alpha0 - alpha;
-            const QPointF q(centre.x() - radius * std::sin(mirrored),
-                            centre.y() - radius * std::cos(mirrored));
-            painter.drawLine(p, p + k * (q - p));
-        }
+        painter.setBrush(litColour);
+        painter.drawPath(moonLitPath(centre, radius, k, o));
     }
     painter.restore();
 }

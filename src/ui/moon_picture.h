@@ -2,6 +2,7 @@
 
 #include "data/colour_scheme.h"
 
+#include <QPainterPath>
 #include <QRectF>
 
 class QPainter;
@@ -29,6 +30,13 @@ struct MoonAppearance {
 // from D = sin a cos A - cos a tan phi (|D| below 0.0001 taken as +-0.0001, 0 as 0.0001),
 // q = atan(sin(-A) / D), + pi when D < 0, q - pi brought into 0 .. 2 pi, plus chi.
 double moonLimbOrientation(const MoonAppearance& moon);
+
+// The lit part of a disc of `radius` at `centre` for the illuminated fraction k (0 .. 1) and the
+// bright limb's direction o (radians, measured from straight up toward the left, y down): on
+// every chord perpendicular to the line of the horns, the fraction k of it from the bright limb.
+// Its edge is the bright half circle and the half ellipse of the terminator, whose half axis
+// toward the limb is |1 - 2k| radius (inside the bright half below k = 0.5, beyond it above).
+QPainterPath moonLitPath(const QPointF& centre, double radius, double fraction, double orientation);
 
 // Paints the Moon into `target` (in the painter's units, pixels or twips): sky background, disc
 // of radius height / 2.2. Its pens are cosmetic, so the lit part is solid at any scale.

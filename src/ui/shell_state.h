@@ -20,8 +20,10 @@ struct ShellState {
 
     // Station names of the observation folder (files with a valid header), sorted, at most 100.
     QStringList tideGaugeFiles;
-    // Automatic water-height recording runs; the exit then asks first.
+    // Automatic water-height recording runs; the exit then asks first, naming the station being
+    // recorded (which the current station of the folder record need not be).
     bool monitoringActive = false;
+    QString monitoredStationName;
     // The observation folder or its station changed: the main window lists the stations again at
     // its next activation (and at start).
     bool tideGaugeRescanPending = true;

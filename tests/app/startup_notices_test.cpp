@@ -3,8 +3,11 @@
 #include "data/app_state.h"
 #include "platform/scripted_message_service.h"
 
+#include "data/change_journal.h"
 #include "data/file_set_change.h"
+#include "data/port_directory.h"
 #include "data/port_records.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,8 +130,8 @@ TEST(StartupNotices, AChangeKilledHalfWayIsCompletedAndToldOnce) {
     ASSERT_FALSE(QFile::exists(list));
 
     const FillReport fill = fillDataFolder(dir.path(), QString());
-    EXPECT_EQ(readWholeFile(list).value(), "new list");
-    EXPECT_EQ(readWholeFile(records).value(), newRecords);
+    EXPECT_EQ(readWholeFile(list, testing::kAnyTestFileBytes).value(), "new list");
+    EXPECT_EQ(readWholeFile(records, testing::kAnyTestFileBytes).value(), newRecords);
     ScriptedMessageService messages;
     EXPECT_EQ(reportStartupDataProblems(state, messages, fill), 1);
     ASSERT_EQ(messages.requests().size(), 1u);
@@ -137,6 +140,137 @@ TEST(StartupNotices, AChangeKilledHalfWayIsCompletedAndToldOnce) {
 
     ScriptedMessageService later;
     EXPECT_EQ(reportStartupDataProblems(state, later, fillDataFolder(dir.path(), QString())), 0);
+}
+
+// An export to a USB stick killed (SIGKILL, in a child process) after its journal's commit, the
+// stick then removed: the next start cannot complete it, and drops it (a copy changes none of the
+// live files) instead of keeping it pending. It says so once, in the user's language, naming the
+// folder and the real cause, never the hidden journal or a "damaged" change; saving a port then
+// works as usual.
+TEST(StartupNotices, AnExportToARemovedStickIsDroppedAndToldOnce) {
+    for (const Language language : {Language::French, Language::English}) {
+        QTemporaryDir dir;
+        AppState state;
+        state.paths = DataPaths::under(dir.path() + QStringLiteral("/Zephrune"));
+        state.language = language;
+        ASSERT_TRUE(QDir().mkpath(state.paths.portsFolder));
+        QFile corrections(state.paths.file("CorrectionsTT.dat"));
+        ASSERT_TRUE(corrections.open(QIODevice::WriteOnly));
+        corrections.write(oneCorrection());
+        corrections.close();
+        const QString stick = dir.path() + QStringLiteral("/Stick");
+        const QString target = stick + QStringLiteral("/Annuaire");
+        ASSERT_TRUE(QDir().mkpath(target));
+        const QByteArray live = QByteArray(portRecordSize(PortRecordKind::Main), 'r');
+        const QString records = state.paths.portsFolder + QStringLiteral("/1Zephrune.dat");
+        QFile file(records);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(live);
+        file.close();
+
+        const pid_t child = fork();
+        if (child == 0) {
+            exportPortDirectory(state.paths.portsFolder, state.paths.dataFolder, target,
+                                [](const QString& path, const QByteArray& contents) {
+                                    const Status written = replaceFileAtomically(path, contents);
+                                    raise(SIGKILL);
+                                    return written;
+                                });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(QFile::exists(changeJournalPath(state.paths.portsFolder)));
+        ASSERT_TRUE(QDir(stick).removeRecursively()); // the stick is gone
+
+        const FillReport fill = fillDataFolder(state.paths.dataFolder, QString());
+        EXPECT_EQ(fill.interruptedChange.outcome, ChangeRecovery::Outcome::Dropped);
+        EXPECT_FALSE(QFile::exists(changeJournalPath(state.paths.portsFolder)));
+        ScriptedMessageService messages;
+        EXPECT_EQ(reportStartupDataProblems(state, messages, fill), 1);
+        ASSERT_EQ(messages.requests().size(), 1u);
+        const QString text = messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(target)) << text.toStdString();
+        EXPECT_TRUE(text.contains(language == Language::French
+                                      ? QStringLiteral("n'est plus accessible")
+                                      : QStringLiteral("can no longer be reached")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral(".zephrune-change")));
+        EXPECT_FALSE(text.contains(QStringLiteral("endommag")) || text.contains("damaged"));
+        EXPECT_EQ(messages.requests()[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(readWholeFile(records, testing::kAnyTestFileBytes).value(), live);
+
+        // The ports can be changed again.
+        FileSetChange change;
+        ASSERT_TRUE(change
+                        .stageWholeFile(records,
+                                        QByteArray(portRecordSize(PortRecordKind::Main), 'n'),
+                                        FileSetChange::Stage::First)
+                        .ok());
+        EXPECT_TRUE(change.commit(atomicFileReplacer(), state.paths.portsFolder).ok());
+        ScriptedMessageService later;
+        EXPECT_EQ(reportStartupDataProblems(state, later,
+                                            fillDataFolder(state.paths.dataFolder, QString())),
+                  0);
+    }
+}
+
+// A change of the live files that can be neither completed nor undone (its staged copy is gone):
+// the start says which files and why, and offers to keep the files as they are (No by default);
+// No keeps the change pending (a new change is then refused as pending), Yes gives it up and the
+// ports can be changed again.
+TEST(StartupNotices, AChangeThatCannotBeCompletedCanBeGivenUp) {
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        QTemporaryDir dir;
+        AppState state;
+        state.paths = DataPaths::under(dir.path());
+        state.language = Language::English;
+        ASSERT_TRUE(QDir().mkpath(state.paths.portsFolder));
+        QFile corrections(state.paths.file("CorrectionsTT.dat"));
+        ASSERT_TRUE(corrections.open(QIODevice::WriteOnly));
+        corrections.write(oneCorrection());
+        corrections.close();
+        const QString list = state.paths.portsFolder + QStringLiteral("/ListePorts.dat");
+        const pid_t child = fork();
+        if (child == 0) {
+            FileSetChange change;
+            change.stageWholeFile(list, "new list", FileSetChange::Stage::First);
+            change.commit(atomicFileReplacer(), state.paths.portsFolder, [](ChangeStep step, int) {
+                if (step == ChangeStep::JournalCommitted) {
+                    raise(SIGKILL);
+                }
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(QFile::remove(stagedCopyPath(list))); // the prepared contents are lost
+
+        const FillReport fill = fillDataFolder(dir.path(), QString());
+        ASSERT_EQ(fill.interruptedChange.outcome, ChangeRecovery::Outcome::Failed);
+        ScriptedMessageService messages;
+        messages.queue(answer);
+        EXPECT_EQ(reportStartupDataProblems(state, messages, fill), 1);
+        ASSERT_EQ(messages.requests().size(), 1u);
+        const MessageRequest& asked = messages.requests()[0];
+        EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(asked.defaultAnswer, MessageAnswer::No);
+        EXPECT_TRUE(asked.text.contains(list)) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("missing or damaged")));
+        EXPECT_FALSE(asked.text.contains(QStringLiteral(".zephrune-change")));
+        FileSetChange next;
+        ASSERT_TRUE(next.stageWholeFile(list, "other", FileSetChange::Stage::First).ok());
+        const Status written = next.commit(atomicFileReplacer(), state.paths.portsFolder);
+        if (answer == MessageAnswer::No) {
+            EXPECT_EQ(written.error(), ErrorCode::ChangePending);
+            EXPECT_TRUE(QFile::exists(changeJournalPath(state.paths.portsFolder)));
+        } else {
+            EXPECT_TRUE(written.ok());
+            EXPECT_EQ(readWholeFile(list, testing::kAnyTestFileBytes).value(), "other");
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,48 @@ TEST(DataFolderLock, ASecondInstanceIsRefusedUntilTheFirstHasDied) {
     EXPECT_EQ(taken.state(), DataFolderLock::State::Held);
     // Within one process too, a second lock of the same folder is refused.
     EXPECT_EQ(DataFolderLock(dir.path()).state(), DataFolderLock::State::HeldElsewhere);
+}
+
+// The lock a program killed on another computer leaves in a data folder carried away on a USB
+// stick: it names that computer, so this one cannot tell whether that program still runs, and
+// never takes it over by itself, however old the file and whatever its process number. Taken
+// over on request, the lock names this computer and this process.
+TEST(DataFolderLock, ALockOfAnotherComputerIsTakenOverOnlyOnRequest) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+    // As QLockFile writes it: process, program, host name, machine id, boot id.
+    const QByteArray foreign("4242\nZephrune\nchart-room-pc\nnot-this-machine\nnot-this-boot\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(foreign);
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addYears(-2),
+                                     QFileDevice::FileModificationTime));
+    }
+    ASSERT_NE(QSysInfo::machineHostName(), QStringLiteral("chart-room-pc"));
+
+    DataFolderLock lock(dir.path());
+    EXPECT_EQ(lock.state(), DataFolderLock::State::HeldOnOtherComputer);
+    EXPECT_EQ(lock.holderHost(), QStringLiteral("chart-room-pc"));
+    EXPECT_EQ(lock.holderProcess(), 4242);
+    EXPECT_EQ(lock.path(), path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), foreign) << "left as it was";
+    file.close();
+    EXPECT_EQ(DataFolderLock(dir.path()).state(), DataFolderLock::State::HeldOnOtherComputer);
+
+    ASSERT_TRUE(lock.takeOver());
+    EXPECT_EQ(lock.state(), DataFolderLock::State::Held);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].toLongLong(), static_cast<qint64>(getpid()));
+    EXPECT_EQ(QString::fromUtf8(lines[2]), QSysInfo::machineHostName());
+    // Held now: a second instance is refused as one of this computer.
+    EXPECT_EQ(DataFolderLock(dir.path()).state(), DataFolderLock::State::HeldElsewhere);
+    EXPECT_FALSE(DataFolderLock(dir.path()).takeOver());
 }
 
 } // namespace

@@ -9,6 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEPHRUNE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEPHRUNE_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace zephrune {
 namespace {
@@ -365,12 +379,58 @@ TEST_F(ObservationFiles, CutWriteIsTakenBack) {
 
 TEST_F(ObservationFiles, FilesReadAndRefused) {
     writeFile(path(QStringLiteral("big.txt")), QByteArray(kMaxObservationFileBytes + 1, '+'));
-    EXPECT_EQ(ReadObservationFile(path(QStringLiteral("big.txt"))).error(), ErrorCode::FileDamaged);
+    EXPECT_EQ(ReadObservationFile(path(QStringLiteral("big.txt"))).error(),
+              ErrorCode::FileTooLarge);
     EXPECT_EQ(ReadObservationFile(path(QStringLiteral("none.txt"))).error(),
               ErrorCode::FileMissing);
     writeFile(path(QStringLiteral("notes.txt")), "shopping list");
     EXPECT_EQ(ReadObservationFile(path(QStringLiteral("notes.txt"))).error(),
               ErrorCode::FileDamaged);
+}
+
+// The reader's buffer is the size of the file, not that of the largest file it takes: a station
+// file of a few lines is read by a process whose address space may grow by 4 MB only (a child
+// process, limited so). A 16 MB buffer for every file made the reader slow and that read fail.
+TEST_F(ObservationFiles, ASmallFileIsReadWithABufferOfItsSize) {
+#ifdef ZEPHRUNE_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer reserves its shadow memory: the address space cannot "
+                    "be limited";
+#else
+    QByteArray bytes = kFrenchHeader;
+    for (int i = 0; i < 20; ++i) {
+        bytes += *ObservationLineBytes({2007, 3, 5, i, 5, 7}, DateOrder::DayFirst, 3.45);
+    }
+    writeFile(path(), bytes);
+    long long vmKib = 0;
+    std::ifstream process("/proc/self/status");
+    for (std::string line; std::getline(process, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            vmKib = std::stoll(line.substr(7));
+        }
+    }
+    ASSERT_GT(vmKib, 0);
+    const QString file = path();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlim_t room = static_cast<rlim_t>(vmKib + 4 * 1024) * 1024;
+        const rlimit limit{room, room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            ::_exit(2);
+        }
+        // The child never returns into the test runner, whatever the read does.
+        try {
+            const auto content = ReadObservationFile(file);
+            ::_exit(content.ok() && content->scan.observations.size() == 20 ? 0 : 1);
+        } catch (...) {
+            ::_exit(3); // out of memory
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the read ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST_F(ObservationFiles, StationFileStateIsTheFileOnDisk) {

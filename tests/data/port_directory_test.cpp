@@ -20,6 +20,7 @@
 #include "data/data_folder.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
+#include "data/port_save.h"
 #include "own_port.h"
 
 namespace zephrune {
@@ -261,6 +262,87 @@ TEST_F(PortDirectoryTest, AnExportKilledHalfWayIsRefusedThenCompletedAtTheNextSt
     EXPECT_EQ(importFrom(m_exchange).stage, ImportStage::Installed);
 }
 
+// An export to a folder on a USB stick killed (SIGKILL, in a child process) before and after each
+// of its eleven writes. At the next start, with the stick back, the export is completed and the
+// folder holds the live set; with the stick gone, the export is dropped: the live files are as
+// they were, no journal or staged copy is left in the Ports folder, and the ports can be saved,
+// deleted, imported and exported at once. An export left pending in the same run (its folder
+// gone when it failed) is dropped by the next change as well.
+TEST_F(PortDirectoryTest, AnExportWhoseFolderIsGoneIsDroppedNotKeptPending) {
+    const QString stick = m_root.path() + QStringLiteral("/Stick");
+    const QString target = stick + QStringLiteral("/Annuaire");
+    addPort(m_paths.portsFolder, "Cap", "Cap");
+    const auto live = testing::folderSnapshot(m_paths.portsFolder);
+    const auto killedAt = [&](int write, bool afterWrite) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int writes = 0;
+            exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, target,
+                                [&](const QString& path, const QByteArray& contents) {
+                                    if (++writes == write && !afterWrite) {
+                                        raise(SIGKILL);
+                                    }
+                                    const Status written = replaceFileAtomically(path, contents);
+                                    if (writes == write) {
+                                        raise(SIGKILL);
+                                    }
+                                    return written;
+                                });
+            _exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+    int rows = 0;
+    for (const bool stickBack : {true, false}) {
+        for (int write = 1; write <= kPortDirectoryFileCount + 1; ++write) {
+            for (const bool afterWrite : {false, true}) {
+                SCOPED_TRACE((stickBack ? "stick back, " : "stick gone, ") +
+                             std::string(afterWrite ? "after" : "before") + " write " +
+                             std::to_string(write));
+                ASSERT_TRUE(QDir(stick).removeRecursively());
+                ASSERT_TRUE(QDir().mkpath(target));
+                ASSERT_TRUE(killedAt(write, afterWrite));
+                if (!stickBack) {
+                    ASSERT_TRUE(QDir(stick).removeRecursively());
+                }
+                const ChangeRecovery recovery = recoverInterruptedChange(m_paths.portsFolder);
+                EXPECT_EQ(recovery.scope, ChangeScope::Copy);
+                EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), live) << "the live files, alone";
+                if (stickBack) {
+                    EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Completed);
+                    EXPECT_EQ(readPortDirectorySet(target)->files, liveSet().files);
+                    EXPECT_EQ(importFrom(target).stage, ImportStage::Installed);
+                } else {
+                    EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Dropped);
+                    EXPECT_EQ(recovery.cause, ChangeRecovery::Cause::UnreachableFolder);
+                    addPort(m_paths.portsFolder, "Pointe", "Pointe");
+                    const PortList list = LoadPortList(m_paths.portsFolder)->list;
+                    EXPECT_TRUE(
+                        DeletePort(m_paths.portsFolder, list.at(findPortNamed(list, "Pointe")))
+                            .ok());
+                    EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), live);
+                    EXPECT_TRUE(
+                        exportPortDirectory(m_paths.portsFolder, m_paths.dataFolder, m_exchange)
+                            .ok());
+                    EXPECT_EQ(importFrom(m_exchange).stage, ImportStage::Installed);
+                }
+                EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), live);
+                ++rows;
+            }
+        }
+    }
+    EXPECT_EQ(rows, 2 * 2 * (kPortDirectoryFileCount + 1));
+
+    // Left pending in the run: a save drops it and goes on.
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(killedAt(3, true));
+    ASSERT_TRUE(QDir(stick).removeRecursively());
+    addPort(m_paths.portsFolder, "Pointe", "Pointe");
+    EXPECT_FALSE(QFile::exists(changeJournalPath(m_paths.portsFolder)));
+}
+
 // ---- Folders
 // -------------------------------------------------------------------------------------
 
@@ -388,6 +470,55 @@ TEST_F(PortDirectoryTest, ForbiddenCharactersAreRepairedAndReferencesFollow) {
         EXPECT_FLOAT_EQ(loaded->port.constituents.z0, 400.0f);
     }
     EXPECT_TRUE(LoadActivePort(m_paths.portsFolder, list->list.at(5)).ok());
+}
+
+// The control characters of imported names (a tab, DEL, and the unassigned byte 0x81, read as a
+// C1 control) are repaired as the forbidden characters are, each byte into a comma, with the
+// user's approval, and the references follow. Zero bytes that pad a name field written by
+// another program are no part of the name: they stay as they are.
+TEST_F(PortDirectoryTest, ControlCharactersInNamesAreRepairedToo) {
+    addPort(m_sourcePorts, "Port\tLouis", "Port\tLouis");
+    addPort(m_sourcePorts, "Anse", "Port\tLouis", PortRecordKind::FrenchSubordinate);
+    addPort(m_sourcePorts,
+            "Ile\x7F"
+            "de\xC2\x81Sein",
+            "Ile\x7F"
+            "de\xC2\x81Sein");
+    PortDirectorySet source = *readPortDirectorySet(m_sourcePorts);
+    // "Port<tab>Louis" padded with zero bytes in its list entry (name and reference).
+    const int padFrom = 10; // the name's length in bytes
+    QByteArray& list = source.files[kPortDirectoryListFile];
+    ASSERT_TRUE(list.startsWith("Port\tLouis "));
+    for (const int field : {0, 131}) {
+        for (int b = padFrom; b < 90; ++b) {
+            list[field + b] = '\0';
+        }
+    }
+    const QString folder = m_root.path() + QStringLiteral("/Zeros");
+    writeSet(folder, source);
+
+    const ImportResult result = importFrom(folder);
+    ASSERT_EQ(result.stage, ImportStage::Installed);
+    ASSERT_EQ(m_askedRepairs.size(), 2u);
+    EXPECT_EQ(m_askedRepairs[0].oldName, "Port\tLouis");
+    EXPECT_EQ(m_askedRepairs[0].newName, "Port,Louis");
+    EXPECT_EQ(m_askedRepairs[1].newName, "Ile,de,Sein");
+
+    const PortDirectorySet installed = liveSet();
+    const QByteArray& entry = installed.files[kPortDirectoryListFile];
+    EXPECT_EQ(entry.left(padFrom), "Port,Louis");
+    EXPECT_EQ(entry.mid(padFrom, 90 - padFrom), QByteArray(90 - padFrom, '\0'));
+    EXPECT_EQ(entry.mid(131 + padFrom, 90 - padFrom), QByteArray(90 - padFrom, '\0'));
+    auto ports = LoadPortList(m_paths.portsFolder);
+    ASSERT_TRUE(ports.ok());
+    ASSERT_EQ(ports->list.count(), 3);
+    EXPECT_EQ(ports->list.at(1).name, "Port,Louis");
+    EXPECT_EQ(ports->list.at(2).referenceName, "Port,Louis");
+    EXPECT_EQ(ports->list.at(3).name, "Ile,de,Sein");
+    for (int i = 1; i <= 3; ++i) {
+        auto loaded = LoadActivePort(m_paths.portsFolder, ports->list.at(i));
+        ASSERT_TRUE(loaded.ok()) << loaded.detail();
+    }
 }
 
 TEST_F(PortDirectoryTest, DecliningTheRepairChangesNothing) {

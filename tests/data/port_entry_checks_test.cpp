@@ -41,8 +41,9 @@ TEST(PortEntryChecks, EveryFormatPassesAndFailsAsTheUserIsTold) {
         {F::Decimal, "12.3", P::None},
         {F::Decimal, "12.34", P::None},
         {F::Decimal, "13.2", P::None},
-        {F::Decimal, " 3.275", P::None},  // characters 1-2 are trimmed before the digit test
-        {F::Decimal, "13.2759", P::None}, // characters after the sixth are not looked at
+        {F::Decimal, " 3.275", P::None},        // characters 1-2 are trimmed before the digit test
+        {F::Decimal, "13.2759", P::NotDecimal}, // the whole text is read: a seventh fails
+        {F::Decimal, "02.275 ", P::NotDecimal},
         {F::Decimal, "3.275", P::NotDecimal},
         {F::Decimal, "2.275", P::NotDecimal},
         {F::Decimal, "13.", P::NotDecimal},
@@ -63,6 +64,8 @@ TEST(PortEntryChecks, EveryFormatPassesAndFailsAsTheUserIsTold) {
         {F::SignedHours, "+a", P::NotSignedHours},
         {F::SignedHours, ">23", P::NotSignedHours},
         {F::SignedHours, "--", P::NotSignedHours},
+        {F::SignedHours, "+012", P::NotSignedHours}, // once read as +01 and saved as 12 hours
+        {F::SignedHours, "+01 ", P::NotSignedHours},
         // Minutes: digits, then at most 59.
         {F::Minutes, "0", P::None},
         {F::Minutes, "5", P::None},
@@ -86,6 +89,8 @@ TEST(PortEntryChecks, EveryFormatPassesAndFailsAsTheUserIsTold) {
         {F::SignedHeight, "+.12", P::NotSignedHeight},
         {F::SignedHeight, "+1.", P::NotSignedHeight},
         {F::SignedHeight, ">9.99", P::NotSignedHeight},
+        {F::SignedHeight, "+0.123456", P::NotSignedHeight}, // once read as +0.12
+        {F::SignedHeight, "+0.123", P::NotSignedHeight},
         // Multipliers: "#.##", then not 0.
         {F::Multiplier, "1.00", P::None},
         {F::Multiplier, "2.27", P::None},
@@ -98,6 +103,8 @@ TEST(PortEntryChecks, EveryFormatPassesAndFailsAsTheUserIsTold) {
         {F::Multiplier, ".50", P::NotMultiplier},
         {F::Multiplier, "", P::NotMultiplier},
         {F::Multiplier, ">10", P::NotMultiplier},
+        {F::Multiplier, "1.005", P::NotMultiplier},
+        {F::Multiplier, "0.001", P::NotMultiplier}, // not a ratio of 0 either
         {F::Multiplier, "--", P::NotMultiplier},
     };
     for (const EntryCase& c : cases) {
@@ -125,10 +132,24 @@ TEST(PortEntryChecks, NamesAreCheckedInTheOrderTheUserIsTold) {
         {QStringLiteral("     "), NameProblem::Empty},
         {QString::fromUtf8("Αθήνα"), NameProblem::NotStorable},
         {QString::fromUtf8("Brest \u20AC"), NameProblem::None}, // the euro sign is in Windows-1252
+        // Control characters: below 32, DEL, the C1 controls; whichever of a control and a
+        // forbidden character comes first is told.
+        {QStringLiteral("Port\tLouis"), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest\n"), NameProblem::ControlCharacter},
+        {QStringLiteral("\tBrest"), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest") + QChar(0x7F), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest") + QChar(0x85), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest") + QChar(0x9F), NameProblem::ControlCharacter},
+        {QStringLiteral("Brest") + QChar(0xA0), NameProblem::None}, // no-break space: printable
+        {QStringLiteral("Le\t\"Four\""), NameProblem::ControlCharacter},
+        {QStringLiteral("Le \"Four\"\t"), NameProblem::ForbiddenCharacter},
+        {QString(3, QChar(0x0001)), NameProblem::ControlCharacter},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkPortName(c.name), c.expected) << c.name.toStdString();
     }
+    EXPECT_EQ(refusedCharacterPosition(QStringLiteral("  Port\tLouis ")), 5);
+    EXPECT_EQ(refusedCharacterPosition(QStringLiteral("Port Louis")), 0);
     for (const char forbidden : std::string("\\|/:*?<>\"")) {
         EXPECT_EQ(checkPortName(QStringLiteral("Port") + QLatin1Char(forbidden)),
                   NameProblem::ForbiddenCharacter)

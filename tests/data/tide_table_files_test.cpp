@@ -62,7 +62,8 @@ QString pictureName(const char* port, int year, int month, float zone) {
     return tableBaseName(year, month, zone, QString::fromUtf8(port)) + QStringLiteral(".jpg");
 }
 
-TEST(TideTableFiles, ListingSortsByPortMonthYearAndShowsLines) {
+// The list goes by port, then year, then month: a year's months stay together.
+TEST(TideTableFiles, ListingSortsByPortYearMonthAndShowsLines) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QStringList names = {pictureName("B", 2024, 1, 1.0f), pictureName("A", 2025, 1, 1.0f),
@@ -81,7 +82,7 @@ TEST(TideTableFiles, ListingSortsByPortMonthYearAndShowsLines) {
     for (const QString& key : listing.keys) {
         order << listing.files[positionOfKey(key)];
     }
-    EXPECT_EQ(order, (QStringList{names[3], names[1], names[2], names[0], capital}));
+    EXPECT_EQ(order, (QStringList{names[3], names[2], names[1], names[0], capital}));
     EXPECT_EQ(listing.files[listing.selected], names[1]);
     EXPECT_FALSE(listing.hasOldBitmaps);
 
@@ -95,13 +96,40 @@ TEST(TideTableFiles, ListingSortsByPortMonthYearAndShowsLines) {
               QStringLiteral("A janvier 2024  U.T.C.+ 01Heures 00"));
     EXPECT_EQ(tableCaption(names[3], Language::English),
               QStringLiteral("A January 2024  U.T.C.+ 01 : 00"));
-    // A long port name is cut to 51 in the list.
-    const QString longKey = tableKey(pictureName("Port with a very long name that runs well past "
-                                                 "fifty-one characters",
-                                                 2024, 1, 1.0f),
-                                     0);
-    EXPECT_EQ(tableListLine(longKey, Language::French).left(51),
-              QStringLiteral("Port with a very long name that runs well past fift"));
+}
+
+// The port column is 51 characters wide whatever the name: a name of up to 50 characters is
+// followed by at least one dot, a longer one is cut to 49 characters and marked with an ellipsis
+// and a blank, so the month never runs into it.
+TEST(TideTableFiles, ListLinesKeepThePortApartFromTheMonth) {
+    struct Case {
+        QString port;
+        QString column;
+    };
+    const QString fifty = QStringLiteral("Bremerton, Puget Sound, Washington State, U.S.A. A");
+    ASSERT_EQ(fifty.size(), 50);
+    const Case cases[] = {
+        {fifty, fifty + QStringLiteral(".")},
+        {fifty + QStringLiteral("B"),
+         QStringLiteral("Bremerton, Puget Sound, Washington State, U.S.A.") + QChar(0x2026) +
+             QStringLiteral("  ")},
+        // Cut after a blank: the blank goes, the column stays 51 wide.
+        {QStringLiteral("Sinclair Inlet, Bremerton Navy Yard, Puget Sound Washington"),
+         QStringLiteral("Sinclair Inlet, Bremerton Navy Yard, Puget Sound") + QChar(0x2026) +
+             QStringLiteral("  ")},
+        {QString(90, QLatin1Char('W')), QString(49, QLatin1Char('W')) + QChar(0x2026) + " "},
+    };
+    for (const Case& c : cases) {
+        const QString key = tableKey(tableBaseName(2027, 2, -8.0f, c.port) + ".jpg", 3);
+        for (const Language language : {Language::French, Language::English}) {
+            const QString line = tableListLine(key, language);
+            const QString month = language == Language::French ? QStringLiteral("février  ")
+                                                               : QStringLiteral("February ");
+            EXPECT_EQ(line.left(kListPortColumn), c.column) << c.port.toStdString();
+            EXPECT_EQ(line.mid(kListPortColumn, 15), month + QStringLiteral(" 2027 "))
+                << line.toStdString();
+        }
+    }
 }
 
 TEST(TideTableFiles, EveryDeleteScopeOnAMixedFolder) {

@@ -349,5 +349,32 @@ TEST(FesGridPointFor, NotANumberGivesNoNode) {
     }
 }
 
+// The ends of the accepted range and a step past them. A West longitude beyond one turn once
+// addressed a node of another row (675 degrees East read column 5400, and the node's position gave
+// a standard time of +21 h); it now gives no node. In range, each end is the node the fold of the
+// position gives: 360 W is 0 E (column 0), 360 E is column 2880.
+TEST(FesGridPointFor, APositionBeyondOneTurnGivesNoNode) {
+    struct Case {
+        float latitude;
+        float longitudeWest;
+        std::int32_t record; // 0: no node
+    };
+    const Case cases[] = {
+        {0.0f, 360.0f, 2881 * 8 * 90 + 1},
+        {0.0f, -360.0f, 2881 * 8 * 90 + 2880 + 1},
+        {0.0f, 360.125f, 0},
+        {0.0f, -360.125f, 0},
+        {0.0f, -675.0f, 0},
+        {47.5f, 500.0f, 0},
+        {0.0f, 720.0f, 0},
+        {-90.0f, -360.0f, 2880 + 1},
+    };
+    for (const Case& c : cases) {
+        const FesGridPoint point = FesGridPointFor(c.latitude, c.longitudeWest);
+        EXPECT_EQ(point.FesRecordNumber, c.record) << c.latitude << " " << c.longitudeWest;
+        EXPECT_EQ(point.insideGrid(), c.record != 0) << c.latitude << " " << c.longitudeWest;
+    }
+}
+
 } // namespace
 } // namespace zephrune

@@ -116,6 +116,56 @@ TEST(Nmea, SentencesGiveTheirValueTexts) {
     }
 }
 
+// A status label shows whether the last sentence of its type in the read was well formed; the
+// values keep what the good sentences gave.
+TEST(Nmea, TheStatusFollowsTheLastSentenceOfItsType) {
+    const std::string goodDbt = "$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n";
+    const std::string goodMtw = "$YXMTW,15.2,C*14\r\n";
+    const std::string goodVhw = "$VWVHW,,T,,M,5.2,N,9.6,K*5C\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool dbt, dpt, mtw, vhw;
+    };
+    const Case cases[] = {
+        {"good, then a wrong checksum", goodDbt + "$SDDBT,12.3,f,3.9,M,2.0,F*30\r\n", false, false,
+         false, false},
+        {"a wrong checksum, then good", "$SDDBT,12.3,f,3.9,M,2.0,F*30\r\n" + goodDbt, true, false,
+         false, false},
+        {"good, then the type in small letters", goodDbt + "$SDdbt,12.3,f,3.9,M,2.0,F*1E\r\n",
+         false, false, false, false},
+        {"good, then no field", goodDbt + "$SDDBT*45\r\n", false, false, false, false},
+        {"good, then cut before its checksum", goodDbt + "$SDDBT,12.3,f\r\n", false, false, false,
+         false},
+        {"good, then too long",
+         goodMtw + "$YXMTW,15.3,C" +
+             [] {
+                 std::string tail;
+                 for (int i = 0; i < 60; ++i) {
+                     tail += ",0";
+                 }
+                 return tail;
+             }() +
+             "*15\r\n",
+         false, false, false, false},
+        {"good, bad, good",
+         goodVhw + "$VWVHW,,T,,M,5.4,N,10.0,K*00\r\n" + "$VWVHW,,T,,M,5.4,N,10.0,K*64\r\n", false,
+         false, false, true},
+        {"another type's bad sentence changes nothing",
+         "$SDDPT,3.6,-0.5,100.0*79\r\n" + goodMtw + "$SDDBT,1*00\r\n", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NmeaRead read = readOnce(c.text);
+        EXPECT_EQ(read.dbtSeen, c.dbt);
+        EXPECT_EQ(read.dptSeen, c.dpt);
+        EXPECT_EQ(read.mtwSeen, c.mtw);
+        EXPECT_EQ(read.vhwSeen, c.vhw);
+    }
+    // A malformed sentence leaves the values of the good one before it.
+    EXPECT_EQ(readOnce(cases[0].text).fields.dbtMetres, "3.7");
+}
+
 TEST(Nmea, TextMessagesCarryTheirIdentifier) {
     const NmeaRead read = readOnce("$IITXT,01,01,,SOUNDER OK*28\r\n$IITXT,01,01,02,*5A\r\n"
                                    "$IITXT,01,01,01,DEPTH ALARM*67\r\n");

@@ -1,7 +1,11 @@
 #include "engine/texts.h"
 
+#include "engine/chart_slots.h"
+#include "engine/tide_table_month.h"
+
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace zephrune {
@@ -150,6 +154,44 @@ TEST(Texts, TimeTextRoundsSecondsAboveThirtyIntoTheMinute) {
         EXPECT_EQ(FormatTimeText(c.julianDay, Language::French), c.french);
         EXPECT_EQ(FormatTimeText(c.julianDay, Language::English), c.english);
     }
+}
+
+// One event, one time: the month page, the daily list, the height table, the reports and the atlas
+// captions all show an instant at the same minute. The expected minutes follow from the rule
+// stated with the cases (seconds rounded half to even, above 30 into the next minute), never from
+// the program's own output.
+TEST(Texts, EveryTextOfAnEventShowsTheSameMinute) {
+    struct Case {
+        int hour;
+        int minute;
+        double second;
+        const char* shown; // hh:mm
+    };
+    const Case cases[] = {
+        {8, 5, 0.0, "08:05"},    {8, 5, 29.9, "08:05"},   {8, 5, 30.0, "08:05"},
+        {8, 5, 30.4, "08:05"},   {8, 5, 30.6, "08:06"},   {8, 5, 31.0, "08:06"},
+        {8, 5, 59.8, "08:06"},   {13, 59, 45.0, "14:00"}, {0, 0, 10.0, "00:00"},
+        {23, 59, 45.0, "24:00"}, // not carried into the date
+    };
+    for (const Case& c : cases) {
+        const double t = julianDay(2026, 12, 13, c.hour, c.minute, c.second);
+        const std::string hh = std::string(c.shown).substr(0, 2);
+        const std::string mm = std::string(c.shown).substr(3, 2);
+        const std::optional<ShownMinute> shown = ShownMinuteOf(t);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->midnight, julianDay(2026, 12, 13)) << c.shown;
+        EXPECT_EQ(shown->minuteOfDay, std::stoi(hh) * 60 + std::stoi(mm)) << c.shown;
+        EXPECT_EQ(FormatTimeText(t, Language::French), hh + " heures " + mm);
+        EXPECT_EQ(FormatTimeText(t, Language::English), hh + " : " + mm);
+        EXPECT_EQ(TableTimeText(t, Language::French), hh + " h " + mm);
+        EXPECT_EQ(TableTimeText(t, Language::English), hh + " : " + mm);
+        // The atlas caption's instant is the shown minute itself.
+        EXPECT_NEAR((SlotCaptionTime(t) - julianDay(2026, 12, 13)) * 1440.0,
+                    std::stoi(hh) * 60 + std::stoi(mm), 1e-6)
+            << c.shown;
+    }
+    EXPECT_FALSE(ShownMinuteOf(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(TableTimeText(std::numeric_limits<double>::infinity(), Language::French), "?");
 }
 
 TEST(Texts, TimeTenthsText) {

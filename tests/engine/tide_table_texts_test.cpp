@@ -65,10 +65,10 @@ TEST(TideTableTexts, KindTimeCoefficientAndDay) {
     date.DateDay = 3;
     date.DateHour = 7.0f;
     date.DateMinute = 5;
-    date.DateSecond = 50; // seconds are dropped, not rounded
+    date.DateSecond = 50; // seconds above 30 go into the minute, as every window shows them
     const double time = DateToJulianDay(date);
-    EXPECT_EQ(TableTimeText(time, Language::French), "07 h 05");
-    EXPECT_EQ(TableTimeText(time, Language::English), "07 : 05");
+    EXPECT_EQ(TableTimeText(time, Language::French), "07 h 06");
+    EXPECT_EQ(TableTimeText(time, Language::English), "07 : 06");
 
     EXPECT_EQ(TableCoefficientText(true, 95), "95");
     EXPECT_EQ(TableCoefficientText(true, 102), "102");

@@ -24,6 +24,9 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zephrune {
 namespace {
 
@@ -189,6 +192,20 @@ TEST_F(Analysis, FailuresKeepTheWindowOpenAndOpenNoForm) {
          {},
          PredictionMethod::Extended,
          fitFailedText(Language::English, true, false)},
+        // A header and no observation line: nothing to fit, the fit fails (never "an amplitude
+        // exceeds what a station can store").
+        {"no observation",
+         0,
+         {},
+         {},
+         PredictionMethod::Simplified,
+         fitFailedText(Language::English, false, false)},
+        {"no observation, extended",
+         0,
+         {},
+         {},
+         PredictionMethod::Extended,
+         fitFailedText(Language::English, true, false)},
         {"latitude out of range", 100, QStringLiteral("47° 43'"), QStringLiteral("97° 43'"),
          PredictionMethod::Simplified, positionRejectedText(Language::English, "latitude")},
         {"header damaged", 100, QStringLiteral("UTC :"), QStringLiteral("UTZ :"),
@@ -212,6 +229,36 @@ TEST_F(Analysis, FailuresKeepTheWindowOpenAndOpenNoForm) {
     }
 }
 
+// A station file that became a FIFO, or a link to a device, since the list was filled is not
+// waited for nor read without end (before, the window hung in its read): the user is told, with
+// the file named, and the box stays empty.
+TEST_F(Analysis, AStationFileThatIsNoPlainFileIsToldNotWaitedFor) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+        writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 100, 1.0 / 48.0);
+        writeStation(QStringLiteral("Port-Louis"), knownPort(0.0f), 100, 1.0 / 48.0);
+        AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+        window.fillStations();
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_EQ(list->count(), 2);
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("Port-Louis.txt"));
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_EQ(
+            fifo ? ::mkfifo(name.constData(), 0600) : ::symlink("/dev/zero", name.constData()), 0);
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        window.chooseStation(1);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_TRUE(scripted.messages.requests().front().text.contains(path));
+        EXPECT_TRUE(scripted.messages.requests().front().text.contains("not a plain file"));
+        EXPECT_TRUE(window.findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"))
+                        ->toPlainText()
+                        .isEmpty());
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
 // The fit takes exactly the lines the box holds when the run starts, and the count says so.
 TEST_F(Analysis, TheRunCountsAndFitsTheTextAsItStands) {
     writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 30 * 48, 1.0 / 48.0);
@@ -225,6 +272,55 @@ TEST_F(Analysis, TheRunCountsAndFitsTheTextAsItStands) {
     window.runAnalysis();
     EXPECT_EQ(window.observationCount(), 1400);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// Lines that are not valid observations are left out, and the user is told how many and which is
+// the first, once for a text; the count shows the observations taken.
+TEST_F(Analysis, LinesLeftOutAreTold) {
+    writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 650, 1.0 / 48.0);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Kernevel.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    ASSERT_EQ(lines.size(), 18 + 650);
+    // Lines 29, 30, 219 and 668 of the file (the observations start at line 19).
+    lines[28] = "### 31 : 02 : 2026 : 05h : 00m : 00s : +004.00m"; // no such date
+    lines[29] = "checked against the staff gauge";
+    lines[218].replace("h :", " :");                                // no hour mark
+    lines[667] = "### 13 : 03 : 2026 : 25h : 00m : 00s : +004.00m"; // no such hour
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join('\n'));
+    file.close();
+
+    AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+    window.fillStations();
+    EXPECT_EQ(countText(window), QStringLiteral("646 observation"));
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text,
+              QStringLiteral("The file of Kernevel holds 4 line(s) that are not valid observations "
+                             "(first: line 29). They are left out: the analysis takes the 646 "
+                             "observation(s) read."));
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, kHelpTopicAnalysisFailed);
+
+    // The run reads the same text: told once only; the fit takes the 646.
+    scripted.messages.queue(MessageAnswer::No); // no Sa
+    window.runAnalysis();
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[1].helpTopic, kHelpTopicAnalysisSa);
+    EXPECT_EQ(window.observationCount(), 646);
+    EXPECT_EQ(opened.size(), 1u);
+
+    // In French, the same figures.
+    state.language = Language::French;
+    scripted.messages.clear();
+    AnalysisWindow french(state, scripted.services(), shell.analysedPortOpener());
+    french.fillStations();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text,
+              QStringLiteral("Le fichier de Kernevel contient 4 ligne(s) qui ne sont pas des "
+                             "observations valides (première : ligne 29). Elles sont laissées de "
+                             "côté : le calcul porte sur les 646 observation(s) lues."));
 }
 
 TEST_F(Analysis, MoreObservationsThanAnAnalysisTakesAreRefused) {

@@ -4,12 +4,17 @@
 #include "platform/clock.h"
 #include "platform/depth_source.h"
 #include "support/files.h"
+#include "support/private_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace zephrune {
 namespace {
@@ -154,6 +159,64 @@ TEST_F(Recording, WriteFailureMidRunLosesNothingAndCountsWhatWasWritten) {
     EXPECT_EQ(content->scan.refusedCount, 0);
     EXPECT_DOUBLE_EQ(content->scan.observations[1].metres, 2.0);
     EXPECT_EQ(content->scan.observations[1].time, (ObservationTime{2007, 3, 5, 9, 35, 7}));
+}
+
+// A disk that is really full: a tmpfs of its own, filled up. The file ends a few bytes before the
+// end of its last page, so that the file system takes the first bytes of the next line and refuses
+// the rest. The cut part is taken back at once, and the line is written whole by the next tick
+// once there is room again; the file is never taken for one changed on disk.
+TEST_F(Recording, AFullDiskLeavesNoCutLine) {
+    testing::PrivateTmpfs disk(64);
+    if (!disk.ok()) {
+        GTEST_SKIP() << disk.reason();
+    }
+    const QString station = QDir(disk.path()).filePath(QStringLiteral("Houat.txt"));
+    const long page = ::sysconf(_SC_PAGESIZE);
+    QByteArray bytes = header(DateOrder::DayFirst);
+    // Observations every half hour on 4 March 2007, until the last page has 8 to 40 bytes free (a
+    // line is 48 bytes).
+    for (int i = 0;
+         i < 1000 && !(page - bytes.size() % page >= 8 && page - bytes.size() % page <= 40); ++i) {
+        bytes += *ObservationLineBytes({2007, 3, 4, i / 2 % 24, i % 2 * 30, 0}, DateOrder::DayFirst,
+                                       1.0 + i % 100 / 100.0);
+    }
+    ASSERT_LE(page - bytes.size() % page, 40);
+    writeFile(station, bytes);
+    // The rest of the disk is filled.
+    const int filler = ::open(QDir(disk.path()).filePath(QStringLiteral("filler")).toLocal8Bit(),
+                              O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(filler, 0);
+    const QByteArray block(static_cast<qsizetype>(page), 'x');
+    for (int i = 0; i < 64 * 1024 / page + 4; ++i) {
+        if (::write(filler, block.constData(), static_cast<size_t>(block.size())) <= 0) {
+            break;
+        }
+    }
+    ::close(filler);
+    struct statvfs room {};
+    ASSERT_EQ(::statvfs(disk.path().toLocal8Bit().constData(), &room), 0);
+    ASSERT_EQ(room.f_bavail, 0U);
+
+    RecordingController controller(clock, depths);
+    ASSERT_TRUE(controller.open(station).ok());
+    controller.start();
+    depths.queue(2.0f);
+    EXPECT_EQ(controller.tick(0.0f, nullptr).result, TickResult::WriteFailed);
+    EXPECT_EQ(read(station), bytes); // no part of the line is left
+    EXPECT_EQ(controller.pendingCount(), 1);
+
+    ASSERT_TRUE(QFile::remove(QDir(disk.path()).filePath(QStringLiteral("filler"))));
+    clock.advanceSeconds(6);
+    const TickOutcome next = controller.tick(0.0f, nullptr);
+    EXPECT_EQ(next.result, TickResult::NotDue); // the kept line written, no new reading due
+    EXPECT_FALSE(next.fileChangedOnDisk);
+    EXPECT_EQ(controller.pendingCount(), 0);
+    const auto content = ReadObservationFile(station);
+    ASSERT_TRUE(content.ok());
+    EXPECT_EQ(content->scan.refusedCount, 0);
+    ASSERT_FALSE(content->scan.observations.empty());
+    EXPECT_EQ(content->scan.observations.back().time, (ObservationTime{2007, 3, 5, 9, 5, 7}));
+    EXPECT_EQ(read(station).left(bytes.size()), bytes);
 }
 
 TEST_F(Recording, CrashBetweenTicksKeepsEveryEarlierLine) {

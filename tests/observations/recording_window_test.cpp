@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/observation_file.h"
+#include "observations/new_station_window.h"
 #include "observations/recording_window.h"
 #include "observations/tide_gauge_commands.h"
 #include "platform/depth_source.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -160,6 +162,72 @@ TEST_F(RecordingWindowTest, StopTouchesNothingAndNoOffsetMeansNoStart) {
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
     EXPECT_TRUE(window->close()); // no question when nothing records
+}
+
+// A station created while another one records becomes the current station of the folder record;
+// the warnings about the running recording still name the station being recorded.
+TEST_F(RecordingWindowTest, WarningsNameTheRecordedStationAfterANewOne) {
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m");
+    }
+    RecordingWindow* window = open();
+    scripted.messages.queue(MessageAnswer::Yes);
+    window->startOrStop();
+    ASSERT_TRUE(window->recording());
+    EXPECT_EQ(shell.shellState().monitoredStationName, QStringLiteral("Houat"));
+
+    NewStationWindow station(state, scripted.services());
+    station.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("Port Tudy"));
+    for (const auto& [combo, index] : {std::pair{"Combo2", 48},
+                                       {"Combo7", 21},
+                                       {"Combo3", 0},
+                                       {"Combo8", 4},
+                                       {"Combo9", 47},
+                                       {"Combo4", 0},
+                                       {"Combo5", 48}}) {
+        station.findChild<QComboBox*>(QString::fromLatin1(combo))->setCurrentIndex(index);
+    }
+    scripted.messages.queue(MessageAnswer::Ok);
+    station.confirm();
+    ASSERT_EQ(state.tideGaugeFolder.station, "Port Tudy");
+    window->activate();
+    EXPECT_TRUE(window->recording());
+
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::No);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text,
+              QStringLiteral("     To determine the harmonic constituents of the tide in Houat, an "
+                             "automatic monitoring of water depth is under way.\r\n\n     This "
+                             "process will be interrupted if you close this window.\r\n\n     Do "
+                             "you want to stop automatic monitoring of water depth anyway ?"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(shell.shellState().monitoredStationName.isEmpty());
+}
+
+// Lines of the file that are not observations are told before the recording starts.
+TEST_F(RecordingWindowTest, LinesThatAreNotObservationsAreToldAtTheStart) {
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m\nchecked by hand");
+    }
+    RecordingWindow* window = open();
+    scripted.messages.queue(MessageAnswer::Cancel);
+    window->startOrStop();
+    EXPECT_FALSE(window->recording());
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text,
+              QStringLiteral("The file of Houat holds 1 line(s) that are not valid observations "
+                             "(first: line 20). They are left as they are and are not read; new "
+                             "observations are added at the end of the file.\n\nDo you want to "
+                             "start monitoring?"));
 }
 
 } // namespace

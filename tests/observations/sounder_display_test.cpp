@@ -135,6 +135,54 @@ TEST_F(SounderDisplayTest, ReadsShowsAndFallsSilent) {
     EXPECT_EQ(label(16)->text(), QStringLiteral("--"));
 }
 
+// A status label shows whether the last sentence of its type in the read was well formed.
+TEST_F(SounderDisplayTest, AStatusLabelFollowsTheLastSentenceOfItsType) {
+    SounderDisplayWindow& w = open();
+    command(1)->click();
+    ASSERT_TRUE(w.reading());
+    auto* raw = window->findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox2"));
+    // A good DBT sentence, then one whose checksum is wrong, in one write.
+    line.send("$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n$SDDBT,12.3,f,3.9,M,2.0,F*30\r\n");
+    ASSERT_TRUE(waitUntil([raw] { return !raw->toPlainText().isEmpty(); }));
+    EXPECT_EQ(label(16)->text(), QStringLiteral("3,70 m"));
+    EXPECT_EQ(label(9)->toolTip(), QStringLiteral("Trame DBT non disponible"));
+    // The other way round: available.
+    raw->clear();
+    line.send("$SDDBT,12.3,f,3.9,M,2.0,F*30\r\n$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n");
+    ASSERT_TRUE(waitUntil([raw] { return !raw->toPlainText().isEmpty(); }));
+    EXPECT_EQ(label(9)->toolTip(), QStringLiteral("Trame DBT correctement lue"));
+}
+
+// The sounder's line hangs up while the window reads: the port is closed at once (not by the
+// silence watchdog seconds later, the serial port spinning meanwhile) and the user is told once.
+TEST_F(SounderDisplayTest, AHangUpClosesThePortAtOnce) {
+    state.language = Language::English;
+    SounderDisplayWindow& w = open();
+    w.setIntervals({50, 600000});
+    command(1)->click();
+    ASSERT_TRUE(w.reading());
+    line.send("$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n");
+    ASSERT_TRUE(waitUntil([this] { return label(16)->text() != QStringLiteral("--"); }));
+
+    scripted.messages.queue(MessageAnswer::Ok);
+    line.hangUp();
+    ASSERT_TRUE(waitUntil([&w] { return !w.reading(); }));
+    EXPECT_FALSE(link->displayReading());
+    EXPECT_EQ(command(1)->text(), QStringLiteral("&Read"));
+    EXPECT_EQ(label(16)->text(), QStringLiteral("--"));
+    ASSERT_TRUE(waitUntil([this] { return !scripted.messages.requests().empty(); }));
+    for (int turn = 0; turn < 1000; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(scripted.messages.requests().size(), 1U);
+    const MessageRequest& told = scripted.messages.requests().back();
+    EXPECT_EQ(told.text, QStringLiteral("The connection with COM Port %1 was lost: the echo "
+                                        "sounder, its cable or the adapter was disconnected.\n\n"
+                                        "Check the connection, then press Read again.")
+                             .arg(line.device()));
+    EXPECT_EQ(told.helpTopic, kHelpTopicEchoSounder);
+}
+
 TEST_F(SounderDisplayTest, AnAbsentDeviceGetsTheOpenErrorMessage) {
     SounderSettingsFile file;
     file.current.device = QStringLiteral("/dev/zephrune-no-such-line");

@@ -80,6 +80,36 @@ TEST_F(SounderLinkTest, AnAbsentDeviceGivesNoReadingAtOnce) {
 }
 
 // A request made while a reading runs waits for it and gets the same depth.
+// A line that hangs up during a reading ends it at once with no depth, instead of at its time-out.
+TEST(SounderLinkHangUp, AHangUpEndsTheReadingAtOnce) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const SounderSettingsPaths paths = SounderSettingsPaths::in(folder.path());
+    SounderSettingsFile file;
+    file.current.device = QStringLiteral("/dev/ttyUSB0");
+    ASSERT_TRUE(WriteSounderSettings(paths, file).ok());
+    ScriptedSerialPort* port = nullptr;
+    SounderLink link(paths, [&port] {
+        auto made = std::make_unique<ScriptedSerialPort>();
+        port = made.get();
+        return made;
+    });
+    link.setIntervals({50, 20, 600000});
+    bool endedAtHangUp = false;
+    QTimer::singleShot(0, &link, [&] {
+        ASSERT_NE(port, nullptr);
+        ASSERT_TRUE(port->isOpen());
+        port->hangUp();
+        endedAtHangUp = !link.readingInFlight();
+        if (link.readingInFlight()) {
+            link.timeOut(); // the test ends either way
+        }
+    });
+    EXPECT_FALSE(link.readDepth(nullptr).has_value());
+    EXPECT_TRUE(endedAtHangUp);
+    EXPECT_FALSE(link.portOpen());
+}
+
 TEST_F(SounderLinkTest, RequestsInFlightAreCoalesced) {
     sendEvery("$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n", 200);
     std::optional<float> inner;

@@ -48,6 +48,38 @@ TEST(QtSerialPort, ReadsWhatAPseudoTerminalSends) {
     port.close(); // closing a closed line is harmless
 }
 
+// When the other end closes, the line is closed at once and the owner told once. Before, the port
+// stayed open and reported a read error at every turn of the event loop until something closed it.
+TEST(QtSerialPort, AHangUpClosesTheLineAtOnce) {
+    testing::PseudoTerminal line;
+    ASSERT_TRUE(line.ok());
+    QtSerialPort port;
+    int lost = 0;
+    port.onLineLost([&lost] { ++lost; });
+    SerialLineSettings settings;
+    settings.device = line.device();
+    ASSERT_TRUE(port.open(settings));
+    const QByteArray sentence = "$SDDPT,3.6,-0.5,100.0*79\r\n";
+    ASSERT_TRUE(line.send(sentence));
+    EXPECT_EQ(readWithin(port, 5000), sentence);
+    EXPECT_EQ(lost, 0);
+
+    line.hangUp();
+    QDeadlineTimer deadline(5000);
+    while (port.isOpen() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(lost, 1);
+    // A thousand more turns of the event loop: no further read of the dead line.
+    for (int turn = 0; turn < 1000; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(port.readAll().isEmpty());
+}
+
 TEST(QtSerialPort, AnAbsentDeviceDoesNotOpen) {
     QtSerialPort port;
     SerialLineSettings settings;

@@ -163,6 +163,39 @@ TEST_P(AnalysedPortForm, ShowsTheFitByTheMethodInUseAndSavesItAsFitted) {
     EXPECT_EQ(saved->port.constituents, expected);
 }
 
+// A station name from a file of another computer that holds a control character (here a tab) is
+// refused by the save as a typed or pasted one is: the message says where it stands, the focus
+// goes to the name, and nothing is written.
+TEST_P(AnalysedPortForm, AStationNameWithAControlCharacterIsRefused) {
+    AnalysedPort port = analysedPort(GetParam());
+    port.stationName = QStringLiteral("Kernevel\tgauge");
+    const int ports = state.portList.count();
+    const DialogRunner datum = scripted.runDialog;
+    scripted.runDialog = [this, &datum](QDialog& dialog) {
+        auto* form = qobject_cast<PortForm*>(&dialog);
+        if (form == nullptr) {
+            return datum(dialog);
+        }
+        form->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return datumWindows == 1; }, 20000));
+        form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled) << "the form stays open";
+        EXPECT_EQ(form->focusWidget(), form->findChild<QLineEdit*>(QStringLiteral("Text24")));
+        return 0;
+    };
+    scripted.messages.queue(MessageAnswer::Ok); // "Do you want to save Kernevel<tab>gauge ?"
+    scripted.messages.queue(MessageAnswer::Ok); // the refusal
+    EXPECT_FALSE(shell.analysedPortOpener()(port, nullptr));
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[1].text,
+              QStringLiteral("The program is about to name a station.\n\nYou just typed this "
+                             "name. This name holds a control character (tab, line break...) at "
+                             "position 9.\n\nPlease make a valid entry."));
+    EXPECT_EQ(scripted.messages.requests()[1].title, QStringLiteral("Incorrect data entry !"));
+    ASSERT_TRUE(reloadPortList(state).ok());
+    EXPECT_EQ(state.portList.count(), ports);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothMethods, AnalysedPortForm,
                          ::testing::Values(PredictionMethod::Simplified,
                                            PredictionMethod::Extended),

@@ -5,6 +5,7 @@
 #include "ports/port_form.h"
 #include "support/port_form_fixture.h"
 #include "ui/scripted_services.h"
+#include "ui/typing_limit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,7 +118,7 @@ TEST_F(PortFormChecksTest, ASlipInAnyBoxIsRefusedAsTheBoxIsLeftInBothModes) {
     using U = HeightUnit;
     const LeaveCase cases[] = {
         // A main port's constants.
-        {M::Create, nullptr, 1, U::Metres, "Text1", "12.5", "Text2", "must be a whole number !"},
+        {M::Create, nullptr, 1, U::Metres, "Text1", "1.5", "Text2", "must be a whole number !"},
         {M::Create, nullptr, 1, U::Metres, "Text7", "123", "Text8", ""},
         {M::Create, nullptr, 1, U::Feet, "Text7", "2.275", "Text8",
          "format ##.###, eg 02.275 or 00.122 !"},
@@ -299,6 +300,85 @@ TEST_F(PortFormChecksTest, SaveWaitsForTheCheckOfTheBoxBeingLeft) {
     QApplication::processEvents();
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(scripted.messages.requests().size(), 1u);
+}
+
+// Every box takes at most its typed length, as the form's drawing gives it (Z0 3 characters in
+// metres and 6 in feet or fathoms, amplitudes 4 and 6, phases 4, hours 3, minutes 2, multipliers
+// 4, height corrections 5; the name boxes none), in both modes: typing stops at the limit, a
+// longer paste is refused whole, and a text the form itself puts into a box is kept whole however
+// long, and can be shortened but not lengthened. "+012" typed in a subordinate port's hours box
+// becomes "+01" (it once passed as "+01" and was saved as 12 hours), "+0.123456" in a height box
+// "+0.12".
+TEST_F(PortFormChecksTest, EachBoxTakesItsTypedLengthOnly) {
+    struct Limit {
+        const char* box;
+        int metres;
+        int feet; // and fathoms
+    };
+    const Limit limits[] = {
+        {"Text1", 3, 6},  {"Text2", 4, 6},  {"Text6", 4, 6},  {"Text11", 4, 6}, {"Text12", 4, 4},
+        {"Text17", 4, 4}, {"Text21", 4, 4}, {"Text22", 3, 3}, {"Text23", 2, 2}, {"Text25", 4, 4},
+        {"Text26", 5, 5}, {"Text27", 3, 3}, {"Text28", 2, 2}, {"Text29", 4, 4}, {"Text43", 5, 5},
+        {"Text30", 3, 3}, {"Text31", 2, 2}, {"Text32", 3, 3}, {"Text33", 2, 2}, {"Text34", 5, 5},
+        {"Text35", 5, 5}, {"Text36", 3, 3}, {"Text37", 2, 2}, {"Text38", 3, 3}, {"Text39", 2, 2},
+        {"Text40", 5, 5}, {"Text41", 5, 5},
+    };
+    for (const HeightUnit unit : {HeightUnit::Metres, HeightUnit::Feet, HeightUnit::Fathoms}) {
+        state.preferences.heightUnitFactor = heightUnitFactor(unit);
+        for (const PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit}) {
+            const auto form = openShown(mode, mode == PortFormMode::Edit ? "Own Bay" : nullptr);
+            for (const Limit& l : limits) {
+                const int limit = unit == HeightUnit::Metres ? l.metres : l.feet;
+                SCOPED_TRACE(std::string(l.box) + " unit " +
+                             std::to_string(static_cast<int>(unit)) +
+                             (mode == PortFormMode::Edit ? " edit" : " create"));
+                QLineEdit* line = form->findChild<QLineEdit*>(QString::fromLatin1(l.box));
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(typingLimit(line), limit);
+                EXPECT_EQ(line->maxLength(), 32767) << "no cut of the program's texts";
+                // The program's text, longer than the limit, is kept whole.
+                const QString longer = QStringLiteral("+0.123456789").left(limit + 3);
+                line->setText(longer);
+                EXPECT_EQ(line->text(), longer);
+                // Typing: stopped at the limit (once the box is emptied).
+                line->setEnabled(true);
+                line->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(line, Qt::Key_End);
+                QTest::keyClick(line, Qt::Key_1);
+                EXPECT_EQ(line->text(), longer) << "not lengthened";
+                QTest::keyClick(line, Qt::Key_Backspace);
+                EXPECT_EQ(line->text(), longer.chopped(1)) << "shortened";
+                line->selectAll();
+                QTest::keyClick(line, Qt::Key_Delete);
+                QTest::keyClicks(line, QStringLiteral("1234567890"));
+                EXPECT_EQ(line->text(), QStringLiteral("1234567890").left(limit));
+                // A paste longer than the limit is refused whole; one that fits goes in.
+                line->clear();
+                line->insert(QStringLiteral("9876543210"));
+                EXPECT_EQ(line->text(), QString());
+                line->insert(QStringLiteral("9876543210").left(limit));
+                EXPECT_EQ(line->text(), QStringLiteral("9876543210").left(limit));
+            }
+            for (const char* name : {"Text24", "Text44"}) {
+                if (auto* line = form->findChild<QLineEdit*>(QString::fromLatin1(name));
+                    line != nullptr && line->isVisible() && !line->isReadOnly()) {
+                    EXPECT_EQ(typingLimit(line), 0) << name;
+                }
+            }
+        }
+    }
+
+    // The two examples, typed as the user does: the box stops, and what is left passes.
+    state.preferences.heightUnitFactor = heightUnitFactor(HeightUnit::Metres);
+    const auto form = openShown(PortFormMode::Edit, "Le Conquet");
+    typeAndLeave(*form, "Text22", "+012", "Text23");
+    EXPECT_EQ(box(*form, 22)->text(), "+01");
+    typeAndLeave(*form, "Text26", "+0.123456", "Text22");
+    EXPECT_EQ(box(*form, 26)->text(), "+0.12");
+    EXPECT_TRUE(scripted.messages.requests().empty());
+    EXPECT_FLOAT_EQ(form->workRecord().port.foreign.hwTimeMinutes,
+                    60.0f + box(*form, 23)->text().toFloat());
+    EXPECT_FLOAT_EQ(form->workRecord().port.foreign.hwHeightOffset, 0.12f);
 }
 
 // Typing chooses, as users expect of a list: digits in the position lists, a whole name in the

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace zephrune {
@@ -258,6 +259,12 @@ TEST_F(PortFormSave, TheNameIsCheckedBeforeAnythingIsWritten) {
          ninety + QLatin1Char('x')},
         {QStringLiteral("Le \"Four\""), QStringLiteral("Saisie invalide !"),
          QStringLiteral("Le programme s'apprête à nommer un port."), QStringLiteral("Le \"Four\"")},
+        // A pasted name ending with a line feed.
+        {QStringLiteral(" Le Four\n"), QStringLiteral("Saisie invalide !"),
+         QStringLiteral("Le programme s'apprête à nommer un port.\n\nIl portera le nom que vous "
+                        "venez de saisir. Or ce nom contient un caractère de contrôle "
+                        "(tabulation, saut de ligne...) en position 8."),
+         QStringLiteral(" Le Four\n")},
     };
     const auto before = snapshot();
     for (const Case& c : cases) {
@@ -496,6 +503,88 @@ TEST_F(PortFormSave, ACopyTakesItsDefaultNameInEachLanguage) {
     EXPECT_EQ(m_state.portList.count(), 6);
     EXPECT_EQ(m_state.portList.at(findPortNamed(m_state.portList, "Aval")).referenceName,
               "Kerlouan");
+}
+
+// A value that no record can hold is refused before anything is asked: the first message is the
+// refusal (no question about a final change comes before it), it says that nothing was saved,
+// in the language of the moment, and the focus goes to the box that shows the value. A French
+// port on a French port counts its corrections against the main port: 20 h typed on "Loin"
+// (10 h) is 30 h, beyond the 24 h a record holds, although the 20 h typed is not.
+TEST_F(PortFormSave, AValueNoStationCanHoldIsRefusedBeforeTheQuestion) {
+    PortData loin = makePort("Loin", "Kerlouan");
+    loin.french.hwTimeSpring = 10.0f;
+    write(PortRecordKind::FrenchSubordinate, loin);
+    reload();
+    struct Case {
+        Language language;
+        PortSaveOperation operation;
+        const char* edited;
+        int option; // 1 main, 2 French
+        const char* reference;
+        std::function<void(PortData&)> type;
+        const char* message;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {Language::English, PortSaveOperation::Edit, "Amont", 2, "Brest",
+         [](PortData& p) { p.french.hwTimeSpring = 99.0f; },
+         "The value of the high water time correction at spring tide is beyond the limits a "
+         "station can hold. Nothing was saved: correct it, then save again.",
+         "Text30"},
+        {Language::French, PortSaveOperation::NewPort, nullptr, 2, "Loin",
+         [](PortData& p) { p.french.hwTimeSpring = 20.0f; },
+         "La valeur de la correction d'heure de la pleine mer de vive-eau dépasse les limites "
+         "qu'un port peut enregistrer. Rien n'a été enregistré : corrigez-la, puis enregistrez "
+         "de nouveau.",
+         "Text30"},
+        {Language::English, PortSaveOperation::Edit, "Kerlouan", 1, nullptr,
+         [](PortData& p) { p.constituents.pairs[38].amplitude = 60000.0f; },
+         "The value of the amplitude of a constituent is beyond the limits a station can hold. "
+         "Nothing was saved: correct it, then save again.",
+         "Text7"},
+    };
+    m_form.box("Text24")->setText(QStringLiteral("Nouveau"));
+    m_form.box("Text44")->setText(QStringLiteral("Renamed"));
+    m_form.show();
+    const auto before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        m_scripted.messages.clear();
+        m_state.language = c.language;
+        m_typed = makePort("typed", "typed");
+        c.type(m_typed);
+        m_typed.tenTable = tenTableFromSet(m_typed.constituents);
+        if (c.option == 1) {
+            m_form.option("Option1")->setChecked(true);
+        } else {
+            m_form.chooseReference(c.reference, c.option);
+        }
+        m_scripted.messages.queue(MessageAnswer::Ok);
+        m_scripted.messages.queue(MessageAnswer::Ok);
+        EXPECT_EQ(save(c.operation, c.edited), PortFlowResult::Stayed);
+        ASSERT_EQ(m_scripted.messages.requests().size(), 1u);
+        EXPECT_EQ(m_scripted.messages.requests()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(m_scripted.messages.requests()[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(m_form.focusWidget(), m_form.box(c.focused));
+        EXPECT_TRUE(m_dialogs.empty());
+    }
+    EXPECT_EQ(snapshot(), before);
+    // The same French port with 10 h (20 h against Kerlouan) is saved, after its questions.
+    m_scripted.messages.clear();
+    m_typed = makePort("typed", "typed");
+    m_typed.french.hwTimeSpring = 10.0f;
+    m_form.chooseReference("Loin", 2);
+    m_scripted.messages.queue(MessageAnswer::Ok);
+    m_scripted.messages.queue(MessageAnswer::Ok); // Loin is subordinated to Kerlouan: go on
+    EXPECT_EQ(save(PortSaveOperation::NewPort), PortFlowResult::Saved)
+        << lastMessage().toStdString();
+    ASSERT_EQ(m_scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(m_scripted.messages.requests()[0].text,
+              QStringLiteral("Do you want to save Nouveau ?"));
+    const auto saved =
+        LoadActivePort(m_state.paths.portsFolder, m_state.portList.at(m_state.portList.count()));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_FLOAT_EQ(saved->port.french.hwTimeSpring, 20.0f);
 }
 
 TEST_F(PortFormSave, DeletingAMainPortWithItsAttachedPorts) {

@@ -134,7 +134,8 @@ TEST_F(PortFormSaveWiring, DeletingAMainPortWithItsAttachedPort) {
 // A slip of "+99" for "+09" in the high-water hours of a French-method port of the user's own
 // database on a built-in main port: the save refuses it, naming the field, gives the focus back
 // to its box and writes nothing, so that the port stays readable (99 h is beyond the 24 h the
-// record reader accepts). "+09" then saves and reads back.
+// record reader accepts). The refusal comes first, before the question that speaks of a final
+// change, and says that nothing was saved. "+09" then saves and reads back.
 TEST_F(PortFormSaveWiring, AValueTheReaderWouldRefuseIsNotSaved) {
     const QByteArray before = read(PortRecordKind::FrenchSubordinate, PortDatabaseId::Own);
     auto form = edit("Own Bay");
@@ -146,12 +147,13 @@ TEST_F(PortFormSaveWiring, AValueTheReaderWouldRefuseIsNotSaved) {
     scripted.messages.queue(MessageAnswer::Ok);
     form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled);
-    ASSERT_EQ(scripted.messages.requests().size(), 2u);
-    EXPECT_EQ(scripted.messages.requests()[1].text,
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text,
               QStringLiteral("The value of the high water time correction at spring tide is "
-                             "beyond the accepted limits: the station could not be read back. "
-                             "Correct it before saving."));
-    EXPECT_EQ(scripted.messages.requests()[1].helpTopic, PortForm::kEditHelpTopic);
+                             "beyond the limits a station can hold. Nothing was saved: correct "
+                             "it, then save again."));
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(scripted.messages.requests()[0].helpTopic, PortForm::kEditHelpTopic);
     EXPECT_EQ(form->focusWidget(), hours);
     EXPECT_EQ(read(PortRecordKind::FrenchSubordinate, PortDatabaseId::Own), before);
 
@@ -165,6 +167,29 @@ TEST_F(PortFormSaveWiring, AValueTheReaderWouldRefuseIsNotSaved) {
                                 state.portList.at(findPortNamed(state.portList, "Own Bay")));
     ASSERT_TRUE(saved.ok()) << saved.detail();
     EXPECT_FLOAT_EQ(saved->port.french.hwTimeSpring, 9.5f); // 9 h and the 30 min shown
+}
+
+// A new port whose lists are not all chosen is asked about first, then refused for the list
+// (an unset position or zone is no value beyond the limits), as before values were checked
+// ahead of the question; nothing is written. The extended method, whose new port shows zeros
+// rather than unset boxes, reads as a port to check.
+TEST_F(PortFormSaveWiring, AnUnsetListIsToldAfterTheQuestion) {
+    state.predictionMethod = PredictionMethod::Extended;
+    PortForm form(state, scripted.services(), PortFormMode::Create,
+                  makePortFormActions(state, scripted.services()));
+    form.show();
+    QLineEdit* name = form.findChild<QLineEdit*>(QStringLiteral("Text24"));
+    name->setText(QStringLiteral("Kerity"));
+    emit name->textChanged(name->text());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scripted.messages.queue(MessageAnswer::Ok);
+    form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(form.outcome(), PortFormOutcome::Cancelled);
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[0].text, QStringLiteral("Do you want to save Kerity ?"));
+    EXPECT_TRUE(scripted.messages.requests()[1].text.startsWith(QStringLiteral("Please select")))
+        << scripted.messages.requests()[1].text.toStdString();
+    EXPECT_EQ(findPortNamed(state.portList, "Kerity"), 0);
 }
 
 // A port whose record cannot be read (a zone of 99 h written by some other means) shows nothing

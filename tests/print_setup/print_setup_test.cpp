@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -118,9 +121,8 @@ TEST_F(PrintSetupTest, AStoredSettingThePrinterRefusesEmptiesTheFileAndAsksAgain
         QList<int> refusedPaper;
     };
     const Case cases[] = {
-        {"printer gone", QStringLiteral("Gone"), 0, {}},
-        {"index beyond the list", QString(), 5, {}},
         {"paper refused", QStringLiteral("PDF"), 1, {9}},
+        {"paper refused, no name stored", QString(), 1, {9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,6 +140,118 @@ TEST_F(PrintSetupTest, AStoredSettingThePrinterRefusesEmptiesTheFileAndAsksAgain
         EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 971);
         EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::OkCancel);
     }
+}
+
+// A start without the stored printer (switched off, unplugged, its server stopped, or no printer
+// at all) keeps the settings file as it is and hides printing; when the printer is back, the next
+// start applies the same settings: margins, quality and recto-verso intact.
+TEST_F(PrintSetupTest, AStartWithoutTheStoredPrinterKeepsItsSettingsForItsReturn) {
+    struct Case {
+        const char* what;
+        QStringList printersAtStart;
+        QString stored;
+        int index;
+    };
+    const Case cases[] = {
+        {"another printer only", {QStringLiteral("Laser")}, QStringLiteral("PDF"), 1},
+        {"no printer at all", {}, QStringLiteral("PDF"), 1},
+        {"no name stored, index beyond the list", {QStringLiteral("Laser")}, QString(), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.messages.clear();
+        printers.calls.clear();
+        state.printSettings = PrintSettings{};
+        storeA4(c.stored, c.index);
+        {
+            PrintSettings stored = **ReadPrintSettings(PrintSettingsPaths::in(folder.path()));
+            stored.manualDuplex = true;
+            stored.margins = {283.5F, 567.0F, 1134.0F, 850.5F};
+            ASSERT_TRUE(WritePrintSettings(PrintSettingsPaths::in(folder.path()), stored).ok());
+        }
+        const QByteArray before = fileBytes();
+        ScriptedShell shell(state);
+        printers.printers = c.printersAtStart;
+        installPrintSetup(shell, state, scripted.services(), printers);
+        emit shell.printerCheckDue();
+        EXPECT_FALSE(state.printSettings.printerConfigured); // the print menus are hidden
+        EXPECT_TRUE(scripted.messages.requests().empty());   // nothing asked at start
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_EQ(fileBytes(), before);
+
+        // The printer is back at the next start.
+        printers.printers = {QStringLiteral("Laser"), QStringLiteral("PDF"),
+                             QStringLiteral("Jet"),   QStringLiteral("Plotter"),
+                             QStringLiteral("Label"), QStringLiteral("Photo")};
+        state.printSettings = PrintSettings{};
+        emit shell.printerCheckDue();
+        EXPECT_TRUE(state.printSettings.printerConfigured);
+        EXPECT_TRUE(state.printSettings.manualDuplex);
+        EXPECT_EQ(state.printSettings.margins,
+                  (std::array<float, 4>{283.5F, 567.0F, 1134.0F, 850.5F}));
+        EXPECT_EQ(state.printSettings.printQuality, -4);
+        EXPECT_EQ(state.printSettings.paperSizeCode, 9);
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_TRUE(scripted.messages.requests().empty());
+    }
+}
+
+// From the menu, "Checking the printer" says that the stored printer is away and offers another
+// one; declined, or given up in the set-up, the stored settings stay; completed, the new
+// printer's settings replace them.
+TEST_F(PrintSetupTest, FromTheMenuAnAwayPrinterCanBeReplacedByAnother) {
+    storeA4(QStringLiteral("PDF"), 1);
+    const QByteArray before = fileBytes();
+    printers.printers = {QStringLiteral("Laser")};
+    PrinterCheck check(context(), {}, [&](QWidget*) { shown << QStringLiteral("TestImprimante"); });
+
+    scripted.messages.queue(MessageAnswer::No);
+    check.run(nullptr, true);
+    ASSERT_EQ(scripted.messages.requests().size(), 1U);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("« PDF »")));
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::YesNo);
+    EXPECT_FALSE(state.printSettings.printerConfigured);
+    EXPECT_EQ(fileBytes(), before);
+
+    // Yes, then Cancel in the printer window: given up, the stored file stays.
+    answers[QStringLiteral("SelectionImprimante")] = [](QDialog& dialog) {
+        child<QPushButton>(dialog, "Command2")->click();
+    };
+    scripted.messages.queue(MessageAnswer::Yes);
+    check.run(nullptr, true);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("SelectionImprimante")});
+    EXPECT_FALSE(state.printSettings.printerConfigured);
+    EXPECT_EQ(state.printSettings.printerName, QStringLiteral("PDF"));
+    EXPECT_EQ(fileBytes(), before);
+
+    // Yes, and the set-up completed on "Laser": its settings replace those of "PDF".
+    shown.clear();
+    answers[QStringLiteral("SelectionImprimante")] = chooseRow(0);
+    answers[QStringLiteral("FormatPapier")] = chooseRow(8);
+    answers[QStringLiteral("QualiteImpression")] = chooseRow(3);
+    answers[QStringLiteral("Marges")] = [](QDialog& dialog) {
+        for (const char* field : {"Text1", "Text2", "Text3", "Text4"}) {
+            child<QLineEdit>(dialog, field)->setText(QStringLiteral("5"));
+        }
+        child<QPushButton>(dialog, "Command1")->click();
+    };
+    scripted.messages.queue(MessageAnswer::Yes);
+    check.run(nullptr, true);
+    EXPECT_TRUE(state.printSettings.printerConfigured);
+    EXPECT_EQ(shown.last(), QStringLiteral("TestImprimante"));
+    const auto stored = ReadPrintSettings(PrintSettingsPaths::in(folder.path()));
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->printerName, QStringLiteral("Laser"));
+    EXPECT_EQ((*stored)->printQuality, -1);
+
+    // With no printer at all, the menu only says so.
+    storeA4(QStringLiteral("PDF"), 1);
+    printers.printers.clear();
+    scripted.messages.clear();
+    check.run(nullptr, true);
+    ASSERT_EQ(scripted.messages.requests().size(), 1U);
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::Ok);
+    EXPECT_FALSE(state.printSettings.printerConfigured);
 }
 
 TEST_F(PrintSetupTest, WithNoPrinterNothingIsAskedAtStartAndTheMenuSaysWhy) {
@@ -207,9 +321,10 @@ TEST_F(PrintSetupTest, TheFirstStartSequenceWritesEveryChoice) {
 }
 
 TEST_F(PrintSetupTest, GivingUpInAnyDialogLeavesAnEmptyFileNeverAHalfRecord) {
+    printers.refusedQualities = {-4}; // the stored quality: the set-up is offered again
     for (const char* giveUpIn : {"SelectionImprimante", "FormatPapier", "QualiteImpression"}) {
         SCOPED_TRACE(giveUpIn);
-        storeA4(QStringLiteral("Gone"));
+        storeA4(QStringLiteral("PDF"), 1);
         shown.clear();
         answers.clear();
         answers[QStringLiteral("SelectionImprimante")] = chooseRow(0);
@@ -227,7 +342,8 @@ TEST_F(PrintSetupTest, GivingUpInAnyDialogLeavesAnEmptyFileNeverAHalfRecord) {
 }
 
 TEST_F(PrintSetupTest, ClosingTheQualityWindowByItsTitleBarGivesUp) {
-    storeA4(QStringLiteral("Gone"));
+    printers.refusedQualities = {-4}; // the stored quality: the set-up is offered again
+    storeA4(QStringLiteral("PDF"), 1);
     answers[QStringLiteral("SelectionImprimante")] = chooseRow(0);
     answers[QStringLiteral("FormatPapier")] = chooseRow(8);
     answers[QStringLiteral("QualiteImpression")] = [](QDialog& dialog) { dialog.close(); };
@@ -242,7 +358,8 @@ TEST_F(PrintSetupTest, ClosingTheQualityWindowByItsTitleBarGivesUp) {
 // The mended fault: a refused record in a file that cannot be emptied is told once and printing
 // stays off, instead of the same record being applied again.
 TEST_F(PrintSetupTest, ARefusedRecordThatCannotBeEmptiedIsToldOnceAndPrintingStaysOff) {
-    storeA4(QStringLiteral("Gone"));
+    printers.refusedPaperCodes = {9};
+    storeA4(QStringLiteral("PDF"), 1);
     const QByteArray before = fileBytes();
     replace = [](const QString& path, const QByteArray&) {
         return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
@@ -253,7 +370,7 @@ TEST_F(PrintSetupTest, ARefusedRecordThatCannotBeEmptiedIsToldOnceAndPrintingSta
     EXPECT_FALSE(state.printSettings.printerConfigured);
     ASSERT_EQ(scripted.messages.requests().size(), 1U); // no question, no second message
     EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("vidé")));
-    EXPECT_EQ(printers.calls.count(QStringLiteral("printer Gone")), 0); // never found: not selected
+    EXPECT_EQ(printers.calls.count(QStringLiteral("paper 9")), 2); // once a check, never in a loop
     EXPECT_EQ(fileBytes(), before);
     EXPECT_TRUE(shown.isEmpty());
 }
@@ -265,6 +382,36 @@ TEST_F(PrintSetupTest, AnUnreadableSettingsFileIsToldOnce) {
     check.run(nullptr, false);
     EXPECT_FALSE(state.printSettings.printerConfigured);
     EXPECT_EQ(scripted.messages.requests().size(), 1U);
+}
+
+// A settings file of 1 GiB was read whole at every start (36 s, 3.4 GB of memory), and a FIFO
+// there made the start wait for ever: neither is read now. The user is told why, with the file
+// named; the file is left as it is and printing stays off.
+TEST_F(PrintSetupTest, ASettingsFileThatIsNoPlainFileOrTooLargeIsNotReadButTold) {
+    const QString record = PrintSettingsPaths::in(folder.path()).record;
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "1 GiB");
+        scripted.messages.clear();
+        QFile::remove(record);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+        } else {
+            QFile file(record);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(qint64{1} << 30)); // sparse
+        }
+        PrinterCheck check(context(), {}, {});
+        check.run(nullptr, false);
+        EXPECT_FALSE(state.printSettings.printerConfigured);
+        ASSERT_EQ(scripted.messages.requests().size(), 1U);
+        const QString text = scripted.messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(record)) << text.toStdString();
+        EXPECT_TRUE(text.contains(fifo ? QStringLiteral("n'est pas un fichier ordinaire")
+                                       : QStringLiteral("plus grand")))
+            << text.toStdString();
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_EQ(QFileInfo(record).size(), fifo ? 0 : qint64{1} << 30);
+    }
 }
 
 // ---- The list dialogs
@@ -488,15 +635,15 @@ TEST_F(PrintSetupTest, TheTestPageLoadsNoPortThatIsNotThere) {
     window.printTestPage();
     EXPECT_EQ(printed, 0);
     ASSERT_EQ(scripted.messages.requests().size(), 1U);
-    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Lorient")));
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Brest")));
     EXPECT_EQ(state.preferences.activePortIndex, 0);
 
-    // "Lorient" listed, but its record is not in the files: told, and still no active port.
-    PortListEntry lorient;
-    lorient.name = "Lorient";
-    lorient.database = PortDatabaseId::BuiltIn;
-    lorient.listPosition = 1;
-    state.portList.entries = {lorient};
+    // "Brest" listed, but its record is not in the files: told, and still no active port.
+    PortListEntry brest;
+    brest.name = "Brest";
+    brest.database = PortDatabaseId::BuiltIn;
+    brest.listPosition = 1;
+    state.portList.entries = {brest};
     window.printTestPage();
     EXPECT_EQ(printed, 0);
     ASSERT_EQ(scripted.messages.requests().size(), 2U);

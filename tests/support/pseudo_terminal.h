@@ -49,6 +49,14 @@ public:
                bytes.size();
     }
 
+    // The instrument's side closes: the line hangs up.
+    void hangUp() {
+        if (m_master >= 0) {
+            ::close(m_master);
+            m_master = -1;
+        }
+    }
+
 private:
     int m_master = -1;
     QString m_device;

@@ -110,6 +110,30 @@ TEST_F(MonthPagePrinterTest, APageIsOneJobFittedInsideTheMargins) {
     EXPECT_TRUE(heading);
 }
 
+// The printed sheet of a port with a long name: everything drawn, the heading included, stays
+// within the page's width inside the margins (the grid's 8658 twips from 1624 twips), the heading
+// on two lines.
+TEST_F(MonthPagePrinterTest, ALongPortNameKeepsTheHeadingInsideThePage) {
+    state.activePort.port.name =
+        "Sinclair Inlet, Bremerton Navy Yard and the Puget Sound Naval Shipyard, WA USA";
+    ASSERT_EQ(print(recorder), PagePrintOutcome::Sent);
+    ASSERT_EQ(recorder.sentJobs().size(), 1U);
+    const RecordedSheet& sheet = recorder.sentJobs().front()->sheets.front();
+    EXPECT_GE(sheet.drawnBounds.left(), 1624.0 / 15.0 - 2.0);
+    EXPECT_LE(sheet.drawnBounds.right(), (1624.0 + 8658.0) / 15.0 + 2.0);
+    EXPECT_GE(sheet.drawnBounds.top(), kTenMillimetres / 15.0);
+    QStringList heading;
+    for (const RecordedText& text : sheet.texts) {
+        if (text.text.startsWith(QStringLiteral("SINCLAIR")) ||
+            text.text.contains(QStringLiteral("JANVIER 2024"))) {
+            heading << text.text;
+        }
+    }
+    EXPECT_EQ(heading, QStringList({QStringLiteral("SINCLAIR INLET, BREMERTON NAVY YARD AND THE "
+                                                   "PUGET SOUND NAVAL SHIPYARD, WA USA;"),
+                                    QStringLiteral("JANVIER 2024 U.T.C.+ 00Heures 00")}));
+}
+
 TEST_F(MonthPagePrinterTest, TheScaleFollowsThePaperAndMargins) {
     struct Case {
         QPageSize::PageSizeId paper;

@@ -107,5 +107,66 @@ TEST(TideTablePage, MoonCellsShowTheSkyAndTheLitShare) {
     EXPECT_EQ(page->moonCells()[10].skyEntry, 21);
 }
 
+// Whether any pixel of the heading band (the top p/2 of the page) outside the page's drawn width
+// is dark: the heading then ran off the page.
+bool headingRunsOffThePage(const QImage& image, const TideTablePage& page) {
+    const TideTablePageLayout& l = page.layout();
+    const int top = static_cast<int>(l.originY() / 15.0);
+    const int bottom = static_cast<int>((l.originY() + l.headingBandHeight()) / 15.0);
+    const int left = static_cast<int>(std::floor(l.originX() / 15.0)) - 1;
+    const int right = static_cast<int>(std::ceil((l.originX() + l.drawnWidth()) / 15.0)) + 1;
+    for (int y = std::max(0, top); y < bottom && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((x < left || x > right) && qGray(image.pixel(x, y)) < 128) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A long port name: the heading keeps to the page's width, a smaller size first, then on two
+// lines that keep every word; a short name keeps the designed size and one line.
+TEST(TideTablePage, TheHeadingOfALongPortNameStaysOnThePage) {
+    struct Case {
+        const char* name;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"Brest", 1},
+        {"Port Angeles, Strait of Juan de Fuca", 1},
+        {"Sinclair Inlet, Bremerton Navy Yard and the Puget Sound Naval Shipyard, WA USA", 2},
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"
+         "WW",
+         2},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        testing::useTestPort(state, testing::TestPortKind::M2Only, 0.0f);
+        ApplyColourScheme(state.colours, 0.0f);
+        state.activePort.port.name = c.name;
+        TideTablePageTexts texts;
+        texts.fourDigitYear = true;
+        const auto page = TideTablePage::compose(state, testing::midnightOfDate(2027, 2, 1),
+                                                 TideTablePageLayout::forPicture(), texts);
+        ASSERT_TRUE(page.ok()) << c.name;
+        const QImage image = render(**page);
+        EXPECT_FALSE(headingRunsOffThePage(image, **page)) << c.name;
+        const TableHeadingSetting set = (*page)->headingSetting(image);
+        EXPECT_EQ(set.lines.size(), c.lines) << c.name;
+        if (c.lines == 1) {
+            EXPECT_EQ(QString::fromStdString(set.lines[0]), (*page)->headingText()) << c.name;
+        } else {
+            // Nothing of the heading is lost between the two lines.
+            QString joined = QString::fromStdString(set.lines[0] + set.lines[1]);
+            QString heading = (*page)->headingText();
+            EXPECT_EQ(joined.remove(QLatin1Char(' ')), heading.remove(QLatin1Char(' '))) << c.name;
+        }
+        if (std::string(c.name) == "Brest") {
+            EXPECT_EQ(set.points, (*page)->layout().headingFontPoints());
+        }
+    }
+}
+
 } // namespace
 } // namespace zephrune

@@ -1,0 +1,226 @@
+// The window areas installed as the program installs them: every leaf entry of every menu has a
+// handler, the recto-verso entry opens the duplex choice, and the printer set-up of a first start
+// prints its test page.
+#include "program/program_wiring.h"
+
+#include "app/main_window.h"
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/preferences.h"
+#include "data/print_settings.h"
+#include "data/sounder_settings.h"
+#include "observations/sounder_link.h"
+#include "platform/printer_setup.h"
+#include "platform/recording_printer_backend.h"
+#include "platform/serial_port.h"
+#include "ui/scripted_services.h"
+#include "ui/window_shell.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+class ProgramWiringTest : public ::testing::Test {
+protected:
+    ProgramWiringTest() {
+        state.paths = DataPaths::under(folder.path());
+        // The shipped port files, only read here.
+        state.paths.portsFolder = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
+        state.preferences = defaultPreferences(state.paths);
+        ApplyColourScheme(state.colours, 0.0f);
+        printer.setPrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
+        printers.printers = {QStringLiteral("PDF")};
+        scripted.runDialog = [this](QDialog& dialog) {
+            shown << dialog.objectName();
+            const auto answer = answers.find(dialog.objectName());
+            if (answer != answers.end()) {
+                answer->second(dialog);
+            } else {
+                dialog.reject();
+            }
+            return dialog.result();
+        };
+    }
+
+    ProgramDevices devices() {
+        return {printer, printers, sounder, [] { return std::make_unique<ScriptedSerialPort>(); },
+                [] { return QStringList(); }};
+    }
+
+    static void click(QDialog& dialog, const char* button) {
+        auto* found = dialog.findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(found, nullptr) << button;
+        found->click();
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    RecordingPrinterBackend printer;
+    ScriptedPrinterSetup printers;
+    SounderLink sounder{SounderSettingsPaths::in(folder.path()),
+                        [] { return std::make_unique<ScriptedSerialPort>(); }};
+    QStringList shown;
+    std::map<QString, std::function<void(QDialog&)>> answers;
+};
+
+// Walks a menu tree: `leaf` for every entry that opens no submenu.
+void forEachLeaf(const QList<QAction*>& actions, const std::function<void(QAction*)>& leaf) {
+    for (QAction* action : actions) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        if (QMenu* menu = action->menu()) {
+            forEachLeaf(menu->actions(), leaf);
+        } else {
+            leaf(action);
+        }
+    }
+}
+
+// A menu entry without a handler does nothing when chosen: after the program's install calls,
+// none is left, in any menu, the thirty items of each atlas menu included.
+TEST_F(ProgramWiringTest, EveryLeafCommandOfEveryMenuHasAHandler) {
+    MainWindow window(state, scripted.services());
+    const InstalledProgram installed =
+        installProgram(window.shell(), state, scripted.services(), devices());
+    QStringList leaves;
+    QStringList unhandled;
+    forEachLeaf(window.menuBar()->actions(), [&](QAction* action) {
+        leaves << action->objectName();
+        if (!window.hasCommandHandler(action->objectName())) {
+            unhandled << action->objectName();
+        }
+    });
+    EXPECT_EQ(unhandled, QStringList());
+    // Every single command of the command table that opens no submenu is among the leaves walked.
+    for (const CommandInfo& command : commandTable()) {
+        const QString name = QString::fromLatin1(command.objectName);
+        if (command.arraySize > 0) {
+            EXPECT_TRUE(leaves.contains(name + QStringLiteral("(30)"))) << command.objectName;
+            continue;
+        }
+        QAction* entry = window.menuEntry(name);
+        ASSERT_NE(entry, nullptr) << command.objectName;
+        EXPECT_EQ(leaves.contains(name), entry->menu() == nullptr) << command.objectName;
+    }
+    EXPECT_TRUE(leaves.contains(QStringLiteral("ChoixRectoVerso")));
+}
+
+// Settings > Printer settings > "Recto-verso or single page printing" opens the duplex choice of
+// the menu, which stores the choice at once.
+TEST_F(ProgramWiringTest, TheRectoVersoEntryOpensTheDuplexChoiceAndStoresIt) {
+    MainWindow window(state, scripted.services());
+    const InstalledProgram installed =
+        installProgram(window.shell(), state, scripted.services(), devices());
+    state.printSettings.printerConfigured = true;
+    state.printSettings.printerName = QStringLiteral("PDF");
+    state.printSettings.paperSizeCode = 9;
+    state.printSettings.pageWidthTwips = 11907;
+    state.printSettings.pageHeightTwips = 16840;
+    state.printSettings.printQuality = -3;
+
+    QAction* entry = window.menuEntry(QStringLiteral("ChoixRectoVerso"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    for (const bool rectoVerso : {true, false}) {
+        shown.clear();
+        answers[QStringLiteral("PageRectoVerso")] = [rectoVerso](QDialog& dialog) {
+            click(dialog, rectoVerso ? "Command2" : "Command1");
+        };
+        entry->trigger();
+        EXPECT_EQ(shown, QStringList{QStringLiteral("PageRectoVerso")});
+        EXPECT_EQ(state.printSettings.manualDuplex, rectoVerso);
+        const auto stored = ReadPrintSettings(PrintSettingsPaths::in(folder.path()));
+        ASSERT_TRUE(stored.ok() && stored->has_value());
+        EXPECT_EQ((*stored)->manualDuplex, rectoVerso);
+    }
+    // Escape (the window closed without a choice) changes nothing.
+    shown.clear();
+    answers.erase(QStringLiteral("PageRectoVerso"));
+    entry->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("PageRectoVerso")});
+    EXPECT_FALSE(state.printSettings.manualDuplex);
+}
+
+// The printer set-up at the end of a first start: no port is active yet (the first start makes
+// none active) and the shipped list has no "Lorient"; the test page prints the tides of Brest, in
+// French whatever the language but for the weekdays, and leaves no port active.
+TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
+    struct Case {
+        Language language;
+        const char* weekday; // 1 June 2026 was a Monday
+    };
+    for (const Case c : {Case{Language::French, "lun"}, Case{Language::English, "Mon"}}) {
+        SCOPED_TRACE(c.weekday);
+        QFile::remove(PrintSettingsPaths::in(folder.path()).record);
+        state.printSettings = PrintSettings{};
+        state.language = c.language;
+        shown.clear();
+        const std::size_t sentBefore = printer.sentJobs().size();
+        MainWindow window(state, scripted.services());
+        WindowShell& shell = window.shell();
+        const InstalledProgram installed =
+            installProgram(shell, state, scripted.services(), devices());
+        emit shell.portListLoading(); // the splash reads the port list
+
+        scripted.messages.queue(MessageAnswer::Ok); // set printing up now
+        answers[QStringLiteral("SelectionImprimante")] = [](QDialog& d) { click(d, "Command1"); };
+        answers[QStringLiteral("FormatPapier")] = [](QDialog& dialog) {
+            dialog.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(8); // A4
+            click(dialog, "Command1");
+        };
+        answers[QStringLiteral("QualiteImpression")] = [](QDialog& d) { click(d, "Command1"); };
+        answers[QStringLiteral("Marges")] = [](QDialog& dialog) {
+            for (const char* field : {"Text1", "Text2", "Text3", "Text4"}) {
+                dialog.findChild<QLineEdit*>(QString::fromLatin1(field))
+                    ->setText(QStringLiteral("10"));
+            }
+            click(dialog, "Command1");
+        };
+        answers[QStringLiteral("PageRectoVersoInitiale")] = [](QDialog& d) {
+            click(d, "Command1");
+        };
+        answers[QStringLiteral("TestImprimante")] = [](QDialog& dialog) {
+            click(dialog, "Command1");
+            dialog.reject();
+        };
+        emit shell.printerCheckDue();
+
+        EXPECT_EQ(shown, (QStringList{"SelectionImprimante", "FormatPapier", "QualiteImpression",
+                                      "Marges", "PageRectoVersoInitiale", "TestImprimante"}));
+        EXPECT_TRUE(state.printSettings.printerConfigured);
+        ASSERT_EQ(printer.sentJobs().size(), sentBefore + 1);
+        const RecordedSheet& sheet = printer.sentJobs().back()->sheets.front();
+        QStringList texts;
+        for (const RecordedText& text : sheet.texts) {
+            texts << text.text;
+        }
+        EXPECT_TRUE(texts.filter(QStringLiteral("BREST; JUIN 2026")).size() == 1)
+            << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(c.weekday)));
+        EXPECT_GE(texts.count(QStringLiteral("P.M.")), 55); // a month of semidiurnal tides
+        EXPECT_GE(texts.count(QStringLiteral("B.M.")), 55);
+        EXPECT_EQ(state.preferences.activePortIndex, 0);       // made active for the print only
+        EXPECT_TRUE(scripted.messages.requests().size() == 1); // the question, nothing else
+        scripted.messages.clear();
+    }
+}
+
+} // namespace
+} // namespace zephrune

@@ -1,0 +1,62 @@
+#pragma once
+
+// A small file system of its own for a test, to fill a disk for real: a tmpfs of a few pages,
+// mounted in a private mount namespace of the calling thread (unshare), so that no other process
+// sees it and it goes with the test process however the test ends. Making it needs the right to
+// mount (root, or CAP_SYS_ADMIN); `reason()` says why it could not be made otherwise.
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zephrune::testing {
+
+class PrivateTmpfs {
+public:
+    explicit PrivateTmpfs(int kibibytes) {
+        if (!m_dir.isValid()) {
+            m_reason = "no temporary folder";
+            return;
+        }
+        if (::unshare(CLONE_NEWNS) != 0) {
+            m_reason = std::string("a mount namespace of its own is not allowed here: ") +
+                       std::strerror(errno);
+            return;
+        }
+        // Mounts made from here on stay in this namespace.
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            m_reason = std::string("mounts cannot be made private here: ") + std::strerror(errno);
+            return;
+        }
+        const std::string options = "size=" + std::to_string(kibibytes) + "k";
+        if (::mount("zephrune-test", m_dir.path().toLocal8Bit().constData(), "tmpfs", 0,
+                    options.c_str()) != 0) {
+            m_reason = std::string("mounting a tmpfs is not allowed here: ") + std::strerror(errno);
+            return;
+        }
+        m_mounted = true;
+    }
+    ~PrivateTmpfs() {
+        if (m_mounted) {
+            ::umount2(m_dir.path().toLocal8Bit().constData(), MNT_DETACH);
+        }
+    }
+    PrivateTmpfs(const PrivateTmpfs&) = delete;
+    PrivateTmpfs& operator=(const PrivateTmpfs&) = delete;
+
+    bool ok() const { return m_mounted; }
+    const std::string& reason() const { return m_reason; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    std::string m_reason;
+};
+
+} // namespace zephrune::testing
