@@ -309,7 +309,8 @@ TEST_F(PortDirectoryTest, AnExportWhoseFolderIsGoneIsDroppedNotKeptPending) {
                 }
                 const ChangeRecovery recovery = recoverInterruptedChange(m_paths.portsFolder);
                 EXPECT_EQ(recovery.scope, ChangeScope::Copy);
-                EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), live) << "the live files, alone";
+                EXPECT_EQ(testing::folderSnapshot(m_paths.portsFolder), live)
+                    << "the live files, alone";
                 if (stickBack) {
                     EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Completed);
                     EXPECT_EQ(readPortDirectorySet(target)->files, liveSet().files);

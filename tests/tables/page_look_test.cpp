@@ -44,8 +44,7 @@ protected:
         ApplyColourScheme(state.colours, 0.0f);
         setup.pageSize = QPageSize(QPageSize::A4);
         setup.resolution = kPrintedDpi;
-        setup.marginsTwips =
-            QMarginsF(kMarginTwips, kMarginTwips, kMarginTwips, kMarginTwips);
+        setup.marginsTwips = QMarginsF(kMarginTwips, kMarginTwips, kMarginTwips, kMarginTwips);
     }
 
     std::shared_ptr<const TideTablePage> compose(double day, const TideTablePageLayout& layout,
