@@ -372,7 +372,7 @@ TEST(InterruptedChange, AJournalOrCopyStoppedBeforeItsRenameLeavesNothing) {
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path();
     testing::writeFile(folder + QStringLiteral("/a.dat"), "old a");
-    const Snapshot before = snapshot(folder);
+    const Snapshot before = testing::folderSnapshot(folder);
     const auto change = [&folder](const ChangeStepObserver& observe) {
         FileSetChange files;
         for (const char* name : {"a.dat", "c.dat"}) {
@@ -408,7 +408,7 @@ TEST(InterruptedChange, AJournalOrCopyStoppedBeforeItsRenameLeavesNothing) {
         }
         testing::writeFile(folder + QLatin1Char('/') + QLatin1String(c.leftover), "cut");
         EXPECT_EQ(recoverInterruptedChange(folder).outcome, c.expected);
-        EXPECT_EQ(snapshot(folder), before);
+        EXPECT_EQ(testing::folderSnapshot(folder), before);
     }
 }
 
