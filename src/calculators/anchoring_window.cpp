@@ -260,9 +260,8 @@ void AnchoringWindow::buildUi() {
         addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(120, 1260, 1800, 255), bold);
     m_labels[6] = addLabel(m_frames[1], QStringLiteral("Label6"), twipsRect(1950, 1230, 1545, 300),
                            normal, Qt::AlignCenter);
-    m_scroll = new QScrollBar(Qt::Horizontal, m_frames[1]);
-    m_scroll->setObjectName(QStringLiteral("HScroll1"));
-    m_scroll->setGeometry(twipsRect(120, 1650, 3375, 315));
+    m_scroll = addScrollBar(m_frames[1], QStringLiteral("HScroll1"),
+                            twipsRect(120, 1650, 3375, 315), Qt::Horizontal);
     m_scroll->setRange(1, 365);
     m_scroll->setValue(1);
 

@@ -10,7 +10,6 @@
 #include "ui/twips.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -164,43 +163,12 @@ private:
 };
 
 QScrollBar* addBar(QWidget* parent, const char* name, const QRect& place, int maximum) {
-    auto* bar = addControl<QScrollBar>(parent, QString::fromLatin1(name), place);
-    bar->setOrientation(Qt::Horizontal);
+    QScrollBar* bar = addScrollBar(parent, QString::fromLatin1(name), place, Qt::Horizontal);
     bar->setRange(0, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setTracking(true);
-    bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
-}
-
-// The keys of a scroll bar: left and up one step back, right and down one step on, page up one
-// page back, page down one page on, home and end to the ends.
-bool moveBarByKey(QScrollBar* bar, int key) {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        bar->setValue(bar->value() - bar->singleStep());
-        return true;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        bar->setValue(bar->value() + bar->singleStep());
-        return true;
-    case Qt::Key_PageUp:
-        bar->setValue(bar->value() - bar->pageStep());
-        return true;
-    case Qt::Key_PageDown:
-        bar->setValue(bar->value() + bar->pageStep());
-        return true;
-    case Qt::Key_Home:
-        bar->setValue(bar->minimum());
-        return true;
-    case Qt::Key_End:
-        bar->setValue(bar->maximum());
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -297,8 +265,6 @@ void ClockPicker::buildUi() {
     m_command2->setFont(controlFont);
     m_command1->setFont(controlFont);
 
-    m_hscroll1->installEventFilter(this);
-    m_hscroll2->installEventFilter(this);
     setTabOrder(m_hscroll1, m_hscroll2);
     setTabOrder(m_hscroll2, m_command4);
     setTabOrder(m_command4, m_command2);
@@ -438,16 +404,6 @@ void ClockPicker::confirm() {
 
 void ClockPicker::reject() {
     QDialog::reject();
-}
-
-bool ClockPicker::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_hscroll1 || watched == m_hscroll2) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (moveBarByKey(static_cast<QScrollBar*>(watched), key)) {
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ClockPicker::showEvent(QShowEvent* event) {

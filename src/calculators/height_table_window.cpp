@@ -147,9 +147,7 @@ void HeightTableWindow::buildUi() {
     m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
 
     auto makeBar = [&](QWidget* parent, const QString& name, int minimum, int maximum) {
-        auto* bar = new QScrollBar(Qt::Horizontal, parent);
-        bar->setObjectName(name);
-        bar->setGeometry(twipsRect(90, 690, 3495, 240));
+        QScrollBar* bar = addScrollBar(parent, name, twipsRect(90, 690, 3495, 240), Qt::Horizontal);
         bar->setRange(minimum, maximum);
         bar->setPageStep(1);
         bar->installEventFilter(this);

@@ -230,10 +230,10 @@ void SillCalculatorWindow::buildUi() {
     m_picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture2->hide();
 
-    m_vscroll1 = addControl<QScrollBar>(
+    m_vscroll1 = addScrollBar(
         this, QStringLiteral("VScroll1"),
-        twipsRect(kGraphLeft + kGraphWidthTwips + 60, kGraphTop, 255, kGraphHeightTwips));
-    m_vscroll1->setOrientation(Qt::Vertical);
+        twipsRect(kGraphLeft + kGraphWidthTwips + 60, kGraphTop, 255, kGraphHeightTwips),
+        Qt::Vertical);
     // The top of the bar is the top of the scale: moving the thumb down lowers the sill.
     m_vscroll1->setInvertedAppearance(true);
     m_vscroll1->setInvertedControls(true);

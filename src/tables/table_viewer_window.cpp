@@ -118,14 +118,14 @@ TableViewerWindow::~TableViewerWindow() = default;
 
 void TableViewerWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false); // a window of fixed size
     m_picture1 =
         addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
     m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picture1->setStyleSheet(QStringLiteral("background: white;"));
     m_picture1->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
-    m_vscroll1 = addControl<QScrollBar>(this, QStringLiteral("VScroll1"),
-                                        twipsRect(10440, 120, 255, kViewHeight));
-    m_vscroll1->setOrientation(Qt::Vertical);
+    m_vscroll1 = addScrollBar(this, QStringLiteral("VScroll1"),
+                              twipsRect(10440, 120, 255, kViewHeight), Qt::Vertical);
     m_vscroll1->setRange(0, kScrollRange);
     m_vscroll1->setSingleStep(kScrollStep);
     m_vscroll1->setPageStep(kScrollStep);

@@ -54,6 +54,7 @@
 #include "support/test_ports.h"
 #include "support/window_audit.h"
 #include "tables/manual_duplex_window.h"
+#include "tables/table_viewer_window.h"
 #include "tables/year_book_window.h"
 #include "ui/scripted_services.h"
 #include "ui/shell_state.h"
@@ -290,6 +291,12 @@ const std::vector<WindowCase>& windowCases() {
              w->activate();
              return std::unique_ptr<QWidget>(std::move(w));
          }},
+        {"LectureFichierTable",
+         [](EveryWindow& f) {
+             auto w = std::make_unique<TableViewerWindow>(f.state, f.scripted.services());
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
         {"MaregrapheAutomatique",
          [](EveryWindow& f) {
              return made<RecordingWindow>(f.state, f.shell, f.scripted.services(), f.sounder,
@@ -386,7 +393,8 @@ void auditShownWindow(QWidget& window) {
                                testing::cutListItemsAndValues(window) + testing::cutTitle(window) +
                                testing::clippedFrames(window) + testing::framesAgainstEdge(window) +
                                testing::controlsOverFrameBorder(window) +
-                               testing::inertMaximise(window);
+                               testing::inertMaximise(window) +
+                               testing::scrollBarsWithoutKeys(window);
     for (const QString& fault : faults) {
         ADD_FAILURE() << fault.toStdString();
     }
