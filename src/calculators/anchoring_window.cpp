@@ -376,6 +376,8 @@ void AnchoringWindow::buildUi() {
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void AnchoringWindow::connectSignals() {

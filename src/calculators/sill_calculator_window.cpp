@@ -252,6 +252,8 @@ void SillCalculatorWindow::buildUi() {
     for (QWidget* hider : std::initializer_list<QWidget*>{m_frame1, m_frame2, m_frame3, m_list1}) {
         hider->setMouseTracking(true);
     }
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void SillCalculatorWindow::connectSignals() {

@@ -150,6 +150,8 @@ void TableViewerWindow::buildUi() {
     m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(7000, 6420, 3695, 420));
     m_command4 = addCommand(this, QStringLiteral("Command4"), twipsRect(7000, 6960, 3695, 420));
     m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7000, 7500, 3695, 420));
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void TableViewerWindow::connectSignals() {

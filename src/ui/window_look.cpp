@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -62,10 +63,48 @@ void paintDialog(QWidget* dialog, const ColourTable& colours) {
     }
 }
 
+namespace {
+
+// Enter or Return on the button that has the focus clicks it, as Space does; the dialog never
+// sees the key, so no other button acts on it.
+class EnterClicksButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!enter || modifiers != Qt::NoModifier || button == nullptr || !button->isEnabled()) {
+            return false;
+        }
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
 void clearDefaultButtons(QWidget* dialog) {
+    static const char* const kEnterKey = "zephruneEnterClicks";
+    QObject* enter =
+        dialog->findChild<QObject*>(QLatin1String(kEnterKey), Qt::FindDirectChildrenOnly);
+    if (enter == nullptr) {
+        enter = new EnterClicksButton(dialog);
+        enter->setObjectName(QLatin1String(kEnterKey));
+    }
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         button->setDefault(false);
+        if (!button->property(kEnterKey).toBool()) {
+            button->setProperty(kEnterKey, true);
+            button->installEventFilter(enter);
+        }
     }
 }
 

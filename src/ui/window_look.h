@@ -40,8 +40,9 @@ void paintCommand(QWidget* button, QColor background, QColor text);
 // entry 52, entry fields on entry 53.
 void paintDialog(QWidget* dialog, const ColourTable& colours);
 
-// Buttons that never act on Enter pressed elsewhere in the dialog: each window decides what Enter
-// does in its own fields.
+// Buttons that never act on Enter pressed elsewhere in the dialog (each window decides what Enter
+// does in its own fields), while Enter on the button that has the focus clicks it, as Space does.
+// Buttons added later are not touched: call it again after adding them.
 void clearDefaultButtons(QWidget* dialog);
 
 // The windows' control font, "MS Sans Serif" unless named otherwise, at `points` points. The font

@@ -1,7 +1,13 @@
 #include "ui/window_look.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,42 @@ TEST(FittedParagraph, AllLinesShow) {
     EXPECT_TRUE(shownWhole());
     setFittedParagraph(&label, text.arg("Brest"));
     EXPECT_EQ(label.font().pointSizeF(), 8.25);
+}
+
+// Enter on the button that has the focus clicks it, as Space does; Enter in a field clicks no
+// button, and a dialog never closes on it by itself.
+TEST(DefaultButtons, EnterClicksTheFocusedButtonOnly) {
+    QDialog dialog;
+    auto* field = new QLineEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), &dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(field);
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    clearDefaultButtons(&dialog);
+    clearDefaultButtons(&dialog); // a second call adds nothing
+    QSignalSpy okClicks(ok, &QPushButton::clicked);
+    QSignalSpy cancelClicks(cancel, &QPushButton::clicked);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(okClicks.count() + cancelClicks.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(cancelClicks.count(), 1);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(okClicks.count(), 1);
+    QTest::keyClick(ok, Qt::Key_Space);
+    EXPECT_EQ(okClicks.count(), 2);
+    ok->setEnabled(false);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(okClicks.count(), 2);
 }
 
 } // namespace
