@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -98,15 +99,19 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
         }
     }
     if (request.helpTopic != 0) {
-        // A help button that opens the topic and leaves the box open.
+        // A help button, and the F1 key, that open the topic and leave the box open.
         QPushButton* help = box->addButton(QDialogButtonBox::Help);
         help->setAutoDefault(false);
         const int topic = request.helpTopic;
-        QObject::connect(help, &QPushButton::clicked, &dialog, [this, topic] {
+        const auto openTopic = [this, topic] {
             if (m_openHelp) {
                 m_openHelp(topic);
             }
-        });
+        };
+        QObject::connect(help, &QPushButton::clicked, &dialog, openTopic);
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+        f1->setContext(Qt::WindowShortcut);
+        QObject::connect(f1, &QShortcut::activated, &dialog, openTopic);
     }
 
     auto* layout = new QVBoxLayout(&dialog);

@@ -106,6 +106,37 @@ TEST(QtMessageService, ABoxStandsOverTheWindowThatAsksForIt) {
     EXPECT_EQ(over, calculator.windowHandle());
 }
 
+// F1 opens the box's help topic and leaves the box open, as its Help button does: the first-start
+// question tells the user to strike F1.
+TEST(QtMessageService, F1OpensTheHelpTopic) {
+    std::vector<int> opened;
+    QtMessageService service(nullptr, [&](int topic) { opened.push_back(topic); });
+    MessageRequest request;
+    request.title = "Zephrune";
+    request.text = "To access the online help strike the key F1.";
+    request.buttons = MessageButtons::OkCancel;
+    request.helpTopic = 971;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            dialog->reject(); // the test fails on the answer, without waiting
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog,
+                        Qt::Key_F1);
+        stillOpen = dialog->isVisible();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(service.show(request), MessageAnswer::Ok);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(opened, std::vector<int>{971});
+}
+
 TEST(QtMessageService, EscapeGivesTheCancelAnswer) {
     QtMessageService service;
     MessageRequest request;
