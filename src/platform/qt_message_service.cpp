@@ -1,5 +1,6 @@
 #include "platform/qt_message_service.h"
 
+#include "platform/message_lines.h"
 #include "platform/title_bar.h"
 
 #include <QApplication>
@@ -8,11 +9,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -61,6 +64,11 @@ QStyle::StandardPixmap pixmapFor(MessageIcon icon) {
     }
 }
 
+// The widest a box's text runs before it breaks into lines, in average characters of its font,
+// and as a share of the screen's width.
+constexpr int kMaxLineCharacters = 70;
+constexpr double kMaxScreenShare = 0.6;
+
 } // namespace
 
 QtMessageService::QtMessageService(QWidget* parent, HelpOpener openHelp)
@@ -71,9 +79,19 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     dialog.setWindowTitle(request.title);
     dialog.setModal(true);
 
-    auto* text = new QLabel(request.text);
-    text->setWordWrap(true);
+    // The box breaks its lines itself (platform/message_lines.h): blanks that set a line off never
+    // push its words onto more lines, and a time such as "07 : 00" stays whole.
+    auto* text = new QLabel;
+    text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QFontMetrics metrics = text->fontMetrics();
+    int maxWidth = metrics.averageCharWidth() * kMaxLineCharacters;
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        maxWidth = std::min(
+            maxWidth, static_cast<int>(screen->availableGeometry().width() * kMaxScreenShare));
+    }
+    const int width = messageTextWidth(request.text, metrics, maxWidth);
+    text->setText(messageLines(request.text, metrics, width).join(QLatin1Char('\n')));
     auto* row = new QHBoxLayout;
     if (request.icon != MessageIcon::None) {
         auto* icon = new QLabel;
