@@ -252,6 +252,7 @@ void NewStationWindow::fillLists() {
     fill(m_combo[4], {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
     fill(m_combo[5], timeZoneListTexts(m_state.language),
          QString(kZonePlaceholderSize, QLatin1Char(' ')) + QStringLiteral("--           "));
+    takeTypedZones(m_combo[5]);
 }
 
 bool NewStationWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,9 @@
 // Typing in the port form's lists: digits choose the degrees and minutes of the position, and a
-// port name typed whole in the reference list chooses that port. The rules are
-// data/port_field_checks.h.
+// port name typed whole in the reference list chooses that port (data/port_field_checks.h); a
+// zone typed in a zone list chooses it (ui/zone_list.h).
 #include "data/port_field_checks.h"
 #include "ports/port_form.h"
+#include "ui/zone_list.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -82,6 +83,8 @@ void PortForm::connectTyping() {
     for (int n : {2, 7, 8, 9}) {
         new DigitSearch(m_combo[n]);
     }
+    takeTypedZones(m_combo[5]);
+    takeTypedZones(m_combo[6]);
 }
 
 void PortForm::chooseTypedReference() {

@@ -194,6 +194,7 @@ void AtlasViewerWindow::buildUi() {
     m_combo2 =
         addControl<QComboBox>(m_frame3, QStringLiteral("Combo2"), twipsRect(1570, 50, 2400, 350));
     m_combo2->setMaxVisibleItems(20);
+    takeTypedZones(m_combo2);
     hideEnlarged();
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
