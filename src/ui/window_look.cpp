@@ -188,13 +188,23 @@ void setCaption(QWidget* control, const QString& text) {
 
 } // namespace
 
-void setFittedCaption(QWidget* control, const QString& text) {
+namespace {
+
+// The caption of `text` that shows whole in `control`, and its size: from `points` down to 6.5
+// points, on one line or, on a button, on two lines broken at the blank nearest its middle, at the
+// largest size where either fits; a label's caption still too long in the smallest type ends in an
+// ellipsis.
+struct FittedCaption {
+    QFont font;
+    QString shown;
+};
+
+FittedCaption fitCaption(QWidget* control, const QString& text, qreal points) {
     // The style sheet's border and padding count in the room, so the control is polished first.
     control->ensurePolished();
     QFont font = control->font();
-    font.setPointSizeF(firstPointSize(control));
+    font.setPointSizeF(points);
     const QSizeF room = captionRoom(control, text);
-    // A button's caption may take two lines, broken at the blank nearest its middle.
     QString broken;
     if (qobject_cast<QAbstractButton*>(control) != nullptr && !text.contains(u'\n')) {
         const qsizetype middle = text.size() / 2;
@@ -210,8 +220,6 @@ void setFittedCaption(QWidget* control, const QString& text) {
             broken[best] = u'\n';
         }
     }
-    // From the first size down to 6.5 points: one line, else two lines, at the largest size
-    // where either fits.
     QString shown = text;
     for (qreal size = font.pointSizeF();; size = std::max(size - 0.25, 6.5)) {
         font.setPointSizeF(size);
@@ -232,8 +240,29 @@ void setFittedCaption(QWidget* control, const QString& text) {
         // Still too long in the smallest type: cut at the end, where an ellipsis shows it.
         shown = QFontMetricsF(font).elidedText(shown, Qt::ElideRight, room.width());
     }
-    control->setFont(font);
-    setCaption(control, shown);
+    return {font, shown};
+}
+
+} // namespace
+
+void setFittedCaption(QWidget* control, const QString& text) {
+    const FittedCaption fitted = fitCaption(control, text, firstPointSize(control));
+    control->setFont(fitted.font);
+    setCaption(control, fitted.shown);
+}
+
+void setFittedCaptions(std::initializer_list<std::pair<QWidget*, QString>> captions) {
+    qreal points = 0.0;
+    for (const auto& [control, text] : captions) {
+        const qreal first = firstPointSize(control);
+        const qreal fitted = fitCaption(control, text, first).font.pointSizeF();
+        points = points == 0.0 ? fitted : std::min(points, fitted);
+    }
+    for (const auto& [control, text] : captions) {
+        const FittedCaption fitted = fitCaption(control, text, points);
+        control->setFont(fitted.font);
+        setCaption(control, fitted.shown);
+    }
 }
 
 void setFittedParagraph(QLabel* label, const QString& text) {

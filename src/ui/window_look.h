@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QWidget;
@@ -68,6 +70,10 @@ void setFittedText(QLabel* label, const QString& text, qreal points);
 // control had at its first caption is the starting point every time, so a shorter caption in
 // another language gets the full size back.
 void setFittedCaption(QWidget* control, const QString& text);
+
+// The same for a row of controls that must look alike (the buttons of one frame): each caption
+// fitted as above, all in the size of the one that needs the smallest.
+void setFittedCaptions(std::initializer_list<std::pair<QWidget*, QString>> captions);
 
 // Sets `text` on a word-wrapped label so that all its lines show in the label's own size: in the
 // label's first font, or in a smaller one (down to 6.5 points) when a long name in the text
