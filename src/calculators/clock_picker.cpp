@@ -153,8 +153,12 @@ public:
     }
 
 protected:
+    // A box wider than the face (the window widened for its title) shows the face in its middle,
+    // on the dial's colour from edge to edge.
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        painter.fillRect(rect(), m_owner.dialColour());
+        painter.translate((width() - height()) / 2, 0);
         m_owner.paint(painter);
     }
 
@@ -317,7 +321,7 @@ void ClockPicker::retranslate() {
     tip(m_command2, kCancelTip);
     tip(m_command4, kOtherDateTip);
     setWindowTitle((traitsOf(m_kind).caption).in(language));
-    fitFixedWidthToTitle(this);
+    fitToTitle();
     m_command1->setText(kValidate.in(language));
     m_command2->setText(kCancel.in(language));
     m_command4->setText(kOtherDate.in(language));
@@ -326,7 +330,23 @@ void ClockPicker::retranslate() {
     drawClockHands();
 }
 
+void ClockPicker::fitToTitle() {
+    // The window widens for its title (titleBarWidth); the width it gains goes to the dial, which
+    // keeps its face in the middle of its ground, and the frames keep their size at the right
+    // edge: no strip of bare window shows beside the face or the frames.
+    const int base = windowSize().width();
+    const int extra = std::max(base, titleBarWidth(*this)) - base;
+    m_picture1->setGeometry(twipsRect(0, 0, 2775, 2775).adjusted(0, 0, extra, 0));
+    m_frame2->setGeometry(twipsRect(2760, -95, 3735, 2380).translated(extra, 0));
+    m_frame1->setGeometry(twipsRect(2760, 2160, 3735, 615).translated(extra, 0));
+    setFixedWidth(base + extra);
+}
+
 // ---- Dial --------------------------------------------------------------------------------------
+
+QColor ClockPicker::dialColour() const {
+    return toQColor(m_state.colours[kDialEntry]);
+}
 
 void ClockPicker::paint(QPainter& painter) const {
     const ColourTable& colours = m_state.colours;
