@@ -54,6 +54,7 @@
 #include "support/test_ports.h"
 #include "support/window_audit.h"
 #include "tables/manual_duplex_window.h"
+#include "tables/table_picture_window.h"
 #include "tables/table_viewer_window.h"
 #include "tables/year_book_window.h"
 #include "ui/scripted_services.h"
@@ -292,6 +293,13 @@ const std::vector<WindowCase>& windowCases() {
              auto w = std::make_unique<YearBookWindow>(
                  f.state, f.annualRun, f.scripted.services(), f.printer,
                  [] { return PagePrintSetup{}; }, MonthPagePrinter::Hooks{});
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"ImpressionFichierAnnuaire",
+         [](EveryWindow& f) {
+             auto w =
+                 std::make_unique<TablePictureWindow>(f.state, f.annualRun, f.scripted.services());
              w->activate();
              return std::unique_ptr<QWidget>(std::move(w));
          }},
