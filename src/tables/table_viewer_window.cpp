@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace zephrune {
 
@@ -219,6 +220,14 @@ void TableViewerWindow::changeEvent(QEvent* event) {
 
 void TableViewerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+}
+
+void TableViewerWindow::wheelEvent(QWheelEvent* event) {
+    if (m_vscroll1->isEnabled()) {
+        QApplication::sendEvent(m_vscroll1, event);
+        return;
+    }
+    QWidget::wheelEvent(event);
 }
 
 void TableViewerWindow::paintEvent(QPaintEvent* event) {

@@ -20,7 +20,10 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,30 @@ TEST_F(TableWindowsTest, TheViewerListsAgainOnEveryFolderChange) {
     EXPECT_EQ(combo->itemText(0), QStringLiteral("DOSSIER SELECTIONNE INVALIDE"));
     EXPECT_FALSE(combo->isEnabled());
     EXPECT_FALSE(viewer.findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
+}
+
+// The wheel over the page scrolls it, a notch down moving it down.
+TEST_F(TableWindowsTest, TheWheelScrollsTheViewersPage) {
+    const QString a24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
+    touch(a24, smallPicture(Qt::red));
+    state.preferences.tideTablesPath = tables.toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.activate();
+    auto* bar = viewer.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    ASSERT_TRUE(bar->isEnabled());
+    ASSERT_EQ(bar->value(), 0);
+    const QPointF over =
+        viewer.findChild<QWidget*>(QStringLiteral("Picture1"))->geometry().center();
+    QWheelEvent down(over, viewer.mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &down);
+    EXPECT_GT(bar->value(), 0);
+    QWheelEvent up(over, viewer.mapToGlobal(over), QPoint(), QPoint(0, 240), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &up);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(TableWindowsTest, OldBitmapTablesAreConvertedOnce) {
