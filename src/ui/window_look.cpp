@@ -43,6 +43,13 @@ void paintControl(QWidget* widget, const QColor& background, std::optional<QColo
         palette.setColor(QPalette::WindowText, *text);
         palette.setColor(QPalette::Text, *text);
         palette.setColor(QPalette::ButtonText, *text);
+        // A disabled button, option or caption shows its text greyed, halfway between the text and
+        // the background; a closed entry field keeps its value readable in the text colour.
+        const QColor greyed((text->red() + background.red()) / 2,
+                            (text->green() + background.green()) / 2,
+                            (text->blue() + background.blue()) / 2);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
     }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);

@@ -237,6 +237,27 @@ TEST_F(TableWindowsTest, TheWheelScrollsTheViewersPage) {
     EXPECT_EQ(bar->value(), 0);
 }
 
+// In a folder of another name nothing can be deleted or copied, and the two buttons look it:
+// disabled, their captions greyed.
+TEST_F(TableWindowsTest, AnInvalidFolderLeavesDeleteAndCopyDisabledAndGreyed) {
+    state.preferences.tideTablesPath = root.path().toStdString();
+    for (Language language : {Language::French, Language::English}) {
+        state.language = language;
+        TableViewerWindow viewer(state, scripted.services());
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        viewer.activate();
+        for (const char* name : {"Command1", "Command2"}) {
+            auto* button = viewer.findChild<QPushButton*>(QString::fromLatin1(name));
+            EXPECT_FALSE(button->isEnabled()) << name;
+            const QPalette palette = button->palette();
+            EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+                      palette.color(QPalette::Active, QPalette::ButtonText))
+                << name;
+        }
+    }
+}
+
 TEST_F(TableWindowsTest, OldBitmapTablesAreConvertedOnce) {
     QStringList old;
     for (int month = 1; month <= 3; ++month) {

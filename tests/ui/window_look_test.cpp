@@ -108,5 +108,20 @@ TEST(DefaultButtons, EnterClicksTheFocusedButtonOnly) {
     EXPECT_EQ(okClicks.count(), 2);
 }
 
+// A disabled button shows its caption greyed, halfway between the text and the background; a
+// disabled entry field keeps its value in the text colour.
+TEST(PaintControl, DisabledCaptionsAreGreyed) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Delete"), &window);
+    paintControl(&window, QColor(200, 200, 200), QColor(0, 0, 0));
+    button->setEnabled(false);
+    const QPalette palette = button->palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 0));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText), QColor(100, 100, 100));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(100, 100, 100));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Button), QColor(200, 200, 200));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), QColor(0, 0, 0));
+}
+
 } // namespace
 } // namespace zephrune
