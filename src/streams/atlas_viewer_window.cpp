@@ -14,6 +14,7 @@
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 #include "ui/zone_list.h"
@@ -955,6 +956,7 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
     shell.setAtlasViewerOpener([&shell, &state, services, clock, viewer](const QString& name) {
         if (viewer->isNull()) {
             *viewer = new AtlasViewerWindow(state, services, clock, shell.owner());
+            placeOverOwner(viewer->data(), shell.owner());
         }
         AtlasViewerWindow* window = viewer->data();
         window->showNormal();

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -307,6 +308,27 @@ TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(bad)));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral("a échoué")));
+}
+
+// The viewer opens over the main window and wholly on the screen's available area, even when the
+// main window stands in a corner of the screen.
+TEST_F(TableWindowsTest, TheViewerOpensWhollyOnTheScreen) {
+    ScriptedShell shell(state);
+    RecordingPrinterBackend printer;
+    TablesCommand* command = installTables(shell, state, scripted.services(), printer);
+    state.preferences.tideTablesPath = tables.toStdString();
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    QWidget* owner = shell.owner();
+    owner->resize(400, 300);
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner));
+    owner->move(available.right() - 300, available.bottom() - 200); // partly off the screen
+    ASSERT_TRUE(shell.runCommand(CommandId::ViewTideTableFile));
+    ASSERT_NE(command->viewer(), nullptr);
+    const QRect frame = command->viewer()->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    shell.windows().unloadAll();
 }
 
 TEST_F(TableWindowsTest, CommandsAreInstalledOnTheShell) {

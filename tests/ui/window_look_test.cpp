@@ -1,4 +1,5 @@
 #include "ui/window_look.h"
+#include "ui/window_place.h"
 
 #include <QDialog>
 #include <QFontMetricsF>
@@ -121,6 +122,30 @@ TEST(PaintControl, DisabledCaptionsAreGreyed) {
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(100, 100, 100));
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Button), QColor(200, 200, 200));
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), QColor(0, 0, 0));
+}
+
+// A window opens centred on its owner and wholly on the available area of the screen.
+TEST(WindowPlace, CentredOnTheOwnerAndWhollyOnTheScreen) {
+    const QRect screen(0, 0, 1600, 1000);
+    struct Case {
+        QSize frame;
+        QRect owner;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{800, 600}, {100, 100, 1000, 800}, {199, 199, 800, 600}}, // centred
+        {{800, 600}, {1000, 600, 600, 400}, {800, 400, 800, 600}}, // lower right corner
+        {{800, 600}, {-300, 700, 600, 400}, {0, 400, 800, 600}},   // lower left, off the screen
+        {{800, 600}, {}, {399, 199, 800, 600}},                    // no owner: the screen's centre
+        {{1800, 1100}, {0, 0, 1600, 1000}, {0, 0, 1800, 1100}},    // larger than the screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placedFrame(c.frame, c.owner, screen), c.placed)
+            << c.owner.x() << "," << c.owner.y();
+    }
+    // A panel along the top of the screen.
+    EXPECT_EQ(placedFrame({800, 600}, {0, 0, 800, 100}, QRect(0, 30, 1600, 970)),
+              QRect(0, 30, 800, 600));
 }
 
 } // namespace
