@@ -8,6 +8,7 @@
 #include "observations/tide_gauge_commands.h"
 #include "platform/depth_source.h"
 #include "platform/help_topics.h"
+#include "platform/message_service.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -106,6 +107,7 @@ TEST_F(RecordingWindowTest, ListsValidStationsAndRecords) {
     window->chooseStation(0);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Houat"));
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].title, kProgramTitle);
 
     // The folder changes meanwhile: the recording keeps its station's file.
     state.tideGaugeFolder.path = "/nowhere";
