@@ -350,6 +350,8 @@ int RecordingWindow::ask(const QString& title, const QString& text, int icon, in
     request.icon = static_cast<MessageIcon>(icon);
     request.buttons = static_cast<MessageButtons>(buttons);
     request.helpTopic = topic;
+    // The box stands over this window, which the window manager then keeps above the main window.
+    request.owner = this;
     if (request.buttons == MessageButtons::YesNo) {
         request.defaultAnswer = MessageAnswer::No;
     }

@@ -738,6 +738,7 @@ void SounderDisplayWindow::showSerialMessage(const QString& text, MessageButtons
     request.icon = buttons == MessageButtons::Ok ? MessageIcon::Exclamation : MessageIcon::Question;
     request.buttons = buttons;
     request.helpTopic = kHelpTopic;
+    request.owner = this;
     const MessageAnswer given = m_services.messages.show(request);
     if (answer != nullptr) {
         *answer = given;

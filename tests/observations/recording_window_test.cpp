@@ -232,5 +232,41 @@ TEST_F(RecordingWindowTest, LinesThatAreNotObservationsAreToldAtTheStart) {
                              "start monitoring?"));
 }
 
+// Every box of the window stands over it, not over the main window: the start questions, the
+// boxes of a tick and the close question. Titled with the program's title where no other is given.
+TEST_F(RecordingWindowTest, ItsMessageBoxesStandOverIt) {
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m");
+    }
+    RecordingWindow* window = open();
+    scripted.messages.queue(MessageAnswer::Yes); // question C
+    window->startOrStop();
+    ASSERT_TRUE(window->recording());
+    // A height that does not fit the file: told by the tick.
+    scripted.clock.advanceSeconds(3600);
+    depths.queue(1500.0f);
+    window->recordingTick();
+    // Another station: refused.
+    window->chooseStation(0);
+    scripted.messages.queue(MessageAnswer::No); // the close question
+    EXPECT_FALSE(window->close());
+    const auto& requests = scripted.messages.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    for (const MessageRequest& request : requests) {
+        SCOPED_TRACE(request.text.toStdString());
+        EXPECT_EQ(request.owner, window);
+    }
+    EXPECT_EQ(requests[0].title, kProgramTitle);
+    EXPECT_TRUE(requests[1].text.contains(QStringLiteral("999.99 m")));
+    EXPECT_EQ(requests[1].title, kProgramTitle);
+    EXPECT_EQ(requests[2].title, kProgramTitle);
+    EXPECT_EQ(requests[3].title, QStringLiteral("IMPORTANT WARNING"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    EXPECT_TRUE(window->close());
+}
+
 } // namespace
 } // namespace zephrune
