@@ -1,7 +1,8 @@
 // The tide tables of a year as picture files: twelve month pages of a port of the extended method
 // with its 116 constituents, each composed (high and low waters, the Moon of every day), drawn
-// into its 10,300 x 17,000-twip picture, saved as a bitmap, converted to JPEG at quality 75 and
-// the bitmap removed, as the picture window does (without the window's 150 ms wait per month).
+// into its 10,300 x 17,000-twip picture (one picture drawn again for each month), saved as a
+// bitmap, converted to JPEG at quality 75 and the bitmap removed, as the picture window does
+// (without the window's 150 ms wait per month).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,7 @@ void BM_TideTablePicturesOneYear(benchmark::State& bench) {
     QTemporaryDir folder;
     TideTablePageTexts texts;
     texts.fourDigitYear = true;
+    QImage picture;
     for (auto _ : bench) {
         double start = kFirstDay;
         for (int month = 0; month < 12; ++month) {
@@ -64,7 +66,7 @@ void BM_TideTablePicturesOneYear(benchmark::State& bench) {
                 return;
             }
             const QString base = QDir(folder.path()).filePath((*page)->fileBaseName());
-            const QImage picture = TablePictureWindow::renderPicture(**page);
+            TablePictureWindow::renderPicture(**page, picture);
             if (!picture.save(base + ".bmp", "BMP")) {
                 bench.SkipWithError("the bitmap could not be written");
                 return;

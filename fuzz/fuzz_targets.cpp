@@ -375,8 +375,28 @@ int nmea(const std::uint8_t* data, std::size_t size) {
 int atlasCatalogue(const std::uint8_t* data, std::size_t size) {
     const QString atlasFolder = folder().chartsFolder;
     put(atlasCataloguePath(atlasFolder), data, size);
+    // The menus list the first 30 atlases of any catalogue, and know whether it holds more.
+    const auto listing = listAtlasCatalogue(atlasFolder);
+    constexpr std::size_t kListedBytes =
+        std::size_t{kMaxStreamAtlases} * AtlasCatalogueLayout::kSize;
+    if (!listing ||
+        listing->atlases.size() != std::min(size, kListedBytes) / AtlasCatalogueLayout::kSize ||
+        listing->overFull != (size >= kListedBytes + AtlasCatalogueLayout::kSize)) {
+        __builtin_trap();
+    }
     const auto atlases = readAtlasCatalogue(atlasFolder);
     if (!atlases) {
+        // An over-full catalogue is never written back: the atlases beyond the 30 stay.
+        if (!listing->overFull || atlases.error() != ErrorCode::ListFull ||
+            sortAtlasCatalogue(atlasFolder).ok() ||
+            (!listing->atlases.empty() &&
+             compactAtlasCatalogue(atlasFolder, listing->atlases.front().name).ok())) {
+            __builtin_trap();
+        }
+        QFile file(atlasCataloguePath(atlasFolder));
+        if (!file.open(QIODevice::ReadOnly) || file.size() != static_cast<qint64>(size)) {
+            __builtin_trap();
+        }
         return 0;
     }
     // The names go into the atlas menus, as many as there are entries.

@@ -87,8 +87,8 @@ void GuardCommands::askPasswordOnFirstRun() {
     }
     m_shell.owner()->update();
     QApplication::beep();
-    // The tidal-stream viewer starts in the computer's zone.
-    m_state.preferences.streamSavedDisplayZone = m_shell.shellState().computerZone;
+    // The tidal-stream viewer starts in the zone of each atlas's reference port.
+    m_state.preferences.streamSavedDisplayZone = kNoStreamDisplayZone;
     // The offer is made once, whatever the user did in the window.
     m_state.preferences.firstRunPending = false;
     saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);

@@ -17,6 +17,7 @@
 #include "platform/message_service.h"
 #include "ports/port_lists.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -663,6 +664,7 @@ void MainWindow::runLoadStep() {
                                   "be read: no observation folder is set. The file is left as it "
                                   "is; it will be replaced when you choose the folder again."))
                 .arg(tideGaugeFolderPath(m_state.paths));
+        request.text = withFileRefusal(m_state.language, folder, request.text);
         m_services.messages.show(request);
     }
     m_services.help.setLanguage(m_state.language);
@@ -815,20 +817,29 @@ void MainWindow::activate() {
 namespace {
 
 // Keeps a copy of the damaged file `path` at `copyPath`, or at `copyPath` followed by 2 to 9 when
-// copies of other damaged files already stand there (they are never overwritten). Gives the
-// copy's path, or nothing when no copy holds the file's bytes (no file, no room, no rights).
+// copies of other damaged files already stand there (they are never overwritten). A file that is
+// not read at all (larger than a preferences record, or no regular file) is moved there whole
+// instead. Gives the copy's path, or nothing when no copy holds the file (no file, no room, no
+// rights).
 QString keepDamagedCopy(const QString& path, const QString& copyPath) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) {
+    const auto bytes = readWholeFile(path, PreferencesLayout::kSize);
+    const bool moveAside = !bytes && isFileRefusal(bytes.error());
+    if (!bytes && !moveAside) {
         return {};
     }
     for (int n = 1; n <= 9; ++n) {
         const QString candidate = n == 1 ? copyPath : copyPath + QString::number(n);
-        if (!QFileInfo::exists(candidate)) {
-            return QFile::copy(path, candidate) ? candidate : QString();
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
+            if (moveAside) {
+                return QFile::rename(path, candidate) ? candidate : QString();
+            }
+            return replaceFileAtomically(candidate, *bytes) ? candidate : QString();
         }
-        if (const auto earlier = readWholeFile(candidate); earlier && *earlier == *bytes) {
-            return candidate; // this very file was kept at an earlier start
+        if (bytes) {
+            if (const auto earlier = readWholeFile(candidate, PreferencesLayout::kSize);
+                earlier && *earlier == *bytes) {
+                return candidate; // this very file was kept at an earlier start
+            }
         }
     }
     return {};
@@ -876,6 +887,7 @@ void MainWindow::demarrage() {
                                                    "initial settings are used for this session.");
             request.text = request.text.arg(path);
         }
+        request.text = withFileRefusal(m_state.language, loaded, request.text);
         m_services.messages.show(request);
     }
     m_shell.protectedAccessGranted = !m_state.preferences.databasePassword.isSet();
@@ -1028,9 +1040,11 @@ void MainWindow::rescanObservationFolder() {
 }
 
 void MainWindow::refreshAtlasMenus() {
-    const auto atlases =
-        readAtlasCatalogue(QString::fromStdString(m_state.preferences.streamAtlasFolder));
-    const int count = atlases.ok() ? static_cast<int>(atlases->size()) : 0;
+    const QString root = QString::fromStdString(m_state.preferences.streamAtlasFolder);
+    const auto listing = listAtlasCatalogue(root);
+    const std::vector<AtlasCatalogueEntry> none;
+    const std::vector<AtlasCatalogueEntry>& atlases = listing.ok() ? listing->atlases : none;
+    const int count = static_cast<int>(atlases.size());
     m_shell.atlasCatalogueCount = count;
     for (const AtlasArray& atlas : atlasArrays()) {
         menuEntry(QString::fromLatin1(atlas.heading))->setVisible(count > 0);
@@ -1039,7 +1053,7 @@ void MainWindow::refreshAtlasMenus() {
                 menuEntry(QString::fromLatin1(atlas.item) + QStringLiteral("(%1)").arg(i));
             item->setVisible(i <= count);
             if (i <= count) {
-                const QString name = (*atlases)[static_cast<std::size_t>(i - 1)].name;
+                const QString name = atlases[static_cast<std::size_t>(i - 1)].name;
                 item->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
                 item->setData(name);
             } else {
@@ -1049,6 +1063,50 @@ void MainWindow::refreshAtlasMenus() {
     }
     menuEntry(QStringLiteral("NouveauSiteCarteCourant"))->setVisible(count < kAtlasMenuSize);
     menuEntry(QStringLiteral("ImporteAtlas"))->setVisible(count < kAtlasMenuSize);
+    tellAtlasCatalogueProblem(root, listing);
+}
+
+void MainWindow::tellAtlasCatalogueProblem(const QString& root,
+                                           const Outcome<AtlasCatalogueListing>& listing) {
+    const QString path = atlasCataloguePath(root);
+    const bool french = m_state.language == Language::French;
+    QString text;
+    if (listing.ok() && listing->overFull) {
+        text = french ? QStringLiteral("Le répertoire des atlas « %1 » en compte plus de %2, le "
+                                       "nombre le plus grand que le programme gère : seuls les %2 "
+                                       "premiers sont proposés dans les menus. Le répertoire est "
+                                       "laissé tel quel ; tant qu'il en compte plus de %2, aucun "
+                                       "atlas ne peut y être créé, importé, modifié ni supprimé.")
+                      : QStringLiteral("The atlas catalogue \"%1\" lists more than %2 atlases, "
+                                       "the most the program handles: only the first %2 are "
+                                       "offered in the menus. The catalogue is left as it is; "
+                                       "while it lists more than %2, no atlas can be made, "
+                                       "imported, edited or deleted in it.");
+        text = text.arg(path).arg(kMaxStreamAtlases);
+    } else if (!listing.ok()) {
+        text = fileRefusalText(m_state.language, listing);
+        if (text.isEmpty()) {
+            text = (french ? QStringLiteral("Le répertoire des atlas « %1 » ne peut pas être lu.")
+                           : QStringLiteral("The atlas catalogue \"%1\" cannot be read."))
+                       .arg(path);
+        }
+        text += french ? QStringLiteral(" Aucun atlas n'est proposé dans les menus.")
+                       : QStringLiteral(" No atlas is offered in the menus.");
+    }
+    const QString told =
+        text.isEmpty() ? QString()
+                       : path + QLatin1Char('\n') +
+                             QString::number(listing.ok() ? -1 : static_cast<int>(listing.error()));
+    if (told.isEmpty() || told == m_atlasCatalogueProblemTold) {
+        m_atlasCatalogueProblemTold = told;
+        return;
+    }
+    m_atlasCatalogueProblemTold = told;
+    MessageRequest request;
+    request.title = kProgramTitle;
+    request.icon = MessageIcon::Exclamation;
+    request.text = text;
+    m_services.messages.show(request);
 }
 
 // ---- Menu commands of this window --------------------------------------------------------------

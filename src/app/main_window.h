@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/atlas_catalogue.h"
 #include "data/data_folder.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
@@ -134,6 +135,8 @@ private:
     void demarrage();
     void rescanObservationFolder();
     void refreshAtlasMenus();
+    void tellAtlasCatalogueProblem(const QString& root,
+                                   const Outcome<AtlasCatalogueListing>& listing);
     void setArrayCommand(CommandId id, std::function<void(int, const QString&)> handler);
     void updateLanguageMarks();
     void updateToolTipMarks();
@@ -192,6 +195,9 @@ private:
     QTimer* m_timer9 = nullptr; // exit: closes the help window
 
     TideGaugeScan m_lastScan;
+    // The atlas catalogue problem last told (its path and what was wrong), so that the menus,
+    // refilled at every activation, tell it once; empty while the catalogue reads well.
+    QString m_atlasCatalogueProblemTold;
     std::optional<Language> m_requestedLanguage;
     bool m_portActive = false;
     bool m_loaded = false;

@@ -91,6 +91,7 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
         hooks.selectChart = [chart](int index) { return chart->selectChart(index); };
     }
     hooks.readOnlyUnlocked = [&state] { return state.readOnlyDatabasesUnlocked; };
+    hooks.zoneModeChanged = [&shell] { shell.announceCommonZoneChanged(); };
     // The hidden mode's chart-datum window, over the main window, on a copy of the active port's
     // constants: what it estimates is shown, nothing is written back.
     hooks.showZ0Window = [&shell, &state, services](const ConstituentSet& copy) {

@@ -62,18 +62,19 @@ QString interruptedExportText(Language language, const ChangeRecovery& change) {
                          "les copies qu'elle avait préparées dans ce dossier ont disparu ou sont "
                          "endommagées",
                          "the copies it had prepared in this folder are missing or damaged");
-    return inLanguage(language,
-                      "Une exportation de l'annuaire des ports a été interrompue et ne peut pas "
-                      "être achevée : %1.\n%2\n\nElle a été abandonnée. Vos ports n'en sont pas "
-                      "touchés : ils peuvent être enregistrés, importés et exportés comme "
-                      "d'habitude. Le dossier peut contenir une copie incomplète, que "
-                      "l'importation refusera : exportez de nouveau quand le dossier sera "
-                      "accessible.",
-                      "An export of the list of stations was interrupted and cannot be "
-                      "completed: %1.\n%2\n\nIt has been given up. Your stations are not "
-                      "affected: they can be saved, imported and exported as usual. The folder "
-                      "may hold an incomplete copy, which an import will refuse: export again "
-                      "once the folder can be reached.")
+    return inLanguage(
+               language,
+               "Une exportation de l'annuaire des ports a été interrompue et ne peut pas "
+               "être achevée, car %1 :\n%2\n\nElle a été abandonnée. Vos ports n'en sont pas "
+               "touchés : ils peuvent être enregistrés, importés et exportés comme "
+               "d'habitude. Le dossier peut contenir une copie incomplète, que "
+               "l'importation refusera : exportez de nouveau quand le dossier sera "
+               "accessible.",
+               "An export of the list of stations was interrupted and cannot be "
+               "completed, because %1:\n%2\n\nIt has been given up. Your stations are not "
+               "affected: they can be saved, imported and exported as usual. The folder "
+               "may hold an incomplete copy, which an import will refuse: export again "
+               "once the folder can be reached.")
         .arg(cause, folders);
 }
 

@@ -403,7 +403,7 @@ void ClockPicker::drawClockHands() {
     m_label3->setText(QString::fromStdString(texts.dateText));
     setFittedText(m_label4,
                   QString::fromStdString(FormatTimeText(shown, language)) +
-                      zoneText(m_state.activePort.port.displayZone, language),
+                      zoneText(displayZone(), language),
                   8.25);
     m_picture1->update();
 }
@@ -416,6 +416,15 @@ void ClockPicker::barMoved() {
     }
     m_runningDate = midnightOf(m_runningDate) + hour() / 24.0 + minute() / 1440.0;
     drawClockHands();
+}
+
+void ClockPicker::setDisplayZone(float zone) {
+    m_zone = zone;
+    drawClockHands();
+}
+
+float ClockPicker::displayZone() const {
+    return m_zone.value_or(m_state.activePort.port.displayZone);
 }
 
 void ClockPicker::otherDate() {
@@ -455,6 +464,16 @@ void ClockPicker::showEvent(QShowEvent* event) {
         retranslate();
     }
     QDialog::showEvent(event);
+}
+
+std::optional<double> pickStreamStart(AppState& state, const WindowServices& services, double start,
+                                      float zone, QWidget* owner) {
+    ClockPicker clock(state, ClockPickerKind::Courant, start, services, owner);
+    clock.setDisplayZone(zone);
+    if (services.run(clock) != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return clock.runningDate();
 }
 
 } // namespace zephrune

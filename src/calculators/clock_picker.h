@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -60,6 +61,11 @@ public:
     double runningDate() const { return m_runningDate; }
     int helpTopic() const;
 
+    // Labels the time with `zone` (hours east of Greenwich) instead of the active port's display
+    // zone: for a start date given in a zone of its own (the atlas viewer's).
+    void setDisplayZone(float zone);
+    float displayZone() const;
+
     // How the other-date command shows the calendar (exec by default).
     void setCalendarRunner(CalendarRunner runner) { m_runCalendar = std::move(runner); }
     // The clock's calendar picker, made at the first use of the other-date command.
@@ -102,6 +108,7 @@ private:
     WindowServices m_services;
     double m_startDate;
     double m_runningDate = 0.0;
+    std::optional<float> m_zone; // nothing: the active port's display zone
     bool m_loading = false;
     CalendarRunner m_runCalendar;
     CalendarPicker* m_calendar = nullptr;
@@ -119,5 +126,11 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command4 = nullptr;
 };
+
+// `HorlogeCourant` for the atlas viewer: the clock shown modally over `owner` on `start`, a Julian
+// day in the viewer's zone `zone` (hours east), its time labelled with that zone. The date and
+// time chosen, in the same zone, or nothing when the user cancelled.
+std::optional<double> pickStreamStart(AppState& state, const WindowServices& services, double start,
+                                      float zone, QWidget* owner);
 
 } // namespace zephrune

@@ -1,12 +1,14 @@
 #include "data/atlas_build.h"
 
 #include "data/atlas_names.h"
+#include "data/atlas_wizard_work.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -14,7 +16,7 @@ namespace zephrune {
 
 const FileCopier& plainFileCopier() {
     static const FileCopier copier = [](const QString& from, const QString& to) {
-        return QFile::copy(from, to);
+        return copyRegularFile(from, to, kMaxPictureFileBytes).ok();
     };
     return copier;
 }
@@ -39,18 +41,6 @@ QString freshHiddenPath(const QString& root, const QString& purpose) {
         }
     }
     return {};
-}
-
-// Removes a folder this run made, with everything in it.
-bool removeOwnFolder(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        return true;
-    }
-    return QDir(path).removeRecursively();
-}
-
-bool renameFolder(const QString& from, const QString& to) {
-    return !QFileInfo::exists(to) && QDir().rename(from, to);
 }
 
 // Whether the catalogue lists `name`, compared exactly (`exact`) or without regard to case.
@@ -113,23 +103,39 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
 
     const auto catalogue = readAtlasCatalogue(build.root);
     if (!catalogue) {
-        return failure(AtlasBuildError::CatalogueUnreadable, atlasCataloguePath(build.root));
+        return failure(catalogue.error() == ErrorCode::ListFull
+                           ? AtlasBuildError::CatalogueOverFull
+                           : AtlasBuildError::CatalogueUnreadable,
+                       atlasCataloguePath(build.root));
     }
-    if (replacing) {
-        if (findListed(*catalogue, build.replacedName, true) < 0) {
+    std::vector<AtlasCatalogueEntry> atlases = *catalogue;
+    const AtlasCatalogueEntry record{build.name.trimmed(), build.referencePortName.trimmed()};
+    if (replacing && build.replacedIsListed) {
+        const int at = findListed(atlases, build.replacedName, true);
+        if (at < 0) {
             return failure(AtlasBuildError::NotListed, build.replacedName);
         }
-        const int other = findListed(*catalogue, build.name, false);
-        if (other >= 0 && (*catalogue)[other].name != build.replacedName) {
+        const int other = findListed(atlases, build.name, false);
+        if (other >= 0 && other != at) {
             return failure(AtlasBuildError::NameTaken, build.name);
         }
+        atlases[static_cast<std::size_t>(at)] = record;
     } else {
-        if (findListed(*catalogue, build.name, false) >= 0) {
+        if (replacing && (findListed(atlases, build.replacedName, true) >= 0 ||
+                          !QFileInfo(replacedFolder).isDir())) {
+            return failure(AtlasBuildError::NotListed, build.replacedName);
+        }
+        if (findListed(atlases, build.name, false) >= 0) {
             return failure(AtlasBuildError::NameTaken, build.name);
         }
-        if (static_cast<int>(catalogue->size()) >= kMaxStreamAtlases) {
+        if (static_cast<int>(atlases.size()) >= kMaxStreamAtlases) {
             return failure(AtlasBuildError::CatalogueFull);
         }
+        atlases.push_back(record);
+    }
+    const Outcome<QByteArray> catalogueBytes = atlasCatalogueBytes(sortedAtlasCatalogue(atlases));
+    if (!catalogueBytes) {
+        return failure(AtlasBuildError::BadName, build.name);
     }
     // The target folder must be free, unless it is the very folder being replaced.
     const bool targetIsReplaced = replacing && QFileInfo(*folder).absoluteFilePath() ==
@@ -138,98 +144,217 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
         return failure(AtlasBuildError::FolderExists, *folder);
     }
 
-    // 1. The complete atlas in a fresh hidden folder.
-    const QString staging = freshHiddenPath(build.root, QStringLiteral("atlas-build"));
-    if (staging.isEmpty() || !QDir().mkdir(staging)) {
-        return failure(AtlasBuildError::WriteFailed, staging);
-    }
-    const int count = static_cast<int>(build.charts.size());
-    std::vector<ChartCatalogueEntry> entries;
-    for (int k = 0; k < count; ++k) {
-        if (seams.progress) {
-            seams.progress(k + 1, count);
-        }
-        const AtlasChartSource& source = build.charts[k];
-        const QString target = staging + QLatin1Char('/') + source.chart.fileName;
-        bool written = false;
-        if (source.fromBitmap) {
-            written = seams.convert && QFileInfo(source.sourcePath).isFile() &&
-                      seams.convert(source.sourcePath, target) && QFileInfo(target).isFile();
-        } else {
-            written = QFileInfo(source.sourcePath).isFile() &&
-                      seams.copy(source.sourcePath, target) && QFileInfo(target).isFile();
-        }
-        if (!written) {
-            removeOwnFolder(staging);
-            return failure(source.fromBitmap ? AtlasBuildError::ConversionFailed
-                                             : AtlasBuildError::CopyFailed,
-                           source.sourcePath);
-        }
-        // A picture copied from read-only media keeps no read-only flag.
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-        entries.push_back(source.chart);
-    }
-    if (!writeChartCatalogue(staging, entries, seams.replace)) {
-        removeOwnFolder(staging);
-        return failure(AtlasBuildError::WriteFailed, chartCataloguePath(staging));
-    }
-    if (seams.progress) {
-        seams.progress(count + 1, count);
-    }
-
-    const AtlasCatalogueEntry record{build.name, build.referencePortName};
-    AtlasBuildResult result;
-
-    if (!replacing) {
-        // 2. The atlas takes its name, 3. then the catalogue lists it.
-        if (!renameFolder(staging, *folder)) {
-            removeOwnFolder(staging);
-            return failure(AtlasBuildError::SwapFailed, *folder);
-        }
-        if (!appendAtlasToCatalogue(build.root, record, seams.replace)) {
-            // The folder is the one this run made: it goes.
-            if (!removeOwnFolder(*folder)) {
-                return failure(AtlasBuildError::RollbackFailed, *folder);
-            }
-            return failure(AtlasBuildError::WriteFailed, atlasCataloguePath(build.root));
-        }
-        clearAtlasAttributes(build.root, build.name);
-        return result;
-    }
-
-    // 2. The replaced atlas moves aside (when its folder is there at all).
+    // The change: the build folder takes the atlas's name, after the replaced atlas (when its
+    // folder is there at all) was put aside; the catalogue follows; the atlas put aside goes.
+    const QString root = QDir::cleanPath(QFileInfo(build.root.trimmed()).absoluteFilePath());
+    const QString staging = freshHiddenPath(root, QStringLiteral("atlas-build"));
     QString aside;
-    if (QFileInfo::exists(replacedFolder)) {
+    if (replacing && QFileInfo::exists(replacedFolder)) {
         clearAtlasAttributes(build.root, build.replacedName);
-        aside = freshHiddenPath(build.root, QStringLiteral("atlas-replaced"));
-        if (aside.isEmpty() || !renameFolder(replacedFolder, aside)) {
-            removeOwnFolder(staging);
-            return failure(AtlasBuildError::SwapFailed, replacedFolder);
-        }
+        aside = freshHiddenPath(root, QStringLiteral("atlas-replaced"));
     }
-    auto putBack = [&]() { return aside.isEmpty() || renameFolder(aside, replacedFolder); };
-    // 3. The new atlas takes its name.
-    if (!renameFolder(staging, *folder)) {
-        removeOwnFolder(staging);
-        if (!putBack()) {
-            return failure(AtlasBuildError::RollbackFailed, aside);
-        }
-        return failure(AtlasBuildError::SwapFailed, *folder);
+    if (staging.isEmpty() || (replacing && QFileInfo::exists(replacedFolder) && aside.isEmpty())) {
+        return failure(AtlasBuildError::WriteFailed, root);
     }
-    // 4. The catalogue lists the new atlas in place of the old one.
-    if (!replaceAtlasInCatalogue(build.root, build.replacedName, record, seams.replace)) {
-        const bool undone = removeOwnFolder(*folder) && putBack();
-        if (!undone) {
-            return failure(AtlasBuildError::RollbackFailed, aside.isEmpty() ? *folder : aside);
+    ChangedFolders folders;
+    if (!aside.isEmpty()) {
+        folders.moves.push_back({replacedFolder, aside});
+        folders.dropped << aside;
+    }
+    folders.moves.push_back({staging, *folder});
+
+    AtlasBuildResult buildFailure;
+    folders.build = [&]() -> Status {
+        const auto stop = [&buildFailure](AtlasBuildError error, const QString& detail) {
+            buildFailure = failure(error, detail);
+            return Status::failure(ErrorCode::FileUnwritable, detail.toStdString());
+        };
+        if (!QDir().mkdir(staging)) {
+            return stop(AtlasBuildError::WriteFailed, staging);
         }
-        return failure(AtlasBuildError::WriteFailed, atlasCataloguePath(build.root));
+        const int count = static_cast<int>(build.charts.size());
+        std::vector<ChartCatalogueEntry> entries;
+        for (int k = 0; k < count; ++k) {
+            if (seams.progress) {
+                seams.progress(k + 1, count);
+            }
+            const AtlasChartSource& source = build.charts[static_cast<std::size_t>(k)];
+            const QString target = staging + QLatin1Char('/') + source.chart.fileName;
+            bool written = false;
+            if (source.fromBitmap) {
+                written = seams.convert && QFileInfo(source.sourcePath).isFile() &&
+                          seams.convert(source.sourcePath, target) && QFileInfo(target).isFile();
+            } else {
+                written = QFileInfo(source.sourcePath).isFile() &&
+                          seams.copy(source.sourcePath, target) && QFileInfo(target).isFile();
+            }
+            if (!written) {
+                return stop(source.fromBitmap ? AtlasBuildError::ConversionFailed
+                                              : AtlasBuildError::CopyFailed,
+                            source.sourcePath);
+            }
+            // A picture copied from read-only media keeps no read-only flag.
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+            entries.push_back(source.chart);
+        }
+        if (!writeChartCatalogue(staging, entries, seams.replace)) {
+            return stop(AtlasBuildError::WriteFailed, chartCataloguePath(staging));
+        }
+        if (seams.progress) {
+            seams.progress(count + 1, count);
+        }
+        return success();
+    };
+
+    const QString cataloguePath = atlasCataloguePath(root);
+    const auto before = readWholeFile(cataloguePath);
+    const auto restore = [&](int replaced) -> Status {
+        if (replaced == 0) {
+            return success();
+        }
+        const bool back = before
+                              ? seams.replace(cataloguePath, *before).ok()
+                              : (QFile::remove(cataloguePath) || !QFileInfo::exists(cataloguePath));
+        return back ? success()
+                    : Status::failure(ErrorCode::RollbackFailed, cataloguePath.toStdString());
+    };
+    const Status changed = commitJournalled({ChangedFile{cataloguePath, *catalogueBytes}}, folders,
+                                            root, seams.replace, restore, seams.observe);
+    if (!changed) {
+        if (buildFailure.error != AtlasBuildError::None) {
+            return buildFailure;
+        }
+        const QString detail = QString::fromStdString(changed.detail());
+        if (changed.error() == ErrorCode::RollbackFailed) {
+            return failure(AtlasBuildError::RollbackFailed, detail);
+        }
+        const bool aFolder = std::any_of(
+            folders.moves.begin(), folders.moves.end(), [&detail](const FolderMove& move) {
+                return QDir::cleanPath(move.from) == QDir::cleanPath(detail) ||
+                       QDir::cleanPath(move.to) == QDir::cleanPath(detail);
+            });
+        return failure(aFolder ? AtlasBuildError::SwapFailed : AtlasBuildError::WriteFailed,
+                       detail);
     }
     clearAtlasAttributes(build.root, build.name);
-    // 5. Only now does the old atlas go.
-    if (!aside.isEmpty() && !removeOwnFolder(aside)) {
+    AtlasBuildResult result;
+    if (!aside.isEmpty() && QFileInfo::exists(aside)) {
         result.leftOver = aside;
     }
     return result;
+}
+
+namespace {
+
+// Whether `folder` holds a whole atlas: a chart catalogue of at least one chart, every picture a
+// plain file there.
+bool holdsWholeAtlas(const QString& folder) {
+    const auto charts = readChartCatalogue(folder);
+    return charts && !charts->empty() &&
+           std::all_of(charts->begin(), charts->end(), [&folder](const ChartCatalogueEntry& chart) {
+               const QFileInfo picture(folder + QLatin1Char('/') + chart.fileName);
+               return picture.isFile() && !picture.isSymLink();
+           });
+}
+
+// The first listed atlas whose folder is missing, or nothing.
+QString listedWithoutFolder(const QString& root) {
+    const auto catalogue = readAtlasCatalogue(root);
+    if (catalogue) {
+        for (const AtlasCatalogueEntry& atlas : *catalogue) {
+            const Outcome<QString> folder = atlasFolderPath(root, atlas.name);
+            if (folder && !QFileInfo::exists(*folder)) {
+                return atlas.name;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
+    AtlasRootRecovery recovery;
+    const QString folder = root.trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        return recovery;
+    }
+    recovery.change = recoverInterruptedChange(folder);
+    if (recovery.change.outcome == ChangeRecovery::Outcome::Failed) {
+        return recovery; // the journal may name them: nothing else is touched
+    }
+    const QDir dir(folder);
+    const QStringList hidden =
+        dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : hidden) {
+        const QString path = dir.filePath(name);
+        if (name.startsWith(QLatin1String(".atlas-build-"))) {
+            // A build stopped before its commit: a copy of pictures taken elsewhere.
+            if (QDir(path).removeRecursively()) {
+                recovery.removed << name;
+            }
+        } else if (name.startsWith(QLatin1String(".atlas-replaced-"))) {
+            // An atlas put aside by a change that no journal describes (an earlier edition
+            // stopped half-way, or a removal that failed): it may be all there is of an atlas.
+            // A whole one is given back, under the name of a listed atlas whose folder is
+            // missing, else under its own name made visible (then offered for listing);
+            // what is left of one being removed goes.
+            if (!holdsWholeAtlas(path)) {
+                if (QDir(path).removeRecursively()) {
+                    recovery.removed << name;
+                }
+                continue;
+            }
+            QString target = listedWithoutFolder(folder);
+            if (target.isEmpty()) {
+                target = name.mid(1);
+            }
+            if (!QFileInfo::exists(dir.filePath(target)) && QDir(folder).rename(name, target)) {
+                recovery.restored << target;
+            }
+        }
+    }
+    // A catalogue replaced by a run stopped between its last two steps leaves its copy.
+    const QString catalogue = QFileInfo(atlasCataloguePath(folder)).fileName();
+    recovery.removed << removeInterruptedSaves(
+        folder, [&catalogue](const QString& name) { return name == catalogue; });
+    if (removeWork && QFileInfo::exists(atlasWorkFolderPath(folder))) {
+        if (removeAtlasWork(folder)) {
+            recovery.removed << QString::fromUtf8(kAtlasWorkFolderName);
+        }
+    }
+    if (!recovery.removed.isEmpty() || !recovery.restored.isEmpty()) {
+        syncFolder(folder);
+    }
+    return recovery;
+}
+
+QStringList findUnlistedAtlases(const QString& root) {
+    QStringList found;
+    const QString folder = root.trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        return found;
+    }
+    const auto catalogue = readAtlasCatalogue(folder);
+    if (!catalogue || static_cast<int>(catalogue->size()) >= kMaxStreamAtlases) {
+        return found;
+    }
+    QStringList listed;
+    for (const AtlasCatalogueEntry& atlas : *catalogue) {
+        listed << atlas.name;
+    }
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : names) {
+        if (listed.contains(name) || name.trimmed() != name || !checkAtlasName(name, listed).ok()) {
+            continue; // listed, the work folder, or a name no atlas may bear
+        }
+        if (holdsWholeAtlas(dir.filePath(name))) {
+            found << name;
+        }
+    }
+    return found;
 }
 
 } // namespace zephrune

@@ -2,6 +2,7 @@
 
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "data/change_journal.h"
 #include "data/record_file.h"
 
 #include <QString>
@@ -10,16 +11,19 @@
 #include <vector>
 
 // Writing a whole atlas into the atlas root: the finish of the atlas wizard (a new atlas, an
-// edited one) and the atlas import. An atlas is always built complete in a fresh hidden folder of
-// the root first (pictures, then its chart catalogue); only then does it take its name, and only
-// then is the atlas catalogue changed. An atlas it replaces is moved aside, not deleted, until the
-// new one is in place and listed. So a failure at any step leaves the root as it was: the old
-// atlas whole and listed, no half-built folder, the catalogue unchanged, and no folder that this
-// run did not create is ever removed.
+// edited one) and the atlas import. The change is journalled in the root (data/change_journal.h):
+// the atlas is built complete in a fresh hidden folder of the root (pictures, then its chart
+// catalogue, all synced); then the journal commits the change: an atlas it replaces is moved
+// aside, the new one takes its name, the atlas catalogue is replaced, and the old atlas goes.
+// So a failure at any step leaves the root as it was (the old atlas whole and listed, no half-
+// built folder, the catalogue unchanged, and no folder that this run did not create is ever
+// removed), and a process stopped at any point leaves a root that the next start
+// (recoverAtlasRoot) brings back to the old atlases or to the new ones.
 namespace zephrune {
 
 // Copies the file `from` to `to` (which does not exist). Injectable so that tests can make a copy
-// fail; the program uses `plainFileCopier`.
+// fail; the program uses `plainFileCopier`, which copies a regular file of at most
+// kMaxPictureFileBytes only (data/record_file.h).
 using FileCopier = std::function<bool(const QString& from, const QString& to)>;
 const FileCopier& plainFileCopier();
 
@@ -43,24 +47,30 @@ struct AtlasBuild {
     // atlas's name before the edit; the local atlas an import overwrites): its folder and its
     // catalogue record go only once the new atlas is complete.
     QString replacedName;
+    // False when `replacedName` is an atlas folder of the root that the catalogue does not name
+    // (findUnlistedAtlases): its folder is replaced the same way and the new atlas is added to
+    // the catalogue.
+    bool replacedIsListed = true;
     std::vector<AtlasChartSource> charts;
 };
 
 enum class AtlasBuildError {
     None,
-    NoChart,       // an atlas needs at least one chart
-    BadChart,      // a chart's offset, crop or file name would be refused by the reader
-    BadName,       // the name is not a safe folder name, or the root is blank
-    NameTaken,     // a new atlas whose name the catalogue already lists (any case)
-    NotListed,     // the atlas to replace is not in the catalogue
-    FolderExists,  // a folder of that name exists in the root, listed by no atlas
-    CatalogueFull, // a new atlas in a catalogue of 30
-    CatalogueUnreadable,
-    CopyFailed,       // a picture could not be copied (detail: the source)
-    ConversionFailed, // a bitmap could not be converted or read back (detail: the source)
-    WriteFailed,      // the build folder, the chart catalogue or the atlas catalogue (detail: path)
-    SwapFailed,       // the new atlas could not take its name (detail: the path)
-    RollbackFailed,   // a failure could not be undone completely (detail: what is left where)
+    NoChart,             // an atlas needs at least one chart
+    BadChart,            // a chart's offset, crop or file name would be refused by the reader
+    BadName,             // the name is not a safe folder name, or the root is blank
+    NameTaken,           // a new atlas whose name the catalogue already lists (any case)
+    NotListed,           // the atlas to replace is not in the catalogue (an unlisted one: it is,
+                         // or its folder is missing)
+    FolderExists,        // a folder of that name exists in the root, listed by no atlas
+    CatalogueFull,       // a new atlas in a catalogue of 30
+    CatalogueOverFull,   // a catalogue of more than 30 (made elsewhere): it is not changed
+    CatalogueUnreadable, // (detail: the catalogue's path)
+    CopyFailed,          // a picture could not be copied (detail: the source)
+    ConversionFailed,    // a bitmap could not be converted or read back (detail: the source)
+    WriteFailed,    // the build folder, the chart catalogue or the atlas catalogue (detail: path)
+    SwapFailed,     // the new atlas could not take its name (detail: the path)
+    RollbackFailed, // a failure could not be undone completely (detail: what is left where)
 };
 
 struct AtlasBuildResult {
@@ -78,11 +88,43 @@ struct AtlasBuildSeams {
     FileReplacer replace = atomicFileReplacer(); // the chart and atlas catalogues
     // Called before chart k (1-based) of n is taken, and once with (n + 1, n) at the end.
     std::function<void(int k, int n)> progress;
+    // Told of each step of the journalled change (tests stop the process there).
+    ChangeStepObserver observe;
 };
 
 // Writes the atlas `build` as the header says. The charts are written in the order given, as
 // chart records 1, 2, ...; the atlas catalogue is then appended to (new) or has its record
 // replaced (replacement), and sorted. The new atlas's files are made writable.
 AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seams = {});
+
+// ---- The root at start --------------------------------------------------------------------------
+
+// What the start found in the atlas root.
+struct AtlasRootRecovery {
+    // An atlas change a stopped process left unfinished, completed or undone (Failed: its journal
+    // stays, and nothing else of the root is touched).
+    ChangeRecovery change;
+    // What stopped runs left, removed now, names relative to the root: the build folders of builds
+    // stopped before their journal (".atlas-build-*"), what is left of an atlas put aside whose
+    // removal was stopped, the copy of a catalogue write stopped just before its rename
+    // (removeInterruptedSaves), and the wizard's work folder when `removeWork`.
+    QStringList removed;
+    // Whole atlases that a change no journal describes had put aside (".atlas-replaced-*"): each
+    // is given back under the name of a listed atlas whose folder is missing, else under its own
+    // name without the dot (findUnlistedAtlases then offers it). The names they took.
+    QStringList restored;
+};
+
+// Completes or undoes an interrupted atlas change of `root`, then clears what stopped runs left
+// (see AtlasRootRecovery; the wizard's work folder only when `removeWork`, as at start, when no
+// wizard runs). Nothing is done for a blank root or one that is not a folder, and nothing but the
+// journal's own recovery when it fails. Run before the catalogue is read.
+AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork);
+
+// The folders of `root` that hold a complete atlas the catalogue does not name: a folder directly
+// in the root (not hidden, not the work folder, not a link) whose name is a valid atlas name, whose
+// chart catalogue reads with at least one chart, and whose every chart picture is a file there.
+// Sorted by name; none when the catalogue cannot be read or already lists 30 atlases.
+QStringList findUnlistedAtlases(const QString& root);
 
 } // namespace zephrune

@@ -3,6 +3,8 @@
 #include "data/record_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -26,29 +28,50 @@ QString trimmedFieldText(const std::string& utf8) {
     return text.mid(first, last - first);
 }
 
-Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atlasFolder) {
-    using Result = Outcome<std::vector<AtlasCatalogueEntry>>;
+Outcome<AtlasCatalogueListing> listAtlasCatalogue(const QString& atlasFolder) {
+    using Result = Outcome<AtlasCatalogueListing>;
+    AtlasCatalogueListing listing;
     if (atlasFolder.trimmed().isEmpty()) {
-        return std::vector<AtlasCatalogueEntry>();
+        return listing;
     }
-    const auto content =
-        readRecordFile(atlasCataloguePath(atlasFolder), AtlasCatalogueLayout::kSize);
-    if (!content.ok()) {
-        return Result::failure(content.error(), content.detail());
+    const QString path = atlasCataloguePath(atlasFolder);
+    QFile file;
+    if (const Status opened = openRegularFile(path, file); !opened) {
+        if (opened.error() == ErrorCode::FileMissing) {
+            return listing;
+        }
+        return Result::failure(opened.error(), opened.detail());
     }
-    if (content->records.size() > static_cast<std::size_t>(kMaxStreamAtlases)) {
-        return Result::failure(ErrorCode::ListFull);
+    constexpr qint64 kRecord = AtlasCatalogueLayout::kSize;
+    constexpr qint64 kListedBytes = kMaxStreamAtlases * kRecord;
+    const QByteArray bytes = file.read(kListedBytes); // the listed records and no more
+    if (file.error() != QFileDevice::NoError) {
+        return Result::failure(ErrorCode::FileUnreadable, path.toStdString());
     }
+    listing.overFull = file.size() >= kListedBytes + kRecord;
     using Catalogue = Record<AtlasCatalogueLayout>;
-    std::vector<AtlasCatalogueEntry> atlases;
-    atlases.reserve(content->records.size());
-    for (const std::string& bytes : content->records) {
-        const Catalogue record = *Catalogue::fromBytes(bytes);
-        atlases.push_back(
+    const qsizetype count = bytes.size() / kRecord;
+    listing.atlases.reserve(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const Catalogue record = *Catalogue::fromBytes(
+            std::string_view(bytes.constData() + i * kRecord, static_cast<std::size_t>(kRecord)));
+        listing.atlases.push_back(
             {trimmedFieldText(record.text(AtlasCatalogueLayout::Field::AtlasName)),
              trimmedFieldText(record.text(AtlasCatalogueLayout::Field::ReferencePortName))});
     }
-    return atlases;
+    return listing;
+}
+
+Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atlasFolder) {
+    using Result = Outcome<std::vector<AtlasCatalogueEntry>>;
+    auto listing = listAtlasCatalogue(atlasFolder);
+    if (!listing) {
+        return Result::failure(listing.error(), listing.detail());
+    }
+    if (listing->overFull) {
+        return Result::failure(ErrorCode::ListFull, atlasCataloguePath(atlasFolder).toStdString());
+    }
+    return std::move(listing->atlases);
 }
 
 namespace {
@@ -81,14 +104,9 @@ std::vector<AtlasCatalogueEntry> sortedAtlasCatalogue(std::vector<AtlasCatalogue
     return atlases;
 }
 
-Status writeAtlasCatalogue(const QString& atlasFolder,
-                           const std::vector<AtlasCatalogueEntry>& atlases,
-                           const FileReplacer& replace) {
-    if (atlasFolder.trimmed().isEmpty()) {
-        return Status::failure(ErrorCode::BadValue, "atlas folder");
-    }
+Outcome<QByteArray> atlasCatalogueBytes(const std::vector<AtlasCatalogueEntry>& atlases) {
     if (atlases.size() > static_cast<std::size_t>(kMaxStreamAtlases)) {
-        return Status::failure(ErrorCode::ListFull);
+        return Outcome<QByteArray>::failure(ErrorCode::ListFull);
     }
     std::vector<std::string> records;
     records.reserve(atlases.size());
@@ -99,11 +117,24 @@ Status writeAtlasCatalogue(const QString& atlasFolder,
         if (name.isEmpty() || name.toUcs4().size() > 70 || port.toUcs4().size() > 90 ||
             !record.setText(AtlasCatalogueLayout::Field::AtlasName, name.toStdString()) ||
             !record.setText(AtlasCatalogueLayout::Field::ReferencePortName, port.toStdString())) {
-            return Status::failure(ErrorCode::BadValue, name.toStdString());
+            return Outcome<QByteArray>::failure(ErrorCode::BadValue, name.toStdString());
         }
         records.push_back(record.bytes());
     }
-    return replace(atlasCataloguePath(atlasFolder), joinRecords(records));
+    return joinRecords(records);
+}
+
+Status writeAtlasCatalogue(const QString& atlasFolder,
+                           const std::vector<AtlasCatalogueEntry>& atlases,
+                           const FileReplacer& replace) {
+    if (atlasFolder.trimmed().isEmpty()) {
+        return Status::failure(ErrorCode::BadValue, "atlas folder");
+    }
+    const Outcome<QByteArray> bytes = atlasCatalogueBytes(atlases);
+    if (!bytes) {
+        return Status::failure(bytes.error(), bytes.detail());
+    }
+    return replace(atlasCataloguePath(atlasFolder), *bytes);
 }
 
 Status appendAtlasToCatalogue(const QString& atlasFolder, const AtlasCatalogueEntry& atlas,
@@ -151,9 +182,7 @@ Status compactAtlasCatalogue(const QString& atlasFolder, const QString& name,
 }
 
 Status sortAtlasCatalogue(const QString& atlasFolder, const FileReplacer& replace) {
-    const auto content =
-        readRecordFile(atlasCataloguePath(atlasFolder), AtlasCatalogueLayout::kSize);
-    if (content.ok() && !content->existed) {
+    if (atlasFolder.trimmed().isEmpty() || !QFileInfo::exists(atlasCataloguePath(atlasFolder))) {
         return success();
     }
     auto atlases = readAtlasCatalogue(atlasFolder);

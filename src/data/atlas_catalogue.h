@@ -42,10 +42,21 @@ struct AtlasCatalogueEntry {
     QString referencePortName; // trimmed of blanks at both ends
 };
 
-// The atlases of the catalogue in `atlasFolder`, in record order. An empty (or blank) folder
-// setting or a missing catalogue gives no atlas; the catalogue is never created. A catalogue that
-// cannot be read is FileUnreadable; one of more than `kMaxStreamAtlases` records is ListFull. The
-// bytes of a trailing partial record are left aside.
+// The atlases the menus list: the first `kMaxStreamAtlases` records of the catalogue in record
+// order, and whether it holds more than that (a catalogue made elsewhere, or damaged). Only those
+// records are read, whatever the size of the file. An empty (or blank) folder setting or a missing
+// catalogue gives no atlas; the catalogue is never created. A catalogue that cannot be read is
+// FileUnreadable (a folder too), one that is not a regular file FileNotRegular (detail: the
+// path). The bytes of a trailing partial record are left aside.
+struct AtlasCatalogueListing {
+    std::vector<AtlasCatalogueEntry> atlases;
+    bool overFull = false; // more than kMaxStreamAtlases records: the others are not listed
+};
+Outcome<AtlasCatalogueListing> listAtlasCatalogue(const QString& atlasFolder);
+
+// The whole catalogue, for a change or a check of all its atlases: as listAtlasCatalogue, but a
+// catalogue of more than `kMaxStreamAtlases` records is ListFull (detail: the path), since a
+// change written back would lose the atlases beyond them.
 Outcome<std::vector<AtlasCatalogueEntry>> readAtlasCatalogue(const QString& atlasFolder);
 
 // A text read from a fixed field of the atlas files, without the blanks, other white space and
@@ -66,6 +77,9 @@ QString atlasCataloguePath(const QString& atlasFolder);
 // first), compared without regard to case; entries whose keys differ only in case keep their
 // order (a stable sort), so the order is the same on every machine.
 std::vector<AtlasCatalogueEntry> sortedAtlasCatalogue(std::vector<AtlasCatalogueEntry> atlases);
+
+// The bytes of a catalogue of `atlases`, in the order given (ListFull, BadValue as below).
+Outcome<QByteArray> atlasCatalogueBytes(const std::vector<AtlasCatalogueEntry>& atlases);
 
 // Writes `atlases` as the catalogue of `atlasFolder`, in the order given.
 Status writeAtlasCatalogue(const QString& atlasFolder,
@@ -89,7 +103,7 @@ Status compactAtlasCatalogue(const QString& atlasFolder, const QString& name,
                              const FileReplacer& replace = atomicFileReplacer());
 
 // Sorts the catalogue in place on disk (after a deletion, or to mend a catalogue written out of
-// order elsewhere). A missing catalogue stays missing.
+// order elsewhere). A missing catalogue stays missing; an over-full one is ListFull, unchanged.
 Status sortAtlasCatalogue(const QString& atlasFolder,
                           const FileReplacer& replace = atomicFileReplacer());
 

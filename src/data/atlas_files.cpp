@@ -52,8 +52,8 @@ bool storeText(Record<Layout>& record, typename Layout::Field field, const QStri
            record.setText(field, trimmedFieldText(text.toStdString()).toStdString());
 }
 
-Outcome<RecordFileContent> readFile(const QString& path, int size) {
-    return readRecordFile(path, size);
+Outcome<RecordFileContent> readFile(const QString& path, int size, int maxRecords) {
+    return readRecordFile(path, size, maxRecords);
 }
 
 template <typename T> Outcome<T> damaged(const char* layout, std::size_t recordIndex) {
@@ -189,12 +189,10 @@ QString chartCataloguePath(const QString& atlasFolder) {
 Outcome<std::vector<ChartCatalogueEntry>> readChartCatalogue(const QString& atlasFolder) {
     using Result = Outcome<std::vector<ChartCatalogueEntry>>;
     using Field = ChartCatalogueLayout::Field;
-    const auto content = readFile(chartCataloguePath(atlasFolder), ChartCatalogueLayout::kSize);
+    const auto content =
+        readFile(chartCataloguePath(atlasFolder), ChartCatalogueLayout::kSize, kMaxChartsPerAtlas);
     if (!content.ok()) {
         return Result::failure(content.error(), content.detail());
-    }
-    if (content->records.size() > static_cast<std::size_t>(kMaxChartsPerAtlas)) {
-        return Result::failure(ErrorCode::FileDamaged, std::string(ChartCatalogueLayout::kName));
     }
     std::vector<ChartCatalogueEntry> charts;
     for (std::size_t i = 0; i < content->records.size(); ++i) {
@@ -342,7 +340,7 @@ QString slotZoomPath(const QString& atlasFolder) {
 Outcome<std::optional<ChartView>> readLinkedZoom(const QString& atlasFolder) {
     using Result = Outcome<std::optional<ChartView>>;
     using Field = LinkedZoomLayout::Field;
-    const auto content = readFile(linkedZoomPath(atlasFolder), LinkedZoomLayout::kSize);
+    const auto content = readFile(linkedZoomPath(atlasFolder), LinkedZoomLayout::kSize, 1);
     if (!content.ok()) {
         return Result::failure(content.error(), content.detail());
     }
@@ -388,12 +386,11 @@ bool isValidSlotView(const SlotView& slot, int chartCount) {
 Outcome<std::vector<SlotView>> readSlotViews(const QString& atlasFolder, int chartCount) {
     using Result = Outcome<std::vector<SlotView>>;
     using Field = SlotZoomLayout::Field;
-    const auto content = readFile(slotZoomPath(atlasFolder), SlotZoomLayout::kSize);
+    const auto content = readFile(slotZoomPath(atlasFolder), SlotZoomLayout::kSize, kMaxSlotViews);
     if (!content.ok()) {
         return Result::failure(content.error(), content.detail());
     }
-    const std::size_t count =
-        std::min(content->records.size(), static_cast<std::size_t>(kMaxSlotViews));
+    const std::size_t count = content->records.size();
     std::vector<SlotView> views;
     views.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -479,7 +476,7 @@ Outcome<ReferencePortConstants> readReferencePortConstants(const QString& root) 
     using Result = Outcome<ReferencePortConstants>;
     using Field = ReferencePortConstantsLayout::Field;
     const auto content =
-        readFile(referencePortConstantsPath(root), ReferencePortConstantsLayout::kSize);
+        readFile(referencePortConstantsPath(root), ReferencePortConstantsLayout::kSize, 1);
     if (!content.ok()) {
         return Result::failure(content.error(), content.detail());
     }
@@ -553,12 +550,10 @@ QString wizardChartsPath(const QString& root) {
 Outcome<std::vector<WizardChart>> readWizardCharts(const QString& root) {
     using Result = Outcome<std::vector<WizardChart>>;
     using Field = WizardChartLayout::Field;
-    const auto content = readFile(wizardChartsPath(root), WizardChartLayout::kSize);
+    const auto content =
+        readFile(wizardChartsPath(root), WizardChartLayout::kSize, kMaxWizardCharts);
     if (!content.ok()) {
         return Result::failure(content.error(), content.detail());
-    }
-    if (content->records.size() > static_cast<std::size_t>(kMaxWizardCharts)) {
-        return Result::failure(ErrorCode::FileDamaged, std::string(WizardChartLayout::kName));
     }
     std::vector<WizardChart> charts;
     charts.reserve(content->records.size());

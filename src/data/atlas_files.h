@@ -23,8 +23,10 @@
 //   <root>/Dossier Temporaire/Harmoniques.dat     the wizard's reference port (242 bytes)
 //   <root>/Dossier Temporaire/Répertoire Provisoire.dat   the wizard's charts (731-byte records)
 //
-// Every reader checks every number before it is used and refuses a file it cannot trust as
-// FileDamaged; every writer refuses (BadValue) what its reader would refuse, and replaces its file
+// Every reader opens only a regular file (FileNotRegular otherwise) and reads no more records than
+// its writer may write, with a trailing partial one (FileTooLarge beyond: the file is not read).
+// It checks every number before it is used and refuses a file it cannot trust as FileDamaged;
+// every writer refuses (BadValue) what its reader would refuse, and replaces its file
 // atomically (temporary file + rename), so a failed write leaves the old file whole. A missing file
 // reads as empty; no reader creates a file.
 namespace zephrune {
@@ -129,8 +131,8 @@ QString chartCataloguePath(const QString& atlasFolder);
 
 // The charts of `atlasFolder`, in record order. FileDamaged (detail: the record number) when an
 // offset is not a finite half hour in -13..+13 or repeats, a crop value is not finite or a width
-// or height is negative, a file name is empty or not a safe path part, or there are more than 53
-// records. Bytes of a trailing partial record are left aside.
+// or height is negative, a file name is empty or not a safe path part; FileTooLarge (detail: the
+// path) when there are more than 53 records. Bytes of a trailing partial record are left aside.
 Outcome<std::vector<ChartCatalogueEntry>> readChartCatalogue(const QString& atlasFolder);
 Status writeChartCatalogue(const QString& atlasFolder,
                            const std::vector<ChartCatalogueEntry>& charts,
@@ -253,7 +255,7 @@ Status writeLinkedZoom(const QString& atlasFolder, const ChartView& view,
 
 // The slot views of the atlas, in record order. A record whose chart index is outside 1 ..
 // `chartCount`, whose time is not a finite Julian day or whose view is not valid is left out
-// (the slot then gets the default view); more than kMaxSlotViews records read the first ones only.
+// (the slot then gets the default view); more than kMaxSlotViews records is FileTooLarge.
 // The file is only ever replaced whole by writeSlotViews, never deleted first.
 Outcome<std::vector<SlotView>> readSlotViews(const QString& atlasFolder, int chartCount);
 Status writeSlotViews(const QString& atlasFolder, const std::vector<SlotView>& views,
@@ -370,7 +372,8 @@ struct WizardChart {
 
 QString wizardChartsPath(const QString& root);
 // The wizard's charts in record order. FileDamaged when an offset is not a finite half hour in
-// -13..+13, a crop value is not finite, or there are more than kMaxWizardCharts records.
+// -13..+13 or a crop value is not finite; FileTooLarge when there are more than kMaxWizardCharts
+// records.
 Outcome<std::vector<WizardChart>> readWizardCharts(const QString& root);
 Status writeWizardCharts(const QString& root, const std::vector<WizardChart>& charts,
                          const FileReplacer& replace = atomicFileReplacer());

@@ -33,12 +33,12 @@ ImportSourceCheck checkImportSource(const QString& folder, const QString& localR
 }
 
 Outcome<QStringList> listImportableAtlases(const QString& sourceRoot) {
-    const auto catalogue = readAtlasCatalogue(sourceRoot);
+    const auto catalogue = listAtlasCatalogue(sourceRoot);
     if (!catalogue) {
         return Outcome<QStringList>::failure(catalogue.error(), catalogue.detail());
     }
     QStringList names;
-    for (const AtlasCatalogueEntry& atlas : *catalogue) {
+    for (const AtlasCatalogueEntry& atlas : catalogue->atlases) {
         const AtlasNameCheck check = checkAtlasName(atlas.name, names);
         if (check.ok()) {
             names.push_back(check.name);
@@ -63,14 +63,15 @@ ImportAnalysis analyseImportAtlas(const QString& sourceRoot, const QString& name
     if (!checkAtlasName(analysis.name, {}).ok()) {
         return refuse(ImportAtlasProblem::BadName);
     }
-    const auto catalogue = readAtlasCatalogue(sourceRoot);
+    const auto catalogue = listAtlasCatalogue(sourceRoot);
     if (!catalogue) {
         return refuse(ImportAtlasProblem::NotListed, atlasCataloguePath(sourceRoot));
     }
+    const std::vector<AtlasCatalogueEntry>& atlases = catalogue->atlases;
     const auto record =
-        std::find_if(catalogue->begin(), catalogue->end(),
+        std::find_if(atlases.begin(), atlases.end(),
                      [&](const AtlasCatalogueEntry& atlas) { return atlas.name == analysis.name; });
-    if (record == catalogue->end()) {
+    if (record == atlases.end()) {
         return refuse(ImportAtlasProblem::NotListed);
     }
     analysis.referencePortName = record->referencePortName.trimmed();

@@ -26,8 +26,9 @@ enum class ImportSourceCheck {
 ImportSourceCheck checkImportSource(const QString& folder, const QString& localRoot);
 
 // The atlases a source root offers: the names of its catalogue that pass the name rules (a name
-// repeated without regard to case counts once), sorted without regard to case. A missing
-// catalogue offers none; an unreadable one is its reader's error.
+// repeated without regard to case counts once), sorted without regard to case; of a catalogue of
+// more than 30 atlases, those of the first 30 records (listAtlasCatalogue). A missing catalogue
+// offers none; an unreadable one is its reader's error (FileNotRegular for a FIFO or a device).
 Outcome<QStringList> listImportableAtlases(const QString& sourceRoot);
 
 enum class ImportAtlasProblem {

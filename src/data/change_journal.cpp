@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -30,8 +31,13 @@ struct JournalEntry {
 struct Journal {
     bool committed = false;
     ChangeScope scope = ChangeScope::Live;
+    std::vector<FolderMove> moves; // absolute
+    QStringList dropped;           // absolute
     std::vector<JournalEntry> entries;
 };
+
+// The most lines a journal may hold besides its header, state, scope and check.
+constexpr int kMaxJournalLines = kMaxJournalFiles + 2 * kMaxJournalMoves;
 
 QByteArray digestOf(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -52,6 +58,12 @@ QByteArray encodeJournal(const QString& journalFolder, const Journal& journal) {
     if (journal.scope == ChangeScope::Copy) {
         text += "scope copy\n";
     }
+    for (const FolderMove& move : journal.moves) {
+        text += "move " + encodePath(base, move.from) + ' ' + encodePath(base, move.to) + '\n';
+    }
+    for (const QString& folder : journal.dropped) {
+        text += "drop " + encodePath(base, folder) + '\n';
+    }
     for (const JournalEntry& entry : journal.entries) {
         text += "file " + QByteArray::number(entry.size) + ' ' +
                 (entry.digest.isEmpty() ? QByteArray("-") : entry.digest) + ' ' +
@@ -59,6 +71,72 @@ QByteArray encodeJournal(const QString& journalFolder, const Journal& journal) {
     }
     text += "check " + digestOf(text) + '\n';
     return text;
+}
+
+QString cleanAbsolute(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool isHiddenName(const QString& name) {
+    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+// A folder directly inside the journal folder, with a name of its own.
+bool isChildFolderName(const QString& journalFolder, const QString& folder) {
+    const QFileInfo info(folder);
+    const QString name = info.fileName();
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           QDir::cleanPath(info.absolutePath()) == cleanAbsolute(journalFolder);
+}
+
+bool isValidMove(const QString& journalFolder, const FolderMove& move) {
+    const bool fromHidden = isHiddenName(QFileInfo(move.from).fileName());
+    const bool toHidden = isHiddenName(QFileInfo(move.to).fileName());
+    return isChildFolderName(journalFolder, move.from) &&
+           isChildFolderName(journalFolder, move.to) && fromHidden != toHidden &&
+           (fromHidden ? isHiddenChangeFolder(journalFolder, move.from)
+                       : isHiddenChangeFolder(journalFolder, move.to));
+}
+
+// A dropped folder is the hidden end of a move that puts a folder aside.
+bool isDroppable(const std::vector<FolderMove>& moves, const QString& folder) {
+    return std::any_of(moves.begin(), moves.end(), [&folder](const FolderMove& move) {
+        return move.to == folder && isHiddenName(QFileInfo(move.to).fileName());
+    });
+}
+
+bool fromIsHidden(const FolderMove& move) {
+    return isHiddenName(QFileInfo(move.from).fileName());
+}
+
+// Whether the move was made, read from its hidden end.
+bool moveMade(const FolderMove& move) {
+    return fromIsHidden(move) ? !QFileInfo::exists(move.from) : QFileInfo::exists(move.to);
+}
+
+bool renameFolder(const QString& from, const QString& to) {
+    // rename(2) would replace an empty folder at `to`: refused, a move never takes a name in use.
+    return !QFileInfo::exists(to) && QFileInfo(from).isDir() && !QFileInfo(from).isSymLink() &&
+           std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Removes a hidden folder of the change, with everything in it; a link is removed, not followed.
+bool removeChangeFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        return QFile::remove(folder);
+    }
+    return !info.exists() || QDir(folder).removeRecursively();
+}
+
+// The folders the change built: the hidden `from` of each move.
+void removeBuiltFolders(const std::vector<FolderMove>& moves) {
+    for (const FolderMove& move : moves) {
+        if (fromIsHidden(move)) {
+            removeChangeFolder(move.from);
+        }
+    }
 }
 
 // The journal of `bytes`, or nothing when any line is not as encodeJournal writes it.
@@ -69,7 +147,7 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
     }
     const QList<QByteArray> lines = bytes.left(checkAt).split('\n');
     // The text ends with a line end, so the last piece is empty.
-    if (lines.size() < 3 || lines.size() > kMaxJournalFiles + 4 || lines[0] != kJournalHeader ||
+    if (lines.size() < 3 || lines.size() > kMaxJournalLines + 4 || lines[0] != kJournalHeader ||
         !lines.back().isEmpty()) {
         return std::nullopt;
     }
@@ -84,13 +162,38 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
         journal.scope = ChangeScope::Copy;
         first = 3;
     }
-    if (lines.size() - first - 1 > kMaxJournalFiles) {
+    if (lines.size() - first - 1 > kMaxJournalLines) {
         return std::nullopt;
     }
     const QDir base(journalFolder);
     for (qsizetype i = first; i + 1 < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
-        if (fields.size() != 5 || fields[0] != "file") {
+        if (fields.size() == 3 && fields[0] == "move") {
+            // Moves and drops come before the files, each folder a name of the journal folder;
+            // only a change of the program's own files moves folders.
+            if (journal.scope != ChangeScope::Live || !journal.entries.empty() ||
+                !journal.dropped.isEmpty() ||
+                static_cast<int>(journal.moves.size()) >= kMaxJournalMoves) {
+                return std::nullopt;
+            }
+            FolderMove move{decodePath(base, fields[1]), decodePath(base, fields[2])};
+            if (!isValidMove(journalFolder, move)) {
+                return std::nullopt;
+            }
+            journal.moves.push_back(std::move(move));
+            continue;
+        }
+        if (fields.size() == 2 && fields[0] == "drop") {
+            const QString folder = decodePath(base, fields[1]);
+            if (!journal.entries.empty() || !isDroppable(journal.moves, folder) ||
+                journal.dropped.contains(folder)) {
+                return std::nullopt;
+            }
+            journal.dropped << folder;
+            continue;
+        }
+        if (fields.size() != 5 || fields[0] != "file" ||
+            static_cast<int>(journal.entries.size()) >= kMaxJournalFiles) {
             return std::nullopt;
         }
         JournalEntry entry;
@@ -121,7 +224,7 @@ bool holdsNewContents(const QString& path, const JournalEntry& entry) {
     if (!info.isFile() || info.size() != entry.size) {
         return false;
     }
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, entry.size);
     return bytes && digestOf(*bytes) == entry.digest;
 }
 
@@ -174,7 +277,7 @@ std::optional<Journal> readJournal(const QString& journalFolder) {
     if (!info.isFile() || info.size() > kMaxJournalBytes) {
         return std::nullopt;
     }
-    auto bytes = readWholeFile(journalPath);
+    auto bytes = readWholeFile(journalPath, kMaxJournalBytes);
     return bytes ? decodeJournal(journalFolder, *bytes) : std::nullopt;
 }
 
@@ -204,8 +307,13 @@ ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journ
     ChangeRecovery recovery;
     recovery.scope = journal.scope;
     recovery.files = targetsOf(journal.entries);
+    for (const FolderMove& move : journal.moves) {
+        recovery.files << (fromIsHidden(move) ? move.to : move.from);
+    }
     if (!journal.committed) {
         removeStagedCopies(journal.entries);
+        removeBuiltFolders(journal.moves);
+        syncFolder(journalFolder);
         closeJournal(journalFolder);
         recovery.outcome = ChangeRecovery::Outcome::Undone;
         return recovery;
@@ -233,6 +341,28 @@ ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journ
         recovery.files = unfinished;
         return recovery;
     }
+    // The moves were made in order: every move before the last one made was made too (a folder
+    // put aside may already be dropped, and its hidden name gone).
+    std::size_t made = 0;
+    for (std::size_t i = 0; i < journal.moves.size(); ++i) {
+        if (moveMade(journal.moves[i])) {
+            made = i + 1;
+        }
+    }
+    for (std::size_t i = made; i < journal.moves.size(); ++i) {
+        const FolderMove& move = journal.moves[i];
+        if (!fromIsHidden(move) && !QFileInfo::exists(move.from)) {
+            continue; // nothing to put aside
+        }
+        if (!renameFolder(move.from, move.to)) {
+            recovery.outcome = ChangeRecovery::Outcome::Failed;
+            recovery.cause = folderReachable(move.to) ? ChangeRecovery::Cause::MissingCopies
+                                                      : ChangeRecovery::Cause::UnreachableFolder;
+            recovery.files = QStringList{move.from};
+            return recovery; // the later moves depend on this one (a name it frees)
+        }
+    }
+    syncFolder(journalFolder);
     for (const JournalEntry* entry : toMove) {
         if (!renameOver(entry->staged, entry->target)) {
             unfinished << entry->target;
@@ -249,6 +379,10 @@ ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journ
         return recovery;
     }
     removeStagedCopies(journal.entries);
+    for (const QString& folder : journal.dropped) {
+        removeChangeFolder(folder);
+    }
+    syncFolder(journalFolder);
     closeJournal(journalFolder);
     recovery.outcome = ChangeRecovery::Outcome::Completed;
     return recovery;
@@ -276,10 +410,66 @@ bool syncFolder(const QString& folder) {
     return synced;
 }
 
-Status commitJournalled(const std::vector<ChangedFile>& files, const QString& journalFolder,
-                        const FileReplacer& replace,
-                        const std::function<Status(int replacedCount)>& restore,
-                        const ChangeStepObserver& observe, ChangeScope scope) {
+bool syncFolderTree(const QString& folder) {
+    bool synced = true;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    // At most as many entries as the tree holds: the iterator does not follow links.
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) {
+            continue;
+        }
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              info.isDir() ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+        if (fd < 0) {
+            synced = false;
+            continue;
+        }
+        synced = ::fsync(fd) == 0 && synced;
+        ::close(fd);
+    }
+    return syncFolder(folder) && synced;
+}
+
+QStringList removeInterruptedSaves(const QString& folder,
+                                   const std::function<bool(const QString& name)>& ours) {
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const qsizetype dot = name.size() - 7;
+        if (dot <= 0 || name[dot] != QLatin1Char('.')) {
+            continue;
+        }
+        const bool suffix = std::all_of(name.begin() + dot + 1, name.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                   (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        });
+        if (suffix && ours(name.left(dot)) && QFile::remove(dir.filePath(name))) {
+            removed << name;
+        }
+    }
+    if (!removed.isEmpty()) {
+        syncFolder(folder);
+    }
+    return removed;
+}
+
+bool isHiddenChangeFolder(const QString& journalFolder, const QString& folder) {
+    const QString name = QFileInfo(folder).fileName();
+    return isChildFolderName(journalFolder, folder) && isHiddenName(name) &&
+           name != QFileInfo(changeJournalPath(journalFolder)).fileName() &&
+           !name.endsWith(QLatin1String(".zephrune-new"));
+}
+
+namespace {
+
+Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders& folders,
+                    const QString& journalFolder, const FileReplacer& replace,
+                    const std::function<Status(int replacedCount)>& restore,
+                    const ChangeStepObserver& observe, ChangeScope scope) {
     assert(static_cast<int>(files.size()) <= kMaxJournalFiles);
     const auto told = [&observe](ChangeStep step, int file) {
         if (observe) {
@@ -300,31 +490,65 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const QString& jo
     }
     Journal journal;
     journal.scope = scope;
+    for (const FolderMove& move : folders.moves) {
+        journal.moves.push_back({cleanAbsolute(move.from), cleanAbsolute(move.to)});
+        if (!isValidMove(journalFolder, journal.moves.back())) {
+            return Status::failure(ErrorCode::BadValue, move.from.toStdString());
+        }
+    }
+    for (const QString& folder : folders.dropped) {
+        journal.dropped << cleanAbsolute(folder);
+        if (!isDroppable(journal.moves, journal.dropped.back())) {
+            return Status::failure(ErrorCode::BadValue, folder.toStdString());
+        }
+    }
+    if (static_cast<int>(journal.moves.size()) > kMaxJournalMoves) {
+        return Status::failure(ErrorCode::BadValue, journalPath.toStdString());
+    }
     for (const ChangedFile& file : files) {
         JournalEntry entry;
-        entry.target = QDir::cleanPath(QFileInfo(file.path).absoluteFilePath());
+        entry.target = cleanAbsolute(file.path);
         entry.staged = stagedCopyPath(entry.target);
         journal.entries.push_back(std::move(entry));
     }
-    const auto abandon = [&](const std::string& detail) {
+    const auto abandon = [&](Status failure) {
         removeStagedCopies(journal.entries);
+        removeBuiltFolders(journal.moves);
+        syncFolder(journalFolder);
         closeJournal(journalFolder);
-        return Status::failure(ErrorCode::FileUnwritable, detail);
+        return failure;
+    };
+    const auto unwritable = [](const QString& path) {
+        return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
     };
 
-    // 1. The intent, so that a stop while staging leaves copies the next start can find.
+    // 1. The intent, so that a stop while building or staging leaves what the next start finds.
     if (!replaceFileAtomically(journalPath, encodeJournal(journalFolder, journal))) {
         removeFile(journalPath);
-        return Status::failure(ErrorCode::FileUnwritable, journalPath.toStdString());
+        return unwritable(journalPath);
     }
     syncFolder(journalFolder);
     told(ChangeStep::JournalOpened, -1);
 
-    // 2. Every new file in full beside its target (QSaveFile syncs each before its rename).
+    // 2. The new folders, complete and on the disk.
+    if (folders.build) {
+        if (Status built = folders.build(); !built) {
+            return abandon(built);
+        }
+        for (const FolderMove& move : journal.moves) {
+            if (fromIsHidden(move) && !syncFolderTree(move.from)) {
+                return abandon(unwritable(move.from));
+            }
+        }
+        syncFolder(journalFolder);
+        told(ChangeStep::FoldersBuilt, -1);
+    }
+
+    // 3. Every new file in full beside its target (QSaveFile syncs each before its rename).
     for (std::size_t i = 0; i < files.size(); ++i) {
         JournalEntry& entry = journal.entries[i];
         if (!replaceFileAtomically(entry.staged, files[i].contents)) {
-            return abandon(files[i].path.toStdString());
+            return abandon(unwritable(files[i].path));
         }
         entry.size = files[i].contents.size();
         entry.digest = digestOf(files[i].contents);
@@ -332,15 +556,45 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const QString& jo
     }
     syncFolders(journal.entries);
 
-    // 3. The commit: from here on the change is made, now or at the next start.
+    // 4. The commit: from here on the change is made, now or at the next start.
     journal.committed = true;
     if (!replaceFileAtomically(journalPath, encodeJournal(journalFolder, journal))) {
-        return abandon(journalPath.toStdString());
+        return abandon(unwritable(journalPath));
     }
     syncFolder(journalFolder);
     told(ChangeStep::JournalCommitted, -1);
 
-    // 4. The targets, in order.
+    // Puts the first `made` moves back, the last first; false when one cannot be.
+    const auto unmove = [&journal, &journalFolder](std::size_t made) {
+        bool back = true;
+        for (std::size_t j = made; j-- > 0;) {
+            const FolderMove& move = journal.moves[j];
+            if (QFileInfo::exists(move.to)) { // a folder put aside that was not there stays so
+                back = renameFolder(move.to, move.from) && back;
+            }
+        }
+        syncFolder(journalFolder);
+        return back;
+    };
+
+    // 5. The folders, in order.
+    for (std::size_t i = 0; i < journal.moves.size(); ++i) {
+        const FolderMove& move = journal.moves[i];
+        // A folder to put aside that is not there (removed meanwhile) has nothing to keep.
+        const bool nothingToMove = !fromIsHidden(move) && !QFileInfo::exists(move.from);
+        if (!nothingToMove && !renameFolder(move.from, move.to)) {
+            if (!unmove(i)) {
+                return Status::failure(ErrorCode::RollbackFailed, move.from.toStdString());
+            }
+            return abandon(unwritable(QFileInfo::exists(move.to) ? move.to : move.from));
+        }
+        told(ChangeStep::FolderMoved, static_cast<int>(i));
+    }
+    if (!journal.moves.empty()) {
+        syncFolder(journalFolder);
+    }
+
+    // 6. The targets, in order.
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Status written = replace(files[i].path, files[i].contents);
         if (!written) {
@@ -348,20 +602,45 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const QString& jo
             if (!restored) {
                 return restored; // the journal stays: the next start completes the change
             }
-            removeStagedCopies(journal.entries);
-            closeJournal(journalFolder);
-            return written;
+            if (!unmove(journal.moves.size())) {
+                return Status::failure(ErrorCode::RollbackFailed, journalPath.toStdString());
+            }
+            return abandon(written);
         }
         told(ChangeStep::FileReplaced, static_cast<int>(i));
     }
     syncFolders(journal.entries);
 
-    // 5. The copies, then the journal.
+    // 7. The copies and the folders put aside, then the journal.
     removeStagedCopies(journal.entries);
     told(ChangeStep::StagedFilesRemoved, -1);
+    if (!journal.dropped.isEmpty()) {
+        for (const QString& folder : journal.dropped) {
+            removeChangeFolder(folder);
+        }
+        syncFolder(journalFolder);
+        told(ChangeStep::FoldersRemoved, -1);
+    }
     closeJournal(journalFolder);
     told(ChangeStep::JournalClosed, -1);
     return success();
+}
+
+} // namespace
+
+Status commitJournalled(const std::vector<ChangedFile>& files, const QString& journalFolder,
+                        const FileReplacer& replace,
+                        const std::function<Status(int replacedCount)>& restore,
+                        const ChangeStepObserver& observe, ChangeScope scope) {
+    return commitChange(files, ChangedFolders{}, journalFolder, replace, restore, observe, scope);
+}
+
+Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFolders& folders,
+                        const QString& journalFolder, const FileReplacer& replace,
+                        const std::function<Status(int replacedCount)>& restore,
+                        const ChangeStepObserver& observe) {
+    return commitChange(files, folders, journalFolder, replace, restore, observe,
+                        ChangeScope::Live);
 }
 
 ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
@@ -381,6 +660,13 @@ ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
 bool abandonInterruptedChange(const QString& journalFolder) {
     if (const std::optional<Journal> journal = readJournal(journalFolder)) {
         removeStagedCopies(journal->entries);
+        // A folder built for the change and not moved yet is a staged copy as well; a folder put
+        // aside stays (it may hold all there is of what the change replaced).
+        for (const FolderMove& move : journal->moves) {
+            if (fromIsHidden(move) && !moveMade(move)) {
+                removeChangeFolder(move.from);
+            }
+        }
     } else {
         QDir folder(journalFolder);
         for (const QString& name :

@@ -10,22 +10,28 @@
 #include "data/record_file.h"
 #include "engine/outcome.h"
 
-// A change of several files made whole across a crash. Every new file is first written completely
-// beside its target (".<name>.zephrune-new", flushed and synced), then a small journal in the
-// journal folder records the change; only then are the targets replaced. A process stopped at any
-// point leaves a folder that the next start brings back to the old set of files or to the new one
-// (recoverInterruptedChange), before anything reads them:
+// A change of several files and folders made whole across a crash. Every new file is first written
+// completely beside its target (".<name>.zephrune-new", flushed and synced), and every new folder
+// is built complete under a hidden name of the journal folder; a small journal in the journal
+// folder records the change; only then are folders moved and targets replaced. A process stopped
+// at any point leaves a folder that the next start brings back to the old set of files and folders
+// or to the new one (recoverInterruptedChange), before anything reads them:
 //
 //   step (after which the process may stop)   journal    the next start
 //   nothing yet                               none       nothing to do: the old files
-//   JournalOpened, FileStaged i               prepare    removes the staged files: the old files
-//   JournalCommitted, FileReplaced i          commit     moves every staged file into place: new
-//   StagedFilesRemoved                        commit     every target already new: removes it
+//   JournalOpened, FoldersBuilt, FileStaged i prepare    removes the staged files and the hidden
+//                                                        folders built: the old files
+//   JournalCommitted, FolderMoved i,          commit     makes every move not made yet, moves
+//   FileReplaced i                                       every staged file into place: new
+//   StagedFilesRemoved, FoldersRemoved        commit     every target already new: removes what
+//                                                        is left of the copies and the dropped
+//                                                        folders
 //   JournalClosed                             none       nothing to do: the new files
 //
 // The journal, "<journal folder>/.zephrune-change", names each file relative to the journal folder
-// with the size and SHA-256 digest of its new contents, and ends with the digest of all that
-// precedes it; a journal that fails its digest is refused whole.
+// with the size and SHA-256 digest of its new contents, each folder move and each folder dropped,
+// and ends with the digest of all that precedes it; a journal that fails its digest is refused
+// whole.
 //
 // A copy (ChangeScope::Copy, an export of the port files to a folder of the user's choice, often
 // on a removable disk) changes nothing the program reads. Its journal says so, and a copy that
@@ -46,10 +52,13 @@ QString stagedCopyPath(const QString& target);
 // FileReplaced once per file, with its index).
 enum class ChangeStep {
     JournalOpened,
+    FoldersBuilt,
     FileStaged,
     JournalCommitted,
+    FolderMoved,
     FileReplaced,
     StagedFilesRemoved,
+    FoldersRemoved,
     JournalClosed,
 };
 
@@ -61,6 +70,32 @@ struct ChangedFile {
     QString path;
     QByteArray contents;
 };
+
+// A folder a change renames, directly inside the journal folder. Exactly one of the two names is
+// hidden (it starts with "."): a name made for this change alone, which no other folder bears. A
+// hidden `from` is a folder the change builds (it takes its visible name at the commit); a hidden
+// `to` is where a folder the change replaces or removes is put aside. Whether a move was made is
+// read from the hidden name alone: a hidden `from` that is gone, a hidden `to` that is there.
+struct FolderMove {
+    QString from;
+    QString to;
+};
+
+// The folders of a change.
+struct ChangedFolders {
+    // Made in the order given once the change is committed, before the files are replaced.
+    std::vector<FolderMove> moves;
+    // Hidden `to` folders of the moves, removed with everything in them once the change is made.
+    QStringList dropped;
+    // Builds the hidden `from` folders complete, once the journal is open (before it, a stopped
+    // process would leave them to nobody). Its failure abandons the change (the hidden folders
+    // are removed) and is given back. Every file and folder under them is synced before the commit.
+    std::function<Status()> build;
+};
+
+// Whether `folder` is a name `FolderMove` may use as its hidden end in `journalFolder`: directly
+// inside it, starting with ".", and neither the journal nor a staged copy.
+bool isHiddenChangeFolder(const QString& journalFolder, const QString& folder);
 
 // Makes the change of `files` (at most kMaxJournalFiles, distinct paths) as described above, the
 // targets replaced in the given order through `replace`. When staging fails nothing has been
@@ -78,6 +113,22 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const QString& jo
                         const std::function<Status(int replacedCount)>& restore,
                         const ChangeStepObserver& observe = {},
                         ChangeScope scope = ChangeScope::Live);
+
+// The same with folders: the hidden folders are built after the journal opens and before the
+// files are staged; after the commit the moves are made in order, then the files replaced, then
+// the dropped folders removed. A move that fails, or a replacement that fails once the files are
+// back, puts the moves made back in the reverse order and removes the built folders: nothing has
+// changed, and the failure is given (FileUnwritable, detail: the folder that could not be moved).
+// When a move cannot be put back the journal stays for the next start, and RollbackFailed is
+// given. A dropped folder that cannot be removed (a file in use) stays under its hidden name: the
+// change is made all the same. At most kMaxJournalMoves moves; every path as FolderMove says
+// (checked: a change that breaks it is refused as BadValue before anything is done). Folders
+// are changed only by changes of the program's own files (Live).
+inline constexpr int kMaxJournalMoves = 8;
+Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFolders& folders,
+                        const QString& journalFolder, const FileReplacer& replace,
+                        const std::function<Status(int replacedCount)>& restore,
+                        const ChangeStepObserver& observe = {});
 
 // What the start found of a change that a stopped process left unfinished.
 struct ChangeRecovery {
@@ -112,12 +163,24 @@ ChangeRecovery recoverInterruptedChange(const QString& journalFolder);
 
 // Gives up the interrupted change whose journal is in `journalFolder` (one that recovery could
 // not complete: Failed), leaving every file as it is now: removes the staged copies the journal
-// names (every ".<name>.zephrune-new" of the folder when the journal cannot be read), then the
-// journal. True when no journal is left.
+// names (every ".<name>.zephrune-new" of the folder when the journal cannot be read) and the
+// folders it built and did not move yet (a folder put aside stays), then the journal. True when
+// no journal is left.
 bool abandonInterruptedChange(const QString& journalFolder);
 
 // Flushes a folder's entries (renames, removals) to the disk. False when the folder cannot be
 // opened or synced.
 bool syncFolder(const QString& folder);
+
+// Flushes every file and folder under `folder` (itself included) to the disk; links are not
+// followed. False when any of them could not be synced.
+bool syncFolderTree(const QString& folder);
+
+// Removes from `folder` what a write stopped between its two last steps left: a file replaced
+// atomically is written whole, linked under "<name>.XXXXXX" (six letters or digits) and renamed
+// over "<name>"; a process stopped between the link and the rename leaves the linked copy. Only
+// copies whose "<name>" passes `ours` are removed. Gives the names removed.
+QStringList removeInterruptedSaves(const QString& folder,
+                                   const std::function<bool(const QString& name)>& ours);
 
 } // namespace zephrune

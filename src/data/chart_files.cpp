@@ -13,8 +13,8 @@ namespace {
 
 using ChartField = MapChartLayout::Field;
 
-Outcome<RecordFileContent> readExisting(const QString& path, int recordSize) {
-    Outcome<RecordFileContent> content = readRecordFile(path, recordSize);
+Outcome<RecordFileContent> readExisting(const QString& path, int recordSize, int maxRecords) {
+    Outcome<RecordFileContent> content = readRecordFile(path, recordSize, maxRecords);
     if (!content) {
         return content;
     }
@@ -44,7 +44,8 @@ MapChart mapChartFromRecord(const MapChartRecord& record, int index) {
 }
 
 Outcome<std::vector<MapChart>> ReadChartIndex(const QString& indexPath) {
-    Outcome<RecordFileContent> content = readExisting(indexPath, MapChartLayout::kSize);
+    Outcome<RecordFileContent> content =
+        readExisting(indexPath, MapChartLayout::kSize, kMaxMapCharts);
     if (!content) {
         return Outcome<std::vector<MapChart>>::failure(content.error(), content.detail());
     }
@@ -57,7 +58,8 @@ Outcome<std::vector<MapChart>> ReadChartIndex(const QString& indexPath) {
 }
 
 Outcome<MapChart> LoadMapChart(const QString& indexPath, int index) {
-    Outcome<RecordFileContent> content = readExisting(indexPath, MapChartLayout::kSize);
+    Outcome<RecordFileContent> content =
+        readExisting(indexPath, MapChartLayout::kSize, kMaxMapCharts);
     if (!content) {
         return Outcome<MapChart>::failure(content.error(), content.detail());
     }
@@ -74,7 +76,8 @@ Outcome<MapChart> LoadMapChart(const QString& indexPath, int index) {
 
 Status WriteChartView(const QString& indexPath, int index, float centreLatitude,
                       float centreLongitude, float zoomFactor, const FileReplacer& replace) {
-    Outcome<RecordFileContent> content = readExisting(indexPath, MapChartLayout::kSize);
+    Outcome<RecordFileContent> content =
+        readExisting(indexPath, MapChartLayout::kSize, kMaxMapCharts);
     if (!content) {
         return Status::failure(content.error(), content.detail());
     }
@@ -105,7 +108,8 @@ QString coastlineFilePath(const QString& chartsFolder, const MapChart& chart) {
 
 Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
     using F = CoastlineSegmentLayout::Field;
-    Outcome<RecordFileContent> content = readExisting(path, CoastlineSegmentLayout::kSize);
+    Outcome<RecordFileContent> content =
+        readExisting(path, CoastlineSegmentLayout::kSize, kMaxCoastlineSegments);
     if (!content) {
         return Outcome<std::vector<CoastlineSegment>>::failure(content.error(), content.detail());
     }

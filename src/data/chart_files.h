@@ -96,9 +96,14 @@ struct MapChart {
 
 MapChart mapChartFromRecord(const MapChartRecord& record, int index);
 
+// The most charts an index holds (chart numbers are 16-bit) and the most segments of a coastline
+// file (16 MiB; the largest shipped file holds 41,181). A larger file is FileTooLarge, not read.
+inline constexpr int kMaxMapCharts = 32767;
+inline constexpr int kMaxCoastlineSegments = 1 << 20;
+
 // Every chart of the index, in record order (a partial record at the end is ignored). A missing
-// file is FileMissing; an unreadable one FileUnreadable; damaged records are returned with their
-// `damage` set, so that the caller can say which chart is damaged.
+// file is FileMissing; an unreadable one FileUnreadable (FileNotRegular, FileTooLarge); damaged
+// records are returned with their `damage` set, so that the caller can say which chart is damaged.
 Outcome<std::vector<MapChart>> ReadChartIndex(const QString& indexPath);
 
 // One chart, for drawing: record `index` (1-based) of the index. FileMissing when the file is
@@ -119,10 +124,11 @@ Status WriteChartView(const QString& indexPath, int index, float centreLatitude,
 QString coastlineFilePath(const QString& chartsFolder, const MapChart& chart);
 
 // The segments of a coastline file with their longitudes negated (West-positive). FileMissing
-// (an empty path too), FileUnreadable; FileDamaged (detail: the path) when a segment holds a
-// value that is not a number, a latitude beyond +-90 degrees or a longitude beyond +-360, or when
-// every segment starts where it ends (a blanked file): such a file is no coastline and none of it
-// is drawn. A partial record at the end is ignored (FindCutShortRecordFiles tells of it).
+// (an empty path too), FileUnreadable, FileNotRegular, FileTooLarge; FileDamaged (detail: the path)
+// when a segment holds a value that is not a number, a latitude beyond +-90 degrees or a longitude
+// beyond +-360, or when every segment starts where it ends (a blanked file): such a file is no
+// coastline and none of it is drawn. A partial record at the end is ignored
+// (FindCutShortRecordFiles tells of it).
 Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path);
 
 } // namespace zephrune

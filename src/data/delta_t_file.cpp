@@ -9,7 +9,7 @@ namespace zephrune {
 Outcome<std::vector<TtCorrectionRecord>> ReadDeltaTCorrections(const QString& path) {
     using Result = Outcome<std::vector<TtCorrectionRecord>>;
     using F = DeltaTCorrectionLayout::Field;
-    auto content = readRecordFile(path, DeltaTCorrectionLayout::kSize);
+    auto content = readRecordFile(path, DeltaTCorrectionLayout::kSize, kMaxDeltaTRows);
     if (!content) {
         return Result::failure(content.error(), content.detail());
     }

@@ -36,10 +36,13 @@ static_assert(isPackedLayout(DeltaTCorrectionLayout::kFields, DeltaTCorrectionLa
 inline constexpr double kDeltaTFirstYear = 1900.0;
 inline constexpr double kDeltaTLastYear = 2200.0;
 inline constexpr double kMaxTaiMinusUtcSeconds = 1000.0;
+// The most rows a file holds: far above one a month over those years (the shipped file has 28).
+inline constexpr int kMaxDeltaTRows = 4096;
 
 // Reads every row of a TAI - UTC corrections file. The row count is the length divided by 16; a
 // trailing partial row is ignored. The file is only read, never created. Failures: FileMissing
-// (no such file), FileUnreadable (it cannot be opened or read), FileDamaged (detail: the path)
+// (no such file), FileUnreadable (it cannot be opened or read), FileNotRegular, FileTooLarge
+// (more than kMaxDeltaTRows rows: not read), FileDamaged (detail: the path)
 // when a row holds a value that is not a number, a year outside 1900..2200, TAI - UTC outside
 // 0..1000 s, or a year not above the row before it: such a table is not used at all. An empty
 // file gives an empty table; ComputeDeltaT then falls back to its built-in values and says so.

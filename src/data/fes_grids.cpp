@@ -1,5 +1,7 @@
 #include "data/fes_grids.h"
 
+#include "data/record_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,9 +46,11 @@ Outcome<FesNodeValues> ReadFesNode(const QString& portsFolder, const FesGridPoin
     FesNodeValues node;
     for (std::size_t i = 0; i < kFesWaves.size(); ++i) {
         const QString path = fesGridFile(portsFolder, kFesWaves[i]);
-        QFile file(path);
+        // Opened only as a regular file of its checked size: the check above is of the path, and
+        // a FIFO or a device put there since must neither block nor be read.
+        QFile file;
         QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly) &&
+        if (openRegularFile(path, file) && file.size() == kFesGridFileSize &&
             file.seek(std::int64_t{point.FesRecordNumber - 1} * FesGridLayout::kSize)) {
             bytes = file.read(FesGridLayout::kSize);
         }

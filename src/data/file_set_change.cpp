@@ -21,7 +21,7 @@ Outcome<RecordFileContent*> FileSetChange::records(const QString& path, int reco
         assert(file->recordSize == recordSize);
         return &file->after;
     }
-    auto content = readRecordFile(path, recordSize);
+    auto content = readRecordFile(path, recordSize, kMaxRecords);
     if (!content) {
         return Outcome<RecordFileContent*>::failure(content.error(), content.detail());
     }
@@ -48,7 +48,7 @@ void FileSetChange::markChanged(const QString& path, Stage stage) {
 Status FileSetChange::stageWholeFile(const QString& path, QByteArray contents, Stage stage) {
     StagedFile* file = find(path);
     if (file == nullptr) {
-        auto before = readWholeFile(path);
+        auto before = readWholeFile(path, kMaxWholeFileBytes);
         if (!before && before.error() != ErrorCode::FileMissing) {
             return Status::failure(before.error(), before.detail());
         }

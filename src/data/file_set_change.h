@@ -7,6 +7,8 @@
 #include <QString>
 
 #include "data/change_journal.h"
+#include "data/port_records.h"
+#include "data/record_codec.h"
 #include "data/record_file.h"
 #include "engine/outcome.h"
 
@@ -24,10 +26,17 @@ public:
     // written usable: new records first, then the index that names them, then removals.
     enum class Stage { First = 0, Second = 1, Third = 2 };
 
+    // The files a change reads are port files: at most kMaxPortFileRecords records of the
+    // largest port record (a file read whole is held to the same size). A larger file is
+    // FileTooLarge and is not read.
+    static constexpr int kMaxRecords = kMaxPortFileRecords;
+    static constexpr qint64 kMaxWholeFileBytes =
+        recordFileMaxBytes(MainPortLayout::kSize, kMaxPortFileRecords);
+
     // The records of `path` as staged so far, read from the file at first use (a missing file is
     // an empty content with `existed` false). The pointer stays valid for the life of the change.
-    // FileUnreadable when the file exists but cannot be read; a file is always read with the record
-    // size of its first use.
+    // FileUnreadable when the file exists but cannot be read (FileNotRegular, FileTooLarge: see
+    // kMaxRecords); a file is always read with the record size of its first use.
     Outcome<RecordFileContent*> records(const QString& path, int recordSize);
 
     // Notes that the staged records of `path` (opened with `records`) were changed, to be written

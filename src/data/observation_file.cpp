@@ -394,32 +394,13 @@ QString decodeObservationText(const QByteArray& bytes) {
 
 Outcome<ObservationFileContent> ReadObservationFile(const QString& path) {
     const std::string detail = path.toStdString();
-    QFile file(path);
-    if (!file.exists()) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileMissing, detail);
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileUnreadable, detail);
-    }
-    const qint64 size = file.size();
-    if (size > kMaxObservationFileBytes) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileDamaged, detail);
-    }
-    // The buffer is sized to the file, never to the largest file taken; a file that grew since its
-    // size was read (the byte past it came) is read on, up to that largest size and one byte.
-    QByteArray bytes = file.read(size + 1);
-    if (bytes.size() > size && file.error() == QFileDevice::NoError) {
-        bytes += file.read(kMaxObservationFileBytes + 1 - bytes.size());
-    }
-    if (file.error() != QFileDevice::NoError) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileUnreadable, detail);
-    }
-    if (bytes.size() > kMaxObservationFileBytes) {
-        return Outcome<ObservationFileContent>::failure(ErrorCode::FileDamaged, detail);
+    const Outcome<QByteArray> bytes = readWholeFile(path, kMaxObservationFileBytes);
+    if (!bytes) {
+        return Outcome<ObservationFileContent>::failure(bytes.error(), detail);
     }
     ObservationFileContent content;
-    content.size = bytes.size();
-    content.text = decodeObservationText(bytes);
+    content.size = bytes->size();
+    content.text = decodeObservationText(*bytes);
     auto header = ReadObservationHeader(content.text);
     if (!header) {
         return Outcome<ObservationFileContent>::failure(header.error(), detail);

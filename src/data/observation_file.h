@@ -202,8 +202,9 @@ struct ObservationFileContent {
 };
 
 // Reads, checks and scans a station file. FileMissing / FileUnreadable when it cannot be read,
-// FileDamaged when it is larger than kMaxObservationFileBytes or its header marks are missing,
-// BadValue when its zone is out of range. The path is the detail.
+// FileNotRegular when it is no regular file, FileTooLarge (nothing read) when it is larger than
+// kMaxObservationFileBytes, FileDamaged when its header marks are missing, BadValue when its zone
+// is out of range. The path is the detail.
 Outcome<ObservationFileContent> ReadObservationFile(const QString& path);
 
 // Writes the bytes into an open file and pushes them to the disk; false when any byte did not

@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kDatabaseNames = {"Zephrune", "Wxtide32",
                                                             "Base de donnée personelle", "Sievory"};
 
-constexpr int kMaxRecords = 32767; // record numbers and port indexes are 16-bit
+constexpr int kMaxRecords = kMaxPortFileRecords;
 
 float radians(float degrees) {
     return static_cast<float>(static_cast<double>(degrees) * kPi / 180.0);
@@ -34,7 +34,7 @@ template <typename T> Outcome<T> failed(ErrorCode code, std::string detail) {
 // whose name field equals `name`, read in place: only that record is copied.
 Outcome<std::string> findPortRecord(const QString& path, PortRecordKind kind,
                                     const std::string& name) {
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, recordFileMaxBytes(portRecordSize(kind), kMaxRecords));
     if (!bytes) {
         return failed<std::string>(bytes.error(), bytes.detail());
     }
@@ -106,7 +106,8 @@ PortListEntry& PortList::at(int index) {
 
 Outcome<PortListLoad> LoadPortList(const QString& portsFolder) {
     // The file is read once and each record decoded where it lies.
-    auto content = readWholeFile(portListPath(portsFolder));
+    auto content = readWholeFile(portListPath(portsFolder),
+                                 recordFileMaxBytes(PortListLayout::kSize, kMaxRecords));
     if (!content && content.error() == ErrorCode::FileMissing) {
         return PortListLoad{};
     }
@@ -114,11 +115,7 @@ Outcome<PortListLoad> LoadPortList(const QString& portsFolder) {
         return failed<PortListLoad>(content.error(), content.detail());
     }
     const auto recordSize = static_cast<qsizetype>(PortListLayout::kSize);
-    const qsizetype recordCount = content->size() / recordSize;
-    if (recordCount > kMaxRecords) {
-        return failed<PortListLoad>(ErrorCode::FileDamaged,
-                                    portListPath(portsFolder).toStdString());
-    }
+    const qsizetype recordCount = content->size() / recordSize; // at most kMaxRecords (read)
     PortListLoad load;
     load.ignoredTrailingBytes = static_cast<int>(content->size() % recordSize);
     load.list.entries.reserve(static_cast<std::size_t>(recordCount));
@@ -434,7 +431,7 @@ Status WritePortDisplayZone(const QString& portsFolder, const PortListEntry& ent
         return Status::failure(ErrorCode::BadValue, std::to_string(static_cast<int>(entry.kind)));
     }
     const QString path = portRecordPath(portsFolder, entry.kind, entry.database);
-    auto content = readRecordFile(path, portRecordSize(entry.kind));
+    auto content = readRecordFile(path, portRecordSize(entry.kind), kMaxRecords);
     if (!content) {
         return Status::failure(content.error(), content.detail());
     }
@@ -467,7 +464,7 @@ Status WritePortDisplayZone(const QString& portsFolder, const PortListEntry& ent
 Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::string& portName,
                          float sillHeight, float sillResultStyle, const FileReplacer& replace) {
     const QString path = portListPath(portsFolder);
-    auto content = readRecordFile(path, PortListLayout::kSize);
+    auto content = readRecordFile(path, PortListLayout::kSize, kMaxRecords);
     if (!content) {
         return Status::failure(content.error(), content.detail());
     }
@@ -487,7 +484,7 @@ Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::s
 
 Outcome<int> RelistOwnDatabasePorts(const QString& portsFolder, const FileReplacer& replace) {
     const QString listPath = portListPath(portsFolder);
-    auto list = readRecordFile(listPath, PortListLayout::kSize);
+    auto list = readRecordFile(listPath, PortListLayout::kSize, kMaxRecords);
     if (!list) {
         return failed<int>(list.error(), list.detail());
     }
@@ -503,7 +500,7 @@ Outcome<int> RelistOwnDatabasePorts(const QString& portsFolder, const FileReplac
     for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
                                       PortRecordKind::FrenchSubordinate}) {
         auto records = readRecordFile(portRecordPath(portsFolder, kind, PortDatabaseId::Own),
-                                      portRecordSize(kind));
+                                      portRecordSize(kind), kMaxRecords);
         if (!records) {
             return failed<int>(records.error(), records.detail());
         }

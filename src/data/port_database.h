@@ -66,8 +66,9 @@ struct PortListLoad {
 };
 
 // Reads "ListePorts.dat" of the Ports folder. A missing file is an empty directory (nothing is
-// created); a file that cannot be read is FileUnreadable. More than 32,767 records is
-// FileDamaged, since port indexes are 16-bit in the preferences.
+// created); a file that cannot be read is FileUnreadable, one that is not a regular file
+// FileNotRegular. More than kMaxPortFileRecords records is FileTooLarge, since port indexes are
+// 16-bit in the preferences; the file is then not read.
 Outcome<PortListLoad> LoadPortList(const QString& portsFolder);
 
 // ---- Loading one port --------------------------------------------------------------------------
@@ -94,7 +95,8 @@ struct LoadedPort {
 //                    that holds the entry); or a value of the
 //                    port's record or of its main port's record is not a number or lies outside
 //                    its limits (engine/port_types.h; detail: the file name of that record);
-//   FileMissing / FileUnreadable  a record file (detail: its path);
+//   FileMissing / FileUnreadable / FileNotRegular / FileTooLarge  a record file (detail: its
+//                    path);
 //   RecordNotFound   the port, or its main port, is not in its file (detail: the name);
 //   FileDamaged      as RecordNotFound, in a file whose length is not a whole number of records.
 Outcome<LoadedPort> LoadActivePort(const QString& portsFolder, const PortListEntry& entry);

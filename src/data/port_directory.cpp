@@ -24,7 +24,10 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kMaxRecords = 32767; // port indexes are 16-bit
+constexpr int kMaxRecords = kMaxPortFileRecords;
+// The largest check file: a header line and ten lines of a size, a digest and a file name, each
+// far below 400 bytes.
+constexpr qint64 kMaxExportCheckBytes = 4096;
 
 using ListField = PortListLayout::Field;
 using MainField = MainPortLayout::Field;
@@ -203,12 +206,8 @@ Outcome<PortDirectorySet> readPortDirectorySet(const QString& folder) {
     for (int i = 0; i < kPortDirectoryFileCount; ++i) {
         const QString path =
             folder + QLatin1Char('/') + portDirectoryFileNames()[static_cast<std::size_t>(i)];
-        const QFileInfo info(path);
-        if (info.exists() && info.isFile() &&
-            info.size() > static_cast<qint64>(kMaxRecords) * recordSizeOfFile(i)) {
-            return Outcome<PortDirectorySet>::failure(ErrorCode::FileDamaged, path.toStdString());
-        }
-        auto bytes = readWholeFile(path);
+        // Whole records only: the largest file is kMaxRecords of them.
+        auto bytes = readWholeFile(path, static_cast<qint64>(kMaxRecords) * recordSizeOfFile(i));
         if (!bytes) {
             return Outcome<PortDirectorySet>::failure(bytes.error(), bytes.detail());
         }
@@ -286,7 +285,7 @@ FolderNameFault checkNewFolderName(const QString& trimmedName) {
 Outcome<LiveFourthDatabase> readLiveFourthDatabase(const QString& portsFolder) {
     LiveFourthDatabase live;
     const auto read = [](const QString& path, QByteArray& into) -> Status {
-        auto bytes = readWholeFile(path);
+        auto bytes = readWholeFile(path, FileSetChange::kMaxWholeFileBytes);
         if (bytes) {
             into = std::move(bytes).value();
         } else if (bytes.error() != ErrorCode::FileMissing) {
@@ -646,7 +645,13 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
     if (const QString checkPath = source + QLatin1Char('/') + exportCheckFileName();
         QFileInfo::exists(checkPath) && prepared.problem.fault != DirectoryFault::PartialRecord &&
         prepared.problem.fault != DirectoryFault::TooManyRecords) {
-        auto check = readWholeFile(checkPath);
+        auto check = readWholeFile(checkPath, kMaxExportCheckBytes);
+        if (!check && (check.error() == ErrorCode::FileNotRegular ||
+                       check.error() == ErrorCode::FileTooLarge)) {
+            result.stage = ImportStage::Unreadable;
+            result.status = Status::failure(check.error(), check.detail());
+            return result;
+        }
         const int unlike =
             check ? firstFileUnlikeCheck(*incoming, *check) : kPortDirectoryFileCount;
         if (unlike >= 0) {
@@ -727,7 +732,8 @@ Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder
     PortDirectorySet set;
     for (int i = 0; i < kPortDirectoryFileCount; ++i) {
         auto bytes =
-            readWholeFile(portsFolder + QLatin1Char('/') + names[static_cast<std::size_t>(i)]);
+            readWholeFile(portsFolder + QLatin1Char('/') + names[static_cast<std::size_t>(i)],
+                          FileSetChange::kMaxWholeFileBytes);
         if (bytes) {
             set.files[static_cast<std::size_t>(i)] = std::move(bytes).value();
         } else if (bytes.error() != ErrorCode::FileMissing) {

@@ -39,9 +39,9 @@ struct PortDirectorySet {
     friend bool operator==(const PortDirectorySet&, const PortDirectorySet&) = default;
 };
 
-// Reads the ten files of `folder`. FileMissing / FileUnreadable with the path as detail;
-// FileDamaged (path) for a file longer than the 32,767 records a port index can reach, refused
-// before it is read.
+// Reads the ten files of `folder`, each only when it is a regular file. FileMissing /
+// FileUnreadable / FileNotRegular with the path as detail; FileTooLarge (path) for a file longer
+// than the kMaxPortFileRecords records a port index can reach, refused before it is read.
 Outcome<PortDirectorySet> readPortDirectorySet(const QString& folder);
 
 // ---- The check file of an export -------------------------------------------------------------

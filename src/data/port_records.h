@@ -64,6 +64,9 @@ struct SubordinatePortRecord {
 // Record lengths, for readers of whole files.
 int portRecordSize(PortRecordKind kind);
 
+// The most records a port file holds: record numbers and port indexes are 16-bit.
+inline constexpr int kMaxPortFileRecords = 32767;
+
 // Decoding asserts the length (callers cut files into records of the layout's size).
 PortListRecord decodePortListRecord(std::string_view bytes);
 MainPortRecord decodeMainPortRecord(std::string_view bytes);

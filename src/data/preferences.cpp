@@ -23,12 +23,12 @@ std::string toStd(const QString& text) {
     return text.toStdString();
 }
 
-// Reads a single-record file: nothing when missing or empty, FileDamaged when its length is not
-// exactly one record.
+// Reads a single-record file: nothing when missing or empty, FileDamaged when it is shorter than
+// one record, FileTooLarge (and nothing read) when it is longer.
 template <typename Layout>
 Outcome<std::optional<Record<Layout>>> readSingleRecord(const QString& path) {
     using Result = Outcome<std::optional<Record<Layout>>>;
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, Layout::kSize);
     if (!bytes) {
         if (bytes.error() == ErrorCode::FileMissing) {
             return std::optional<Record<Layout>>();

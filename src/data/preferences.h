@@ -18,6 +18,10 @@ namespace zephrune {
 
 // The value of CommonDisplayZone that means "no common display zone".
 constexpr std::int32_t kNoCommonDisplayZone = 100000;
+// The atlas viewer's zone (`streamSavedDisplayZone`) while none was chosen in its zone list: the
+// viewer then shows each atlas in the display zone of the atlas's reference port. Any value
+// beyond +-14 h reads the same way.
+constexpr float kNoStreamDisplayZone = static_cast<float>(kNoCommonDisplayZone);
 // Sounder offsets not set.
 constexpr float kOffsetNotSet = 99999.0f;
 
@@ -77,8 +81,8 @@ struct PreferencesState {
     PasswordDigest databasePassword;
     bool portListMapOnly = false;
     bool toolTipsOn = true;
-    float dayNightScheme = 0.0f; // 0 day colours, 1 night colours
-    float streamSavedDisplayZone = 0.0f;
+    float dayNightScheme = 0.0f;         // 0 day colours, 1 night colours
+    float streamSavedDisplayZone = 0.0f; // hours; the first start sets kNoStreamDisplayZone
     bool linkedZoomMode = false;
     std::string atlasImportDrive;
     std::string atlasImportFolder;
@@ -101,7 +105,9 @@ QString preferencesPath(const DataPaths& paths);
 
 // Reads "Préférences.dat". FileMissing when the file is missing or empty (the first start);
 // a password stored in the clear in the legacy field is given as its digest (trimmed of blanks);
-// FileDamaged (detail: the path) when it is not exactly one record, when every byte of it is zero,
+// FileTooLarge (detail: the path, nothing read) when it is longer than one record, FileNotRegular
+// when it is no regular file; FileDamaged (detail: the path) when it is shorter than one record,
+// when every byte of it is zero,
 // or when a setting holds a value no version writes: a height unit other than the three, a port
 // filter outside 1..3, a negative port index, a search radius, legend position, day and night
 // scheme or zone choice that is not a number or is out of range, a kept common zone beyond 14 h,
@@ -149,9 +155,10 @@ struct TideGaugeFolder {
 QString tideGaugeFolderPath(const DataPaths& paths);
 
 // Reads "DossierMarégraphes.dat"; a missing file gives empty values. FileDamaged (detail: the
-// path) when it is empty, is not one record, or holds a byte no written text holds (a control
-// byte, DEL or an unassigned Windows-1252 byte): the program writes the record whole, its fields
-// padded with blanks. FileUnreadable when it cannot be read.
+// path) when it is empty, is shorter than one record, or holds a byte no written text holds (a
+// control byte, DEL or an unassigned Windows-1252 byte): the program writes the record whole, its
+// fields padded with blanks. FileTooLarge when it is longer than one record, FileNotRegular when it
+// is no regular file, FileUnreadable when it cannot be read.
 Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths);
 // Whether every field can be stored whole: Windows-1252 text within its width (drive and path 255
 // bytes, station 90).
@@ -169,7 +176,8 @@ QString languagePath(const DataPaths& paths);
 std::string languageCode(Language language);
 
 // Reads "Language.dat": nothing when the file is missing or empty (the language must be asked
-// for); BadValue when its code is neither language; FileDamaged when it is not one record.
+// for); BadValue when its code is neither language; FileDamaged when it is shorter than one record,
+// FileTooLarge when it is longer; FileNotRegular when it is no regular file.
 Outcome<std::optional<Language>> LoadLanguage(const DataPaths& paths);
 Status SaveLanguage(const DataPaths& paths, Language language,
                     const FileReplacer& replace = atomicFileReplacer());

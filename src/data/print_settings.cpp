@@ -40,7 +40,7 @@ PrintSettings defaultPrintSettings() {
 Outcome<std::optional<PrintSettings>> ReadPrintSettings(const PrintSettingsPaths& paths) {
     using Result = Outcome<std::optional<PrintSettings>>;
     const Outcome<RecordFileContent> content =
-        readRecordFile(paths.record, PrintSettingsLayout::kSize);
+        readRecordFile(paths.record, PrintSettingsLayout::kSize, 1);
     if (!content) {
         return Result::failure(content.error(), content.detail());
     }
@@ -63,8 +63,10 @@ Outcome<std::optional<PrintSettings>> ReadPrintSettings(const PrintSettingsPaths
         settings.margins[side] = record.f32(F::Margins, static_cast<int>(side));
     }
     settings.margins = saneMargins(settings.margins);
-    if (const Outcome<QByteArray> name = readWholeFile(paths.printer);
-        name && name->size() <= 4 * (kPrinterNameMaxLength + 2)) {
+    // The name in UTF-8 (up to 4 bytes a character) and its line end.
+    if (const Outcome<QByteArray> name =
+            readWholeFile(paths.printer, 4 * (kPrinterNameMaxLength + 2));
+        name) {
         const QString printer = QString::fromUtf8(*name).trimmed();
         if (printerNameValid(printer)) {
             settings.printerName = printer;

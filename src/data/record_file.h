@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -23,13 +24,45 @@ struct RecordFileContent {
     std::string tail;
 };
 
-// The records of `path`, each `recordSize` bytes. A missing file gives an empty content with
-// `existed` false; a file that exists but cannot be read (a folder, no permission) is
-// FileUnreadable.
-Outcome<RecordFileContent> readRecordFile(const QString& path, int recordSize);
+// ---- Reading --------------------------------------------------------------------------------
+// Every file the program reads may have been put there by someone else: a file of an import
+// source, of an atlas root or source, of the tide-gauge folder, or one of the program's own
+// settings files. It is opened only when it is a regular file once links are resolved, and read up
+// to the largest size a file of its kind may have, so that a link to a device or a FIFO cannot make
+// a read block or run until memory is gone.
 
-// The bytes of a file, or FileMissing / FileUnreadable.
-Outcome<QByteArray> readWholeFile(const QString& path);
+// Opens `path` for reading (`file` must be closed). The path is judged before it is opened, so no
+// device is ever opened, and the open handle is judged again: the open does not block, so a FIFO
+// swapped in between cannot hang it. FileMissing when nothing is there (a dangling link too);
+// FileUnreadable for a folder or a file that cannot be opened; FileNotRegular for a device, a
+// FIFO or a socket. Details are the path.
+Status openRegularFile(const QString& path, QFile& file);
+
+// The bytes of the regular file `path`, at most `maxBytes` of them: FileTooLarge when it holds
+// more, judged on its size before anything is read and again while reading (a file that grows).
+// The buffer is the file's size, not `maxBytes`. Failures as openRegularFile, plus FileUnreadable
+// when a read fails.
+Outcome<QByteArray> readWholeFile(const QString& path, qint64 maxBytes);
+
+// The records of `path`, each `recordSize` bytes, at most `maxRecords` whole records followed by
+// a partial one: FileTooLarge beyond. A missing file gives an empty content with `existed` false;
+// other failures as readWholeFile.
+Outcome<RecordFileContent> readRecordFile(const QString& path, int recordSize, int maxRecords);
+
+// Copies the regular file `from` (opened as openRegularFile does) of at most `maxBytes` to the new
+// file `to`, which must not exist (no link is followed there). Failures as readWholeFile, and
+// FileUnwritable (detail: `to`) when `to` cannot be made or written; no `to` is then left.
+Status copyRegularFile(const QString& from, const QString& to, qint64 maxBytes);
+
+// The largest picture file read or copied, in bytes: the image library refuses to decode a picture
+// of more than 256 MiB, and no picture file is much larger than its decoded picture.
+inline constexpr qint64 kMaxPictureFileBytes = qint64{256} * 1024 * 1024;
+
+// The largest size of a file of at most `maxRecords` records of `recordSize` bytes and a trailing
+// partial record.
+constexpr qint64 recordFileMaxBytes(int recordSize, int maxRecords) {
+    return (static_cast<qint64>(maxRecords) + 1) * recordSize - 1;
+}
 
 // Replaces (or creates) the file at `path` with `contents`. Injectable so that tests can make a
 // write fail; the program uses `replaceFileAtomically`.

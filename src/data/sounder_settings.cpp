@@ -90,7 +90,7 @@ SounderSettingsPaths SounderSettingsPaths::in(const QString& dataFolder) {
 SounderSettingsFile ReadSounderSettings(const SounderSettingsPaths& paths) {
     SounderSettingsFile file;
     const Outcome<RecordFileContent> content =
-        readRecordFile(paths.record, SounderSettingsLayout::kSize);
+        readRecordFile(paths.record, SounderSettingsLayout::kSize, 2);
     if (content && !content->records.empty()) {
         const auto first = SettingsRecord::fromBytes(content->records[0]);
         file.defaults = fromRecord(*first, SounderSettings{});
@@ -101,8 +101,10 @@ SounderSettingsFile ReadSounderSettings(const SounderSettingsPaths& paths) {
             file.current = fromRecord(*second, file.defaults);
         }
     }
-    const Outcome<QByteArray> device = readWholeFile(paths.device);
-    if (device && device->size() <= kSounderDeviceMaxLength + 2) {
+    // The path in UTF-8 (up to 4 bytes a character) and its line end.
+    const Outcome<QByteArray> device =
+        readWholeFile(paths.device, 4 * (kSounderDeviceMaxLength + 2));
+    if (device) {
         const QString path = QString::fromUtf8(*device).trimmed();
         if (path.size() <= kSounderDeviceMaxLength && !path.contains(QLatin1Char('\n'))) {
             file.current.device = path;

@@ -1,5 +1,6 @@
 #include "data/tide_gauge_scan.h"
 
+#include "data/record_file.h"
 #include "engine/win1252.h"
 
 #include <QDir>
@@ -106,8 +107,9 @@ bool CheckTideGaugeHeader(const QString& text) {
 }
 
 bool CheckTideGaugeHeaderFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A regular file only: a FIFO or a device named ".txt" would block the scan or never end.
+    QFile file;
+    if (!openRegularFile(path, file)) {
         return false;
     }
     // The header stands at the start of the file; a station file of years of readings (or any

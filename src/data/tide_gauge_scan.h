@@ -38,7 +38,8 @@ std::optional<TideGaugeHeaderMarks> FindTideGaugeHeaderMarks(const QString& text
 inline constexpr qint64 kTideGaugeHeaderBytes = 64 * 1024;
 
 // The same for the first kTideGaugeHeaderBytes of a file read as Windows-1252 text; a file that
-// cannot be read is not a station file.
+// cannot be read, or is no regular file (a FIFO, a device), is not a station file and is not
+// opened.
 bool CheckTideGaugeHeaderFile(const QString& path);
 
 // What one scan found.

@@ -6,7 +6,9 @@
 #include "engine/synthesis.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace zephrune {
 
@@ -21,20 +23,26 @@ constexpr double kMinutesPerDay = 1440.0;
 constexpr double kBracketWidthMinutes = 1e-4;
 constexpr int kMaxNarrowingSteps = 64;
 
-// One species of a day's curve: R(m) cos(phi(m)), R(m) = amplitude + amplitudeRate m and
-// phi(m) = phase + speed m, m in minutes of the day, exactly as the per-minute interpolation.
-struct CurveTerm {
-    double amplitude = 0.0;     // mm at minute 0
-    double amplitudeRate = 0.0; // mm per minute
-    double phase = 0.0;         // radians at minute 0
-    double speed = 0.0;         // radians per minute
-};
+// Two lanes of doubles handled as one value (one SSE2 register on x86-64); g++ and clang both
+// give the arithmetic operators of such a vector lane by lane.
+using LanePair = DoublePair;
 
-// The varying part of one day's curve, read off the engine's own interpolation at both ends of
-// the day (it is linear in the minute), so the search follows exactly the curve that is drawn.
+// The terms of a day's curve are laid out two to a LanePair, unused lanes all 0 (they add exactly
+// 0 to the slope); the lanes are independent, so they are evaluated and turned two at a time.
+constexpr std::size_t kMaxPairs = 6;
+static_assert(2 * kMaxPairs >= static_cast<std::size_t>(kSpeciesCount));
+
+// The varying part of one day's curve: for each species that varies, R(m) cos(phi(m)) with
+// R(m) = amplitude + rate m and phi(m) = phase + speed m, m in minutes of the day, exactly as the
+// per-minute interpolation; read off the engine's own interpolation at both ends of the day (it
+// is linear in the minute), so the search follows exactly the curve that is drawn.
 struct DayCurve {
-    std::array<CurveTerm, kSpeciesCount> terms{};
-    int size = 0;
+    std::array<LanePair, kMaxPairs> amplitude{}; // mm at minute 0
+    std::array<LanePair, kMaxPairs> rate{};      // mm per minute
+    std::array<LanePair, kMaxPairs> phase{};     // radians at minute 0
+    std::array<LanePair, kMaxPairs> speed{};     // radians per minute
+    int size = 0;                                // terms
+    int pairs = 0;                               // (size + 1) / 2
 };
 
 DayCurve curveOf(const DayCoefficients& day) {
@@ -45,12 +53,15 @@ DayCurve curveOf(const DayCoefficients& day) {
         if (start.amplitude[k] == 0.0 && end.amplitude[k] == 0.0) {
             continue;
         }
-        CurveTerm& term = curve.terms[static_cast<std::size_t>(curve.size++)];
-        term.amplitude = start.amplitude[k];
-        term.amplitudeRate = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
-        term.phase = start.phase[k];
-        term.speed = (end.phase[k] - start.phase[k]) / 1440.0;
+        const auto pair = static_cast<std::size_t>(curve.size / 2);
+        const int lane = curve.size % 2;
+        curve.amplitude[pair][lane] = start.amplitude[k];
+        curve.rate[pair][lane] = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
+        curve.phase[pair][lane] = start.phase[k];
+        curve.speed[pair][lane] = (end.phase[k] - start.phase[k]) / 1440.0;
+        ++curve.size;
     }
+    curve.pairs = (curve.size + 1) / 2;
     return curve;
 }
 
@@ -59,19 +70,30 @@ struct Slope {
     double curvature = 0.0; // mm per minute squared
 };
 
+// The slope of the curve at a minute and its derivative, from the sine and cosine of every term.
 Slope slopeAt(const DayCurve& curve, double minute) {
-    Slope s;
-    for (int j = 0; j < curve.size; ++j) {
-        const CurveTerm& t = curve.terms[static_cast<std::size_t>(j)];
-        const double phi = t.phase + t.speed * minute;
-        const SineCosine turn = SineCosineOf(phi);
-        const double c = turn.cosine;
-        const double sn = turn.sine;
-        const double r = t.amplitude + t.amplitudeRate * minute;
-        s.value += t.amplitudeRate * c - r * t.speed * sn;
-        s.curvature += -2.0 * t.amplitudeRate * t.speed * sn - r * t.speed * t.speed * c;
+    const auto pairs = static_cast<std::size_t>(curve.pairs);
+    std::array<double, 2 * kMaxPairs> angles{};
+    for (std::size_t j = 0; j < pairs; ++j) {
+        const LanePair phi = curve.phase[j] + curve.speed[j] * minute;
+        angles[2 * j] = phi[0];
+        angles[2 * j + 1] = phi[1];
     }
-    return s;
+    std::array<double, 2 * kMaxPairs> sines;
+    std::array<double, 2 * kMaxPairs> cosines;
+    SinesAndCosines(angles.data(), 2 * pairs, sines.data(), cosines.data());
+    LanePair value{};
+    LanePair curvature{};
+    for (std::size_t j = 0; j < pairs; ++j) {
+        const LanePair speed = curve.speed[j];
+        const LanePair rate = curve.rate[j];
+        const LanePair sine = {sines[2 * j], sines[2 * j + 1]};
+        const LanePair cosine = {cosines[2 * j], cosines[2 * j + 1]};
+        const LanePair r = curve.amplitude[j] + rate * minute;
+        value += rate * cosine - r * speed * sine;
+        curvature += -2.0 * rate * speed * sine - r * speed * speed * cosine;
+    }
+    return {value[0] + value[1], curvature[0] + curvature[1]};
 }
 
 bool rising(double slope) {
@@ -88,95 +110,150 @@ constexpr double kTurnedSlopeBound = 1e-9;
 
 // The slope at each reading: the turned value, or slopeAt's where the turned one is too near 0.
 struct Readings {
-    std::array<double, kScanSteps + 1> slope{};
+    std::array<double, kScanSteps + 1> slope;
 };
 
-// Two lanes of doubles handled as one value (one SSE2 register on x86-64); g++ and clang both
-// give the arithmetic operators of such a vector lane by lane.
-using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
-
-// The terms of a day's curve laid out two to a LanePair, unused lanes all 0 (they add exactly 0
-// to the slope); the lanes are independent, so they are turned two at a time.
-constexpr std::size_t kMaxPairs = 6;
-static_assert(2 * kMaxPairs >= static_cast<std::size_t>(kSpeciesCount));
+// The terms as the readings turn them, in plain arrays (one value a term, unused terms all 0:
+// they add exactly 0), loaded two or four lanes at a time by the kernel below.
+constexpr std::size_t kMaxTerms = 2 * kMaxPairs;
 
 struct TurnedTerms {
-    std::array<LanePair, kMaxPairs> c{};
-    std::array<LanePair, kMaxPairs> s{};
-    std::array<LanePair, kMaxPairs> stepC{};
-    std::array<LanePair, kMaxPairs> stepS{};
-    std::array<LanePair, kMaxPairs> rate{};        // mm per minute
-    std::array<LanePair, kMaxPairs> radiusSpeed{}; // (amplitude + rate x minute) x speed
-    std::array<LanePair, kMaxPairs> radiusSpeedStep{};
+    std::array<double, kMaxTerms> c{};
+    std::array<double, kMaxTerms> s{};
+    std::array<double, kMaxTerms> stepC{};
+    std::array<double, kMaxTerms> stepS{};
+    std::array<double, kMaxTerms> rate{};        // mm per minute
+    std::array<double, kMaxTerms> radiusSpeed{}; // (amplitude + rate x minute) x speed
+    std::array<double, kMaxTerms> radiusSpeedStep{};
 };
 
-// The readings of the first `Pairs` pairs of `terms` (the others all 0). The count is fixed at
-// compile time so that the turning loop is unrolled and its values stay in registers.
-template <std::size_t Pairs>
-Readings turnReadings(const DayCurve& curve, const TurnedTerms& terms, double bound) {
-    static_assert(Pairs <= kMaxPairs);
-    std::array<LanePair, Pairs> c;
-    std::array<LanePair, Pairs> s;
-    std::array<LanePair, Pairs> radiusSpeed;
-    for (std::size_t j = 0; j < Pairs; ++j) {
-        c[j] = terms.c[j];
-        s[j] = terms.s[j];
-        radiusSpeed[j] = terms.radiusSpeed[j];
-    }
-    Readings result;
+// The readings of the first Groups x lanes of Lanes terms (the others all 0). The count is fixed
+// at compile time so that the turning loop is unrolled and its values stay in registers. Always
+// inlined, so that each caller compiles it for its own lane width.
+template <typename Lanes, std::size_t Groups>
+[[gnu::always_inline]] inline void turnReadingsIn(const DayCurve& curve, const TurnedTerms& terms,
+                                                  double bound, Readings& result) {
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
+    static_assert(Groups * kLanes <= kMaxTerms);
+    Lanes c[Groups];
+    Lanes s[Groups];
+    Lanes radiusSpeed[Groups];
+    Lanes stepC[Groups];
+    Lanes stepS[Groups];
+    Lanes rate[Groups];
+    Lanes radiusSpeedStep[Groups];
+    // Copied in, not returned: a function compiled without AVX never returns four lanes.
+    const auto load = [](Lanes(&lanes)[Groups], const std::array<double, kMaxTerms>& values) {
+        std::memcpy(lanes, values.data(), sizeof lanes);
+    };
+    load(c, terms.c);
+    load(s, terms.s);
+    load(radiusSpeed, terms.radiusSpeed);
+    load(stepC, terms.stepC);
+    load(stepS, terms.stepS);
+    load(rate, terms.rate);
+    load(radiusSpeedStep, terms.radiusSpeedStep);
     for (int i = 0; i <= kScanSteps; ++i) {
-        LanePair sum{};
+        Lanes sum = rate[0] * c[0] - radiusSpeed[0] * s[0];
 #pragma GCC unroll 6
-        for (std::size_t j = 0; j < Pairs; ++j) {
-            sum += terms.rate[j] * c[j] - radiusSpeed[j] * s[j];
-            const LanePair turnedC = c[j] * terms.stepC[j] - s[j] * terms.stepS[j];
-            s[j] = s[j] * terms.stepC[j] + c[j] * terms.stepS[j];
-            c[j] = turnedC;
-            radiusSpeed[j] += terms.radiusSpeedStep[j];
+        for (std::size_t j = 1; j < Groups; ++j) {
+            sum += rate[j] * c[j] - radiusSpeed[j] * s[j];
         }
-        const double value = sum[0] + sum[1];
+#pragma GCC unroll 6
+        for (std::size_t j = 0; j < Groups; ++j) {
+            const Lanes turnedC = c[j] * stepC[j] - s[j] * stepS[j];
+            s[j] = s[j] * stepC[j] + c[j] * stepS[j];
+            c[j] = turnedC;
+            radiusSpeed[j] += radiusSpeedStep[j];
+        }
+        double value = 0.0;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            value += sum[lane];
+        }
         result.slope[static_cast<std::size_t>(i)] =
             std::fabs(value) > bound ? value : slopeAt(curve, i * kScanStepMinutes).value;
     }
-    return result;
 }
+
+template <std::size_t Pairs>
+void turnReadingsTwoLanes(const DayCurve& curve, const TurnedTerms& terms, double bound,
+                          Readings& result) {
+    turnReadingsIn<LanePair, Pairs>(curve, terms, bound, result);
+}
+
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+// Compiled for AVX2 (no fused multiply-add); the same values as the two-lane code up to the order
+// in which the terms' slopes are added, which only the signs of readings far from 0 read.
+template <std::size_t Quads>
+[[gnu::target("avx2")]] void turnReadingsFourLanes(const DayCurve& curve, const TurnedTerms& terms,
+                                                   double bound, Readings& result) {
+    turnReadingsIn<DoubleQuad, Quads>(curve, terms, bound, result);
+}
+#endif
 
 Readings readSlopes(const DayCurve& curve) {
     TurnedTerms terms;
     double scale = 0.0;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(curve.size); ++j) {
-        const CurveTerm& t = curve.terms[j];
-        const std::size_t pair = j / 2;
-        const int lane = static_cast<int>(j % 2);
-        const SineCosine start = SineCosineOf(t.phase);
-        const SineCosine step = SineCosineOf(t.speed * kScanStepMinutes);
-        terms.c[pair][lane] = start.cosine;
-        terms.s[pair][lane] = start.sine;
-        terms.stepC[pair][lane] = step.cosine;
-        terms.stepS[pair][lane] = step.sine;
-        terms.rate[pair][lane] = t.amplitudeRate;
-        terms.radiusSpeed[pair][lane] = t.amplitude * t.speed;
-        terms.radiusSpeedStep[pair][lane] = t.amplitudeRate * kScanStepMinutes * t.speed;
-        scale += std::fabs(t.amplitudeRate) +
-                 std::max(std::fabs(t.amplitude),
-                          std::fabs(t.amplitude + t.amplitudeRate * kMinutesPerDay)) *
-                     std::fabs(t.speed);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(curve.pairs); ++j) {
+        const LanePair speed = curve.speed[j];
+        const LanePair rate = curve.rate[j];
+        const LanePair amplitude = curve.amplitude[j];
+        const SineCosinePair start = SineCosineOfPair(curve.phase[j]);
+        const SineCosinePair step = SineCosineOfPair(speed * kScanStepMinutes);
+        for (int lane = 0; lane < 2; ++lane) {
+            const std::size_t k = 2 * j + static_cast<std::size_t>(lane);
+            terms.c[k] = start.cosine[lane];
+            terms.s[k] = start.sine[lane];
+            terms.stepC[k] = step.cosine[lane];
+            terms.stepS[k] = step.sine[lane];
+            terms.rate[k] = rate[lane];
+            terms.radiusSpeed[k] = amplitude[lane] * speed[lane];
+            terms.radiusSpeedStep[k] = rate[lane] * kScanStepMinutes * speed[lane];
+            scale += std::fabs(rate[lane]) +
+                     std::max(std::fabs(amplitude[lane]),
+                              std::fabs(amplitude[lane] + rate[lane] * kMinutesPerDay)) *
+                         std::fabs(speed[lane]);
+        }
     }
     const double bound = kTurnedSlopeBound * scale;
+    Readings readings;
     // The simplified method has at most 4 terms (species 0, 1, 2 and 4), the extended one at most
     // 8 (species 5, 7 and 9 are always 0).
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+    if (FourDoubleLanesAvailable()) {
+        if (curve.size <= 4) {
+            turnReadingsFourLanes<1>(curve, terms, bound, readings);
+        } else if (curve.size <= 8) {
+            turnReadingsFourLanes<2>(curve, terms, bound, readings);
+        } else {
+            turnReadingsFourLanes<kMaxTerms / 4>(curve, terms, bound, readings);
+        }
+        return readings;
+    }
+#endif
     if (curve.size <= 4) {
-        return turnReadings<2>(curve, terms, bound);
+        turnReadingsTwoLanes<2>(curve, terms, bound, readings);
+    } else if (curve.size <= 8) {
+        turnReadingsTwoLanes<4>(curve, terms, bound, readings);
+    } else {
+        turnReadingsTwoLanes<kMaxPairs>(curve, terms, bound, readings);
     }
-    if (curve.size <= 8) {
-        return turnReadings<4>(curve, terms, bound);
-    }
-    return turnReadings<kMaxPairs>(curve, terms, bound);
+    return readings;
 }
 
-// The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`.
-double narrow(const DayCurve& curve, double low, double high, bool risingAtLow) {
+// The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`, the
+// slope being `slopeLow` at `low` and `slopeHigh` at `high` (readings of opposite signs). Newton
+// steps from where the straight line through the two readings crosses 0, each kept inside the
+// bracket (else halving), until a step or the bracket is narrower than kBracketWidthMinutes.
+double narrow(const DayCurve& curve, double low, double high, bool risingAtLow, double slopeLow,
+              double slopeHigh) {
     double x = 0.5 * (low + high);
+    if (slopeLow != slopeHigh) {
+        const double secant = low + (high - low) * slopeLow / (slopeLow - slopeHigh);
+        if (secant > low && secant < high) {
+            x = secant;
+        }
+    }
     for (int step = 0; step < kMaxNarrowingSteps; ++step) {
         const Slope s = slopeAt(curve, x);
         if (rising(s.value) == risingAtLow) {
@@ -184,14 +261,12 @@ double narrow(const DayCurve& curve, double low, double high, bool risingAtLow) 
         } else {
             high = x;
         }
-        if (high - low < kBracketWidthMinutes) {
-            break;
-        }
         double next = s.curvature != 0.0 ? x - s.value / s.curvature : low - 1.0;
         if (!(next > low && next < high)) {
             next = 0.5 * (low + high);
         }
-        const bool settled = std::fabs(next - x) < kBracketWidthMinutes;
+        const bool settled =
+            std::fabs(next - x) < kBracketWidthMinutes || high - low < kBracketWidthMinutes;
         x = next;
         if (settled) {
             break;
@@ -259,7 +334,9 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
             const bool now = rising(slope);
             if (now != before) {
                 found[static_cast<std::size_t>(foundCount++)] = {
-                    narrow(curve, minute - kScanStepMinutes, minute, before), before};
+                    narrow(curve, minute - kScanStepMinutes, minute, before,
+                           readings.slope[static_cast<std::size_t>(i - 1)], slope),
+                    before};
             }
             before = now;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Nodal corrections of the harmonic constituents.
 //
 // Contract of every function below:
@@ -89,5 +91,24 @@ double NodalAngle3M2PlusK2(double nodeLongitude, double perigeeLongitude);
 double NodalAngle4M2MinusK2(double nodeLongitude, double perigeeLongitude);
 double NodalAngleK1PlusJ1(double nodeLongitude, double perigeeLongitude);
 double NodalAngleK2MinusO1(double nodeLongitude, double perigeeLongitude);
+
+// ---- Every function at once --------------------------------------------------------------------
+// A day set-up reads some fifty of the functions above at the same N and p. They share a few sines
+// and cosines (of N, 2N, 3N, p, p - N, 2p, 2p - N, 2p - 2N and 2(N - p)) and the composites reuse
+// their members, so they are evaluated together: each value equals, bit for bit, the value of its
+// function alone at the same N and p (the same formulas on the same sines and cosines).
+
+// The number of functions declared above.
+inline constexpr int kNodalFunctionCount = 54;
+
+// The values of every function above at one (N, p), by the function's position.
+using NodalValues = std::array<double, kNodalFunctionCount>;
+
+// The position of a function of this header in NodalValues (0 to kNodalFunctionCount - 1), or -1
+// for any other function.
+int NodalFunctionPosition(NodalFunction function);
+
+// Every function above at N = nodeLongitude, p = perigeeLongitude (radians).
+NodalValues EvaluateNodalFunctions(double nodeLongitude, double perigeeLongitude);
 
 } // namespace zephrune

@@ -13,6 +13,8 @@ enum class ErrorCode {
     None,
     FileMissing,     // a file that must exist does not
     FileUnreadable,  // it exists but cannot be opened or read
+    FileNotRegular,  // a device, a FIFO or a socket stands where a plain file is expected
+    FileTooLarge,    // the file holds more bytes than a file of its kind can
     FileUnwritable,  // it cannot be created, written or renamed into place
     FileDamaged,     // its length or content is not a whole set of valid records
     RecordNotFound,  // no record carries the key looked for

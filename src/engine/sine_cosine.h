@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // The sine and cosine of one angle together, for the engine's inner loops (the constituents of
@@ -17,8 +17,9 @@
 //   range and at the multiples of pi/2). Larger, infinite and NaN angles go to std::sin and
 //   std::cos.
 // - Branch-free on the fast path: the quadrant picks and signs the two polynomials by bit masks.
-// - SineCosineOfPair does the same for two angles in the two lanes of a vector, with the same
-//   operations lane by lane: each lane's values equal SineCosineOf's bit for bit.
+// - SineCosineOfPair does the same for two angles in the two lanes of a vector, and
+//   SinesAndCosines for a batch of angles, four lanes at a time on a processor with AVX2, with
+//   the same operations lane by lane: each value equals SineCosineOf's bit for bit.
 // - The result is not bit for bit that of std::sin and std::cos (a unit or two in the last place
 //   may differ); the engine's stated tolerances are many orders of magnitude wider.
 namespace zephrune {
@@ -63,11 +64,13 @@ inline constexpr double kC4 = -2.75573143513906633035e-07;
 inline constexpr double kC5 = 2.08757232129817482790e-09;
 inline constexpr double kC6 = -1.13596475577881948265e-11;
 
-// The reduction, the polynomials and the quadrant of one angle or of two lanes at once: Real is
-// double or a vector of doubles, Bits the unsigned 64-bit integer of the same shape.
-// Always inlined: a caller that reads only one of the two lets the other's polynomial go.
+// The reduction, the polynomials and the quadrant of one angle or of several lanes at once: Real
+// is double or a vector of doubles, Bits the unsigned 64-bit integer of the same shape.
+// Always inlined: a caller that reads only one of the two lets the other's polynomial go. The
+// vectors go by reference and through __builtin_bit_cast, so that a caller compiled for wider
+// registers than the default may use it with its own vector width.
 template <typename Real, typename Bits>
-[[gnu::always_inline]] inline void sineCosine(Real x, Real& sine, Real& cosine) {
+[[gnu::always_inline]] inline void sineCosine(const Real& x, Real& sine, Real& cosine) {
     const Real shifted = x * kTwoOverPi + kShifter;
     const Real n = shifted - kShifter;
     const Real r = (x - n * kHalfPiHigh) - n * kHalfPiLow;
@@ -79,15 +82,15 @@ template <typename Real, typename Bits>
     const Real w = 1.0 - halfZ;
     const Real cosR = w + (((1.0 - w) - halfZ) + z * cosTail);
     // Quadrant q = n mod 4: (sin, cos) = (s, c), (c, -s), (-s, -c), (-c, s).
-    const Bits q = std::bit_cast<Bits>(shifted);
+    const Bits q = __builtin_bit_cast(Bits, shifted);
     const Bits one = q - q + 1U;
     const Bits swap = (q - q) - (q & one); // all ones in odd quadrants
-    const auto sinBits = std::bit_cast<Bits>(sinR);
-    const auto cosBits = std::bit_cast<Bits>(cosR);
+    const Bits sinBits = __builtin_bit_cast(Bits, sinR);
+    const Bits cosBits = __builtin_bit_cast(Bits, cosR);
     const Bits sineSign = (q & (one + one)) << 62U;
     const Bits cosineSign = ((q + one) & (one + one)) << 62U;
-    sine = std::bit_cast<Real>(((sinBits & ~swap) | (cosBits & swap)) ^ sineSign);
-    cosine = std::bit_cast<Real>(((cosBits & ~swap) | (sinBits & swap)) ^ cosineSign);
+    sine = __builtin_bit_cast(Real, ((sinBits & ~swap) | (cosBits & swap)) ^ sineSign);
+    cosine = __builtin_bit_cast(Real, ((cosBits & ~swap) | (sinBits & swap)) ^ cosineSign);
 }
 
 } // namespace sine_cosine_detail
@@ -124,5 +127,43 @@ inline SineCosinePair SineCosineOfPair(DoublePair x) {
     sine_cosine_detail::sineCosine<DoublePair, BitsPair>(x, result.sine, result.cosine);
     return result;
 }
+
+// Four lanes of doubles (one AVX register). Such a value is only ever a local of code compiled
+// for AVX2 (functions marked [[gnu::target("avx2")]], called where FourDoubleLanesAvailable()),
+// never a parameter or a result of a function compiled without it, whose registers differ.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZEPHRUNE_FOUR_DOUBLE_LANES 1
+using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
+using BitsQuad = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
+#else
+#define ZEPHRUNE_FOUR_DOUBLE_LANES 0
+#endif
+
+// Whether the processor runs code compiled for AVX2 (and the system saves its registers);
+// checked once. False on this thread while a TwoLanesOnly exists.
+bool FourDoubleLanesAvailable();
+
+// For the tests that run the two-lane code on a processor that has four lanes: while one exists,
+// FourDoubleLanesAvailable() is false on the thread that made it.
+class TwoLanesOnly {
+public:
+    TwoLanesOnly();
+    ~TwoLanesOnly();
+    TwoLanesOnly(const TwoLanesOnly&) = delete;
+    TwoLanesOnly& operator=(const TwoLanesOnly&) = delete;
+};
+
+// The sine and cosine of each of `count` angles: sines[i] and cosines[i] are those SineCosineOf
+// gives for angles[i], bit for bit. The set-ups and the searches take their sines and cosines in
+// batches through this: four lanes at a time where the processor has AVX2 (checked once, at the
+// first call), else two at a time; the same operations in every lane, so the same values.
+void SinesAndCosines(const double* angles, std::size_t count, double* sines, double* cosines);
+
+// The two ways of the batch above, for the tests that compare them. The four-lane one may be
+// called only where FourDoubleLanesAvailable() is true.
+void SinesAndCosinesTwoLanes(const double* angles, std::size_t count, double* sines,
+                             double* cosines);
+void SinesAndCosinesFourLanes(const double* angles, std::size_t count, double* sines,
+                              double* cosines);
 
 } // namespace zephrune

@@ -53,13 +53,17 @@ SpeciesNow InterpolateSpeciesAtMinute(const DayCoefficients& day, double minuteO
 }
 
 float SumSpecies(const SpeciesNow& species, PredictionMethod method) {
-    float height = 0.0f;
     const int count = speciesCountOf(method);
+    // The cosines in one batch (each that of SineCosineOf), then added in species order.
+    std::array<double, kSpeciesCount> sines;
+    std::array<double, kSpeciesCount> cosines;
+    SinesAndCosines(species.phase.data(), static_cast<std::size_t>(count), sines.data(),
+                    cosines.data());
+    float height = 0.0f;
     for (int k = 0; k < count; ++k) {
-        // A species without amplitude adds exactly nothing: its cosine is not worth computing.
+        // A species without amplitude adds exactly nothing.
         if (species.amplitude[k] != 0.0) {
-            height = static_cast<float>(height + species.amplitude[k] *
-                                                     SineCosineOf(species.phase[k]).cosine);
+            height = static_cast<float>(height + species.amplitude[k] * cosines[k]);
         }
     }
     return height;

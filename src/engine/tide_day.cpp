@@ -1,5 +1,6 @@
 #include "engine/tide_day.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/angles.h"
@@ -87,20 +88,43 @@ double wrapDrift(double phaseStart, double phaseEnd) {
     return d;
 }
 
-SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, float constituentZone,
-                                    double calculationJulianDay, int dayOffset) {
-    const TideArguments args =
-        ComputeTideArguments(calculationJulianDay, constituentZone, dayOffset);
+// The cosine and sine of the first `count` angles (each that of SineCosineOf).
+template <std::size_t N>
+void sinesAndCosines(const std::array<double, N>& angles, std::size_t count,
+                     std::array<double, N>& cosines, std::array<double, N>& sines) {
+    assert(count <= N);
+    SinesAndCosines(angles.data(), count, sines.data(), cosines.data());
+}
+
+// The argument x = V - G + extra of a term of the simplified table (radians) and its amplitude.
+double simplifiedTermAngle(const SimplifiedTerm& term, const TenConstituentTable& table,
+                           const TideArguments& args) {
+    return termArgument(term, args) -
+           static_cast<double>(table.phases[term.source]) * kRadiansPerDegree +
+           term.extraDegrees * kRadiansPerDegree;
+}
+
+double simplifiedTermAmplitude(const SimplifiedTerm& term, const TenConstituentTable& table) {
+    return term.ratio * static_cast<double>(table.amplitudes[term.source]);
+}
+
+constexpr std::size_t kSimplifiedTermCount = std::size(kSimplifiedTermTable);
+
+SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, const TideArguments& args) {
+    std::array<double, kSimplifiedTermCount> x{};
+    for (std::size_t i = 0; i < kSimplifiedTermCount; ++i) {
+        x[i] = simplifiedTermAngle(kSimplifiedTermTable[i], table, args);
+    }
+    std::array<double, kSimplifiedTermCount> cosines;
+    std::array<double, kSimplifiedTermCount> sines;
+    sinesAndCosines(x, kSimplifiedTermCount, cosines, sines);
     SpeciesArray c{};
     SpeciesArray s{};
-    for (const SimplifiedTerm& term : kSimplifiedTermTable) {
-        const double amplitude = term.ratio * static_cast<double>(table.amplitudes[term.source]);
-        const double x = termArgument(term, args) -
-                         static_cast<double>(table.phases[term.source]) * kRadiansPerDegree +
-                         term.extraDegrees * kRadiansPerDegree;
-        const SineCosine turn = SineCosineOf(x);
-        c[term.species] += amplitude * turn.cosine;
-        s[term.species] += amplitude * turn.sine;
+    for (std::size_t i = 0; i < kSimplifiedTermCount; ++i) {
+        const SimplifiedTerm& term = kSimplifiedTermTable[i];
+        const double amplitude = simplifiedTermAmplitude(term, table);
+        c[term.species] += amplitude * cosines[i];
+        s[term.species] += amplitude * sines[i];
     }
     SpeciesAtMidnight result;
     for (int k : {0, 1, 2, 4}) {
@@ -110,89 +134,84 @@ SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, float cons
     return result;
 }
 
-// The distinct nodal functions of the constituent table, and for each row the position of its
-// factor and angle functions among them: many rows share a function (f(M2) and u(M2) serve most
-// semidiurnal rows), so a set-up evaluates each distinct function once.
-struct NodalFunctionIndex {
-    std::array<NodalFunction, 2 * kConstituentCount> functions{};
-    int functionCount = 0;
-    std::array<int, kConstituentCount> factorOf{};
-    std::array<int, kConstituentCount> angleOf{};
+// The rows of the constituent table as the set-up reads them: the multipliers of the argument
+// as doubles, the constant part in radians, and the positions of the row's factor and angle
+// functions in NodalValues (a set-up evaluates every nodal function once).
+struct SetUpRow {
+    double moon;
+    double sun;
+    double perigee;
+    double solarPerigee;
+    double constantRadians;
+    int species;
+    int pair; // position of the row's pair in a ConstituentSet
+    int factor;
+    int angle;
 };
 
-NodalFunctionIndex makeNodalFunctionIndex() {
-    NodalFunctionIndex index;
-    const auto positionOf = [&index](NodalFunction function) {
-        for (int i = 0; i < index.functionCount; ++i) {
-            if (index.functions[i] == function) {
-                return i;
-            }
-        }
-        index.functions[index.functionCount] = function;
-        return index.functionCount++;
-    };
-    for (std::size_t row = 0; row < ConstituentDefinitions.size(); ++row) {
-        index.factorOf[row] = positionOf(ConstituentDefinitions[row].nodalFactor);
-        index.angleOf[row] = positionOf(ConstituentDefinitions[row].nodalAngle);
+std::array<SetUpRow, kConstituentCount> makeSetUpRows() {
+    std::array<SetUpRow, kConstituentCount> rows{};
+    for (std::size_t i = 0; i < ConstituentDefinitions.size(); ++i) {
+        const ConstituentDefinition& row = ConstituentDefinitions[i];
+        rows[i] = {static_cast<double>(row.moonMultiplier),
+                   static_cast<double>(row.sunMultiplier),
+                   static_cast<double>(row.perigeeMultiplier),
+                   static_cast<double>(row.solarPerigeeMultiplier),
+                   row.constantDegrees * kRadiansPerDegree,
+                   row.species,
+                   row.index,
+                   NodalFunctionPosition(row.nodalFactor),
+                   NodalFunctionPosition(row.nodalAngle)};
+        assert(rows[i].factor >= 0 && rows[i].angle >= 0);
     }
-    return index;
+    return rows;
 }
 
-const NodalFunctionIndex& nodalFunctionIndex() {
-    static const NodalFunctionIndex index = makeNodalFunctionIndex();
-    return index;
+const std::array<SetUpRow, kConstituentCount>& setUpRows() {
+    static const std::array<SetUpRow, kConstituentCount> rows = makeSetUpRows();
+    return rows;
 }
 
-SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float constituentZone,
-                                  double calculationJulianDay, int dayOffset) {
-    const TideArguments args =
-        ComputeExtendedTideArguments(calculationJulianDay, constituentZone, dayOffset);
-    // Every nodal function that a row with a non-zero amplitude names, evaluated once.
-    const NodalFunctionIndex& index = nodalFunctionIndex();
-    std::array<double, 2 * kConstituentCount> nodal{};
-    std::array<bool, 2 * kConstituentCount> evaluated{};
-    const auto nodalValue = [&](int i) {
-        if (!evaluated[i]) {
-            nodal[i] = index.functions[i](args.nodeLongitude, args.perigeeLongitude);
-            evaluated[i] = true;
-        }
-        return nodal[i];
-    };
+SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, const TideArguments& args) {
+    const NodalValues nodal = EvaluateNodalFunctions(args.nodeLongitude, args.perigeeLongitude);
     // The angle and amplitude of every row with a non-zero amplitude, in table order, then their
-    // cosines and sines two at a time, summed into their species in the same order.
-    std::array<double, kConstituentCount + 1> theta{};
-    std::array<double, kConstituentCount + 1> amplitude{};
-    std::array<int, kConstituentCount + 1> species{};
+    // cosines and sines two at a time, summed into their species in the same order. Rows of one
+    // species are contiguous (ascending species), so each species is summed in a register.
+    std::array<double, kConstituentCount> theta;
+    std::array<double, kConstituentCount> amplitude;
+    std::array<int, kConstituentCount> species;
     std::size_t count = 0;
-    for (std::size_t rowNumber = 0; rowNumber < ConstituentDefinitions.size(); ++rowNumber) {
-        const ConstituentDefinition& row = ConstituentDefinitions[rowNumber];
-        const ConstituentPair& pair = constituents.pairs[row.index];
+    for (const SetUpRow& row : setUpRows()) {
+        const ConstituentPair& pair = constituents.pairs[static_cast<std::size_t>(row.pair)];
         if (pair.amplitude == 0.0f) {
             continue; // contributes nothing
         }
-        const double v = row.moonMultiplier * args.moonMeanLongitude +
-                         row.sunMultiplier * args.sunMeanLongitude +
-                         row.perigeeMultiplier * args.perigeeLongitude +
-                         row.solarPerigeeMultiplier * args.solarPerigeeLongitude +
-                         row.constantDegrees * kRadiansPerDegree;
-        const double f = nodalValue(index.factorOf[rowNumber]);
-        const double u = nodalValue(index.angleOf[rowNumber]) * kRadiansPerDegree;
+        const double v = row.moon * args.moonMeanLongitude + row.sun * args.sunMeanLongitude +
+                         row.perigee * args.perigeeLongitude +
+                         row.solarPerigee * args.solarPerigeeLongitude + row.constantRadians;
+        const double f = nodal[static_cast<std::size_t>(row.factor)];
+        const double u = nodal[static_cast<std::size_t>(row.angle)] * kRadiansPerDegree;
         theta[count] = v + u - static_cast<double>(pair.phase) * kRadiansPerDegree;
         amplitude[count] = f * static_cast<double>(pair.amplitude);
         species[count] = row.species;
         ++count;
     }
+    std::array<double, kConstituentCount> cosines;
+    std::array<double, kConstituentCount> sines;
+    sinesAndCosines(theta, count, cosines, sines);
     SpeciesArray c{};
     SpeciesArray s{};
-    for (std::size_t i = 0; i < count; i += 2) {
-        // An odd count leaves the last lane at angle 0 and amplitude 0, not added.
-        const SineCosinePair turn = SineCosineOfPair(DoublePair{theta[i], theta[i + 1]});
-        c[species[i]] += amplitude[i] * turn.cosine[0];
-        s[species[i]] += amplitude[i] * turn.sine[0];
-        if (i + 1 < count) {
-            c[species[i + 1]] += amplitude[i + 1] * turn.cosine[1];
-            s[species[i + 1]] += amplitude[i + 1] * turn.sine[1];
+    std::size_t i = 0;
+    while (i < count) {
+        const int k = species[i];
+        double sumC = 0.0;
+        double sumS = 0.0;
+        for (; i < count && species[i] == k; ++i) {
+            sumC += amplitude[i] * cosines[i];
+            sumS += amplitude[i] * sines[i];
         }
+        c[static_cast<std::size_t>(k)] = sumC;
+        s[static_cast<std::size_t>(k)] = sumS;
     }
     SpeciesAtMidnight result;
     for (int k = 0; k < kSpeciesCount; ++k) {
@@ -205,32 +224,31 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, float cons
     return result;
 }
 
-SemidiurnalSum coefficientSum(const TenConstituentTable& table, float constituentZone,
-                              double calculationJulianDay, int dayOffset) {
-    const TideArguments args =
-        ComputeTideArguments(calculationJulianDay, constituentZone, dayOffset);
+constexpr std::size_t kCoefficientTermCount = kLastCoefficientRow - kFirstCoefficientRow + 1;
+
+SemidiurnalSum coefficientSum(const TenConstituentTable& table, const TideArguments& args) {
+    std::array<double, kCoefficientTermCount> x{};
+    for (std::size_t i = 0; i < kCoefficientTermCount; ++i) {
+        x[i] = simplifiedTermAngle(kSimplifiedTermTable[kFirstCoefficientRow + i], table, args);
+    }
+    std::array<double, kCoefficientTermCount> cosines;
+    std::array<double, kCoefficientTermCount> sines;
+    sinesAndCosines(x, kCoefficientTermCount, cosines, sines);
     double c = 0.0;
     double s = 0.0;
-    for (int row = kFirstCoefficientRow; row <= kLastCoefficientRow; ++row) {
-        const SimplifiedTerm& term = kSimplifiedTermTable[row];
-        const double amplitude = term.ratio * static_cast<double>(table.amplitudes[term.source]);
-        const double x = termArgument(term, args) -
-                         static_cast<double>(table.phases[term.source]) * kRadiansPerDegree +
-                         term.extraDegrees * kRadiansPerDegree;
-        const SineCosine turn = SineCosineOf(x);
-        c += amplitude * turn.cosine;
-        s += amplitude * turn.sine;
+    for (std::size_t i = 0; i < kCoefficientTermCount; ++i) {
+        const double amplitude =
+            simplifiedTermAmplitude(kSimplifiedTermTable[kFirstCoefficientRow + i], table);
+        c += amplitude * cosines[i];
+        s += amplitude * sines[i];
     }
     return {std::sqrt(c * c + s * s), phaseOf(c, s)};
 }
 
-} // namespace
-
-TideArguments ComputeTideArguments(double calculationJulianDay, float constituentZone,
-                                   int dayOffset) {
+// The arguments of both steps from the mean elements of their instant.
+TideArguments simplifiedArguments(double workingJulianDay, const MeanElements& e) {
     TideArguments args;
-    args.workingJulianDay = workingJulianDayOf(calculationJulianDay, constituentZone, dayOffset);
-    const MeanElements e = computeMeanElements(args.workingJulianDay);
+    args.workingJulianDay = workingJulianDay;
     args.julianCenturies = e.t;
     args.moonMeanLongitude = ReduceDegrees(e.s) * kRadiansPerDegree;
     args.sunMeanLongitude = ReduceDegrees(e.h) * kRadiansPerDegree;
@@ -239,11 +257,9 @@ TideArguments ComputeTideArguments(double calculationJulianDay, float constituen
     return args;
 }
 
-TideArguments ComputeExtendedTideArguments(double calculationJulianDay, float constituentZone,
-                                           int dayOffset) {
+TideArguments extendedArguments(double workingJulianDay, const MeanElements& e) {
     TideArguments args;
-    args.workingJulianDay = workingJulianDayOf(calculationJulianDay, constituentZone, dayOffset);
-    const MeanElements e = computeMeanElements(args.workingJulianDay);
+    args.workingJulianDay = workingJulianDay;
     const double t = e.t;
     double sunAnomaly = 358.47583 + 35999.04975 * t - 0.000150 * t * t - 0.0000033 * t * t * t;
     sunAnomaly -= 0.001778 * sinDegrees(51.2 + 20.2 * t);
@@ -258,14 +274,28 @@ TideArguments ComputeExtendedTideArguments(double calculationJulianDay, float co
     return args;
 }
 
+} // namespace
+
+TideArguments ComputeTideArguments(double calculationJulianDay, float constituentZone,
+                                   int dayOffset) {
+    const double w = workingJulianDayOf(calculationJulianDay, constituentZone, dayOffset);
+    return simplifiedArguments(w, computeMeanElements(w));
+}
+
+TideArguments ComputeExtendedTideArguments(double calculationJulianDay, float constituentZone,
+                                           int dayOffset) {
+    const double w = workingJulianDayOf(calculationJulianDay, constituentZone, dayOffset);
+    return extendedArguments(w, computeMeanElements(w));
+}
+
 SpeciesAtMidnight ComputeSpeciesAtDayStart(const TenConstituentTable& table, float constituentZone,
                                            double calculationJulianDay) {
-    return simplifiedSpecies(table, constituentZone, calculationJulianDay, 0);
+    return simplifiedSpecies(table, ComputeTideArguments(calculationJulianDay, constituentZone, 0));
 }
 
 SpeciesAtMidnight ComputeSpeciesAtDayEnd(const TenConstituentTable& table, float constituentZone,
                                          double calculationJulianDay) {
-    return simplifiedSpecies(table, constituentZone, calculationJulianDay, 1);
+    return simplifiedSpecies(table, ComputeTideArguments(calculationJulianDay, constituentZone, 1));
 }
 
 SpeciesArray ComputeSpeciesPhaseDrift(const SpeciesArray& phaseStart,
@@ -281,13 +311,15 @@ SpeciesArray ComputeSpeciesPhaseDrift(const SpeciesArray& phaseStart,
 SpeciesAtMidnight ComputeExtendedSpeciesAtDayStart(const ConstituentSet& constituents,
                                                    float constituentZone,
                                                    double calculationJulianDay) {
-    return extendedSpecies(constituents, constituentZone, calculationJulianDay, 0);
+    return extendedSpecies(constituents,
+                           ComputeExtendedTideArguments(calculationJulianDay, constituentZone, 0));
 }
 
 SpeciesAtMidnight ComputeExtendedSpeciesAtDayEnd(const ConstituentSet& constituents,
                                                  float constituentZone,
                                                  double calculationJulianDay) {
-    return extendedSpecies(constituents, constituentZone, calculationJulianDay, 1);
+    return extendedSpecies(constituents,
+                           ComputeExtendedTideArguments(calculationJulianDay, constituentZone, 1));
 }
 
 SpeciesArray ComputeExtendedSpeciesPhaseDrift(const SpeciesArray& phaseStart,
@@ -305,12 +337,12 @@ SpeciesArray ComputeExtendedSpeciesPhaseDrift(const SpeciesArray& phaseStart,
 SemidiurnalSum ComputeCoefficientSumsAtDayStart(const TenConstituentTable& table,
                                                 float constituentZone,
                                                 double calculationJulianDay) {
-    return coefficientSum(table, constituentZone, calculationJulianDay, 0);
+    return coefficientSum(table, ComputeTideArguments(calculationJulianDay, constituentZone, 0));
 }
 
 SemidiurnalSum ComputeCoefficientSumsAtDayEnd(const TenConstituentTable& table,
                                               float constituentZone, double calculationJulianDay) {
-    return coefficientSum(table, constituentZone, calculationJulianDay, 1);
+    return coefficientSum(table, ComputeTideArguments(calculationJulianDay, constituentZone, 1));
 }
 
 double ComputeCoefficientPhaseDrift(double phaseStart, double phaseEnd) {
@@ -350,14 +382,15 @@ struct MidnightValues {
 
 MidnightValues midnightValues(const TideInputs& inputs, double calculationJulianDay,
                               int dayOffset) {
+    // The mean elements of the instant serve both steps' arguments.
+    const double w = workingJulianDayOf(calculationJulianDay, inputs.constituentZone, dayOffset);
+    const MeanElements elements = computeMeanElements(w);
+    const TideArguments args = simplifiedArguments(w, elements);
     MidnightValues values;
     values.species = inputs.method == PredictionMethod::Extended
-                         ? extendedSpecies(inputs.constituents, inputs.constituentZone,
-                                           calculationJulianDay, dayOffset)
-                         : simplifiedSpecies(inputs.tenTable, inputs.constituentZone,
-                                             calculationJulianDay, dayOffset);
-    values.sum =
-        coefficientSum(inputs.tenTable, inputs.constituentZone, calculationJulianDay, dayOffset);
+                         ? extendedSpecies(inputs.constituents, extendedArguments(w, elements))
+                         : simplifiedSpecies(inputs.tenTable, args);
+    values.sum = coefficientSum(inputs.tenTable, args);
     return values;
 }
 

@@ -1,6 +1,7 @@
 #include "observations/analysis_window.h"
 
 #include "data/app_state.h"
+#include "data/record_file.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/port_types.h"
 #include "observations/analysis_texts.h"
@@ -10,6 +11,7 @@
 #include "platform/message_service.h"
 #include "ui/commands.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -235,17 +237,22 @@ void AnalysisWindow::chooseStation(int row) {
     }
     const QString path = stationFilePath(QString::fromStdString(m_state.tideGaugeFolder.path),
                                          m_list1->item(row)->text());
-    QFile file(path);
-    if (file.size() > kMaxObservationFileBytes || !file.open(QIODevice::ReadOnly)) {
+    Outcome<QByteArray> bytes = Outcome<QByteArray>::failure(ErrorCode::FileMissing);
+    {
+        const WaitCursor wait;
+        bytes = readWholeFile(path, kMaxObservationFileBytes);
+    }
+    if (!bytes) {
         m_text->clear();
         showCount(0);
         m_command2->setEnabled(false);
-        tell(headerRejectedText(m_state.language), kMessageHelpTopic);
+        tell(withFileRefusal(m_state.language, bytes, headerRejectedText(m_state.language)),
+             kMessageHelpTopic);
         return;
     }
     {
         const WaitCursor wait;
-        m_text->setPlainText(decodeObservationText(file.readAll()));
+        m_text->setPlainText(decodeObservationText(*bytes));
     }
     m_toldRefused = {0, 0};
     countObservations();

@@ -9,6 +9,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/shell_state.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -405,8 +406,11 @@ void RecordingWindow::startRecording() {
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
     const auto ok = static_cast<int>(MessageButtons::Ok);
     const auto okCancel = static_cast<int>(MessageButtons::OkCancel);
-    if (name.isEmpty() || !m_controller.open(stationPath(name)).ok()) {
-        ask(kProgramTitle, kCorrupted.in(language).arg(name), exclamation, ok, kHelpTopic);
+    const Status opened = name.isEmpty() ? Status::failure(ErrorCode::FileMissing)
+                                         : m_controller.open(stationPath(name));
+    if (!opened) {
+        ask(kProgramTitle, withFileRefusal(language, opened, kCorrupted.in(language).arg(name)),
+            exclamation, ok, kHelpTopic);
         return;
     }
     m_stationName = name;

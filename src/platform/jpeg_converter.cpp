@@ -1,6 +1,7 @@
 #include "platform/jpeg_converter.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -9,6 +10,9 @@
 namespace zephrune {
 
 namespace {
+
+// The bytes read to judge a bitmap: the file header and the longest information header field used.
+constexpr qint64 kBitmapHeaderBytes = 54;
 
 bool writeJpeg(const QImage& image, QIODevice& device, int quality) {
     if (image.isNull()) {
@@ -37,12 +41,94 @@ bool JpegConverter::fileToFile(const QString& source, const QString& destination
     if (!QFileInfo::exists(source) || !isSupported()) {
         return false;
     }
-    QImageReader reader(source);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    const bool written = imageToFile(image, destination);
+    const std::optional<QImage> image = readWholePicture(source);
+    const bool written = image && imageToFile(*image, destination);
     m_lastDestination = destination;
     return written;
+}
+
+std::optional<QImage> JpegConverter::readWholePicture(const QString& source) {
+    const QFileInfo info(source);
+    if (!info.exists() || !info.isFile()) {
+        return std::nullopt; // a device, a pipe or a folder is never read
+    }
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray header = file.read(kBitmapHeaderBytes);
+    if (header.startsWith("BM") && !isWholeBitmap(header, file.size())) {
+        return std::nullopt;
+    }
+    file.seek(0);
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+namespace {
+
+quint32 littleEndian(const QByteArray& bytes, int at, int width) {
+    quint32 value = 0;
+    for (int i = width - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<quint8>(bytes[at + i]);
+    }
+    return value;
+}
+
+} // namespace
+
+bool isWholeBitmap(const QByteArray& header, qint64 fileSize) {
+    // BITMAPFILEHEADER (14 bytes): "BM", file size, two reserved words, offset of the pixels.
+    if (header.size() < 26 || !header.startsWith("BM") || fileSize < header.size()) {
+        return false;
+    }
+    const qint64 pixelsAt = littleEndian(header, 10, 4);
+    const quint32 infoSize = littleEndian(header, 14, 4);
+    qint64 width = 0;
+    qint64 height = 0;
+    quint32 bitsPerPixel = 0;
+    quint32 compression = 0;
+    qint64 imageSize = 0;
+    if (infoSize == 12) { // BITMAPCOREHEADER: 16-bit width and height, no compression
+        width = littleEndian(header, 18, 2);
+        height = littleEndian(header, 20, 2);
+        bitsPerPixel = littleEndian(header, 24, 2);
+    } else if (infoSize >= 40 && header.size() >= 54) { // BITMAPINFOHEADER and its successors
+        width = static_cast<qint32>(littleEndian(header, 18, 4));
+        height = static_cast<qint32>(littleEndian(header, 22, 4));
+        bitsPerPixel = littleEndian(header, 28, 2);
+        compression = littleEndian(header, 30, 4);
+        imageSize = littleEndian(header, 34, 4);
+    } else {
+        return false;
+    }
+    height = height < 0 ? -height : height; // a negative height is a top-down bitmap
+    if (width <= 0 || height <= 0 || pixelsAt < 14 + static_cast<qint64>(infoSize)) {
+        return false;
+    }
+    if (fileSize < pixelsAt) {
+        return false;
+    }
+    const qint64 available = fileSize - pixelsAt;
+    switch (compression) {
+    case 0: // BI_RGB
+    case 3: // BI_BITFIELDS
+    case 6: // BI_ALPHABITFIELDS
+        if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 &&
+            bitsPerPixel != 24 && bitsPerPixel != 32) {
+            return false;
+        }
+        // Each row padded to a whole number of 32-bit words (at most 2^31 x 32 bits a row);
+        // compared by division, so that no product overflows.
+        return available / ((width * bitsPerPixel + 31) / 32 * 4) >= height;
+    default: // run-length or embedded pictures: as many bytes as the header gives
+        return imageSize > 0 && available >= imageSize;
+    }
 }
 
 bool JpegConverter::imageToFile(const QImage& image, const QString& destination) {
@@ -67,12 +153,10 @@ std::optional<QImage> JpegConverter::fileToImage(const QString& source) {
     if (!QFileInfo::exists(source) || !isSupported()) {
         return std::nullopt;
     }
-    QImageReader reader(source);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const std::optional<QImage> image = readWholePicture(source);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
-    if (!writeJpeg(image, buffer, m_quality)) {
+    if (!image || !writeJpeg(*image, buffer, m_quality)) {
         return std::nullopt;
     }
     QImage compressed;

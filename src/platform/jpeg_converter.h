@@ -25,9 +25,14 @@ public:
     static bool isSupported();
 
     // Converts the picture file `source` (BMP, PNG, JPEG or any format the image library reads)
-    // into a JPEG file. False when the source is missing, cannot be read as a picture, or the
-    // destination cannot be written; the last destination path is set once the source was found.
+    // into a JPEG file. False when the source is missing, cannot be read as a whole picture
+    // (readWholePicture), or the destination cannot be written; the last destination path is set
+    // once the source was found.
     bool fileToFile(const QString& source, const QString& destination);
+    // The picture of the file `source`, or nothing when it is missing, not a regular file, not a
+    // picture, or a bitmap shorter than its header says (a file cut short: the image library
+    // would read the missing rows as black without a word).
+    static std::optional<QImage> readWholePicture(const QString& source);
     // Writes `image` as a JPEG file; false for a null image or a write failure.
     bool imageToFile(const QImage& image, const QString& destination);
     // The picture as it reads back after JPEG compression at the current quality; nothing on
@@ -40,5 +45,13 @@ private:
     int m_quality = kDefaultQuality;
     QString m_lastDestination;
 };
+
+// Whether the bytes of a BMP file of `fileSize` bytes, starting with `header` (at least its first
+// 54 bytes, or all of a shorter file), hold every byte of pixels that the header announces: the
+// file header ("BM", the offset of the pixels at byte 10) and the information header (12 bytes
+// for the oldest form, 40 or more otherwise: width, height, bits per pixel, compression, image
+// size). Uncompressed rows are padded to 4 bytes; a compressed image needs the image size it
+// gives. False for anything that is not such a BMP.
+bool isWholeBitmap(const QByteArray& header, qint64 fileSize);
 
 } // namespace zephrune

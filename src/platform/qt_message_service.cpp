@@ -85,6 +85,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
 
     auto* box = new QDialogButtonBox;
     MessageAnswer answer = escapeAnswerFor(request.buttons);
+    QPushButton* defaultButton = nullptr;
     for (const ButtonSpec& spec : buttonsFor(request.buttons)) {
         QPushButton* button = box->addButton(spec.standard);
         const MessageAnswer given = spec.answer;
@@ -93,8 +94,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
             dialog.accept();
         });
         if (spec.answer == request.defaultAnswer) {
-            button->setDefault(true);
-            button->setFocus();
+            defaultButton = button;
         }
     }
     if (request.helpTopic != 0) {
@@ -112,6 +112,13 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(row);
     layout->addWidget(box);
+    if (defaultButton != nullptr) {
+        // Enter presses the button that has the focus: the default answer gets it, now that the
+        // button is in the box's window (the focus given to a button of a box not yet placed in
+        // the dialog is lost, and the first button would take it).
+        defaultButton->setDefault(true);
+        defaultButton->setFocus();
+    }
     // The title shows whole in the title bar, however short the text.
     dialog.setMinimumWidth(titleBarWidth(request.title));
 

@@ -6,6 +6,7 @@
 #include "ports/name_check_window.h"
 #include "ports/port_directory_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -121,8 +122,10 @@ void ImportWindow::importSet() {
         [[fallthrough]];
     case ImportStage::DataFolder:
     case ImportStage::Unreadable:
-        tell(importFailedText(lang, m_folder, QString::fromStdString(m_result.status.detail()),
-                              m_result.status.error() == ErrorCode::RollbackFailed),
+        tell(withFileRefusal(
+                 lang, m_result.status,
+                 importFailedText(lang, m_folder, QString::fromStdString(m_result.status.detail()),
+                                  m_result.status.error() == ErrorCode::RollbackFailed)),
              MessageIcon::Critical, true);
         break;
     }

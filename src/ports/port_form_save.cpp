@@ -130,11 +130,24 @@ bool SaveFlow::refuseValueBeyondLimits(std::string_view field, const PortData& w
 // followed by a refusal. Only what the form alone tells is judged here: the typed values, and a
 // subordinate port's corrections composed with those of the chosen reference when it can be read.
 // Whatever cannot be judged yet (a text that is not a number, no reference) is left to the checks
-// that follow the question, in their order.
+// that follow the question, in their order, and so is every value of a list that has no choice
+// (an unset position or zone is not a value beyond the limits: the list check says what to do).
 bool SaveFlow::valuesWithinLimits() {
     const std::optional<PortRecordKind> kind = m_access.form->chosenKind();
     if (!kind || !m_access.collect) {
         return true;
+    }
+    for (const PortField list : requiredListFields()) {
+        if (!m_access.form->listChosen(list)) {
+            return true;
+        }
+    }
+    if (*kind == PortRecordKind::Main) {
+        for (const PortField list : {PortField::ConstituentZone, PortField::Reliability}) {
+            if (!m_access.form->listChosen(list)) {
+                return true;
+            }
+        }
     }
     auto collected = m_access.collect();
     if (!collected) {

@@ -2,6 +2,7 @@
 
 #include "engine/numeric.h"
 
+#include "ui/file_refusal.h"
 #include "ui/wait_cursor.h"
 
 #include "data/app_state.h"
@@ -137,6 +138,10 @@ QString portLoadFailureText(ErrorCode error, const std::string& detail, const QS
     case ErrorCode::FileUnreadable:
         reason = fr ? QStringLiteral("le fichier « %1 » ne peut pas être lu.").arg(what)
                     : QStringLiteral("the file \"%1\" cannot be read.").arg(what);
+        break;
+    case ErrorCode::FileNotRegular:
+    case ErrorCode::FileTooLarge:
+        reason = fileRefusalText(language, error, what);
         break;
     case ErrorCode::RecordNotFound:
         reason =

@@ -111,7 +111,7 @@ public:
         std::function<void(const ConstituentSet& copy)> showZ0Window;
         // The main window is filling its controls: the handlers return at once.
         std::function<bool()> fillingControls;
-        // The common zone or the zone mode changed (tidal-stream viewer flags).
+        // The zone mode or the zone kept for every port changed (the preferences hold them).
         std::function<void()> zoneModeChanged;
     };
 

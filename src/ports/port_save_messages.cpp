@@ -3,6 +3,7 @@
 #include "engine/port_entry_text.h"
 #include "ports/port_description.h"
 #include "ports/port_directory_texts.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 
 namespace zephrune {
@@ -537,6 +538,10 @@ MessageRequest referenceNotFoundMessage(const PortMessageContext& context, const
     case ErrorCode::FileUnreadable:
         reason = kUnreadable.in(language).arg(what);
         break;
+    case ErrorCode::FileNotRegular:
+    case ErrorCode::FileTooLarge:
+        reason = fileRefusalText(language, error, what);
+        break;
     case ErrorCode::BadValue:
         reason = kDamaged.in(language).arg(what);
         break;
@@ -645,6 +650,10 @@ MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorC
         break;
     case ErrorCode::FileUnreadable:
         reason = kUnreadable.in(language).arg(what);
+        break;
+    case ErrorCode::FileNotRegular:
+    case ErrorCode::FileTooLarge:
+        reason = fileRefusalText(language, error, what);
         break;
     case ErrorCode::RecordNotFound:
         reason = kAttachedMissing.in(language).arg(what.trimmed());

@@ -182,14 +182,14 @@ void ZoneControls::onZoneModeClicked() {
         prefs.savedDisplayZone = zone;
         prefs.displayZoneChoice = one ? 3.0f : 2.0f;
     }
-    if (m_hooks.zoneModeChanged) {
-        m_hooks.zoneModeChanged();
-    }
     if (m_hooks.activatePort) {
         m_hooks.activatePort();
     }
     saveSettings();
     m_gateOpen = true;
+    if (m_hooks.zoneModeChanged) {
+        m_hooks.zoneModeChanged();
+    }
 }
 
 void ZoneControls::saveSettings() {
@@ -197,9 +197,15 @@ void ZoneControls::saveSettings() {
 }
 
 void ZoneControls::keepCommonZone() {
-    if (m_state.preferences.keepDisplayZone) {
-        m_state.preferences.savedDisplayZone = m_state.activePort.port.displayZone;
-        saveSettings();
+    if (!m_state.preferences.keepDisplayZone) {
+        return;
+    }
+    const bool changed =
+        m_state.preferences.savedDisplayZone != m_state.activePort.port.displayZone;
+    m_state.preferences.savedDisplayZone = m_state.activePort.port.displayZone;
+    saveSettings();
+    if (changed && m_hooks.zoneModeChanged) {
+        m_hooks.zoneModeChanged();
     }
 }
 

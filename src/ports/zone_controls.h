@@ -39,10 +39,11 @@ public:
         QCheckBox* check2;
     };
     struct Hooks {
-        std::function<void()> describePort;    // `ActualiseDescriptionPort`
-        std::function<void()> activatePort;    // `ActivePortSelectionne`
-        std::function<float()> computerZone;   // reads the clock: the computer's zone, hours
-        std::function<void()> zoneModeChanged; // the tidal-stream viewer's zone flags
+        std::function<void()> describePort;  // `ActualiseDescriptionPort`
+        std::function<void()> activatePort;  // `ActivePortSelectionne`
+        std::function<float()> computerZone; // reads the clock: the computer's zone, hours
+        // The zone mode or the zone kept for every port changed, in the preferences.
+        std::function<void()> zoneModeChanged;
     };
 
     ZoneControls(AppState& state, MessageService& messages, Widgets widgets, Hooks hooks,

@@ -8,6 +8,7 @@
 #include "platform/printer_setup.h"
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 
 namespace zephrune {
@@ -59,6 +60,9 @@ constexpr TextPair kStuck = {
     "refuses them), and the file cannot be emptied. Printing stays off for this session; check "
     "the rights on this file."};
 
+constexpr TextPair kNotUsed = {"L'impression reste désactivée pendant cette session.",
+                               "Printing stays off for this session."};
+
 } // namespace
 
 PrinterCheck::PrinterCheck(PrintSetupContext context, DuplexOpener duplex,
@@ -66,7 +70,7 @@ PrinterCheck::PrinterCheck(PrintSetupContext context, DuplexOpener duplex,
     : m_context(std::move(context)), m_duplex(std::move(duplex)),
       m_testWindow(std::move(testWindow)) {}
 
-void PrinterCheck::tellSettingsStuck() {
+void PrinterCheck::tellSettingsStuck(const QString& refusal) {
     m_context.settings().printerConfigured = false;
     if (m_stuckTold) {
         return;
@@ -74,7 +78,11 @@ void PrinterCheck::tellSettingsStuck() {
     m_stuckTold = true;
     MessageRequest request;
     request.title = kProgramTitle;
-    request.text = kStuck.in(m_context.language()).arg(m_context.paths.record);
+    // A file that is no plain file or larger than a settings file is not read, nor emptied: it is
+    // the user's to look at.
+    request.text = refusal.isEmpty()
+                       ? kStuck.in(m_context.language()).arg(m_context.paths.record)
+                       : refusal + QStringLiteral("\n\n") + kNotUsed.in(m_context.language());
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopicPrinterSetUp;
     m_context.services.messages.show(request);
@@ -84,7 +92,7 @@ void PrinterCheck::run(QWidget* owner, bool fromMenu) {
     PrintSettings& settings = m_context.settings();
     const auto stored = ReadPrintSettings(m_context.paths);
     if (!stored) {
-        tellSettingsStuck();
+        tellSettingsStuck(fileRefusalText(m_context.language(), stored));
         return;
     }
     if (stored->has_value()) {

@@ -37,7 +37,8 @@ private:
     // The set-up's dialogs, from the printer to the test window; the settings hold the defaults.
     void setUpDialogs(QWidget* owner);
     // Stored settings that cannot be taken away: said once for the run, printing stays off.
-    void tellSettingsStuck();
+    // `refusal` says why when the file was not read (a FIFO, a device, a file too large).
+    void tellSettingsStuck(const QString& refusal = {});
     // The stored printer is away (asked from the menu): says so and offers the set-up on another
     // printer; the stored settings stay unless that set-up is completed.
     void offerAnotherPrinter(QWidget* owner);

@@ -76,13 +76,8 @@ InstalledProgram installProgram(WindowShell& shell, AppState& state, const Windo
     });
     installHarmonicAnalysis(shell, state, services);
     installAtlasViewer(shell, state, services,
-                       [&state, services](double start, QWidget* owner) -> std::optional<double> {
-                           ClockPicker clock(state, ClockPickerKind::Courant, start, services,
-                                             owner);
-                           if (services.run(clock) != QDialog::Accepted) {
-                               return std::nullopt;
-                           }
-                           return clock.runningDate();
+                       [&state, services](double start, float zone, QWidget* owner) {
+                           return pickStreamStart(state, services, start, zone, owner);
                        });
     installEchoSounder(shell, state, services, sounder, devices.makeSerialPort,
                        devices.listSerialDevices);

@@ -85,8 +85,8 @@ void AtlasChartPreview::paintEvent(QPaintEvent*) {
             painter.drawEllipse(QPointF(point->x / kTwips, point->y / kTwips), radius, radius);
         }
     };
-    dot(m_upperLeft, QColor(255, 0, 0));
-    dot(m_lowerRight, QColor(0, 255, 0));
+    dot(m_upperLeft, QColor(kUpperLeftCornerColour));
+    dot(m_lowerRight, QColor(kLowerRightCornerColour));
 }
 
 void AtlasChartPreview::mouseMoveEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "engine/atlas_wizard_preview.h"
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -12,6 +13,13 @@
 // The cross pointer shows over the painted chart; a press there is told by `pressed`, in twips of
 // the box, and a press elsewhere is ignored.
 namespace zephrune {
+
+// The colours of the crop corners, in the preview and on the corner dialog's buttons: red the
+// upper-left corner, green the lower-right one.
+inline constexpr QRgb kUpperLeftCornerColour = qRgb(255, 0, 0);
+inline constexpr QRgb kLowerRightCornerColour = qRgb(0, 255, 0);
+// The dots of the corner dialog's upper-left and lower-right buttons.
+inline constexpr QRgb kCornerDotColours[2] = {kUpperLeftCornerColour, kLowerRightCornerColour};
 
 class AtlasChartPreview : public QWidget {
     Q_OBJECT

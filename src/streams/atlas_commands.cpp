@@ -5,6 +5,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "streams/atlas_root_dialog.h"
+#include "streams/atlas_wizard_texts.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_registry.h"
@@ -57,6 +58,13 @@ bool deleteAtlasAsked(WindowShell& shell, AppState& state, const WindowServices&
                       const QString& atlasName) {
     const QString name = atlasName.trimmed();
     const Language language = state.language;
+    const QString root = QString::fromStdString(state.preferences.streamAtlasFolder).trimmed();
+    // A catalogue that cannot be changed is told before anything is asked.
+    if (const auto refusal = atlasCatalogueRefusal(root, language, kHelpTopicDelete, false)) {
+        QApplication::beep();
+        services.messages.show(*refusal);
+        return false;
+    }
     QApplication::beep();
     MessageRequest question;
     question.title = QStringLiteral("Zephrune 7.00");
@@ -68,7 +76,6 @@ bool deleteAtlasAsked(WindowShell& shell, AppState& state, const WindowServices&
     if (services.messages.show(question) != MessageAnswer::Ok) {
         return false;
     }
-    const QString root = QString::fromStdString(state.preferences.streamAtlasFolder).trimmed();
     Status deleted = success();
     {
         WaitCursor wait;

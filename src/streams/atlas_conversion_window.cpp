@@ -2,14 +2,19 @@
 
 #include "data/app_state.h"
 #include "data/atlas_files.h"
+#include "data/change_journal.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -30,12 +35,12 @@ constexpr TextPair kConvertingChart = {"Conversion de ", "Converting "};
 constexpr TextPair kWritingIndex = {"Correction du répertoire...", "Writing index..."};
 constexpr TextPair kRemoving = {"Suppression de ", "Remove "};
 constexpr TextPair kSuccessWord = {"Succès", "Success"};
-constexpr TextPair kFailureWord = {"Echec", "Failed"};
-constexpr TextPair kRunFailed = {"LA CONVERSION DE FICHIER A ECHOUE", "FILE CONVERSION FAILED"};
-constexpr TextPair kRunComplete = {"CONVERSION DE FICHIER REUSSIE", "FILE CONVERSION COMPLETE"};
-constexpr TextPair kRunSucceeded = {"LA CONVERSION DE FICHIER A REUSSI",
+constexpr TextPair kFailureWord = {"Échec", "Failed"};
+constexpr TextPair kRunFailed = {"LA CONVERSION DES FICHIERS A ÉCHOUÉ", "FILE CONVERSION FAILED"};
+constexpr TextPair kRunComplete = {"CONVERSION DES FICHIERS RÉUSSIE", "FILE CONVERSION COMPLETE"};
+constexpr TextPair kRunSucceeded = {"LA CONVERSION DES FICHIERS A RÉUSSI",
                                     "FILE CONVERSION SUCCESSFUL"};
-constexpr TextPair kSomeLeft = {"Toutefois certains anciens fichiers n'ont pu être supprimés.",
+constexpr TextPair kSomeLeft = {"Toutefois, certains anciens fichiers n'ont pu être supprimés.",
                                 "However some older files have not been deleted."};
 
 constexpr TextPair kSuccess = {"    La conversion de l'atlas de cartes de courant a réussi.",
@@ -146,19 +151,24 @@ void AtlasConversionWindow::convert() {
             repaint();
             JpegConverter converter; // a fresh encoder per chart, at the quality of 75
             const QString target = dir.filePath(jpegFileOfBitmapChart(name));
-            if (!converter.fileToFile(dir.filePath(name), target)) {
+            const auto bitmap = readPictureFile(dir.filePath(name));
+            if (!bitmap || !converter.imageToFile(*bitmap, target)) {
                 append(kCr + kFailureWord.in(language));
+                if (const QString refusal = fileRefusalText(language, bitmap); !refusal.isEmpty()) {
+                    append(kCr + refusal);
+                }
                 fail();
                 return;
             }
-            const QImage shown(target);
-            if (!shown.isNull()) {
-                m_picture1->setPixmap(QPixmap::fromImage(shown.scaled(8, 8)));
+            if (const auto shown = readPictureFile(target)) {
+                m_picture1->setPixmap(QPixmap::fromImage(shown->scaled(8, 8)));
             }
             append(kCr + kSuccessWord.in(language));
             converted[i] = true;
         }
-        // Catalogue pass: the new names, written to a new file renamed over the old one.
+        // Catalogue pass: the new names, written to a new file renamed over the old one, once
+        // the pictures it names are on the disk.
+        syncFolder(m_folder);
         append(kCr + kCr + kWritingIndex.in(language));
         std::vector<ChartCatalogueEntry> renamed = charts;
         for (std::size_t i = 0; i < renamed.size(); ++i) {
@@ -186,6 +196,7 @@ void AtlasConversionWindow::convert() {
                 deletionFailed = true;
             }
         }
+        syncFolder(m_folder);
         append(kCr + kCr + kRunComplete.in(language));
         m_succeeded = true;
         if (deletionFailed) {
@@ -193,6 +204,21 @@ void AtlasConversionWindow::convert() {
         }
     }
     tellOutcome(deletionFailed ? kPartialSuccess.in(language) : kSuccess.in(language));
+}
+
+AtlasConversionOffer offerAtlasConversion(AppState& state, const WindowServices& services,
+                                          const QString& atlasFolder, const QString& atlasName,
+                                          QWidget* owner) {
+    QApplication::beep();
+    MessageRequest question = atlasCommandMessage(AtlasCommandMessage::OldAtlas, state.language,
+                                                  AtlasConversionWindow::kHelpTopic);
+    question.owner = owner;
+    if (services.messages.show(question) != MessageAnswer::Yes) {
+        return AtlasConversionOffer::Refused;
+    }
+    AtlasConversionWindow conversion(state, services, atlasFolder, atlasName, owner);
+    services.run(conversion);
+    return conversion.succeeded() ? AtlasConversionOffer::Converted : AtlasConversionOffer::Failed;
 }
 
 } // namespace zephrune

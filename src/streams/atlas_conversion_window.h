@@ -62,4 +62,18 @@ private:
     bool m_succeeded = false;
 };
 
+// How an offer to convert an old bitmap atlas ended.
+enum class AtlasConversionOffer {
+    Refused,   // the user answered No: nothing changed
+    Failed,    // the conversion ran and failed (the window told why)
+    Converted, // the atlas's charts are JPEG pictures now
+};
+
+// Asks whether the old atlas `atlasName` (its charts are bitmaps; its folder `atlasFolder`) is to
+// be converted, over `owner`, and when the user accepts, converts it in the conversion window,
+// modal over `owner`. The edit command and the viewer offer it alike.
+AtlasConversionOffer offerAtlasConversion(AppState& state, const WindowServices& services,
+                                          const QString& atlasFolder, const QString& atlasName,
+                                          QWidget* owner);
+
 } // namespace zephrune

@@ -8,6 +8,8 @@
 #include "streams/atlas_chart_preview.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -17,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,9 +80,7 @@ constexpr TextPair kNotReady = {"%1 n'est pas accessible.\n\nLe périphérique n
 } // namespace
 
 bool readableChartPicture(const QString& path) {
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    return reader.canRead() && size.isValid() && !size.isEmpty();
+    return readPictureSize(path).ok();
 }
 
 AtlasImportWindow::AtlasImportWindow(AppState& state, WindowServices services, QString localRoot,
@@ -269,6 +268,15 @@ void AtlasImportWindow::openFolder(const QString& folder) {
         break;
     }
     const auto atlases = listImportableAtlases(m_folder);
+    if (!atlases && isFileRefusal(atlases.error())) {
+        // A catalogue that is a FIFO, a device or larger than any catalogue: said, with its name.
+        MessageRequest request;
+        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.text = fileRefusalText(m_state.language, atlases);
+        request.icon = MessageIcon::Critical;
+        request.helpTopic = kHelpTopic;
+        m_services.messages.show(request);
+    }
     if (!atlases || atlases->isEmpty()) {
         markInvalidFolder();
         return;
@@ -344,11 +352,12 @@ void AtlasImportWindow::selectChart(int row) {
 
 void AtlasImportWindow::showChart(const ChartCatalogueEntry& chart) {
     const WaitCursor wait;
-    const QImage picture(m_analysis.sourceFolder + QLatin1Char('/') + chart.fileName);
-    if (picture.isNull()) {
+    const auto read = readPictureFile(m_analysis.sourceFolder + QLatin1Char('/') + chart.fileName);
+    if (!read) {
         m_picture2->clearPicture();
         return;
     }
+    const QImage& picture = *read;
     const PreviewRect source{chart.crop.left, chart.crop.top, chart.crop.width, chart.crop.height};
     m_picture2->showPicture(
         picture, source,

@@ -7,13 +7,51 @@
 #include "ui/window_look.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace zephrune {
 
+namespace {
+
+// The dot that tells which corner a button places: a disabled box on the dialog's background that
+// lets the clicks through to its button.
+class CornerDot : public QWidget {
+public:
+    CornerDot(QColor dot, QColor background, QWidget* button)
+        : QWidget(button), m_dot(dot), m_background(background) {
+        setGeometry(twipsRect(kLeft, kLeft, kSide, kSide));
+        setEnabled(false);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    // Room the caption leaves at the button's left for the dot, pixels.
+    static int room() { return twipsToPixels(kLeft + kSide) + 2; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), m_background);
+        painter.setPen(m_dot);
+        painter.setBrush(m_dot);
+        const double radius = kRadius / 15.0;
+        painter.drawEllipse(QPointF(radius, radius), radius, radius);
+    }
+
+private:
+    static constexpr int kLeft = 110;  // twips from the button's left and top
+    static constexpr int kSide = 200;  // twips
+    static constexpr int kRadius = 70; // twips; the dot's centre is as far from the box's corner
+    QColor m_dot;
+    QColor m_background;
+};
+
+} // namespace
+
 AtlasPreviewMenu::AtlasPreviewMenu(const QString& objectName, std::span<const TextPair> captions,
                                    std::span<const TextPair> tips, AppState& state,
-                                   WindowServices services, int helpTopic, QWidget* parent)
+                                   WindowServices services, int helpTopic, QWidget* parent,
+                                   std::span<const QRgb> dots)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_state(state),
       m_services(std::move(services)) {
     setObjectName(objectName);
@@ -32,6 +70,14 @@ AtlasPreviewMenu::AtlasPreviewMenu(const QString& objectName, std::span<const Te
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         paintCommand(button, colourOfEntry(m_state.colours, 50),
                      colourOfEntry(m_state.colours, 52));
+        if (static_cast<std::size_t>(i) < dots.size()) {
+            auto* dot = new CornerDot(QColor(dots[static_cast<std::size_t>(i)]),
+                                      colourOfEntry(m_state.colours, 50), button);
+            dot->setObjectName(QStringLiteral("Picture%1").arg(i + 1));
+            button->setStyleSheet(
+                button->styleSheet() +
+                QStringLiteral("QPushButton { padding-left: %1px; }").arg(CornerDot::room()));
+        }
         m_buttons.push_back(button);
     }
     paintDialog(this, m_state.colours);

@@ -7,9 +7,12 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_texts.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -22,8 +25,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -106,6 +109,19 @@ constexpr int kRowTops[2] = {275, 3942};
 constexpr int kEnlargedLefts[3] = {0, 1942, 3915};
 constexpr double kSlotScale = 1.0 / 15.0;     // pixels a twip in a slot box
 constexpr double kEnlargedScale = 2.0 / 15.0; // the enlarged view: twice the slot scale
+// The captions' fonts, points; a caption too long for its label (the French dates) takes a
+// smaller one, so that it shows whole.
+constexpr qreal kCaptionPoints = 8.25;
+constexpr qreal kEnlargedCaptionPoints = 9.75;
+
+// Whether every chart picture of an old atlas can be read (a bitmap that cannot is no old atlas
+// to convert but a corrupted one).
+bool bitmapChartsReadable(const QString& folder, const std::vector<ChartCatalogueEntry>& charts) {
+    return std::all_of(charts.begin(), charts.end(), [&folder](const ChartCatalogueEntry& chart) {
+        const QString path = QDir(folder).filePath(chart.fileName);
+        return QFileInfo(path).isFile() && QImageReader(path).canRead();
+    });
+}
 
 StreamChartView fromRecord(const ChartView& v) {
     return {v.panX, v.panY, v.paintWidth, v.paintHeight, v.zoomFactor};
@@ -151,14 +167,14 @@ void AtlasViewerWindow::buildUi() {
         const int top = kRowTops[p / 3];
         m_captions[static_cast<std::size_t>(p)] = addLabel(
             m_frame1, QStringLiteral("Label1(%1)").arg(p), twipsRect(left, top - 255, 3945, 255),
-            windowFont(8.25, true), Qt::AlignCenter);
+            windowFont(kCaptionPoints, true), Qt::AlignCenter);
         auto* box = new ChartBox(*this, p, kSlotScale, m_frame1);
         box->setObjectName(QStringLiteral("Picture1(%1)").arg(p));
         box->setGeometry(twipsRect(left, top, 3945, 3412));
         m_boxes[static_cast<std::size_t>(p)] = box;
     }
     m_label4 = addLabel(m_frame1, QStringLiteral("Label4"), twipsRect(0, 0, 7890, 250),
-                        windowFont(9.75, true), Qt::AlignCenter);
+                        windowFont(kEnlargedCaptionPoints, true), Qt::AlignCenter);
     m_picture3 = new ChartBox(*this, 0, kEnlargedScale, m_frame1);
     m_picture3->setObjectName(QStringLiteral("Picture3"));
     m_picture3->setGeometry(twipsRect(0, 250, 7890, 6824));
@@ -348,10 +364,10 @@ void AtlasViewerWindow::retranslate() {
     updateTitle();
     if (m_showing) {
         for (int p = 0; p < kSlotsPerPage; ++p) {
-            m_captions[static_cast<std::size_t>(p)]->setText(captionOf(p));
+            setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p), kCaptionPoints);
         }
         if (m_enlarged >= 0) {
-            m_label4->setText(captionOf(m_enlarged));
+            setFittedText(m_label4, captionOf(m_enlarged), kEnlargedCaptionPoints);
         }
     }
 }
@@ -406,23 +422,33 @@ bool AtlasViewerWindow::refuse(const QString& text) {
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopicTidalStreams;
     m_services.messages.show(request);
+    return closeWithoutMessage();
+}
+
+bool AtlasViewerWindow::closeWithoutMessage() {
     m_showing = false;
     close();
     emit refused();
     return false;
 }
 
+float AtlasViewerWindow::zoneToShow() const {
+    const PreferencesState& prefs = m_state.preferences;
+    if (prefs.keepDisplayZone && isZoneInRange(prefs.savedDisplayZone)) {
+        return prefs.savedDisplayZone; // the zone the main window imposes on every port
+    }
+    if (isZoneInRange(prefs.streamSavedDisplayZone)) {
+        return prefs.streamSavedDisplayZone; // the zone last chosen in this window
+    }
+    // None chosen yet: the zone of the atlas's reference port.
+    if (m_reference && isZoneInRange(m_reference->reference.port.displayZone)) {
+        return m_reference->reference.port.displayZone;
+    }
+    return 0.0f;
+}
+
 bool AtlasViewerWindow::openAtlas(const QString& name) {
     WaitCursor wait;
-    m_zone = m_state.preferences.keepDisplayZone ? m_state.preferences.savedDisplayZone
-                                                 : m_state.preferences.streamSavedDisplayZone;
-    if (!isZoneInRange(m_zone)) {
-        m_zone = 0.0f;
-    }
-    if (!m_startSet) {
-        m_start = julianDayNow(m_services.clock) + static_cast<double>(m_zone) / 24.0;
-        m_startSet = true;
-    }
     m_filling = true;
     m_option1->setChecked(m_state.preferences.linkedZoomMode);
     m_option2->setChecked(!m_state.preferences.linkedZoomMode);
@@ -432,6 +458,15 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     if (!loadAtlas(name)) {
         return false;
     }
+    const float zone = zoneToShow();
+    if (!m_startSet) {
+        m_start = julianDayNow(m_services.clock) + static_cast<double>(zone) / 24.0;
+        m_startSet = true;
+    } else {
+        // The date on show keeps its instant in the zone of this atlas.
+        m_start += static_cast<double>(zone - m_zone) / 24.0;
+    }
+    m_zone = zone;
     m_showing = true;
     selectZoneInList();
     updateTitle();
@@ -452,15 +487,18 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
     m_slotViews.clear();
     m_pictureFailureTold = false;
     const QString root = QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
-    const auto atlases = readAtlasCatalogue(root);
-    if (!atlases) {
-        return refuse(
-            vt::unreadableAtlasMessage(m_atlasName, QString::fromStdString(atlases.detail()), l));
+    // The atlases the menus list (of an over-full catalogue, the first ones).
+    const auto listing = listAtlasCatalogue(root);
+    if (!listing) {
+        return refuse(withFileRefusal(
+            l, listing,
+            vt::unreadableAtlasMessage(m_atlasName, QString::fromStdString(listing.detail()), l)));
     }
+    const std::vector<AtlasCatalogueEntry>& atlases = listing->atlases;
     const auto entry =
-        std::find_if(atlases->begin(), atlases->end(),
+        std::find_if(atlases.begin(), atlases.end(),
                      [&](const AtlasCatalogueEntry& a) { return a.name == m_atlasName; });
-    if (entry == atlases->end()) {
+    if (entry == atlases.end()) {
         return refuse(vt::unreadableAtlasMessage(m_atlasName, atlasCataloguePath(root), l));
     }
     const auto folder = atlasFolderPath(root, m_atlasName);
@@ -491,22 +529,32 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
         request.defaultAnswer = MessageAnswer::Yes;
         request.helpTopic = kHelpTopicTidalStreams;
         if (m_services.messages.show(request) != MessageAnswer::Yes) {
-            m_showing = false;
-            close();
-            emit refused();
-            return false;
+            return closeWithoutMessage();
         }
     } else if (verdict != ReferencePortVerdict::Accepted) {
         return refuse(vt::referencePortVerdictMessage(verdict, portName, l));
     }
 
     // The charts: the first record of each half hour from -13 to +13 h, JPEG pictures only.
-    const auto catalogue = readChartCatalogue(m_atlasFolder);
+    auto catalogue = readChartCatalogue(m_atlasFolder);
     if (!catalogue) {
-        return refuse(vt::corruptedAtlasMessage(l));
+        return refuse(withFileRefusal(l, catalogue, vt::corruptedAtlasMessage(l)));
     }
     if (!allChartsAreJpeg(*catalogue)) {
-        return refuse(vt::corruptedAtlasMessage(l));
+        // An atlas of an old edition, all of whose charts are bitmaps that can be read, is
+        // offered the conversion to JPEG; any other atlas with a chart that is not a JPEG
+        // picture is corrupted.
+        if (!isOldAtlas(*catalogue) || !bitmapChartsReadable(m_atlasFolder, *catalogue)) {
+            return refuse(vt::corruptedAtlasMessage(l));
+        }
+        if (offerAtlasConversion(m_state, m_services, m_atlasFolder, m_atlasName, this) !=
+            AtlasConversionOffer::Converted) {
+            return closeWithoutMessage();
+        }
+        catalogue = readChartCatalogue(m_atlasFolder);
+        if (!catalogue || !allChartsAreJpeg(*catalogue)) {
+            return refuse(vt::corruptedAtlasMessage(l));
+        }
     }
     std::vector<float> offsets;
     for (const ChartCatalogueEntry& chart : *catalogue) {
@@ -656,13 +704,14 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
     AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
     if (!c.pictureTried) {
         c.pictureTried = true;
-        QImageReader reader(m_atlasFolder + QLatin1Char('/') + c.fileName);
-        c.picture = reader.read();
+        const auto read = readPictureFile(m_atlasFolder + QLatin1Char('/') + c.fileName);
+        c.picture = read ? *read : QImage();
         if (c.picture.isNull() && !m_pictureFailureTold) {
             m_pictureFailureTold = true;
             MessageRequest request;
             request.title = kProgramTitle;
-            request.text = vt::unreadableChartMessage(c.fileName, m_state.language);
+            request.text = withFileRefusal(
+                m_state.language, read, vt::unreadableChartMessage(c.fileName, m_state.language));
             request.helpTopic = kHelpTopicTidalStreams;
             m_services.messages.show(request);
         }
@@ -691,7 +740,7 @@ void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pi
 
 void AtlasViewerWindow::showPage() {
     for (int p = 0; p < kSlotsPerPage; ++p) {
-        m_captions[static_cast<std::size_t>(p)]->setText(captionOf(p));
+        setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p), kCaptionPoints);
         m_boxes[static_cast<std::size_t>(p)]->update();
     }
     if (m_enlarged < 0 || m_enlarged >= kSlotsPerPage) {
@@ -732,7 +781,7 @@ void AtlasViewerWindow::chooseDate() {
     if (!m_showing || !m_clock) {
         return;
     }
-    const std::optional<double> chosen = m_clock(m_start, this);
+    const std::optional<double> chosen = m_clock(m_start, m_zone, this);
     if (!chosen) {
         return;
     }
@@ -810,7 +859,7 @@ void AtlasViewerWindow::placeEnlarged() {
     m_picture3->setGeometry(twipsRect(left, 250, 7890, 6824));
     m_picture4->setGeometry(twipsRect(left + 7890, 350, 60, 6824));
     m_picture5->setGeometry(twipsRect(left + 90, 7074, 7845, 70));
-    m_label4->setText(captionOf(m_enlarged));
+    setFittedText(m_label4, captionOf(m_enlarged), kEnlargedCaptionPoints);
     updateToolTips();
     m_picture3->update();
 }
@@ -913,22 +962,34 @@ void AtlasViewerWindow::showFullScreen(int position, bool fromEnlarged) {
     showPage();
 }
 
+void AtlasViewerWindow::followCommonZone() {
+    if (!m_showing) {
+        selectZoneInList();
+        return;
+    }
+    const float zone = zoneToShow();
+    if (zone == m_zone) {
+        selectZoneInList();
+        return;
+    }
+    // The instant on show is kept.
+    WaitCursor wait;
+    m_start += static_cast<double>(zone - m_zone) / 24.0;
+    m_zone = zone;
+    selectZoneInList();
+    updateTitle();
+    if (computePeriod() && findStartPage()) {
+        showPage();
+    }
+}
+
 void AtlasViewerWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_showing &&
-        m_state.preferences.keepDisplayZone && m_zone != m_state.preferences.savedDisplayZone) {
-        // The main window imposes another zone on every port: the display follows, the instant
-        // on show kept.
-        const float zone = m_state.preferences.savedDisplayZone;
-        if (isZoneInRange(zone)) {
-            m_start += static_cast<double>(zone - m_zone) / 24.0;
-            m_zone = zone;
-            selectZoneInList();
-            updateTitle();
-            if (computePeriod() && findStartPage()) {
-                showPage();
-            }
-        }
+    if (event->type() == QEvent::LanguageChange) {
+        // The language switch: every caption, tooltip and list item in the new language.
+        retranslate();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        followCommonZone();
     }
 }
 
@@ -957,6 +1018,13 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
         window->showNormal();
         window->raise();
         window->openAtlas(name);
+    });
+    // The zone mode of the main window: the viewer takes the zone imposed on every port, or its
+    // own zone again when none is.
+    QObject::connect(&shell, &WindowShell::commonZoneChanged, &shell, [viewer] {
+        if (!viewer->isNull()) {
+            viewer->data()->followCommonZone();
+        }
     });
     shell.windows().setCloser(WindowId::StreamAtlasViewer, [viewer] {
         if (!viewer->isNull()) {

@@ -26,10 +26,12 @@ namespace zephrune {
 
 class HelpKey;
 
-// Shows the clock `HorlogeCourant` for a new start of the display (a Julian day in the viewer's
-// zone) and returns the date chosen, or nothing when the user cancelled. The program passes the
-// calculators' clock picker; tests pass a function that answers.
-using AtlasClockRunner = std::function<std::optional<double>(double start, QWidget* owner)>;
+// Shows the clock `HorlogeCourant` for a new start of the display (`start`, a Julian day in the
+// viewer's zone `zone`, hours east, with which the clock labels its time) and returns the date
+// chosen in that zone, or nothing when the user cancelled. The program passes the calculators'
+// clock picker; tests pass a function that answers.
+using AtlasClockRunner =
+    std::function<std::optional<double>(double start, float zone, QWidget* owner)>;
 
 // One chart of the loaded atlas, in ascending order of offset.
 struct AtlasChart {
@@ -83,6 +85,10 @@ public:
     void showFullScreen(int position, bool fromEnlarged);
     void retranslate();
     void applyColours();
+    // The zone mode of the main window changed: the viewer shows the zone it imposes on every
+    // port (its zone list disabled), or again its own zone (the list enabled), keeping the
+    // instant on show.
+    void followCommonZone();
 
     const std::vector<ChartSlot>& chartSlots() const { return m_slots; }
     const std::vector<AtlasChart>& charts() const { return m_charts; }
@@ -122,7 +128,12 @@ private:
     void updateTitle();
     void updateToolTips();
     void selectZoneInList();
+    // The zone the viewer shows: the one the main window imposes on every port, else the one last
+    // chosen in its list, else (none chosen yet) the zone of the atlas's reference port.
+    float zoneToShow() const;
     bool refuse(const QString& text);
+    // Closes the viewer after the user declined to go on (the atlas is not shown): false.
+    bool closeWithoutMessage();
     const QImage* pictureOf(int chart);
     int slotAt(int position) const { return m_pageFirst + position; }
     ChartFullScreenWindow::Page fullScreenPage();

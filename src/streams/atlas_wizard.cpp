@@ -12,12 +12,14 @@
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_name_messages.h"
+#include "streams/atlas_root_check.h"
 #include "streams/atlas_root_dialog.h"
 #include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
+#include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
 #include "ui/wait_cursor.h"
@@ -27,7 +29,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -80,6 +81,11 @@ QString AtlasWizard::usableRoot(int helpTopic) {
             return {};
         }
     }
+    // An atlas change a stopped run left is completed or undone before anything is written.
+    if (!tellAtlasRootRecovery(recoverAtlasRoot(root(), false), root(), language, m_services)) {
+        m_shell.refreshAtlasMenus();
+        return {};
+    }
     if (!folderWriteTest(root())) {
         show(m_services, AtlasCommandMessage::RootNotWritable, language, kHelpTopicAtlasRoot);
         m_state.preferences.streamAtlasDrive.clear();
@@ -131,7 +137,8 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
     seams.replace = m_replace;
     JpegConverter converter;
     seams.convert = [&converter](const QString& from, const QString& to) {
-        return converter.fileToFile(from, to) && QImageReader(to).canRead();
+        const auto picture = readPictureFile(from);
+        return picture && converter.imageToFile(*picture, to) && readPictureSize(to).ok();
     };
     // The copying's progress: the number of charts copied, over the main window.
     QProgressDialog progress(m_shell.owner());
@@ -189,6 +196,11 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
         show(m_services, AtlasCommandMessage::CatalogueFull, language, helpTopic);
         step = 0;
         return false;
+    case AtlasBuildError::CatalogueOverFull:
+        show(m_services, AtlasCommandMessage::CatalogueOverFull, language, helpTopic,
+             result.detail);
+        step = 0;
+        return false;
     case AtlasBuildError::RollbackFailed:
         show(m_services, AtlasCommandMessage::Undone, language, helpTopic, result.detail);
         step = 0;
@@ -205,10 +217,19 @@ void AtlasWizard::afterChange() {
     m_shell.refreshAtlasMenus();
 }
 
+bool AtlasWizard::catalogueRefuses(const QString& root, int helpTopic, bool adding) {
+    const auto refusal = atlasCatalogueRefusal(root, m_state.language, helpTopic, adding);
+    if (refusal) {
+        QApplication::beep();
+        m_services.messages.show(*refusal);
+    }
+    return refusal.has_value();
+}
+
 bool AtlasWizard::newAtlas() {
     const Language language = m_state.language;
     const QString root = usableRoot(kHelpTopicNewAtlas);
-    if (root.isEmpty()) {
+    if (root.isEmpty() || catalogueRefuses(root, kHelpTopicNewAtlas, true)) {
         return false;
     }
     if (show(m_services, AtlasCommandMessage::NewAtlasNotice, language, kHelpTopicNewAtlas) !=
@@ -245,9 +266,19 @@ bool AtlasWizard::newAtlas() {
 }
 
 bool AtlasWizard::editAtlas(const QString& name) {
+    return runEdit(name, true);
+}
+
+bool AtlasWizard::listUnlistedAtlas(const QString& name) {
+    return runEdit(name, false);
+}
+
+// The edit of a listed atlas, or (`listed` false) of an atlas folder the catalogue does not name,
+// which the finish then adds to the catalogue: the user chooses its reference port at step 1.
+bool AtlasWizard::runEdit(const QString& name, bool listed) {
     const Language language = m_state.language;
     const QString root = usableRoot(kHelpTopicEditAtlas);
-    if (root.isEmpty()) {
+    if (root.isEmpty() || catalogueRefuses(root, kHelpTopicEditAtlas, false)) {
         return false;
     }
     const QString atlasName = name.trimmed();
@@ -262,8 +293,11 @@ bool AtlasWizard::editAtlas(const QString& name) {
             }
         }
     }
+    if (!listed && (record != nullptr || !findUnlistedAtlases(root).contains(atlasName))) {
+        return false; // listed meanwhile, or no longer a whole atlas
+    }
     std::optional<std::vector<ChartCatalogueEntry>> charts;
-    if (record != nullptr && folder && QFileInfo(*folder).isDir()) {
+    if ((record != nullptr || !listed) && folder && QFileInfo(*folder).isDir()) {
         const WaitCursor wait;
         if (auto read = readChartCatalogue(*folder)) {
             charts = std::move(read).value();
@@ -274,21 +308,18 @@ bool AtlasWizard::editAtlas(const QString& name) {
         return false;
     }
     if (isOldAtlas(*charts)) {
-        if (show(m_services, AtlasCommandMessage::OldAtlas, language, kHelpTopicAtlasConversion) !=
-            MessageAnswer::Yes) {
-            show(m_services, AtlasCommandMessage::CorruptAtlas, language, kHelpTopicEditAtlas);
-            return false;
+        const AtlasConversionOffer offer =
+            offerAtlasConversion(m_state, m_services, *folder, atlasName, m_shell.owner());
+        if (offer != AtlasConversionOffer::Refused) {
+            afterChange();
         }
-        AtlasConversionWindow conversion(m_state, m_services, *folder, atlasName, m_shell.owner());
-        m_services.run(conversion);
-        afterChange();
-        if (!conversion.succeeded()) {
+        if (offer != AtlasConversionOffer::Converted) {
             show(m_services, AtlasCommandMessage::CorruptAtlas, language, kHelpTopicEditAtlas);
             return false;
         }
     }
-    if (show(m_services, AtlasCommandMessage::EditNotice, language, kHelpTopicEditAtlas) !=
-        MessageAnswer::Ok) {
+    if (listed && show(m_services, AtlasCommandMessage::EditNotice, language,
+                       kHelpTopicEditAtlas) != MessageAnswer::Ok) {
         return false;
     }
     Status started = success();
@@ -305,7 +336,7 @@ bool AtlasWizard::editAtlas(const QString& name) {
     session.root = root;
     session.atlasName = atlasName;
     session.formerName = atlasName;
-    session.portName = record->referencePortName;
+    session.portName = record != nullptr ? record->referencePortName : QString();
     bool written = false;
     if (!session.loadCharts()) {
         show(m_services, AtlasCommandMessage::CopyFailed, language, kHelpTopicEditAtlas);
@@ -317,9 +348,10 @@ bool AtlasWizard::editAtlas(const QString& name) {
             const auto port = readReferencePortConstants(root);
             const QString portName = port ? port->portName : session.portName;
             int step = 0;
-            written = writeAtlas(wizardAtlasBuild(session.charts, root, session.atlasName, portName,
-                                                  session.formerName, language, ChartNamePad::Zero),
-                                 kHelpTopicEditAtlas, step);
+            AtlasBuild build = wizardAtlasBuild(session.charts, root, session.atlasName, portName,
+                                                session.formerName, language, ChartNamePad::Zero);
+            build.replacedIsListed = listed;
+            written = writeAtlas(std::move(build), kHelpTopicEditAtlas, step);
             if (written || step == 0) {
                 break;
             }
@@ -333,7 +365,7 @@ bool AtlasWizard::editAtlas(const QString& name) {
 bool AtlasWizard::importAtlas() {
     const Language language = m_state.language;
     const QString root = usableRoot(kHelpTopicAtlasImport);
-    if (root.isEmpty()) {
+    if (root.isEmpty() || catalogueRefuses(root, kHelpTopicAtlasImport, false)) {
         return false;
     }
     AtlasImportWindow window(m_state, m_services, root, m_shell.owner());
@@ -354,6 +386,7 @@ void installAtlasWizard(WindowShell& shell, AppState& state, const WindowService
     shell.setArrayCommand(CommandId::EditStreamAtlas,
                           [wizard](int, const QString& caption) { wizard->editAtlas(caption); });
     shell.setCommand(CommandId::ImportStreamAtlas, [wizard] { wizard->importAtlas(); });
+    installAtlasRootCheck(shell, state, services, *wizard);
 }
 
 } // namespace zephrune

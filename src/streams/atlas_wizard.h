@@ -27,6 +27,10 @@ public:
     bool newAtlas();
     bool editAtlas(const QString& name);
     bool importAtlas();
+    // Lists the complete atlas folder `name` of the root that the catalogue does not name
+    // (findUnlistedAtlases): the edit wizard runs on it, the user chooses its reference port at
+    // the first step, and the finish adds it to the catalogue. False when nothing was written.
+    bool listUnlistedAtlas(const QString& name);
 
     // The file copy of the finishes and of the edit's start (tests make it fail).
     void setCopier(FileCopier copy) { m_copy = std::move(copy); }
@@ -36,9 +40,12 @@ public:
     // The atlas root when it is usable, after asking for one when none is (messages N1 to N3 and
     // the root dialog); empty when the command must stop.
     QString usableRoot(int helpTopic);
+    // Tells why the catalogue of `root` cannot take the change (atlasCatalogueRefusal); true then.
+    bool catalogueRefuses(const QString& root, int helpTopic, bool adding);
 
 private:
     int runPages(struct AtlasWizardSession& session);
+    bool runEdit(const QString& name, bool listed);
     bool writeAtlas(AtlasBuild build, int helpTopic, int& step);
     void afterChange();
 

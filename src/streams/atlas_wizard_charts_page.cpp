@@ -10,6 +10,8 @@
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -265,7 +267,8 @@ void AtlasWizardChartsPage::activate() {
             if (m_kind == Kind::Check) {
                 row.source = rectOf(chart.crop);
             } else {
-                const QImage picture(row.path);
+                const auto read = readPictureFile(row.path);
+                const QImage picture = read ? *read : QImage();
                 row.source = {0, 0, pictureWidthTwips(picture), pictureHeightTwips(picture)};
             }
             row.paint = fitIntoBox(w, h, row.source.width, row.source.height);
@@ -299,10 +302,12 @@ void AtlasWizardChartsPage::showCurrent() {
     }
     const WaitCursor wait;
     const Row& row = m_rows[static_cast<std::size_t>(m_current)];
-    m_picture = QImage(row.path);
+    const auto read = readPictureFile(row.path);
+    m_picture = read ? *read : QImage();
     if (m_picture.isNull()) {
         m_picture2->clearPicture();
-        warn(kPictureUnreadable.in(m_state.language).arg(row.path));
+        const QString refusal = fileRefusalText(m_state.language, read);
+        warn(refusal.isEmpty() ? kPictureUnreadable.in(m_state.language).arg(row.path) : refusal);
         return;
     }
     m_picture2->showPicture(m_picture, row.source, row.paint);
@@ -386,7 +391,7 @@ void AtlasWizardChartsPage::zoom(float x, float y) {
 
 void AtlasWizardChartsPage::placeCorner(float x, float y) {
     AtlasPreviewMenu menu(QStringLiteral("PointeCarteCourant"), kCornerCaptions, kCornerTips,
-                          m_state, m_services, m_session.helpTopic(3), this);
+                          m_state, m_services, m_session.helpTopic(3), this, kCornerDotColours);
     const QPoint origin = m_picture2->mapToGlobal(QPoint(0, 0));
     menu.placeAt(origin +
                      QPoint(twipsToPixels(static_cast<int>(x)), twipsToPixels(static_cast<int>(y))),
@@ -479,6 +484,7 @@ bool AtlasWizardChartsPage::askAbandon() {
     request.title = QString::fromUtf8(kAtlasMessageTitle);
     request.text = kAbandonNew.in(m_state.language);
     request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(page());
     return m_services.messages.show(request) == MessageAnswer::Yes;
 }

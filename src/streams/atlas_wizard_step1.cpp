@@ -387,6 +387,7 @@ void AtlasWizardStep1::abandon() {
     request.title = QString::fromUtf8(kAtlasMessageTitle);
     request.text = (m_session.editing() ? kAbandonEdit : kAbandonNew).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(1);
     if (m_services.messages.show(request) == MessageAnswer::Yes) {
         m_session.step = 0;
@@ -440,6 +441,7 @@ void AtlasWizardStep1::closeEvent(QCloseEvent* event) {
     request.title = QString::fromUtf8(kAtlasMessageTitle);
     request.text = (m_session.editing() ? kCloseEdit : kCloseNew).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(1);
     if (m_services.messages.show(request) == MessageAnswer::Yes) {
         m_session.step = 0;

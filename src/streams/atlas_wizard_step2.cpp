@@ -10,6 +10,8 @@
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
+#include "ui/picture_file.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -95,7 +97,7 @@ constexpr TextPair kNotStored = {
     "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
     "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
 
-enum Message { NoSituation = 1, Replace, NoPicture, NotReady, NotStored };
+enum Message { NoSituation = 1, Replace, NoPicture, NotReady, NotStored, Refused };
 
 } // namespace
 
@@ -334,15 +336,19 @@ void AtlasWizardStep2::selectPicture(const QString& fileName) {
         m_file1->setCurrentItem(found.front());
     }
     const WaitCursor wait;
-    const QImage picture(m_folder + QLatin1Char('/') + fileName);
-    if (picture.isNull()) {
+    const auto read = readPictureFile(m_folder + QLatin1Char('/') + fileName);
+    if (!read) {
         m_picture = QImage();
         m_picture2->clearPicture();
         m_commands[1]->setEnabled(false);
-        tell(NotReady, m_folder + QLatin1Char('/') + fileName);
+        if (isFileRefusal(read.error())) {
+            tell(Refused, fileRefusalText(m_state.language, read));
+        } else {
+            tell(NotReady, m_folder + QLatin1Char('/') + fileName);
+        }
         return;
     }
-    m_picture = picture;
+    m_picture = *read;
     m_commands[1]->setEnabled(true);
     m_session.zoom = 1.0f;
     m_paint = fitIntoBox(m_picture2->boxWidth(), m_picture2->boxHeight(),
@@ -436,6 +442,7 @@ void AtlasWizardStep2::addMap() {
         request.title = QString::fromUtf8(kAtlasMessageTitle);
         request.text = kReplace.in(m_state.language).arg(m_list1->item(index)->text().trimmed());
         request.buttons = MessageButtons::YesNo;
+        request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
         request.helpTopic = m_session.helpTopic(2);
         if (m_services.messages.show(request) != MessageAnswer::Yes) {
             return;
@@ -528,6 +535,10 @@ void AtlasWizardStep2::tell(int message, const QString& label) {
         request.text = kNotReady.in(language).arg(label);
         request.icon = MessageIcon::Critical;
         break;
+    case Refused: // `label` is the whole text
+        request.text = label;
+        request.icon = MessageIcon::Critical;
+        break;
     default:
         request.text = kNotStored.in(language);
         request.icon = MessageIcon::Critical;
@@ -553,6 +564,7 @@ bool AtlasWizardStep2::askAbandon() {
     request.title = QString::fromUtf8(kAtlasMessageTitle);
     request.text = kAbandonNew.in(m_state.language);
     request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(2);
     return m_services.messages.show(request) == MessageAnswer::Yes;
 }

@@ -1,5 +1,8 @@
 #include "streams/atlas_wizard_texts.h"
 
+#include "data/atlas_catalogue.h"
+#include "ui/file_refusal.h"
+
 namespace zephrune {
 
 namespace {
@@ -92,6 +95,18 @@ constexpr TextPair kCatalogueFull = {
     "Veuillez en supprimer un avant d'en ajouter un autre.",
     "The atlas folder already holds 30 tidal stream atlases.\n\n"
     "Please delete one before adding another."};
+constexpr TextPair kCatalogueOverFull = {
+    "Le répertoire des atlas « %1 » compte plus de 30 atlas, le nombre le plus grand que le "
+    "programme gère.\n\n"
+    "Il est laissé tel quel : tant qu'il en compte plus de 30, aucun atlas ne peut y être créé, "
+    "importé, modifié ni supprimé. Les 30 premiers restent consultables.",
+    "The atlas catalogue \"%1\" lists more than 30 atlases, the most the program handles.\n\n"
+    "It is left as it is: while it lists more than 30, no atlas can be made, imported, edited or "
+    "deleted in it. The first 30 can still be viewed."};
+constexpr TextPair kCatalogueUnreadable = {"Le répertoire des atlas « %1 » ne peut pas être lu.",
+                                           "The atlas catalogue \"%1\" cannot be read."};
+constexpr TextPair kOperationStopped = {"L'opération en cours est interrompue.",
+                                        "The current operation is canceled."};
 constexpr TextPair kUndone = {
     "Erreur dans la définition du chemin d'accès !\n\n"
     "L'opération a échoué et n'a pu être entièrement annulée. Des fichiers restent ici :\n\n%1",
@@ -155,8 +170,37 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
     case AtlasCommandMessage::Undone:
         request.text = kUndone.in(language).arg(detail);
         break;
+    case AtlasCommandMessage::CatalogueOverFull:
+        request.text = kCatalogueOverFull.in(language).arg(detail);
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::CatalogueUnreadable:
+        request.text = detail + QStringLiteral("\n\n") + kOperationStopped.in(language);
+        break;
     }
     return request;
+}
+
+std::optional<MessageRequest> atlasCatalogueRefusal(const QString& root, Language language,
+                                                    int helpTopic, bool adding) {
+    const auto listing = listAtlasCatalogue(root);
+    const QString path = atlasCataloguePath(root);
+    if (!listing) {
+        QString why = fileRefusalText(language, listing);
+        if (why.isEmpty()) {
+            why = kCatalogueUnreadable.in(language).arg(path);
+        }
+        return atlasCommandMessage(AtlasCommandMessage::CatalogueUnreadable, language, helpTopic,
+                                   why);
+    }
+    if (listing->overFull) {
+        return atlasCommandMessage(AtlasCommandMessage::CatalogueOverFull, language, helpTopic,
+                                   path);
+    }
+    if (adding && static_cast<int>(listing->atlases.size()) >= kMaxStreamAtlases) {
+        return atlasCommandMessage(AtlasCommandMessage::CatalogueFull, language, helpTopic);
+    }
+    return std::nullopt;
 }
 
 QString copiedMapsText(int count, Language language) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The texts of the atlas wizard and the atlas import that more than one window uses, and the
 // messages of the commands. Paragraphs of a message are separated by an empty line.
 namespace zephrune {
@@ -58,23 +60,32 @@ inline constexpr TextPair kCornerTips[3] = {
 
 // The messages of the atlas commands.
 enum class AtlasCommandMessage {
-    NoRoot,          // N1
-    RootUnreachable, // N2
-    RootNotWritable, // N3
-    NewAtlasNotice,  // N4
-    EditNotice,      // E3
-    CopyFailed,      // C1
-    OldAtlas,        // E1 (Yes/No)
-    CorruptAtlas,    // E2
-    FolderExists,    // a folder of the atlas's name is in the root, listed by no atlas
-    CatalogueFull,   // 30 atlases already
-    Undone,          // a failure could not be undone: names where things were left
+    NoRoot,              // N1
+    RootUnreachable,     // N2
+    RootNotWritable,     // N3
+    NewAtlasNotice,      // N4
+    EditNotice,          // E3
+    CopyFailed,          // C1
+    OldAtlas,            // E1 (Yes/No)
+    CorruptAtlas,        // E2
+    FolderExists,        // a folder of the atlas's name is in the root, listed by no atlas
+    CatalogueFull,       // 30 atlases already
+    Undone,              // a failure could not be undone: names where things were left
+    CatalogueOverFull,   // the catalogue (detail: its path) lists more than 30 atlases
+    CatalogueUnreadable, // the catalogue cannot be read (detail: why, naming the file)
 };
 
 // The message box of a command message in `language` with its help topic; `detail` is put where
 // the message names something (a path).
 MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language language, int helpTopic,
                                    const QString& detail = {});
+
+// The message that refuses a change of the atlas catalogue of `root` before anything is asked or
+// done: the catalogue cannot be read (CatalogueUnreadable, with the reason), or lists more than
+// 30 atlases (CatalogueOverFull: a change written back would lose those beyond); when `adding` an
+// atlas, also a catalogue of 30 (CatalogueFull). Nothing when the change may go on.
+std::optional<MessageRequest> atlasCatalogueRefusal(const QString& root, Language language,
+                                                    int helpTopic, bool adding);
 
 // The progress text of the copying: "1 carte copiée", "2 cartes copiées" ("1 copied map",
 // "2 copied maps").

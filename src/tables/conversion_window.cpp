@@ -1,8 +1,10 @@
 #include "tables/conversion_window.h"
 
+#include "data/change_journal.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -10,8 +12,8 @@
 
 namespace zephrune {
 
-ConversionWindow::ConversionWindow(QString bitmapPath, QString jpegPath, QWidget* parent)
-    : QDialog(parent), m_bitmapPath(std::move(bitmapPath)), m_jpegPath(std::move(jpegPath)) {
+ConversionWindow::ConversionWindow(QImage picture, QString jpegPath, QWidget* parent)
+    : QDialog(parent), m_picture(std::move(picture)), m_jpegPath(std::move(jpegPath)) {
     setObjectName(QStringLiteral("Conversion"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool);
     setModal(true);
@@ -40,8 +42,10 @@ void ConversionWindow::convert() {
     }
     m_done = true;
     JpegConverter converter;
-    m_converted = converter.fileToFile(m_bitmapPath, m_jpegPath);
+    m_converted = converter.imageToFile(m_picture, m_jpegPath);
     if (m_converted) {
+        // The rename into place reaches the disk with the folder's entries.
+        syncFolder(QFileInfo(m_jpegPath).absolutePath());
         const QImage picture(m_jpegPath);
         if (!picture.isNull()) {
             m_picture1->setPixmap(QPixmap::fromImage(picture.scaled(m_picture1->size())));

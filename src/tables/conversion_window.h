@@ -3,6 +3,7 @@
 #include "platform/jpeg_converter.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 class QLabel;
@@ -10,16 +11,20 @@ class QTimer;
 
 namespace zephrune {
 
-// `Conversion`: converts one bitmap file into a JPEG file while the caller waits. A borderless
-// window of 120 x 90 twips shown modally; 150 ms after it is shown its timer converts at quality
-// 75 (the JPEG is written through a temporary file and renamed into place), loads the new picture
-// into its hidden picture box, and closes: Accepted when the JPEG was written, Rejected otherwise.
+// `Conversion`: converts one month's page picture into its JPEG file while the caller waits. A
+// borderless window of 120 x 90 twips shown modally; 150 ms after it is shown its timer converts
+// at quality 75, loads the new picture into its hidden picture box, and closes: Accepted when the
+// JPEG was written, Rejected otherwise. The picture comes from memory: no bitmap file is ever
+// written beside the tables. The JPEG is written under a temporary name, synced and renamed into
+// place, and the folder is synced after the rename, so a run stopped at any point leaves either
+// the month's former file or its new one, never a part of it.
 class ConversionWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDelayMilliseconds = 150;
 
-    ConversionWindow(QString bitmapPath, QString jpegPath, QWidget* parent = nullptr);
+    ConversionWindow(QImage picture, QString jpegPath, QWidget* parent = nullptr);
+    const QString& jpegPath() const { return m_jpegPath; }
 
     // The timer's work; callable from tests.
     void convert();
@@ -29,7 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString m_bitmapPath;
+    QImage m_picture;
     QString m_jpegPath;
     QLabel* m_picture1 = nullptr;
     QTimer* m_timer1 = nullptr;

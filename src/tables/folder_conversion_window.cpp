@@ -1,6 +1,7 @@
 #include "tables/folder_conversion_window.h"
 
 #include "data/app_state.h"
+#include "data/change_journal.h"
 #include "data/tide_table_files.h"
 #include "platform/help_key.h"
 #include "platform/jpeg_converter.h"
@@ -21,6 +22,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zephrune {
 
 namespace {
@@ -31,24 +34,41 @@ constexpr TextPair kQuestion = {
     "    Le programme a détecté des tables de marée compatibles avec les versions antérieures à "
     "la version 3.00 de Zephrune.\n\n    Ces images ne peuvent pas être lues par votre "
     "logiciel.\n\n    Voulez-vous effectuer une mise à niveau automatique de ces fichiers?",
-    "    Zephrune as detected some tide tables crafted with a version older than 3.00.\n\n    "
+    "    Zephrune has detected some tide tables crafted with a version older than 3.00.\n\n    "
     "These pictures cannot be displayed with your software.\n\n    Do you want to upgrade these "
     "files automatically?"};
-constexpr TextPair kConversionFailed = {"Echec de la conversion !", "Upgrading failed !"};
+constexpr TextPair kConversionFailed = {"Échec de la conversion !", "Upgrading failed !"};
 constexpr TextPair kConversionDone = {"Conversion réussie !", "Upgrading succeeded !"};
 constexpr TextPair kDeletionDone = {"Suppression réussie !", "Erasing succeeded !"};
-constexpr TextPair kDeletionFailed = {"Echec de la Suppression !", "Erasing failed !"};
-constexpr TextPair kAllDone = {"    La conversion des fichier a réussi.",
+constexpr TextPair kDeletionFailed = {"Échec de la suppression !", "Erasing failed !"};
+constexpr TextPair kAllDone = {"    La conversion des fichiers a réussi.",
                                "    Upgrading files succeeded !"};
 constexpr TextPair kFailed = {
-    "    La conversion des fichier a échoué.\n\n    Vérifiez que le dossier n'est pas protégé "
+    "    La conversion des fichiers a échoué.\n\n    Vérifiez que le dossier n'est pas protégé "
     "en écriture.",
     "    Upgrading files failed.\n\n    Make sure that the folder is not write-protected."};
+constexpr TextPair kJpegPresent = {
+    "Une table JPEG de ce nom existe déjà : le bitmap n'est pas converti.",
+    "A JPEG table of this name exists already: the bitmap is not converted."};
+constexpr TextPair kUnreadable = {"Image illisible (fichier vide ou incomplet) : non convertie !",
+                                  "Unreadable picture (empty or cut short): not converted !"};
+constexpr TextPair kOthersConverted = {"    La conversion des autres fichiers a réussi.",
+                                       "    Upgrading the other files succeeded."};
+constexpr TextPair kUnreadableQuestion = {
+    "    Ces anciennes tables ne peuvent pas être lues (fichier vide ou incomplet) ; elles n'ont "
+    "pas été converties :\n\n%1\n\n    Voulez-vous les supprimer ?",
+    "    These older tables cannot be read (empty or cut short files); they have not been "
+    "converted:\n\n%1\n\n    Do you want to delete them?"};
+constexpr TextPair kUnreadableNotDeleted = {
+    "    Certaines anciennes tables illisibles n'ont pas pu être supprimées.\n\n    Vérifiez que "
+    "le dossier n'est pas protégé en écriture.",
+    "    Some unreadable older tables could not be removed.\n\n    Make sure that the folder is "
+    "not write-protected."};
 constexpr TextPair kNotDeleted = {
-    "    La conversion des fichier a réussi.\n\n    Toutefois, certaines anciennes images au "
-    "format bitmap n'ont pas pu être supprimée.\n\n    Vérifiez que le dossier n'est pas "
+    "    La conversion des fichiers a réussi.\n\n    Toutefois, certaines anciennes images au "
+    "format bitmap n'ont pas pu être supprimées.\n\n    Vérifiez que le dossier n'est pas "
     "protégé en écriture.",
-    "    Upgrading files succeeded.\n\n    However, some older bitmaps pictures could not be "
+    "    Upgrading files succeeded.\n\n    However, some older bitmap pictures could not be "
     "removed.\n\n    Make sure that the folder is not write-protected."};
 
 } // namespace
@@ -111,15 +131,37 @@ void FolderConversionWindow::append(const QString& text) {
     m_richTextBox1->ensureCursorVisible();
 }
 
-void FolderConversionWindow::tellOutcome(const QString& text) {
+MessageAnswer FolderConversionWindow::tellOutcome(const QString& text, bool question) {
     MessageRequest request;
     request.title = QStringLiteral("Zephrune 7.00");
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopic;
-    m_services.messages.show(request);
+    if (question) {
+        request.buttons = MessageButtons::YesNo;
+        request.defaultAnswer = MessageAnswer::No;
+    }
+    return m_services.messages.show(request);
 }
 
+namespace {
+
+// The picture of `folder` whose name is `base` followed by ".jpg" in any case, if there is one.
+bool hasJpegOf(const QStringList& files, const QString& base) {
+    const QString wanted = base + QStringLiteral(".jpg");
+    return std::any_of(files.begin(), files.end(), [&wanted](const QString& name) {
+        return name.compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+// The conversion pass converts each old table that can be read and has no JPEG beside it; a table
+// whose JPEG is there already is never converted over it (the JPEG is the table; the bitmap is
+// what a stopped run or an earlier conversion left), and one that cannot be read as a whole
+// picture is reported and kept. Neither stops the others. A JPEG that cannot be written stops the
+// run before any deletion, as the folder is then not writable. The deletion pass removes the
+// bitmaps converted and those whose JPEG was there.
 void FolderConversionWindow::convert() {
     m_timer1->stop();
     if (m_done) {
@@ -128,24 +170,42 @@ void FolderConversionWindow::convert() {
     m_done = true;
     m_richTextBox1->clear();
     const Language language = m_state.language;
+    const auto status = [this, language](const TextPair& text) {
+        append(QStringLiteral("\n") + text.in(language) + QStringLiteral("\n\n"));
+    };
     bool conversionFailed = false;
     bool deletionFailed = false;
-    QStringList old;
+    QStringList done;       // converted, or with their JPEG there: their bitmap goes
+    QStringList unreadable; // kept, and offered for deletion
+    const QDir dir(m_folder);
     {
         WaitCursor wait;
-        const QDir dir(m_folder);
-        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+        QStringList old;
+        for (const QString& name : files) {
             if (isOldTableBitmapName(name)) {
                 old.append(name);
             }
         }
         for (const QString& name : old) {
             append(name);
+            const QString base = name.left(kTableBaseNameLength);
+            if (hasJpegOf(files, base)) {
+                status(kJpegPresent);
+                done.append(name);
+                continue;
+            }
+            const std::optional<QImage> picture =
+                JpegConverter::readWholePicture(dir.filePath(name));
+            if (!picture) {
+                status(kUnreadable);
+                unreadable.append(name);
+                continue;
+            }
             JpegConverter converter;
-            const QString target = dir.filePath(name.left(kTableBaseNameLength) + ".jpg");
-            if (!converter.fileToFile(dir.filePath(name), target)) {
-                append(QStringLiteral("\n") + kConversionFailed.in(language) +
-                       QStringLiteral("\n\n"));
+            const QString target = dir.filePath(base + QStringLiteral(".jpg"));
+            if (!converter.imageToFile(*picture, target)) {
+                status(kConversionFailed);
                 conversionFailed = true;
                 break;
             }
@@ -153,25 +213,52 @@ void FolderConversionWindow::convert() {
             if (!shown.isNull()) {
                 m_picture1->setPixmap(QPixmap::fromImage(shown.scaled(8, 8)));
             }
-            append(QStringLiteral("\n") + kConversionDone.in(language) + QStringLiteral("\n\n"));
+            status(kConversionDone);
+            done.append(name);
         }
+        syncFolder(m_folder);
         if (!conversionFailed) {
-            for (const QString& name : old) {
+            for (const QString& name : done) {
                 append(name);
                 if (QFile::remove(dir.filePath(name))) {
-                    append(QStringLiteral("\n") + kDeletionDone.in(language) +
-                           QStringLiteral("\n\n"));
+                    status(kDeletionDone);
                 } else {
-                    append(QStringLiteral("\n") + kDeletionFailed.in(language) +
-                           QStringLiteral("\n\n"));
+                    status(kDeletionFailed);
                     deletionFailed = true;
                 }
             }
+            syncFolder(m_folder);
         }
     }
-    tellOutcome(conversionFailed ? kFailed.in(language)
-                : deletionFailed ? kNotDeleted.in(language)
-                                 : kAllDone.in(language));
+    if (conversionFailed) {
+        tellOutcome(kFailed.in(language));
+    } else if (unreadable.isEmpty()) {
+        tellOutcome(deletionFailed ? kNotDeleted.in(language) : kAllDone.in(language));
+    } else {
+        const QString outcome = deletionFailed ? kNotDeleted.in(language)
+                                : done.isEmpty()
+                                    ? QString()
+                                    : kOthersConverted.in(language) + QStringLiteral("\n\n");
+        const QString question =
+            kUnreadableQuestion.in(language).arg(unreadable.join(QLatin1Char('\n')));
+        const QString separator = deletionFailed ? QStringLiteral("\n\n") : QString();
+        if (tellOutcome(outcome + separator + question, true) == MessageAnswer::Yes) {
+            bool kept = false;
+            for (const QString& name : unreadable) {
+                append(name);
+                if (QFile::remove(dir.filePath(name))) {
+                    status(kDeletionDone);
+                } else {
+                    status(kDeletionFailed);
+                    kept = true;
+                }
+            }
+            syncFolder(m_folder);
+            if (kept) {
+                tellOutcome(kUnreadableNotDeleted.in(language));
+            }
+        }
+    }
     if (isVisible()) {
         accept();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/help_topics.h"
+#include "platform/message_service.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -19,7 +20,9 @@ class HelpKey;
 // `ConversionDossier`: the one-time offer to bring the bitmap tide tables of older editions
 // (122-character names ending in ".bmp") up to JPEG. Shown modally by the viewer; when shown it
 // asks, and on Yes converts every old table of the folder 150 ms later, logging each step; the
-// bitmaps are deleted only once all are converted. A failed conversion stops the run before any
+// bitmaps are deleted only once all are converted. A JPEG already there is never written over (its
+// bitmap is dropped); a bitmap that cannot be read whole is reported, kept and offered for
+// deletion, and the others go on; a JPEG that cannot be written stops the run before any
 // deletion. The outcome is told in a message box, then the window closes.
 class FolderConversionWindow : public QDialog {
     Q_OBJECT
@@ -41,7 +44,7 @@ protected:
 
 private:
     void append(const QString& text);
-    void tellOutcome(const QString& text);
+    MessageAnswer tellOutcome(const QString& text, bool question = false);
 
     AppState& m_state;
     WindowServices m_services;

@@ -1,6 +1,7 @@
 #include "tables/table_picture_window.h"
 
 #include "data/app_state.h"
+#include "data/change_journal.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
@@ -334,19 +335,29 @@ void TablePictureWindow::createTablesFolder() {
 }
 
 QImage TablePictureWindow::renderPicture(const TideTablePage& page) {
-    QImage image((kTablePictureWidth + kTwipsPerPixel - 1) / kTwipsPerPixel,
-                 (kTablePictureHeight + kTwipsPerPixel - 1) / kTwipsPerPixel, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3780); // 96 dpi
-    image.setDotsPerMeterY(3780);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    page.paint(painter);
-    painter.end();
+    QImage image;
+    renderPicture(page, image);
     return image;
 }
 
-// One month: the page drawn, saved as a bitmap, converted, the bitmap removed, the name kept.
-// False with `failure` set to what to tell; nothing is stored for a month that was not written.
+void TablePictureWindow::renderPicture(const TideTablePage& page, QImage& picture) {
+    const QSize size((kTablePictureWidth + kTwipsPerPixel - 1) / kTwipsPerPixel,
+                     (kTablePictureHeight + kTwipsPerPixel - 1) / kTwipsPerPixel);
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32) {
+        picture = QImage(size, QImage::Format_RGB32);
+    }
+    picture.setDotsPerMeterX(3780); // 96 dpi
+    picture.setDotsPerMeterY(3780);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    page.paint(painter);
+    painter.end();
+}
+
+// One month: the page drawn in memory, converted into its JPEG (written whole under a temporary
+// name, then renamed into place), the name kept. No other file is written in the folder, so a run
+// stopped at any point leaves whole tables only. False with `failure` set to what to tell;
+// nothing is stored for a month that was not written.
 bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
     const Language language = m_state.language;
     const QString writeFailed =
@@ -370,19 +381,11 @@ bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
     m_label5->setText(QString::fromStdString(TableMonthName(page.month().month, language)) +
                       QLatin1Char(' ') + QString::number(page.month().year));
     const QString base = page.fileBaseName();
-    const QDir dir(m_folder);
-    const QString bitmap = dir.filePath(base + QStringLiteral(".bmp"));
-    const QString jpeg = dir.filePath(base + QStringLiteral(".jpg"));
-    if (!renderPicture(page).save(bitmap, "BMP")) {
-        QFile::remove(bitmap);
-        *failure = writeFailed;
-        return false;
-    }
-    ConversionWindow conversion(bitmap, jpeg, this);
+    const QString jpeg = QDir(m_folder).filePath(base + QStringLiteral(".jpg"));
+    renderPicture(page, m_pagePicture);
+    ConversionWindow conversion(m_pagePicture, jpeg, this);
     m_services.run(conversion);
-    const bool converted = conversion.converted();
-    QFile::remove(bitmap);
-    if (!converted) {
+    if (!conversion.converted()) {
         *failure = writeFailed;
         return false;
     }
@@ -402,6 +405,8 @@ void TablePictureWindow::writePictures() {
         return;
     }
     WaitCursor wait;
+    // What an earlier run stopped just before a table took its place left is removed first.
+    removeInterruptedSaves(m_folder, [](const QString& name) { return isTablePictureName(name); });
     double pageStart = midnightOf(m_run.startDay);
     const int count = std::clamp(m_run.monthCount, 1, 12);
     for (int n = 1; n <= count; ++n) {

@@ -23,9 +23,10 @@ class TideTablePage;
 // `ImpressionFichierAnnuaire`: writes the monthly tide tables of the active port as pictures,
 // one JPEG per month, for 1 to 12 consecutive months, into a folder of tide-table pictures
 // (a folder whose name ends with "Tide Tables" or "Tables de marée"). Each month page is drawn
-// into a picture of 10,300 x 17,000 twips, saved as a bitmap, converted to JPEG by the window
-// `Conversion`, and the bitmap removed; the folder and the name of the last picture written are
-// kept in the preferences, where the viewer finds them.
+// into a picture of 10,300 x 17,000 twips in memory and converted to JPEG by the window
+// `Conversion`, which writes the JPEG whole and renames it into place (no bitmap or other
+// intermediate file is written in the folder); the folder and the name of the last picture
+// written are kept in the preferences, where the viewer finds them.
 class TablePictureWindow : public QDialog {
     Q_OBJECT
 public:
@@ -52,6 +53,9 @@ public:
 
     // The page picture of one month, white, at 96 dpi (15 twips to a pixel).
     static QImage renderPicture(const TideTablePage& page);
+    // The same drawn into `picture`, which is made the page picture's size and format when it is
+    // not: a run of months draws each into the same memory.
+    static void renderPicture(const TideTablePage& page, QImage& picture);
 
 signals:
     // A page could not be finished (its last day had no high or low water): the run stopped.
@@ -73,6 +77,9 @@ private:
     HelpKey* m_helpKey = nullptr;
     bool m_loading = false;
     QString m_folder;
+    // The page picture, drawn again for each month (a fresh picture of 3 MB a month costs more
+    // than its drawing).
+    QImage m_pagePicture;
 
     QFrame* m_frame1 = nullptr;
     QLabel* m_label1 = nullptr;

@@ -1,12 +1,14 @@
 #include "tables/table_viewer_window.h"
 
 #include "data/app_state.h"
+#include "data/change_journal.h"
 #include "engine/tide_table_month.h"
 #include "platform/clipboard_service.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "tables/folder_conversion_window.h"
 #include "ui/controls.h"
+#include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -275,6 +277,8 @@ void TableViewerWindow::listTables() {
         showLine(-1);
         return;
     }
+    // What a picture run stopped just before a table took its place left is removed first.
+    removeInterruptedSaves(folder, [](const QString& name) { return isTablePictureName(name); });
     m_listing =
         listTableFolder(folder, QString::fromStdString(m_state.preferences.tideTableFileName));
     if (m_listing.hasOldBitmaps && m_conversionOffer) {
@@ -354,9 +358,8 @@ void TableViewerWindow::showLine(int index) {
         const int position = positionOfKey(m_listing.keys[index]);
         if (position >= 0 && position < m_listing.files.size()) {
             const QString name = m_listing.files[position];
-            const QImage image(QDir(m_listing.folder).filePath(name));
-            if (!image.isNull()) {
-                m_picture = image;
+            if (const auto image = readPictureFile(QDir(m_listing.folder).filePath(name))) {
+                m_picture = *image;
                 m_shown = name;
                 m_state.preferences.tideTableFileName = name.toStdString();
                 m_state.preferences.tideTablesDrive.clear();

@@ -127,7 +127,7 @@ QString TideTablePage::fileBaseName() const {
     return tableBaseName(m_month.year, m_month.month, m_displayZone, m_portName);
 }
 
-void TideTablePage::paint(QPainter& painter) const {
+void TideTablePage::paint(QPainter& painter, MoonPainter moonPainter) const {
     if (!m_layout.fits() || painter.device() == nullptr) {
         return;
     }
@@ -196,7 +196,7 @@ void TideTablePage::paint(QPainter& painter) const {
         moon.latitude = cell.latitude;
         moon.skyEntry = cell.skyEntry;
         const TableRect rect = l.cellOf(d, 5);
-        paintMoon(painter, QRectF(rect.x, rect.y, rect.width, rect.height), moon, m_colours);
+        moonPainter(painter, QRectF(rect.x, rect.y, rect.width, rect.height), moon, m_colours);
     }
 
     // The grid, over the texts and the Moon cells.

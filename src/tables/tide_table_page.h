@@ -6,6 +6,7 @@
 #include "engine/outcome.h"
 #include "engine/tide_table_layout.h"
 #include "engine/tide_table_month.h"
+#include "ui/moon_picture.h"
 
 #include <QString>
 
@@ -57,9 +58,15 @@ public:
     // The 118-character base name of the page's picture file.
     QString fileBaseName() const;
 
+    // How a Moon cell is painted into its rectangle: `paintMoon`, or another drawing of the same
+    // Moon to compare the page with.
+    using MoonPainter = void (*)(QPainter&, const QRectF&, const MoonAppearance&,
+                                 const ColourTable&);
+
     // Draws the page on `painter`'s device, the twips of the layout mapped by the device's
-    // logical resolution (1440 twips to an inch). Nothing else of the painter's state survives.
-    void paint(QPainter& painter) const;
+    // logical resolution (1440 twips to an inch), each Moon cell by `moonPainter`. Nothing else
+    // of the painter's state survives.
+    void paint(QPainter& painter, MoonPainter moonPainter = paintMoon) const;
 
 private:
     TideTablePage() = default;

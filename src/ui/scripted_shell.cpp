@@ -66,10 +66,10 @@ bool ScriptedShell::runArrayCommand(CommandId id, int index, const QString& capt
 void ScriptedShell::refreshAtlasMenus() {
     ++m_atlasMenuRefreshes;
     m_atlasMenuNames.clear();
-    const auto atlases =
-        readAtlasCatalogue(QString::fromStdString(m_state.preferences.streamAtlasFolder));
-    if (atlases.ok()) {
-        for (const AtlasCatalogueEntry& atlas : *atlases) {
+    const auto listing =
+        listAtlasCatalogue(QString::fromStdString(m_state.preferences.streamAtlasFolder));
+    if (listing.ok()) {
+        for (const AtlasCatalogueEntry& atlas : listing->atlases) {
             m_atlasMenuNames.append(atlas.name);
         }
     }

@@ -81,6 +81,11 @@ public:
     // (ReloadPortsAfterChange): `portDirectoryChanged` is emitted, and the port lists refill and
     // make the port at the active index active (or show that none is).
     void announcePortDirectoryChanged() { emit portDirectoryChanged(); }
+    // Tells the windows that the zone mode changed ("Use the same timezone in all stations", "the
+    // computer's zone", set or cleared) or that the zone kept for every port changed:
+    // `commonZoneChanged` is emitted. The preferences hold the new mode and zone
+    // (`keepDisplayZone`, `savedDisplayZone`).
+    void announceCommonZoneChanged() { emit commonZoneChanged(); }
     // Puts the chart view in the chart area of the main window, filling it.
     virtual void setChartView(QWidget* view) = 0;
 
@@ -144,6 +149,9 @@ signals:
     // The port list was read again after the port directory changed (see
     // announcePortDirectoryChanged).
     void portDirectoryChanged();
+    // The zone mode or the zone kept for every port changed (see announceCommonZoneChanged):
+    // windows that show times in a zone of their own take the imposed zone, or their own again.
+    void commonZoneChanged();
     // The exit chain has reached its end: the program ends now.
     void programEnded();
     // A new-port opener was installed (setNewPortOpener).

@@ -109,7 +109,9 @@ TEST(GuardCommands, FirstStartOffersThePasswordOnceWhateverTheAnswer) {
         ASSERT_TRUE(stored.ok());
         EXPECT_FALSE(stored->firstRunPending);
         EXPECT_FALSE(stored->databasePassword.isSet());
-        EXPECT_EQ(stored->streamSavedDisplayZone, 2.0f); // the computer's zone
+        // No zone chosen in the atlas viewer: it shows each atlas in its reference port's zone,
+        // not in the computer's (two hours east here).
+        EXPECT_EQ(stored->streamSavedDisplayZone, kNoStreamDisplayZone);
     }
     GuardRun again(dir.path());
     again.start();

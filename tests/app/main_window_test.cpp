@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace zephrune {
 namespace {
 
@@ -548,6 +550,41 @@ TEST(MainWindowStart, DamagedPreferencesAreCopiedBeforeTheRunGoesOn) {
     EXPECT_TRUE(told);
 }
 
+// A preferences file that is no plain file, or larger than one record, is not read at start (a
+// FIFO made the start wait for ever; 1 GiB was read whole): it is moved aside whole, the user is
+// told why, with its name, and the run goes on with the first-start settings.
+TEST(MainWindowStart, PreferencesThatCannotBeReadAreMovedAsideWhole) {
+    for (const bool fifo : {true, false}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        writeFile(dir.filePath("Language.dat"), "Anglais ");
+        const QString preferences = dir.filePath(QString::fromUtf8("Préférences.dat"));
+        const QByteArray name = QFile::encodeName(preferences);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            QFile file(preferences);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(qint64{1} << 30)); // sparse
+        }
+        ProgramRun run(dir.path());
+        run.start();
+        EXPECT_TRUE(run.window->started()) << fifo;
+        const QString kept = MainWindow::damagedPreferencesCopyPath(run.state.paths);
+        const QFileInfo keptInfo(kept);
+        EXPECT_TRUE(fifo ? !keptInfo.isFile() && keptInfo.exists()
+                         : keptInfo.size() == (qint64{1} << 30))
+            << fifo;
+        EXPECT_EQ(run.state.preferences.currentChartIndex, 1) << fifo;
+        bool told = false;
+        for (const MessageRequest& r : run.messages.requests()) {
+            told = told || (r.text.contains(preferences) && r.text.contains(kept) &&
+                            r.text.contains(fifo ? "not a plain file" : "larger than"));
+        }
+        EXPECT_TRUE(told) << fifo;
+    }
+}
+
 TEST(MainWindowClock, EveryRealZoneTicks) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -667,6 +704,55 @@ TEST(MainWindowAtlas, MenusFollowTheCatalogueWithoutCreatingIt) {
     EXPECT_TRUE(run.window->menuEntry("ChoixLieuCourant(30)")->isVisible());
     EXPECT_FALSE(run.window->menuEntry("NouveauSiteCarteCourant")->isVisible());
     EXPECT_FALSE(run.window->menuEntry("ImporteAtlas")->isVisible());
+}
+
+// A catalogue of more than 30 atlases (made elsewhere) lists its first 30 and says so, once; the
+// new-atlas and import entries stay hidden. Before, every atlas disappeared without a word and
+// "New atlas" stayed offered, to fail later with a generic message.
+TEST(MainWindowAtlas, AnOverFullCatalogueListsItsFirstAtlasesAndSaysSo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    const QString atlases = dir.filePath("Atlas");
+    ASSERT_TRUE(QDir().mkpath(atlases));
+    ProgramRun run(dir.path());
+    run.start();
+    run.state.preferences.streamAtlasFolder = atlases.toStdString();
+    const QString catalogue = QDir(atlases).filePath(QString::fromUtf8("Répertoire.dat"));
+    QByteArray bytes;
+    for (int i = 1; i <= 31; ++i) {
+        bytes += QByteArray("Atlas " + QByteArray::number(i)).leftJustified(70, ' ') +
+                 QByteArray("Brest").leftJustified(90, ' ');
+    }
+    writeFile(catalogue, bytes);
+    const auto toldAboutCatalogue = [&run, &catalogue] {
+        int told = 0;
+        for (const MessageRequest& r : run.messages.requests()) {
+            told += r.text.contains(catalogue) ? 1 : 0;
+        }
+        return told;
+    };
+    run.window->activate();
+    EXPECT_EQ(run.window->shellState().atlasCatalogueCount, 30);
+    EXPECT_EQ(run.window->menuEntry("ChoixLieuCourant(30)")->text(), "Atlas 30");
+    EXPECT_TRUE(run.window->menuEntry("EditionAtlasCourant(1)")->isVisible());
+    EXPECT_FALSE(run.window->menuEntry("NouveauSiteCarteCourant")->isVisible());
+    EXPECT_FALSE(run.window->menuEntry("ImporteAtlas")->isVisible());
+    ASSERT_EQ(toldAboutCatalogue(), 1);
+    EXPECT_TRUE(run.messages.requests().back().text.contains("more than 30 atlases"));
+    // Told once, not at every activation.
+    run.window->activate();
+    run.window->activate();
+    EXPECT_EQ(toldAboutCatalogue(), 1);
+    EXPECT_EQ(fileBytes(catalogue), bytes);
+
+    // A catalogue that is a FIFO: no atlas, said with the file named, and no wait.
+    QFile::remove(catalogue);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(catalogue).constData(), 0600), 0);
+    run.window->activate();
+    EXPECT_EQ(run.window->shellState().atlasCatalogueCount, 0);
+    EXPECT_EQ(toldAboutCatalogue(), 2);
+    EXPECT_TRUE(run.messages.requests().back().text.contains("not a plain file"));
 }
 
 // The print menus follow the print settings at every activation: the tide-table print command and

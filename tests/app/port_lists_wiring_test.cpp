@@ -11,6 +11,7 @@
 #include "ports/datum_window.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
+#include "ui/zone_list.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,6 +304,53 @@ TEST_F(ShippedDataRun, FollowingTheComputerZoneStoresItsChangeInThePortRecord) {
     ASSERT_TRUE(preferences.ok());
     EXPECT_EQ(preferences->savedDisplayZone, 1.0f);
     EXPECT_EQ(preferences->displayZoneChoice, 2.0f);
+}
+
+// Every change of the zone mode, and of the zone it keeps for every port, is announced on the
+// shell, where the windows with a zone of their own (the atlas viewer) hear it: ticking and
+// clearing "Use the same timezone in all stations", a zone picked while it is ticked, the
+// computer's zone followed by "Check2" when it changes. A zone picked without a mode is not.
+TEST_F(ShippedDataRun, TheZoneModeIsAnnouncedOnTheShell) {
+    start();
+    auto* list1 = m_window->findChild<QListWidget*>(QStringLiteral("List1"));
+    const QList<QListWidgetItem*> found =
+        list1->findItems(QStringLiteral("Brest"), Qt::MatchStartsWith);
+    ASSERT_FALSE(found.isEmpty());
+    m_lists->onList1Activated(found.front()->data(Qt::UserRole).toInt());
+    auto* check1 = m_window->findChild<QCheckBox*>(QStringLiteral("Check1"));
+    auto* check2 = m_window->findChild<QCheckBox*>(QStringLiteral("Check2"));
+    auto* combo2 = m_window->findChild<QComboBox*>(QStringLiteral("Combo2"));
+    auto* option6 = m_window->findChild<QRadioButton*>(QStringLiteral("Option6"));
+    QSignalSpy announced(&m_window->shell(), &WindowShell::commonZoneChanged);
+    bool keptWhenAnnounced = false;
+    float zoneWhenAnnounced = 0.0f;
+    QObject::connect(&m_window->shell(), &WindowShell::commonZoneChanged, [&] {
+        keptWhenAnnounced = m_state.preferences.keepDisplayZone;
+        zoneWhenAnnounced = m_state.preferences.savedDisplayZone;
+    });
+
+    option6->click();
+    combo2->setCurrentIndex(kZoneListUtcEntry - 12); // +3 h, no mode: nothing to announce
+    EXPECT_EQ(announced.count(), 0);
+    check1->click();
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_TRUE(keptWhenAnnounced);
+    EXPECT_EQ(zoneWhenAnnounced, 3.0f);
+    combo2->setCurrentIndex(kZoneListUtcEntry - 16); // +4 h, kept for every port
+    ASSERT_EQ(announced.count(), 2);
+    EXPECT_EQ(zoneWhenAnnounced, 4.0f);
+    check1->click();
+    ASSERT_EQ(announced.count(), 3);
+    EXPECT_FALSE(keptWhenAnnounced);
+
+    check2->click(); // the computer's zone, two hours east
+    ASSERT_EQ(announced.count(), 4);
+    EXPECT_EQ(zoneWhenAnnounced, 2.0f);
+    m_window->clockTick();
+    m_scripted.clock.setOffsetSeconds(3600);
+    m_window->clockTick();
+    ASSERT_EQ(announced.count(), 5);
+    EXPECT_EQ(zoneWhenAnnounced, 1.0f);
 }
 
 } // namespace

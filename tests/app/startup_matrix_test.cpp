@@ -18,6 +18,7 @@
 #include "data/preferences.h"
 #include "data/record_file.h"
 #include "support/file_size_limit.h"
+#include "support/files.h"
 #include "ui/scripted_services.h"
 
 #include <QDir>
@@ -110,7 +111,8 @@ protected:
     // Offset of the active port's record in "1Zephrune.dat".
     static int activeRecordOffset(const QString& portsFolder) {
         const auto content =
-            readRecordFile(portsFolder + "/1Zephrune.dat", portRecordSize(PortRecordKind::Main));
+            readRecordFile(portsFolder + "/1Zephrune.dat", portRecordSize(PortRecordKind::Main),
+                           kMaxPortFileRecords);
         for (std::size_t i = 0; content && i < content->records.size(); ++i) {
             if (portNameOfRecord(PortRecordKind::Main, content->records[i]) == s_activeName) {
                 return static_cast<int>(i) * portRecordSize(PortRecordKind::Main);
@@ -138,14 +140,14 @@ std::map<QString, QByteArray> userFiles(const QString& folder) {
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const auto bytes = readWholeFile(path);
+        const auto bytes = readWholeFile(path, testing::kAnyTestFileBytes);
         files[QDir(folder).relativeFilePath(path)] = bytes ? *bytes : QByteArray("<unreadable>");
     }
     return files;
 }
 
 void damage(const QString& path, Damage kind, const DataFile& file, int activeOffset) {
-    const auto bytes = readWholeFile(path);
+    const auto bytes = readWholeFile(path, testing::kAnyTestFileBytes);
     ASSERT_TRUE(bytes.ok());
     QByteArray damaged = *bytes;
     switch (kind) {

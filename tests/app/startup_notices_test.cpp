@@ -7,6 +7,7 @@
 #include "data/file_set_change.h"
 #include "data/port_directory.h"
 #include "data/port_records.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,8 +130,8 @@ TEST(StartupNotices, AChangeKilledHalfWayIsCompletedAndToldOnce) {
     ASSERT_FALSE(QFile::exists(list));
 
     const FillReport fill = fillDataFolder(dir.path(), QString());
-    EXPECT_EQ(readWholeFile(list).value(), "new list");
-    EXPECT_EQ(readWholeFile(records).value(), newRecords);
+    EXPECT_EQ(readWholeFile(list, testing::kAnyTestFileBytes).value(), "new list");
+    EXPECT_EQ(readWholeFile(records, testing::kAnyTestFileBytes).value(), newRecords);
     ScriptedMessageService messages;
     EXPECT_EQ(reportStartupDataProblems(state, messages, fill), 1);
     ASSERT_EQ(messages.requests().size(), 1u);
@@ -198,7 +199,7 @@ TEST(StartupNotices, AnExportToARemovedStickIsDroppedAndToldOnce) {
         EXPECT_FALSE(text.contains(QStringLiteral(".zephrune-change")));
         EXPECT_FALSE(text.contains(QStringLiteral("endommag")) || text.contains("damaged"));
         EXPECT_EQ(messages.requests()[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(readWholeFile(records).value(), live);
+        EXPECT_EQ(readWholeFile(records, testing::kAnyTestFileBytes).value(), live);
 
         // The ports can be changed again.
         FileSetChange change;
@@ -267,7 +268,7 @@ TEST(StartupNotices, AChangeThatCannotBeCompletedCanBeGivenUp) {
             EXPECT_TRUE(QFile::exists(changeJournalPath(state.paths.portsFolder)));
         } else {
             EXPECT_TRUE(written.ok());
-            EXPECT_EQ(readWholeFile(list).value(), "other");
+            EXPECT_EQ(readWholeFile(list, testing::kAnyTestFileBytes).value(), "other");
         }
     }
 }

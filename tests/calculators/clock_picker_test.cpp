@@ -306,5 +306,43 @@ TEST_F(ClockPickerTest, ThreeWindowsWithTheirCaptionsToolTipsAndHelp) {
     }
 }
 
+// The atlas viewer's clock labels the time with the viewer's zone, in which it takes and gives the
+// start, not with the active port's (one hour east here): the page then starts at the time the
+// clock showed.
+TEST_F(ClockPickerTest, TheStreamClockShowsAndUsesTheViewersZone) {
+    struct Case {
+        float zone;
+        const char* french;
+    };
+    const Case cases[] = {
+        {2.0f, "14 heures 05 Minutes  U.T.C. + 02Heures 00Min"},
+        {-3.5f, "14 heures 05 Minutes  U.T.C. - 03Heures 30Min"},
+        {0.0f, "14 heures 05 Minutes  U.T.C. + 00Heures 00Min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        QString shown;
+        QString kind;
+        scripted.runDialog = [&shown, &kind](QDialog& dialog) {
+            kind = dialog.objectName();
+            shown = dialog.findChild<QLabel*>(QStringLiteral("Label4"))->text();
+            dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            return dialog.result();
+        };
+        const double start = kJune21of2026 + (14 * 60 + 5) * kMinute;
+        const std::optional<double> chosen =
+            pickStreamStart(state, scripted.services(), start, c.zone, nullptr);
+        EXPECT_EQ(kind, QStringLiteral("HorlogeCourant"));
+        EXPECT_EQ(shown, QString::fromUtf8(c.french));
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_NEAR(*chosen, start, 1e-8);
+    }
+    scripted.runDialog = [](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    };
+    EXPECT_FALSE(pickStreamStart(state, scripted.services(), kJune21of2026, 2.0f, nullptr));
+}
+
 } // namespace
 } // namespace zephrune

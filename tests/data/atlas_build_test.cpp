@@ -144,6 +144,32 @@ TEST_F(AtlasBuildTest, FailedNewAtlasLeavesTheRootAsItWas) {
     }
 }
 
+// A catalogue of more than 30 atlases is never rewritten (the atlases beyond the 30 would go):
+// a new atlas and a replacement are both refused as such, not as an unreadable catalogue, and the
+// root stays as it was.
+TEST_F(AtlasBuildTest, AnOverFullCatalogueAndHostilePicturesChangeNothing) {
+    std::vector<AtlasCatalogueEntry> many;
+    for (int i = 1; i <= 31; ++i) {
+        many.push_back({QStringLiteral("Atlas %1").arg(i), QStringLiteral("Brest")});
+    }
+    many.push_back({QStringLiteral("alpha"), QStringLiteral("Cherbourg")});
+    QByteArray bytes;
+    for (const AtlasCatalogueEntry& atlas : many) {
+        bytes += atlas.name.toLatin1().leftJustified(70, ' ') +
+                 atlas.referencePortName.toLatin1().leftJustified(90, ' ');
+    }
+    writeBytes(atlasCataloguePath(m_root), bytes.toStdString());
+    const auto before = treeOf(m_top.path());
+    EXPECT_EQ(buildAtlas(newAtlas(QStringLiteral("Brest"))).error,
+              AtlasBuildError::CatalogueOverFull);
+    AtlasBuild replacing = newAtlas(QStringLiteral("alpha"));
+    replacing.replacedName = QStringLiteral("alpha");
+    const AtlasBuildResult replaced = buildAtlas(replacing);
+    EXPECT_EQ(replaced.error, AtlasBuildError::CatalogueOverFull);
+    EXPECT_EQ(replaced.detail, atlasCataloguePath(m_root));
+    EXPECT_EQ(treeOf(m_top.path()), before);
+}
+
 TEST_F(AtlasBuildTest, AnAtlasNeedsAChart) {
     AtlasBuild build = newAtlas(QStringLiteral("Brest"));
     build.charts.clear();

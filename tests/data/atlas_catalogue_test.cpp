@@ -114,6 +114,63 @@ Status refuseWrite(const QString& path, const QByteArray&) {
     return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
 }
 
+// A catalogue of more than 30 atlases (made elsewhere) lists its first 30 and says it holds more;
+// only those records are read, however large the file. Every change is refused (ListFull) and
+// leaves the file byte for byte, since writing it back would drop the atlases beyond the 30.
+TEST_F(AtlasCatalogueTest, AnOverFullCatalogueListsItsFirstAtlasesAndIsNeverWrittenBack) {
+    struct Case {
+        const char* what;
+        qint64 records;     // whole records written
+        qint64 sparseBytes; // 0, or the size the file is then stretched to, with zeros
+        bool overFull;
+    };
+    const Case cases[] = {
+        {"30 atlases and a partial record", 30, 30 * 160 + 159, false},
+        {"31 atlases", 31, 0, true},
+        {"40 atlases", 40, 0, true},
+        {"30 atlases in a file of 1 GiB", 30, qint64{1} << 30, true},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        for (int i = 1; i <= c.records; ++i) {
+            bytes += atlasRecord("Atlas " + std::to_string(i), "Brest");
+        }
+        writeFile(catalogue(), bytes);
+        if (c.sparseBytes > 0) {
+            QFile file(catalogue());
+            ASSERT_TRUE(file.resize(c.sparseBytes)) << c.what;
+        }
+        const QByteArray before = fileBytes(catalogue());
+        const auto listing = listAtlasCatalogue(dir.path());
+        ASSERT_TRUE(listing.ok()) << c.what;
+        EXPECT_EQ(listing->overFull, c.overFull) << c.what;
+        ASSERT_EQ(listing->atlases.size(), 30u) << c.what;
+        EXPECT_EQ(listing->atlases.front().name, QStringLiteral("Atlas 1")) << c.what;
+        EXPECT_EQ(listing->atlases.back().name, QStringLiteral("Atlas 30")) << c.what;
+        if (!c.overFull) {
+            EXPECT_TRUE(readAtlasCatalogue(dir.path()).ok()) << c.what;
+            continue;
+        }
+        const auto whole = readAtlasCatalogue(dir.path());
+        ASSERT_FALSE(whole.ok()) << c.what;
+        EXPECT_EQ(whole.error(), ErrorCode::ListFull) << c.what;
+        EXPECT_EQ(whole.detail(), catalogue().toStdString()) << c.what;
+        const AtlasCatalogueEntry other{QStringLiteral("Ouessant"), QStringLiteral("Brest")};
+        EXPECT_EQ(appendAtlasToCatalogue(dir.path(), other).error(), ErrorCode::ListFull);
+        EXPECT_EQ(replaceAtlasInCatalogue(dir.path(), QStringLiteral("Atlas 1"), other).error(),
+                  ErrorCode::ListFull);
+        EXPECT_EQ(compactAtlasCatalogue(dir.path(), QStringLiteral("Atlas 1")).error(),
+                  ErrorCode::ListFull);
+        EXPECT_EQ(sortAtlasCatalogue(dir.path()).error(), ErrorCode::ListFull);
+        EXPECT_EQ(QFileInfo(catalogue()).size(),
+                  c.sparseBytes > 0 ? c.sparseBytes : c.records * 160)
+            << c.what;
+        if (c.sparseBytes == 0) {
+            EXPECT_EQ(fileBytes(catalogue()), before) << c.what;
+        }
+    }
+}
+
 TEST_F(AtlasCatalogueTest, WritesEachRecordInTheCodecLayout) {
     const std::vector<AtlasCatalogueEntry> atlases = {
         {QStringLiteral("Iroise"), QStringLiteral("Brest")},

@@ -14,6 +14,7 @@
 #include "data/port_database.h"
 #include "data/record_file.h"
 #include "own_port.h"
+#include "support/files.h"
 
 namespace zephrune {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(DamagedPortRecords, ARecordWithAValueOutsideItsLimitsIsRefusedNamingItsFi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = portRecordPath(m_ports, c.file, PortDatabaseId::Own);
-        const auto before = readWholeFile(path);
+        const auto before = readWholeFile(path, testing::kAnyTestFileBytes);
         ASSERT_TRUE(before.ok());
         patch(c.file, c.offset, c.bytes);
         const auto loaded = LoadActivePort(m_ports, entry(c.entry));

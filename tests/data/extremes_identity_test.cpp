@@ -2,7 +2,11 @@
 // non-zero and of Brest (shipped data, both methods), against two references:
 // - the results the search gave before its readings were rotated and its day set-ups chained
 //   (tests/data/extremes/*.txt: kind, minutes from the year's first display midnight, height in
-//   metres, coefficient), which it must still give;
+//   metres, coefficient), which it must still give. One line differs from what that search gave:
+//   the low water of event 282 of brest-simplified-2026.txt, which it placed 5e-5 minute before
+//   the zero of the curve's slope (its narrowing stopped once the bracket was narrower than 1e-4
+//   minute, without the last Newton step); the line holds the zero itself, 102613.257995, as a
+//   bisection of the slope to the last bit finds it;
 // - a direct double-precision harmonic sum of the constituents at each instant (no species, no
 //   interpolation through the day), whose own extremes lie within a few minutes and millimetres.
 // Slow (several port-years and a golden-section search per event): in the slow executable.
@@ -14,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,7 @@
 #include "data/port_database.h"
 #include "engine/constituents.h"
 #include "engine/extremes.h"
+#include "engine/sine_cosine.h"
 #include "engine/synthesis.h"
 #include "engine/tide_day.h"
 
@@ -130,25 +136,33 @@ std::vector<GoldenEvent> readGolden(const char* name) {
 // Every event of every year as before: same count, kinds and coefficients, times and heights to
 // the precision the file holds them (1e-6 minute, 1e-7 m).
 TEST(ExtremesIdentity, EveryYearGivesTheEventsItGaveBefore) {
-    for (const Case& c : kCases) {
-        const std::vector<GoldenEvent> golden = readGolden(c.file);
-        const std::vector<TideEvent> events = yearOf(inputsOf(c), c.firstDisplayDay);
-        ASSERT_EQ(events.size(), golden.size()) << c.file;
-        ASSERT_GT(events.size(), 1400u) << c.file;
-        int faults = 0;
-        for (std::size_t i = 0; i < events.size() && faults < 5; ++i) {
-            const TideEvent& e = events[i];
-            const GoldenEvent& g = golden[i];
-            const double minutes = (e.time - c.firstDisplayDay) * 1440.0;
-            const bool same = e.isHigh == g.isHigh && std::fabs(minutes - g.minutes) <= 2e-6 &&
-                              std::fabs(e.height - g.height) <= 2e-7 &&
-                              e.coefficient == g.coefficient;
-            if (!same) {
-                ++faults;
-                ADD_FAILURE() << c.file << " event " << i << ": " << (e.isHigh ? 'H' : 'L') << " "
-                              << minutes << " " << e.height << " " << e.coefficient << ", before "
-                              << (g.isHigh ? 'H' : 'L') << " " << g.minutes << " " << g.height
-                              << " " << g.coefficient;
+    // Both ways the engine computes: four lanes at a time where the processor has them, and two.
+    for (const bool twoLanes : {false, true}) {
+        std::optional<TwoLanesOnly> twoLanesOnly;
+        if (twoLanes) {
+            twoLanesOnly.emplace();
+        }
+        for (const Case& c : kCases) {
+            const std::vector<GoldenEvent> golden = readGolden(c.file);
+            const std::vector<TideEvent> events = yearOf(inputsOf(c), c.firstDisplayDay);
+            ASSERT_EQ(events.size(), golden.size()) << c.file;
+            ASSERT_GT(events.size(), 1400u) << c.file;
+            int faults = 0;
+            for (std::size_t i = 0; i < events.size() && faults < 5; ++i) {
+                const TideEvent& e = events[i];
+                const GoldenEvent& g = golden[i];
+                const double minutes = (e.time - c.firstDisplayDay) * 1440.0;
+                const bool same = e.isHigh == g.isHigh && std::fabs(minutes - g.minutes) <= 2e-6 &&
+                                  std::fabs(e.height - g.height) <= 2e-7 &&
+                                  e.coefficient == g.coefficient;
+                if (!same) {
+                    ++faults;
+                    ADD_FAILURE() << c.file << (twoLanes ? " (two lanes)" : "") << " event " << i
+                                  << ": " << (e.isHigh ? 'H' : 'L') << " " << minutes << " "
+                                  << e.height << " " << e.coefficient << ", before "
+                                  << (g.isHigh ? 'H' : 'L') << " " << g.minutes << " " << g.height
+                                  << " " << g.coefficient;
+                }
             }
         }
     }

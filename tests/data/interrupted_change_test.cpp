@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -149,23 +151,219 @@ TEST(InterruptedChange, ADamagedJournalChangesNothingAndIsReported) {
     }));
     // One byte of the journal changes (a bad sector): it is refused whole.
     const QString journal = changeJournalPath(folder);
-    auto bytes = readWholeFile(journal);
+    auto bytes = readWholeFile(journal, testing::kAnyTestFileBytes);
     ASSERT_TRUE(bytes.ok());
     QByteArray damaged = *bytes;
     damaged[damaged.indexOf("file ") + 5] = '9';
     testing::writeFile(journal, damaged);
     const ChangeRecovery recovery = recoverInterruptedChange(folder);
     EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Failed);
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat")).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "old a");
     EXPECT_EQ(recovery.cause, ChangeRecovery::Cause::DamagedJournal);
     // And a new change is refused as pending while the journal waits.
     EXPECT_EQ(files.commit(atomicFileReplacer(), folder).error(), ErrorCode::ChangePending);
     // Given up, the files stay as they are and the next change is made.
     EXPECT_TRUE(abandonInterruptedChange(folder));
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat")).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "old a");
     EXPECT_FALSE(QFile::exists(stagedCopyPath(folder + QStringLiteral("/a.dat"))));
     EXPECT_TRUE(files.commit(atomicFileReplacer(), folder).ok());
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat")).value(), "new a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "new a");
+}
+
+// ---- A change that moves folders: one built under a hidden name takes the name of one put aside
+
+// Every file and folder under `folder` (hidden ones too), by relative path; folders map to "<dir>".
+Snapshot treeSnapshot(const QString& folder) {
+    Snapshot tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(folder);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isDir()) {
+            tree[base.relativeFilePath(path)] = "<dir>";
+        } else {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            tree[base.relativeFilePath(path)] = file.readAll();
+        }
+    }
+    return tree;
+}
+
+// Puts the tree of `folder` back to `tree` exactly.
+void restoreTree(const QString& folder, const Snapshot& tree) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    for (const auto& [name, bytes] : tree) {
+        if (bytes == "<dir>") {
+            QDir().mkpath(folder + QLatin1Char('/') + name);
+        }
+    }
+    for (const auto& [name, bytes] : tree) {
+        if (bytes != "<dir>") {
+            testing::writeFile(folder + QLatin1Char('/') + name, bytes);
+        }
+    }
+}
+
+struct FolderStepCase {
+    ChangeStep step;
+    int index;
+    ChangeRecovery::Outcome expected;
+    bool newState;
+};
+
+// The folder "Atlas" is replaced by one built under ".build", the old one put aside as ".aside"
+// and dropped, and "list.dat" changes with them: killed after each step, the next start leaves the
+// old tree or the new one, byte for byte, with nothing hidden left.
+TEST(InterruptedChange, FolderMovesAreCompletedOrUndoneAtTheNextStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    testing::writeFile(root + QStringLiteral("/Atlas/old.jpg"), "old chart");
+    testing::writeFile(root + QStringLiteral("/list.dat"), "old list");
+    testing::writeFile(root + QStringLiteral("/Other/keep.jpg"), "another atlas");
+    const Snapshot before = treeSnapshot(root);
+    const auto change = [&root](const ChangeStepObserver& observe) {
+        ChangedFolders folders;
+        folders.moves = {{root + QStringLiteral("/Atlas"), root + QStringLiteral("/.aside")},
+                         {root + QStringLiteral("/.build"), root + QStringLiteral("/Atlas")}};
+        folders.dropped = {root + QStringLiteral("/.aside")};
+        folders.build = [&root]() -> Status {
+            QDir().mkpath(root + QStringLiteral("/.build"));
+            for (const char* name : {"new1.jpg", "new2.jpg"}) {
+                QFile file(root + QStringLiteral("/.build/") + QLatin1String(name));
+                if (!file.open(QIODevice::WriteOnly) || file.write(name) < 0) {
+                    return Status::failure(ErrorCode::FileUnwritable, name);
+                }
+            }
+            return success();
+        };
+        return commitJournalled(
+            {{root + QStringLiteral("/list.dat"), "new list"}}, folders, root, atomicFileReplacer(),
+            [](int) { return success(); }, observe);
+    };
+    ASSERT_TRUE(change({}).ok());
+    const Snapshot after = treeSnapshot(root);
+    ASSERT_EQ(after, (Snapshot{{"Atlas", "<dir>"},
+                               {"Atlas/new1.jpg", "new1.jpg"},
+                               {"Atlas/new2.jpg", "new2.jpg"},
+                               {"Other", "<dir>"},
+                               {"Other/keep.jpg", "another atlas"},
+                               {"list.dat", "new list"}}));
+
+    using O = ChangeRecovery::Outcome;
+    const FolderStepCase cases[] = {
+        {ChangeStep::JournalOpened, -1, O::Undone, false},
+        {ChangeStep::FoldersBuilt, -1, O::Undone, false},
+        {ChangeStep::FileStaged, 0, O::Undone, false},
+        {ChangeStep::JournalCommitted, -1, O::Completed, true},
+        {ChangeStep::FolderMoved, 0, O::Completed, true},
+        {ChangeStep::FolderMoved, 1, O::Completed, true},
+        {ChangeStep::FileReplaced, 0, O::Completed, true},
+        {ChangeStep::StagedFilesRemoved, -1, O::Completed, true},
+        {ChangeStep::FoldersRemoved, -1, O::Completed, true},
+        {ChangeStep::JournalClosed, -1, O::NothingPending, true},
+    };
+    for (const FolderStepCase& c : cases) {
+        const std::string what = "step " + std::to_string(static_cast<int>(c.step)) + " index " +
+                                 std::to_string(c.index);
+        restoreTree(root, before);
+        EXPECT_TRUE(killedInChild([&] {
+            change([&c](ChangeStep step, int index) {
+                if (step == c.step && index == c.index) {
+                    killSelf();
+                }
+            });
+        })) << what;
+        EXPECT_EQ(recoverInterruptedChange(root).outcome, c.expected) << what;
+        EXPECT_EQ(treeSnapshot(root), c.newState ? after : before) << what;
+        EXPECT_EQ(recoverInterruptedChange(root).outcome, O::NothingPending) << what;
+    }
+}
+
+// A move or a list write that fails during the change puts every folder back.
+TEST(InterruptedChange, AFailedFolderChangeLeavesTheTreeAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    testing::writeFile(root + QStringLiteral("/Atlas/old.jpg"), "old chart");
+    testing::writeFile(root + QStringLiteral("/list.dat"), "old list");
+    const Snapshot before = treeSnapshot(root);
+    struct Case {
+        const char* what;
+        bool takeTarget; // a folder of the target's name appears before the move
+        bool failList;
+    };
+    for (const Case& c :
+         {Case{"target taken", true, false}, Case{"list unwritable", false, true}}) {
+        SCOPED_TRACE(c.what);
+        restoreTree(root, before);
+        ChangedFolders folders;
+        folders.moves = {{root + QStringLiteral("/.build"), root + QStringLiteral("/New")}};
+        folders.build = [&]() -> Status {
+            QDir().mkpath(root + QStringLiteral("/.build"));
+            testing::writeFile(root + QStringLiteral("/.build/a.jpg"), "a");
+            if (c.takeTarget) {
+                QDir().mkpath(root + QStringLiteral("/New"));
+            }
+            return success();
+        };
+        const FileReplacer replace = [&](const QString& path, const QByteArray& bytes) {
+            return c.failList ? Status::failure(ErrorCode::FileUnwritable, path.toStdString())
+                              : replaceFileAtomically(path, bytes);
+        };
+        const Status outcome =
+            commitJournalled({{root + QStringLiteral("/list.dat"), "new list"}}, folders, root,
+                             replace, [](int) { return success(); });
+        EXPECT_EQ(outcome.error(), ErrorCode::FileUnwritable);
+        Snapshot expected = before;
+        if (c.takeTarget) {
+            expected["New"] = "<dir>";
+        }
+        EXPECT_EQ(treeSnapshot(root), expected);
+    }
+}
+
+// A journal may only move a folder to or from a hidden name of its own folder: one that names
+// two visible folders, or a folder elsewhere, is refused whole and nothing moves.
+TEST(InterruptedChange, AJournalThatMovesOtherFoldersIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path() + QStringLiteral("/root");
+    testing::writeFile(root + QStringLiteral("/A/a.jpg"), "a");
+    testing::writeFile(dir.path() + QStringLiteral("/outside/o.jpg"), "o");
+    const Snapshot before = treeSnapshot(dir.path());
+    for (const char* move :
+         {"move A B", "move A ..%2Foutside", "move ..%2Foutside .x", "move .x .y"}) {
+        SCOPED_TRACE(move);
+        QByteArray text = QByteArray("zephrune-change 1\nstate commit\n") + move + "\n";
+        text +=
+            "check " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + "\n";
+        testing::writeFile(changeJournalPath(root), text);
+        EXPECT_EQ(recoverInterruptedChange(root).outcome, ChangeRecovery::Outcome::Failed);
+        QFile::remove(changeJournalPath(root));
+        EXPECT_EQ(treeSnapshot(dir.path()), before);
+    }
+}
+
+// A file replaced atomically is linked under "<name>.XXXXXX" before its rename: a process stopped
+// between the two leaves that copy, which is removed when "<name>" is one of ours.
+TEST(InterruptedChange, CopiesLeftBeforeTheirRenameAreRemoved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    for (const char* name : {"list.dat", "list.dat.Ab12Cd", "list.dat.Ab12C", "list.dat.Ab12C!",
+                             "list.dat.Ab12Cde", "other.dat.Ab12Cd", ".list.dat.Zz9Zz9"}) {
+        testing::writeFile(folder + QLatin1Char('/') + QLatin1String(name), "bytes");
+    }
+    const QStringList removed = removeInterruptedSaves(
+        folder, [](const QString& name) { return name == QLatin1String("list.dat"); });
+    EXPECT_EQ(removed, QStringList{"list.dat.Ab12Cd"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".list.dat.Zz9Zz9", "list.dat", "list.dat.Ab12C", "list.dat.Ab12C!",
+                           "list.dat.Ab12Cde", "other.dat.Ab12Cd"}));
 }
 
 // ---- Every multi-file change of the ports, killed before and after each file it replaces ----
@@ -216,7 +414,7 @@ protected:
         for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
                                           PortRecordKind::FrenchSubordinate}) {
             auto records = readRecordFile(portRecordPath(m_ports, kind, PortDatabaseId::Own),
-                                          portRecordSize(kind));
+                                          portRecordSize(kind), kMaxPortFileRecords);
             EXPECT_TRUE(records.ok());
             for (const std::string& bytes : records->records) {
                 const std::string name = portNameOfRecord(kind, bytes);

@@ -379,7 +379,8 @@ TEST_F(ObservationFiles, CutWriteIsTakenBack) {
 
 TEST_F(ObservationFiles, FilesReadAndRefused) {
     writeFile(path(QStringLiteral("big.txt")), QByteArray(kMaxObservationFileBytes + 1, '+'));
-    EXPECT_EQ(ReadObservationFile(path(QStringLiteral("big.txt"))).error(), ErrorCode::FileDamaged);
+    EXPECT_EQ(ReadObservationFile(path(QStringLiteral("big.txt"))).error(),
+              ErrorCode::FileTooLarge);
     EXPECT_EQ(ReadObservationFile(path(QStringLiteral("none.txt"))).error(),
               ErrorCode::FileMissing);
     writeFile(path(QStringLiteral("notes.txt")), "shopping list");

@@ -111,7 +111,7 @@ protected:
         for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
                                           PortRecordKind::FrenchSubordinate}) {
             auto records = readRecordFile(portRecordPath(m_ports, kind, PortDatabaseId::Own),
-                                          portRecordSize(kind));
+                                          portRecordSize(kind), kMaxPortFileRecords);
             EXPECT_TRUE(records.ok());
             for (const std::string& bytes : records->records) {
                 const std::string name = portNameOfRecord(kind, bytes);

@@ -369,7 +369,9 @@ TEST_F(PreferencesFiles, LanguageRecord) {
 
     write(languagePath(m_paths), QByteArray("Deutsch "));
     EXPECT_EQ(LoadLanguage(m_paths).error(), ErrorCode::BadValue);
-    write(languagePath(m_paths), QByteArray("Anglais  "));
+    write(languagePath(m_paths), QByteArray("Anglais  ")); // longer than a record: not read
+    EXPECT_EQ(LoadLanguage(m_paths).error(), ErrorCode::FileTooLarge);
+    write(languagePath(m_paths), QByteArray("Anglais")); // shorter than a record
     EXPECT_EQ(LoadLanguage(m_paths).error(), ErrorCode::FileDamaged);
 }
 

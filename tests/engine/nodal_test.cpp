@@ -2,6 +2,7 @@
 
 #include "engine/constituents.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -190,6 +191,62 @@ TEST(NodalCorrections, M1AngleIsDefinedWhereItsDenominatorVanishes) {
         EXPECT_NEAR(angle, 90.0, 1e-3) << p;
     }
     EXPECT_NEAR(NodalFactorM1(0.0, 90.0 * kDeg), 1.2, 1e-9);
+}
+
+// The day set-ups evaluate every function at once: each value must be the function's own, to the
+// last bit, at nodes and perigees all round the circle (both turns, and the angles where a vector
+// component vanishes), and every function the constituent table names must have its place.
+TEST(NodalCorrections, EvaluatingEveryFunctionAtOnceGivesEachFunctionsOwnValue) {
+    for (const ConstituentDefinition& row : ConstituentDefinitions) {
+        for (const NodalFunction function : {row.nodalFactor, row.nodalAngle}) {
+            const int position = NodalFunctionPosition(function);
+            ASSERT_GE(position, 0) << row.name;
+            ASSERT_LT(position, kNodalFunctionCount) << row.name;
+        }
+    }
+    EXPECT_EQ(NodalFunctionPosition(nullptr), -1);
+
+    // Every position belongs to one function: the functions tried below fill all of them.
+    const NodalFunction functions[] = {
+        NodalFactorOne,       NodalFactorMm,         NodalFactorMf,          NodalFactorO1,
+        NodalFactorK1,        NodalFactorJ1,         NodalFactorM2,          NodalFactorK2,
+        NodalFactorM1,        NodalFactorPerigee147, NodalFactorL2,          NodalAngleZero,
+        NodalAngleMf,         NodalAngleO1,          NodalAngleK1,           NodalAngleJ1,
+        NodalAngleM2,         NodalAngleK2,          NodalAngleMinus321SinN, NodalAngleM1,
+        NodalAnglePerigee147, NodalAngleL2,          NodalFactorM2Pow2,      NodalFactorM2Pow3,
+        NodalFactorM2Pow4,    NodalFactorM2Pow5,     NodalFactorM2Pow6,      NodalFactorM2Pow3Half,
+        NodalFactorM2K1,      NodalFactorM2Pow2K1,   NodalFactorM2K2,        NodalFactorM2Pow2K2,
+        NodalFactorM2Pow3K2,  NodalFactorM2Pow4K2,   NodalFactorK1J1,        NodalFactorK2O1,
+        NodalAngleMinusM2,    NodalAngleM2Times2,    NodalAngleM2Times3,     NodalAngleM2Times4,
+        NodalAngleM2Times5,   NodalAngleM2MinusK1,   NodalAngleM2PlusK1,     NodalAngle2M2MinusK1,
+        NodalAngleM2MinusK2,  NodalAngleM2PlusK2,    NodalAngleK2MinusM2,    NodalAngle2M2MinusK2,
+        NodalAngle2M2PlusK2,  NodalAngle3M2MinusK2,  NodalAngle3M2PlusK2,    NodalAngle4M2MinusK2,
+        NodalAngleK1PlusJ1,   NodalAngleK2MinusO1};
+    std::array<int, kNodalFunctionCount> seen{};
+    for (const NodalFunction function : functions) {
+        const int position = NodalFunctionPosition(function);
+        ASSERT_GE(position, 0);
+        ++seen[static_cast<std::size_t>(position)];
+    }
+    for (int i = 0; i < kNodalFunctionCount; ++i) {
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)], 1) << "position " << i;
+    }
+
+    const double nodes[] = {0.0, 37.0, 90.0, 179.5, 233.0, 359.99, -151.0, 611.0};
+    const double perigees[] = {0.0, 90.0, 181.0, 251.0, -45.0, 700.0};
+    for (const double nodeDegrees : nodes) {
+        for (const double perigeeDegrees : perigees) {
+            const double n = nodeDegrees * kDeg;
+            const double p = perigeeDegrees * kDeg;
+            const NodalValues values = EvaluateNodalFunctions(n, p);
+            for (const NodalFunction function : functions) {
+                const auto position = static_cast<std::size_t>(NodalFunctionPosition(function));
+                EXPECT_EQ(values[position], function(n, p))
+                    << "position " << position << " at N = " << nodeDegrees
+                    << ", p = " << perigeeDegrees;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -101,6 +102,42 @@ TEST(SineCosine, APairIsTwoSingleAnglesBitForBit) {
             EXPECT_EQ(pair.cosine[1], std::cos(far));
         } else {
             EXPECT_TRUE(std::isnan(pair.sine[1]));
+        }
+    }
+}
+
+// A batch gives each angle, lane by lane, exactly what SineCosineOf gives it, both ways (two
+// lanes at a time, and four where the processor has them), whatever the count (the lanes left
+// over at the end) and where a lane lies beyond the fast range (its group goes one by one).
+TEST(SineCosine, ABatchIsEachAngleAloneBitForBitBothWays) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> angles;
+    for (long i = -40'000; i <= 40'000; ++i) {
+        angles.push_back(static_cast<double>(i) * 3.3e-3 + 1e-7 * static_cast<double>(i % 7));
+    }
+    for (const double far : {2e6, -3e9, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        angles.insert(angles.begin() + 1001, far);
+    }
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    using Batch = void (*)(const double*, std::size_t, double*, double*);
+    std::vector<Batch> ways = {SinesAndCosinesTwoLanes, SinesAndCosines};
+    if (FourDoubleLanesAvailable()) {
+        ways.push_back(SinesAndCosinesFourLanes);
+        const TwoLanesOnly twoLanesOnly;
+        EXPECT_FALSE(FourDoubleLanesAvailable());
+    }
+    for (const Batch way : ways) {
+        for (const std::size_t count : {angles.size(), std::size_t{0}, std::size_t{1},
+                                        std::size_t{3}, std::size_t{7}, std::size_t{1003}}) {
+            std::vector<double> sines(count);
+            std::vector<double> cosines(count);
+            way(angles.data(), count, sines.data(), cosines.data());
+            int differing = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const SineCosine alone = SineCosineOf(angles[i]);
+                differing += same(sines[i], alone.sine) && same(cosines[i], alone.cosine) ? 0 : 1;
+            }
+            EXPECT_EQ(differing, 0) << "count " << count;
         }
     }
 }

@@ -24,6 +24,9 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zephrune {
 namespace {
 
@@ -223,6 +226,36 @@ TEST_F(Analysis, FailuresKeepTheWindowOpenAndOpenNoForm) {
         EXPECT_EQ(scripted.messages.requests().back().helpTopic, kHelpTopicAnalysisFailed);
         EXPECT_TRUE(opened.empty());
         EXPECT_NE(window.result(), QDialog::Accepted);
+    }
+}
+
+// A station file that became a FIFO, or a link to a device, since the list was filled is not
+// waited for nor read without end (before, the window hung in its read): the user is told, with
+// the file named, and the box stays empty.
+TEST_F(Analysis, AStationFileThatIsNoPlainFileIsToldNotWaitedFor) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+        writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 100, 1.0 / 48.0);
+        writeStation(QStringLiteral("Port-Louis"), knownPort(0.0f), 100, 1.0 / 48.0);
+        AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+        window.fillStations();
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_EQ(list->count(), 2);
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("Port-Louis.txt"));
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_EQ(
+            fifo ? ::mkfifo(name.constData(), 0600) : ::symlink("/dev/zero", name.constData()), 0);
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        window.chooseStation(1);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_TRUE(scripted.messages.requests().front().text.contains(path));
+        EXPECT_TRUE(scripted.messages.requests().front().text.contains("not a plain file"));
+        EXPECT_TRUE(window.findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"))
+                        ->toPlainText()
+                        .isEmpty());
+        ASSERT_TRUE(QFile::remove(path));
     }
 }
 

@@ -118,5 +118,46 @@ TEST(QtMessageService, EscapeGivesTheCancelAnswer) {
     EXPECT_EQ(service.show(request), MessageAnswer::Cancel);
 }
 
+// Enter answers with the box's default button, whatever the order of the buttons: a box that
+// asks before deleting or replacing has Cancel (or No) as default, so that Enter deletes nothing.
+TEST(QtMessageService, EnterGivesTheDefaultAnswer) {
+    struct Case {
+        MessageButtons buttons;
+        MessageAnswer defaultAnswer;
+    };
+    const Case cases[] = {
+        {MessageButtons::OkCancel, MessageAnswer::Cancel},
+        {MessageButtons::OkCancel, MessageAnswer::Ok},
+        {MessageButtons::YesNo, MessageAnswer::No},
+        {MessageButtons::YesNo, MessageAnswer::Yes},
+        {MessageButtons::YesNoCancel, MessageAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.defaultAnswer));
+        QtMessageService service(nullptr, [](int) {});
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.text = QStringLiteral("Do you want to continue the operation?");
+        request.buttons = c.buttons;
+        request.defaultAnswer = c.defaultAnswer;
+        request.helpTopic = 940;
+        bool closedByEnter = false;
+        QTimer::singleShot(0, [&closedByEnter] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !QTest::qWaitForWindowActive(dialog)) {
+                return;
+            }
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr ? focus : dialog, Qt::Key_Return);
+            closedByEnter = !dialog->isVisible();
+            if (!closedByEnter) {
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(service.show(request), c.defaultAnswer);
+        EXPECT_TRUE(closedByEnter);
+    }
+}
+
 } // namespace
 } // namespace zephrune

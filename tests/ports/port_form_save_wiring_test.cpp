@@ -169,6 +169,29 @@ TEST_F(PortFormSaveWiring, AValueTheReaderWouldRefuseIsNotSaved) {
     EXPECT_FLOAT_EQ(saved->port.french.hwTimeSpring, 9.5f); // 9 h and the 30 min shown
 }
 
+// A new port whose lists are not all chosen is asked about first, then refused for the list
+// (an unset position or zone is no value beyond the limits), as before values were checked
+// ahead of the question; nothing is written. The extended method, whose new port shows zeros
+// rather than unset boxes, reads as a port to check.
+TEST_F(PortFormSaveWiring, AnUnsetListIsToldAfterTheQuestion) {
+    state.predictionMethod = PredictionMethod::Extended;
+    PortForm form(state, scripted.services(), PortFormMode::Create,
+                  makePortFormActions(state, scripted.services()));
+    form.show();
+    QLineEdit* name = form.findChild<QLineEdit*>(QStringLiteral("Text24"));
+    name->setText(QStringLiteral("Kerity"));
+    emit name->textChanged(name->text());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scripted.messages.queue(MessageAnswer::Ok);
+    form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(form.outcome(), PortFormOutcome::Cancelled);
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_EQ(scripted.messages.requests()[0].text, QStringLiteral("Do you want to save Kerity ?"));
+    EXPECT_TRUE(scripted.messages.requests()[1].text.startsWith(QStringLiteral("Please select")))
+        << scripted.messages.requests()[1].text.toStdString();
+    EXPECT_EQ(findPortNamed(state.portList, "Kerity"), 0);
+}
+
 // A port whose record cannot be read (a zone of 99 h written by some other means) shows nothing
 // and cannot be saved or copied, but its edit form still deletes it.
 TEST_F(PortFormSaveWiring, APortThatCannotBeReadCanStillBeDeleted) {

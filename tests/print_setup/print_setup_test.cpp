@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -379,6 +382,36 @@ TEST_F(PrintSetupTest, AnUnreadableSettingsFileIsToldOnce) {
     check.run(nullptr, false);
     EXPECT_FALSE(state.printSettings.printerConfigured);
     EXPECT_EQ(scripted.messages.requests().size(), 1U);
+}
+
+// A settings file of 1 GiB was read whole at every start (36 s, 3.4 GB of memory), and a FIFO
+// there made the start wait for ever: neither is read now. The user is told why, with the file
+// named; the file is left as it is and printing stays off.
+TEST_F(PrintSetupTest, ASettingsFileThatIsNoPlainFileOrTooLargeIsNotReadButTold) {
+    const QString record = PrintSettingsPaths::in(folder.path()).record;
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "1 GiB");
+        scripted.messages.clear();
+        QFile::remove(record);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+        } else {
+            QFile file(record);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(qint64{1} << 30)); // sparse
+        }
+        PrinterCheck check(context(), {}, {});
+        check.run(nullptr, false);
+        EXPECT_FALSE(state.printSettings.printerConfigured);
+        ASSERT_EQ(scripted.messages.requests().size(), 1U);
+        const QString text = scripted.messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(record)) << text.toStdString();
+        EXPECT_TRUE(text.contains(fifo ? QStringLiteral("n'est pas un fichier ordinaire")
+                                       : QStringLiteral("plus grand")))
+            << text.toStdString();
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_EQ(QFileInfo(record).size(), fifo ? 0 : qint64{1} << 30);
+    }
 }
 
 // ---- The list dialogs

@@ -13,6 +13,7 @@
 #include "ui/scripted_shell.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -103,6 +104,28 @@ TEST_F(AtlasCommandsTest, DeletingIsGuardedAndRefusesAPathOutOfTheRoot) {
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_EQ(scripted.messages.requests()[1].icon, MessageIcon::Critical);
     EXPECT_EQ(readAtlasCatalogue(root)->size(), 2u);
+}
+
+// Deleting from a catalogue of more than 30 atlases would drop those beyond the 30 listed: it is
+// refused with the reason before the confirmation is asked, and nothing changes.
+TEST_F(AtlasCommandsTest, DeletingFromAnOverFullCatalogueIsRefusedBeforeTheQuestion) {
+    QByteArray bytes;
+    for (int i = 1; i <= 31; ++i) {
+        bytes += QByteArray("Atlas " + QByteArray::number(i)).leftJustified(70, ' ') +
+                 QByteArray("Brest").leftJustified(90, ' ');
+    }
+    writeFile(atlasCataloguePath(root), bytes);
+    writeFile(root + QStringLiteral("/Atlas 1/HW+ 0hours 00min.jpg"), "jpeg");
+    scripted.messages.queue(MessageAnswer::Ok);
+    EXPECT_FALSE(deleteAtlasAsked(shell, state, scripted.services(), QStringLiteral("Atlas 1")));
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(scripted.messages.requests().front().text.contains(
+        QStringLiteral("lists more than 30 atlases")));
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Atlas 1/HW+ 0hours 00min.jpg")));
+    QFile file(atlasCataloguePath(root));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
 }
 
 TEST_F(AtlasCommandsTest, OpeningHandsTheAtlasToTheViewerOnceItIsInstalled) {

@@ -72,7 +72,7 @@ TEST_F(AtlasConversionTest, EveryBitmapBecomesAJpegOfTheSameName) {
     EXPECT_TRUE(window.log().startsWith(QStringLiteral("Iroise:\nConversion en cours...\n")));
     EXPECT_TRUE(
         window.log().contains(QStringLiteral("Suppression de HW+13hours 00min.BMP...\nSuccès")));
-    EXPECT_TRUE(window.log().endsWith(QStringLiteral("CONVERSION DE FICHIER REUSSIE")));
+    EXPECT_TRUE(window.log().endsWith(QStringLiteral("CONVERSION DES FICHIERS RÉUSSIE")));
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_EQ(scripted.messages.requests().front().text,
               QStringLiteral("    La conversion de l'atlas de cartes de courant a réussi."));

@@ -3,18 +3,26 @@
 // full-screen view, and the atlases it refuses.
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "data/preferences.h"
 #include "engine/calendar.h"
 #include "engine/chart_slots.h"
 #include "platform/clock.h"
+#include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_window.h"
 #include "streams/chart_zoom_dialogs.h"
 #include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
+#include "ui/window_shell.h"
 #include "ui/zone_list.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -273,7 +281,7 @@ TEST_F(AtlasViewerTest, FullScreenMovesWithinThePage) {
 // A new date from the clock: the page of that date.
 TEST_F(AtlasViewerTest, ANewDateShowsItsPage) {
     const double chosen = 2461300.5 + 7.0 / 24.0; // 2026-09-17 07:00 in the viewer's zone
-    m_clockRunner = [chosen](double, QWidget*) { return std::optional<double>(chosen); };
+    m_clockRunner = [chosen](double, float, QWidget*) { return std::optional<double>(chosen); };
     AtlasViewerWindow& v = viewer();
     ASSERT_TRUE(v.openAtlas(kAtlas));
     v.chooseDate();
@@ -333,6 +341,198 @@ TEST_F(AtlasViewerTest, RefusesAMissingReferencePortAndACorruptedAtlas) {
             << c.what << ": " << m_services.messages.requests()[0].text.toStdString();
         EXPECT_FALSE(QFile::exists(slotZoomPath(folder()))) << c.what;
     }
+}
+
+// The zone mode of the main window, both ways, through the shell's signal that the installed viewer
+// listens to: "the same timezone in all stations" imposes its zone on the open viewer and greys
+// its list; cleared, the viewer takes its own zone again and its list is usable. The instant on
+// show is kept each time.
+TEST_F(AtlasViewerTest, AnOpenViewerFollowsTheZoneModeBothWays) {
+    ScriptedShell shell(m_state);
+    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    ASSERT_TRUE(shell.atlasViewerOpener());
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->isShowingAtlas());
+    auto* combo = v->findChild<QComboBox*>(QStringLiteral("Combo2"));
+    EXPECT_FLOAT_EQ(v->displayZone(), 2.0f);
+    EXPECT_TRUE(combo->isEnabled());
+    const double ut = v->displayStartDate() - 2.0 / 24.0;
+
+    m_state.preferences.keepDisplayZone = true;
+    m_state.preferences.savedDisplayZone = -3.5f;
+    shell.announceCommonZoneChanged();
+    EXPECT_FLOAT_EQ(v->displayZone(), -3.5f);
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_EQ(combo->currentIndex(), kZoneListUtcEntry + 14);
+    EXPECT_NEAR(v->displayStartDate() + 3.5 / 24.0, ut, 1e-9);
+    EXPECT_TRUE(v->windowTitle().contains(QStringLiteral("- 03")));
+    const auto& s = v->chartSlots();
+    EXPECT_EQ(
+        v->findChild<QLabel*>(QStringLiteral("Label1(0)"))->text().toStdString(),
+        SlotCaption(s[static_cast<std::size_t>(v->pageFirstSlot())], -3.5f, m_state.language));
+
+    m_state.preferences.keepDisplayZone = false;
+    m_state.preferences.savedDisplayZone = static_cast<float>(kNoCommonDisplayZone);
+    shell.announceCommonZoneChanged();
+    EXPECT_FLOAT_EQ(v->displayZone(), 2.0f);
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_EQ(combo->currentIndex(), kZoneListUtcEntry - 8);
+    EXPECT_NEAR(v->displayStartDate() - 2.0 / 24.0, ut, 1e-9);
+    // The zone kept for the viewer was not touched by the imposed one.
+    EXPECT_FLOAT_EQ(m_state.preferences.streamSavedDisplayZone, 2.0f);
+}
+
+// Until a zone is chosen in its list, the viewer shows an atlas in its reference port's zone: the
+// sample's Brest, in France, one hour east of Greenwich (Central European Time), whatever the
+// computer's zone. A zone chosen in the list is kept from then on.
+TEST_F(AtlasViewerTest, AtFirstUseTheViewerShowsTheReferencePortsZone) {
+    m_state.preferences.streamSavedDisplayZone = kNoStreamDisplayZone;
+    m_services.clock.setOffsetSeconds(0);
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    EXPECT_FLOAT_EQ(v.displayZone(), 1.0f);
+    EXPECT_EQ(v.findChild<QComboBox*>(QStringLiteral("Combo2"))->currentIndex(),
+              kZoneListUtcEntry - 4);
+    EXPECT_NEAR(v.displayStartDate(), julianDayNow(m_services.clock) + 1.0 / 24.0, 1e-9);
+    EXPECT_TRUE(v.windowTitle().contains(QStringLiteral("+ 01")));
+    v.chooseZoneEntry(kZoneListUtcEntry);
+    EXPECT_FLOAT_EQ(m_state.preferences.streamSavedDisplayZone, 0.0f);
+    m_viewer.reset();
+    ASSERT_TRUE(viewer().openAtlas(kAtlas));
+    EXPECT_FLOAT_EQ(viewer().displayZone(), 0.0f);
+}
+
+// "New Date": the clock gets the viewer's own zone with the start in that zone, not the active
+// port's, and the page starts at the time it showed.
+TEST_F(AtlasViewerTest, TheNewDateClockTakesTheViewersZone) {
+    m_state.activePort.port.displayZone = 1.0f;
+    float zoneGiven = 99.0f;
+    double startGiven = 0.0;
+    const double chosen = 2461300.5 + 7.0 / 24.0;
+    m_clockRunner = [&](double start, float zone, QWidget*) {
+        startGiven = start;
+        zoneGiven = zone;
+        return std::optional<double>(chosen);
+    };
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    const double before = v.displayStartDate();
+    v.chooseDate();
+    EXPECT_FLOAT_EQ(zoneGiven, 2.0f);
+    EXPECT_DOUBLE_EQ(startGiven, before);
+    EXPECT_DOUBLE_EQ(v.displayStartDate(), chosen);
+}
+
+// Every caption of the page shows whole in its label, in both languages, at the labels' own font
+// as far as it goes: on the page of now and on a day of the longest texts (a Wednesday of
+// September, late in the evening).
+TEST_F(AtlasViewerTest, EveryChartCaptionFitsItsLabel) {
+    const double longest = 2461313.5 + 23.0 / 24.0; // Wednesday 30 September 2026, 23:00
+    m_clockRunner = [longest](double, float, QWidget*) { return std::optional<double>(longest); };
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "fr" : "en");
+        m_state.language = language;
+        m_viewer.reset();
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        for (int round = 0; round < 2; ++round) {
+            for (int p = 0; p < kSlotsPerPage; ++p) {
+                const auto* caption = v.findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(p));
+                ASSERT_FALSE(caption->text().isEmpty());
+                const qreal width =
+                    QFontMetricsF(caption->font()).horizontalAdvance(caption->text());
+                EXPECT_LE(width, caption->contentsRect().width()) << caption->text().toStdString();
+            }
+            v.chooseDate(); // the longest texts
+        }
+        v.showEnlarged(1);
+        const auto* enlarged = v.findChild<QLabel*>(QStringLiteral("Label4"));
+        EXPECT_LE(QFontMetricsF(enlarged->font()).horizontalAdvance(enlarged->text()),
+                  enlarged->contentsRect().width());
+    }
+}
+
+// An atlas of an old edition (its charts bitmaps): the viewer offers the conversion, as the edit
+// command does; accepted, the charts become JPEG pictures and the atlas shows; refused, the
+// viewer closes and the atlas is as it was.
+TEST_F(AtlasViewerTest, AnOldBitmapAtlasIsOfferedTheConversion) {
+    m_state.language = Language::English;
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        ASSERT_TRUE(QDir(m_root).removeRecursively());
+        SetUp();
+        m_viewer.reset();
+        m_services.messages.clear();
+        // The sample made old: every chart a bitmap named ".bmp" in the catalogue.
+        const auto read = readChartCatalogue(folder());
+        ASSERT_TRUE(read.ok());
+        std::vector<ChartCatalogueEntry> charts = *read;
+        for (ChartCatalogueEntry& chart : charts) {
+            const QString jpeg = folder() + QLatin1Char('/') + chart.fileName;
+            chart.fileName.chop(3);
+            chart.fileName += QStringLiteral("bmp");
+            ASSERT_TRUE(QImage(jpeg).save(folder() + QLatin1Char('/') + chart.fileName, "BMP"));
+            ASSERT_TRUE(QFile::remove(jpeg));
+        }
+        ASSERT_TRUE(writeChartCatalogue(folder(), charts).ok());
+        m_services.messages.queue(accepted ? MessageAnswer::Yes : MessageAnswer::No);
+        m_services.messages.queue(MessageAnswer::Ok); // the outcome of the conversion
+        int conversions = 0;
+        m_services.runDialog = [&conversions](QDialog& dialog) {
+            if (auto* conversion = qobject_cast<AtlasConversionWindow*>(&dialog)) {
+                ++conversions;
+                conversion->convert();
+            }
+            return dialog.result();
+        };
+        AtlasViewerWindow& v = viewer();
+        EXPECT_EQ(v.openAtlas(kAtlas), accepted);
+        ASSERT_GE(m_services.messages.requests().size(), 1u);
+        const MessageRequest& offer = m_services.messages.requests()[0];
+        EXPECT_EQ(offer.buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(offer.text.contains(QStringLiteral("bitmap files (.bmp)")));
+        EXPECT_FALSE(offer.text.contains(QStringLiteral("corrupted")));
+        const auto after = readChartCatalogue(folder());
+        ASSERT_TRUE(after.ok());
+        EXPECT_EQ(after->size(), 13u);
+        for (const ChartCatalogueEntry& chart : *after) {
+            EXPECT_EQ(chart.fileName.endsWith(QStringLiteral(".jpg")), accepted)
+                << chart.fileName.toStdString();
+            EXPECT_EQ(QFile::exists(folder() + QLatin1Char('/') + chart.fileName), true);
+        }
+        EXPECT_EQ(conversions, accepted ? 1 : 0);
+        EXPECT_EQ(v.isShowingAtlas(), accepted);
+        if (accepted) {
+            EXPECT_EQ(v.charts().size(), 13u);
+            EXPECT_EQ(m_services.messages.requests().size(), 2u); // the offer, the outcome
+        } else {
+            EXPECT_EQ(m_services.messages.requests().size(), 1u); // nothing after the refusal
+        }
+    }
+}
+
+// The language switch sends every open window a language-change event: the viewer speaks the
+// new language at once, its captions, buttons, zone list and title included.
+TEST_F(AtlasViewerTest, AnOpenViewerSwitchesLanguage) {
+    m_state.language = Language::French;
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    auto* newDate = v.findChild<QPushButton*>(QStringLiteral("Command6"));
+    EXPECT_EQ(newDate->text(), QStringLiteral("&Nouvelle Date"));
+    m_state.language = Language::English;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&v, &change);
+    EXPECT_EQ(newDate->text(), QStringLiteral("New &Date"));
+    const auto& s = v.chartSlots();
+    EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("Label1(0)"))->text().toStdString(),
+              SlotCaption(s[static_cast<std::size_t>(v.pageFirstSlot())], 2.0f, Language::English));
+    auto* combo = v.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("+02 Hours 00 Min"));
+    EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral(" Tidal Stream : ")))
+        << v.windowTitle().toStdString();
 }
 
 } // namespace

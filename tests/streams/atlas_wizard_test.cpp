@@ -1,6 +1,7 @@
 // The atlas wizard and the atlas import driven as a user would, with the scripted services, over
 // pictures made in the test.
 #include "data/app_state.h"
+#include "data/atlas_build.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
 #include "data/atlas_tree.h"
@@ -8,14 +9,17 @@
 #include "data/colour_scheme.h"
 #include "data/port_database.h"
 #include "engine/atlas_situations.h"
+#include "platform/help_topics.h"
 #include "streams/atlas_chart_preview.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_preview_menu.h"
+#include "streams/atlas_root_check.h"
 #include "streams/atlas_wizard.h"
 #include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
+#include "streams/atlas_wizard_texts.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -25,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +221,9 @@ TEST_F(AtlasWizardTest, CancelLeavesNoWorkFolderAndNothingNew) {
         }
         scripted.messages.queue(MessageAnswer::Yes); // abandon
         EXPECT_FALSE(wizard.newAtlas());
+        // Abandoning erases every entry: Enter answers No.
+        ASSERT_FALSE(scripted.messages.requests().empty());
+        EXPECT_EQ(scripted.messages.requests().back().defaultAnswer, MessageAnswer::No);
         EXPECT_TRUE(actions.empty());
         EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
         EXPECT_FALSE(QFileInfo::exists(root + "/Abandoned"));
@@ -224,6 +232,59 @@ TEST_F(AtlasWizardTest, CancelLeavesNoWorkFolderAndNothingNew) {
     }
     auto after = treeOf(top.path());
     EXPECT_EQ(after, before);
+}
+
+// A catalogue of more than 30 atlases (made elsewhere) cannot be written back without losing the
+// atlases beyond the 30 the program lists: making, editing and importing an atlas are refused
+// with a message that says why, before any notice or page, and the catalogue is left as it is.
+// Before, a new atlas ran the four steps and then failed with "Path/File access error".
+TEST_F(AtlasWizardTest, AnOverFullCatalogueIsRefusedBeforeAnythingIsAsked) {
+    QByteArray bytes;
+    for (int i = 1; i <= 31; ++i) {
+        bytes += QByteArray("Atlas " + QByteArray::number(i)).leftJustified(70, ' ') +
+                 QByteArray("Port Test").leftJustified(90, ' ');
+    }
+    const QString catalogue = atlasCataloguePath(root);
+    {
+        QFile file(catalogue);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Atlas 1")));
+    const auto before = treeOf(top.path());
+    AtlasWizard wizard(shell, state, scripted.services());
+    const std::function<bool()> commands[] = {
+        [&wizard] { return wizard.newAtlas(); },
+        [&wizard] { return wizard.editAtlas(QStringLiteral("Atlas 1")); },
+        [&wizard] { return wizard.importAtlas(); },
+    };
+    for (const auto& command : commands) {
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        EXPECT_FALSE(command());
+        EXPECT_EQ(scripted.messages.unexpected(), 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        const QString text = scripted.messages.requests().front().text;
+        EXPECT_TRUE(text.contains(catalogue)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("plus de 30 atlas"))) << text.toStdString();
+        EXPECT_TRUE(actions.empty());
+    }
+    EXPECT_EQ(treeOf(top.path()), before);
+
+    // A catalogue of exactly 30: a new atlas is refused at once, with the reason.
+    bytes.chop(AtlasCatalogueLayout::kSize);
+    {
+        QFile file(catalogue);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);
+    EXPECT_FALSE(wizard.newAtlas());
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(scripted.messages.requests().front().text.contains(
+        QStringLiteral("contient déjà 30 atlas")));
+    EXPECT_TRUE(actions.empty());
 }
 
 TEST_F(AtlasWizardTest, EditRenamesAndPadsWithZeros) {
@@ -257,6 +318,94 @@ TEST_F(AtlasWizardTest, EditRenamesAndPadsWithZeros) {
     EXPECT_EQ((*edited)[1].fileName, QStringLiteral("PM+00heures 00.jpg"));
     EXPECT_EQ((*edited)[0].crop, original[0].crop);
     EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
+}
+
+// An atlas folder the catalogue does not name (its record lost) is offered at start: No leaves it
+// as it is; Yes runs the edit wizard on it, where its reference port is chosen, and lists it.
+TEST_F(AtlasWizardTest, AnUnlistedAtlasIsOfferedAtStartAndListedThroughTheEditWizard) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    ASSERT_TRUE(writeAtlasCatalogue(root, {}));
+    const auto before = treeOf(top.path());
+
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::No);
+    EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    const MessageRequest& question = scripted.messages.requests()[0];
+    EXPECT_TRUE(question.text.contains(QStringLiteral("« Raz de Sein »")));
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.helpTopic, kHelpTopicUnlistedAtlas);
+    EXPECT_EQ(treeOf(top.path()), before);
+
+    scripted.messages.clear();
+    state.language = Language::English;
+    scripted.messages.queue(MessageAnswer::Yes); // list it
+    scripted.messages.queue(MessageAnswer::Yes); // record the changes
+    on<AtlasWizardStep1>([](AtlasWizardStep1& page) {
+        EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+                  QStringLiteral("Raz de Sein"));
+        page.next(); // opens the port list
+        page.next();
+    });
+    on<AtlasWizardStep2>([](AtlasWizardStep2& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.next(); });
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.next(); });
+    EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 1);
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(
+        QStringLiteral("holds a complete atlas that the list of atlases does not name")));
+    EXPECT_EQ(catalogueNames(), QStringList{"Raz de Sein"});
+    EXPECT_EQ(readAtlasCatalogue(root)->front().referencePortName, QStringLiteral("Port Test"));
+    EXPECT_EQ(readChartCatalogue(root + "/Raz de Sein")->size(), 2u);
+
+    // Nothing more to offer at the next start.
+    scripted.messages.clear();
+    EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+    EXPECT_TRUE(scripted.messages.requests().empty());
+}
+
+// An atlas change stopped half-way (here the process is stopped by an exception where a kill
+// would have stopped it) is completed at start, before anything is asked, and the user is told.
+TEST_F(AtlasWizardTest, AnInterruptedChangeIsCompletedAtStartAndTold) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    AtlasBuild build;
+    build.root = root;
+    build.name = QStringLiteral("Raz de Sein Nord");
+    build.referencePortName = QStringLiteral("Port Test");
+    build.replacedName = QStringLiteral("Raz de Sein");
+    const auto charts = readChartCatalogue(root + "/Raz de Sein");
+    ASSERT_TRUE(charts.ok());
+    for (const ChartCatalogueEntry& chart : *charts) {
+        build.charts.push_back({root + "/Raz de Sein/" + chart.fileName, false, chart});
+    }
+    struct Stopped {};
+    AtlasBuildSeams seams;
+    seams.observe = [](ChangeStep step, int index) {
+        if (step == ChangeStep::FolderMoved && index == 1) {
+            throw Stopped{}; // the folders moved, the catalogue not yet written
+        }
+    };
+    EXPECT_THROW(buildAtlas(build, seams), Stopped);
+    EXPECT_EQ(catalogueNames(), QStringList{"Raz de Sein"});
+    EXPECT_FALSE(QFileInfo::exists(root + "/Raz de Sein"));
+
+    scripted.messages.clear();
+    const int refreshes = shell.atlasMenuRefreshes();
+    EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("a été achevée")));
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Raz de Sein Nord")));
+    EXPECT_EQ(catalogueNames(), QStringList{"Raz de Sein Nord"});
+    EXPECT_GT(shell.atlasMenuRefreshes(), refreshes);
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Raz de Sein Nord", "Répertoire.dat"}));
 }
 
 // The copy of each finish fails: the root is as before (the edited atlas whole and listed), and
@@ -376,6 +525,65 @@ TEST_F(AtlasWizardTest, StepThreeRefusesACornerOnTheWrongSide) {
     EXPECT_EQ(session.step, 1); // untouched by a refused Next
 }
 
+// A picture put on a half hour that has one already asks before replacing it, with No as the
+// default answer: Enter keeps the chart in place.
+TEST_F(AtlasWizardTest, StepTwoAsksBeforeReplacingAChartAndEnterKeepsIt) {
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.activate();
+    page.openFolder(scans);
+    page.selectSituation(situation(1.0));
+    page.selectPicture(QStringLiteral("scan0.jpg"));
+    page.addMap();
+    ASSERT_EQ(session.charts.size(), 1u);
+    ASSERT_TRUE(scripted.messages.requests().empty());
+    page.selectPicture(QStringLiteral("scan1.jpg"));
+    page.addMap(); // nothing scripted: the box's Escape answer, No
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(scripted.messages.requests()[0].defaultAnswer, MessageAnswer::No);
+    ASSERT_EQ(session.charts.size(), 1u);
+    EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("scan0.jpg"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    page.addMap();
+    EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("scan1.jpg"));
+}
+
+// The corner dialog marks its two corner buttons with the dots of the corners they place, so that
+// the colours tell the corners apart with the tooltips off: red the upper-left, green the
+// lower-right. A click on a dot is a click on its button.
+TEST_F(AtlasWizardTest, TheCornerButtonsCarryTheRedAndGreenDots) {
+    state.preferences.toolTipsOn = false;
+    AtlasPreviewMenu menu(QStringLiteral("PointeCarteCourant"), kCornerCaptions, kCornerTips, state,
+                          scripted.services(), 924, nullptr, kCornerDotColours);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QImage shot = menu.grab().toImage();
+    const struct {
+        const char* box;
+        int button;
+        QColor colour;
+    } dots[] = {{"Picture1", 0, QColor(255, 0, 0)}, {"Picture2", 1, QColor(0, 255, 0)}};
+    for (const auto& dot : dots) {
+        SCOPED_TRACE(dot.box);
+        auto* box = menu.findChild<QWidget*>(QString::fromLatin1(dot.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), menu.button(dot.button));
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(menu.button(dot.button)->toolTip().isEmpty());
+        // The dot's centre lies 70 twips (4.67 pixels) in from its box's corner.
+        const QPoint centre = box->mapTo(&menu, QPoint(5, 5));
+        EXPECT_EQ(shot.pixelColor(centre), dot.colour);
+        menu.resetChoice();
+        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(menu.choice(), dot.button);
+        menu.show();
+    }
+    EXPECT_EQ(menu.findChild<QWidget*>(QStringLiteral("Picture3")), nullptr);
+}
+
 class AtlasImportWindowTest : public AtlasWizardTest {
 protected:
     AtlasImportWindowTest() {
@@ -436,6 +644,9 @@ TEST_F(AtlasImportWindowTest, AConflictIsAskedAndCancelKeepsTheLocalAtlas) {
     window.chooseAtlas(QStringLiteral("Raz de Sein"));
     scripted.messages.queue(MessageAnswer::Cancel);
     window.importChosen();
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(scripted.messages.requests()[0].defaultAnswer, MessageAnswer::Cancel);
     EXPECT_FALSE(window.confirmed());
     EXPECT_EQ(treeOf(root), before);
     scripted.messages.queue(MessageAnswer::Ok);

@@ -14,6 +14,9 @@
 
 namespace zephrune::testing {
 
+// The bound with which the tests read back files they made or the program wrote.
+inline constexpr qint64 kAnyTestFileBytes = qint64{1} << 28;
+
 // Writes `bytes` to `path` (replacing it), making its folder first; a failed write fails the test.
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath())) << path.toStdString();

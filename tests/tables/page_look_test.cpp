@@ -1,11 +1,11 @@
-// The month page as it looks: the picture written to files and the printed page, compared with
-// pictures of the same pages kept under tests/data/tide_table_pages (its README tells how they
-// were made).
+// The month page as it looks, the picture written to files and the printed page, compared with the
+// same page whose Moon cells are drawn chord by chord (tests/support/moon_chords.h).
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "engine/calendar.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/scripted_message_service.h"
+#include "support/moon_chords.h"
 #include "support/picture_difference.h"
 #include "support/poppler.h"
 #include "support/test_ports.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,15 +25,7 @@ namespace zephrune {
 namespace {
 
 constexpr double kTenMillimetres = 567.0;
-
-QString referencePath(const QString& name) {
-    return QDir(QStringLiteral(ZEPHRUNE_TEST_DATA_DIR "/tide_table_pages")).filePath(name);
-}
-
-// Where to write the pages drawn now instead of comparing them (to make new references).
-QString referenceOutput() {
-    return QString::fromLocal8Bit(qgetenv("ZEPHRUNE_WRITE_PAGE_REFERENCES"));
-}
+constexpr int kPrintedDpi = 600;
 
 double januaryFirst2024() {
     CalendarState date;
@@ -42,44 +35,71 @@ double januaryFirst2024() {
     return DateToJulianDay(date);
 }
 
-void useJanuaryPort(AppState& state) {
-    testing::useTestPort(state, testing::TestPortKind::M2Only, 0.0f);
-    ApplyColourScheme(state.colours, 0.0f);
-}
+// January 2024 of the test port (new moon on the 11th, first quarter on the 18th, full moon on
+// the 25th: every phase), in French, day colours.
+class TideTablePageLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::useTestPort(state, testing::TestPortKind::M2Only, 0.0f);
+        ApplyColourScheme(state.colours, 0.0f);
+        setup.pageSize = QPageSize(QPageSize::A4);
+        setup.resolution = kPrintedDpi;
+        setup.marginsTwips =
+            QMarginsF(kTenMillimetres, kTenMillimetres, kTenMillimetres, kTenMillimetres);
+    }
 
-// The picture page of January 2024 in French, as the picture window saves it.
-QImage picturePage(AppState& state) {
-    useJanuaryPort(state);
-    TideTablePageTexts texts;
-    texts.fourDigitYear = true;
-    auto page =
-        TideTablePage::compose(state, januaryFirst2024(), TideTablePageLayout::forPicture(), texts);
-    EXPECT_TRUE(page.ok());
-    return page.ok() ? TablePictureWindow::renderPicture(*page.value()) : QImage();
-}
+    std::shared_ptr<const TideTablePage> compose(double day, const TideTablePageLayout& layout,
+                                                 bool fourDigitYear) {
+        TideTablePageTexts texts;
+        texts.fourDigitYear = fourDigitYear;
+        auto page = TideTablePage::compose(state, day, layout, texts);
+        EXPECT_TRUE(page.ok());
+        return page.ok() ? page.value() : nullptr;
+    }
+    std::shared_ptr<const TideTablePage> pictureMonth(double day) {
+        return compose(day, TideTablePageLayout::forPicture(), true);
+    }
 
-// January 2024 printed in French on A4 inside 10 mm margins at 600 dpi: the PDF file.
-QString printedPage(AppState& state, const QString& folder) {
-    useJanuaryPort(state);
-    PdfPrinterBackend pdf(folder);
-    ScriptedMessageService messages;
-    MonthPagePrinter printer(state, pdf, messages);
+    // The page printed as the year book prints it: the PDF file.
+    QString printed(const QString& folder) {
+        PdfPrinterBackend pdf(folder);
+        ScriptedMessageService messages;
+        MonthPagePrinter printer(state, pdf, messages);
+        EXPECT_EQ(printer.printMonth(januaryFirst2024(), setup, TideTablePageTexts(), 610),
+                  PagePrintOutcome::Sent);
+        return pdf.writtenFiles().isEmpty() ? QString() : pdf.writtenFiles().constFirst();
+    }
+    // The same page printed on the same paper with its Moon cells drawn chord by chord.
+    QString printedByChords(const QString& folder) {
+        const QSizeF paper = setup.pageSize.size(QPageSize::Millimeter) * (1440.0 / 25.4);
+        const auto page = compose(
+            januaryFirst2024(),
+            MonthPagePrinter::layoutFor(QRectF(QPointF(0.0, 0.0), paper), setup.marginsTwips),
+            false);
+        PdfPrinterBackend pdf(folder);
+        PrintJobSettings settings;
+        settings.pageSize = setup.pageSize;
+        settings.resolution = kPrintedDpi;
+        settings.documentName = QStringLiteral("chords");
+        PrintJobStart start = pdf.beginJob(settings);
+        if (!page || !start.job) {
+            ADD_FAILURE() << "no job";
+            return {};
+        }
+        page->paint(start.job->painter(), testing::paintMoonByChords);
+        EXPECT_TRUE(start.job->end());
+        return pdf.writtenFiles().isEmpty() ? QString() : pdf.writtenFiles().constFirst();
+    }
+
+    AppState state;
     PagePrintSetup setup;
-    setup.pageSize = QPageSize(QPageSize::A4);
-    setup.resolution = 600;
-    setup.marginsTwips =
-        QMarginsF(kTenMillimetres, kTenMillimetres, kTenMillimetres, kTenMillimetres);
-    TideTablePageTexts texts;
-    const PagePrintOutcome outcome = printer.printMonth(januaryFirst2024(), setup, texts, 610);
-    EXPECT_EQ(outcome, PagePrintOutcome::Sent);
-    return pdf.writtenFiles().isEmpty() ? QString() : pdf.writtenFiles().constFirst();
-}
+};
 
-// The PDF page as poppler paints it at `dpi` (an independent reader of the printed file).
-QImage rasterised(const QString& pdf, int dpi, const QString& folder) {
-    const QString stem = QDir(folder).filePath(QStringLiteral("page"));
+// The PDF page as poppler paints it at 100 dpi (an independent reader of the printed file).
+QImage rasterised(const QString& pdf, const QString& folder) {
+    const QString stem = QDir(folder).filePath(QFileInfo(pdf).completeBaseName());
     testing::runPoppler(QStringLiteral("pdftoppm"),
-                        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
                          QStringLiteral("-singlefile"), pdf, stem});
     return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
@@ -88,50 +108,62 @@ QImage rasterised(const QString& pdf, int dpi, const QString& folder) {
 // the same within 8 of 255 in every channel; on its edges (texts, lines, the Moon's disc and lit
 // part), at most 2 % of the pixels differ, as one pixel of an edge shaded by antialiasing on one
 // side and not the other does. The Moon's lit part drawn as one shape shades its edge pixels
-// where the reference, whose chords overlapped there, has them solid: about 1.2 % of the edge
-// pixels of these pages. A text or a line moved by one pixel, or a lit part of another size or
-// direction, breaks one of the two bounds.
-void expectTheLookOf(const testing::PictureDifference& d) {
+// where the chords, overlapping there, made them solid: about 1.2 % of the edge pixels of these
+// pages. A text or a line moved by one pixel, or a lit part of another size or direction, breaks
+// one of the two bounds.
+void expectTheLookOf(const QImage& page, const QImage& reference) {
+    ASSERT_FALSE(page.isNull());
+    ASSERT_EQ(page.size(), reference.size());
+    const testing::PictureDifference d = testing::pictureDifference(page, reference);
     EXPECT_LE(d.largestElsewhere, 8);
     EXPECT_LE(d.differingOnEdge, d.edgePixels / 50)
         << d.differingOnEdge << " of " << d.edgePixels << " edge pixels differ";
 }
 
-TEST(TideTablePageLook, ThePicturePageLooksAsItsReference) {
-    AppState state;
-    const QImage page = picturePage(state).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(page.isNull());
-    if (!referenceOutput().isEmpty()) {
-        page.save(QDir(referenceOutput()).filePath(QStringLiteral("picture-2024-01-fr.png")));
-        GTEST_SKIP() << "reference written";
-    }
-    const QImage reference = QImage(referencePath(QStringLiteral("picture-2024-01-fr.png")))
-                                 .convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(page.size(), reference.size());
-    expectTheLookOf(testing::pictureDifference(page, reference));
+TEST_F(TideTablePageLook, ThePicturePageLooksAsWithTheMoonDrawnChordByChord) {
+    const auto page = pictureMonth(januaryFirst2024());
+    ASSERT_TRUE(page);
+    const QImage picture = TablePictureWindow::renderPicture(*page);
+    QImage reference(picture.size(), QImage::Format_RGB32);
+    reference.setDotsPerMeterX(picture.dotsPerMeterX());
+    reference.setDotsPerMeterY(picture.dotsPerMeterY());
+    reference.fill(Qt::white);
+    QPainter painter(&reference);
+    page->paint(painter, testing::paintMoonByChords);
+    painter.end();
+    expectTheLookOf(picture.convertToFormat(QImage::Format_RGB32), reference);
 }
 
-TEST(TideTablePageLook, ThePrintedPageLooksAsItsReference) {
+TEST_F(TideTablePageLook, ThePrintedPageLooksAsWithTheMoonDrawnChordByChordInAFarSmallerFile) {
     if (!testing::popplerInstalled()) {
         GTEST_SKIP() << "poppler-utils is not installed";
     }
-    AppState state;
     QTemporaryDir folder;
-    const QString pdf = printedPage(state, folder.path());
+    QTemporaryDir chordsFolder;
+    const QString pdf = printed(folder.path());
+    const QString chords = printedByChords(chordsFolder.path());
     ASSERT_FALSE(pdf.isEmpty());
-    // The text and its two fonts take about 25 kB; the Moon cells are two shapes each (drawn
-    // chord by chord they made 1.8 MB).
-    EXPECT_LT(QFileInfo(pdf).size(), 64 * 1024);
-    const QImage page = rasterised(pdf, 100, folder.path());
-    ASSERT_FALSE(page.isNull());
-    if (!referenceOutput().isEmpty()) {
-        page.save(QDir(referenceOutput()).filePath(QStringLiteral("printed-a4-2024-01-fr.png")));
-        GTEST_SKIP() << "reference written, " << QFileInfo(pdf).size() << " bytes of PDF";
-    }
-    const QImage reference = QImage(referencePath(QStringLiteral("printed-a4-2024-01-fr.png")))
-                                 .convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(page.size(), reference.size());
-    expectTheLookOf(testing::pictureDifference(page, reference));
+    ASSERT_FALSE(chords.isEmpty());
+    // The chords made the month's PDF 1.8 MB, the two shapes a cell 25 kB, fonts and text
+    // included.
+    RecordProperty("pdf_bytes", static_cast<int>(QFileInfo(pdf).size()));
+    RecordProperty("pdf_bytes_by_chords", static_cast<int>(QFileInfo(chords).size()));
+    EXPECT_LT(QFileInfo(pdf).size() * 20, QFileInfo(chords).size());
+    expectTheLookOf(rasterised(pdf, folder.path()), rasterised(chords, chordsFolder.path()));
+}
+
+// A run of months draws each page into the same picture: its memory is kept, and nothing of the
+// month before shows through.
+TEST_F(TideTablePageLook, APictureDrawnAgainHoldsOnlyItsNewMonth) {
+    const auto february = pictureMonth(januaryFirst2024() + 31.0);
+    const auto january = pictureMonth(januaryFirst2024());
+    ASSERT_TRUE(february && january);
+    QImage picture;
+    TablePictureWindow::renderPicture(*february, picture);
+    const uchar* memory = picture.constBits();
+    TablePictureWindow::renderPicture(*january, picture);
+    EXPECT_EQ(picture.constBits(), memory);
+    EXPECT_TRUE(picture == TablePictureWindow::renderPicture(*january));
 }
 
 } // namespace

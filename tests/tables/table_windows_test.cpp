@@ -121,12 +121,10 @@ TEST_F(TableWindowsTest, AFailedConversionIsToldAndNoNameIsStored) {
     run.startDay = midnight(2026, 11, 1);
     run.monthCount = 3;
     ASSERT_TRUE(window.setFolder(tables));
-    // The bitmap disappears before its conversion.
-    scripted.runDialog = [this](QDialog& dialog) {
-        if (qobject_cast<ConversionWindow*>(&dialog) != nullptr) {
-            for (const QString& name : files(QStringLiteral("*.bmp"))) {
-                QFile::remove(QDir(tables).filePath(name));
-            }
+    // The month's JPEG cannot be written: a folder stands at its name.
+    scripted.runDialog = [](QDialog& dialog) {
+        if (auto* conversion = qobject_cast<ConversionWindow*>(&dialog)) {
+            QDir().mkpath(conversion->jpegPath());
         }
         return dialog.exec();
     };
@@ -228,7 +226,7 @@ TEST_F(TableWindowsTest, OldBitmapTablesAreConvertedOnce) {
     EXPECT_EQ(viewer.findChild<QComboBox*>(QStringLiteral("Combo2"))->count(), 3);
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_EQ(scripted.messages.requests()[1].text,
-              QStringLiteral("    La conversion des fichier a réussi."));
+              QStringLiteral("    La conversion des fichiers a réussi."));
     // The offer is not made again at the next listing.
     viewer.activate();
     EXPECT_EQ(scripted.messages.requests().size(), 2u);
@@ -249,16 +247,123 @@ TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
     const QString good = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest")) + ".bmp";
     const QString bad = tableBaseName(2003, 2, 1.0f, QStringLiteral("Brest")) + ".bmp";
     touch(good, smallPicture(Qt::red));
-    touch(bad); // not a picture: its conversion fails
+    touch(bad, smallPicture(Qt::blue));
+    // Its JPEG cannot be written: a folder stands at its name.
+    QDir().mkpath(QDir(tables).filePath(bad.left(kTableBaseNameLength) + ".jpg"));
     scripted.messages.queue(MessageAnswer::Yes);
     scripted.messages.queue(MessageAnswer::Ok);
     FolderConversionWindow window(state, scripted.services(), tables);
     window.exec();
-    EXPECT_TRUE(window.log().contains(QStringLiteral("Echec de la conversion !")));
+    EXPECT_TRUE(window.log().contains(QStringLiteral("Échec de la conversion !")));
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(good)));
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(bad)));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral("a échoué")));
+}
+
+// The picture run writes the month's JPEG from memory: while a month is converted, nothing but
+// whole tables stands in the folder (a run stopped there leaves no bitmap to be taken for a table
+// of an older edition), and the JPEG of that month from an earlier run stays whole until the new
+// one takes its place.
+TEST_F(TableWindowsTest, ThePictureRunLeavesNoFileButWholeTables) {
+    TablePictureWindow window(state, run, scripted.services());
+    window.activate();
+    run.startDay = midnight(2026, 11, 1);
+    run.monthCount = 2;
+    ASSERT_TRUE(window.setFolder(tables));
+    window.writePictures();
+    const QStringList earlier = files(QStringLiteral("*"));
+    ASSERT_EQ(earlier.size(), 2);
+
+    QStringList seen;
+    scripted.runDialog = [this, &seen](QDialog& dialog) {
+        if (qobject_cast<ConversionWindow*>(&dialog) != nullptr) {
+            seen << files(QStringLiteral("*"));
+        }
+        return dialog.exec();
+    };
+    window.writePictures();
+    // As each month was converted, the folder held the two earlier tables and nothing else.
+    EXPECT_EQ(seen, earlier + earlier);
+    EXPECT_EQ(QDir(tables).entryList(QDir::Hidden | QDir::System | QDir::Files, QDir::Name),
+              earlier);
+    for (const QString& name : earlier) {
+        EXPECT_EQ(QImage(QDir(tables).filePath(name)).size(), QSize(687, 1134));
+    }
+}
+
+// A folder as a stopped run of an earlier edition left it: the good JPEG of a month beside that
+// month's bitmap cut short, an empty bitmap, a bitmap cut short without its JPEG, and a whole old
+// bitmap. The JPEG is never written over; the cut and empty bitmaps are reported and the others
+// converted all the same; on Yes the unreadable ones go.
+TEST_F(TableWindowsTest, TheFolderConversionNeverWritesOverAJpegNorStopsAtAnUnreadableBitmap) {
+    QImage page(687, 1134, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const QString name1 = tableBaseName(2026, 1, 1.0f, QStringLiteral("Brest"));
+    const QString name2 = tableBaseName(2026, 2, 1.0f, QStringLiteral("Brest"));
+    const QString name3 = tableBaseName(2026, 3, 1.0f, QStringLiteral("Brest"));
+    const QString name4 = tableBaseName(2003, 4, 1.0f, QStringLiteral("Brest"));
+    touch(name1 + ".jpg", page);
+    QFile goodJpeg(QDir(tables).filePath(name1 + ".jpg"));
+    ASSERT_TRUE(goodJpeg.open(QIODevice::ReadOnly));
+    const QByteArray good = goodJpeg.readAll();
+    goodJpeg.close();
+    // A page bitmap cut after 55 of its 1,134 rows, as a stopped write leaves it.
+    const auto cutBitmap = [&](const QString& name) {
+        const QString path = QDir(tables).filePath(name);
+        ASSERT_TRUE(page.save(path, "BMP"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(54 + 687 * 3 * 55));
+    };
+    cutBitmap(name1 + ".bmp");
+    touch(name2 + ".bmp", QImage());
+    QFile::resize(QDir(tables).filePath(name2 + ".bmp"), 0);
+    cutBitmap(name3 + ".bmp");
+    touch(name4 + ".bmp", smallPicture(Qt::green));
+
+    scripted.messages.queue(MessageAnswer::Yes); // convert
+    scripted.messages.queue(MessageAnswer::Yes); // delete the unreadable bitmaps
+    FolderConversionWindow window(state, scripted.services(), tables);
+    window.exec();
+
+    QFile after(QDir(tables).filePath(name1 + ".jpg"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), good);
+    EXPECT_EQ(files(QStringLiteral("*")), (QStringList{name4 + ".jpg", name1 + ".jpg"}));
+    EXPECT_TRUE(window.log().contains(
+        QStringLiteral("Une table JPEG de ce nom existe déjà : le bitmap n'est pas converti.")));
+    EXPECT_EQ(window.log().count(QStringLiteral("Image illisible")), 2);
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    const QString closing = scripted.messages.requests()[1].text;
+    EXPECT_TRUE(closing.contains(QStringLiteral("La conversion des autres fichiers a réussi.")));
+    EXPECT_TRUE(closing.contains(name2 + ".bmp"));
+    EXPECT_TRUE(closing.contains(name3 + ".bmp"));
+    EXPECT_FALSE(closing.contains(name1 + ".bmp"));
+    EXPECT_EQ(scripted.messages.requests()[1].buttons, MessageButtons::YesNo);
+
+    // The viewer offers nothing more.
+    state.preferences.tideTablesPath = tables.toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    EXPECT_EQ(scripted.messages.requests().size(), 2u);
+}
+
+// In English, and answering No: the unreadable bitmap stays, nothing else is left of the others.
+TEST_F(TableWindowsTest, UnreadableBitmapsAreKeptOnNo) {
+    state.language = Language::English;
+    const QString empty = tableBaseName(2026, 2, 1.0f, QStringLiteral("Brest")) + ".bmp";
+    touch(empty, QImage());
+    QFile::resize(QDir(tables).filePath(empty), 0);
+    scripted.messages.queue(MessageAnswer::Yes);
+    scripted.messages.queue(MessageAnswer::No);
+    FolderConversionWindow window(state, scripted.services(), tables);
+    window.exec();
+    EXPECT_EQ(files(QStringLiteral("*")), QStringList{empty});
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_TRUE(scripted.messages.requests()[1].text.startsWith(
+        QStringLiteral("    These older tables cannot be read")));
+    EXPECT_TRUE(window.log().contains(QStringLiteral("Unreadable picture")));
 }
 
 TEST_F(TableWindowsTest, CommandsAreInstalledOnTheShell) {

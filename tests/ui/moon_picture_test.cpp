@@ -1,5 +1,6 @@
 #include "ui/moon_picture.h"
 
+#include "support/moon_chords.h"
 #include "support/picture_difference.h"
 #include "ui/window_look.h"
 
@@ -24,51 +25,13 @@ ColourTable dayColours() {
     return colours;
 }
 
-// The lit part drawn chord by chord: for the angle a from o - pi/2 to o + pi/2 in steps of 0.001,
-// a line of 1.2 pixels from the limb point at a over the fraction k of the chord to its mirror
-// image across the line of the horns. The Moon was drawn so before it became one filled shape;
-// kept here as the reference of its look.
-void paintMoonByChords(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
-                       const ColourTable& colours) {
-    painter.save();
-    painter.fillRect(target, colourOfEntry(colours, moon.skyEntry));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const double radius = target.height() / 2.2;
-    const QPointF centre = target.center();
-    QPen outline(colourOfEntry(colours, 63), 1.0);
-    outline.setCosmetic(true);
-    painter.setPen(outline);
-    painter.setBrush(colourOfEntry(colours, 28));
-    painter.drawEllipse(centre, radius, radius);
-    const double k = std::clamp(static_cast<double>(moon.illuminatedFraction), 0.0, 1.0);
-    const double o = moonLimbOrientation(moon);
-    if (k > 0.0) {
-        const double alpha0 = o - kPi / 2.0;
-        QPen lit(colourOfEntry(colours, 62));
-        lit.setWidthF(1.2);
-        lit.setCosmetic(true);
-        painter.setPen(lit);
-        int steps = 0;
-        for (double alpha = alpha0; alpha <= o + kPi / 2.0 && steps < 3200;
-             alpha += 0.001, ++steps) {
-            const QPointF p(centre.x() - radius * std::sin(alpha),
-                            centre.y() - radius * std::cos(alpha));
-            const double mirrored = 2.0 * alpha0 - alpha;
-            const QPointF q(centre.x() - radius * std::sin(mirrored),
-                            centre.y() - radius * std::cos(mirrored));
-            painter.drawLine(p, p + k * (q - p));
-        }
-    }
-    painter.restore();
-}
-
 QImage drawn(const QSize& size, const MoonAppearance& moon, bool byChords) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     const ColourTable colours = dayColours();
     if (byChords) {
-        paintMoonByChords(painter, QRectF(QPointF(0, 0), QSizeF(size)), moon, colours);
+        testing::paintMoonByChords(painter, QRectF(QPointF(0, 0), QSizeF(size)), moon, colours);
     } else {
         paintMoon(painter, QRectF(QPointF(0, 0), QSizeF(size)), moon, colours);
     }

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "streams/atlas_chart_preview.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_preview_menu.h"
 #include "streams/atlas_wizard_charts_page.h"
@@ -93,9 +94,9 @@ std::vector<Make> atlasWindows() {
                                                   f.scripted.services(), 923, nullptr);
     });
     cases.push_back([](AtlasWindows& f) {
-        return std::make_unique<AtlasPreviewMenu>(QStringLiteral("PointeCarteCourant"),
-                                                  kCornerCaptions, kCornerTips, f.state,
-                                                  f.scripted.services(), 924, nullptr);
+        return std::make_unique<AtlasPreviewMenu>(
+            QStringLiteral("PointeCarteCourant"), kCornerCaptions, kCornerTips, f.state,
+            f.scripted.services(), 924, nullptr, kCornerDotColours);
     });
     return cases;
 }

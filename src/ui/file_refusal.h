@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/language.h"
+#include "engine/outcome.h"
+
+#include <QString>
+
+// The words for a file the program refused to read because of what it is or how large it is (a
+// device, a FIFO or a socket where a file should be, or a file larger than a file of its kind may
+// be), shared by every window that reads a file from outside.
+namespace zephrune {
+
+// Whether `error` is one of the two refusals above.
+bool isFileRefusal(ErrorCode error);
+
+// One sentence in `language` naming the file `path` and saying why it was not read, starting
+// with the quoted name so that it reads alone or after a colon; empty for any other error.
+QString fileRefusalText(Language language, ErrorCode error, const QString& path);
+
+// The same for a failed outcome whose detail is the path.
+template <typename T> QString fileRefusalText(Language language, const Outcome<T>& outcome) {
+    return outcome.ok() ? QString()
+                        : fileRefusalText(language, outcome.error(),
+                                          QString::fromStdString(outcome.detail()));
+}
+
+// `text` (the message of a failed read), after the refusal sentence of `outcome` and an empty line
+// when there is one.
+template <typename T>
+QString withFileRefusal(Language language, const Outcome<T>& outcome, const QString& text) {
+    const QString refusal = fileRefusalText(language, outcome);
+    return refusal.isEmpty() ? text : refusal + QStringLiteral("\n\n") + text;
+}
+
+} // namespace zephrune

@@ -1,0 +1,52 @@
+#include "ui/picture_file.h"
+
+#include "data/record_file.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace zephrune {
+
+namespace {
+
+Status openPicture(const QString& path, QFile& file) {
+    if (const Status opened = openRegularFile(path, file); !opened) {
+        return opened;
+    }
+    if (file.size() > kMaxPictureFileBytes) {
+        return Status::failure(ErrorCode::FileTooLarge, path.toStdString());
+    }
+    return success();
+}
+
+} // namespace
+
+Outcome<QImage> readPictureFile(const QString& path) {
+    QFile file;
+    if (const Status opened = openPicture(path, file); !opened) {
+        return Outcome<QImage>::failure(opened.error(), opened.detail());
+    }
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        return Outcome<QImage>::failure(ErrorCode::FileDamaged, path.toStdString());
+    }
+    return picture;
+}
+
+Outcome<QSize> readPictureSize(const QString& path) {
+    QFile file;
+    if (const Status opened = openPicture(path, file); !opened) {
+        return Outcome<QSize>::failure(opened.error(), opened.detail());
+    }
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty()) {
+        return Outcome<QSize>::failure(ErrorCode::FileDamaged, path.toStdString());
+    }
+    return size;
+}
+
+} // namespace zephrune

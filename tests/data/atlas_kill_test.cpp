@@ -1,0 +1,249 @@
+// Atlas changes stopped by SIGKILL, in a child process, at every step of their journal and in the
+// middle of their copying; the next start (recoverAtlasRoot) must leave the root exactly as it was
+// before the change or as the change makes it: every listed atlas whole, no folder that nothing
+// lists, nothing hidden left behind. Also what the start clears and offers.
+#include "data/atlas_build.h"
+
+#include "data/atlas_kill_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zephrune {
+namespace {
+
+using Tree = std::map<QString, QByteArray>;
+using test::restoreTree;
+using test::treeOf;
+using test::writeBytes;
+
+bool killedInChild(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+[[noreturn]] void killSelf() {
+    raise(SIGKILL);
+    _exit(1); // not reached
+}
+
+// The commands on a root of the test's own (data/atlas_kill_fixture.h).
+class AtlasKillTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(m_top.isValid());
+        ASSERT_TRUE(m_commands.make());
+        m_root = m_commands.root();
+    }
+
+    bool newAtlas(const AtlasBuildSeams& seams) const { return m_commands.newAtlas(seams); }
+    bool editAtlas(const AtlasBuildSeams& seams) const { return m_commands.editAtlas(seams); }
+    bool importAtlas(const AtlasBuildSeams& seams) const { return m_commands.importAtlas(seams); }
+    std::vector<std::string> problems() const { return m_commands.problems(); }
+    std::vector<WizardChart> scans() const { return m_commands.scans(); }
+    void makeAtlas(const QString& root, const QString& name, std::vector<float> hours) const {
+        ASSERT_TRUE(m_commands.makeAtlas(root, name, std::move(hours)));
+    }
+
+    QTemporaryDir m_top;
+    test::AtlasCommands m_commands{m_top.path()};
+    QString m_root;
+};
+
+// Every step of each command's journal, and the middle of its copying: killed there, the next
+// start leaves the old root or the new one, byte for byte.
+TEST_F(AtlasKillTest, EveryCommandEndsOldOrNewAfterAKill) {
+    struct Command {
+        const char* name;
+        std::function<bool(const AtlasBuildSeams&)> run;
+    };
+    const Command commands[] = {
+        {"new", [this](const AtlasBuildSeams& seams) { return newAtlas(seams); }},
+        {"edit under a new name",
+         [this](const AtlasBuildSeams& seams) { return editAtlas(seams); }},
+        {"import", [this](const AtlasBuildSeams& seams) { return importAtlas(seams); }},
+    };
+    struct Point {
+        ChangeStep step;
+        int index;
+        bool newState;
+    };
+    // The steps at which a new atlas stops (no folder is put aside); the edit has one move more.
+    const Point points[] = {
+        {ChangeStep::JournalOpened, -1, false}, {ChangeStep::FileStaged, 0, false},
+        {ChangeStep::FoldersBuilt, -1, false},  {ChangeStep::JournalCommitted, -1, true},
+        {ChangeStep::FolderMoved, 0, true},     {ChangeStep::FolderMoved, 1, true},
+        {ChangeStep::FileReplaced, 0, true},    {ChangeStep::StagedFilesRemoved, -1, true},
+        {ChangeStep::FoldersRemoved, -1, true}, {ChangeStep::JournalClosed, -1, true},
+    };
+    const Tree before = treeOf(m_root);
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        restoreTree(m_root, before);
+        ASSERT_TRUE(command.run({}));
+        const Tree after = treeOf(m_root);
+        ASSERT_NE(after, before);
+        ASSERT_EQ(problems(), std::vector<std::string>{});
+        for (const Point& point : points) {
+            const std::string where = "step " + std::to_string(static_cast<int>(point.step)) +
+                                      " index " + std::to_string(point.index);
+            restoreTree(m_root, before);
+            AtlasBuildSeams seams;
+            seams.observe = [&point](ChangeStep step, int index) {
+                if (step == point.step && index == point.index) {
+                    killSelf();
+                }
+            };
+            const bool reached = killedInChild([&] { command.run(seams); });
+            if (!reached) {
+                // A step this command does not take (no folder put aside by a new atlas): the
+                // command ran to its end.
+                EXPECT_EQ(treeOf(m_root), after) << where;
+                continue;
+            }
+            recoverAtlasRoot(m_root, true);
+            EXPECT_EQ(treeOf(m_root), point.newState ? after : before) << where;
+            EXPECT_EQ(problems(), std::vector<std::string>{}) << where;
+        }
+        // In the middle of the copying (the second picture), before anything is committed.
+        restoreTree(m_root, before);
+        AtlasBuildSeams copying;
+        int copies = 0;
+        copying.copy = [&copies](const QString& from, const QString& to) {
+            if (++copies == 2) {
+                QFile::copy(from, to);
+                killSelf();
+            }
+            return QFile::copy(from, to);
+        };
+        ASSERT_TRUE(killedInChild([&] { command.run(copying); }));
+        const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+        EXPECT_EQ(recovery.change.outcome, ChangeRecovery::Outcome::Undone);
+        EXPECT_EQ(treeOf(m_root), before);
+    }
+}
+
+// The fault once seen: an atlas edited under a new name, stopped just before the catalogue was
+// written, stayed listed under its old name with its folder gone. Now the next start completes
+// the edit: the atlas is listed under its new name, and the old name is free again.
+TEST_F(AtlasKillTest, AnEditStoppedBeforeTheCatalogueIsCompletedAtTheNextStart) {
+    AtlasBuildSeams seams;
+    seams.observe = [](ChangeStep step, int index) {
+        if (step == ChangeStep::FolderMoved && index == 1) {
+            killSelf();
+        }
+    };
+    ASSERT_TRUE(killedInChild([&] { editAtlas(seams); }));
+    const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+    EXPECT_EQ(recovery.change.outcome, ChangeRecovery::Outcome::Completed);
+    QStringList names;
+    const auto catalogue = readAtlasCatalogue(m_root);
+    ASSERT_TRUE(catalogue.ok());
+    for (const auto& atlas : *catalogue) {
+        names << atlas.name;
+    }
+    EXPECT_EQ(names, (QStringList{"Alpha Nord", "Zulu"}));
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    // A new atlas may take the old name again.
+    ASSERT_TRUE(buildAtlas(wizardAtlasBuild(scans(), m_root, QStringLiteral("alpha"),
+                                            QStringLiteral("Brest"), {}, Language::French,
+                                            ChartNamePad::Blank))
+                    .ok());
+}
+
+// Build folders left by stopped runs of older editions (no journal), and the wizard's work folder,
+// are removed at start; a folder of the user's own, even hidden, is not.
+TEST_F(AtlasKillTest, TheStartRemovesWhatStoppedBuildsLeft) {
+    writeBytes(m_root + "/.atlas-build-1a2b3c4d/PM+ 0heures 00.jpg", "half an atlas");
+    writeBytes(m_root + "/.atlas-replaced-5e6f7a8b/old.jpg", "an old atlas");
+    writeBytes(m_root + "/Dossier Temporaire/Harmoniques.dat", std::string(242, '\0'));
+    writeBytes(m_root + "/.mine/notes.txt", "the user's own");
+    const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+    EXPECT_EQ(recovery.change.outcome, ChangeRecovery::Outcome::NothingPending);
+    EXPECT_EQ(recovery.removed, (QStringList{".atlas-build-1a2b3c4d", ".atlas-replaced-5e6f7a8b",
+                                             "Dossier Temporaire"}));
+    EXPECT_EQ(QDir(m_root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".mine", "alpha", "Répertoire.dat", "Zulu"}));
+    // While a wizard runs (an atlas command about to write), its work folder stays.
+    writeBytes(m_root + "/Dossier Temporaire/Harmoniques.dat", std::string(242, '\0'));
+    EXPECT_TRUE(recoverAtlasRoot(m_root, false).removed.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(m_root + "/Dossier Temporaire/Harmoniques.dat"));
+}
+
+// What an earlier edition left when stopped between putting an edited atlas aside and writing the
+// catalogue: the catalogue names "alpha", whose folder is gone; the old atlas is whole under a
+// hidden name, the edited one whole under its new name, listed by nothing. The start gives the old
+// atlas back under its listed name, and the new one is offered for listing; an atlas put aside
+// with no listed name to take is made visible under its own.
+TEST_F(AtlasKillTest, AnAtlasPutAsideByAnEarlierEditionIsGivenBack) {
+    ASSERT_TRUE(
+        QDir(m_root).rename(QStringLiteral("alpha"), QStringLiteral(".atlas-replaced-0a1b2c3d")));
+    makeAtlas(m_root, QStringLiteral("Alpha Nord"), {1.0f});
+    makeAtlas(m_root, QStringLiteral(".atlas-replaced-4e5f6a7b"), {2.0f});
+    const auto old = treeOf(m_root + "/.atlas-replaced-0a1b2c3d");
+    const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+    EXPECT_EQ(recovery.restored, (QStringList{"alpha", "atlas-replaced-4e5f6a7b"}));
+    EXPECT_EQ(treeOf(m_root + "/alpha"), old);
+    EXPECT_EQ(findUnlistedAtlases(m_root), (QStringList{"Alpha Nord", "atlas-replaced-4e5f6a7b"}));
+    const auto catalogue = readAtlasCatalogue(m_root);
+    ASSERT_TRUE(catalogue.ok());
+    for (const auto& atlas : *catalogue) {
+        EXPECT_TRUE(QFileInfo(m_root + "/" + atlas.name).isDir()) << atlas.name.toStdString();
+    }
+}
+
+TEST_F(AtlasKillTest, CompleteFoldersThatTheCatalogueDoesNotNameAreFound) {
+    makeAtlas(m_root, QStringLiteral("Found"), {1.0f});
+    makeAtlas(m_root, QStringLiteral("Another"), {-1.0f, 1.0f});
+    makeAtlas(m_root, QStringLiteral("Half"), {1.0f, 2.0f});
+    QFile::remove(m_root + "/Half/" +
+                  streamChartFileName(2.0, Language::English, ChartNamePad::Blank));
+    QDir().mkpath(m_root + "/Empty");
+    makeAtlas(m_root, QStringLiteral(".hidden"), {1.0f});
+    makeAtlas(m_root, QStringLiteral("Dossier Temporaire"), {1.0f});
+    makeAtlas(m_root, QStringLiteral("ALPHA"), {1.0f}); // the name of a listed atlas, other case
+    EXPECT_EQ(findUnlistedAtlases(m_root), (QStringList{"Another", "Found"}));
+
+    // Listing one: it joins the catalogue with the reference port chosen, written anew.
+    AtlasBuild build =
+        wizardAtlasBuild(scans(), m_root, QStringLiteral("Found"), QStringLiteral("Roscoff"),
+                         QStringLiteral("Found"), Language::French, ChartNamePad::Zero);
+    build.replacedIsListed = false;
+    ASSERT_TRUE(buildAtlas(build).ok());
+    EXPECT_EQ(findUnlistedAtlases(m_root), (QStringList{"Another"}));
+    const auto catalogue = readAtlasCatalogue(m_root).value();
+    ASSERT_EQ(catalogue.size(), 3u);
+    EXPECT_EQ(catalogue[1].name, QStringLiteral("Found"));
+    EXPECT_EQ(catalogue[1].referencePortName, QStringLiteral("Roscoff"));
+    EXPECT_EQ(readChartCatalogue(m_root + "/Found")->size(), 4u);
+
+    // A listed atlas is not taken for an unlisted one.
+    build.name = QStringLiteral("Zulu");
+    build.replacedName = QStringLiteral("Zulu");
+    EXPECT_EQ(buildAtlas(build).error, AtlasBuildError::NotListed);
+    // A full catalogue offers nothing.
+    std::vector<AtlasCatalogueEntry> full;
+    for (int i = 0; i < kMaxStreamAtlases; ++i) {
+        full.push_back({QStringLiteral("Atlas %1").arg(i), QStringLiteral("Brest")});
+    }
+    ASSERT_TRUE(writeAtlasCatalogue(m_root, full));
+    EXPECT_TRUE(findUnlistedAtlases(m_root).isEmpty());
+}
+
+} // namespace
+} // namespace zephrune

@@ -1,0 +1,666 @@
+// The kill matrix: each operation that writes the user's files runs in a real child process (this
+// executable, started again with the test `KillChild.Run`), which is ended by SIGKILL at chosen
+// points and at random moments; then the next start is made as the program makes it, and the
+// state is checked: old or new, nothing orphaned, nothing lost, no intermediate file under a final
+// name. The chosen points run in the normal suite; the random kills run
+// ZEPHRUNE_RANDOM_KILLS times per operation (2 unless set; the closing runs set 40 and more).
+//
+//   operation             what the child does
+//   tables                writes three months of tide-table pictures (the picture window), the
+//                         first over the same month written by an earlier run
+//   atlas-new             the new-atlas command, from the wizard's work to its clean-up
+//   atlas-edit            an atlas edited under a new name
+//   atlas-import          an atlas imported from another root
+//   recording             the automatic recording, one observation every 30 minutes of a clock
+#include "data/app_state.h"
+#include "data/atlas_kill_fixture.h"
+#include "data/change_journal.h"
+#include "data/colour_scheme.h"
+#include "data/observation_file.h"
+#include "data/preferences.h"
+#include "data/tide_table_files.h"
+#include "engine/calendar.h"
+#include "observations/recording_controller.h"
+#include "platform/clock.h"
+#include "platform/depth_source.h"
+#include "support/test_ports.h"
+#include "tables/annual_print_state.h"
+#include "tables/conversion_window.h"
+#include "tables/table_picture_window.h"
+#include "ui/scripted_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zephrune {
+namespace {
+
+using Tree = std::map<QString, QByteArray>;
+
+// ---- The child ---------------------------------------------------------------------------------
+
+// The child's orders, in its environment.
+constexpr const char* kOperationVariable = "ZEPHRUNE_KILL_OPERATION";
+constexpr const char* kFolderVariable = "ZEPHRUNE_KILL_FOLDER";
+constexpr const char* kPointVariable = "ZEPHRUNE_KILL_POINT";   // a chosen point; empty: none
+constexpr const char* kReportVariable = "ZEPHRUNE_KILL_REPORT"; // the fd of the report pipe
+
+[[noreturn]] void killSelf() {
+    raise(SIGKILL);
+    _exit(1); // not reached
+}
+
+// One byte to the parent: 'S' when the operation starts, 'R' for each observation recorded, 'E'
+// when the operation has ended (before the process's own teardown).
+void report(char byte) {
+    const char* fd = std::getenv(kReportVariable);
+    if (fd != nullptr) {
+        [[maybe_unused]] const ssize_t written = ::write(std::atoi(fd), &byte, 1);
+    }
+}
+
+std::string point() {
+    const char* value = std::getenv(kPointVariable);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+double midnight(int year, int month, int day) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = day;
+    return DateToJulianDay(date);
+}
+
+QString tablesFolder(const QString& top) {
+    return top + QStringLiteral("/Tide Tables");
+}
+QString dataFolder(const QString& top) {
+    return top + QStringLiteral("/data");
+}
+QString stationPath(const QString& top) {
+    return top + QStringLiteral("/Houat.txt");
+}
+
+// Three months from November 2026. Points: "convert k" (stopped as the k-th month's conversion
+// window opens: the page is drawn, nothing written), "converted k" (the k-th JPEG written, its
+// name not yet kept in the preferences).
+void runTables(const QString& top) {
+    AppState state;
+    state.paths = DataPaths::under(dataFolder(top));
+    state.language = Language::French;
+    ApplyColourScheme(state.colours, 0.0f);
+    testing::useTestPort(state, testing::TestPortKind::M2Only, 1.0f);
+    AnnualPrintState run;
+    ScriptedServices scripted;
+    const std::string chosen = point();
+    int conversions = 0;
+    scripted.runDialog = [&](QDialog& dialog) {
+        auto* conversion = qobject_cast<ConversionWindow*>(&dialog);
+        if (conversion == nullptr) {
+            return dialog.exec();
+        }
+        ++conversions;
+        if (chosen == "convert " + std::to_string(conversions)) {
+            killSelf();
+        }
+        conversion->convert();
+        if (chosen == "converted " + std::to_string(conversions)) {
+            killSelf();
+        }
+        return conversion->result();
+    };
+    TablePictureWindow window(state, run, scripted.services());
+    window.activate();
+    run.startDay = midnight(2026, 11, 1);
+    run.monthCount = 3;
+    if (!window.setFolder(tablesFolder(top))) {
+        _exit(2);
+    }
+    report('S');
+    window.writePictures();
+}
+
+// Points "<stage> k" for the k-th append: "before" (nothing written), "written" (the bytes in the
+// file's buffer), "flushed" (in the file, not synced), "synced".
+void runRecording(const QString& top) {
+    FakeClock clock(QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC));
+    ScriptedDepthSource depths;
+    const std::string chosen = point();
+    int appends = 0;
+    const ObservationWriter write = [&](QFile& file, const QByteArray& bytes) {
+        ++appends;
+        const std::string k = " " + std::to_string(appends);
+        if (chosen == "before" + k) {
+            killSelf();
+        }
+        if (file.write(bytes) != bytes.size()) {
+            return false;
+        }
+        if (chosen == "written" + k) {
+            killSelf();
+        }
+        if (!file.flush()) {
+            return false;
+        }
+        if (chosen == "flushed" + k) {
+            killSelf();
+        }
+        const bool synced = ::fsync(file.handle()) == 0;
+        if (chosen == "synced" + k) {
+            killSelf();
+        }
+        return synced;
+    };
+    RecordingController controller(clock, depths, write);
+    if (!controller.open(stationPath(top)).ok()) {
+        _exit(2);
+    }
+    controller.start();
+    report('S');
+    for (int tick = 0; tick < 400; ++tick) {
+        depths.queue(1.0f + static_cast<float>(tick % 50) / 10.0f);
+        if (controller.tick(0.0f, nullptr).result == TickResult::Recorded) {
+            report('R');
+        }
+        clock.advanceSeconds(30 * 60);
+    }
+}
+
+// Points "<step> <index>" of the journal (ChangeStep as a number), or "copy k" (stopped after
+// the k-th picture copied).
+void runAtlas(const QString& top, const std::string& operation) {
+    test::AtlasCommands commands(top, 256 * 1024);
+    AtlasBuildSeams seams;
+    const std::string chosen = point();
+    seams.observe = [&chosen](ChangeStep step, int index) {
+        if (chosen == std::to_string(static_cast<int>(step)) + " " + std::to_string(index)) {
+            killSelf();
+        }
+    };
+    int copies = 0;
+    seams.copy = [&](const QString& from, const QString& to) {
+        const bool copied = QFile::copy(from, to);
+        if (chosen == "copy " + std::to_string(++copies)) {
+            killSelf();
+        }
+        return copied;
+    };
+    report('S');
+    if (operation == "atlas-new") {
+        commands.newAtlas(seams);
+    } else if (operation == "atlas-edit") {
+        commands.editAtlas(seams);
+    } else {
+        commands.importAtlas(seams);
+    }
+}
+
+// Not a test of its own: the body of a child started by the tests below.
+TEST(KillChild, Run) {
+    const char* operation = std::getenv(kOperationVariable);
+    const char* folder = std::getenv(kFolderVariable);
+    if (operation == nullptr || folder == nullptr) {
+        GTEST_SKIP() << "run as a child of the kill tests only";
+    }
+    const std::string what = operation;
+    const QString top = QString::fromLocal8Bit(folder);
+    if (what == "tables") {
+        runTables(top);
+    } else if (what == "recording") {
+        runRecording(top);
+    } else {
+        runAtlas(top, what);
+    }
+    report('E');
+}
+
+// ---- The parent --------------------------------------------------------------------------------
+
+struct ChildRun {
+    bool killed = false;  // ended by SIGKILL
+    int recorded = 0;     // observations the child said were recorded
+    double seconds = 0.0; // from the start of the operation to its end (or the child's end)
+};
+
+// Starts the child for `operation` on `top`, stopped at `chosenPoint` (empty: none); with a
+// `killAfter` of zero or more, the parent kills it that many seconds after the operation started.
+ChildRun runChild(const std::string& operation, const QString& top, const std::string& chosenPoint,
+                  double killAfter = -1.0) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::setenv(kOperationVariable, operation.c_str(), 1);
+        ::setenv(kFolderVariable, top.toLocal8Bit().constData(), 1);
+        ::setenv(kPointVariable, chosenPoint.c_str(), 1);
+        ::setenv(kReportVariable, std::to_string(pipeFds[1]).c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The child's own test output is not the parent's.
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        const char* args[] = {"kill_tests", "--gtest_filter=KillChild.Run", nullptr};
+        ::execv("/proc/self/exe", const_cast<char* const*>(args));
+        _exit(3);
+    }
+    ::close(pipeFds[1]);
+    ChildRun run;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point started{};
+    bool startedSeen = false;
+    bool killSent = false;
+    double endedAfter = -1.0;
+    for (;;) {
+        int timeout = -1;
+        if (startedSeen && killAfter >= 0.0 && !killSent) {
+            const double left =
+                killAfter - std::chrono::duration<double>(Clock::now() - started).count();
+            if (left <= 0.0) {
+                ::kill(child, SIGKILL);
+                killSent = true;
+                continue;
+            }
+            timeout = std::max(0, static_cast<int>(left * 1000.0));
+            if (timeout == 0) {
+                // Below a millisecond: the kill comes as near as the clock allows.
+                std::this_thread::sleep_for(std::chrono::duration<double>(left));
+                continue;
+            }
+        }
+        pollfd poller{pipeFds[0], POLLIN, 0};
+        if (::poll(&poller, 1, timeout) == 0) {
+            continue; // the kill is due
+        }
+        char byte = 0;
+        if (::read(pipeFds[0], &byte, 1) != 1) {
+            break; // the child is gone
+        }
+        if (byte == 'S') {
+            started = Clock::now();
+            startedSeen = true;
+        } else if (byte == 'R') {
+            ++run.recorded;
+        } else if (byte == 'E' && startedSeen) {
+            endedAfter = std::chrono::duration<double>(Clock::now() - started).count();
+        }
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    run.seconds = endedAfter >= 0.0 ? endedAfter
+                  : startedSeen     ? std::chrono::duration<double>(Clock::now() - started).count()
+                                    : 0.0;
+    run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (!run.killed) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << operation << " child ended with status " << status;
+    }
+    return run;
+}
+
+Tree treeOfFolder(const QString& folder) {
+    return test::treeOf(folder);
+}
+
+// A whole JPEG of a month page: the start and end markers, read without error at the page size.
+bool isWholeTablePicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xFF\xD8") || !bytes.endsWith("\xFF\xD9")) {
+        return false;
+    }
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    return !image.isNull() && image.size() == QSize(687, 1134);
+}
+
+// One operation's fixture, its runs and its checks.
+class Operation {
+public:
+    Operation(std::string name, const QString& top) : m_name(std::move(name)), m_top(top) {}
+    virtual ~Operation() = default;
+
+    const std::string& name() const { return m_name; }
+    // Makes the files the operation starts from.
+    virtual void make() = 0;
+    // Takes the state after a run to its end (the "new" state).
+    virtual void takeNewState() = 0;
+    // Puts the starting files back.
+    virtual void reset() = 0;
+    // The next start, then what is wrong: empty when the state is sound. `state` receives "old",
+    // "new" or a description of a state between them that is sound too.
+    virtual std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) = 0;
+
+protected:
+    std::string m_name;
+    QString m_top;
+};
+
+class TablesOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override {
+        QDir().mkpath(tablesFolder(m_top));
+        QDir().mkpath(dataFolder(m_top));
+        m_before = treeOfFolder(tablesFolder(m_top));
+    }
+    // The state after a whole run; the run then starts from a folder holding its first month
+    // from an earlier run, which it writes over (the other two are new).
+    void takeNewState() override {
+        m_after = treeOfFolder(tablesFolder(m_top));
+        EXPECT_EQ(m_after.size(), 3u);
+        if (!m_after.empty()) {
+            m_before = {*m_after.begin()};
+        }
+    }
+    void reset() override {
+        test::restoreTree(tablesFolder(m_top), m_before);
+        QDir(dataFolder(m_top)).removeRecursively();
+        QDir().mkpath(dataFolder(m_top));
+    }
+    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+        std::vector<std::string> problems;
+        const QString folder = tablesFolder(m_top);
+        // The viewer's listing, as the user opens it next.
+        removeInterruptedSaves(folder,
+                               [](const QString& name) { return isTablePictureName(name); });
+        const Tree now = treeOfFolder(folder);
+        int whole = 0;
+        for (const auto& [name, bytes] : now) {
+            const auto expected = m_after.find(name);
+            if (expected == m_after.end()) {
+                problems.push_back(name.toStdString() + " is not a table of the run");
+            } else if (!isWholeTablePicture(folder + QLatin1Char('/') + name)) {
+                problems.push_back(name.toStdString() + " is not a whole picture");
+            } else {
+                ++whole;
+            }
+        }
+        if (listTableFolder(folder, {}).hasOldBitmaps) {
+            problems.push_back("a bitmap is offered for conversion");
+        }
+        const DataPaths paths = DataPaths::under(dataFolder(m_top));
+        if (QFileInfo::exists(paths.file(QStringLiteral("Préférences.dat"))) &&
+            !LoadPreferences(paths).ok()) {
+            problems.push_back("the preferences do not read");
+        }
+        state = std::to_string(whole) + " of 3 months";
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
+};
+
+class AtlasOperation : public Operation {
+public:
+    AtlasOperation(std::string name, const QString& top)
+        : Operation(std::move(name), top), m_commands(top, 256 * 1024) {}
+    void make() override {
+        EXPECT_TRUE(m_commands.make());
+        m_before = treeOfFolder(m_commands.root());
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(m_commands.root());
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(m_commands.root(), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+        recoverAtlasRoot(m_commands.root(), true); // as the program's start does
+        std::vector<std::string> problems = m_commands.problems();
+        const Tree now = treeOfFolder(m_commands.root());
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            problems.push_back("neither the old root nor the new one");
+        }
+        return problems;
+    }
+
+private:
+    test::AtlasCommands m_commands;
+    Tree m_before;
+    Tree m_after;
+};
+
+QByteArray stationHeader() {
+    return QByteArray("Kelpwright ZaviDorud\n\nNom de la station : Houat\n\n"
+                      "Latitude  :  47\xB0 23' N\n\nLongitude : 002\xB0 58' W\n\n"
+                      "Date : jj/mm/aaaa\n\nUnit\xE9s : m\xE8tres\n\nUTC : +01h 00min\n\n"
+                      "NE PAS MODIFIER L'EN TETE !\n\n") +
+           QByteArray(54, '+') + "\n";
+}
+
+class RecordingOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override { reset(); }
+    void takeNewState() override {
+        const auto content = ReadObservationFile(stationPath(m_top));
+        ASSERT_TRUE(content.ok());
+        m_full = content->scan.observations;
+        EXPECT_EQ(m_full.size(), 400u);
+    }
+    void reset() override {
+        QFile file(stationPath(m_top));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(stationHeader());
+    }
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
+        std::vector<std::string> problems;
+        const auto content = ReadObservationFile(stationPath(m_top));
+        if (!content.ok()) {
+            return {"the file does not read"};
+        }
+        const auto& lines = content->scan.observations;
+        if (content->scan.refusedCount != 0) {
+            problems.push_back(std::to_string(content->scan.refusedCount) + " lines refused");
+        }
+        // Every observation said recorded is there (nothing lost), at most one more (written,
+        // not yet told), each the one the run makes at its place.
+        const int count = static_cast<int>(lines.size());
+        if (count < run.recorded || count > run.recorded + 1) {
+            problems.push_back(std::to_string(count) + " lines for " +
+                               std::to_string(run.recorded) + " recorded");
+        }
+        for (int i = 0; i < count && i < static_cast<int>(m_full.size()); ++i) {
+            if (lines[i].time != m_full[i].time || lines[i].metres != m_full[i].metres) {
+                problems.push_back("line " + std::to_string(i + 1) + " differs");
+                break;
+            }
+        }
+        // The next recording goes on after the last line, with the file as it stands.
+        FakeClock clock(QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC)
+                            .addSecs(static_cast<qint64>(count) * 30 * 60));
+        ScriptedDepthSource depths;
+        depths.queue(2.0f);
+        RecordingController next(clock, depths);
+        if (!next.open(stationPath(m_top)).ok()) {
+            problems.push_back("the next recording cannot open the file");
+        } else {
+            next.start();
+            const TickOutcome tick = next.tick(0.0f, nullptr);
+            if (tick.result != TickResult::Recorded || tick.fileChangedOnDisk) {
+                problems.push_back("the next recording does not append");
+            }
+        }
+        state = count == run.recorded ? "every line told recorded"
+                                      : "every line told recorded, and the one being written";
+        return problems;
+    }
+
+private:
+    std::vector<Observation> m_full;
+};
+
+std::unique_ptr<Operation> makeOperation(const std::string& name, const QString& top) {
+    if (name == "tables") {
+        return std::make_unique<TablesOperation>(name, top);
+    }
+    if (name == "recording") {
+        return std::make_unique<RecordingOperation>(name, top);
+    }
+    return std::make_unique<AtlasOperation>(name, top);
+}
+
+// The chosen points of each operation.
+std::vector<std::string> chosenPoints(const std::string& operation) {
+    if (operation == "tables") {
+        return {"convert 1", "converted 1", "convert 2", "converted 2", "convert 3", "converted 3"};
+    }
+    if (operation == "recording") {
+        std::vector<std::string> points;
+        for (const int k : {1, 2, 57}) {
+            for (const char* stage : {"before", "written", "flushed", "synced"}) {
+                points.push_back(std::string(stage) + " " + std::to_string(k));
+            }
+        }
+        return points;
+    }
+    // The pictures copied into the atlas: 4 new, 2 kept by the edit, 3 imported.
+    const bool edit = operation == "atlas-edit";
+    std::vector<std::string> points = {"copy 1", edit ? "copy 2" : "copy 3"};
+    for (const ChangeStep step :
+         {ChangeStep::JournalOpened, ChangeStep::FoldersBuilt, ChangeStep::FileStaged,
+          ChangeStep::JournalCommitted, ChangeStep::FolderMoved, ChangeStep::FileReplaced,
+          ChangeStep::StagedFilesRemoved, ChangeStep::FoldersRemoved, ChangeStep::JournalClosed}) {
+        if (step == ChangeStep::FoldersRemoved && !edit) {
+            continue; // only an edit puts a folder aside, to drop it at the end
+        }
+        const bool indexed = step == ChangeStep::FileStaged || step == ChangeStep::FolderMoved ||
+                             step == ChangeStep::FileReplaced;
+        points.push_back(std::to_string(static_cast<int>(step)) + (indexed ? " 0" : " -1"));
+        if (step == ChangeStep::FolderMoved && edit) {
+            points.push_back(std::to_string(static_cast<int>(step)) + " 1");
+        }
+    }
+    return points;
+}
+
+// One row of the matrix: operation, kill points, states after the next start, count.
+struct Row {
+    std::string operation;
+    std::string points;
+    std::map<std::string, int> states;
+    int kills = 0;
+    int problems = 0;
+};
+
+std::string text(const Row& row) {
+    std::ostringstream out;
+    out << row.operation << " | " << row.points << " | ";
+    bool first = true;
+    for (const auto& [state, count] : row.states) {
+        out << (first ? "" : ", ") << state << " " << count;
+        first = false;
+    }
+    out << " | " << row.kills << " kills, " << row.problems << " problems";
+    return out.str();
+}
+
+const char* const kOperations[] = {"tables", "atlas-new", "atlas-edit", "atlas-import",
+                                   "recording"};
+
+class KillMatrix : public ::testing::TestWithParam<const char*> {};
+
+// Each chosen point: the child stops there, and the next start finds a sound state.
+TEST_P(KillMatrix, ChosenPoints) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::unique_ptr<Operation> operation = makeOperation(GetParam(), dir.path());
+    operation->make();
+    const ChildRun full = runChild(operation->name(), dir.path(), {});
+    ASSERT_FALSE(full.killed);
+    operation->takeNewState();
+    Row row{operation->name(), "chosen", {}, 0, 0};
+    for (const std::string& point : chosenPoints(operation->name())) {
+        operation->reset();
+        const ChildRun run = runChild(operation->name(), dir.path(), point);
+        EXPECT_TRUE(run.killed) << point;
+        std::string state;
+        const std::vector<std::string> problems = operation->restartAndCheck(run, state);
+        EXPECT_EQ(problems, std::vector<std::string>{}) << "killed at " << point;
+        ++row.kills;
+        ++row.states[state];
+        row.problems += problems.empty() ? 0 : 1;
+    }
+    std::cout << text(row) << '\n';
+}
+
+// Random moments: the child is killed a random time after the operation started, up to nearly the
+// time a whole run takes, until ZEPHRUNE_RANDOM_KILLS children were killed.
+TEST_P(KillMatrix, RandomMoments) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::unique_ptr<Operation> operation = makeOperation(GetParam(), dir.path());
+    operation->make();
+    const ChildRun full = runChild(operation->name(), dir.path(), {});
+    ASSERT_FALSE(full.killed);
+    operation->takeNewState();
+    const char* wanted = std::getenv("ZEPHRUNE_RANDOM_KILLS");
+    const int kills = wanted != nullptr ? std::max(1, std::atoi(wanted)) : 2;
+    const char* seedText = std::getenv("ZEPHRUNE_RANDOM_SEED");
+    const unsigned seed =
+        seedText != nullptr ? static_cast<unsigned>(std::atoll(seedText)) : std::random_device{}();
+    std::mt19937 random(seed);
+    // Up to the time the whole operation took, less a little: a kill must come before its end.
+    // A run that ends before its kill shows the machine is faster now: the later moments are drawn
+    // below that one.
+    double latest = 0.95 * full.seconds;
+    Row row{operation->name(), "random (seed " + std::to_string(seed) + ")", {}, 0, 0};
+    // Runs until `kills` children were killed, at most eight times as many runs.
+    for (int k = 0; row.kills < kills && k < 8 * kills; ++k) {
+        operation->reset();
+        const double after = std::uniform_real_distribution<double>(0.0, latest)(random);
+        const ChildRun run = runChild(operation->name(), dir.path(), {}, after);
+        std::string state;
+        const std::vector<std::string> problems = operation->restartAndCheck(run, state);
+        EXPECT_EQ(problems, std::vector<std::string>{})
+            << "killed " << after << " s after the start (seed " << seed << ")";
+        row.kills += run.killed ? 1 : 0;
+        if (!run.killed) {
+            latest = std::min(latest, 0.9 * std::min(after, run.seconds));
+        }
+        ++row.states[run.killed ? state : state + " (ran to its end)"];
+        row.problems += problems.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(row.kills, kills);
+    std::cout << text(row) << '\n';
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, KillMatrix, ::testing::ValuesIn(kOperations),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace zephrune

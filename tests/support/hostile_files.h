@@ -1,0 +1,62 @@
+#pragma once
+
+// Files that stand where a reader expects a plain file of its own kind: a FIFO (whose opening
+// waits for a writer that never comes), a link to /dev/zero (which never ends) and a file larger
+// than any file of its kind (made sparse, so that it takes no room on the disk).
+#include "engine/outcome.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zephrune::testing {
+
+enum class Hostile { Fifo, LinkToDevZero, OverSize };
+
+inline const char* hostileName(Hostile kind) {
+    switch (kind) {
+    case Hostile::Fifo:
+        return "a FIFO";
+    case Hostile::LinkToDevZero:
+        return "a link to /dev/zero";
+    case Hostile::OverSize:
+        return "an over-size file";
+    }
+    return "";
+}
+
+// Puts a hostile file of `kind` at `path` (replacing what is there); an over-size file has
+// `overSize` bytes, all zero.
+inline void makeHostileFile(const QString& path, Hostile kind, qint64 overSize) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath())) << path.toStdString();
+    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case Hostile::Fifo:
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0) << path.toStdString();
+        break;
+    case Hostile::LinkToDevZero:
+        ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0) << path.toStdString();
+        break;
+    case Hostile::OverSize: {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        ASSERT_TRUE(file.resize(overSize)) << path.toStdString();
+        break;
+    }
+    }
+}
+
+// The error each reader gives for a hostile file of `kind`.
+inline ErrorCode expectedRefusal(Hostile kind) {
+    return kind == Hostile::OverSize ? ErrorCode::FileTooLarge : ErrorCode::FileNotRegular;
+}
+
+} // namespace zephrune::testing
