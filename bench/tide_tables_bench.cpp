@@ -1,8 +1,9 @@
 // The tide tables of a year as picture files: twelve month pages of a port of the extended method
 // with its 116 constituents, each composed (high and low waters, the Moon of every day), drawn
-// into its 10,300 x 17,000-twip picture (one picture drawn again for each month), saved as a
-// bitmap, converted to JPEG at quality 75 and the bitmap removed, as the picture window does
-// (without the window's 150 ms wait per month).
+// into the page picture of 10,300 x 17,000 twips (one picture drawn again for each month) and
+// converted by the window `Conversion` into its JPEG at quality 75, written under a temporary
+// name, synced and renamed into place, then read back for the window's picture box, as the
+// picture window does (without the window's 150 ms wait per month).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "platform/pdf_printer_backend.h"
 #include "platform/scripted_message_service.h"
 #include "tables/annual_print_choice.h"
+#include "tables/conversion_window.h"
 #include "tables/month_page_printer.h"
 #include "tables/table_picture_window.h"
 #include "tables/tide_table_page.h"
@@ -67,16 +69,12 @@ void BM_TideTablePicturesOneYear(benchmark::State& bench) {
             }
             const QString base = QDir(folder.path()).filePath((*page)->fileBaseName());
             TablePictureWindow::renderPicture(**page, picture);
-            if (!picture.save(base + ".bmp", "BMP")) {
-                bench.SkipWithError("the bitmap could not be written");
+            ConversionWindow conversion(picture, base + ".jpg");
+            conversion.convert();
+            if (!conversion.converted()) {
+                bench.SkipWithError("the JPEG could not be written");
                 return;
             }
-            JpegConverter converter;
-            if (!converter.fileToFile(base + ".bmp", base + ".jpg")) {
-                bench.SkipWithError("the conversion failed");
-                return;
-            }
-            QFile::remove(base + ".bmp");
             start = (*page)->month().lastDay + 1.0;
         }
     }

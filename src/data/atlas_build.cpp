@@ -207,7 +207,10 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
     };
 
     const QString cataloguePath = atlasCataloguePath(root);
-    const auto before = readWholeFile(cataloguePath);
+    // The catalogue as it was, to put back if the change fails: at most a full catalogue, since an
+    // over-full one was refused above.
+    const auto before =
+        readWholeFile(cataloguePath, qint64{kMaxStreamAtlases} * AtlasCatalogueLayout::kSize);
     const auto restore = [&](int replaced) -> Status {
         if (replaced == 0) {
             return success();
