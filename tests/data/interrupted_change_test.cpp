@@ -158,16 +158,19 @@ TEST(InterruptedChange, ADamagedJournalChangesNothingAndIsReported) {
     testing::writeFile(journal, damaged);
     const ChangeRecovery recovery = recoverInterruptedChange(folder);
     EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Failed);
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(),
+              "old a");
     EXPECT_EQ(recovery.cause, ChangeRecovery::Cause::DamagedJournal);
     // And a new change is refused as pending while the journal waits.
     EXPECT_EQ(files.commit(atomicFileReplacer(), folder).error(), ErrorCode::ChangePending);
     // Given up, the files stay as they are and the next change is made.
     EXPECT_TRUE(abandonInterruptedChange(folder));
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(),
+              "old a");
     EXPECT_FALSE(QFile::exists(stagedCopyPath(folder + QStringLiteral("/a.dat"))));
     EXPECT_TRUE(files.commit(atomicFileReplacer(), folder).ok());
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "new a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(),
+              "new a");
 }
 
 // ---- A change that moves folders: one built under a hidden name takes the name of one put aside
