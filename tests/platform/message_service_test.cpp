@@ -203,6 +203,33 @@ TEST(MessageLines, BreaksOnlyWhereABlankMayBreak) {
     }
 }
 
+// The times of the atlas messages and of the calculations stay whole on one line at any width
+// where they fit: the offsets from high water in both languages, and a time of day in hours and
+// minutes.
+TEST(MessageLines, TimesStayWhole) {
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const char* const times[] = {
+        "HW+07 : 00",       "HW- 07 : 30",      "HW - 07 : 30", "PM+ 7heures 00",
+        "PM -  7heures 30", "PM- 07 heures 00", "15 heures 33", "13 h 33",
+    };
+    for (const char* time : times) {
+        const QString whole = QString::fromUtf8(time).simplified();
+        const QString text = QStringLiteral("Please perform this operation for the map "
+                                            "corresponding to %1 before you go on.")
+                                 .arg(QString::fromUtf8(time));
+        for (int width = metrics.horizontalAdvance(QString::fromUtf8(time)); width <= 500;
+             width += 3) {
+            SCOPED_TRACE(std::string(time) + " at " + std::to_string(width));
+            const QStringList lines = messageLines(text, metrics, width);
+            bool shownWhole = false;
+            for (const QString& line : lines) {
+                shownWhole = shownWhole || line.simplified().contains(whole);
+            }
+            EXPECT_TRUE(shownWhole) << lines.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+}
+
 // A line fits its width unless one unbreakable group is wider; blanks-only paragraphs are empty
 // lines; CR, CR LF and LF all end a paragraph.
 TEST(MessageLines, ParagraphsAndWidths) {
