@@ -15,6 +15,7 @@
 #include "ui/window_shell.h"
 #include "ui/zone_list.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +344,36 @@ TEST_F(AtlasViewerTest, RefusesAMissingReferencePortAndACorruptedAtlas) {
             << c.what << ": " << m_services.messages.requests()[0].text.toStdString();
         EXPECT_FALSE(QFile::exists(slotZoomPath(folder()))) << c.what;
     }
+}
+
+// The viewer opens where the program places it, over the main window, moved wholly onto the
+// screen's available area when the main window stands in a lower corner; a viewer larger than
+// the area keeps its title bar on it.
+TEST_F(AtlasViewerTest, TheViewerOpensOnTheScreen) {
+    ScriptedShell shell(m_state);
+    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    QWidget* owner = shell.owner();
+    owner->resize(400, 300);
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner));
+    owner->move(available.right() - 300, available.bottom() - 200); // partly off the screen
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = owner->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    // The program places it; left to itself, the window manager puts it in a lower corner.
+    EXPECT_TRUE(v->testAttribute(Qt::WA_Moved));
+    const QRect frame = v->frameGeometry();
+    SCOPED_TRACE(std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+                 std::to_string(frame.width()) + "x" + std::to_string(frame.height()));
+    EXPECT_TRUE(available.contains(frame.topLeft()));
+    if (frame.width() <= available.width()) {
+        EXPECT_LE(frame.right(), available.right());
+    }
+    if (frame.height() <= available.height()) {
+        EXPECT_LE(frame.bottom(), available.bottom());
+    }
+    v->close();
 }
 
 // The zone mode of the main window, both ways, through the shell's signal that the installed viewer

@@ -325,9 +325,13 @@ TEST_F(TableWindowsTest, TheViewerOpensWhollyOnTheScreen) {
     owner->move(available.right() - 300, available.bottom() - 200); // partly off the screen
     ASSERT_TRUE(shell.runCommand(CommandId::ViewTideTableFile));
     ASSERT_NE(command->viewer(), nullptr);
+    // The program places it; left to itself, the window manager puts it in a lower corner.
+    EXPECT_TRUE(command->viewer()->testAttribute(Qt::WA_Moved));
     const QRect frame = command->viewer()->frameGeometry();
     EXPECT_TRUE(available.contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    // Moved against the right edge, as near the owner as the screen allows.
+    EXPECT_GE(frame.right(), available.right() - 8);
     shell.windows().unloadAll();
 }
 
