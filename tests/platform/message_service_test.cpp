@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zephrune {
 namespace {
 
@@ -152,11 +154,19 @@ TEST(QtMessageService, TheRefusalsFirstLineShowsWhole) {
                    "      Please check that the printer is correctly connected, or select another "
                    "printer in the list.";
     QStringList shown;
+    bool wrapsItself = true;
+    int room = 0;
+    int widest = 0;
     QTimer::singleShot(0, [&] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             for (QLabel* label : dialog->findChildren<QLabel*>()) {
                 if (label->text().contains("PROGRAM")) {
                     shown = label->text().split('\n');
+                    wrapsItself = label->wordWrap();
+                    room = label->contentsRect().width();
+                    for (const QString& line : shown) {
+                        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+                    }
                 }
             }
             dialog->accept();
@@ -166,6 +176,9 @@ TEST(QtMessageService, TheRefusalsFirstLineShowsWhole) {
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown[0].trimmed(), "THE PROGRAM DETECTED AN ERROR.");
     EXPECT_GT(shown.size(), 6); // the long paragraphs took more than one line each
+    // The lines shown are the box's own: the label breaks none of them again.
+    EXPECT_FALSE(wrapsItself);
+    EXPECT_LE(widest, room);
 }
 
 // Line breaking at any width: no line begins with a blank, no time "07 : 00" is split, no
