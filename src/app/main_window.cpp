@@ -1236,8 +1236,8 @@ void MainWindow::shutdown() {
         } else {
             request.title = QStringLiteral("IMPORTANT WARNING");
             request.text =
-                QStringLiteral("     To determine the harmonics constituents of the tide in  %1, "
-                               "an automatic monitoring of water height is underway.\n\n"
+                QStringLiteral("     To determine the harmonic constituents of the tide in %1, "
+                               "an automatic monitoring of water height is under way.\n\n"
                                "     This process will be interrupted if you close the "
                                "software.\n\n"
                                "     Do you want to stop the execution of 'Zephrune' anyway ?")

@@ -266,7 +266,7 @@ bool NewStationWindow::listsChosen() {
     const WaitCursor wait;
     for (const ListText& list : kLists) {
         if (m_combo[list.combo]->currentIndex() < 0) {
-            tell(QStringLiteral("Zephrune"), list.missing.in(m_state.language),
+            tell(kProgramTitle, list.missing.in(m_state.language),
                  static_cast<int>(MessageIcon::Exclamation));
             m_combo[list.combo]->setFocus();
             return false;
@@ -279,7 +279,7 @@ void NewStationWindow::confirm() {
     const Language language = m_state.language;
     const QString name = trimStationName(m_text1->text());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
-    if (tell(QStringLiteral("Zephrune"), kConfirm.in(language).arg(name), exclamation, true) !=
+    if (tell(kProgramTitle, kConfirm.in(language).arg(name), exclamation, true) !=
         static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
@@ -297,7 +297,7 @@ void NewStationWindow::confirm() {
         m_text1->setFocus();
         return;
     case StationNameProblem::TooLong:
-        tell(QStringLiteral("Zephrune"), kTooLong.in(language), exclamation);
+        tell(kProgramTitle, kTooLong.in(language), exclamation);
         m_text1->setFocus();
         return;
     case StationNameProblem::NotStorable:
@@ -316,7 +316,7 @@ void NewStationWindow::confirm() {
         const WaitCursor wait;
         for (const PortListEntry& port : m_state.portList.entries) {
             if (QString::fromStdString(port.name).trimmed() == name) {
-                tell(QStringLiteral("Zephrune"), kPortName.in(language), exclamation);
+                tell(kProgramTitle, kPortName.in(language), exclamation);
                 m_text1->setFocus();
                 return;
             }
@@ -329,14 +329,14 @@ void NewStationWindow::confirm() {
     case StationFileState::Absent:
         break;
     case StationFileState::Station:
-        if (tell(QStringLiteral("Zephrune"), kReplace.in(language).arg(name), exclamation, true) !=
+        if (tell(kProgramTitle, kReplace.in(language).arg(name), exclamation, true) !=
             static_cast<int>(MessageAnswer::Ok)) {
             m_text1->setFocus();
             return;
         }
         break;
     case StationFileState::NotStation:
-        tell(QStringLiteral("Zephrune"), kNotStationFile.in(language).arg(existing),
+        tell(kProgramTitle, kNotStationFile.in(language).arg(existing),
              static_cast<int>(MessageIcon::Critical));
         m_text1->setFocus();
         return;
@@ -363,14 +363,14 @@ void NewStationWindow::write(const QString& name, const QString& existingPath) {
             : existingPath;
     const QString drive = QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed();
     if (!bytes.ok() || !WriteNewStationFile(path, *bytes).ok()) {
-        tell(QStringLiteral("Zephrune 7.00"), kSaveFailure.in(language).arg(drive),
+        tell(kProgramTitle, kSaveFailure.in(language).arg(drive),
              static_cast<int>(MessageIcon::Critical));
         reject();
         return;
     }
     m_state.tideGaugeFolder.station = name.toStdString();
     if (!SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder).ok()) {
-        tell(QStringLiteral("Zephrune 7.00"), kSaveFailure.in(language).arg(drive),
+        tell(kProgramTitle, kSaveFailure.in(language).arg(drive),
              static_cast<int>(MessageIcon::Critical));
     }
     // The station file exists either way: the folder must be listed again.
