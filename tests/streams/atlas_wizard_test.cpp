@@ -23,6 +23,8 @@
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -232,6 +234,73 @@ TEST_F(AtlasWizardTest, CancelLeavesNoWorkFolderAndNothingNew) {
     }
     auto after = treeOf(top.path());
     EXPECT_EQ(after, before);
+}
+
+// Cancel and the close box ask on every page the question of the wizard that runs: the edit
+// wizard speaks of editing the atlas, not of making a new one, and Yes leaves the atlas as it was.
+TEST_F(AtlasWizardTest, EveryPageAsksTheCancelQuestionOfItsOwnWizard) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok); // the notice
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    const auto before = treeOf(top.path());
+
+    struct Case {
+        bool editing;
+        Language language;
+        const char* question;
+    };
+    const Case cases[] = {
+        {false, Language::French,
+         "Voulez-vous interrompre l'enregistrement de l'atlas de courant ? "},
+        {false, Language::English,
+         "Do you want to cancel the creation of a new tidal stream atlas ? "},
+        {true, Language::French, "Voulez-vous interrompre l'édition de l'atlas de courant ? "},
+        {true, Language::English, "Do you want to cancel edition of a tidal stream atlas ? "}};
+    const auto leave = [](QDialog& page, bool byCloseBox) {
+        if (byCloseBox) {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(&page, &event);
+        } else if (auto* step1 = qobject_cast<AtlasWizardStep1*>(&page)) {
+            step1->abandon();
+        } else if (auto* step2 = qobject_cast<AtlasWizardStep2*>(&page)) {
+            step2->abandon();
+        } else {
+            qobject_cast<AtlasWizardChartsPage*>(&page)->abandon();
+        }
+    };
+    for (const Case& c : cases) {
+        for (int page = 1; page <= 4; ++page) {
+            for (const bool byCloseBox : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << c.question << " page " << page
+                                                  << (byCloseBox ? " close box" : " Cancel"));
+                state.language = c.language;
+                scripted.messages.clear();
+                scripted.messages.queue(MessageAnswer::Ok); // the notice
+                actions.clear();
+                if (c.editing) {
+                    on<AtlasWizardStep1>([](AtlasWizardStep1& step) { step.next(); });
+                    on<AtlasWizardStep2>([](AtlasWizardStep2& step) { step.next(); });
+                    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& step) { step.next(); });
+                } else {
+                    scriptNewAtlas(QStringLiteral("Abandoned"));
+                }
+                actions.resize(static_cast<std::size_t>(page - 1));
+                actions.push_back(
+                    [&leave, byCloseBox](QDialog& dialog) { leave(dialog, byCloseBox); });
+                scripted.messages.queue(MessageAnswer::Yes); // abandon
+                EXPECT_FALSE(c.editing ? wizard.editAtlas(QStringLiteral("Raz de Sein"))
+                                       : wizard.newAtlas());
+                EXPECT_TRUE(actions.empty());
+                ASSERT_FALSE(scripted.messages.requests().empty());
+                EXPECT_TRUE(scripted.messages.requests().back().text.startsWith(
+                    QString::fromUtf8(c.question)))
+                    << scripted.messages.requests().back().text.toStdString();
+                EXPECT_EQ(scripted.messages.unexpected(), 0);
+            }
+        }
+    }
+    EXPECT_EQ(treeOf(top.path()), before);
 }
 
 // A catalogue of more than 30 atlases (made elsewhere) cannot be written back without losing the
