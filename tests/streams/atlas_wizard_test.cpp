@@ -20,15 +20,18 @@
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
+#include "support/files.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -557,6 +560,79 @@ TEST_F(AtlasWizardTest, StepTwoRefusesATickWithoutPictureAndLimitsTheZoom) {
     }
     EXPECT_EQ(zoomIns, 6);
     EXPECT_FLOAT_EQ(session.zoom, 11.390625f);
+}
+
+// Step 2 names what is wrong: a file that is not a JPEG picture is refused as such, not as a drive
+// that is not ready, and a folder that cannot be listed is told while the lists and the folder box
+// keep the folder they showed.
+TEST_F(AtlasWizardTest, StepTwoTellsAPictureThatIsNotJpegAndAFolderThatCannotBeOpened) {
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    testing::writeFile(scans + QStringLiteral("/notes.jpg"), "not a picture");
+    QImage png(40, 30, QImage::Format_RGB32);
+    png.fill(Qt::yellow);
+    ASSERT_TRUE(png.save(scans + QStringLiteral("/drawing.jpg"), "PNG"));
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.activate();
+    page.openFolder(scans);
+    auto* drive = page.findChild<QComboBox*>(QStringLiteral("Drive1"));
+    auto* files = page.findChild<QListWidget*>(QStringLiteral("File1"));
+    auto* add = page.findChild<QPushButton*>(QStringLiteral("Command1"));
+    const QString scansShown = QDir(scans).absolutePath();
+    ASSERT_EQ(files->count(), 5);
+
+    struct Case {
+        Language language;
+        QString file;   // a picture to select, or empty
+        QString folder; // else a folder to open
+        QString text;
+    };
+    const QString missing = QDir(top.path()).filePath(QStringLiteral("gone"));
+    const QString notAFolder = scans + QStringLiteral("/scan0.jpg");
+    const Case cases[] = {
+        {Language::English,
+         QStringLiteral("notes.jpg"),
+         {},
+         QDir::toNativeSeparators(scans + "/notes.jpg") +
+             " is not a JPEG picture (.jpg): it cannot be added to the atlas."},
+        {Language::French,
+         QStringLiteral("drawing.jpg"),
+         {},
+         QDir::toNativeSeparators(scans + "/drawing.jpg") +
+             QString::fromUtf8(" n'est pas une image JPEG (.jpg) : elle ne peut pas être ajoutée "
+                               "à l'atlas.")},
+        {Language::English,
+         {},
+         missing,
+         "The folder " + QDir::toNativeSeparators(missing) +
+             " cannot be opened: it does not exist or may not be read."},
+        {Language::French,
+         {},
+         notAFolder,
+         "Le dossier " + QDir::toNativeSeparators(notAFolder) +
+             QString::fromUtf8(" ne peut pas être ouvert : il n'existe pas ou sa lecture n'est pas "
+                               "permise.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        state.language = c.language;
+        page.selectPicture(QStringLiteral("scan1.jpg"));
+        ASSERT_TRUE(add->isEnabled());
+        scripted.messages.clear();
+        if (!c.file.isEmpty()) {
+            page.selectPicture(c.file);
+            EXPECT_FALSE(add->isEnabled());
+        } else {
+            drive->setEditText(c.folder);
+            page.openFolder(c.folder);
+        }
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_EQ(scripted.messages.requests()[0].text, c.text);
+        EXPECT_EQ(page.folder(), scansShown);
+        EXPECT_EQ(drive->currentText(), scansShown);
+        EXPECT_EQ(files->count(), 5);
+    }
 }
 
 TEST_F(AtlasWizardTest, StepThreeRefusesACornerOnTheWrongSide) {
