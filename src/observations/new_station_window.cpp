@@ -8,6 +8,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/position_lists.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -232,26 +233,15 @@ void NewStationWindow::fillLists() {
         list->setCurrentIndex(-1);
         list->setPlaceholderText(placeholder);
     };
-    QStringList latitudes;
-    QStringList longitudes;
-    QStringList minutes;
-    for (int d = 0; d <= 180; ++d) {
-        if (d <= 90) {
-            latitudes << QString::fromStdString(degreeItemText(d));
-        }
-        longitudes << QString::fromStdString(degreeItemText(d));
-    }
-    for (int m = 0; m < 60; ++m) {
-        minutes << QString::fromStdString(minuteItemText(m));
-    }
-    fill(m_combo[2], latitudes, QStringLiteral("    -- "));
-    fill(m_combo[8], longitudes, QStringLiteral("    -- "));
-    fill(m_combo[7], minutes, QStringLiteral("  -- "));
-    fill(m_combo[9], minutes, QStringLiteral("  -- "));
+    fillDegreeList(m_combo[2], DegreeRange::Latitude, QStringLiteral("    -- "));
+    fillDegreeList(m_combo[8], DegreeRange::Longitude, QStringLiteral("    -- "));
+    fillMinuteList(m_combo[7], QStringLiteral("  -- "));
+    fillMinuteList(m_combo[9], QStringLiteral("  -- "));
     fill(m_combo[3], {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral(" -- "));
     fill(m_combo[4], {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
     fill(m_combo[5], timeZoneListTexts(m_state.language),
          QString(kZonePlaceholderSize, QLatin1Char(' ')) + QStringLiteral("--           "));
+    takeTypedZones(m_combo[5]);
 }
 
 bool NewStationWindow::eventFilter(QObject* watched, QEvent* event) {

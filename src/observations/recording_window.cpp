@@ -207,6 +207,8 @@ void RecordingWindow::buildUi() {
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     new HelpKey(this, m_services.help, kHelpTopic);
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void RecordingWindow::connectSignals() {

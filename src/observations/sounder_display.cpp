@@ -312,6 +312,8 @@ void SounderDisplayWindow::buildUi() {
     m_silenceTimer->setObjectName(QStringLiteral("Timer2"));
     m_silenceTimer->setSingleShot(true);
     new HelpKey(this, m_services.help, kHelpTopic);
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void SounderDisplayWindow::connectSignals() {

@@ -369,6 +369,53 @@ TEST(InterruptedChange, CopiesLeftBeforeTheirRenameAreRemoved) {
                            "list.dat.Ab12Cde", "other.dat.Ab12Cd"}));
 }
 
+// A change stopped while the journal or a staged copy was being written (linked under a temporary
+// name, not yet renamed) leaves that copy: the next start removes it with the rest of the change.
+TEST(InterruptedChange, AJournalOrCopyStoppedBeforeItsRenameLeavesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    testing::writeFile(folder + QStringLiteral("/a.dat"), "old a");
+    const Snapshot before = snapshot(folder);
+    const auto change = [&folder](const ChangeStepObserver& observe) {
+        FileSetChange files;
+        for (const char* name : {"a.dat", "c.dat"}) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+            EXPECT_TRUE(
+                files.stageWholeFile(path, QByteArray("new ") + name, FileSetChange::Stage::First)
+                    .ok());
+        }
+        return files.commit(atomicFileReplacer(), folder, observe);
+    };
+    struct Case {
+        ChangeStep killedAfter; // JournalClosed: no kill, the leftover stands alone
+        const char* leftover;
+        ChangeRecovery::Outcome expected;
+    };
+    using O = ChangeRecovery::Outcome;
+    const Case cases[] = {
+        {ChangeStep::JournalClosed, ".zephrune-change.Ab12Cd", O::NothingPending},
+        {ChangeStep::JournalOpened, ".zephrune-change.Ab12Cd", O::Undone},
+        {ChangeStep::FileStaged, ".c.dat.zephrune-new.Xy34Zw", O::Undone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftover);
+        restore(folder, before);
+        if (c.killedAfter != ChangeStep::JournalClosed) {
+            EXPECT_TRUE(killedInChild([&] {
+                change([&c](ChangeStep step, int) {
+                    if (step == c.killedAfter) {
+                        killSelf();
+                    }
+                });
+            }));
+        }
+        testing::writeFile(folder + QLatin1Char('/') + QLatin1String(c.leftover), "cut");
+        EXPECT_EQ(recoverInterruptedChange(folder).outcome, c.expected);
+        EXPECT_EQ(snapshot(folder), before);
+    }
+}
+
 // ---- Every multi-file change of the ports, killed before and after each file it replaces ----
 
 // A Ports folder with a built-in main port (Brest), a main port of the user's own (Kerlouan) with
