@@ -281,6 +281,51 @@ TEST_F(AtlasViewerTest, FullScreenMovesWithinThePage) {
     EXPECT_NE(shown.pixelColor(600, 400), QColor(0, 0, 100)); // the chart covers the middle
 }
 
+// In full screen the chart stands whole below the caption bar, which hid its top and its title:
+// on a wide screen, on a tall one, in both languages.
+TEST_F(AtlasViewerTest, FullScreenShowsTheChartBelowItsCaptionBar) {
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    struct Case {
+        Language language;
+        QSize size;
+    };
+    const Case cases[] = {{Language::English, {1600, 1000}},
+                          {Language::French, {1200, 800}},
+                          {Language::English, {800, 1200}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size.width() << " x " << c.size.height());
+        m_state.language = c.language;
+        bool seen = false;
+        m_services.runDialog = [&](QDialog& dialog) {
+            auto* full = qobject_cast<ChartFullScreenWindow*>(&dialog);
+            if (full == nullptr) {
+                return static_cast<int>(QDialog::Rejected);
+            }
+            full->resize(c.size);
+            const QImage shown = full->grab().toImage();
+            const QRect bar = full->findChild<QLabel*>(QStringLiteral("Label1"))->geometry();
+            const QRectF chart = full->chartRect();
+            EXPECT_EQ(bar.top(), 0);
+            EXPECT_EQ(bar.height(), full->captionHeight());
+            EXPECT_FALSE(full->findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
+            EXPECT_GE(chart.top(), bar.bottom() + 1.0 - 1e-6);
+            EXPECT_LE(chart.bottom(), c.size.height() + 1e-6);
+            EXPECT_GE(chart.left(), -1e-6);
+            EXPECT_LE(chart.right(), c.size.width() + 1e-6);
+            EXPECT_GT(chart.width() * chart.height(), 0.25 * c.size.width() * c.size.height() / 2);
+            // The chart is painted there, and the bar's colour runs across the top.
+            EXPECT_NE(shown.pixelColor(chart.center().toPoint()), QColor(0, 0, 100));
+            EXPECT_EQ(shown.pixelColor(c.size.width() / 2, bar.bottom() - 1),
+                      QColor(180, 180, 220));
+            seen = true;
+            return static_cast<int>(QDialog::Accepted);
+        };
+        v.showFullScreen(2, false);
+        EXPECT_TRUE(seen);
+    }
+}
+
 // A new date from the clock: the page of that date.
 TEST_F(AtlasViewerTest, ANewDateShowsItsPage) {
     const double chosen = 2461300.5 + 7.0 / 24.0; // 2026-09-17 07:00 in the viewer's zone
