@@ -2,6 +2,7 @@
 
 #include "ui/text_pair.h"
 #include "ui/twips.h"
+#include "ui/window_look.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -148,6 +149,8 @@ void ChartControlWindow::buildUi() {
         previous = b;
     }
     button(ChartCommand::Back)->setFocus();
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void ChartControlWindow::connectSignals() {

@@ -201,6 +201,7 @@ void MainWindow::buildUi() {
     QLabel* label3 = addCaption(frame4, "Label3", twipsRect(80, 435, 1695, 255), Qt::AlignRight);
     m_combo2 = addControl<QComboBox>(frame4, "Combo2", twipsRect(1800, 360, 2055, 315));
     m_combo2->setFont(windowFont(8.25, true));
+    takeTypedZones(m_combo2);
     auto* option7 = addControl<QRadioButton>(frame4, "Option7", twipsRect(120, 720, 3015, 210));
     auto* option8 = addControl<QRadioButton>(frame4, "Option8", twipsRect(120, 960, 3015, 255));
     auto* option6 = addControl<QRadioButton>(frame4, "Option6", twipsRect(120, 1240, 3015, 255));
@@ -1235,8 +1236,8 @@ void MainWindow::shutdown() {
         } else {
             request.title = QStringLiteral("IMPORTANT WARNING");
             request.text =
-                QStringLiteral("     To determine the harmonics constituents of the tide in  %1, "
-                               "an automatic monitoring of water height is underway.\n\n"
+                QStringLiteral("     To determine the harmonic constituents of the tide in %1, "
+                               "an automatic monitoring of water height is under way.\n\n"
                                "     This process will be interrupted if you close the "
                                "software.\n\n"
                                "     Do you want to stop the execution of 'Zephrune' anyway ?")

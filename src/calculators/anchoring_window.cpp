@@ -260,9 +260,8 @@ void AnchoringWindow::buildUi() {
         addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(120, 1260, 1800, 255), bold);
     m_labels[6] = addLabel(m_frames[1], QStringLiteral("Label6"), twipsRect(1950, 1230, 1545, 300),
                            normal, Qt::AlignCenter);
-    m_scroll = new QScrollBar(Qt::Horizontal, m_frames[1]);
-    m_scroll->setObjectName(QStringLiteral("HScroll1"));
-    m_scroll->setGeometry(twipsRect(120, 1650, 3375, 315));
+    m_scroll = addScrollBar(m_frames[1], QStringLiteral("HScroll1"),
+                            twipsRect(120, 1650, 3375, 315), Qt::Horizontal);
     m_scroll->setRange(1, 365);
     m_scroll->setValue(1);
 
@@ -377,6 +376,8 @@ void AnchoringWindow::buildUi() {
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void AnchoringWindow::connectSignals() {
@@ -440,8 +441,9 @@ void AnchoringWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(anchoringWindowTitle(language));
     m_commands[1]->setText(kCommand1.in(language));
-    setFittedCaption(m_commands[2], kCommand2.in(language));
-    setFittedCaption(m_commands[3], kCommand3.in(language));
+    // The two buttons of the start frame in one size.
+    setFittedCaptions(
+        {{m_commands[2], kCommand2.in(language)}, {m_commands[3], kCommand3.in(language)}});
     m_commands[4]->setText(kCommand4.in(language));
     m_commands[5]->setText(kCommand5.in(language));
     for (const LabelCaption& caption : kLabelCaptions) {
@@ -732,10 +734,15 @@ void AnchoringWindow::showPortTitle() {
 }
 
 void AnchoringWindow::showStartDate() {
+    // The date and the time to the minute ("08 heures 06"); the zone is the title band's. The
+    // date is that of the minute shown, so that 23:59:45 reads as midnight of the next day.
+    const std::optional<ShownMinute> minute = ShownMinuteOf(m_start);
+    const double shown = minute ? minute->instant() : m_start;
     const DateTimeTexts texts =
-        FormatDateTimeText(m_start, m_state.activePort.port.displayZone, m_state.language);
-    setFittedCaption(m_labels[3], QString::fromStdString(texts.dateText) + QLatin1Char(' ') +
-                                      QString::fromStdString(texts.timeText));
+        FormatDateTimeText(shown, m_state.activePort.port.displayZone, m_state.language);
+    setFittedCaption(m_labels[3],
+                     QString::fromStdString(texts.dateText) + QLatin1Char(' ') +
+                         QString::fromStdString(FormatTimeText(shown, m_state.language)));
 }
 
 void AnchoringWindow::showDuration() {

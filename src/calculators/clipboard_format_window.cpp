@@ -185,8 +185,8 @@ void ClipboardFormatWindow::buildUi() {
                              static_cast<QWidget*>(m_command2)}) {
         control->setFont(font);
     }
-    m_command1->setAutoDefault(false);
-    m_command2->setAutoDefault(false);
+    // Enter on the focused button clicks it; in the lists it chooses nothing else.
+    clearDefaultButtons(this);
 }
 
 void ClipboardFormatWindow::connectSignals() {

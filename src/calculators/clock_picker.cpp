@@ -10,7 +10,6 @@
 #include "ui/twips.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -154,8 +153,12 @@ public:
     }
 
 protected:
+    // A box wider than the face (the window widened for its title) shows the face in its middle,
+    // on the dial's colour from edge to edge.
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        painter.fillRect(rect(), m_owner.dialColour());
+        painter.translate((width() - height()) / 2, 0);
         m_owner.paint(painter);
     }
 
@@ -164,43 +167,12 @@ private:
 };
 
 QScrollBar* addBar(QWidget* parent, const char* name, const QRect& place, int maximum) {
-    auto* bar = addControl<QScrollBar>(parent, QString::fromLatin1(name), place);
-    bar->setOrientation(Qt::Horizontal);
+    QScrollBar* bar = addScrollBar(parent, QString::fromLatin1(name), place, Qt::Horizontal);
     bar->setRange(0, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setTracking(true);
-    bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
-}
-
-// The keys of a scroll bar: left and up one step back, right and down one step on, page up one
-// page back, page down one page on, home and end to the ends.
-bool moveBarByKey(QScrollBar* bar, int key) {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        bar->setValue(bar->value() - bar->singleStep());
-        return true;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        bar->setValue(bar->value() + bar->singleStep());
-        return true;
-    case Qt::Key_PageUp:
-        bar->setValue(bar->value() - bar->pageStep());
-        return true;
-    case Qt::Key_PageDown:
-        bar->setValue(bar->value() + bar->pageStep());
-        return true;
-    case Qt::Key_Home:
-        bar->setValue(bar->minimum());
-        return true;
-    case Qt::Key_End:
-        bar->setValue(bar->maximum());
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -297,8 +269,6 @@ void ClockPicker::buildUi() {
     m_command2->setFont(controlFont);
     m_command1->setFont(controlFont);
 
-    m_hscroll1->installEventFilter(this);
-    m_hscroll2->installEventFilter(this);
     setTabOrder(m_hscroll1, m_hscroll2);
     setTabOrder(m_hscroll2, m_command4);
     setTabOrder(m_command4, m_command2);
@@ -351,7 +321,7 @@ void ClockPicker::retranslate() {
     tip(m_command2, kCancelTip);
     tip(m_command4, kOtherDateTip);
     setWindowTitle((traitsOf(m_kind).caption).in(language));
-    fitFixedWidthToTitle(this);
+    fitToTitle();
     m_command1->setText(kValidate.in(language));
     m_command2->setText(kCancel.in(language));
     m_command4->setText(kOtherDate.in(language));
@@ -360,7 +330,23 @@ void ClockPicker::retranslate() {
     drawClockHands();
 }
 
+void ClockPicker::fitToTitle() {
+    // The window widens for its title (titleBarWidth); the width it gains goes to the dial, which
+    // keeps its face in the middle of its ground, and the frames keep their size at the right
+    // edge: no strip of bare window shows beside the face or the frames.
+    const int base = windowSize().width();
+    const int extra = std::max(base, titleBarWidth(*this)) - base;
+    m_picture1->setGeometry(twipsRect(0, 0, 2775, 2775).adjusted(0, 0, extra, 0));
+    m_frame2->setGeometry(twipsRect(2760, -95, 3735, 2380).translated(extra, 0));
+    m_frame1->setGeometry(twipsRect(2760, 2160, 3735, 615).translated(extra, 0));
+    setFixedWidth(base + extra);
+}
+
 // ---- Dial --------------------------------------------------------------------------------------
+
+QColor ClockPicker::dialColour() const {
+    return toQColor(m_state.colours[kDialEntry]);
+}
 
 void ClockPicker::paint(QPainter& painter) const {
     const ColourTable& colours = m_state.colours;
@@ -447,16 +433,6 @@ void ClockPicker::confirm() {
 
 void ClockPicker::reject() {
     QDialog::reject();
-}
-
-bool ClockPicker::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_hscroll1 || watched == m_hscroll2) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (moveBarByKey(static_cast<QScrollBar*>(watched), key)) {
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ClockPicker::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "ui/window_look.h"
 #include "ui/window_services.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QWidget>
 
@@ -78,6 +79,8 @@ public:
     // The dial, face and hands, drawn at the size of `Picture1` (185 x 185 pixels) from its top
     // left corner; the window, a printer or a test image use the same drawing.
     void paint(QPainter& painter) const;
+    // The colour of the dial's ground.
+    QColor dialColour() const;
     // The hour and minute the hands show.
     int hour() const;
     int minute() const;
@@ -89,7 +92,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     void reject() override;
@@ -100,6 +102,8 @@ private:
     void applyColours();
     void barMoved();
     void drawClockHands();
+    // Widens the window for its title, the dial's ground taking the width gained.
+    void fitToTitle();
     void otherDate();
     void confirm();
 

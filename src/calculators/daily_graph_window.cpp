@@ -238,6 +238,8 @@ void DailyGraphWindow::buildUi() {
     m_text4->setFont(normal);
     m_text4->setMargin(2);
     m_text4->hide();
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void DailyGraphWindow::connectSignals() {

@@ -147,9 +147,7 @@ void HeightTableWindow::buildUi() {
     m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
 
     auto makeBar = [&](QWidget* parent, const QString& name, int minimum, int maximum) {
-        auto* bar = new QScrollBar(Qt::Horizontal, parent);
-        bar->setObjectName(name);
-        bar->setGeometry(twipsRect(90, 690, 3495, 240));
+        QScrollBar* bar = addScrollBar(parent, name, twipsRect(90, 690, 3495, 240), Qt::Horizontal);
         bar->setRange(minimum, maximum);
         bar->setPageStep(1);
         bar->installEventFilter(this);
@@ -178,7 +176,6 @@ void HeightTableWindow::buildUi() {
     makeCommand(2, m_frames[1], twipsRect(90, 1270, 3495, 270));
     makeCommand(3, m_frames[6], twipsRect(90, 110, 3495, 270));
     makeCommand(4, m_frames[6], twipsRect(90, 420, 3495, 270));
-    m_commands[4]->setDefault(true);
 
     m_picture1 = new QWidget(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
@@ -217,6 +214,9 @@ void HeightTableWindow::buildUi() {
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(kDebounceMilliseconds);
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
+    m_commands[4]->setDefault(true); // the window's default button: Enter elsewhere acts on it
 }
 
 void HeightTableWindow::connectSignals() {

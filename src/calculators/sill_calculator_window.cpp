@@ -230,10 +230,10 @@ void SillCalculatorWindow::buildUi() {
     m_picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture2->hide();
 
-    m_vscroll1 = addControl<QScrollBar>(
+    m_vscroll1 = addScrollBar(
         this, QStringLiteral("VScroll1"),
-        twipsRect(kGraphLeft + kGraphWidthTwips + 60, kGraphTop, 255, kGraphHeightTwips));
-    m_vscroll1->setOrientation(Qt::Vertical);
+        twipsRect(kGraphLeft + kGraphWidthTwips + 60, kGraphTop, 255, kGraphHeightTwips),
+        Qt::Vertical);
     // The top of the bar is the top of the scale: moving the thumb down lowers the sill.
     m_vscroll1->setInvertedAppearance(true);
     m_vscroll1->setInvertedControls(true);
@@ -252,6 +252,8 @@ void SillCalculatorWindow::buildUi() {
     for (QWidget* hider : std::initializer_list<QWidget*>{m_frame1, m_frame2, m_frame3, m_list1}) {
         hider->setMouseTracking(true);
     }
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void SillCalculatorWindow::connectSignals() {

@@ -251,8 +251,15 @@ void syncFolders(const std::vector<JournalEntry>& entries) {
 }
 
 void removeStagedCopies(const std::vector<JournalEntry>& entries) {
+    std::set<QString> stagedNames;
     for (const JournalEntry& entry : entries) {
         removeFile(entry.staged);
+        stagedNames.insert(QFileInfo(entry.staged).fileName());
+    }
+    // A staged copy whose write was stopped before its rename left its linked copy beside it.
+    for (const QString& folder : foldersOf(entries)) {
+        removeInterruptedSaves(
+            folder, [&stagedNames](const QString& name) { return stagedNames.count(name) > 0; });
     }
     syncFolders(entries);
 }
@@ -644,6 +651,11 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFold
 }
 
 ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
+    // A journal whose write was stopped before its rename left its linked copy: the journal it
+    // was to replace (or none) is the one that holds.
+    const QString journalName = QFileInfo(changeJournalPath(journalFolder)).fileName();
+    removeInterruptedSaves(journalFolder,
+                           [&journalName](const QString& name) { return name == journalName; });
     if (!QFileInfo::exists(changeJournalPath(journalFolder))) {
         return {};
     }

@@ -674,8 +674,14 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
     }
     result.status = installPortDirectory(portsFolder, prepared.set, replace);
     result.stage = result.status ? ImportStage::Installed : ImportStage::NotInstalled;
-    result.portCount =
-        static_cast<int>(prepared.set.files[kPortDirectoryListFile].size() / PortListLayout::kSize);
+    // The ports the lists show: the fourth database's entries are listed only in the unlock mode.
+    result.portCount = 0;
+    for (const std::string& record :
+         splitRecords(prepared.set.files[kPortDirectoryListFile], PortListLayout::kSize)) {
+        if (storedDatabase(record, listSpec(ListField::DatabaseName)) != PortDatabaseId::Fourth) {
+            ++result.portCount;
+        }
+    }
     return result;
 }
 

@@ -195,7 +195,8 @@ struct ImportResult {
     std::vector<NameRepair> repairs;
     int droppedFourthEntries = 0;
     int carriedFourthEntries = 0;
-    int portCount = 0; // ports listed by the installed set
+    int portCount = 0; // ports of the installed set that the port lists show (the fourth
+                       // database's entries, listed only in the unlock mode, not counted)
 };
 
 // Asked, with the repairs prepareImport made, before a set whose names were repaired is

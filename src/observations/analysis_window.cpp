@@ -57,7 +57,7 @@ const TextPair kRefusedLinesLeftOut{" Elles sont laissées de côté : le calcul
                                     " They are left out: the analysis takes the %1 observation(s) "
                                     "read."};
 
-const QString kMessageTitle = QStringLiteral("Zephrune 7.00");
+const QString kMessageTitle = kProgramTitle;
 
 // The simplified result as a constituent set: Z0 and the ten stored constituents at their places,
 // every other constituent 0.

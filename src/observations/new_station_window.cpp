@@ -8,6 +8,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/position_lists.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -232,26 +233,15 @@ void NewStationWindow::fillLists() {
         list->setCurrentIndex(-1);
         list->setPlaceholderText(placeholder);
     };
-    QStringList latitudes;
-    QStringList longitudes;
-    QStringList minutes;
-    for (int d = 0; d <= 180; ++d) {
-        if (d <= 90) {
-            latitudes << QString::fromStdString(degreeItemText(d));
-        }
-        longitudes << QString::fromStdString(degreeItemText(d));
-    }
-    for (int m = 0; m < 60; ++m) {
-        minutes << QString::fromStdString(minuteItemText(m));
-    }
-    fill(m_combo[2], latitudes, QStringLiteral("    -- "));
-    fill(m_combo[8], longitudes, QStringLiteral("    -- "));
-    fill(m_combo[7], minutes, QStringLiteral("  -- "));
-    fill(m_combo[9], minutes, QStringLiteral("  -- "));
+    fillDegreeList(m_combo[2], DegreeRange::Latitude, QStringLiteral("    -- "));
+    fillDegreeList(m_combo[8], DegreeRange::Longitude, QStringLiteral("    -- "));
+    fillMinuteList(m_combo[7], QStringLiteral("  -- "));
+    fillMinuteList(m_combo[9], QStringLiteral("  -- "));
     fill(m_combo[3], {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral(" -- "));
     fill(m_combo[4], {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
     fill(m_combo[5], timeZoneListTexts(m_state.language),
          QString(kZonePlaceholderSize, QLatin1Char(' ')) + QStringLiteral("--           "));
+    takeTypedZones(m_combo[5]);
 }
 
 bool NewStationWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -276,7 +266,7 @@ bool NewStationWindow::listsChosen() {
     const WaitCursor wait;
     for (const ListText& list : kLists) {
         if (m_combo[list.combo]->currentIndex() < 0) {
-            tell(QStringLiteral("Zephrune"), list.missing.in(m_state.language),
+            tell(kProgramTitle, list.missing.in(m_state.language),
                  static_cast<int>(MessageIcon::Exclamation));
             m_combo[list.combo]->setFocus();
             return false;
@@ -289,7 +279,7 @@ void NewStationWindow::confirm() {
     const Language language = m_state.language;
     const QString name = trimStationName(m_text1->text());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
-    if (tell(QStringLiteral("Zephrune"), kConfirm.in(language).arg(name), exclamation, true) !=
+    if (tell(kProgramTitle, kConfirm.in(language).arg(name), exclamation, true) !=
         static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
@@ -307,7 +297,7 @@ void NewStationWindow::confirm() {
         m_text1->setFocus();
         return;
     case StationNameProblem::TooLong:
-        tell(QStringLiteral("Zephrune"), kTooLong.in(language), exclamation);
+        tell(kProgramTitle, kTooLong.in(language), exclamation);
         m_text1->setFocus();
         return;
     case StationNameProblem::NotStorable:
@@ -326,7 +316,7 @@ void NewStationWindow::confirm() {
         const WaitCursor wait;
         for (const PortListEntry& port : m_state.portList.entries) {
             if (QString::fromStdString(port.name).trimmed() == name) {
-                tell(QStringLiteral("Zephrune"), kPortName.in(language), exclamation);
+                tell(kProgramTitle, kPortName.in(language), exclamation);
                 m_text1->setFocus();
                 return;
             }
@@ -339,14 +329,14 @@ void NewStationWindow::confirm() {
     case StationFileState::Absent:
         break;
     case StationFileState::Station:
-        if (tell(QStringLiteral("Zephrune"), kReplace.in(language).arg(name), exclamation, true) !=
+        if (tell(kProgramTitle, kReplace.in(language).arg(name), exclamation, true) !=
             static_cast<int>(MessageAnswer::Ok)) {
             m_text1->setFocus();
             return;
         }
         break;
     case StationFileState::NotStation:
-        tell(QStringLiteral("Zephrune"), kNotStationFile.in(language).arg(existing),
+        tell(kProgramTitle, kNotStationFile.in(language).arg(existing),
              static_cast<int>(MessageIcon::Critical));
         m_text1->setFocus();
         return;
@@ -373,14 +363,14 @@ void NewStationWindow::write(const QString& name, const QString& existingPath) {
             : existingPath;
     const QString drive = QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed();
     if (!bytes.ok() || !WriteNewStationFile(path, *bytes).ok()) {
-        tell(QStringLiteral("Zephrune 7.00"), kSaveFailure.in(language).arg(drive),
+        tell(kProgramTitle, kSaveFailure.in(language).arg(drive),
              static_cast<int>(MessageIcon::Critical));
         reject();
         return;
     }
     m_state.tideGaugeFolder.station = name.toStdString();
     if (!SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder).ok()) {
-        tell(QStringLiteral("Zephrune 7.00"), kSaveFailure.in(language).arg(drive),
+        tell(kProgramTitle, kSaveFailure.in(language).arg(drive),
              static_cast<int>(MessageIcon::Critical));
     }
     // The station file exists either way: the folder must be listed again.

@@ -207,6 +207,8 @@ void RecordingWindow::buildUi() {
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     new HelpKey(this, m_services.help, kHelpTopic);
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void RecordingWindow::connectSignals() {
@@ -302,7 +304,7 @@ void RecordingWindow::activate() {
 void RecordingWindow::chooseStation(int index) {
     m_command1->setEnabled(index >= 0);
     if (m_controller.running()) {
-        ask(QStringLiteral("Zephrune 7.00"), kOtherStation.in(m_state.language),
+        ask(kProgramTitle, kOtherStation.in(m_state.language),
             static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
             kHelpTopic);
         const QSignalBlocker block(m_combo1);
@@ -351,6 +353,8 @@ int RecordingWindow::ask(const QString& title, const QString& text, int icon, in
     request.icon = static_cast<MessageIcon>(icon);
     request.buttons = static_cast<MessageButtons>(buttons);
     request.helpTopic = topic;
+    // The box stands over this window, which the window manager then keeps above the main window.
+    request.owner = this;
     if (request.buttons == MessageButtons::YesNo) {
         request.defaultAnswer = MessageAnswer::No;
     }
@@ -359,7 +363,7 @@ int RecordingWindow::ask(const QString& title, const QString& text, int icon, in
 
 bool RecordingWindow::editOffset() {
     if (!m_editOffset) {
-        ask(QStringLiteral("Zephrune 7.00"), kNoOffsetDialog.in(m_state.language),
+        ask(kProgramTitle, kNoOffsetDialog.in(m_state.language),
             static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
             kOffsetHelpTopic);
         return false;
@@ -407,9 +411,8 @@ void RecordingWindow::startRecording() {
     const Status opened = name.isEmpty() ? Status::failure(ErrorCode::FileMissing)
                                          : m_controller.open(stationPath(name));
     if (!opened) {
-        ask(QStringLiteral("Zephrune 7.00"),
-            withFileRefusal(language, opened, kCorrupted.in(language).arg(name)), exclamation, ok,
-            kHelpTopic);
+        ask(kProgramTitle, withFileRefusal(language, opened, kCorrupted.in(language).arg(name)),
+            exclamation, ok, kHelpTopic);
         return;
     }
     m_stationName = name;
@@ -417,7 +420,7 @@ void RecordingWindow::startRecording() {
     showText();
     const ObservationScan& scan = m_controller.content().scan;
     if (scan.refusedCount > 0 &&
-        ask(QStringLiteral("Zephrune 7.00"),
+        ask(kProgramTitle,
             refusedLinesText(language, name, scan.refusedCount, scan.refused.front().lineNumber) +
                 kRefusedLinesKept.in(language),
             exclamation, okCancel, kHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
@@ -425,14 +428,14 @@ void RecordingWindow::startRecording() {
     }
     const float& offset = m_state.preferences.tideGaugeSounderOffset;
     if (m_controller.lastJulianDay() < 0.0) {
-        if (ask(QStringLiteral("Zephrune 7.00"), offsetQuestion('A', name), exclamation, okCancel,
+        if (ask(kProgramTitle, offsetQuestion('A', name), exclamation, okCancel,
                 kOffsetHelpTopic) != static_cast<int>(MessageAnswer::Ok) ||
             !editOffset()) {
             return;
         }
     }
     if (offset == kOffsetNotSet) {
-        if (ask(QStringLiteral("Zephrune 7.00"), offsetQuestion('B', name), exclamation, okCancel,
+        if (ask(kProgramTitle, offsetQuestion('B', name), exclamation, okCancel,
                 kOffsetHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
             return;
         }
@@ -444,8 +447,7 @@ void RecordingWindow::startRecording() {
     // Question C until the user keeps the offset, saves a new one or cancels.
     for (int round = 0;; ++round) {
         const auto answer = static_cast<MessageAnswer>(
-            ask(QStringLiteral("Zephrune 7.00"), offsetQuestion('C', name),
-                static_cast<int>(MessageIcon::Question),
+            ask(kProgramTitle, offsetQuestion('C', name), static_cast<int>(MessageIcon::Question),
                 static_cast<int>(MessageButtons::YesNoCancel), kOffsetHelpTopic));
         if (answer == MessageAnswer::Yes) {
             break;
@@ -483,7 +485,7 @@ void RecordingWindow::recordingTick() {
     m_timer1->stop();
     const Language language = m_state.language;
     const TickOutcome outcome = m_controller.tick(m_state.preferences.tideGaugeSounderOffset, this);
-    const QString title = QStringLiteral("Zephrune 7.00");
+    const QString title = kProgramTitle;
     const auto critical = static_cast<int>(MessageIcon::Critical);
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
     const auto ok = static_cast<int>(MessageButtons::Ok);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -311,6 +312,8 @@ void SounderDisplayWindow::buildUi() {
     m_silenceTimer->setObjectName(QStringLiteral("Timer2"));
     m_silenceTimer->setSingleShot(true);
     new HelpKey(this, m_services.help, kHelpTopic);
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void SounderDisplayWindow::connectSignals() {
@@ -575,7 +578,7 @@ bool SounderDisplayWindow::openPort() {
     return false;
 }
 
-void SounderDisplayWindow::closePort() {
+void SounderDisplayWindow::releasePort() {
     m_pollTimer->stop();
     m_silenceTimer->stop();
     if (m_port) {
@@ -583,7 +586,18 @@ void SounderDisplayWindow::closePort() {
     }
     m_reader.reset();
     m_link.displayReleasesPort();
+}
+
+void SounderDisplayWindow::closePort() {
+    releasePort();
     m_messages->clear();
+}
+
+void SounderDisplayWindow::stopBeforeTelling() {
+    releasePort();
+    m_readingCaption = false;
+    m_commands[1]->setText(kRead.in(m_state.language));
+    setToolTips();
 }
 
 void SounderDisplayWindow::stopReading() {
@@ -635,30 +649,45 @@ void SounderDisplayWindow::silenceElapsed() {
     }
     m_inTick = true;
     const QString device = m_file.current.device;
-    // The port is closed before the message, so that a one-shot reading started meanwhile opens
-    // it itself instead of waiting on a display that no longer reads.
-    closePort();
-    resetDisplay();
-    setToolTips();
+    // The port is freed before the message, so that a one-shot reading started meanwhile opens
+    // it itself instead of waiting on a display that no longer reads; the displays keep the last
+    // read until the user has closed the message.
+    stopBeforeTelling();
+    const QPointer<SounderDisplayWindow> self(this);
     showSerialMessage(kSilence.in(m_state.language).arg(device));
-    m_inTick = false;
+    if (self) {
+        clearAfterStop();
+        m_inTick = false;
+    }
 }
 
 void SounderDisplayWindow::lineLost() {
     // The line is closed already: the reading stops at once, and the message comes once the
-    // serial port's own event has returned.
+    // serial port's own event has returned. The displays keep the last read until the message
+    // is closed.
     const QString device = m_file.current.device;
-    closePort();
-    resetDisplay();
-    setToolTips();
+    stopBeforeTelling();
     QTimer::singleShot(0, this, [this, device] {
         if (m_inTick) {
             return; // another message of the window is open: its own stop said enough
         }
         m_inTick = true;
+        const QPointer<SounderDisplayWindow> self(this);
         showSerialMessage(kLineLost.in(m_state.language).arg(device));
-        m_inTick = false;
+        if (self) {
+            clearAfterStop();
+            m_inTick = false;
+        }
     });
+}
+
+void SounderDisplayWindow::clearAfterStop() {
+    if (reading()) {
+        return; // the user pressed Read again meanwhile: what shows is the new reading
+    }
+    m_messages->clear();
+    resetDisplay();
+    setToolTips();
 }
 
 bool SounderDisplayWindow::confirmPortClose() {
@@ -738,6 +767,7 @@ void SounderDisplayWindow::showSerialMessage(const QString& text, MessageButtons
     request.icon = buttons == MessageButtons::Ok ? MessageIcon::Exclamation : MessageIcon::Question;
     request.buttons = buttons;
     request.helpTopic = kHelpTopic;
+    request.owner = this;
     const MessageAnswer given = m_services.messages.show(request);
     if (answer != nullptr) {
         *answer = given;

@@ -79,7 +79,15 @@ private:
 
     void readOrStop();
     bool openPort();
+    // Frees the port (timers, serial line, the one-shot reader's turn); the displays stay.
+    void releasePort();
+    // releasePort, and the sounder's messages emptied.
     void closePort();
+    // A stop the user is about to be told of: the port freed and the Read caption back, the
+    // displays still showing the last read.
+    void stopBeforeTelling();
+    // After a stop the user was told of: the displays back to their not-reading look.
+    void clearAfterStop();
     void stopReading();
     bool confirmPortClose();
     void settingChosen(int list, int entry);

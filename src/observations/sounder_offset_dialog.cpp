@@ -140,9 +140,8 @@ void SounderOffsetDialog::buildUi() {
     QFrame* f2 = frame(2, 2520, 1815);
     title(f2, 6);
     pair(f2, 7, 8, 600);
-    m_scroll =
-        addControl<QScrollBar>(f2, QStringLiteral("HScroll1"), twipsRect(120, 1140, 6075, 375));
-    m_scroll->setOrientation(Qt::Horizontal);
+    m_scroll = addScrollBar(f2, QStringLiteral("HScroll1"), twipsRect(120, 1140, 6075, 375),
+                            Qt::Horizontal);
     m_scroll->setSingleStep(1);
     m_scroll->setPageStep(10);
     m_scroll->setRange(0, OffsetScaleMaximum(unit()));

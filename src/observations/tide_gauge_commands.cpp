@@ -50,7 +50,7 @@ void TideGaugeCommands::newStation() {
     if (scan.stations.size() + scan.stationsLeftOut >= kMaxStations) {
         QApplication::beep();
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.text = kStationLimit.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
         request.helpTopic = kHelpTopicNewTideGauge;

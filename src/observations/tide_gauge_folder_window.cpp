@@ -332,7 +332,7 @@ QString TideGaugeFolderWindow::chosenFolder() const {
 void TideGaugeFolderWindow::tell(const QString& text, int icon) {
     QApplication::beep();
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramTitle;
     request.text = text;
     request.icon = static_cast<MessageIcon>(icon);
     request.helpTopic = kHelpTopic;

@@ -1,5 +1,6 @@
 #include "platform/qt_message_service.h"
 
+#include "platform/message_lines.h"
 #include "platform/title_bar.h"
 
 #include <QApplication>
@@ -8,10 +9,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -60,6 +64,11 @@ QStyle::StandardPixmap pixmapFor(MessageIcon icon) {
     }
 }
 
+// The widest a box's text runs before it breaks into lines, in average characters of its font,
+// and as a share of the screen's width.
+constexpr int kMaxLineCharacters = 70;
+constexpr double kMaxScreenShare = 0.6;
+
 } // namespace
 
 QtMessageService::QtMessageService(QWidget* parent, HelpOpener openHelp)
@@ -70,9 +79,19 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     dialog.setWindowTitle(request.title);
     dialog.setModal(true);
 
-    auto* text = new QLabel(request.text);
-    text->setWordWrap(true);
+    // The box breaks its lines itself (platform/message_lines.h): blanks that set a line off never
+    // push its words onto more lines, and a time such as "07 : 00" stays whole.
+    auto* text = new QLabel;
+    text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QFontMetrics metrics = text->fontMetrics();
+    int maxWidth = metrics.averageCharWidth() * kMaxLineCharacters;
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        maxWidth = std::min(
+            maxWidth, static_cast<int>(screen->availableGeometry().width() * kMaxScreenShare));
+    }
+    const int width = messageTextWidth(request.text, metrics, maxWidth);
+    text->setText(messageLines(request.text, metrics, width).join(QLatin1Char('\n')));
     auto* row = new QHBoxLayout;
     if (request.icon != MessageIcon::None) {
         auto* icon = new QLabel;
@@ -98,15 +117,19 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
         }
     }
     if (request.helpTopic != 0) {
-        // A help button that opens the topic and leaves the box open.
+        // A help button, and the F1 key, that open the topic and leave the box open.
         QPushButton* help = box->addButton(QDialogButtonBox::Help);
         help->setAutoDefault(false);
         const int topic = request.helpTopic;
-        QObject::connect(help, &QPushButton::clicked, &dialog, [this, topic] {
+        const auto openTopic = [this, topic] {
             if (m_openHelp) {
                 m_openHelp(topic);
             }
-        });
+        };
+        QObject::connect(help, &QPushButton::clicked, &dialog, openTopic);
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+        f1->setContext(Qt::WindowShortcut);
+        QObject::connect(f1, &QShortcut::activated, &dialog, openTopic);
     }
 
     auto* layout = new QVBoxLayout(&dialog);

@@ -11,6 +11,7 @@
 #include "ports/fes_availability.h"
 #include "ports/port_form_texts.h"
 #include "ui/controls.h"
+#include "ui/position_lists.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/typing_limit.h"
@@ -534,22 +535,10 @@ void PortForm::fillLists() {
         list->setCurrentIndex(-1);
         list->setPlaceholderText(placeholder);
     };
-    QStringList latitudes;
-    for (int d = 0; d <= 90; ++d) {
-        latitudes << QString::fromStdString(degreeItemText(d));
-    }
-    QStringList longitudes;
-    for (int d = 0; d <= 180; ++d) {
-        longitudes << QString::fromStdString(degreeItemText(d));
-    }
-    QStringList minutes;
-    for (int m = 0; m < 60; ++m) {
-        minutes << QString::fromStdString(minuteItemText(m));
-    }
-    fill(m_combo[2], latitudes, QStringLiteral("   --   "));
-    fill(m_combo[8], longitudes, QStringLiteral("   --   "));
-    fill(m_combo[7], minutes, QStringLiteral("  --  "));
-    fill(m_combo[9], minutes, QStringLiteral("  --  "));
+    fillDegreeList(m_combo[2], DegreeRange::Latitude, QStringLiteral("   --   "));
+    fillDegreeList(m_combo[8], DegreeRange::Longitude, QStringLiteral("   --   "));
+    fillMinuteList(m_combo[7], QStringLiteral("  --  "));
+    fillMinuteList(m_combo[9], QStringLiteral("  --  "));
     fill(m_combo[3], {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral("--"));
     fill(m_combo[4], {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral("--"));
     fill(m_combo[5], timeZoneListTexts(m_state.language), kZonePlaceholder);

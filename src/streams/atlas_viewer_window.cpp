@@ -17,6 +17,7 @@
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 #include "ui/zone_list.h"
@@ -211,7 +212,10 @@ void AtlasViewerWindow::buildUi() {
     m_combo2 =
         addControl<QComboBox>(m_frame3, QStringLiteral("Combo2"), twipsRect(1570, 50, 2400, 350));
     m_combo2->setMaxVisibleItems(20);
+    takeTypedZones(m_combo2);
     hideEnlarged();
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void AtlasViewerWindow::connectSignals() {
@@ -1014,6 +1018,7 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
     shell.setAtlasViewerOpener([&shell, &state, services, clock, viewer](const QString& name) {
         if (viewer->isNull()) {
             *viewer = new AtlasViewerWindow(state, services, clock, shell.owner());
+            placeOverOwner(viewer->data(), shell.owner());
         }
         AtlasViewerWindow* window = viewer->data();
         window->showNormal();

@@ -33,6 +33,48 @@ constexpr TextPair kFailure = {
     "paramètres de votre imprimante.",
     "     Your system does not support this configuration.\r\n \r\n     Please adjust printer "
     "settings."};
+// The failure with its cause, between the first line and the advice.
+constexpr TextPair kFailureWithCause = {
+    "     Votre système ne supporte pas cette configuration.\r\n \r\n     %1\r\n \r\n     "
+    "Veuillez corriger les paramètres de votre imprimante.",
+    "     Your system does not support this configuration.\r\n \r\n     %1\r\n \r\n     "
+    "Please adjust printer settings."};
+
+// What the printer refused, the printer named in %1.
+TextPair refusalCause(PrintRefusal refusal) {
+    switch (refusal) {
+    case PrintRefusal::NoPrinter:
+        return {"L'imprimante « %1 » n'est plus installée sur cet ordinateur, ou n'est pas "
+                "joignable.",
+                "The printer \"%1\" is no longer installed on this computer, or cannot be "
+                "reached."};
+    case PrintRefusal::Orientation:
+        return {"L'imprimante « %1 » refuse l'orientation portrait.",
+                "The printer \"%1\" refuses the portrait orientation."};
+    case PrintRefusal::Resolution:
+        return {"L'imprimante « %1 » refuse la qualité d'impression choisie.",
+                "The printer \"%1\" refuses the chosen print quality."};
+    case PrintRefusal::PaperSize:
+        return {"L'imprimante « %1 » refuse le format de papier choisi.",
+                "The printer \"%1\" refuses the chosen paper size."};
+    case PrintRefusal::Copies:
+        return {"L'imprimante « %1 » refuse le nombre de copies.",
+                "The printer \"%1\" refuses the number of copies."};
+    case PrintRefusal::CannotStart:
+        return {"L'impression n'a pas pu commencer sur « %1 » : l'imprimante est occupée ou "
+                "injoignable.",
+                "The printing could not start on \"%1\": the printer is busy or out of reach."};
+    case PrintRefusal::NewPage:
+        return {"L'imprimante « %1 » a refusé de commencer une nouvelle feuille.",
+                "The printer \"%1\" refused to start a new sheet."};
+    case PrintRefusal::CannotEnd:
+        return {"Le document n'a pas pu être envoyé à « %1 ».",
+                "The document could not be sent to \"%1\"."};
+    case PrintRefusal::None:
+        break;
+    }
+    return {"", ""};
+}
 constexpr TextPair kTooSmall = {
     "     Votre système ne supporte pas cette configuration.\r\n\n     La surface imprimable "
     "entre les marges est trop petite pour la table de marées.\r\n\n     Veuillez réduire la "
@@ -103,11 +145,16 @@ PagePrintSetup pagePrintSetupOf(const PrintSettings& settings) {
     return setup;
 }
 
-void MonthPagePrinter::tellFailure(int helpTopic) {
+void MonthPagePrinter::tellFailure(int helpTopic, PrintRefusal refusal, const QString& printer) {
     QApplication::beep();
     MessageRequest request;
     request.title = kSettingsTitle.in(m_state.language);
     request.text = kFailure.in(m_state.language);
+    const QString cause = refusalCause(refusal).in(m_state.language);
+    if (!cause.isEmpty()) {
+        const QString name = printer.isEmpty() ? m_printer.defaultPrinterName() : printer;
+        request.text = kFailureWithCause.in(m_state.language).arg(cause.arg(name));
+    }
     request.helpTopic = helpTopic;
     m_messages.show(request);
 }
@@ -153,7 +200,7 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
     }
     auto page = TideTablePage::compose(m_state, pageStart, layout, texts);
     if (!page) {
-        tellFailure(helpTopic);
+        tellFailure(helpTopic, PrintRefusal::None, QString());
         return PagePrintOutcome::Failed;
     }
     const TideTablePage& month = *page.value();
@@ -162,18 +209,18 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
                                  monthName(month.month().month, texts.language) + QLatin1Char(' ') +
                                  QString::number(month.month().year);
     PrintJobStart start = m_printer.beginJob(settingsOf(setup, documentName));
-    const auto fail = [&] {
+    const auto fail = [&](PrintRefusal refusal) {
         if (start.job) {
             start.job->abort();
         }
-        tellFailure(helpTopic);
+        tellFailure(helpTopic, refusal, setup.printerName);
         if (m_hooks.showPrinterTest) {
             m_hooks.showPrinterTest();
         }
         return PagePrintOutcome::Failed;
     };
     if (!start.job) {
-        return fail();
+        return fail(start.refusal);
     }
     PrintJob& job = *start.job;
     month.paint(job.painter());
@@ -195,7 +242,7 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
         const double pixelsPerTwip = device ? device->logicalDpiY() / kTwipsPerInch : 0.0;
         for (int sheet = 1; sheet < sheets; ++sheet) {
             if (!job.newPage()) {
-                return fail();
+                return fail(PrintRefusal::NewPage);
             }
             QPainter& painter = job.painter();
             painter.save();
@@ -209,7 +256,7 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
         return PagePrintOutcome::NoTides;
     }
     if (!job.end()) {
-        return fail();
+        return fail(PrintRefusal::CannotEnd);
     }
     return PagePrintOutcome::Sent;
 }
@@ -217,7 +264,7 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
 PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int helpTopic) {
     PrintJobStart start = m_printer.beginJob(settingsOf(setup, QStringLiteral(".")));
     if (!start.job) {
-        tellFailure(helpTopic);
+        tellFailure(helpTopic, start.refusal, setup.printerName);
         if (m_hooks.showPrinterTest) {
             m_hooks.showPrinterTest();
         }
@@ -237,7 +284,7 @@ PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int hel
         QPointF(printable.left() * pixelsPerTwip, printable.top() * pixelsPerTwip + ascent),
         QStringLiteral("."));
     if (!job.end()) {
-        tellFailure(helpTopic);
+        tellFailure(helpTopic, PrintRefusal::CannotEnd, setup.printerName);
         return PagePrintOutcome::Failed;
     }
     return PagePrintOutcome::Sent;

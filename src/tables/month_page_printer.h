@@ -77,7 +77,9 @@ private:
                                const std::function<void(const TideTablePage&)>& composed);
     PrintJobSettings settingsOf(const PagePrintSetup& setup, const QString& documentName) const;
     bool askOverflow(int sheets, int helpTopic);
-    void tellFailure(int helpTopic);
+    // The printer's refusal, its cause named with the printer (`printer`, else the default one);
+    // `PrintRefusal::None` when the page itself could not be made.
+    void tellFailure(int helpTopic, PrintRefusal refusal, const QString& printer);
     void tellTooSmall(int helpTopic);
 
     AppState& m_state;

@@ -129,20 +129,21 @@ TablePictureWindow::~TablePictureWindow() = default;
 void TablePictureWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
     m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 4700, 3000));
-    m_label9 = addLabel(m_frame1, QStringLiteral("Label9"), twipsRect(120, 120, 4460, 285),
+    // Two lines for the longest port names.
+    m_label9 = addLabel(m_frame1, QStringLiteral("Label9"), twipsRect(120, 100, 4460, 540),
                         windowFont(9.75, true), Qt::AlignCenter);
-    m_label10 = addLabel(m_frame1, QStringLiteral("Label10"), twipsRect(120, 480, 4460, 285),
+    m_label9->setWordWrap(true);
+    m_label10 = addLabel(m_frame1, QStringLiteral("Label10"), twipsRect(120, 700, 4460, 285),
                          windowFont(8.25, true), Qt::AlignCenter);
-    m_label3 = addLabel(m_frame1, QStringLiteral("Label3"), twipsRect(120, 900, 4460, 255));
+    m_label3 = addLabel(m_frame1, QStringLiteral("Label3"), twipsRect(120, 1060, 4460, 255));
     m_combo2 =
-        addControl<QComboBox>(m_frame1, QStringLiteral("Combo2"), twipsRect(120, 1200, 2200, 315));
+        addControl<QComboBox>(m_frame1, QStringLiteral("Combo2"), twipsRect(120, 1340, 2200, 315));
     m_combo1 =
-        addControl<QComboBox>(m_frame1, QStringLiteral("Combo1"), twipsRect(2400, 1200, 2180, 315));
-    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 1700, 2600, 255));
-    m_label2 = addLabel(m_frame1, QStringLiteral("Label2"), twipsRect(2800, 1700, 1780, 255));
-    m_hscroll1 = addControl<QScrollBar>(m_frame1, QStringLiteral("HScroll1"),
-                                        twipsRect(120, 2040, 4460, 255));
-    m_hscroll1->setOrientation(Qt::Horizontal);
+        addControl<QComboBox>(m_frame1, QStringLiteral("Combo1"), twipsRect(2400, 1340, 2180, 315));
+    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 1780, 2600, 255));
+    m_label2 = addLabel(m_frame1, QStringLiteral("Label2"), twipsRect(2800, 1780, 1780, 255));
+    m_hscroll1 = addScrollBar(m_frame1, QStringLiteral("HScroll1"), twipsRect(120, 2100, 4460, 255),
+                              Qt::Horizontal);
     m_hscroll1->setRange(1, 12);
     m_hscroll1->setPageStep(1);
     m_label5 = addLabel(m_frame1, QStringLiteral("Label5"), twipsRect(120, 2500, 4460, 255));
@@ -242,9 +243,10 @@ void TablePictureWindow::activate() {
     retranslate();
     m_loading = true;
     const int index = m_state.activePortIndex();
-    m_label9->setText(m_state.portList.isValidIndex(index)
-                          ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
-                          : QString());
+    setFittedParagraph(m_label9,
+                       m_state.portList.isValidIndex(index)
+                           ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
+                           : QString());
     m_label10->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
     const CalendarState start = JulianDayToDate(m_run.startDay);
     m_combo2->setCurrentIndex(start.DateMonth - 1);

@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace zephrune {
 
@@ -120,14 +121,14 @@ TableViewerWindow::~TableViewerWindow() = default;
 
 void TableViewerWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false); // a window of fixed size
     m_picture1 =
         addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
     m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picture1->setStyleSheet(QStringLiteral("background: white;"));
     m_picture1->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
-    m_vscroll1 = addControl<QScrollBar>(this, QStringLiteral("VScroll1"),
-                                        twipsRect(10440, 120, 255, kViewHeight));
-    m_vscroll1->setOrientation(Qt::Vertical);
+    m_vscroll1 = addScrollBar(this, QStringLiteral("VScroll1"),
+                              twipsRect(10440, 120, 255, kViewHeight), Qt::Vertical);
     m_vscroll1->setRange(0, kScrollRange);
     m_vscroll1->setSingleStep(kScrollStep);
     m_vscroll1->setPageStep(kScrollStep);
@@ -152,6 +153,8 @@ void TableViewerWindow::buildUi() {
     m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(7000, 6420, 3695, 420));
     m_command4 = addCommand(this, QStringLiteral("Command4"), twipsRect(7000, 6960, 3695, 420));
     m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7000, 7500, 3695, 420));
+    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
+    clearDefaultButtons(this);
 }
 
 void TableViewerWindow::connectSignals() {
@@ -219,6 +222,14 @@ void TableViewerWindow::changeEvent(QEvent* event) {
 
 void TableViewerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+}
+
+void TableViewerWindow::wheelEvent(QWheelEvent* event) {
+    if (m_vscroll1->isEnabled()) {
+        QApplication::sendEvent(m_vscroll1, event);
+        return;
+    }
+    QWidget::wheelEvent(event);
 }
 
 void TableViewerWindow::paintEvent(QPaintEvent* event) {

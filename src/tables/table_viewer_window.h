@@ -64,6 +64,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The wheel over the page (or anywhere no control takes it) scrolls the page.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void buildUi();

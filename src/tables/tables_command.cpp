@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "tables/table_picture_window.h"
 #include "tables/table_viewer_window.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -68,6 +69,7 @@ void TablesCommand::viewPictures() {
     if (!m_viewer) {
         m_viewer = new TableViewerWindow(m_state, m_services, m_owner);
         m_viewer->setAttribute(Qt::WA_DeleteOnClose);
+        placeOverOwner(m_viewer, m_owner);
     }
     m_viewer->showNormal();
     m_viewer->raise();

@@ -107,9 +107,8 @@ void YearBookWindow::buildUi() {
     m_frames[2] = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 2280, 5020, 900));
     m_label1 = addLabel(m_frames[2], QStringLiteral("Label1"), twipsRect(120, 100, 2800, 255));
     m_label2 = addLabel(m_frames[2], QStringLiteral("Label2"), twipsRect(3000, 100, 1900, 255));
-    m_hscroll1 = addControl<QScrollBar>(m_frames[2], QStringLiteral("HScroll1"),
-                                        twipsRect(120, 480, 4780, 255));
-    m_hscroll1->setOrientation(Qt::Horizontal);
+    m_hscroll1 = addScrollBar(m_frames[2], QStringLiteral("HScroll1"),
+                              twipsRect(120, 480, 4780, 255), Qt::Horizontal);
     m_hscroll1->setRange(1, 12);
     m_hscroll1->setPageStep(1);
     m_frames[3] = addFrame(this, QStringLiteral("Frame4"), twipsRect(120, 3260, 5020, 900));

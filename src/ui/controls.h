@@ -10,6 +10,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QWidget;
 
 // The makers of a window's controls. Every control is found by its object name (tests use
@@ -37,6 +38,13 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QRect& place, const
 
 // A command button; it keeps the font of its parent.
 QPushButton* addCommand(QWidget* parent, const QString& name, const QRect& place);
+
+// A scroll bar that stands as a control of its own: it takes the focus by Tab and by click, and
+// its keys move the thumb the way they point, whichever end holds the maximum: Left and Up one
+// step towards the left or top end, Right and Down one step the other way, Page Up and Page Down
+// a page, Home and End to the left or top end and to the other.
+QScrollBar* addScrollBar(QWidget* parent, const QString& name, const QRect& place,
+                         Qt::Orientation orientation);
 
 // Sets the tooltips of a window's controls in one language while tooltips are shown, and clears
 // them while they are not: `const ToolTipSetter tip(language, shown); tip(m_command1, kTip1);`.

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,13 @@ void paintControl(QWidget* widget, const QColor& background, std::optional<QColo
         palette.setColor(QPalette::WindowText, *text);
         palette.setColor(QPalette::Text, *text);
         palette.setColor(QPalette::ButtonText, *text);
+        // A disabled button, option or caption shows its text greyed, halfway between the text and
+        // the background; a closed entry field keeps its value readable in the text colour.
+        const QColor greyed((text->red() + background.red()) / 2,
+                            (text->green() + background.green()) / 2,
+                            (text->blue() + background.blue()) / 2);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
     }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
@@ -62,10 +70,48 @@ void paintDialog(QWidget* dialog, const ColourTable& colours) {
     }
 }
 
+namespace {
+
+// Enter or Return on the button that has the focus clicks it, as Space does; the dialog never
+// sees the key, so no other button acts on it.
+class EnterClicksButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!enter || modifiers != Qt::NoModifier || button == nullptr || !button->isEnabled()) {
+            return false;
+        }
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
 void clearDefaultButtons(QWidget* dialog) {
+    static const char* const kEnterKey = "zephruneEnterClicks";
+    QObject* enter =
+        dialog->findChild<QObject*>(QLatin1String(kEnterKey), Qt::FindDirectChildrenOnly);
+    if (enter == nullptr) {
+        enter = new EnterClicksButton(dialog);
+        enter->setObjectName(QLatin1String(kEnterKey));
+    }
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         button->setDefault(false);
+        if (!button->property(kEnterKey).toBool()) {
+            button->setProperty(kEnterKey, true);
+            button->installEventFilter(enter);
+        }
     }
 }
 
@@ -149,13 +195,23 @@ void setCaption(QWidget* control, const QString& text) {
 
 } // namespace
 
-void setFittedCaption(QWidget* control, const QString& text) {
+namespace {
+
+// The caption of `text` that shows whole in `control`, and its size: from `points` down to 6.5
+// points, on one line or, on a button, on two lines broken at the blank nearest its middle, at the
+// largest size where either fits; a label's caption still too long in the smallest type ends in an
+// ellipsis.
+struct FittedCaption {
+    QFont font;
+    QString shown;
+};
+
+FittedCaption fitCaption(QWidget* control, const QString& text, qreal points) {
     // The style sheet's border and padding count in the room, so the control is polished first.
     control->ensurePolished();
     QFont font = control->font();
-    font.setPointSizeF(firstPointSize(control));
+    font.setPointSizeF(points);
     const QSizeF room = captionRoom(control, text);
-    // A button's caption may take two lines, broken at the blank nearest its middle.
     QString broken;
     if (qobject_cast<QAbstractButton*>(control) != nullptr && !text.contains(u'\n')) {
         const qsizetype middle = text.size() / 2;
@@ -171,8 +227,6 @@ void setFittedCaption(QWidget* control, const QString& text) {
             broken[best] = u'\n';
         }
     }
-    // From the first size down to 6.5 points: one line, else two lines, at the largest size
-    // where either fits.
     QString shown = text;
     for (qreal size = font.pointSizeF();; size = std::max(size - 0.25, 6.5)) {
         font.setPointSizeF(size);
@@ -193,8 +247,29 @@ void setFittedCaption(QWidget* control, const QString& text) {
         // Still too long in the smallest type: cut at the end, where an ellipsis shows it.
         shown = QFontMetricsF(font).elidedText(shown, Qt::ElideRight, room.width());
     }
-    control->setFont(font);
-    setCaption(control, shown);
+    return {font, shown};
+}
+
+} // namespace
+
+void setFittedCaption(QWidget* control, const QString& text) {
+    const FittedCaption fitted = fitCaption(control, text, firstPointSize(control));
+    control->setFont(fitted.font);
+    setCaption(control, fitted.shown);
+}
+
+void setFittedCaptions(std::initializer_list<std::pair<QWidget*, QString>> captions) {
+    qreal points = 0.0;
+    for (const auto& [control, text] : captions) {
+        const qreal first = firstPointSize(control);
+        const qreal fitted = fitCaption(control, text, first).font.pointSizeF();
+        points = points == 0.0 ? fitted : std::min(points, fitted);
+    }
+    for (const auto& [control, text] : captions) {
+        const FittedCaption fitted = fitCaption(control, text, points);
+        control->setFont(fitted.font);
+        setCaption(control, fitted.shown);
+    }
 }
 
 void setFittedParagraph(QLabel* label, const QString& text) {

@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QWidget;
@@ -23,7 +25,9 @@ Colour fromQColor(const QColor& colour);
 QColor colourOfEntry(const ColourTable& colours, int entry);
 
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
-// (window text, text and button text roles) through its palette; children inherit it.
+// (window text, text and button text roles) through its palette; children inherit it. Disabled
+// buttons, options and captions show their text greyed, halfway to the background, so that they
+// look disabled; a disabled entry field keeps its text colour.
 void paintControl(QWidget* widget, const QColor& background,
                   std::optional<QColor> text = std::nullopt);
 
@@ -40,8 +44,9 @@ void paintCommand(QWidget* button, QColor background, QColor text);
 // entry 52, entry fields on entry 53.
 void paintDialog(QWidget* dialog, const ColourTable& colours);
 
-// Buttons that never act on Enter pressed elsewhere in the dialog: each window decides what Enter
-// does in its own fields.
+// Buttons that never act on Enter pressed elsewhere in the dialog (each window decides what Enter
+// does in its own fields), while Enter on the button that has the focus clicks it, as Space does.
+// Buttons added later are not touched: call it again after adding them.
 void clearDefaultButtons(QWidget* dialog);
 
 // The windows' control font, "MS Sans Serif" unless named otherwise, at `points` points. The font
@@ -67,6 +72,10 @@ void setFittedText(QLabel* label, const QString& text, qreal points);
 // control had at its first caption is the starting point every time, so a shorter caption in
 // another language gets the full size back.
 void setFittedCaption(QWidget* control, const QString& text);
+
+// The same for a row of controls that must look alike (the buttons of one frame): each caption
+// fitted as above, all in the size of the one that needs the smallest.
+void setFittedCaptions(std::initializer_list<std::pair<QWidget*, QString>> captions);
 
 // Sets `text` on a word-wrapped label so that all its lines show in the label's own size: in the
 // label's first font, or in a smaller one (down to 6.5 points) when a long name in the text

@@ -1,9 +1,11 @@
 #include "ui/zone_list.h"
 
 #include "engine/numeric.h"
+#include "ui/list_typing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace zephrune {
 
@@ -39,6 +41,41 @@ int zoneListEntryOfZone(double zone) {
 
 bool zoneListEntryStandsFor(int entry, double zone) {
     return entry == zoneListEntryOfZone(zone);
+}
+
+int zoneEntryForTyped(const QStringList& items, QStringView typed) {
+    if (typed.isEmpty() || items.size() != kZoneListSize) {
+        return -1;
+    }
+    const auto begins = [&](int entry) {
+        return items[entry].startsWith(typed, Qt::CaseInsensitive);
+    };
+    int first = 0;
+    while (first < kZoneListSize && !begins(first)) {
+        ++first;
+    }
+    if (first == kZoneListSize) {
+        return -1;
+    }
+    // The zone of an entry in quarter hours: its sign, its hours (|q| / 4) and minutes (|q| % 4).
+    const auto quarters = [](int entry) { return kZoneListUtcEntry - entry; };
+    const auto sameHour = [&](int a, int b) {
+        const int qa = quarters(a);
+        const int qb = quarters(b);
+        return (qa >= 0) == (qb >= 0) && std::abs(qa) / 4 == std::abs(qb) / 4;
+    };
+    int best = first;
+    for (int entry = 0; entry < kZoneListSize; ++entry) {
+        if (begins(entry) && sameHour(entry, first) &&
+            std::abs(quarters(entry)) % 4 < std::abs(quarters(best)) % 4) {
+            best = entry;
+        }
+    }
+    return best;
+}
+
+void takeTypedZones(QComboBox* list) {
+    takeTypedText(list, TypedCharacters::Any, zoneEntryForTyped);
 }
 
 } // namespace zephrune

@@ -3,6 +3,9 @@
 #include "engine/language.h"
 
 #include <QStringList>
+#include <QStringView>
+
+class QComboBox;
 
 // The list of time zones of the main window, the port form and the new tide-gauge station: 105
 // entries in quarter hours from +13 h (entry 0) down to -13 h (entry 104); entry i stands for the
@@ -32,5 +35,15 @@ int zoneListEntryOfZone(double zone);
 // Whether `entry` is the entry the list shows for `zone` (the nearest one when the zone lies
 // beyond the list), so that selecting it keeps the zone as it is.
 bool zoneListEntryStandsFor(int entry, double zone);
+
+// The entry of a zone list (the 105 texts of `timeZoneListTexts`) that a typed text chooses: of
+// the entries that begin with it (case ignored), the first one's hour, at its fewest minutes. "+01"
+// chooses "+01 Hours 00 Min" (not "+01 Hours 45 Min", the first in the list), "+01 Hours 3"
+// "+01 Hours 30 Min", "- 03" "- 03 Hours 00 Min", "- 00" "- 00 Hours 15 Min". -1 when no entry
+// begins with it or `items` is not a zone list.
+int zoneEntryForTyped(const QStringList& items, QStringView typed);
+
+// Typing in a zone list chooses its entry by `zoneEntryForTyped` (ui/list_typing.h).
+void takeTypedZones(QComboBox* list);
 
 } // namespace zephrune

@@ -381,6 +381,18 @@ TEST(MainWindowStart, CloseButtonRunsTheExitChain) {
     EXPECT_FALSE(run.messages.requests()[0].text.contains("Houat"));
     EXPECT_FALSE(ended.wait(400));
     EXPECT_TRUE(run.window->isVisible());
+    // The same question in English, spelt as the recording window's own close warning.
+    run.state.language = Language::English;
+    run.messages.clear();
+    run.messages.queue(MessageAnswer::No);
+    EXPECT_FALSE(run.window->close());
+    ASSERT_EQ(run.messages.requests().size(), 1u);
+    EXPECT_EQ(run.messages.requests()[0].title, "IMPORTANT WARNING");
+    EXPECT_TRUE(run.messages.requests()[0].text.startsWith(
+        "     To determine the harmonic constituents of the tide in Port Tudy, an automatic "
+        "monitoring of water height is under way.\n\n"));
+    EXPECT_FALSE(ended.wait(400));
+    run.state.language = Language::French;
 
     run.messages.queue(MessageAnswer::Yes);
     EXPECT_FALSE(run.window->close());

@@ -101,7 +101,9 @@ TEST_F(PasswordWindows, CreationTypedTwiceIsStoredAsDigestOnly) {
     EXPECT_FALSE(text2->isEnabled());
     ASSERT_EQ(messages.requests().size(), 1u) << messages.requests().back().text.toStdString();
 
-    save->click();
+    // The matching confirmation hands the focus to Save, where Enter saves.
+    EXPECT_EQ(window.focusWidget(), save);
+    QTest::keyClick(save, Qt::Key_Return);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     ASSERT_EQ(messages.requests().size(), 2u);
     EXPECT_TRUE(messages.requests()[1].text.contains("are now protected by a password."));

@@ -129,6 +129,31 @@ TEST_F(AnchoringWindowTest, ThreeDaysAtAnchorOnALargeRange) {
     EXPECT_TRUE(crossHair.contains(QStringLiteral("True depth : "))) << crossHair.toStdString();
 }
 
+// The start shows its date and time to the minute, whole (no ellipsis), in both languages; the
+// two buttons below it share one type size. 13 December 2026 was a Sunday.
+TEST_F(AnchoringWindowTest, TheStartShowsWholeAndItsButtonsAlike) {
+    usePort(true);
+    scripted.clock.setUtc(QDateTime(QDate(2026, 12, 13), QTime(7, 48, 18), Qt::UTC));
+    struct Case {
+        Language language;
+        const char* start;
+    };
+    const Case cases[] = {
+        {Language::French, "dimanche, 13 décembre 2026 07 heures 48"},
+        {Language::English, "Sunday December, 13 2026 07 : 48"},
+    };
+    for (const Case& c : cases) {
+        state.language = c.language;
+        AnchoringWindow& w = open();
+        w.show();
+        EXPECT_EQ(child<QLabel>(QStringLiteral("Label3"))->text(), QString::fromUtf8(c.start));
+        const auto* change = child<QPushButton>(QStringLiteral("Command2"));
+        const auto* now = child<QPushButton>(QStringLiteral("Command3"));
+        EXPECT_EQ(change->font().pointSizeF(), now->font().pointSizeF());
+        window.reset();
+    }
+}
+
 // Three list changes within the debounce give one calculation, after a quiet tick.
 TEST_F(AnchoringWindowTest, ABurstOfChangesGivesOneCalculation) {
     usePort(true);

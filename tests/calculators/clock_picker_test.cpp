@@ -306,6 +306,34 @@ TEST_F(ClockPickerTest, ThreeWindowsWithTheirCaptionsToolTipsAndHelp) {
     }
 }
 
+// A window widened for its long title shows no strip of bare window: the dial's ground runs from
+// the left edge to the frames, which run to the right edge, and the face stays whole in the middle
+// of its box.
+TEST_F(ClockPickerTest, AWindowWidenedForItsTitleHasNoBareStrips) {
+    for (Language language : {Language::French, Language::English}) {
+        for (ClockPickerKind kind :
+             {ClockPickerKind::Hauteur, ClockPickerKind::Mouillage, ClockPickerKind::Courant}) {
+            state.language = language;
+            ClockPicker& w = open(kJune21of2026 + 600 * kMinute, kind);
+            SCOPED_TRACE(w.objectName().toStdString());
+            auto* face = control<QWidget>("Picture1");
+            auto* upper = control<QWidget>("Frame2");
+            auto* lower = control<QWidget>("Frame1");
+            EXPECT_EQ(face->x(), 0);
+            EXPECT_GE(face->width(), 185);
+            EXPECT_LE(upper->x(), face->geometry().right() + 1);
+            EXPECT_LE(lower->x(), face->geometry().right() + 1);
+            EXPECT_GE(upper->geometry().right(), w.width() - 1);
+            EXPECT_GE(lower->geometry().right(), w.width() - 1);
+            const QImage shown = face->grab().toImage();
+            const QColor ground = w.dialColour();
+            EXPECT_EQ(shown.pixelColor(0, shown.height() / 2), ground);
+            EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() / 2), ground);
+            clock.reset();
+        }
+    }
+}
+
 // The atlas viewer's clock labels the time with the viewer's zone, in which it takes and gives the
 // start, not with the active port's (one hour east here): the page then starts at the time the
 // clock showed.

@@ -158,16 +158,19 @@ TEST(InterruptedChange, ADamagedJournalChangesNothingAndIsReported) {
     testing::writeFile(journal, damaged);
     const ChangeRecovery recovery = recoverInterruptedChange(folder);
     EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Failed);
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(),
+              "old a");
     EXPECT_EQ(recovery.cause, ChangeRecovery::Cause::DamagedJournal);
     // And a new change is refused as pending while the journal waits.
     EXPECT_EQ(files.commit(atomicFileReplacer(), folder).error(), ErrorCode::ChangePending);
     // Given up, the files stay as they are and the next change is made.
     EXPECT_TRUE(abandonInterruptedChange(folder));
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "old a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(),
+              "old a");
     EXPECT_FALSE(QFile::exists(stagedCopyPath(folder + QStringLiteral("/a.dat"))));
     EXPECT_TRUE(files.commit(atomicFileReplacer(), folder).ok());
-    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(), "new a");
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(),
+              "new a");
 }
 
 // ---- A change that moves folders: one built under a hidden name takes the name of one put aside
@@ -364,6 +367,53 @@ TEST(InterruptedChange, CopiesLeftBeforeTheirRenameAreRemoved) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{".list.dat.Zz9Zz9", "list.dat", "list.dat.Ab12C", "list.dat.Ab12C!",
                            "list.dat.Ab12Cde", "other.dat.Ab12Cd"}));
+}
+
+// A change stopped while the journal or a staged copy was being written (linked under a temporary
+// name, not yet renamed) leaves that copy: the next start removes it with the rest of the change.
+TEST(InterruptedChange, AJournalOrCopyStoppedBeforeItsRenameLeavesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    testing::writeFile(folder + QStringLiteral("/a.dat"), "old a");
+    const Snapshot before = snapshot(folder);
+    const auto change = [&folder](const ChangeStepObserver& observe) {
+        FileSetChange files;
+        for (const char* name : {"a.dat", "c.dat"}) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+            EXPECT_TRUE(
+                files.stageWholeFile(path, QByteArray("new ") + name, FileSetChange::Stage::First)
+                    .ok());
+        }
+        return files.commit(atomicFileReplacer(), folder, observe);
+    };
+    struct Case {
+        ChangeStep killedAfter; // JournalClosed: no kill, the leftover stands alone
+        const char* leftover;
+        ChangeRecovery::Outcome expected;
+    };
+    using O = ChangeRecovery::Outcome;
+    const Case cases[] = {
+        {ChangeStep::JournalClosed, ".zephrune-change.Ab12Cd", O::NothingPending},
+        {ChangeStep::JournalOpened, ".zephrune-change.Ab12Cd", O::Undone},
+        {ChangeStep::FileStaged, ".c.dat.zephrune-new.Xy34Zw", O::Undone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftover);
+        restore(folder, before);
+        if (c.killedAfter != ChangeStep::JournalClosed) {
+            EXPECT_TRUE(killedInChild([&] {
+                change([&c](ChangeStep step, int) {
+                    if (step == c.killedAfter) {
+                        killSelf();
+                    }
+                });
+            }));
+        }
+        testing::writeFile(folder + QLatin1Char('/') + QLatin1String(c.leftover), "cut");
+        EXPECT_EQ(recoverInterruptedChange(folder).outcome, c.expected);
+        EXPECT_EQ(snapshot(folder), before);
+    }
 }
 
 // ---- Every multi-file change of the ports, killed before and after each file it replaces ----

@@ -704,6 +704,9 @@ TEST_F(PortDirectoryTest, FourthDatabaseEntriesFollowItsLiveFiles) {
     EXPECT_EQ(list->list.at(1).name, "Cap");
     EXPECT_EQ(list->list.at(2).name, "Quatre");
     EXPECT_TRUE(LoadActivePort(m_paths.portsFolder, list->list.at(2)).ok());
+    // The count told to the user is that of the ports the lists show: the fourth database's
+    // "Quatre" is kept but not listed.
+    EXPECT_EQ(result.portCount, 1);
 }
 
 // The shipped directory is a sound set as it stands.

@@ -8,16 +8,24 @@
 #include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
+#include "data/observation_file.h"
+#include "data/sounder_settings.h"
 #include "engine/calendar.h"
+#include "observations/recording_window.h"
+#include "observations/sounder_link.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
 #include "platform/qt_help_service.h"
 #include "platform/qt_message_service.h"
+#include "platform/serial_port.h"
 #include "ports/port_form.h"
+#include "support/files.h"
 #include "support/port_form_fixture.h"
+#include "support/pseudo_terminal.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
+#include "ui/shell_state.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -82,6 +90,22 @@ bool stackedAbove(QWidget* upper, QWidget* lower) {
 
 bool settlesAbove(QWidget* upper, QWidget* lower) {
     return QTest::qWaitFor([&] { return stackedAbove(upper, lower); }, kSettleMs);
+}
+
+// Waits until the window manager has dealt with everything asked of it so far: a probe window
+// mapped now is listed once the window manager has handled the events sent before it.
+bool windowManagerCaughtUp() {
+    QWidget probe(nullptr, Qt::Window);
+    probe.setAttribute(Qt::WA_ShowWithoutActivating);
+    probe.setGeometry(0, 0, 20, 20);
+    probe.show();
+    const WId id = probe.winId();
+    return QTest::qWaitFor(
+        [id] {
+            const std::vector<WId> order = stackingOrder();
+            return std::find(order.begin(), order.end(), id) != order.end();
+        },
+        kSettleMs);
 }
 
 double dateOf(int year, int month, int day) {
@@ -238,6 +262,68 @@ TEST_F(Stacking, HelpOpensInFrontOfTheModalWindowThatAsksForIt) {
     messages.show(request);
     EXPECT_TRUE(helpInFrontOfTheBox);
     help.closeAll();
+}
+
+// A tick of the recording window reads the echo sounder in a local event loop: the window stays
+// above the main window through it, and after it. It used to drop behind the main window right
+// after Start.
+TEST_F(Stacking, TheRecordingWindowStaysAboveTheMainWindowThroughATickThatReadsTheSounder) {
+    testing::PseudoTerminal line;
+    ASSERT_TRUE(line.ok());
+    const SounderSettingsPaths paths = SounderSettingsPaths::in(folder.path());
+    SounderSettingsFile settings;
+    settings.current.device = line.device();
+    ASSERT_TRUE(WriteSounderSettings(paths, settings).ok());
+    SounderLink sounder(paths, [] { return std::make_unique<QtSerialPort>(); });
+    sounder.setIntervals({20, 20, 3000});
+
+    QTemporaryDir stations;
+    const QString station = QDir(stations.path()).filePath(QStringLiteral("Houat.txt"));
+    testing::writeFile(station, *ObservationHeaderBytes(StationHeader{QStringLiteral("Houat")}));
+    {
+        QFile file(station);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m");
+    }
+    state.tideGaugeFolder = {"/", stations.path().toStdString(), "Houat"};
+    state.preferences.tideGaugeSounderOffset = -0.5f;
+    ShellState shellState;
+    shellState.tideGaugeFiles = {QStringLiteral("Houat")};
+    scripted.clock.setUtc(QDateTime(QDate(2007, 3, 5), QTime(9, 5, 7), Qt::UTC));
+
+    QtMessageService messages(&mainWindow);
+    const WindowServices services = servicesWith(messages, scripted.help);
+    auto* window = new RecordingWindow(
+        state, shellState, services, sounder, [](QWidget*) { return false; }, &mainWindow);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->activate();
+    ASSERT_TRUE(settlesAbove(window, &mainWindow));
+
+    // The start question, answered Yes (keep the offset) once it shows.
+    QTimer::singleShot(0, window, [] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box != nullptr && QTest::qWaitForWindowExposed(box)) {
+            box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Yes)->click();
+        }
+    });
+    window->startOrStop();
+    ASSERT_TRUE(window->recording());
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_TRUE(stackedAbove(window, &mainWindow));
+
+    // The sounder answers while the tick waits for it.
+    QTimer sending;
+    QObject::connect(&sending, &QTimer::timeout, &sending,
+                     [&line] { line.send("$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n"); });
+    sending.start(20);
+    window->recordingTick();
+    sending.stop();
+    EXPECT_TRUE(window->controller().text().contains(QStringLiteral("+003.20m")));
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_TRUE(stackedAbove(window, &mainWindow));
+    delete window;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,25 @@ TEST_F(NewStation, NinetyNineStationsOpenTheDialogAHundredDoNot) {
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("100 tide gauges")));
+}
+
+// The position lists take typed digits, as the port form's do: "4" then "8" chooses 48 degrees,
+// "2" then "1" 21 minutes; the typed zone "+01" chooses "+01 Hours 00 Min".
+TEST_F(NewStation, TypedDigitsChooseThePositionAndTheZone) {
+    NewStationWindow window(state, scripted.services());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto type = [&](const char* name, const char* keys) {
+        auto* combo = window.findChild<QComboBox*>(QString::fromLatin1(name));
+        combo->setFocus();
+        QTest::keyClicks(combo, QString::fromLatin1(keys));
+        return combo->currentText().trimmed();
+    };
+    EXPECT_EQ(type("Combo2", "48"), QString::fromUtf8("48°"));
+    EXPECT_EQ(type("Combo7", "21"), "21'");
+    EXPECT_EQ(type("Combo8", "123"), QString::fromUtf8("123°"));
+    EXPECT_EQ(type("Combo9", "5"), "5'");
+    EXPECT_EQ(type("Combo5", "+01"), "+01 Hours 00 Min");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "observations/tide_gauge_commands.h"
 #include "platform/depth_source.h"
 #include "platform/help_topics.h"
+#include "platform/message_service.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -106,6 +107,7 @@ TEST_F(RecordingWindowTest, ListsValidStationsAndRecords) {
     window->chooseStation(0);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Houat"));
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].title, kProgramTitle);
 
     // The folder changes meanwhile: the recording keeps its station's file.
     state.tideGaugeFolder.path = "/nowhere";
@@ -228,6 +230,42 @@ TEST_F(RecordingWindowTest, LinesThatAreNotObservationsAreToldAtTheStart) {
                              "(first: line 20). They are left as they are and are not read; new "
                              "observations are added at the end of the file.\n\nDo you want to "
                              "start monitoring?"));
+}
+
+// Every box of the window stands over it, not over the main window: the start questions, the
+// boxes of a tick and the close question. Titled with the program's title where no other is given.
+TEST_F(RecordingWindowTest, ItsMessageBoxesStandOverIt) {
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m");
+    }
+    RecordingWindow* window = open();
+    scripted.messages.queue(MessageAnswer::Yes); // question C
+    window->startOrStop();
+    ASSERT_TRUE(window->recording());
+    // A height that does not fit the file: told by the tick.
+    scripted.clock.advanceSeconds(3600);
+    depths.queue(1500.0f);
+    window->recordingTick();
+    // Another station: refused.
+    window->chooseStation(0);
+    scripted.messages.queue(MessageAnswer::No); // the close question
+    EXPECT_FALSE(window->close());
+    const auto& requests = scripted.messages.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    for (const MessageRequest& request : requests) {
+        SCOPED_TRACE(request.text.toStdString());
+        EXPECT_EQ(request.owner, window);
+    }
+    EXPECT_EQ(requests[0].title, kProgramTitle);
+    EXPECT_TRUE(requests[1].text.contains(QStringLiteral("999.99 m")));
+    EXPECT_EQ(requests[1].title, kProgramTitle);
+    EXPECT_EQ(requests[2].title, kProgramTitle);
+    EXPECT_EQ(requests[3].title, QStringLiteral("IMPORTANT WARNING"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    EXPECT_TRUE(window->close());
 }
 
 } // namespace

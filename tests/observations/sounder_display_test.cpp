@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "observations/sounder_link.h"
@@ -169,11 +172,12 @@ TEST_F(SounderDisplayTest, AHangUpClosesThePortAtOnce) {
     ASSERT_TRUE(waitUntil([&w] { return !w.reading(); }));
     EXPECT_FALSE(link->displayReading());
     EXPECT_EQ(command(1)->text(), QStringLiteral("&Read"));
-    EXPECT_EQ(label(16)->text(), QStringLiteral("--"));
     ASSERT_TRUE(waitUntil([this] { return !scripted.messages.requests().empty(); }));
     for (int turn = 0; turn < 1000; ++turn) {
         QCoreApplication::processEvents();
     }
+    // The displays are emptied once the message is closed.
+    EXPECT_EQ(label(16)->text(), QStringLiteral("--"));
     ASSERT_EQ(scripted.messages.requests().size(), 1U);
     const MessageRequest& told = scripted.messages.requests().back();
     EXPECT_EQ(told.text, QStringLiteral("The connection with COM Port %1 was lost: the echo "
@@ -270,6 +274,70 @@ TEST_F(SounderDisplayTest, NoTickRunsWhileTheSilenceMessageIsOpen) {
     EXPECT_EQ(messages.shown, 1);
     EXPECT_FALSE(window->reading());
     EXPECT_FALSE(link->displayReading());
+}
+
+// The silence message and the hang-up message stand over the window, and the displays keep the
+// last read while the user reads them; they are emptied once the message is closed.
+TEST_F(SounderDisplayTest, TheDisplaysKeepTheLastReadWhileAStopIsTold) {
+    struct Seen {
+        QWidget* owner = nullptr;
+        QString caption;
+        QString depth;
+        QString raw;
+        QString messages;
+    };
+    struct LookingMessages : MessageService {
+        std::function<Seen(const MessageRequest&)> look;
+        std::vector<Seen> seen;
+        MessageAnswer show(const MessageRequest& request) override {
+            seen.push_back(look(request));
+            return MessageAnswer::Ok;
+        }
+    } messages;
+    const auto text = [this](const char* box) {
+        return window->findChild<QPlainTextEdit*>(QString::fromLatin1(box))->toPlainText();
+    };
+    messages.look = [&](const MessageRequest& request) {
+        return Seen{request.owner, command(1)->text(), label(16)->text(), text("RichTextBox2"),
+                    text("RichTextBox1")};
+    };
+    state.language = Language::English;
+    const WindowServices services = scripted.services();
+    window = std::make_unique<SounderDisplayWindow>(
+        state,
+        WindowServices{messages, services.help, services.clock, services.clipboard,
+                       services.passwordPrompt, services.colourChooser, nullptr},
+        *link, makePort, [] { return QStringList(); }, nullptr);
+    window->setIntervals({50, 300});
+    struct Stop {
+        const char* what;
+        bool hangUp;
+    };
+    for (const Stop stop : {Stop{"silence", false}, Stop{"hang-up", true}}) {
+        SCOPED_TRACE(stop.what);
+        messages.seen.clear();
+        command(1)->click();
+        ASSERT_TRUE(window->reading());
+        line.send("$IITXT,01,01,,SOUNDER OK*28\r\n$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n");
+        ASSERT_TRUE(waitUntil([this] { return label(16)->text() != QStringLiteral("--"); }));
+        if (stop.hangUp) {
+            line.hangUp();
+        }
+        ASSERT_TRUE(waitUntil([&messages] { return !messages.seen.empty(); }));
+        EXPECT_EQ(messages.seen[0].owner, window.get());
+        // The reading has stopped already: Read is offered again.
+        EXPECT_EQ(messages.seen[0].caption, QStringLiteral("&Read"));
+        EXPECT_EQ(messages.seen[0].depth, QStringLiteral("3.70 m"));
+        EXPECT_TRUE(messages.seen[0].raw.contains(QStringLiteral("$SDDBT")));
+        EXPECT_EQ(messages.seen[0].messages, QStringLiteral("     : SOUNDER OK"));
+        // Closed: the reading has stopped and the displays are empty.
+        EXPECT_FALSE(window->reading());
+        EXPECT_FALSE(link->displayReading());
+        EXPECT_EQ(command(1)->text(), QStringLiteral("&Read"));
+        EXPECT_EQ(label(16)->text(), QStringLiteral("--"));
+        EXPECT_TRUE(text("RichTextBox2").isEmpty());
+        EXPECT_TRUE(text("RichTextBox1").isEmpty());
+    }
 }
 
 } // namespace

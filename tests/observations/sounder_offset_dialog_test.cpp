@@ -110,6 +110,25 @@ TEST_F(SounderOffsetDialogTest, AFailedReadKeepsTheLastRecommendation) {
     EXPECT_FALSE(command(*dialog, 2)->isEnabled());
 }
 
+// The true depth is set from the keyboard too: Tab reaches the bar, the arrows move it by 0.01,
+// Page Up and Down by 0.10.
+TEST_F(SounderOffsetDialogTest, TheKeyboardMovesTheTrueDepth) {
+    sounder.queue(3.75F, 0.50F);
+    auto dialog = open();
+    dialog->show();
+    QScrollBar* bar = scroll(*dialog);
+    EXPECT_NE(bar->focusPolicy() & Qt::TabFocus, 0);
+    bar->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(dialog->focusWidget(), bar);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(bar->value(), 426);
+    EXPECT_EQ(text(*dialog, 8), QStringLiteral("4,26 m"));
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), 436);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(text(*dialog, 8), QStringLiteral("4,35 m"));
+}
+
 TEST_F(SounderOffsetDialogTest, FathomsAndEnglish) {
     state.preferences.heightUnitFactor = 1.8288F;
     state.language = Language::English;

@@ -1,3 +1,4 @@
+#include "platform/message_lines.h"
 #include "platform/qt_message_service.h"
 #include "platform/scripted_message_service.h"
 #include "platform/title_bar.h"
@@ -5,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +107,123 @@ TEST(QtMessageService, ABoxStandsOverTheWindowThatAsksForIt) {
     });
     service.show(request);
     EXPECT_EQ(over, calculator.windowHandle());
+}
+
+// F1 opens the box's help topic and leaves the box open, as its Help button does: the first-start
+// question tells the user to strike F1.
+TEST(QtMessageService, F1OpensTheHelpTopic) {
+    std::vector<int> opened;
+    QtMessageService service(nullptr, [&](int topic) { opened.push_back(topic); });
+    MessageRequest request;
+    request.title = "Zephrune";
+    request.text = "To access the online help strike the key F1.";
+    request.buttons = MessageButtons::OkCancel;
+    request.helpTopic = 971;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            dialog->reject(); // the test fails on the answer, without waiting
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog,
+                        Qt::Key_F1);
+        stillOpen = dialog->isVisible();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(service.show(request), MessageAnswer::Ok);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(opened, std::vector<int>{971});
+}
+
+// The lines of the box as shown: the refusal's first line, set off by 32 blanks, shows whole on
+// one line; the long paragraphs break at blanks.
+TEST(QtMessageService, TheRefusalsFirstLineShowsWhole) {
+    QtMessageService service;
+    MessageRequest request;
+    request.title = "Unknown printer";
+    request.text = QString(32, QLatin1Char(' ')) + "THE PROGRAM DETECTED AN ERROR.\n \n \n" +
+                   "      This indicates either that the selected printer is not recognized by "
+                   "the software, or that it is not correctly connected.\n \n" +
+                   "      Please check that the printer is correctly connected, or select another "
+                   "printer in the list.";
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->text().contains("PROGRAM")) {
+                    shown = label->text().split('\n');
+                }
+            }
+            dialog->accept();
+        }
+    });
+    service.show(request);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown[0].trimmed(), "THE PROGRAM DETECTED AN ERROR.");
+    EXPECT_GT(shown.size(), 6); // the long paragraphs took more than one line each
+}
+
+// Line breaking at any width: no line begins with a blank, no time "07 : 00" is split, no
+// punctuation mark stands at the head of a line, and every word stays in order.
+TEST(MessageLines, BreaksOnlyWhereABlankMayBreak) {
+    const QFont font(QStringLiteral("DejaVu Sans"), 9);
+    const QFontMetrics metrics(font);
+    const QString texts[] = {
+        "You have to specify the tidal currents map corresponding to HW+07 : 00 by clicking 'Add "
+        "the map' before include it in the selection !",
+        "Une carte de courant correspondant à PM+07 heures 00 est déjà enregistrée. Voulez-vous la "
+        "remplacer ?",
+        QString(32, QLatin1Char(' ')) + "THE PROGRAM DETECTED AN ERROR.",
+        "Vous êtes sur le point de supprimer « Brest » : voulez-vous poursuivre ?",
+    };
+    for (const QString& text : texts) {
+        for (int width = 40; width <= 700; width += 7) {
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(width));
+            const QStringList lines = messageLines(text, metrics, width);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                EXPECT_FALSE(lines[i].startsWith(' '));
+            }
+            if (lines.size() > 1 && metrics.horizontalAdvance(QString(32, ' ')) > width / 4) {
+                EXPECT_FALSE(lines[0].startsWith(' '));
+            }
+            for (const QString& line : lines) {
+                for (const char* head : {":", "!", "?", "\u00bb"}) {
+                    EXPECT_FALSE(line.startsWith(QString::fromUtf8(head)));
+                }
+                EXPECT_FALSE(line.endsWith(QString::fromUtf8("\u00ab")));
+                EXPECT_FALSE(line.endsWith("HW+07") || line.endsWith("HW+07 :"));
+            }
+            EXPECT_EQ(lines.join(' ').simplified(), text.simplified());
+        }
+    }
+}
+
+// A line fits its width unless one unbreakable group is wider; blanks-only paragraphs are empty
+// lines; CR, CR LF and LF all end a paragraph.
+TEST(MessageLines, ParagraphsAndWidths) {
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const QString text = "Path/File access error !\r\rMake sure that the drive is not full or "
+                         "write-protected.\r\n \nDone.";
+    const int width = metrics.horizontalAdvance("Make sure that the drive is");
+    const QStringList lines = messageLines(text, metrics, width);
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], "Path/File access error !");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "Make sure that the drive is");
+    for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+    }
+    EXPECT_EQ(lines.back(), "Done.");
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    EXPECT_EQ(
+        messageTextWidth(text, metrics, 10000),
+        metrics.horizontalAdvance("Make sure that the drive is not full or write-protected."));
+    EXPECT_EQ(messageTextWidth(text, metrics, 100), 100);
 }
 
 TEST(QtMessageService, EscapeGivesTheCancelAnswer) {

@@ -1,5 +1,9 @@
 #include "ui/zone_list.h"
 
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -67,6 +71,58 @@ TEST(ZoneListEntry, NotANumberIsTheUtcEntry) {
     EXPECT_EQ(zoneListEntryOfZone(std::numeric_limits<double>::quiet_NaN()), kZoneListUtcEntry);
     EXPECT_EQ(zoneListEntryOfZone(1.0e300), 0);
     EXPECT_EQ(zoneListEntryOfZone(-1.0e300), kZoneListSize - 1);
+}
+
+// A typed zone chooses the whole hour it names, not the first entry that begins with it (the
+// positive zones run from 45 minutes down to 00 in the list).
+TEST(ZoneListTyping, ATypedHourChoosesTheWholeHour) {
+    struct Case {
+        Language language;
+        const char* typed;
+        const char* chosen; // nullptr: none
+    };
+    const Case cases[] = {
+        {Language::English, "+01", "+01 Hours 00 Min"},
+        {Language::English, "+01 Hours 3", "+01 Hours 30 Min"},
+        {Language::English, "+01 hours 45", "+01 Hours 45 Min"},
+        {Language::French, "+12", "+12 Heures 00 Min"},
+        {Language::French, "+13", "+13 Heures 00 Min"},
+        {Language::French, "+1", "+13 Heures 00 Min"},
+        {Language::English, "+0", "+09 Hours 00 Min"},
+        {Language::English, "+00", "+00 Hours 00 Min"},
+        {Language::English, "- 00", "- 00 Hours 15 Min"},
+        {Language::English, "- 03", "- 03 Hours 00 Min"},
+        {Language::French, "- 09 Heures 3", "- 09 Heures 30 Min"},
+        {Language::English, "- 13", "- 13 Hours 00 Min"},
+        {Language::English, "x", nullptr},
+        {Language::English, "+14", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QStringList items = timeZoneListTexts(c.language);
+        const int entry = zoneEntryForTyped(items, QString::fromLatin1(c.typed));
+        if (c.chosen == nullptr) {
+            EXPECT_EQ(entry, -1) << c.typed;
+        } else {
+            ASSERT_GE(entry, 0) << c.typed;
+            EXPECT_EQ(items[entry], QString::fromLatin1(c.chosen)) << c.typed;
+        }
+    }
+    EXPECT_EQ(zoneEntryForTyped({"+01", "+02"}, u"+01"), -1); // not a zone list
+}
+
+// Typed in a closed list, the zone is the user's choice: the list's `activated` handlers run.
+TEST(ZoneListTyping, TypingInTheListChoosesTheZone) {
+    QComboBox list;
+    list.addItems(timeZoneListTexts(Language::English));
+    takeTypedZones(&list);
+    takeTypedZones(&list); // once is enough
+    QSignalSpy activated(&list, &QComboBox::activated);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QTest::keyClicks(&list, "+01");
+    EXPECT_EQ(list.currentText(), "+01 Hours 00 Min");
+    ASSERT_FALSE(activated.isEmpty());
+    EXPECT_EQ(activated.last().at(0).toInt(), 48);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -569,6 +570,35 @@ TEST_F(PrintSetupTest, ZeroMarginsAreAskedAboutBeforeTheyAreStored) {
     ASSERT_EQ(scripted.messages.requests().size(), 2U);
     EXPECT_EQ(scripted.messages.requests()[0].title, QStringLiteral("Une des marges est nulle."));
     EXPECT_EQ(scripted.messages.requests()[0].helpTopic, 975);
+}
+
+// Enter in the last field moves the focus to Ok, where Enter applies the margins; Enter on the
+// focused Back button closes without storing.
+TEST_F(PrintSetupTest, EnterOnTheFocusedButtonActs) {
+    state.printSettings.margins = {567.0F, 567.0F, 567.0F, 567.0F};
+    {
+        MarginsDialog dialog(context(), true, nullptr);
+        dialog.show();
+        auto* text4 = dialog.findChild<QLineEdit*>(QStringLiteral("Text4"));
+        text4->setFocus();
+        text4->setText(QStringLiteral("20"));
+        QTest::keyClick(text4, Qt::Key_Return);
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Command1"));
+        ASSERT_EQ(dialog.focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(fileBytes().size(), 36);
+    }
+    const float stored = state.printSettings.margins[3];
+    MarginsDialog again(context(), true, nullptr);
+    again.show();
+    again.findChild<QLineEdit*>(QStringLiteral("Text4"))->setText(QStringLiteral("30"));
+    auto* back = again.findChild<QPushButton*>(QStringLiteral("Command2"));
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Return);
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(state.printSettings.margins[3], stored);
 }
 
 TEST_F(PrintSetupTest, BackClosesWithoutStoring) {

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -432,6 +433,24 @@ inline QStringList inertMaximise(QWidget& window) {
                     .arg(window.height())};
     }
     return {};
+}
+
+// Scroll bars that stand as controls of their own (not the bars of a list or a scroll area) and
+// cannot take the keyboard focus: their value cannot be set from the keyboard.
+inline QStringList scrollBarsWithoutKeys(QWidget& window) {
+    QStringList faults;
+    for (QScrollBar* bar : shownControlsOf<QScrollBar>(window)) {
+        bool ofAnArea = false;
+        for (QWidget* up = bar->parentWidget(); up != nullptr && up != &window;
+             up = up->parentWidget()) {
+            ofAnArea = ofAnArea || qobject_cast<QAbstractScrollArea*>(up) != nullptr;
+        }
+        if (!ofAnArea && (bar->focusPolicy() & Qt::TabFocus) == 0) {
+            faults << QStringLiteral("%1: a scroll bar the keyboard cannot reach")
+                          .arg(bar->objectName());
+        }
+    }
+    return faults;
 }
 
 } // namespace zephrune::testing

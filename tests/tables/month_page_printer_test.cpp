@@ -241,6 +241,39 @@ TEST_F(MonthPagePrinterTest, APrinterRefusalIsToldAndSendsNothing) {
     }
 }
 
+// The refusal's message names its cause and the printer: a printer that has gone is told as gone.
+TEST_F(MonthPagePrinterTest, TheRefusalNamesItsCause) {
+    struct Case {
+        PrintRefusal refusal;
+        Language language;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {PrintRefusal::NoPrinter, Language::French,
+         "L'imprimante « Bureau » n'est plus installée sur cet ordinateur"},
+        {PrintRefusal::NoPrinter, Language::English,
+         "The printer \"Bureau\" is no longer installed on this computer"},
+        {PrintRefusal::PaperSize, Language::English,
+         "The printer \"Bureau\" refuses the chosen paper size."},
+        {PrintRefusal::CannotEnd, Language::French,
+         "Le document n'a pas pu être envoyé à « Bureau »."},
+    };
+    setup.printerName = QStringLiteral("Bureau");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        state.language = c.language;
+        RecordingPrinterBackend printer;
+        printer.setPrinters({QStringLiteral("PDF"), QStringLiteral("Bureau")},
+                            QStringLiteral("PDF"));
+        printer.refuse(c.refusal);
+        messages.clear();
+        EXPECT_EQ(print(printer), PagePrintOutcome::Failed);
+        ASSERT_EQ(messages.requests().size(), 1U);
+        EXPECT_TRUE(messages.requests()[0].text.contains(QString::fromUtf8(c.cause)))
+            << messages.requests()[0].text.toStdString();
+    }
+}
+
 TEST_F(MonthPagePrinterTest, TheDotIsAJobOfOneSheetAtThePrintableCorner) {
     recorder.setUnprintableMargins(QMarginsF(300.0, 450.0, 300.0, 450.0));
     MonthPagePrinter printer(state, recorder, messages, hooks);

@@ -20,7 +20,11 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +212,51 @@ TEST_F(TableWindowsTest, TheViewerListsAgainOnEveryFolderChange) {
     EXPECT_FALSE(viewer.findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
 }
 
+// The wheel over the page scrolls it, a notch down moving it down.
+TEST_F(TableWindowsTest, TheWheelScrollsTheViewersPage) {
+    const QString a24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
+    touch(a24, smallPicture(Qt::red));
+    state.preferences.tideTablesPath = tables.toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.activate();
+    auto* bar = viewer.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    ASSERT_TRUE(bar->isEnabled());
+    ASSERT_EQ(bar->value(), 0);
+    const QPointF over =
+        viewer.findChild<QWidget*>(QStringLiteral("Picture1"))->geometry().center();
+    QWheelEvent down(over, viewer.mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &down);
+    EXPECT_GT(bar->value(), 0);
+    QWheelEvent up(over, viewer.mapToGlobal(over), QPoint(), QPoint(0, 240), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &up);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+// In a folder of another name nothing can be deleted or copied, and the two buttons look it:
+// disabled, their captions greyed.
+TEST_F(TableWindowsTest, AnInvalidFolderLeavesDeleteAndCopyDisabledAndGreyed) {
+    state.preferences.tideTablesPath = root.path().toStdString();
+    for (Language language : {Language::French, Language::English}) {
+        state.language = language;
+        TableViewerWindow viewer(state, scripted.services());
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        viewer.activate();
+        for (const char* name : {"Command1", "Command2"}) {
+            auto* button = viewer.findChild<QPushButton*>(QString::fromLatin1(name));
+            EXPECT_FALSE(button->isEnabled()) << name;
+            const QPalette palette = button->palette();
+            EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+                      palette.color(QPalette::Active, QPalette::ButtonText))
+                << name;
+        }
+    }
+}
+
 TEST_F(TableWindowsTest, OldBitmapTablesAreConvertedOnce) {
     QStringList old;
     for (int month = 1; month <= 3; ++month) {
@@ -259,6 +308,27 @@ TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(bad)));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral("a échoué")));
+}
+
+// The viewer opens over the main window and wholly on the screen's available area, even when the
+// main window stands in a corner of the screen.
+TEST_F(TableWindowsTest, TheViewerOpensWhollyOnTheScreen) {
+    ScriptedShell shell(state);
+    RecordingPrinterBackend printer;
+    TablesCommand* command = installTables(shell, state, scripted.services(), printer);
+    state.preferences.tideTablesPath = tables.toStdString();
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    QWidget* owner = shell.owner();
+    owner->resize(400, 300);
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner));
+    owner->move(available.right() - 300, available.bottom() - 200); // partly off the screen
+    ASSERT_TRUE(shell.runCommand(CommandId::ViewTideTableFile));
+    ASSERT_NE(command->viewer(), nullptr);
+    const QRect frame = command->viewer()->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    shell.windows().unloadAll();
 }
 
 // The picture run writes the month's JPEG from memory: while a month is converted, nothing but

@@ -1,7 +1,14 @@
 #include "ui/window_look.h"
+#include "ui/window_place.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +71,81 @@ TEST(FittedParagraph, AllLinesShow) {
     EXPECT_TRUE(shownWhole());
     setFittedParagraph(&label, text.arg("Brest"));
     EXPECT_EQ(label.font().pointSizeF(), 8.25);
+}
+
+// Enter on the button that has the focus clicks it, as Space does; Enter in a field clicks no
+// button, and a dialog never closes on it by itself.
+TEST(DefaultButtons, EnterClicksTheFocusedButtonOnly) {
+    QDialog dialog;
+    auto* field = new QLineEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), &dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(field);
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    clearDefaultButtons(&dialog);
+    clearDefaultButtons(&dialog); // a second call adds nothing
+    QSignalSpy okClicks(ok, &QPushButton::clicked);
+    QSignalSpy cancelClicks(cancel, &QPushButton::clicked);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(okClicks.count() + cancelClicks.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(cancelClicks.count(), 1);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(okClicks.count(), 1);
+    QTest::keyClick(ok, Qt::Key_Space);
+    EXPECT_EQ(okClicks.count(), 2);
+    ok->setEnabled(false);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(okClicks.count(), 2);
+}
+
+// A disabled button shows its caption greyed, halfway between the text and the background; a
+// disabled entry field keeps its value in the text colour.
+TEST(PaintControl, DisabledCaptionsAreGreyed) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Delete"), &window);
+    paintControl(&window, QColor(200, 200, 200), QColor(0, 0, 0));
+    button->setEnabled(false);
+    const QPalette palette = button->palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 0));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText), QColor(100, 100, 100));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(100, 100, 100));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Button), QColor(200, 200, 200));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), QColor(0, 0, 0));
+}
+
+// A window opens centred on its owner and wholly on the available area of the screen.
+TEST(WindowPlace, CentredOnTheOwnerAndWhollyOnTheScreen) {
+    const QRect screen(0, 0, 1600, 1000);
+    struct Case {
+        QSize frame;
+        QRect owner;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{800, 600}, {100, 100, 1000, 800}, {199, 199, 800, 600}}, // centred
+        {{800, 600}, {1000, 600, 600, 400}, {800, 400, 800, 600}}, // lower right corner
+        {{800, 600}, {-300, 700, 600, 400}, {0, 400, 800, 600}},   // lower left, off the screen
+        {{800, 600}, {}, {399, 199, 800, 600}},                    // no owner: the screen's centre
+        {{1800, 1100}, {0, 0, 1600, 1000}, {0, 0, 1800, 1100}},    // larger than the screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placedFrame(c.frame, c.owner, screen), c.placed)
+            << c.owner.x() << "," << c.owner.y();
+    }
+    // A panel along the top of the screen.
+    EXPECT_EQ(placedFrame({800, 600}, {0, 0, 800, 100}, QRect(0, 30, 1600, 970)),
+              QRect(0, 30, 800, 600));
 }
 
 } // namespace

@@ -54,12 +54,18 @@
 #include "support/test_ports.h"
 #include "support/window_audit.h"
 #include "tables/manual_duplex_window.h"
+#include "tables/table_picture_window.h"
+#include "tables/table_viewer_window.h"
 #include "tables/year_book_window.h"
 #include "ui/scripted_services.h"
 #include "ui/shell_state.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -290,6 +296,19 @@ const std::vector<WindowCase>& windowCases() {
              w->activate();
              return std::unique_ptr<QWidget>(std::move(w));
          }},
+        {"ImpressionFichierAnnuaire",
+         [](EveryWindow& f) {
+             auto w =
+                 std::make_unique<TablePictureWindow>(f.state, f.annualRun, f.scripted.services());
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"LectureFichierTable",
+         [](EveryWindow& f) {
+             auto w = std::make_unique<TableViewerWindow>(f.state, f.scripted.services());
+             w->activate();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
         {"MaregrapheAutomatique",
          [](EveryWindow& f) {
              return made<RecordingWindow>(f.state, f.shell, f.scripted.services(), f.sounder,
@@ -386,7 +405,8 @@ void auditShownWindow(QWidget& window) {
                                testing::cutListItemsAndValues(window) + testing::cutTitle(window) +
                                testing::clippedFrames(window) + testing::framesAgainstEdge(window) +
                                testing::controlsOverFrameBorder(window) +
-                               testing::inertMaximise(window);
+                               testing::inertMaximise(window) +
+                               testing::scrollBarsWithoutKeys(window);
     for (const QString& fault : faults) {
         ADD_FAILURE() << fault.toStdString();
     }
@@ -419,6 +439,68 @@ TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
         return all;
     };
     showEach(*this, cases, auditShownWindow);
+}
+
+// The buttons on which the design gives Enter a meaning of its own: a day of a calendar (Enter
+// chooses the day and confirms it, which closes the calendar), and the export of the export
+// choice dialogs (Enter never exports).
+bool enterHasItsOwnMeaning(const QWidget& window, const QPushButton& button) {
+    const QString name = window.objectName();
+    return (name.startsWith(QStringLiteral("Calendrier")) &&
+            button.objectName().startsWith(QStringLiteral("Command1("))) ||
+           (name.startsWith(QStringLiteral("SelectionExport")) &&
+            button.objectName() == QStringLiteral("Command1"));
+}
+
+// Every window and dialog: Enter on the button that has the focus clicks it, as Space does. The
+// buttons' own handlers are cut off first, so only the click itself is seen.
+TEST_F(EveryWindow, EnterOnTheFocusedButtonClicksIt) {
+    const auto cases = [] {
+        std::vector<WindowCase> all = windowCases();
+        for (WindowCase& kind : kindCases()) {
+            all.push_back(std::move(kind));
+        }
+        return all;
+    };
+    showEach(*this, cases, [](QWidget& window) {
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(&window) || !button->isEnabled() ||
+                button->focusPolicy() == Qt::NoFocus || button->window() != &window ||
+                enterHasItsOwnMeaning(window, *button)) {
+                continue;
+            }
+            QObject::disconnect(button, nullptr, nullptr, nullptr);
+            QSignalSpy clicks(button, &QPushButton::clicked);
+            button->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != button) {
+                continue; // a field check kept the focus
+            }
+            QTest::keyClick(button, Qt::Key_Return);
+            EXPECT_EQ(clicks.count(), 1) << button->objectName().toStdString() << " \""
+                                         << button->text().toStdString() << "\"";
+        }
+    });
+}
+
+// Every dialog closes on Escape, wherever the focus stands when it opens.
+TEST_F(EveryWindow, EscapeClosesEveryDialog) {
+    const auto cases = [] {
+        std::vector<WindowCase> all = windowCases();
+        for (WindowCase& kind : kindCases()) {
+            all.push_back(std::move(kind));
+        }
+        return all;
+    };
+    showEach(*this, cases, [](QWidget& window) {
+        if (qobject_cast<QDialog*>(&window) == nullptr) {
+            return;
+        }
+        window.activateWindow();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr && focus->window() == &window ? focus : &window,
+                        Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+    });
 }
 
 // The windows that show the active port's name, with the longest names of the shipped list: a

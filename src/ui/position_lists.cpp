@@ -1,0 +1,45 @@
+#include "ui/position_lists.h"
+
+#include "data/port_field_checks.h"
+#include "engine/port_entry_text.h"
+#include "ui/list_typing.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QStringList>
+
+namespace zephrune {
+
+namespace {
+
+void fill(QComboBox* list, const QStringList& items, const QString& placeholder) {
+    {
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(items);
+        list->setCurrentIndex(-1);
+        list->setPlaceholderText(placeholder);
+    }
+    takeTypedText(list, TypedCharacters::Digits, entryStartingWith);
+}
+
+} // namespace
+
+void fillDegreeList(QComboBox* list, DegreeRange range, const QString& placeholder) {
+    const int last = range == DegreeRange::Latitude ? 90 : 180;
+    QStringList items;
+    for (int d = 0; d <= last; ++d) {
+        items << QString::fromStdString(degreeItemText(d));
+    }
+    fill(list, items, placeholder);
+}
+
+void fillMinuteList(QComboBox* list, const QString& placeholder) {
+    QStringList items;
+    for (int m = 0; m < 60; ++m) {
+        items << QString::fromStdString(minuteItemText(m));
+    }
+    fill(list, items, placeholder);
+}
+
+} // namespace zephrune
