@@ -386,7 +386,9 @@ void ClockPicker::drawClockHands() {
     const double shown = midnightOf(m_runningDate) + hour() / 24.0 + minute() / 1440.0;
     const Language language = m_state.language;
     const DateTimeTexts texts = FormatDateTimeText(shown, 0.0f, language);
-    m_label3->setText(QString::fromStdString(texts.dateText));
+    // The longest dates ("Wednesday September, 30 2026") take a smaller type in the atlas clock's
+    // shorter box, so that they show whole.
+    setFittedText(m_label3, QString::fromStdString(texts.dateText), 8.25);
     setFittedText(m_label4,
                   QString::fromStdString(FormatTimeText(shown, language)) +
                       zoneText(displayZone(), language),

@@ -674,7 +674,8 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
     }
     result.status = installPortDirectory(portsFolder, prepared.set, replace);
     result.stage = result.status ? ImportStage::Installed : ImportStage::NotInstalled;
-    // The ports the lists show: the fourth database's entries are listed only in the unlock mode.
+    // The ports imported: the fourth database's entries stay this computer's, and the port lists
+    // never show them.
     result.portCount = 0;
     for (const std::string& record :
          splitRecords(prepared.set.files[kPortDirectoryListFile], PortListLayout::kSize)) {

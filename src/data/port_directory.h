@@ -195,8 +195,9 @@ struct ImportResult {
     std::vector<NameRepair> repairs;
     int droppedFourthEntries = 0;
     int carriedFourthEntries = 0;
-    int portCount = 0; // ports of the installed set that the port lists show (the fourth
-                       // database's entries, listed only in the unlock mode, not counted)
+    // Ports imported into the installed set: the fourth database's entries, which stay this
+    // computer's and which the port lists never show, are not counted.
+    int portCount = 0;
 };
 
 // Asked, with the repairs prepareImport made, before a set whose names were repaired is

@@ -37,6 +37,25 @@ bool startsWithDigit(const QString& word) {
     return !word.isEmpty() && word.front().isDigit();
 }
 
+bool endsWithSign(const QString& word) {
+    return !word.isEmpty() && (word.back() == u'+' || word.back() == u'-');
+}
+
+bool isLoneSign(const QString& word) {
+    return word == QStringLiteral("+") || word == QStringLiteral("-");
+}
+
+// "heures", "heure" or "h" alone, or a number with it ("7heures").
+bool isHourWord(const QString& word) {
+    static const QStringList kHours = {QStringLiteral("heures"), QStringLiteral("heure"),
+                                       QStringLiteral("h")};
+    qsizetype digits = 0;
+    while (digits < word.size() && word.at(digits).isDigit()) {
+        ++digits;
+    }
+    return kHours.contains(word.mid(digits));
+}
+
 // Whether the blanks between words[i] and words[i + 1] may break the line.
 bool breaksAfter(const std::vector<QString>& words, std::size_t i) {
     static const QStringList kNeverAlone = {QStringLiteral(":"),    QStringLiteral(";"),
@@ -50,6 +69,19 @@ bool breaksAfter(const std::vector<QString>& words, std::size_t i) {
     // "07 : 00": the blank after the colon of a time.
     if (word == QStringLiteral(":") && i > 0 && endsWithDigit(words[i - 1]) &&
         (isNumber(next) || startsWithDigit(next))) {
+        return false;
+    }
+    // "HW- 07", "PM+ 7heures", "HW - 07": a sign and the hours it goes with.
+    if (endsWithSign(word) && startsWithDigit(next)) {
+        return false;
+    }
+    if (isLoneSign(next) && i + 2 < words.size() && startsWithDigit(words[i + 2])) {
+        return false;
+    }
+    // "07 heures 00", "7heures 30", "13 h 33": the hours and minutes of a time.
+    if ((startsWithDigit(word) && endsWithDigit(word) && isHourWord(next) &&
+         !startsWithDigit(next)) ||
+        (isHourWord(word) && isNumber(next))) {
         return false;
     }
     return true;

@@ -18,7 +18,9 @@ namespace zephrune {
 //   so that they never push the words onto more lines.
 // - Some blanks never break: the one before a lone ":", ";", "!", "?", "»" or "%", the one after a
 //   lone "«", and those around the ":" of a time written "07 : 00" (a number, a blank, ":", a
-//   blank, a number), so that "HW+07 : 00" stays whole.
+//   blank, a number), so that "HW+07 : 00" stays whole; those after a sign that ends a word or
+//   stands alone before hours ("HW- 07 : 30", "HW - 07 : 30", "PM+ 7heures 00"); and those
+//   between hours, "heures" (or "heure", "h") and minutes ("07 heures 00", "13 h 33").
 // - A paragraph of blanks only is an empty line.
 QStringList messageLines(const QString& text, const QFontMetrics& metrics, int width);
 

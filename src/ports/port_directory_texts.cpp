@@ -151,6 +151,18 @@ QString importConfirmText(Language language) {
                   QStringLiteral("Will you proceed?.")});
 }
 
+QString importListedText(Language language, int listed, int imported) {
+    return pick(language,
+                "La liste des ports en montre %1 sur les %2 importés : les autres sont hors de "
+                "la carte choisie, ou écartés par la source des données ou le type de port "
+                "retenus. Choisissez la carte qui les porte, ou changez ces choix, pour les voir.",
+                "The stations list shows %1 of the %2 stations imported: the others lie off the "
+                "chosen chart, or are left out by the data provenance or the kind of station "
+                "chosen. Choose the chart that holds them, or change those choices, to see them.")
+        .arg(listed)
+        .arg(imported);
+}
+
 QString importDoneText(Language language, int portCount, const std::vector<NameRepair>& repairs) {
     QString text = pick(language,
                         "L'importation de l'annuaire des ports a été correctement réalisée : %1 "

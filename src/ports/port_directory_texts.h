@@ -111,6 +111,9 @@ QString importConfirmText(Language language);
 // most 20 named, the others counted).
 QString importDoneText(Language language, int portCount,
                        const std::vector<NameRepair>& repairs = {});
+// After the import, when the port list shows fewer ports than were imported: how many it shows,
+// and why the others are not in it.
+QString importListedText(Language language, int listed, int imported);
 // The line under the folder of the import window when Import stays disabled: the missing file (or
 // the first of them and how many others), no list of stations at all, or the data folder. Empty
 // for a folder that can be imported.

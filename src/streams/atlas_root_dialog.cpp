@@ -1,4 +1,5 @@
 #include "streams/atlas_root_dialog.h"
+#include "streams/atlas_viewer_window.h"
 
 #include "data/app_state.h"
 #include "data/atlas_files.h"
@@ -330,7 +331,12 @@ void AtlasRootDialog::selectRoot() {
         tellPathError(R4);
         return;
     }
-    if (isSameOrInsideFolder(m_openFolder, m_state.paths.dataFolder)) {
+    // No folder of the data folder, which holds the program's own files, except the sample atlas
+    // folder shipped there: it can always be chosen again.
+    const QString sample = sampleAtlasRoot(m_state);
+    const bool isSample =
+        isSameOrInsideFolder(m_openFolder, sample) && isSameOrInsideFolder(sample, m_openFolder);
+    if (!isSample && isSameOrInsideFolder(m_openFolder, m_state.paths.dataFolder)) {
         tellPathError(R2);
         return;
     }

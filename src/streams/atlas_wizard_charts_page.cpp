@@ -482,7 +482,7 @@ bool AtlasWizardChartsPage::askAbandon() {
     QApplication::beep();
     MessageRequest request;
     request.title = QString::fromUtf8(kAtlasMessageTitle);
-    request.text = kAbandonNew.in(m_state.language);
+    request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(page());

@@ -81,10 +81,6 @@ constexpr TextPair kNotStored = {
     "Erreur dans la définition du chemin d'accès !\n\n"
     "Vérifiez que votre lecteur n'est pas plein ou protégé en écriture.",
     "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
-constexpr TextPair kAbandonEdit = {
-    "Voulez-vous interrompre l'édition de l'atlas de courant ? \n\n"
-    "Toutes les données saisies seront effacées.",
-    "Do you want to cancel edition of a tidal stream atlas ? \n\nAll data entries will be erased."};
 constexpr TextPair kCloseNew = {
     "Voulez-vous interrompre l'enregistrement de l'atlas de courant ? \n\n"
     "Toutes les données saisies seront effacées.",
@@ -93,8 +89,7 @@ constexpr TextPair kCloseNew = {
 constexpr TextPair kCloseEdit = {
     "Voulez-vous interrompre l'édition de l'atlas de courant ? \n\n"
     "Toutes les données saisies seront effacées.",
-    "Do you want to cancel edition of a new tidal stream atlas ? \n\nAll the entries will be "
-    "erased."};
+    "Do you want to cancel edition of a tidal stream atlas ? \n\nAll the entries will be erased."};
 
 enum Message { NoPort = 6, NoTide, NoSemidiurnal, MixedSemidiurnal, MixedDiurnal, NotStored };
 
@@ -385,7 +380,7 @@ void AtlasWizardStep1::abandon() {
     QApplication::beep();
     MessageRequest request;
     request.title = QString::fromUtf8(kAtlasMessageTitle);
-    request.text = (m_session.editing() ? kAbandonEdit : kAbandonNew).in(m_state.language);
+    request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(1);

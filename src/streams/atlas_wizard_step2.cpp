@@ -97,7 +97,23 @@ constexpr TextPair kNotStored = {
     "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
     "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
 
-enum Message { NoSituation = 1, Replace, NoPicture, NotReady, NotStored, Refused };
+constexpr TextPair kFolderNotOpened = {
+    "Le dossier %1 ne peut pas être ouvert : il n'existe pas ou sa lecture n'est pas permise.",
+    "The folder %1 cannot be opened: it does not exist or may not be read."};
+constexpr TextPair kNotJpeg = {
+    "%1 n'est pas une image JPEG (.jpg) : elle ne peut pas être ajoutée à l'atlas.",
+    "%1 is not a JPEG picture (.jpg): it cannot be added to the atlas."};
+
+enum Message {
+    NoSituation = 1,
+    Replace,
+    NoPicture,
+    NotReady,
+    NotStored,
+    Refused,
+    FolderNotOpened,
+    NotJpeg
+};
 
 } // namespace
 
@@ -111,7 +127,7 @@ AtlasWizardStep2::AtlasWizardStep2(AppState& state, WindowServices services,
     applyColours();
     fillSituations();
     fillDrives();
-    openFolder(QDir::currentPath());
+    listFolder(QDir::currentPath());
     retranslate();
 }
 
@@ -175,6 +191,7 @@ void AtlasWizardStep2::connectSignals() {
         const QString drive = m_drive1->itemText(index);
         if (!QDir(drive).isReadable()) {
             tell(NotReady, drive);
+            m_drive1->setEditText(m_folder); // back to the folder the lists show
             return;
         }
         openFolder(drive);
@@ -298,9 +315,16 @@ void AtlasWizardStep2::activate() {
 }
 
 void AtlasWizardStep2::openFolder(const QString& folder) {
+    if (!listFolder(folder)) {
+        tell(FolderNotOpened, QDir::toNativeSeparators(folder));
+        m_drive1->setEditText(m_folder); // back to the folder the lists show
+    }
+}
+
+bool AtlasWizardStep2::listFolder(const QString& folder) {
     const QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable()) {
-        return;
+    if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) {
+        return false;
     }
     m_folder = dir.absolutePath();
     m_drive1->setEditText(m_folder);
@@ -323,6 +347,7 @@ void AtlasWizardStep2::openFolder(const QString& folder) {
     m_commands[1]->setEnabled(false);
     m_dir1->setToolTip(m_dir1->toolTip());
     m_labels[3]->setToolTip(m_folder);
+    return true;
 }
 
 void AtlasWizardStep2::selectPicture(const QString& fileName) {
@@ -336,15 +361,19 @@ void AtlasWizardStep2::selectPicture(const QString& fileName) {
         m_file1->setCurrentItem(found.front());
     }
     const WaitCursor wait;
-    const auto read = readPictureFile(m_folder + QLatin1Char('/') + fileName);
-    if (!read) {
+    const QString path = m_folder + QLatin1Char('/') + fileName;
+    QByteArray format;
+    const auto read = readPictureFile(path, &format);
+    if (!read || format != "jpeg") {
         m_picture = QImage();
         m_picture2->clearPicture();
         m_commands[1]->setEnabled(false);
-        if (isFileRefusal(read.error())) {
+        if (read || read.error() == ErrorCode::FileDamaged) {
+            tell(NotJpeg, QDir::toNativeSeparators(path)); // another format, or no picture
+        } else if (isFileRefusal(read.error())) {
             tell(Refused, fileRefusalText(m_state.language, read));
         } else {
-            tell(NotReady, m_folder + QLatin1Char('/') + fileName);
+            tell(NotReady, QDir::toNativeSeparators(path));
         }
         return;
     }
@@ -535,6 +564,14 @@ void AtlasWizardStep2::tell(int message, const QString& label) {
         request.text = kNotReady.in(language).arg(label);
         request.icon = MessageIcon::Critical;
         break;
+    case FolderNotOpened:
+        request.text = kFolderNotOpened.in(language).arg(label);
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case NotJpeg:
+        request.text = kNotJpeg.in(language).arg(label);
+        request.icon = MessageIcon::Exclamation;
+        break;
     case Refused: // `label` is the whole text
         request.text = label;
         request.icon = MessageIcon::Critical;
@@ -562,7 +599,7 @@ bool AtlasWizardStep2::askAbandon() {
     QApplication::beep();
     MessageRequest request;
     request.title = QString::fromUtf8(kAtlasMessageTitle);
-    request.text = kAbandonNew.in(m_state.language);
+    request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
     request.helpTopic = m_session.helpTopic(2);

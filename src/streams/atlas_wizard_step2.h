@@ -33,7 +33,8 @@ public:
 
     // What the first showing does: the ticks and the list of chosen maps from the charts.
     void activate();
-    // The folder shown by the folder and picture lists (Dir1 change).
+    // The folder shown by the folder and picture lists (Dir1 change). A folder that cannot be
+    // listed is told, and the lists keep the folder they show.
     void openFolder(const QString& folder);
     QString folder() const { return m_folder; }
     // Makes picture `fileName` of the folder current and shows it (File1 click).
@@ -66,6 +67,8 @@ private:
     void itemChanged(QListWidgetItem* item);
     void chosenClicked();
     void paintPreview();
+    // Lists `folder`, without a word when it cannot be listed (false, nothing changed).
+    bool listFolder(const QString& folder);
     void tell(int message, const QString& label = {});
     bool askAbandon();
     bool save();

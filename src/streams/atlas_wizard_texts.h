@@ -23,13 +23,20 @@ inline constexpr TextPair kPreviousStep = {"<< &Etape précédente", "<< &Previo
 inline constexpr TextPair kNextStep = {"Etape &Suivante >>", "&Next Step >>"};
 inline constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
 
-// The question of every page when the user abandons the wizard (pages 2 to 4, and page 1 of
-// the new atlas).
+// The question of every page when the user abandons the wizard: making a new atlas, or editing
+// one.
 inline constexpr TextPair kAbandonNew = {
     "Voulez-vous interrompre l'enregistrement de l'atlas de courant ? \n\n"
     "Toutes les données saisies seront effacées.",
     "Do you want to cancel the creation of a new tidal stream atlas ? \n\n"
     "All data entries will be erased."};
+inline constexpr TextPair kAbandonEdit = {
+    "Voulez-vous interrompre l'édition de l'atlas de courant ? \n\n"
+    "Toutes les données saisies seront effacées.",
+    "Do you want to cancel edition of a tidal stream atlas ? \n\nAll data entries will be erased."};
+inline constexpr const TextPair& abandonQuestion(bool editing) {
+    return editing ? kAbandonEdit : kAbandonNew;
+}
 
 // The zoom and centring dialog of the previews: captions and tooltips of Command1 to Command5.
 inline constexpr TextPair kZoomCaptions[5] = {

@@ -7,11 +7,13 @@
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -163,19 +165,33 @@ ChartFullScreenWindow::ChartFullScreenWindow(const AppState& state, HelpService&
     retranslate();
 }
 
+QFont ChartFullScreenWindow::captionFont() const {
+    return windowFont(std::max(8, static_cast<int>(std::lround(width() / 800.0 * 12.0))), true);
+}
+
+int ChartFullScreenWindow::captionHeight() const {
+    return QFontMetrics(captionFont()).height() + 8;
+}
+
+double ChartFullScreenWindow::chartAreaHeight() const {
+    return std::max(1, height() - captionHeight());
+}
+
 double ChartFullScreenWindow::scale() const {
-    return std::min(width() / kSlotBoxWidth, height() / kSlotBoxHeight);
+    return std::min(width() / kSlotBoxWidth, chartAreaHeight() / kSlotBoxHeight);
 }
 
 QPointF ChartFullScreenWindow::offset() const {
     const StreamChartView view = m_page.view(m_position);
     const double s = scale();
-    QPointF o(0.0, 0.0);
+    const double area = chartAreaHeight();
+    // The chart stands below the caption bar, which would hide its top and its title.
+    QPointF o(0.0, captionHeight());
     if (view.panX >= 0.0f && width() >= (view.panX + view.paintWidth) * s) {
         o.setX((width() - view.paintWidth * s) / 2.0 - view.panX * s);
     }
-    if (view.panY >= 0.0f && height() >= (view.panY + view.paintHeight) * s) {
-        o.setY((height() - view.paintHeight * s) / 2.0 - view.panY * s);
+    if (view.panY >= 0.0f && area >= (view.panY + view.paintHeight) * s) {
+        o.setY(o.y() + (area - view.paintHeight * s) / 2.0 - view.panY * s);
     }
     return o;
 }
@@ -214,13 +230,20 @@ void ChartFullScreenWindow::moveTo(int position) {
     retranslate();
 }
 
+void ChartFullScreenWindow::placeCaption() {
+    m_label1->setFont(captionFont());
+    m_label1->setGeometry(0, 0, width(), captionHeight());
+}
+
+void ChartFullScreenWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeCaption();
+}
+
 void ChartFullScreenWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 100));
-    const int points = std::max(8, static_cast<int>(std::lround(width() / 800.0 * 12.0)));
-    QFont font = windowFont(points, true);
-    m_label1->setFont(font);
-    m_label1->setGeometry(0, 0, width(), QFontMetrics(font).height() + 8);
+    placeCaption();
     QPalette palette = m_label1->palette();
     palette.setColor(QPalette::Window, QColor(180, 180, 220));
     palette.setColor(QPalette::WindowText, QColor(0, 0, 150));

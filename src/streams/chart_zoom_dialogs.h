@@ -6,6 +6,7 @@
 #include "ui/window_services.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 
@@ -98,9 +99,14 @@ public:
 
     int position() const { return m_position; }
     bool pageMoved() const { return m_pageMoved; }
-    // Scale (pixels per slot-box twip) and centring offsets of the chart shown.
+    // Scale (pixels per slot-box twip) and centring offsets of the chart shown, which stands in the
+    // window below the caption bar.
     double scale() const;
     QPointF offset() const;
+    // Where the chart is painted, pixels of the window.
+    QRectF chartRect() const;
+    // The height of the caption bar across the top of the window, pixels.
+    int captionHeight() const;
     void retranslate();
     // Moves to another chart of the page (0..5), as Page Up and Page Down do.
     void moveTo(int position);
@@ -113,8 +119,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QRectF chartRect() const;
+    QFont captionFont() const;
+    double chartAreaHeight() const;
+    void placeCaption();
 
     const AppState& m_state;
     HelpService& m_help;

@@ -21,16 +21,21 @@ Status openPicture(const QString& path, QFile& file) {
 
 } // namespace
 
-Outcome<QImage> readPictureFile(const QString& path) {
+Outcome<QImage> readPictureFile(const QString& path, QByteArray* format) {
     QFile file;
     if (const Status opened = openPicture(path, file); !opened) {
         return Outcome<QImage>::failure(opened.error(), opened.detail());
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
+    // Known before the read, which lets the reader go.
+    const QByteArray found = reader.format().toLower();
     QImage picture = reader.read();
     if (picture.isNull()) {
         return Outcome<QImage>::failure(ErrorCode::FileDamaged, path.toStdString());
+    }
+    if (format != nullptr) {
+        *format = found;
     }
     return picture;
 }

@@ -12,10 +12,11 @@
 // device or a FIFO named like a picture neither blocks nor runs without end.
 namespace zephrune {
 
-// The picture in `path`, its format taken from its content. FileMissing, FileUnreadable,
-// FileNotRegular, FileTooLarge as openRegularFile and readWholeFile; FileDamaged when it cannot be
-// decoded as a picture. The path is the detail.
-Outcome<QImage> readPictureFile(const QString& path);
+// The picture in `path`, its format taken from its content (given in `format` when asked, in
+// lower case: "jpeg", "png", "bmp"...). FileMissing, FileUnreadable, FileNotRegular, FileTooLarge
+// as openRegularFile and readWholeFile; FileDamaged when it cannot be decoded as a picture. The
+// path is the detail.
+Outcome<QImage> readPictureFile(const QString& path, QByteArray* format = nullptr);
 
 // The size in pixels of the picture in `path`, from its header only (nothing is decoded); fails
 // as readPictureFile, FileDamaged also for a picture of no pixel.

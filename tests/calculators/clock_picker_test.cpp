@@ -9,6 +9,7 @@
 #include "ui/window_look.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -329,6 +330,38 @@ TEST_F(ClockPickerTest, AWindowWidenedForItsTitleHasNoBareStrips) {
             const QColor ground = w.dialColour();
             EXPECT_EQ(shown.pixelColor(0, shown.height() / 2), ground);
             EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() / 2), ground);
+            clock.reset();
+        }
+    }
+}
+
+// The date shows whole in each clock, in the atlas clock's shorter box too, for the longest dates
+// of both languages: the text fits the label in the font it is given.
+TEST_F(ClockPickerTest, TheDateShowsWhole) {
+    constexpr double kDay = 1.0;
+    constexpr double kSeptember30of2026 = kJune21of2026 + 101 * kDay; // a Wednesday
+    constexpr double kDecember24of2026 = kJune21of2026 + 186 * kDay;  // a Thursday
+    struct Case {
+        Language language;
+        double day;
+        const char* date;
+    };
+    const Case cases[] = {
+        {Language::English, kDecember24of2026, "Thursday December, 24 2026"},
+        {Language::English, kSeptember30of2026, "Wednesday September, 30 2026"},
+        {Language::French, kSeptember30of2026, "mercredi, 30 septembre 2026"},
+        {Language::French, kDecember24of2026, "jeudi, 24 décembre 2026"},
+    };
+    for (const Case& c : cases) {
+        for (ClockPickerKind kind :
+             {ClockPickerKind::Hauteur, ClockPickerKind::Mouillage, ClockPickerKind::Courant}) {
+            state.language = c.language;
+            open(c.day + 600 * kMinute, kind);
+            SCOPED_TRACE(clock->objectName().toStdString() + " " + c.date);
+            const auto* date = control<QLabel>("Label3");
+            EXPECT_EQ(date->text(), QString::fromUtf8(c.date));
+            EXPECT_LE(QFontMetricsF(date->font()).horizontalAdvance(date->text()),
+                      date->contentsRect().width() - 2.0 * date->margin());
             clock.reset();
         }
     }

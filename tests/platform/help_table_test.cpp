@@ -54,6 +54,25 @@ TEST(HelpTable, EveryTopicHasItsPageInBothBooks) {
     }
 }
 
+// Each book shows its own pictures: a picture of the French book is not the English book's file
+// under the same name (the windows and pages it shows speak the book's language).
+TEST(HelpTable, EachBookHasItsOwnPictures) {
+    const QDir french(QStringLiteral(ZEPHRUNE_HELP_SOURCE_DIR "/fr/images"));
+    const QDir english(QStringLiteral(ZEPHRUNE_HELP_SOURCE_DIR "/en/images"));
+    const QStringList pictures = french.entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_GT(pictures.size(), 5);
+    for (const QString& name : pictures) {
+        QFile frenchFile(french.filePath(name));
+        QFile englishFile(english.filePath(name));
+        ASSERT_TRUE(frenchFile.open(QIODevice::ReadOnly)) << qPrintable(name);
+        if (!englishFile.open(QIODevice::ReadOnly)) {
+            continue; // a picture of the French book alone
+        }
+        EXPECT_NE(frenchFile.readAll(), englishFile.readAll())
+            << qPrintable(name) << " is the English picture";
+    }
+}
+
 // The generated topic table is the source table: same rows, and every row's constant is the number
 // the context table holds for its page.
 TEST(HelpTable, ContextTableIsTheBooksTable) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zephrune {
 namespace {
 
@@ -152,11 +154,19 @@ TEST(QtMessageService, TheRefusalsFirstLineShowsWhole) {
                    "      Please check that the printer is correctly connected, or select another "
                    "printer in the list.";
     QStringList shown;
+    bool wrapsItself = true;
+    int room = 0;
+    int widest = 0;
     QTimer::singleShot(0, [&] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             for (QLabel* label : dialog->findChildren<QLabel*>()) {
                 if (label->text().contains("PROGRAM")) {
                     shown = label->text().split('\n');
+                    wrapsItself = label->wordWrap();
+                    room = label->contentsRect().width();
+                    for (const QString& line : shown) {
+                        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+                    }
                 }
             }
             dialog->accept();
@@ -166,6 +176,9 @@ TEST(QtMessageService, TheRefusalsFirstLineShowsWhole) {
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown[0].trimmed(), "THE PROGRAM DETECTED AN ERROR.");
     EXPECT_GT(shown.size(), 6); // the long paragraphs took more than one line each
+    // The lines shown are the box's own: the label breaks none of them again.
+    EXPECT_FALSE(wrapsItself);
+    EXPECT_LE(widest, room);
 }
 
 // Line breaking at any width: no line begins with a blank, no time "07 : 00" is split, no
@@ -199,6 +212,33 @@ TEST(MessageLines, BreaksOnlyWhereABlankMayBreak) {
                 EXPECT_FALSE(line.endsWith("HW+07") || line.endsWith("HW+07 :"));
             }
             EXPECT_EQ(lines.join(' ').simplified(), text.simplified());
+        }
+    }
+}
+
+// The times of the atlas messages and of the calculations stay whole on one line at any width
+// where they fit: the offsets from high water in both languages, and a time of day in hours and
+// minutes.
+TEST(MessageLines, TimesStayWhole) {
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const char* const times[] = {
+        "HW+07 : 00",       "HW- 07 : 30",      "HW - 07 : 30", "PM+ 7heures 00",
+        "PM -  7heures 30", "PM- 07 heures 00", "15 heures 33", "13 h 33",
+    };
+    for (const char* time : times) {
+        const QString whole = QString::fromUtf8(time).simplified();
+        const QString text = QStringLiteral("Please perform this operation for the map "
+                                            "corresponding to %1 before you go on.")
+                                 .arg(QString::fromUtf8(time));
+        for (int width = metrics.horizontalAdvance(QString::fromUtf8(time)); width <= 500;
+             width += 3) {
+            SCOPED_TRACE(std::string(time) + " at " + std::to_string(width));
+            const QStringList lines = messageLines(text, metrics, width);
+            bool shownWhole = false;
+            for (const QString& line : lines) {
+                shownWhole = shownWhole || line.simplified().contains(whole);
+            }
+            EXPECT_TRUE(shownWhole) << lines.join(QStringLiteral(" | ")).toStdString();
         }
     }
 }

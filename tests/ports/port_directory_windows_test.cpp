@@ -181,6 +181,51 @@ TEST_F(PortDirectoryWindowsTest, TheActivePortStaysActiveWhereverTheImportPutsIt
     EXPECT_EQ(LoadPreferences(state.paths)->activePortIndex, 2);
 }
 
+// The lists, filled again after the import, may show fewer ports than were imported (the chart
+// holds only some, or the filters leave some out): the user is then told how many they show and
+// why; when they show all, nothing more is said. The lists are played by the test.
+TEST_F(PortDirectoryWindowsTest, AListShowingFewerPortsThanImportedIsExplained) {
+    struct Case {
+        std::vector<bool> listed; // the flags the lists set for the new set
+        const char* told;         // the third message, nullptr: none
+    };
+    const Case cases[] = {
+        {{true, true, true}, nullptr},
+        {{true, false, true}, "The stations list shows 2 of the 3 stations imported:"},
+        {{false, false, false}, "The stations list shows 0 of the 3 stations imported:"},
+    };
+    const QString other = m_root.path() + QStringLiteral("/Autre");
+    makeEmptySet(other);
+    addPort(other, "Cap", "Cap");
+    addPort(other, "Rade", "Rade");
+    addPort(other, "Baie", "Baie");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed.size());
+        const QMetaObject::Connection lists =
+            QObject::connect(&shell, &WindowShell::portDirectoryChanged, &shell,
+                             [this, &c] { shell.shellState().portListedFlags = c.listed; });
+        importFrom(other);
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok); // the confirmation
+        scripted.messages.queue(MessageAnswer::Ok); // the success
+        scripted.messages.queue(MessageAnswer::Ok); // what the list shows
+        ASSERT_TRUE(shell.runCommand(CommandId::ImportPorts));
+        QObject::disconnect(lists);
+        ASSERT_EQ(state.portList.count(), 3);
+        const auto& requests = scripted.messages.requests();
+        ASSERT_GE(requests.size(), 2u);
+        EXPECT_EQ(requests[1].text, importDoneText(Language::English, 3));
+        if (c.told == nullptr) {
+            EXPECT_EQ(requests.size(), 2u);
+        } else {
+            ASSERT_EQ(requests.size(), 3u);
+            EXPECT_TRUE(requests[2].text.startsWith(QString::fromUtf8(c.told)))
+                << requests[2].text.toStdString();
+            EXPECT_EQ(requests[2].helpTopic, kImportHelpTopic);
+        }
+    }
+}
+
 TEST_F(PortDirectoryWindowsTest, ImportIsEnabledOnlyOnACompleteFolderOutsideTheDataFolder) {
     ASSERT_TRUE(
         exportPortDirectory(state.paths.portsFolder, state.paths.dataFolder, exchange).ok());

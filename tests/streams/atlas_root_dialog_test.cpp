@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/atlas_files.h"
 #include "data/preferences.h"
+#include "streams/atlas_viewer_window.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
 
@@ -130,6 +131,43 @@ TEST_F(AtlasRootDialogTest, RefusalsStoreNothing) {
     }
     // Nothing was made in the program folder.
     EXPECT_FALSE(QFileInfo::exists(inside + QStringLiteral("/Cartes de courant")));
+}
+
+// The sample atlas folder shipped in the data folder is the atlas folder until another is chosen:
+// Select takes it back, while any other atlas folder inside the data folder stays refused.
+TEST_F(AtlasRootDialogTest, TheShippedSampleFolderCanBeChosenAgain) {
+    const QString sample = sampleAtlasRoot(state);
+    const QString elsewhere = dir.filePath(QStringLiteral("disk/Tidal Stream Maps"));
+    const QString nested = state.paths.portsFolder + QStringLiteral("/Tidal Stream Maps");
+    const QString french = state.paths.dataFolder + QStringLiteral("/Cartes de courant");
+    for (const QString& folder : {sample, elsewhere, nested, french}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    struct Case {
+        QString folder;
+        bool accepted;
+    };
+    state.language = Language::English;
+    for (const Case& c :
+         {Case{elsewhere, true}, Case{sample, true}, Case{nested, false}, Case{french, false}}) {
+        SCOPED_TRACE(c.folder.toStdString());
+        state.preferences.streamAtlasFolder = elsewhere.toStdString();
+        scripted.messages.clear();
+        AtlasRootDialog dialog(state, scripted.services());
+        dialog.openFolderInList(c.folder);
+        dialog.selectRoot();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(scripted.messages.requests().empty());
+            EXPECT_EQ(state.preferences.streamAtlasFolder, c.folder.toStdString());
+            EXPECT_EQ(preferencesFolder(), c.folder);
+        } else {
+            EXPECT_EQ(state.preferences.streamAtlasFolder, elsewhere.toStdString());
+            ASSERT_EQ(scripted.messages.requests().size(), 1u);
+            EXPECT_TRUE(scripted.messages.requests().front().text.contains(
+                QStringLiteral("the folder where the software is installed")));
+        }
+    }
 }
 
 TEST_F(AtlasRootDialogTest, AFolderThatCannotBeWrittenIsRefused) {

@@ -15,6 +15,7 @@
 #include "ui/window_shell.h"
 #include "ui/zone_list.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +281,51 @@ TEST_F(AtlasViewerTest, FullScreenMovesWithinThePage) {
     EXPECT_NE(shown.pixelColor(600, 400), QColor(0, 0, 100)); // the chart covers the middle
 }
 
+// In full screen the chart stands whole below the caption bar, which hid its top and its title:
+// on a wide screen, on a tall one, in both languages.
+TEST_F(AtlasViewerTest, FullScreenShowsTheChartBelowItsCaptionBar) {
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    struct Case {
+        Language language;
+        QSize size;
+    };
+    const Case cases[] = {{Language::English, {1600, 1000}},
+                          {Language::French, {1200, 800}},
+                          {Language::English, {800, 1200}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size.width() << " x " << c.size.height());
+        m_state.language = c.language;
+        bool seen = false;
+        m_services.runDialog = [&](QDialog& dialog) {
+            auto* full = qobject_cast<ChartFullScreenWindow*>(&dialog);
+            if (full == nullptr) {
+                return static_cast<int>(QDialog::Rejected);
+            }
+            full->resize(c.size);
+            const QImage shown = full->grab().toImage();
+            const QRect bar = full->findChild<QLabel*>(QStringLiteral("Label1"))->geometry();
+            const QRectF chart = full->chartRect();
+            EXPECT_EQ(bar.top(), 0);
+            EXPECT_EQ(bar.height(), full->captionHeight());
+            EXPECT_FALSE(full->findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
+            EXPECT_GE(chart.top(), bar.bottom() + 1.0 - 1e-6);
+            EXPECT_LE(chart.bottom(), c.size.height() + 1e-6);
+            EXPECT_GE(chart.left(), -1e-6);
+            EXPECT_LE(chart.right(), c.size.width() + 1e-6);
+            EXPECT_GT(chart.width() * chart.height(), 0.25 * c.size.width() * c.size.height() / 2);
+            // The chart is painted there, and the bar's colour runs across the top.
+            EXPECT_NE(shown.pixelColor(chart.center().toPoint()), QColor(0, 0, 100));
+            EXPECT_EQ(shown.pixelColor(c.size.width() / 2, bar.bottom() - 1),
+                      QColor(180, 180, 220));
+            seen = true;
+            return static_cast<int>(QDialog::Accepted);
+        };
+        v.showFullScreen(2, false);
+        EXPECT_TRUE(seen);
+    }
+}
+
 // A new date from the clock: the page of that date.
 TEST_F(AtlasViewerTest, ANewDateShowsItsPage) {
     const double chosen = 2461300.5 + 7.0 / 24.0; // 2026-09-17 07:00 in the viewer's zone
@@ -341,6 +389,36 @@ TEST_F(AtlasViewerTest, RefusesAMissingReferencePortAndACorruptedAtlas) {
             << c.what << ": " << m_services.messages.requests()[0].text.toStdString();
         EXPECT_FALSE(QFile::exists(slotZoomPath(folder()))) << c.what;
     }
+}
+
+// The viewer opens where the program places it, over the main window, moved wholly onto the
+// screen's available area when the main window stands in a lower corner; a viewer larger than
+// the area keeps its title bar on it.
+TEST_F(AtlasViewerTest, TheViewerOpensOnTheScreen) {
+    ScriptedShell shell(m_state);
+    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    QWidget* owner = shell.owner();
+    owner->resize(400, 300);
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner));
+    owner->move(available.right() - 300, available.bottom() - 200); // partly off the screen
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = owner->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    // The program places it; left to itself, the window manager puts it in a lower corner.
+    EXPECT_TRUE(v->testAttribute(Qt::WA_Moved));
+    const QRect frame = v->frameGeometry();
+    SCOPED_TRACE(std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+                 std::to_string(frame.width()) + "x" + std::to_string(frame.height()));
+    EXPECT_TRUE(available.contains(frame.topLeft()));
+    if (frame.width() <= available.width()) {
+        EXPECT_LE(frame.right(), available.right());
+    }
+    if (frame.height() <= available.height()) {
+        EXPECT_LE(frame.bottom(), available.bottom());
+    }
+    v->close();
 }
 
 // The zone mode of the main window, both ways, through the shell's signal that the installed viewer

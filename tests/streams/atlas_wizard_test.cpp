@@ -20,13 +20,18 @@
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
+#include "support/files.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -232,6 +237,73 @@ TEST_F(AtlasWizardTest, CancelLeavesNoWorkFolderAndNothingNew) {
     }
     auto after = treeOf(top.path());
     EXPECT_EQ(after, before);
+}
+
+// Cancel and the close box ask on every page the question of the wizard that runs: the edit
+// wizard speaks of editing the atlas, not of making a new one, and Yes leaves the atlas as it was.
+TEST_F(AtlasWizardTest, EveryPageAsksTheCancelQuestionOfItsOwnWizard) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok); // the notice
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    const auto before = treeOf(top.path());
+
+    struct Case {
+        bool editing;
+        Language language;
+        const char* question;
+    };
+    const Case cases[] = {
+        {false, Language::French,
+         "Voulez-vous interrompre l'enregistrement de l'atlas de courant ? "},
+        {false, Language::English,
+         "Do you want to cancel the creation of a new tidal stream atlas ? "},
+        {true, Language::French, "Voulez-vous interrompre l'édition de l'atlas de courant ? "},
+        {true, Language::English, "Do you want to cancel edition of a tidal stream atlas ? "}};
+    const auto leave = [](QDialog& page, bool byCloseBox) {
+        if (byCloseBox) {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(&page, &event);
+        } else if (auto* step1 = qobject_cast<AtlasWizardStep1*>(&page)) {
+            step1->abandon();
+        } else if (auto* step2 = qobject_cast<AtlasWizardStep2*>(&page)) {
+            step2->abandon();
+        } else {
+            qobject_cast<AtlasWizardChartsPage*>(&page)->abandon();
+        }
+    };
+    for (const Case& c : cases) {
+        for (int page = 1; page <= 4; ++page) {
+            for (const bool byCloseBox : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << c.question << " page " << page
+                                                  << (byCloseBox ? " close box" : " Cancel"));
+                state.language = c.language;
+                scripted.messages.clear();
+                scripted.messages.queue(MessageAnswer::Ok); // the notice
+                actions.clear();
+                if (c.editing) {
+                    on<AtlasWizardStep1>([](AtlasWizardStep1& step) { step.next(); });
+                    on<AtlasWizardStep2>([](AtlasWizardStep2& step) { step.next(); });
+                    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& step) { step.next(); });
+                } else {
+                    scriptNewAtlas(QStringLiteral("Abandoned"));
+                }
+                actions.resize(static_cast<std::size_t>(page - 1));
+                actions.push_back(
+                    [&leave, byCloseBox](QDialog& dialog) { leave(dialog, byCloseBox); });
+                scripted.messages.queue(MessageAnswer::Yes); // abandon
+                EXPECT_FALSE(c.editing ? wizard.editAtlas(QStringLiteral("Raz de Sein"))
+                                       : wizard.newAtlas());
+                EXPECT_TRUE(actions.empty());
+                ASSERT_FALSE(scripted.messages.requests().empty());
+                EXPECT_TRUE(scripted.messages.requests().back().text.startsWith(
+                    QString::fromUtf8(c.question)))
+                    << scripted.messages.requests().back().text.toStdString();
+                EXPECT_EQ(scripted.messages.unexpected(), 0);
+            }
+        }
+    }
+    EXPECT_EQ(treeOf(top.path()), before);
 }
 
 // A catalogue of more than 30 atlases (made elsewhere) cannot be written back without losing the
@@ -488,6 +560,79 @@ TEST_F(AtlasWizardTest, StepTwoRefusesATickWithoutPictureAndLimitsTheZoom) {
     }
     EXPECT_EQ(zoomIns, 6);
     EXPECT_FLOAT_EQ(session.zoom, 11.390625f);
+}
+
+// Step 2 names what is wrong: a file that is not a JPEG picture is refused as such, not as a drive
+// that is not ready, and a folder that cannot be listed is told while the lists and the folder box
+// keep the folder they showed.
+TEST_F(AtlasWizardTest, StepTwoTellsAPictureThatIsNotJpegAndAFolderThatCannotBeOpened) {
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    testing::writeFile(scans + QStringLiteral("/notes.jpg"), "not a picture");
+    QImage png(40, 30, QImage::Format_RGB32);
+    png.fill(Qt::yellow);
+    ASSERT_TRUE(png.save(scans + QStringLiteral("/drawing.jpg"), "PNG"));
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.activate();
+    page.openFolder(scans);
+    auto* drive = page.findChild<QComboBox*>(QStringLiteral("Drive1"));
+    auto* files = page.findChild<QListWidget*>(QStringLiteral("File1"));
+    auto* add = page.findChild<QPushButton*>(QStringLiteral("Command1"));
+    const QString scansShown = QDir(scans).absolutePath();
+    ASSERT_EQ(files->count(), 5);
+
+    struct Case {
+        Language language;
+        QString file;   // a picture to select, or empty
+        QString folder; // else a folder to open
+        QString text;
+    };
+    const QString missing = QDir(top.path()).filePath(QStringLiteral("gone"));
+    const QString notAFolder = scans + QStringLiteral("/scan0.jpg");
+    const Case cases[] = {
+        {Language::English,
+         QStringLiteral("notes.jpg"),
+         {},
+         QDir::toNativeSeparators(scans + "/notes.jpg") +
+             " is not a JPEG picture (.jpg): it cannot be added to the atlas."},
+        {Language::French,
+         QStringLiteral("drawing.jpg"),
+         {},
+         QDir::toNativeSeparators(scans + "/drawing.jpg") +
+             QString::fromUtf8(" n'est pas une image JPEG (.jpg) : elle ne peut pas être ajoutée "
+                               "à l'atlas.")},
+        {Language::English,
+         {},
+         missing,
+         "The folder " + QDir::toNativeSeparators(missing) +
+             " cannot be opened: it does not exist or may not be read."},
+        {Language::French,
+         {},
+         notAFolder,
+         "Le dossier " + QDir::toNativeSeparators(notAFolder) +
+             QString::fromUtf8(" ne peut pas être ouvert : il n'existe pas ou sa lecture n'est pas "
+                               "permise.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        state.language = c.language;
+        page.selectPicture(QStringLiteral("scan1.jpg"));
+        ASSERT_TRUE(add->isEnabled());
+        scripted.messages.clear();
+        if (!c.file.isEmpty()) {
+            page.selectPicture(c.file);
+            EXPECT_FALSE(add->isEnabled());
+        } else {
+            drive->setEditText(c.folder);
+            page.openFolder(c.folder);
+        }
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_EQ(scripted.messages.requests()[0].text, c.text);
+        EXPECT_EQ(page.folder(), scansShown);
+        EXPECT_EQ(drive->currentText(), scansShown);
+        EXPECT_EQ(files->count(), 5);
+    }
 }
 
 TEST_F(AtlasWizardTest, StepThreeRefusesACornerOnTheWrongSide) {

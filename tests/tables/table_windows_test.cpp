@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -103,6 +104,35 @@ TEST_F(TableWindowsTest, ThreeMonthsFromNovemberAreWrittenAsThreePictures) {
     EXPECT_EQ(QString::fromStdString(state.preferences.tideTablesPath), tables);
     EXPECT_EQ(QString::fromStdString(state.preferences.tideTableFileName), written[2]);
     EXPECT_TRUE(scripted.messages.requests().empty());
+}
+
+// The longest port names of the shipped list show whole at the head of the picture window, in
+// both languages: every line of the name lies within the label.
+TEST_F(TableWindowsTest, ALongPortNameShowsWholeInThePictureWindow) {
+    const char* const names[] = {
+        "Steelmanville, Patcong Ck., 2.5 n.mi. above ent, Great Egg Harbor Bay, New Jersey",
+        "Lower Toogoodoo Creek, 2 mi. above entrance, North Edisto River, South Carolina",
+        "Brest",
+    };
+    for (const char* name : names) {
+        for (Language language : {Language::French, Language::English}) {
+            SCOPED_TRACE(name);
+            state.language = language;
+            state.portList.entries[0].name = name;
+            TablePictureWindow window(state, run, scripted.services());
+            window.activate();
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            const auto* label = window.findChild<QLabel*>(QStringLiteral("Label9"));
+            ASSERT_EQ(label->text(), QString::fromLatin1(name));
+            const QRect room = label->contentsRect();
+            const QRect need = label->fontMetrics().boundingRect(
+                room, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+            EXPECT_LE(need.width(), room.width());
+            EXPECT_LE(need.height(), room.height());
+            EXPECT_TRUE(label->wordWrap());
+        }
+    }
 }
 
 TEST_F(TableWindowsTest, AFolderOfAnotherNameIsRefused) {
@@ -325,9 +355,13 @@ TEST_F(TableWindowsTest, TheViewerOpensWhollyOnTheScreen) {
     owner->move(available.right() - 300, available.bottom() - 200); // partly off the screen
     ASSERT_TRUE(shell.runCommand(CommandId::ViewTideTableFile));
     ASSERT_NE(command->viewer(), nullptr);
+    // The program places it; left to itself, the window manager puts it in a lower corner.
+    EXPECT_TRUE(command->viewer()->testAttribute(Qt::WA_Moved));
     const QRect frame = command->viewer()->frameGeometry();
     EXPECT_TRUE(available.contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    // Moved against the right edge, as near the owner as the screen allows.
+    EXPECT_GE(frame.right(), available.right() - 8);
     shell.windows().unloadAll();
 }
 
