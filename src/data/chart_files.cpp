@@ -108,20 +108,29 @@ QString coastlineFilePath(const QString& chartsFolder, const MapChart& chart) {
 
 Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
     using F = CoastlineSegmentLayout::Field;
-    Outcome<RecordFileContent> content =
-        readExisting(path, CoastlineSegmentLayout::kSize, kMaxCoastlineSegments);
+    // The file is read once and each segment decoded where it lies: no copy per record. A
+    // trailing partial record is left aside, as a record file reads.
+    constexpr auto kSize = static_cast<qsizetype>(CoastlineSegmentLayout::kSize);
+    const Outcome<QByteArray> content = readWholeFile(
+        path, recordFileMaxBytes(CoastlineSegmentLayout::kSize, kMaxCoastlineSegments));
     if (!content) {
         return Outcome<std::vector<CoastlineSegment>>::failure(content.error(), content.detail());
     }
     const auto inRange = [](float value, float limit) {
         return std::isfinite(value) && std::fabs(value) <= limit;
     };
+    const qsizetype count = content->size() / kSize; // at most kMaxCoastlineSegments (read)
     std::vector<CoastlineSegment> segments;
-    segments.reserve(content->records.size());
-    for (const std::string& bytes : content->records) {
-        const Record<CoastlineSegmentLayout> r = *Record<CoastlineSegmentLayout>::fromBytes(bytes);
-        const CoastlineSegment segment{-r.f32(F::Longitude1), r.f32(F::Latitude1),
-                                       -r.f32(F::Longitude2), r.f32(F::Latitude2)};
+    segments.reserve(static_cast<std::size_t>(count));
+    const auto field = [](std::string_view bytes, F f) {
+        return static_cast<float>(codec::readReal(
+            bytes, CoastlineSegmentLayout::kFields[static_cast<std::size_t>(f)], 0));
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::string_view bytes(content->constData() + i * kSize,
+                                     static_cast<std::size_t>(kSize));
+        const CoastlineSegment segment{-field(bytes, F::Longitude1), field(bytes, F::Latitude1),
+                                       -field(bytes, F::Longitude2), field(bytes, F::Latitude2)};
         if (!inRange(segment.Latitude1, 90.0f) || !inRange(segment.Latitude2, 90.0f) ||
             !inRange(segment.Longitude1, 360.0f) || !inRange(segment.Longitude2, 360.0f)) {
             return Outcome<std::vector<CoastlineSegment>>::failure(ErrorCode::FileDamaged,

@@ -30,24 +30,21 @@ template <typename T> Outcome<T> failed(ErrorCode code, std::string detail) {
     return Outcome<T>::failure(code, std::move(detail));
 }
 
-// Reads a record file in which a port must be found; gives the record's bytes. The first record
-// whose name field equals `name`, read in place: only that record is copied.
+// Finds in a record file the first record whose name field equals `name`: the file is read in
+// pieces up to that record, and only that record is copied.
 Outcome<std::string> findPortRecord(const QString& path, PortRecordKind kind,
                                     const std::string& name) {
-    auto bytes = readWholeFile(path, recordFileMaxBytes(portRecordSize(kind), kMaxRecords));
-    if (!bytes) {
-        return failed<std::string>(bytes.error(), bytes.detail());
+    auto search = findRecordInFile(
+        path, portRecordSize(kind), kMaxRecords,
+        [kind, &name](std::string_view record) { return portNameOfRecord(kind, record) == name; });
+    if (!search) {
+        return failed<std::string>(search.error(), search.detail());
     }
-    const auto size = static_cast<qsizetype>(portRecordSize(kind));
-    const QByteArray& data = *bytes;
-    for (qsizetype start = 0; start + size <= data.size(); start += size) {
-        const std::string_view record(data.constData() + start, static_cast<std::size_t>(size));
-        if (portNameOfRecord(kind, record) == name) {
-            return std::string(record);
-        }
+    if (search->found) {
+        return std::move(*search->found);
     }
     return failed<std::string>(
-        data.size() % size == 0 ? ErrorCode::RecordNotFound : ErrorCode::FileDamaged, name);
+        search->partialTail ? ErrorCode::FileDamaged : ErrorCode::RecordNotFound, name);
 }
 
 } // namespace

@@ -87,6 +87,53 @@ Outcome<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
     return bytes;
 }
 
+Outcome<RecordSearch> findRecordInFile(const QString& path, int recordSize, int maxRecords,
+                                       const std::function<bool(std::string_view)>& matches) {
+    assert(recordSize > 0 && maxRecords >= 0);
+    using Result = Outcome<RecordSearch>;
+    const qint64 maxBytes = recordFileMaxBytes(recordSize, maxRecords);
+    QFile file;
+    if (const Status opened = openRegularFile(path, file); !opened) {
+        return Result::failure(opened.error(), opened.detail());
+    }
+    if (file.size() > maxBytes) {
+        return Result::failure(ErrorCode::FileTooLarge, path.toStdString());
+    }
+    // About 64 kB of whole records, at least one.
+    const qsizetype size = recordSize;
+    const qsizetype capacity = size * std::max<qsizetype>(1, 65536 / size);
+    const qsizetype bufferSize =
+        static_cast<qsizetype>(std::min<qint64>(capacity, file.size() + 1));
+    QByteArray buffer(std::max(bufferSize, size), Qt::Uninitialized);
+    qsizetype held = 0; // bytes in the buffer not yet judged: less than one record between passes
+    qint64 total = 0;
+    while (total <= maxBytes) { // each pass reads at least one byte or ends the loop
+        const qint64 got = file.read(buffer.data() + held, buffer.size() - held);
+        if (got < 0) {
+            return Result::failure(ErrorCode::FileUnreadable, path.toStdString());
+        }
+        if (got == 0) {
+            break;
+        }
+        total += got;
+        if (total > maxBytes) {
+            return Result::failure(ErrorCode::FileTooLarge, path.toStdString());
+        }
+        held += static_cast<qsizetype>(got);
+        const qsizetype whole = held / size * size;
+        for (qsizetype start = 0; start < whole; start += size) {
+            const std::string_view record(buffer.constData() + start,
+                                          static_cast<std::size_t>(size));
+            if (matches(record)) {
+                return RecordSearch{std::string(record), false};
+            }
+        }
+        std::copy(buffer.constData() + whole, buffer.constData() + held, buffer.data());
+        held -= whole;
+    }
+    return RecordSearch{std::nullopt, held != 0};
+}
+
 Status copyRegularFile(const QString& from, const QString& to, qint64 maxBytes) {
     QFile source;
     if (const Status opened = openRegularFile(from, source); !opened) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QByteArray>
@@ -48,6 +50,18 @@ Outcome<QByteArray> readWholeFile(const QString& path, qint64 maxBytes);
 // a partial one: FileTooLarge beyond. A missing file gives an empty content with `existed` false;
 // other failures as readWholeFile.
 Outcome<RecordFileContent> readRecordFile(const QString& path, int recordSize, int maxRecords);
+
+// The first whole record of `path` (records of `recordSize` bytes, the file at most `maxRecords`
+// whole records and a partial one) for which `matches` holds, found by reading the file in pieces
+// of a few dozen records into one small buffer: the reading stops at the match, and a large file
+// is never held whole. `found` is empty when no record matches; `partialTail` then tells whether
+// the file ends in a partial record. Failures as readWholeFile.
+struct RecordSearch {
+    std::optional<std::string> found;
+    bool partialTail = false;
+};
+Outcome<RecordSearch> findRecordInFile(const QString& path, int recordSize, int maxRecords,
+                                       const std::function<bool(std::string_view)>& matches);
 
 // Copies the regular file `from` (opened as openRegularFile does) of at most `maxBytes` to the new
 // file `to`, which must not exist (no link is followed there). Failures as readWholeFile, and

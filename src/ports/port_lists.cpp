@@ -37,13 +37,6 @@ namespace {
 
 constexpr int kPortIndexRole = Qt::UserRole;
 
-QListWidgetItem* addPortItem(QListWidget* list, const PortListEntry& port, int index) {
-    auto* item = new QListWidgetItem(QString::fromStdString(port.name).trimmed());
-    item->setData(kPortIndexRole, index);
-    list->addItem(item);
-    return item;
-}
-
 int portIndexOf(const QListWidgetItem* item) {
     return item == nullptr ? 0 : item->data(kPortIndexRole).toInt();
 }
@@ -102,6 +95,29 @@ float nearbyDistanceMiles(float latitude0, float longitude0, float latitude, flo
     }
     // arccos x in minutes of arc.
     return static_cast<float>((kPi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x))) * 10800.0 / kPi);
+}
+
+void fillPortItems(QListWidget& list, const PortList& ports, const std::vector<int>& indexes) {
+    std::vector<std::pair<QString, int>> items;
+    items.reserve(indexes.size());
+    for (const int index : indexes) {
+        items.emplace_back(QString::fromStdString(ports.at(index).name).trimmed(), index);
+    }
+    const bool sorting = list.isSortingEnabled();
+    if (sorting) {
+        // A sorted list places each new item before the equal ones it holds: among equal names
+        // the later index comes first.
+        std::reverse(items.begin(), items.end());
+        std::stable_sort(items.begin(), items.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        list.setSortingEnabled(false);
+    }
+    for (auto& [name, index] : items) {
+        auto* item = new QListWidgetItem(std::move(name));
+        item->setData(kPortIndexRole, index);
+        list.addItem(item);
+    }
+    list.setSortingEnabled(sorting);
 }
 
 std::vector<int> nearbyPortIndexes(const PortList& list, int activeIndex, float radiusMiles) {
@@ -467,17 +483,19 @@ void PortLists::refreshPortList() {
 
     const QSignalBlocker blocker(m_w.list1);
     m_w.list1->clear();
-    int shown = 0;
+    std::vector<int> shownIndexes;
+    shownIndexes.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
         PortListEntry& port = m_state.portList.at(i);
         // The chart may only narrow the filters' choice.
         port.listed =
             listed[static_cast<std::size_t>(i - 1)] && included[static_cast<std::size_t>(i - 1)];
         if (port.listed) {
-            addPortItem(m_w.list1, port, i);
-            ++shown;
+            shownIndexes.push_back(i);
         }
     }
+    fillPortItems(*m_w.list1, m_state.portList, shownIndexes);
+    const int shown = static_cast<int>(shownIndexes.size());
     m_shell.portListedFlags.assign(static_cast<std::size_t>(count), false);
     for (int i = 1; i <= count; ++i) {
         m_shell.portListedFlags[static_cast<std::size_t>(i - 1)] = m_state.portList.at(i).listed;
@@ -489,10 +507,9 @@ void PortLists::refreshPortList() {
 void PortLists::refreshNearbyPorts() {
     const QSignalBlocker blocker(m_w.list3);
     m_w.list3->clear();
-    for (int index : nearbyPortIndexes(m_state.portList, m_state.activePortIndex(),
-                                       m_state.preferences.searchRadiusMiles)) {
-        addPortItem(m_w.list3, m_state.portList.at(index), index);
-    }
+    fillPortItems(*m_w.list3, m_state.portList,
+                  nearbyPortIndexes(m_state.portList, m_state.activePortIndex(),
+                                    m_state.preferences.searchRadiusMiles));
     m_w.list3->clearSelection();
     m_w.label1->setText(nearbyCountText(m_w.list3->count(), m_state.language));
     m_w.list3->setEnabled(m_w.list3->count() > 0);

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+class QListWidget;
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -47,6 +49,13 @@ float nearbyDistanceMiles(float latitude0, float longitude0, float latitude, flo
 // one with a name, whose distance from the active port is at most `radiusMiles`, in list order
 // (1-based indexes).
 std::vector<int> nearbyPortIndexes(const PortList& list, int activeIndex, float radiusMiles);
+
+// Fills `list` with an item per port of `indexes` (1-based, in list order): its name without the
+// blanks at both ends, and its index under Qt::UserRole. A list that sorts its items gets them in
+// the order it gives items added one at a time (by name, case and accents counting; among equal
+// names the later index first), sorted here once rather than searched at each addition; the
+// list's sorting is left as it was.
+void fillPortItems(QListWidget& list, const PortList& ports, const std::vector<int>& indexes);
 
 // Why a port could not be made active, in the current language, for the user.
 QString portLoadFailureText(ErrorCode error, const std::string& detail, const QString& portName,

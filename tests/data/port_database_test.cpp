@@ -12,6 +12,7 @@
 
 #include "byte_writer.h"
 #include "data/port_records.h"
+#include "data/record_file.h"
 
 namespace zephrune {
 namespace {
@@ -199,6 +200,57 @@ TEST_F(PortFolder, DatabaseNamesAreExactAndAnUnknownOneMarksOnlyItsRecord) {
     auto loaded = LoadActivePort(m_ports, load->list.at(2));
     EXPECT_EQ(loaded.error(), ErrorCode::UnknownDatabase);
     EXPECT_EQ(loaded.detail(), "Atlantis");
+}
+
+TEST(RecordSearch, ARecordIsFoundWhereverItLiesInTheFile) {
+    // 150 records of 1,073 bytes (a main port's size, which does not divide the reading's
+    // pieces), each filled with its own number; the match is the record asked for, byte for byte.
+    constexpr int kSize = 1073;
+    constexpr int kCount = 150;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("records.dat"));
+    const auto recordOf = [](int n) {
+        std::string record(kSize, static_cast<char>(n));
+        record[7] = 'x'; // not only the number
+        return record;
+    };
+    std::string bytes;
+    for (int n = 0; n < kCount; ++n) {
+        bytes += recordOf(n);
+    }
+    const auto write = [&path](const std::string& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(content.data(), static_cast<qint64>(content.size())),
+                  static_cast<qint64>(content.size()));
+    };
+    const auto find = [&path](int wanted, int maxRecords = 150) {
+        return findRecordInFile(path, kSize, maxRecords, [wanted](std::string_view record) {
+            return record.front() == static_cast<char>(wanted);
+        });
+    };
+    for (const std::string& tail : {std::string(), std::string(5, '\xf0')}) {
+        write(bytes + tail);
+        for (const int wanted : {0, 1, 60, 61, 62, 122, 148, 149}) {
+            const auto search = find(wanted);
+            ASSERT_TRUE(search.ok()) << wanted;
+            ASSERT_TRUE(search->found.has_value()) << wanted;
+            EXPECT_EQ(*search->found, recordOf(wanted)) << wanted;
+        }
+        // Not there: whether the file ends in a partial record is told.
+        const auto missing = find(200);
+        ASSERT_TRUE(missing.ok());
+        EXPECT_FALSE(missing->found.has_value());
+        EXPECT_EQ(missing->partialTail, !tail.empty());
+        // The partial tail is no record, even where its bytes would match.
+        EXPECT_FALSE(find(0xf0)->found.has_value());
+    }
+    // More records than the kind may hold: refused before anything is judged.
+    EXPECT_EQ(find(0, kCount - 1).error(), ErrorCode::FileTooLarge);
+    EXPECT_EQ(findRecordInFile(dir.filePath(QStringLiteral("none.dat")), kSize, kCount,
+                               [](std::string_view) { return true; })
+                  .error(),
+              ErrorCode::FileMissing);
 }
 
 TEST(PortFileNames, KindDigitThenDatabaseName) {

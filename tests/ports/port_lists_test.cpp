@@ -95,6 +95,53 @@ TEST(MethodChoice, WarningsNameThePort) {
                             "constituents."));
 }
 
+// The rows of a list: each item's text and port index.
+std::vector<std::pair<QString, int>> rowsOf(const QListWidget& list) {
+    std::vector<std::pair<QString, int>> rows;
+    for (int row = 0; row < list.count(); ++row) {
+        rows.emplace_back(list.item(row)->text(), list.item(row)->data(Qt::UserRole).toInt());
+    }
+    return rows;
+}
+
+TEST(PortItems, AFilledListHoldsThePortsAsItemsAddedOneAtATime) {
+    // Equal names (also once the blanks are trimmed), names differing by case or accent only, and
+    // an empty name: the reference is Qt's own placing of items added one at a time to a sorted
+    // list.
+    PortList ports;
+    for (const char* name : {"Brest", "brest", "  Zulu ", "Brest", "\u00C1bo", "Abo", "Brest ", "",
+                             "Le Conquet", "Alpha", "Zulu", "Alpha"}) {
+        PortListEntry entry;
+        entry.name = name;
+        ports.entries.push_back(entry);
+    }
+    for (const std::vector<int>& indexes : {std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                                            std::vector<int>{12, 4, 1, 7}, std::vector<int>{}}) {
+        for (const bool sorted : {true, false}) {
+            QListWidget reference;
+            reference.setSortingEnabled(sorted);
+            for (const int index : indexes) {
+                auto* item =
+                    new QListWidgetItem(QString::fromStdString(ports.at(index).name).trimmed());
+                item->setData(Qt::UserRole, index);
+                reference.addItem(item);
+            }
+            QListWidget list;
+            list.setSortingEnabled(sorted);
+            fillPortItems(list, ports, indexes);
+            EXPECT_EQ(rowsOf(list), rowsOf(reference)) << indexes.size() << " " << sorted;
+            EXPECT_EQ(list.isSortingEnabled(), sorted);
+            // An item added afterwards is placed as the list places it.
+            for (QListWidget* target : {&list, &reference}) {
+                auto* item = new QListWidgetItem(QStringLiteral("Brest"));
+                item->setData(Qt::UserRole, 99);
+                target->addItem(item);
+            }
+            EXPECT_EQ(rowsOf(list), rowsOf(reference));
+        }
+    }
+}
+
 // ---- The controls ------------------------------------------------------------------------------
 
 // The controls of the main window that the port lists work with, by their names.
