@@ -5,6 +5,7 @@
 #include "data/atlas_build.h"
 
 #include "data/atlas_kill_fixture.h"
+#include "support/kill_child.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,21 +27,8 @@ using test::restoreTree;
 using test::treeOf;
 using test::writeBytes;
 
-bool killedInChild(const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-[[noreturn]] void killSelf() {
-    raise(SIGKILL);
-    _exit(1); // not reached
-}
+using testing::killedInChild;
+using testing::killSelf;
 
 // The commands on a root of the test's own (data/atlas_kill_fixture.h).
 class AtlasKillTest : public ::testing::Test {

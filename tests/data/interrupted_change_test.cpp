@@ -26,29 +26,15 @@
 #include "data/port_save.h"
 #include "own_port.h"
 #include "support/files.h"
+#include "support/kill_child.h"
 
 namespace zephrune {
 namespace {
 
 using Snapshot = std::map<QString, QByteArray>;
 
-// Runs `work` in a child process; true when the child was ended by SIGKILL, false when it ran to
-// its end.
-bool killedInChild(const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-[[noreturn]] void killSelf() {
-    raise(SIGKILL);
-    _exit(1); // not reached
-}
+using testing::killedInChild;
+using testing::killSelf;
 
 // Puts `folder` back to `files` exactly: other files are removed.
 void restore(const QString& folder, const Snapshot& files) {

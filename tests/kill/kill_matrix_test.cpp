@@ -23,6 +23,7 @@
 #include "observations/recording_controller.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
+#include "support/kill_child.h"
 #include "support/test_ports.h"
 #include "tables/annual_print_state.h"
 #include "tables/conversion_window.h"
@@ -64,10 +65,7 @@ constexpr const char* kFolderVariable = "ZEPHRUNE_KILL_FOLDER";
 constexpr const char* kPointVariable = "ZEPHRUNE_KILL_POINT";   // a chosen point; empty: none
 constexpr const char* kReportVariable = "ZEPHRUNE_KILL_REPORT"; // the fd of the report pipe
 
-[[noreturn]] void killSelf() {
-    raise(SIGKILL);
-    _exit(1); // not reached
-}
+using testing::killSelf;
 
 // One byte to the parent: 'S' when the operation starts, 'R' for each observation recorded, 'E'
 // when the operation has ended (before the process's own teardown).
