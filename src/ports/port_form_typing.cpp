@@ -3,25 +3,13 @@
 // The degree and minute lists take digits by themselves (ui/position_lists.h).
 #include "data/port_field_checks.h"
 #include "ports/port_form.h"
+#include "ui/list_typing.h"
 #include "ui/zone_list.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
 namespace zephrune {
-
-namespace {
-
-QStringList itemsOf(const QComboBox* list) {
-    QStringList items;
-    items.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i) {
-        items << list->itemText(i);
-    }
-    return items;
-}
-
-} // namespace
 
 void PortForm::connectTyping() {
     // The degree and minute lists take typed digits by themselves (ui/position_lists.h).

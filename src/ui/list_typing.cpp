@@ -14,15 +14,6 @@ namespace {
 
 constexpr const char* kTypingName = "zephruneListTyping";
 
-QStringList itemsOf(const QComboBox* list) {
-    QStringList items;
-    items.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i) {
-        items << list->itemText(i);
-    }
-    return items;
-}
-
 class ListTyping : public QObject {
 public:
     ListTyping(QComboBox* list, TypedCharacters characters, TypedChoice choose)
@@ -81,6 +72,15 @@ private:
 };
 
 } // namespace
+
+QStringList itemsOf(const QComboBox* list) {
+    QStringList items;
+    items.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i) {
+        items << list->itemText(i);
+    }
+    return items;
+}
 
 void takeTypedText(QComboBox* list, TypedCharacters characters, TypedChoice choose) {
     if (list->findChild<QObject*>(QLatin1String(kTypingName), Qt::FindDirectChildrenOnly) !=

@@ -9,6 +9,9 @@ class QComboBox;
 
 namespace zephrune {
 
+// The texts of a list's entries, in order.
+QStringList itemsOf(const QComboBox* list);
+
 // Which entry of a list's `items` a typed text chooses; -1 when none.
 using TypedChoice = std::function<int(const QStringList& items, QStringView typed)>;
 
