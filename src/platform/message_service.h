@@ -10,6 +10,18 @@ namespace zephrune {
 
 // The program's name as the title of its message boxes and notices.
 inline constexpr QLatin1String kProgramTitle("Zephrune");
+// The name with the version: the title of most message boxes, and the start of every window title.
+inline constexpr QLatin1String kProgramVersionTitle("Zephrune 7.00");
+
+// The version title as a caption band shows it, one blank before it: " Zephrune 7.00".
+inline QString programBanner() {
+    return QLatin1Char(' ') + kProgramVersionTitle;
+}
+
+// A window's title: the banner, then the window's own name (" Zephrune 7.00 : Daily Tide Graph").
+inline QString programWindowTitle(const QString& windowName) {
+    return programBanner() + QLatin1String(" : ") + windowName;
+}
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
