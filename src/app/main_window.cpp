@@ -150,133 +150,158 @@ void MainWindow::buildUi() {
     move(twipsToPixels(60), twipsToPixels(750));
 
     QWidget* w = m_central;
-    m_richTextBox1 = addControl<QTextEdit>(w, "RichTextBox1", twipsRect(120, 0, 7560, 1455));
-    m_richTextBox1->setReadOnly(true);
+    m_portDescriptionField =
+        addControl<QTextEdit>(w, "RichTextBox1", twipsRect(120, 0, 7560, 1455));
+    m_portDescriptionField->setReadOnly(true);
 
-    m_picture1 = addControl<QFrame>(w, "Picture1", twipsRect(120, 1440, 7566, 5865));
-    m_picture1->setFrameShape(QFrame::StyledPanel);
-    m_picture1->setCursor(Qt::CrossCursor);
-    m_picture1->setAutoFillBackground(true);
+    m_chartPicture = addControl<QFrame>(w, "Picture1", twipsRect(120, 1440, 7566, 5865));
+    m_chartPicture->setFrameShape(QFrame::StyledPanel);
+    m_chartPicture->setCursor(Qt::CrossCursor);
+    m_chartPicture->setAutoFillBackground(true);
     {
-        QPalette palette = m_picture1->palette();
+        QPalette palette = m_chartPicture->palette();
         palette.setColor(QPalette::Window, QColor(0, 50, 0));
-        m_picture1->setPalette(palette);
-        auto* chartLayout = new QVBoxLayout(m_picture1);
+        m_chartPicture->setPalette(palette);
+        auto* chartLayout = new QVBoxLayout(m_chartPicture);
         chartLayout->setContentsMargins(0, 0, 0, 0);
     }
-    m_combo1 = addControl<QComboBox>(w, "Combo1", twipsRect(120, 7380, 7566, 315));
+    m_chartBox = addControl<QComboBox>(w, "Combo1", twipsRect(120, 7380, 7566, 315));
 
     // Port list.
-    QFrame* frame2 = addPanel(w, "Frame2", twipsRect(7800, -80, 4000, 1875));
-    m_label7 = addCaption(frame2, "Label7", twipsRect(120, 120, 3735, 255), Qt::AlignHCenter);
-    m_list1 = addControl<QListWidget>(frame2, "List1", twipsRect(120, 360, 3735, 1230));
-    m_list1->setSortingEnabled(true);
-    auto* option5 = addControl<QRadioButton>(frame2, "Option5", twipsRect(120, 1590, 1695, 255));
-    auto* option4 = addControl<QRadioButton>(frame2, "Option4", twipsRect(1920, 1590, 1575, 255));
-    auto* picture10 = addControl<QFrame>(frame2, "Picture10", twipsRect(3600, 1560, 255, 255));
-    picture10->setFrameShape(QFrame::StyledPanel);
+    QFrame* portListFrame = addPanel(w, "Frame2", twipsRect(7800, -80, 4000, 1875));
+    m_portCountLabel =
+        addCaption(portListFrame, "Label7", twipsRect(120, 120, 3735, 255), Qt::AlignHCenter);
+    m_portList = addControl<QListWidget>(portListFrame, "List1", twipsRect(120, 360, 3735, 1230));
+    m_portList->setSortingEnabled(true);
+    auto* method116Option =
+        addControl<QRadioButton>(portListFrame, "Option5", twipsRect(120, 1590, 1695, 255));
+    auto* method21Option =
+        addControl<QRadioButton>(portListFrame, "Option4", twipsRect(1920, 1590, 1575, 255));
+    auto* methodPicture =
+        addControl<QFrame>(portListFrame, "Picture10", twipsRect(3600, 1560, 255, 255));
+    methodPicture->setFrameShape(QFrame::StyledPanel);
 
     // Data sources: the list stands over its frame.
-    QFrame* frame5 = addPanel(w, "Frame5", twipsRect(7800, 1680, 4000, 1215));
-    QLabel* label6 = addCaption(frame5, "Label6", twipsRect(240, 120, 3495, 255), Qt::AlignHCenter);
-    m_list2 = addControl<QListWidget>(w, "List2", twipsRect(7920, 2040, 3735, 735));
+    QFrame* sourceFrame = addPanel(w, "Frame5", twipsRect(7800, 1680, 4000, 1215));
+    QLabel* sourceTitleLabel =
+        addCaption(sourceFrame, "Label6", twipsRect(240, 120, 3495, 255), Qt::AlignHCenter);
+    m_sourceList = addControl<QListWidget>(w, "List2", twipsRect(7920, 2040, 3735, 735));
 
     // Nearby ports.
-    QFrame* frame6 = addPanel(w, "Frame6", twipsRect(7800, 2730, 4000, 1605));
-    m_label1 = addCaption(frame6, "Label1", twipsRect(120, 225, 2535, 255), Qt::AlignRight);
-    m_combo3 = addControl<QComboBox>(frame6, "Combo3", twipsRect(2640, 180, 1215, 315));
-    m_combo3->setFont(windowFont(8.25, true));
-    m_list3 = addControl<QListWidget>(frame6, "List3", twipsRect(120, 480, 3735, 1035));
-    m_list3->setSortingEnabled(true);
+    QFrame* nearbyFrame = addPanel(w, "Frame6", twipsRect(7800, 2730, 4000, 1605));
+    m_nearbyCountLabel =
+        addCaption(nearbyFrame, "Label1", twipsRect(120, 225, 2535, 255), Qt::AlignRight);
+    m_radiusBox = addControl<QComboBox>(nearbyFrame, "Combo3", twipsRect(2640, 180, 1215, 315));
+    m_radiusBox->setFont(windowFont(8.25, true));
+    m_nearbyList = addControl<QListWidget>(nearbyFrame, "List3", twipsRect(120, 480, 3735, 1035));
+    m_nearbyList->setSortingEnabled(true);
 
     // Kind of ports listed.
-    QFrame* frame1 = addPanel(w, "Frame1", twipsRect(7800, 4200, 4000, 1335));
-    QLabel* label5 = addCaption(frame1, "Label5", twipsRect(120, 220, 3735, 255), Qt::AlignHCenter);
-    auto* option1 = addControl<QRadioButton>(frame1, "Option1", twipsRect(120, 480, 3375, 255));
-    auto* option2 = addControl<QRadioButton>(frame1, "Option2", twipsRect(120, 720, 3375, 255));
-    auto* option3 = addControl<QRadioButton>(frame1, "Option3", twipsRect(120, 960, 3375, 255));
+    QFrame* kindFrame = addPanel(w, "Frame1", twipsRect(7800, 4200, 4000, 1335));
+    QLabel* kindTitleLabel =
+        addCaption(kindFrame, "Label5", twipsRect(120, 220, 3735, 255), Qt::AlignHCenter);
+    auto* allPortsOption =
+        addControl<QRadioButton>(kindFrame, "Option1", twipsRect(120, 480, 3375, 255));
+    auto* mainPortsOption =
+        addControl<QRadioButton>(kindFrame, "Option2", twipsRect(120, 720, 3375, 255));
+    auto* subordinatePortsOption =
+        addControl<QRadioButton>(kindFrame, "Option3", twipsRect(120, 960, 3375, 255));
 
     // Time zone.
-    QFrame* frame4 = addPanel(w, "Frame4", twipsRect(7800, 5400, 4000, 1575));
-    QLabel* label3 = addCaption(frame4, "Label3", twipsRect(80, 435, 1695, 255), Qt::AlignRight);
-    m_combo2 = addControl<QComboBox>(frame4, "Combo2", twipsRect(1800, 360, 2055, 315));
-    m_combo2->setFont(windowFont(8.25, true));
-    takeTypedZones(m_combo2);
-    auto* option7 = addControl<QRadioButton>(frame4, "Option7", twipsRect(120, 720, 3015, 210));
-    auto* option8 = addControl<QRadioButton>(frame4, "Option8", twipsRect(120, 960, 3015, 255));
-    auto* option6 = addControl<QRadioButton>(frame4, "Option6", twipsRect(120, 1240, 3015, 255));
+    QFrame* zoneFrame = addPanel(w, "Frame4", twipsRect(7800, 5400, 4000, 1575));
+    QLabel* zoneTitleLabel =
+        addCaption(zoneFrame, "Label3", twipsRect(80, 435, 1695, 255), Qt::AlignRight);
+    m_zoneBox = addControl<QComboBox>(zoneFrame, "Combo2", twipsRect(1800, 360, 2055, 315));
+    m_zoneBox->setFont(windowFont(8.25, true));
+    takeTypedZones(m_zoneBox);
+    auto* legalZoneOption =
+        addControl<QRadioButton>(zoneFrame, "Option7", twipsRect(120, 720, 3015, 210));
+    auto* gmtZoneOption =
+        addControl<QRadioButton>(zoneFrame, "Option8", twipsRect(120, 960, 3015, 255));
+    auto* userZoneOption =
+        addControl<QRadioButton>(zoneFrame, "Option6", twipsRect(120, 1240, 3015, 255));
 
     // Zone options.
-    QFrame* frame3 = addPanel(w, "Frame3", twipsRect(7800, 6780, 4000, 975));
-    m_check1 = addControl<QCheckBox>(frame3, "Check1", twipsRect(120, 240, 3645, 255));
-    m_check2 = addControl<QCheckBox>(frame3, "Check2", twipsRect(120, 600, 3615, 255));
-    m_check1->setFont(windowFont(8.25, true));
-    m_check2->setFont(windowFont(8.25, true));
+    QFrame* zoneOptionsFrame = addPanel(w, "Frame3", twipsRect(7800, 6780, 4000, 975));
+    m_commonZoneCheck =
+        addControl<QCheckBox>(zoneOptionsFrame, "Check1", twipsRect(120, 240, 3645, 255));
+    m_computerZoneCheck =
+        addControl<QCheckBox>(zoneOptionsFrame, "Check2", twipsRect(120, 600, 3615, 255));
+    m_commonZoneCheck->setFont(windowFont(8.25, true));
+    m_computerZoneCheck->setFont(windowFont(8.25, true));
 
     // Copy-progress panel of the atlas commands, hidden until they run.
-    m_picture4 = addControl<QFrame>(w, "Picture4", twipsRect(3240, 1920, 5040, 1785));
-    m_picture4->setFrameShape(QFrame::Box);
-    m_picture4->setAutoFillBackground(true);
-    m_picture4->setEnabled(false);
-    m_picture4->hide();
-    m_label4 = addCaption(m_picture4, "Label4", twipsRect(0, 0, 5055, 255), Qt::AlignLeft);
-    m_label4->setAutoFillBackground(true);
-    QLabel* label2 =
-        addCaption(m_picture4, "Label2", twipsRect(240, 480, 4575, 495), Qt::AlignHCenter);
-    label2->setFont(windowFont(9.75, true));
-    label2->setWordWrap(true);
-    QLabel* label8 =
-        addCaption(m_picture4, "Label8", twipsRect(120, 1080, 4695, 255), Qt::AlignHCenter);
-    auto* picture5 = addControl<QFrame>(m_picture4, "Picture5", twipsRect(120, 1440, 4815, 255));
-    picture5->setFrameShape(QFrame::StyledPanel);
-    picture5->setAutoFillBackground(true);
-    auto* picture6 = addControl<QFrame>(picture5, "Picture6", twipsRect(0, 0, 255, 255));
-    picture6->setAutoFillBackground(true);
+    m_copyPanelPicture = addControl<QFrame>(w, "Picture4", twipsRect(3240, 1920, 5040, 1785));
+    m_copyPanelPicture->setFrameShape(QFrame::Box);
+    m_copyPanelPicture->setAutoFillBackground(true);
+    m_copyPanelPicture->setEnabled(false);
+    m_copyPanelPicture->hide();
+    m_copyTitleLabel =
+        addCaption(m_copyPanelPicture, "Label4", twipsRect(0, 0, 5055, 255), Qt::AlignLeft);
+    m_copyTitleLabel->setAutoFillBackground(true);
+    QLabel* copyMessageLabel =
+        addCaption(m_copyPanelPicture, "Label2", twipsRect(240, 480, 4575, 495), Qt::AlignHCenter);
+    copyMessageLabel->setFont(windowFont(9.75, true));
+    copyMessageLabel->setWordWrap(true);
+    QLabel* copyDetailLabel =
+        addCaption(m_copyPanelPicture, "Label8", twipsRect(120, 1080, 4695, 255), Qt::AlignHCenter);
+    auto* copyTrackPicture =
+        addControl<QFrame>(m_copyPanelPicture, "Picture5", twipsRect(120, 1440, 4815, 255));
+    copyTrackPicture->setFrameShape(QFrame::StyledPanel);
+    copyTrackPicture->setAutoFillBackground(true);
+    auto* copyProgressPicture =
+        addControl<QFrame>(copyTrackPicture, "Picture6", twipsRect(0, 0, 255, 255));
+    copyProgressPicture->setAutoFillBackground(true);
     {
-        QPalette red = picture6->palette();
+        QPalette red = copyProgressPicture->palette();
         red.setColor(QPalette::Window, Qt::red);
-        picture6->setPalette(red);
-        QPalette blue = label2->palette();
+        copyProgressPicture->setPalette(red);
+        QPalette blue = copyMessageLabel->palette();
         blue.setColor(QPalette::WindowText, Qt::blue);
-        label2->setPalette(blue);
+        copyMessageLabel->setPalette(blue);
     }
 
     // Working panel of the atlas commands, hidden.
-    auto* picture3 = addControl<QFrame>(w, "Picture3", twipsRect(3360, 2040, 5040, 1785));
-    picture3->setEnabled(false);
-    picture3->hide();
-    addControl<QListWidget>(picture3, "File1", twipsRect(4320, 1680, 255, 285));
+    auto* atlasWorkPicture = addControl<QFrame>(w, "Picture3", twipsRect(3360, 2040, 5040, 1785));
+    atlasWorkPicture->setEnabled(false);
+    atlasWorkPicture->hide();
+    addControl<QListWidget>(atlasWorkPicture, "File1", twipsRect(4320, 1680, 255, 285));
 
     // Over the chart: the legend box and the port label, both hidden until the chart shows them;
     // the working lists of the atlas commands and of the observation-folder scan.
-    m_picture2 = addControl<QFrame>(m_picture1, "Picture2", twipsRect(3000, 3480, 4215, 2175));
-    m_picture2->setFrameShape(QFrame::Box);
-    m_picture2->setCursor(Qt::OpenHandCursor);
-    m_picture2->hide();
-    QLabel* label9 =
-        addCaption(m_picture1, "Label9", twipsRect(1920, 3120, 3375, 255), Qt::AlignHCenter, false);
-    label9->setFrameShape(QFrame::Box);
-    label9->setAutoFillBackground(true);
-    label9->hide();
-    addControl<QListWidget>(m_picture1, "List4", QRect(0, 0, 1, 1))->hide();
-    m_list5 = addControl<QListWidget>(m_picture1, "List5", QRect(0, 0, 1, 1));
-    m_list5->setSortingEnabled(false);
-    m_list5->hide();
+    m_legendPicture =
+        addControl<QFrame>(m_chartPicture, "Picture2", twipsRect(3000, 3480, 4215, 2175));
+    m_legendPicture->setFrameShape(QFrame::Box);
+    m_legendPicture->setCursor(Qt::OpenHandCursor);
+    m_legendPicture->hide();
+    QLabel* portNameLabel = addCaption(m_chartPicture, "Label9", twipsRect(1920, 3120, 3375, 255),
+                                       Qt::AlignHCenter, false);
+    portNameLabel->setFrameShape(QFrame::Box);
+    portNameLabel->setAutoFillBackground(true);
+    portNameLabel->hide();
+    addControl<QListWidget>(m_chartPicture, "List4", QRect(0, 0, 1, 1))->hide();
+    m_tideGaugeStationList = addControl<QListWidget>(m_chartPicture, "List5", QRect(0, 0, 1, 1));
+    m_tideGaugeStationList->setSortingEnabled(false);
+    m_tideGaugeStationList->hide();
 
-    m_frames = {frame1, frame2, frame3, frame4, frame5, frame6};
+    m_frames = {kindFrame, portListFrame, zoneOptionsFrame, zoneFrame, sourceFrame, nearbyFrame};
     // The frames of the right column overlap their neighbours by a few pixels; each lies over
     // the one below it, so that no frame border crosses a control, and the data-source list lies
     // over them all.
-    for (QFrame* frame : {frame3, frame4, frame1, frame6, frame5, frame2}) {
+    for (QFrame* frame :
+         {zoneOptionsFrame, zoneFrame, kindFrame, nearbyFrame, sourceFrame, portListFrame}) {
         frame->raise();
     }
-    m_list2->raise();
-    m_labels = {m_label1, label2, label3, m_label4, label5, label6, m_label7, label8, label9};
-    m_options = {option1, option2, option3, option4, option5, option6, option7, option8};
+    m_sourceList->raise();
+    m_labels = {m_nearbyCountLabel, copyMessageLabel, zoneTitleLabel,
+                m_copyTitleLabel,   kindTitleLabel,   sourceTitleLabel,
+                m_portCountLabel,   copyDetailLabel,  portNameLabel};
+    m_options = {allPortsOption,  mainPortsOption, subordinatePortsOption, method21Option,
+                 method116Option, userZoneOption,  legalZoneOption,        gmtZoneOption};
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(1000);
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(1000);
     const auto oneShot = [this](const char* name) {
         auto* timer = new QTimer(this);
         timer->setObjectName(QString::fromLatin1(name));
@@ -284,10 +309,10 @@ void MainWindow::buildUi() {
         timer->setSingleShot(true);
         return timer;
     };
-    m_timer5 = oneShot("Timer5");
-    m_timer6 = oneShot("Timer6");
-    m_timer8 = oneShot("Timer8");
-    m_timer9 = oneShot("Timer9");
+    m_exitEndTimer = oneShot("Timer5");
+    m_languageHelpCloseTimer = oneShot("Timer6");
+    m_languageSwitchTimer = oneShot("Timer8");
+    m_exitHelpCloseTimer = oneShot("Timer9");
 
     buildMenus();
 }
@@ -396,8 +421,8 @@ void MainWindow::enablePortCommands(bool active) {
 }
 
 void MainWindow::setChartView(QWidget* view) {
-    m_picture1->layout()->addWidget(view);
-    m_picture2->raise();
+    m_chartPicture->layout()->addWidget(view);
+    m_legendPicture->raise();
 }
 
 void MainWindow::connectSignals() {
@@ -439,12 +464,12 @@ void MainWindow::connectSignals() {
     setCommand(CommandId::About, [this] { showAbout(); });
     setCommand(CommandId::Quit, [this] { shutdown(); });
 
-    connect(m_timer1, &QTimer::timeout, this, &MainWindow::clockTick);
-    connect(m_timer9, &QTimer::timeout, this, &MainWindow::exitStep9);
-    connect(m_timer5, &QTimer::timeout, this, &MainWindow::exitStep5);
-    connect(m_timer6, &QTimer::timeout, this, &MainWindow::languageStep6);
-    connect(m_timer8, &QTimer::timeout, this, &MainWindow::languageStep8);
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, &MainWindow::onZoneListSelected);
+    connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::clockTick);
+    connect(m_exitHelpCloseTimer, &QTimer::timeout, this, &MainWindow::exitStep9);
+    connect(m_exitEndTimer, &QTimer::timeout, this, &MainWindow::exitStep5);
+    connect(m_languageHelpCloseTimer, &QTimer::timeout, this, &MainWindow::languageStep6);
+    connect(m_languageSwitchTimer, &QTimer::timeout, this, &MainWindow::languageStep8);
+    connect(m_zoneBox, &QComboBox::currentIndexChanged, this, &MainWindow::onZoneListSelected);
 }
 
 void MainWindow::loadFromState() {
@@ -484,7 +509,7 @@ void MainWindow::setMainWindowToolTips() {
     if (!m_programEnding && !m_started) {
         setWindowTitle(QString::fromLatin1(kProgramCaption));
     }
-    m_label4->setText(QString::fromLatin1(kProgramCaption));
+    m_copyTitleLabel->setText(QString::fromLatin1(kProgramCaption));
     const bool shown = m_state.preferences.toolTipsOn;
     for (const NamedText& tip : toolTipTexts()) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(tip.name));
@@ -494,48 +519,48 @@ void MainWindow::setMainWindowToolTips() {
 }
 
 void MainWindow::updateCountLabels() {
-    m_label1->setText(nearbyCountText(m_list3->count(), m_state.language));
-    m_label7->setText(portListCountText(m_list1->count(), m_state.language));
+    m_nearbyCountLabel->setText(nearbyCountText(m_nearbyList->count(), m_state.language));
+    m_portCountLabel->setText(portListCountText(m_portList->count(), m_state.language));
 }
 
 void MainWindow::fillDataSourceList() {
-    const QSignalBlocker blocker(m_list2);
-    m_list2->clear();
+    const QSignalBlocker blocker(m_sourceList);
+    m_sourceList->clear();
     const auto names = dataSourceTexts();
     for (size_t i = 0; i < names.size(); ++i) {
-        auto* item = new QListWidgetItem(names[i].in(m_state.language), m_list2);
+        auto* item = new QListWidgetItem(names[i].in(m_state.language), m_sourceList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(m_state.preferences.sourceEnabled[i] ? Qt::Checked : Qt::Unchecked);
     }
-    m_list2->setCurrentRow(-1);
+    m_sourceList->setCurrentRow(-1);
 }
 
 void MainWindow::fillChartList() {
-    const QSignalBlocker blocker(m_combo1);
-    m_combo1->clear();
+    const QSignalBlocker blocker(m_chartBox);
+    m_chartBox->clear();
     for (const TextPair& title : chartTitleTexts()) {
-        m_combo1->addItem(title.in(m_state.language));
+        m_chartBox->addItem(title.in(m_state.language));
     }
-    m_combo1->setCurrentIndex(m_state.preferences.currentChartIndex - 1);
+    m_chartBox->setCurrentIndex(m_state.preferences.currentChartIndex - 1);
 }
 
 void MainWindow::fillZoneList() {
-    const QSignalBlocker blocker(m_combo2);
-    m_combo2->clear();
-    m_combo2->addItems(timeZoneListTexts(m_state.language));
-    m_combo2->setCurrentIndex(-1);
+    const QSignalBlocker blocker(m_zoneBox);
+    m_zoneBox->clear();
+    m_zoneBox->addItems(timeZoneListTexts(m_state.language));
+    m_zoneBox->setCurrentIndex(-1);
 }
 
 void MainWindow::fillRadiusList() {
-    const QSignalBlocker blocker(m_combo3);
-    m_combo3->clear();
+    const QSignalBlocker blocker(m_radiusBox);
+    m_radiusBox->clear();
     for (int radius = 10; radius <= 240; radius += 10) {
-        m_combo3->addItem((radius < 100 ? QStringLiteral(" ") : QString()) +
-                          QString::number(radius) + QStringLiteral(" miles"));
+        m_radiusBox->addItem((radius < 100 ? QStringLiteral(" ") : QString()) +
+                             QString::number(radius) + QStringLiteral(" miles"));
     }
     const int entry =
         static_cast<int>(roundHalfEven(m_state.preferences.searchRadiusMiles / 10.0 - 1.0));
-    m_combo3->setCurrentIndex(std::clamp(entry, 0, m_combo3->count() - 1));
+    m_radiusBox->setCurrentIndex(std::clamp(entry, 0, m_radiusBox->count() - 1));
 }
 
 void MainWindow::updateLanguageMarks() {
@@ -567,7 +592,8 @@ void MainWindow::applyColours() {
     const QColor window = colourOfEntry(m_state.colours, 50);
     const QColor text = colourOfEntry(m_state.colours, 52);
     paint(m_central, window, text);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_check1, m_check2}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_commonZoneCheck, m_computerZoneCheck}) {
         paint(widget, window, text);
     }
     for (QFrame* frame : m_frames) {
@@ -579,18 +605,18 @@ void MainWindow::applyColours() {
     for (QLabel* label : m_labels) {
         paint(label, window, text);
     }
-    for (QWidget* list :
-         std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3, m_list1, m_list2, m_list3}) {
+    for (QWidget* list : std::initializer_list<QWidget*>{m_chartBox, m_zoneBox, m_radiusBox,
+                                                         m_portList, m_sourceList, m_nearbyList}) {
         paint(list, colourOfEntry(m_state.colours, 53), text);
     }
     // A drop-down list shows its current entry on a button face: the same colour, so that it
     // follows the night colours as the lists do.
-    for (QWidget* combo : std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3}) {
+    for (QWidget* combo : std::initializer_list<QWidget*>{m_chartBox, m_zoneBox, m_radiusBox}) {
         QPalette palette = combo->palette();
         palette.setColor(QPalette::Button, colourOfEntry(m_state.colours, 53));
         combo->setPalette(palette);
     }
-    paint(m_label4, colourOfEntry(m_state.colours, 57), colourOfEntry(m_state.colours, 58));
+    paint(m_copyTitleLabel, colourOfEntry(m_state.colours, 57), colourOfEntry(m_state.colours, 58));
     // The menu bar and its menus on the window's colours, their current entry and the selection
     // of every list in the title strip's colours (entries 57 and 58).
     for (QWidget* widget : std::initializer_list<QWidget*>{menuBar(), m_central}) {
@@ -614,15 +640,15 @@ void MainWindow::applyColours() {
     }
     paint(findChild<QLabel*>(QStringLiteral("Label9")), colourOfEntry(m_state.colours, 59), text);
     paint(findChild<QWidget*>(QStringLiteral("Picture3")), Qt::black);
-    paint(m_picture4, window);
+    paint(m_copyPanelPicture, window);
     paint(findChild<QWidget*>(QStringLiteral("Picture5")), colourOfEntry(m_state.colours, 53));
-    paint(m_richTextBox1, colourOfEntry(m_state.colours, 53));
+    paint(m_portDescriptionField, colourOfEntry(m_state.colours, 53));
     {
         // The copy-progress message keeps its blue text.
-        QLabel* label2 = findChild<QLabel*>(QStringLiteral("Label2"));
-        QPalette palette = label2->palette();
+        QLabel* copyMessage = findChild<QLabel*>(QStringLiteral("Label2"));
+        QPalette palette = copyMessage->palette();
         palette.setColor(QPalette::WindowText, Qt::blue);
-        label2->setPalette(palette);
+        copyMessage->setPalette(palette);
     }
 }
 
@@ -695,7 +721,7 @@ void MainWindow::runLoadStep() {
     }
     QFile::remove(QDir(m_state.paths.portsFolder).filePath(QStringLiteral("TempListePorts.dat")));
     m_loaded = true;
-    m_timer1->start();
+    m_clockTimer->start();
 }
 
 void MainWindow::readLanguage() {
@@ -897,7 +923,7 @@ void MainWindow::demarrage() {
     m_state.predictionMethod = PredictionMethod::Simplified;
     fillDataSourceList();
     fillRadiusList();
-    m_list3->setEnabled(false);
+    m_nearbyList->setEnabled(false);
 
     if (const auto unit = heightUnitOf(m_state.preferences.heightUnitFactor)) {
         markHeightUnit(*unit);
@@ -905,16 +931,16 @@ void MainWindow::demarrage() {
 
     fillZoneList();
     {
-        const QSignalBlocker block1(m_check1);
-        const QSignalBlocker block2(m_check2);
+        const QSignalBlocker blockCommonZone(m_commonZoneCheck);
+        const QSignalBlocker blockComputerZone(m_computerZoneCheck);
         const float choice = m_state.preferences.displayZoneChoice;
         if (!m_state.preferences.keepDisplayZone || choice == 0.0f) {
-            m_check1->setChecked(false);
-            m_check2->setChecked(false);
+            m_commonZoneCheck->setChecked(false);
+            m_computerZoneCheck->setChecked(false);
             m_state.preferences.keepDisplayZone = false;
         } else if (choice == 1.0f || choice == 2.0f || choice == 3.0f) {
-            m_check1->setChecked(choice != 2.0f);
-            m_check2->setChecked(choice != 1.0f);
+            m_commonZoneCheck->setChecked(choice != 2.0f);
+            m_computerZoneCheck->setChecked(choice != 1.0f);
             if (choice != 1.0f) {
                 m_state.preferences.savedDisplayZone = readComputerClock().ComputerZone;
             }
@@ -967,7 +993,7 @@ void MainWindow::clockTick() {
     zones.nowJulianDay = reading.NowJulianDay;
     zones.computerZone = reading.ComputerZone;
     zones.ephemerisZone = m_state.activePort.port.displayZone;
-    if (m_check2->isChecked()) {
+    if (m_computerZoneCheck->isChecked()) {
         m_state.activePort.port.displayZone = zones.computerZone;
     }
     // No active port, or an active port the port lists do not show: the computer's zone. A stale
@@ -981,15 +1007,15 @@ void MainWindow::clockTick() {
         }
     };
     followListedPort();
-    if (m_lastClockZone != zones.computerZone && m_check2->isChecked() &&
+    if (m_lastClockZone != zones.computerZone && m_computerZoneCheck->isChecked() &&
         m_lastClockZone != kNoClockZoneYet) {
         // The computer's zone changed (summer time): the zone list follows. Zones beyond the
         // list's +-13 h show its nearest entry and keep their exact value.
         const int entry = zoneListEntryOfZone(m_state.activePort.port.displayZone);
-        if (m_combo2->currentIndex() == entry) {
+        if (m_zoneBox->currentIndex() == entry) {
             onZoneListSelected(entry);
         } else {
-            m_combo2->setCurrentIndex(entry);
+            m_zoneBox->setCurrentIndex(entry);
         }
     }
     followListedPort();
@@ -1016,8 +1042,8 @@ void MainWindow::rescanObservationFolder() {
     const TideGaugeFolder& folder = m_state.tideGaugeFolder;
     m_lastScan = ScanTideGaugeFolder(QString::fromStdString(folder.drive),
                                      QString::fromStdString(folder.path));
-    m_list5->clear();
-    m_list5->addItems(m_lastScan.stations);
+    m_tideGaugeStationList->clear();
+    m_tideGaugeStationList->addItems(m_lastScan.stations);
     m_shell.tideGaugeFiles = m_lastScan.stations;
     menuEntry(QStringLiteral("NouveauMaregraf"))->setVisible(m_lastScan.newTideGaugeVisible());
     menuEntry(QStringLiteral("SondeAutomatique"))->setVisible(m_lastScan.recordingVisible());
@@ -1161,7 +1187,7 @@ void MainWindow::requestLanguage(Language language) {
     // applies the last one.
     if (!m_requestedLanguage) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_timer6->start();
+        m_languageHelpCloseTimer->start();
     }
     m_requestedLanguage = language;
 }
@@ -1169,7 +1195,7 @@ void MainWindow::requestLanguage(Language language) {
 void MainWindow::languageStep6() {
     // The help window of the old language is closed through the object that owns it.
     m_services.help.closeAll();
-    m_timer8->start();
+    m_languageSwitchTimer->start();
 }
 
 void MainWindow::languageStep8() {
@@ -1202,10 +1228,10 @@ void MainWindow::languageStep8() {
     retranslate();
     fillZoneList();
     {
-        const QSignalBlocker blocker(m_combo2);
-        m_combo2->setCurrentIndex(zoneListEntryOfZone(m_state.activePort.port.displayZone));
+        const QSignalBlocker blocker(m_zoneBox);
+        m_zoneBox->setCurrentIndex(zoneListEntryOfZone(m_state.activePort.port.displayZone));
     }
-    onZoneListSelected(m_combo2->currentIndex());
+    onZoneListSelected(m_zoneBox->currentIndex());
     fillChartList();
     fillDataSourceList();
     m_fillingControls = false;
@@ -1247,19 +1273,19 @@ void MainWindow::shutdown() {
             return;
         }
     }
-    m_timer9->start();
+    m_exitHelpCloseTimer->start();
 }
 
 void MainWindow::exitStep9() {
     // The help window is closed through the object that owns it, never by a keystroke sent to
     // whatever window is active.
     m_services.help.closeAll();
-    m_timer5->start();
+    m_exitEndTimer->start();
 }
 
 void MainWindow::exitStep5() {
     m_programEnding = true;
-    m_timer1->stop();
+    m_clockTimer->stop();
     close();
     emit m_shellSide->programEnded();
 }
