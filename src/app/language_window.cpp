@@ -1,5 +1,6 @@
 #include "app/language_window.h"
 
+#include "platform/message_service.h"
 #include "ui/twips.h"
 
 #include <QGuiApplication>
@@ -110,7 +111,7 @@ void LanguageWindow::connectSignals() {
 
 void LanguageWindow::retranslate() {
     // The window speaks both languages at once.
-    m_titleLabel->setText(QStringLiteral("Zephrune 7.00"));
+    m_titleLabel->setText(QString(kProgramVersionTitle));
     m_frenchPromptLabel->setText(QStringLiteral("Veuillez choisir votre langue"));
     m_englishPromptLabel->setText(QStringLiteral("Please select your language"));
     m_englishButton->setText(QStringLiteral("&English"));

@@ -507,9 +507,9 @@ void MainWindow::retranslate() {
 
 void MainWindow::setMainWindowToolTips() {
     if (!m_programEnding && !m_started) {
-        setWindowTitle(QString::fromLatin1(kProgramCaption));
+        setWindowTitle(programBanner());
     }
-    m_copyTitleLabel->setText(QString::fromLatin1(kProgramCaption));
+    m_copyTitleLabel->setText(programBanner());
     const bool shown = m_state.preferences.toolTipsOn;
     for (const NamedText& tip : toolTipTexts()) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(tip.name));
@@ -1022,7 +1022,7 @@ void MainWindow::clockTick() {
     m_lastClockZone = zones.computerZone;
     const DateTimeTexts texts = FormatDateTimeText(zones.nowJulianDay + zones.ephemerisZone / 24.0,
                                                    zones.ephemerisZone, m_state.language);
-    setWindowTitle(QString::fromLatin1(kProgramCaption) + QStringLiteral("  :  ") +
+    setWindowTitle(programBanner() + QStringLiteral("  :  ") +
                    QString::fromStdString(texts.dateTimeText));
     m_inClockTick = false;
 }
@@ -1167,7 +1167,7 @@ void MainWindow::setHeightUnit(HeightUnit unit) {
 
 void MainWindow::showAbout() {
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00 ");
+    request.title = kProgramVersionTitle + QLatin1Char(' ');
     request.text = QStringLiteral("Zephrune ver 7.00\n\n") +
                    (m_state.language == Language::French
                         ? QStringLiteral("Prédiction des marées pour les navigateurs.")

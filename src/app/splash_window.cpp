@@ -261,7 +261,8 @@ QString SplashWindow::titleText() {
 }
 
 QString SplashWindow::copyrightText() {
-    return QStringLiteral("Zephrune 7.00  -  Copyright \u00A9 2024-2026 Zephrune");
+    return kProgramVersionTitle + QStringLiteral("  -  Copyright \u00A9 2024-2026 ") +
+           kProgramTitle;
 }
 
 QString SplashWindow::dataNoticeText(Language language) {

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
+#include "platform/message_service.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -102,7 +103,7 @@ void UnexpectedErrorWindow::retranslate() {
     const QString port = m_state.portList.isValidIndex(index)
                              ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
                              : QString::fromStdString(m_state.activePort.port.name).trimmed();
-    m_titleLabel->setText(QStringLiteral(" Zephrune 7.00"));
+    m_titleLabel->setText(programBanner());
     m_okButton->setText(QStringLiteral("&Ok"));
     m_helpButton->setText(m_state.language == Language::French ? QStringLiteral("&Aide")
                                                                : QStringLiteral("&Help"));
