@@ -821,7 +821,6 @@ void MainWindow::activate() {
         demarrage();
         retranslate();
         m_started = true;
-        emit m_shellSide->hiddenWindowsLoading();
         m_fillingControls = false;
         emit m_shellSide->preferencesLoaded();
         emit m_shellSide->storedChartSelecting();
@@ -832,7 +831,6 @@ void MainWindow::activate() {
         clockTick();
     } else {
         updatePrintMenus();
-        emit m_shellSide->activatedAgain();
     }
     refreshAtlasMenus();
     if (wasStarted) {
