@@ -562,7 +562,7 @@ bool AnchoringWindow::prepare() {
         const Outcome<float> height = ComputeHeightAtInstant(inputs, m_start);
         if (!height) {
             m_listsFilling = false;
-            fail(height.detail().empty() ? std::string("start height") : height.detail());
+            fail();
             return false;
         }
         m_startTideHeight = *height;
@@ -639,7 +639,7 @@ bool AnchoringWindow::run() {
     Outcome<AnchoringResult> outcome = RunAnchoringCalculation(inputs);
     setBusy(false);
     if (!outcome) {
-        fail(outcome.detail().empty() ? std::string("anchoring") : outcome.detail());
+        fail();
         return false;
     }
     m_result = std::make_unique<AnchoringResult>(std::move(outcome).value());
@@ -721,10 +721,12 @@ void AnchoringWindow::setBusy(bool busy) {
     m_picture1->setEnabled(!busy);
 }
 
-void AnchoringWindow::fail(const std::string& detail) {
+void AnchoringWindow::fail() {
     m_timer1->stop();
     hide();
-    emit calculationFailed(QString::fromStdString(detail));
+    // `CloseCalculationForms`: the calculation windows close, the main window comes back and
+    // reports the error at its next activation.
+    m_state.recovery.closeCalculationForms();
 }
 
 void AnchoringWindow::showPortTitle() {

@@ -44,8 +44,9 @@ class HelpKey;
 // depth now, every minute, also while the window is minimised (then the depth alone).
 //
 // A failure of the tide computation (a start height that cannot be computed, a search that
-// fails) ends the calculation: the window hides and `calculationFailed` carries the detail; no
-// earlier value is shown as current.
+// fails) ends the calculation: the window hides and runs `CloseCalculationForms`, which closes the
+// calculation windows and leaves the error for the main window to report; no earlier value is
+// shown as current.
 class AnchoringWindow : public QWidget {
     Q_OBJECT
 public:
@@ -97,10 +98,6 @@ public:
 
     static QSize windowSize();
 
-signals:
-    // The tide computation failed; the window has hidden itself.
-    void calculationFailed(const QString& detail);
-
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -121,7 +118,7 @@ private:
     void inputChanged();
     void storePreferences();
     void setBusy(bool busy);
-    void fail(const std::string& detail);
+    void fail();
     double presentInstant() const;
     DaySamplingInputs samplingInputs() const;
     int curveEntry() const;
