@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "ui/controls.h"
+#include "ui/export_progress_panel.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -48,12 +49,11 @@ constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"}
 constexpr TextPair kLabel1 = {"Date et heure du début des calculs",
                               "Start date and time for calculation"};
 constexpr TextPair kLabel4 = {"Durée du calcul", "Duration of calculation"};
-constexpr TextPair kLabel5 = {"Ecriture du texte :", "Writing text :"};
-constexpr TextPair kLabel6 = {"Mise en forme du texte :", "Formatting text :"};
-constexpr TextPair kLabel7 = {" Zephrune 7.00", " Zephrune 7.00"};
-constexpr TextPair kLabel8 = {"Veuillez patienter durant l'exportation du texte",
-                              "Please wait while the text is exported"};
 constexpr TextPair kLabel9 = {"Incrément", "Increment"};
+
+// The notice of the progress panel while the table is exported.
+constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
+                                    "Please wait while the text is exported"};
 
 constexpr TextPair kTipCommand1 = {"Cliquez ici pour débuter le calcul à la date actuelle",
                                    "Click here to start calculation at the current date and time"};
@@ -78,21 +78,6 @@ constexpr TextPair kTipPicture1 = {
 QLabel* makeLabel(QWidget* parent, int number, QRect place, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
-}
-
-QFrame* makePicture(QWidget* parent, const QString& name, QRect place) {
-    auto* picture = new QFrame(parent);
-    picture->setObjectName(name);
-    picture->setGeometry(place);
-    picture->setAutoFillBackground(true);
-    return picture;
-}
-
-void fill(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 int databaseNumber(PortDatabaseId id) {
@@ -193,23 +178,8 @@ void HeightTableWindow::buildUi() {
     m_picture2->hide();
 
     // The progress panel and its shadow, over the graph.
-    m_picture6 =
-        makePicture(m_picture1, QStringLiteral("Picture6"), twipsRect(1590, 2590, 5200, 2250));
-    m_picture4 =
-        makePicture(m_picture1, QStringLiteral("Picture4"), twipsRect(1500, 2500, 5200, 2250));
-    m_picture4->setFrameShape(QFrame::Box);
-    m_labels[7] = makeLabel(m_picture4, 7, twipsRect(0, 0, 5200, 330), caption);
-    m_labels[8] = makeLabel(m_picture4, 8, twipsRect(150, 480, 4900, 255), bold, centred);
-    m_labels[5] = makeLabel(m_picture4, 5, twipsRect(150, 900, 4900, 255), normal);
-    m_picture8 =
-        makePicture(m_picture4, QStringLiteral("Picture8"), twipsRect(150, 1170, 4900, 240));
-    m_picture9 = makePicture(m_picture8, QStringLiteral("Picture9"), QRect());
-    m_labels[6] = makeLabel(m_picture4, 6, twipsRect(150, 1530, 4900, 255), normal);
-    m_picture10 =
-        makePicture(m_picture4, QStringLiteral("Picture10"), twipsRect(150, 1800, 4900, 240));
-    m_picture11 = makePicture(m_picture10, QStringLiteral("Picture11"), QRect());
-    m_picture4->hide();
-    m_picture6->hide();
+    m_progress =
+        std::make_unique<ExportProgressPanel>(m_picture1, QPoint(1500, 2500), kExportNotice);
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -246,26 +216,19 @@ void HeightTableWindow::applyColours() {
             styleControl(frame, window, text);
         }
     }
-    for (int number : {1, 4, 5, 6, 8, 9}) {
+    for (int number : {1, 4, 9}) {
         styleControl(m_labels[number], window, text);
     }
     for (int number : {2, 3, 10, 23}) {
         styleControl(m_labels[number], colourOfEntry(m_state.colours, 53), text, true);
     }
-    styleControl(m_labels[7], colourOfEntry(m_state.colours, 57),
-                 colourOfEntry(m_state.colours, 58));
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         paintCommand(m_commands[i], window, text);
     }
     styleControl(m_list2, colourOfEntry(m_state.colours, 53), text, true);
     styleControl(m_picture2, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
                  true);
-    paintControl(m_picture4, window, text);
-    fill(m_picture6, QColor(0, 0, 0));
-    fill(m_picture8, colourOfEntry(m_state.colours, 53));
-    fill(m_picture10, colourOfEntry(m_state.colours, 53));
-    fill(m_picture9, QColor(255, 0, 0));
-    fill(m_picture11, QColor(255, 0, 0));
+    m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         m_drawing = std::make_unique<HeightGraphDrawing>(m_drawing->inputs(), m_state.colours);
     }
@@ -284,10 +247,7 @@ void HeightTableWindow::retranslate() {
     m_commands[4]->setText(kCommand4.in(language));
     m_labels[1]->setText(kLabel1.in(language));
     m_labels[4]->setText(kLabel4.in(language));
-    m_labels[5]->setText(kLabel5.in(language));
-    m_labels[6]->setText(kLabel6.in(language));
-    m_labels[7]->setText(kLabel7.in(language));
-    m_labels[8]->setText(kLabel8.in(language));
+    m_progress->retranslate(language);
     m_labels[9]->setText(kLabel9.in(language));
     if (m_table) {
         showPortTitle();
@@ -409,7 +369,7 @@ void HeightTableWindow::runCalculation() {
     Outcome<HeightTable> computed =
         ComputeHeightTable(inputs, m_state.heightTable.start, m_state.preferences.heightTableHours);
     if (!computed) {
-        fail(computed.detail().empty() ? std::string("height table") : computed.detail());
+        fail();
         return;
     }
     m_table = std::make_unique<HeightTable>(std::move(computed).value());
@@ -448,14 +408,12 @@ void HeightTableWindow::fillList() {
     }
 }
 
-void HeightTableWindow::fail(const std::string& detail) {
+void HeightTableWindow::fail() {
     m_busy = false;
     setInputsEnabled(true);
     m_state.recalculation.heightTableRecalcNeeded = false;
-    m_picture4->hide();
-    m_picture6->hide();
+    m_progress->finish();
     hide();
-    emit calculationFailed(QString::fromStdString(detail));
     // `CloseCalculationForms`: the calculation windows close, the main window comes back and
     // reports the error at its next activation.
     m_state.recovery.closeCalculationForms();
@@ -545,16 +503,6 @@ void HeightTableWindow::debounceTick() {
     recalculateIfNeeded();
 }
 
-void HeightTableWindow::showProgress(QFrame* bar, QFrame* track, double fraction) {
-    const int width =
-        static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * track->width()));
-    if (bar->width() != width || bar->height() != track->height()) {
-        bar->setGeometry(0, 0, width, track->height());
-        bar->setVisible(width > 0);
-        track->repaint();
-    }
-}
-
 void HeightTableWindow::exportTable() {
     if (m_busy || !m_table) {
         return;
@@ -569,15 +517,7 @@ void HeightTableWindow::exportTable() {
     m_busy = true;
     setInputsEnabled(false);
     hideBalloon();
-    showProgress(m_picture9, m_picture8, 0.0);
-    showProgress(m_picture11, m_picture10, 0.0);
-    m_labels[6]->hide();
-    m_picture10->hide();
-    m_picture6->show();
-    m_picture4->show();
-    m_picture6->raise();
-    m_picture4->raise();
-    m_picture4->repaint();
+    m_progress->start();
 
     const DaySamplingInputs inputs = samplingInputs();
     HeightReportInputs report;
@@ -591,20 +531,17 @@ void HeightTableWindow::exportTable() {
     const Outcome<ExportPieces> pieces = BuildHeightTableReport(
         report, *m_table, [&inputs](double day) { return CorrectedExtremesOfDay(inputs, day); },
         [this](int written, int total) {
-            showProgress(m_picture9, m_picture8, total > 0 ? double(written) / total : 1.0);
+            m_progress->setWriting(total > 0 ? double(written) / total : 1.0);
         });
     if (!pieces) {
-        fail(pieces.detail().empty() ? std::string("height table export") : pieces.detail());
+        fail();
         return;
     }
-    m_labels[6]->show();
-    m_picture10->show();
-    m_picture10->repaint();
+    m_progress->setFormatting(0.0);
     publishTextReport(m_services.clipboard, *pieces, clipboardTextFormatOf(m_state.preferences));
-    showProgress(m_picture11, m_picture10, 1.0);
+    m_progress->setFormatting(1.0);
 
-    m_picture4->hide();
-    m_picture6->hide();
+    m_progress->finish();
     m_busy = false;
     setInputsEnabled(true);
 }

@@ -3,7 +3,6 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/clipboard_text_export.h"
 #include "calculators/export_options_dialogs.h"
-#include "calculators/export_progress_panel.h"
 #include "calculators/port_captions.h"
 #include "calculators/sill_report.h"
 #include "data/app_state.h"
@@ -17,6 +16,7 @@
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/dialog_over.h"
+#include "ui/export_progress_panel.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -88,6 +88,9 @@ constexpr int kGraphHeightTwips = 7695; // `Picture1`
 
 constexpr TextPair kTitle = {" Zephrune 7.00 : Problème de seuil",
                              " Zephrune 7.00 : Sill, tide lock"};
+// The notice of the progress panel while the report is exported.
+constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
+                                    "Please wait while the text file is created"};
 constexpr TextPair kCommand1 = {"&Nouvelle date", "&Other date"};
 constexpr TextPair kCommand2 = {"&Modifier", "&Change"};
 constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
@@ -242,7 +245,8 @@ void SillCalculatorWindow::buildUi() {
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(kDebounceMilliseconds);
 
-    m_progress = std::make_unique<ExportProgressPanel>(m_picture1, QPoint(1500, 2500));
+    m_progress =
+        std::make_unique<ExportProgressPanel>(m_picture1, QPoint(1500, 2500), kExportNotice);
 
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_list1, m_picture1, m_combo1, m_combo2, m_vscroll1,
@@ -526,7 +530,7 @@ void SillCalculatorWindow::calculate() {
     setInputsEnabled(true);
     m_calculating = false;
     if (!result) {
-        fail(result.detail().empty() ? std::string("sill") : result.detail());
+        fail();
         return;
     }
     m_run = std::move(result->run);
@@ -587,10 +591,9 @@ void SillCalculatorWindow::saveSillSettings() {
     }
 }
 
-void SillCalculatorWindow::fail(const std::string& detail) {
+void SillCalculatorWindow::fail() {
     m_timer1->stop();
     hide();
-    emit calculationFailed(QString::fromStdString(detail));
     m_state.recovery.closeCalculationForms();
 }
 
@@ -756,7 +759,7 @@ void SillCalculatorWindow::exportReport() {
             if (!extremes) {
                 m_progress->finish();
                 setInputsEnabled(true);
-                fail(extremes.detail());
+                fail();
                 return;
             }
             reportDay.extremes = std::move(extremes).value();

@@ -94,10 +94,6 @@ public:
     // The text the balloon shows, empty while hidden.
     QString balloonText() const;
 
-signals:
-    // The calculation failed (the window has hidden itself and the recovery runs).
-    void calculationFailed(const QString& detail);
-
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,7 +114,7 @@ private:
     void setInputsEnabled(bool enabled);
     void keepFocus();
     void markPending();
-    void fail(const std::string& detail);
+    void fail();
     DaySamplingInputs samplingInputs() const;
     bool subordinatePort() const;
 
