@@ -4,6 +4,7 @@
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
+#include "platform/message_service.h"
 #include "ui/captions.h"
 #include "ui/text_pair.h"
 
@@ -259,9 +260,9 @@ QString anchoringDepthText(float tideHeight, float chartedDepth, float unit) {
 }
 
 QString anchoringWindowTitle(Language language) {
-    return language == Language::French
-               ? QStringLiteral(" Zephrune 7.00 : Problème de mouillage et d'échouage.")
-               : QStringLiteral(" Zephrune 7.00 : Anchoring and Beaching.");
+    return programWindowTitle(language == Language::French
+                                  ? QStringLiteral("Problème de mouillage et d'échouage.")
+                                  : QStringLiteral("Anchoring and Beaching."));
 }
 
 QString anchoringDepthTitle(const QString& depthText, bool minimised, Language language) {

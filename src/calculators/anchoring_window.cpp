@@ -58,7 +58,7 @@ struct LabelCaption {
     int number;
     TextPair text;
 };
-constexpr std::array<LabelCaption, 18> kLabelCaptions = {{
+constexpr std::array<LabelCaption, 17> kLabelCaptions = {{
     {2, {"Date et heure de début des calculs :", "Start date and time for calculation :"}},
     {7, {"Durée des calculs :", "Duration of calculations :"}},
     {8, {"Profondeur initiale :", "Initial depth :"}},
@@ -86,7 +86,6 @@ constexpr std::array<LabelCaption, 18> kLabelCaptions = {{
     {54,
      {"Veuillez patienter durant l'exportation du texte",
       "Please wait while the text file is created"}},
-    {55, {" Zephrune 7.00", " Zephrune 7.00"}},
     {56, {"Mise en forme du texte :", "Formatting text :"}},
     {57, {"Ecriture du texte :", "Writing text :"}},
 }};
@@ -446,6 +445,7 @@ void AnchoringWindow::retranslate() {
         {{m_commands[2], kCommand2.in(language)}, {m_commands[3], kCommand3.in(language)}});
     m_commands[4]->setText(kCommand4.in(language));
     m_commands[5]->setText(kCommand5.in(language));
+    m_labels[55]->setText(programBanner());
     for (const LabelCaption& caption : kLabelCaptions) {
         m_labels[static_cast<std::size_t>(caption.number)]->setText((caption.text).in(language));
     }

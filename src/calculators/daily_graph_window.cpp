@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
+#include "platform/message_service.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/dialog_over.h"
@@ -43,8 +44,8 @@ namespace {
 constexpr int kWindowWidthTwips = 11880;
 constexpr int kWindowHeightTwips = 8055;
 
-constexpr TextPair kTitle = {" Zephrune 7.00 : Courbe journalière",
-                             " Zephrune 7.00 : Daily Tide Graph"};
+// The window's own name in its title.
+constexpr TextPair kTitle = {"Courbe journalière", "Daily Tide Graph"};
 constexpr TextPair kCommand1 = {"&Réduire la fenêtre", "M&inimize the window"};
 constexpr TextPair kCommand3 = {"&Autre date", "&Other date"};
 constexpr TextPair kCommand5 = {"Exporter l'&image", "Export &graph"};
@@ -301,7 +302,7 @@ void DailyGraphWindow::applyColours() {
 void DailyGraphWindow::retranslate() {
     setDailyToolTips();
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     m_commands[1]->setText(kCommand1.in(language));
     m_commands[3]->setText(kCommand3.in(language));
     m_commands[5]->setText(kCommand5.in(language));

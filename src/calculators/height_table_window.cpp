@@ -9,6 +9,7 @@
 #include "engine/calendar.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
+#include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/export_progress_panel.h"
 #include "ui/settings_save.h"
@@ -40,8 +41,9 @@ constexpr int kWindowHeightTwips = 8055;
 constexpr int kGraphTop = 360;
 constexpr int kDebounceMilliseconds = 1500;
 
-constexpr TextPair kTitle = {" Zephrune 7.00 : Calcul de la hauteur d'eau en fonction de l'heure",
-                             " Zephrune 7.00 : Water height at a given time"};
+// The window's own name in its title.
+constexpr TextPair kTitle = {"Calcul de la hauteur d'eau en fonction de l'heure",
+                             "Water height at a given time"};
 constexpr TextPair kCommand1 = {"&Date et heures actuelles", "&Current date and time"};
 constexpr TextPair kCommand2 = {"&Nouvelle date", "&New date"};
 constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
@@ -240,7 +242,7 @@ void HeightTableWindow::applyColours() {
 void HeightTableWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     m_commands[1]->setText(kCommand1.in(language));
     m_commands[2]->setText(kCommand2.in(language));
     m_commands[3]->setText(kCommand3.in(language));

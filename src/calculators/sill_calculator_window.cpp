@@ -86,8 +86,8 @@ constexpr int kGraphTop = 420;
 constexpr int kGraphWidthTwips = 8295;  // `Picture1`
 constexpr int kGraphHeightTwips = 7695; // `Picture1`
 
-constexpr TextPair kTitle = {" Zephrune 7.00 : Problème de seuil",
-                             " Zephrune 7.00 : Sill, tide lock"};
+// The window's own name in its title.
+constexpr TextPair kTitle = {"Problème de seuil", "Sill, tide lock"};
 // The notice of the progress panel while the report is exported.
 constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
                                     "Please wait while the text file is created"};
@@ -306,7 +306,7 @@ void SillCalculatorWindow::applyColours() {
 
 void SillCalculatorWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     m_command1->setText(kCommand1.in(language));
     m_command2->setText(kCommand2.in(language));
     m_command3->setText(kCommand3.in(language));
