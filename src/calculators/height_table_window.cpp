@@ -140,17 +140,17 @@ void HeightTableWindow::buildUi() {
         bar->installEventFilter(this);
         return bar;
     };
-    m_hscroll1 = makeBar(m_frames[2], QStringLiteral("HScroll1"), kMinHeightTableHours,
-                         kMaxHeightTableHours);
-    m_hscroll2 = makeBar(m_frames[3], QStringLiteral("HScroll2"), 1, kMaxHeightTableIncrement);
+    m_durationBar = makeBar(m_frames[2], QStringLiteral("HScroll1"), kMinHeightTableHours,
+                            kMaxHeightTableHours);
+    m_incrementBar = makeBar(m_frames[3], QStringLiteral("HScroll2"), 1, kMaxHeightTableIncrement);
 
-    m_list2 = new QListWidget(m_frames[5]);
-    m_list2->setObjectName(QStringLiteral("List2"));
-    m_list2->setGeometry(twipsRect(90, 110, 3495, 3400));
-    m_list2->setFont(windowFont(8.25, false, false, QStringLiteral("Arial")));
-    m_list2->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list2->setUniformItemSizes(true);
-    m_list2->installEventFilter(this);
+    m_heightList = new QListWidget(m_frames[5]);
+    m_heightList->setObjectName(QStringLiteral("List2"));
+    m_heightList->setGeometry(twipsRect(90, 110, 3495, 3400));
+    m_heightList->setFont(windowFont(8.25, false, false, QStringLiteral("Arial")));
+    m_heightList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_heightList->setUniformItemSizes(true);
+    m_heightList->installEventFilter(this);
 
     auto makeCommand = [&](int number, QWidget* parent, QRect place) {
         auto* button = addCommand(parent, QStringLiteral("Command%1").arg(number), place);
@@ -164,28 +164,28 @@ void HeightTableWindow::buildUi() {
     makeCommand(3, m_frames[6], twipsRect(90, 110, 3495, 270));
     makeCommand(4, m_frames[6], twipsRect(90, 420, 3495, 270));
 
-    m_picture1 = new QWidget(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(
+    m_graphPicture = new QWidget(this);
+    m_graphPicture->setObjectName(QStringLiteral("Picture1"));
+    m_graphPicture->setGeometry(
         twipsRect(0, kGraphTop, HeightGraphDrawing::kWidth, HeightGraphDrawing::kHeight));
-    m_picture1->setCursor(Qt::CrossCursor);
-    m_picture1->setMouseTracking(true);
-    m_picture1->installEventFilter(this);
+    m_graphPicture->setCursor(Qt::CrossCursor);
+    m_graphPicture->setMouseTracking(true);
+    m_graphPicture->installEventFilter(this);
 
-    m_picture2 = new QLabel(m_picture1);
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
-    m_picture2->setFont(normal);
-    m_picture2->setMargin(2);
-    m_picture2->setAutoFillBackground(true);
-    m_picture2->hide();
+    m_balloonPicture = new QLabel(m_graphPicture);
+    m_balloonPicture->setObjectName(QStringLiteral("Picture2"));
+    m_balloonPicture->setFont(normal);
+    m_balloonPicture->setMargin(2);
+    m_balloonPicture->setAutoFillBackground(true);
+    m_balloonPicture->hide();
 
     // The progress panel and its shadow, over the graph.
     m_progress =
-        std::make_unique<ExportProgressPanel>(m_picture1, QPoint(1500, 2500), kExportNotice);
+        std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500), kExportNotice);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(kDebounceMilliseconds);
+    m_debounceTimer = new QTimer(this);
+    m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
+    m_debounceTimer->setInterval(kDebounceMilliseconds);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
     m_commands[4]->setDefault(true); // the window's default button: Enter elsewhere acts on it
@@ -196,12 +196,13 @@ void HeightTableWindow::connectSignals() {
     connect(m_commands[2], &QPushButton::clicked, this, &HeightTableWindow::chooseStart);
     connect(m_commands[3], &QPushButton::clicked, this, &HeightTableWindow::exportTable);
     connect(m_commands[4], &QPushButton::clicked, this, &HeightTableWindow::minimiseWindow);
-    connect(m_hscroll1, &QScrollBar::valueChanged, this, &HeightTableWindow::setDuration);
-    connect(m_hscroll2, &QScrollBar::valueChanged, this, &HeightTableWindow::setIncrement);
+    connect(m_durationBar, &QScrollBar::valueChanged, this, &HeightTableWindow::setDuration);
+    connect(m_incrementBar, &QScrollBar::valueChanged, this, &HeightTableWindow::setIncrement);
     // A bar dragged by the user runs a calculation that another change asked for.
-    connect(m_hscroll1, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
-    connect(m_hscroll2, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
-    connect(m_timer1, &QTimer::timeout, this, &HeightTableWindow::debounceTick);
+    connect(m_durationBar, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
+    connect(m_incrementBar, &QScrollBar::sliderMoved, this,
+            &HeightTableWindow::recalculateIfNeeded);
+    connect(m_debounceTimer, &QTimer::timeout, this, &HeightTableWindow::debounceTick);
 }
 
 void HeightTableWindow::applyColours() {
@@ -227,9 +228,9 @@ void HeightTableWindow::applyColours() {
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         paintCommand(m_commands[i], window, text);
     }
-    styleControl(m_list2, colourOfEntry(m_state.colours, 53), text, true);
-    styleControl(m_picture2, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
-                 true);
+    styleControl(m_heightList, colourOfEntry(m_state.colours, 53), text, true);
+    styleControl(m_balloonPicture, colourOfEntry(m_state.colours, 59),
+                 colourOfEntry(m_state.colours, 60), true);
     m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         m_drawing = std::make_unique<HeightGraphDrawing>(m_drawing->inputs(), m_state.colours);
@@ -272,8 +273,8 @@ void HeightTableWindow::setToolTips() {
     tip(m_labels[3], kTipLabel3);
     tip(m_labels[10], kTipLabel10);
     tip(m_labels[23], kTipLabel23);
-    tip(m_list2, kTipList2);
-    tip(m_picture1, kTipPicture1);
+    tip(m_heightList, kTipList2);
+    tip(m_graphPicture, kTipPicture1);
 }
 
 void HeightTableWindow::showPortTitle() {
@@ -292,8 +293,8 @@ void HeightTableWindow::showDuration() {
     preferences.heightTableHours =
         std::clamp(preferences.heightTableHours, kMinHeightTableHours, kMaxHeightTableHours);
     {
-        const QSignalBlocker blocker(m_hscroll1);
-        m_hscroll1->setValue(preferences.heightTableHours);
+        const QSignalBlocker blocker(m_durationBar);
+        m_durationBar->setValue(preferences.heightTableHours);
     }
     m_labels[3]->setText(heightDurationText(preferences.heightTableHours, m_state.language));
 }
@@ -304,9 +305,9 @@ void HeightTableWindow::showIncrement() {
     preferences.heightTableIncrement =
         std::clamp(preferences.heightTableIncrement, least, kMaxHeightTableIncrement);
     {
-        const QSignalBlocker blocker(m_hscroll2);
-        m_hscroll2->setMinimum(least);
-        m_hscroll2->setValue(preferences.heightTableIncrement);
+        const QSignalBlocker blocker(m_incrementBar);
+        m_incrementBar->setMinimum(least);
+        m_incrementBar->setValue(preferences.heightTableIncrement);
     }
     m_labels[10]->setText(heightIncrementText(preferences.heightTableIncrement, m_state.language));
 }
@@ -351,9 +352,9 @@ void HeightTableWindow::setInputsEnabled(bool enabled) {
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         m_commands[i]->setEnabled(enabled);
     }
-    m_hscroll1->setEnabled(enabled);
-    m_hscroll2->setEnabled(enabled);
-    m_picture1->setEnabled(enabled);
+    m_durationBar->setEnabled(enabled);
+    m_incrementBar->setEnabled(enabled);
+    m_graphPicture->setEnabled(enabled);
 }
 
 DaySamplingInputs HeightTableWindow::samplingInputs() const {
@@ -390,23 +391,23 @@ void HeightTableWindow::runCalculation() {
             portCategoryEntry(databaseNumber(entry.database), inputs.kind != PortRecordKind::Main);
     }
     m_drawing = std::make_unique<HeightGraphDrawing>(std::move(graph), m_state.colours);
-    m_picture1->update();
+    m_graphPicture->update();
 
     fillList();
     saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void HeightTableWindow::fillList() {
-    m_list2->clear();
+    m_heightList->clear();
     m_lines.clear();
     if (!m_table) {
         return;
     }
     m_lines = FillHeightList(*m_table, m_state.preferences.heightTableIncrement,
                              m_state.preferences.heightUnitFactor, m_state.language);
-    m_list2->addItems(m_lines);
+    m_heightList->addItems(m_lines);
     if (isVisible()) {
-        m_list2->setFocus();
+        m_heightList->setFocus();
     }
 }
 
@@ -468,8 +469,8 @@ void HeightTableWindow::setDuration(int hours) {
         showIncrement();
     }
     {
-        const QSignalBlocker blocker(m_hscroll2);
-        m_hscroll2->setMinimum(least);
+        const QSignalBlocker blocker(m_incrementBar);
+        m_incrementBar->setMinimum(least);
     }
     if (m_busy) {
         return;
@@ -477,8 +478,8 @@ void HeightTableWindow::setDuration(int hours) {
     preferences.heightTableHours = hours;
     m_labels[3]->setText(heightDurationText(hours, m_state.language));
     m_changePending = true;
-    if (!m_timer1->isActive()) {
-        m_timer1->start();
+    if (!m_debounceTimer->isActive()) {
+        m_debounceTimer->start();
     }
 }
 
@@ -489,8 +490,8 @@ void HeightTableWindow::setIncrement(int minutes) {
     m_state.preferences.heightTableIncrement = minutes;
     m_labels[10]->setText(heightIncrementText(minutes, m_state.language));
     m_changePending = true;
-    if (!m_timer1->isActive()) {
-        m_timer1->start();
+    if (!m_debounceTimer->isActive()) {
+        m_debounceTimer->start();
     }
 }
 
@@ -499,7 +500,7 @@ void HeightTableWindow::debounceTick() {
         m_changePending = false;
         return;
     }
-    m_timer1->stop();
+    m_debounceTimer->stop();
     saveSettingsOrTell(m_state, m_services.messages);
     m_state.recalculation.heightTableRecalcNeeded = true;
     recalculateIfNeeded();
@@ -551,8 +552,10 @@ void HeightTableWindow::exportTable() {
 // ---- The graph ---------------------------------------------------------------------------------
 
 QPointF HeightTableWindow::twipsOf(QPoint pixels) const {
-    const double toTwipsX = static_cast<double>(HeightGraphDrawing::kWidth) / m_picture1->width();
-    const double toTwipsY = static_cast<double>(HeightGraphDrawing::kHeight) / m_picture1->height();
+    const double toTwipsX =
+        static_cast<double>(HeightGraphDrawing::kWidth) / m_graphPicture->width();
+    const double toTwipsY =
+        static_cast<double>(HeightGraphDrawing::kHeight) / m_graphPicture->height();
     return QPointF(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
 }
 
@@ -590,34 +593,35 @@ void HeightTableWindow::releaseGraph() {
     if (row < 0) {
         return;
     }
-    m_list2->setCurrentRow(m_list2->count() - 1);
-    m_list2->setCurrentRow(row);
-    m_list2->scrollToItem(m_list2->item(row), QAbstractItemView::PositionAtTop);
+    m_heightList->setCurrentRow(m_heightList->count() - 1);
+    m_heightList->setCurrentRow(row);
+    m_heightList->scrollToItem(m_heightList->item(row), QAbstractItemView::PositionAtTop);
 }
 
 void HeightTableWindow::showBalloon(const QString& text, QPoint pixels) {
-    m_picture2->setText(text);
-    m_picture2->adjustSize();
-    const QSizeF size(m_picture2->width() * double(kTwipsPerPixel),
-                      m_picture2->height() * double(kTwipsPerPixel));
+    m_balloonPicture->setText(text);
+    m_balloonPicture->adjustSize();
+    const QSizeF size(m_balloonPicture->width() * double(kTwipsPerPixel),
+                      m_balloonPicture->height() * double(kTwipsPerPixel));
     const QPointF place = HeightGraphDrawing::balloonPlace(twipsOf(pixels), size);
-    const double toPixels = static_cast<double>(m_picture1->width()) / HeightGraphDrawing::kWidth;
-    m_picture2->move(static_cast<int>(std::lround(place.x() * toPixels)),
-                     static_cast<int>(std::lround(place.y() * toPixels)));
-    m_picture2->show();
-    m_picture2->raise();
+    const double toPixels =
+        static_cast<double>(m_graphPicture->width()) / HeightGraphDrawing::kWidth;
+    m_balloonPicture->move(static_cast<int>(std::lround(place.x() * toPixels)),
+                           static_cast<int>(std::lround(place.y() * toPixels)));
+    m_balloonPicture->show();
+    m_balloonPicture->raise();
 }
 
 void HeightTableWindow::hideBalloon() {
-    m_picture2->hide();
+    m_balloonPicture->hide();
 }
 
 QString HeightTableWindow::balloonText() const {
-    return m_picture2->text();
+    return m_balloonPicture->text();
 }
 
 bool HeightTableWindow::balloonShown() const {
-    return !m_picture2->isHidden();
+    return !m_balloonPicture->isHidden();
 }
 
 QStringList HeightTableWindow::listLines() const {
@@ -637,14 +641,14 @@ QImage HeightTableWindow::renderGraph(QSize size) const {
 // ---- Events ------------------------------------------------------------------------------------
 
 bool HeightTableWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_picture1) {
+    if (watched == m_graphPicture) {
         switch (event->type()) {
         case QEvent::Paint: {
-            QPainter painter(m_picture1);
+            QPainter painter(m_graphPicture);
             if (m_drawing) {
-                m_drawing->paint(painter, QRectF(m_picture1->rect()));
+                m_drawing->paint(painter, QRectF(m_graphPicture->rect()));
             } else {
-                painter.fillRect(m_picture1->rect(), toQColor(m_state.colours[13]));
+                painter.fillRect(m_graphPicture->rect(), toQColor(m_state.colours[13]));
             }
             return true;
         }
@@ -696,14 +700,14 @@ void HeightTableWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void HeightTableWindow::closeEvent(QCloseEvent* event) {
-    m_timer1->stop();
+    m_debounceTimer->stop();
     m_changePending = false;
     // The next opening recomputes; the table's memory goes with the window's content.
     m_state.recalculation.heightTableRecalcNeeded = true;
     m_table.reset();
     m_drawing.reset();
     m_lines.clear();
-    m_list2->clear();
+    m_heightList->clear();
     QWidget::closeEvent(event);
 }
 

@@ -130,13 +130,13 @@ private:
     std::array<QFrame*, 7> m_frames{};        // Frame1 .. Frame6 at their numbers; 0 unused
     std::array<QLabel*, 24> m_labels{};       // Label1 .. Label23 at their numbers; 0 unused
     std::array<QPushButton*, 5> m_commands{}; // Command1 .. Command4 at their numbers
-    QScrollBar* m_hscroll1 = nullptr;
-    QScrollBar* m_hscroll2 = nullptr;
-    QListWidget* m_list2 = nullptr;
-    QWidget* m_picture1 = nullptr;
-    QLabel* m_picture2 = nullptr; // the balloon
+    QScrollBar* m_durationBar = nullptr;      // `HScroll1`
+    QScrollBar* m_incrementBar = nullptr;     // `HScroll2`
+    QListWidget* m_heightList = nullptr;      // `List2`
+    QWidget* m_graphPicture = nullptr;        // `Picture1`
+    QLabel* m_balloonPicture = nullptr;       // `Picture2`
     std::unique_ptr<ExportProgressPanel> m_progress;
-    QTimer* m_timer1 = nullptr;
+    QTimer* m_debounceTimer = nullptr; // `Timer1`
 };
 
 } // namespace zephrune
