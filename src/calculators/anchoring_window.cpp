@@ -221,19 +221,19 @@ void AnchoringWindow::buildUi() {
     m_frames[5]->setGeometry(twipsRect(0, -100, 11880, 460));
     m_frames[5]->raise();
 
-    m_picture1 = new GraphView(m_frames[7], [this](QPainter& painter, const QRectF& target) {
+    m_graphPicture = new GraphView(m_frames[7], [this](QPainter& painter, const QRectF& target) {
         if (m_graph) {
             m_graph->paint(painter, target);
         }
     });
-    m_picture1->setGeometry(twipsRect(0, 120, 8295, 3850));
-    m_picture1->installEventFilter(this);
-    m_vertical = new QFrame(m_picture1);
+    m_graphPicture->setGeometry(twipsRect(0, 120, 8295, 3850));
+    m_graphPicture->installEventFilter(this);
+    m_vertical = new QFrame(m_graphPicture);
     m_vertical->setObjectName(QStringLiteral("Picture17"));
-    m_vertical->setGeometry(0, 0, 2, m_picture1->height());
-    m_horizontal = new QFrame(m_picture1);
+    m_vertical->setGeometry(0, 0, 2, m_graphPicture->height());
+    m_horizontal = new QFrame(m_graphPicture);
     m_horizontal->setObjectName(QStringLiteral("Picture5"));
-    m_horizontal->setGeometry(0, 0, m_picture1->width(), 2);
+    m_horizontal->setGeometry(0, 0, m_graphPicture->width(), 2);
     for (QFrame* line : {m_vertical, m_horizontal}) {
         line->setAutoFillBackground(true);
         QPalette palette = line->palette();
@@ -241,7 +241,7 @@ void AnchoringWindow::buildUi() {
         line->setPalette(palette);
         line->hide();
     }
-    m_balloon = new QLabel(m_picture1);
+    m_balloon = new QLabel(m_graphPicture);
     m_balloon->setObjectName(QStringLiteral("Picture2"));
     m_balloon->setFont(normal);
     m_balloon->hide();
@@ -259,10 +259,10 @@ void AnchoringWindow::buildUi() {
         addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(120, 1260, 1800, 255), bold);
     m_labels[6] = addLabel(m_frames[1], QStringLiteral("Label6"), twipsRect(1950, 1230, 1545, 300),
                            normal, Qt::AlignCenter);
-    m_scroll = addScrollBar(m_frames[1], QStringLiteral("HScroll1"),
-                            twipsRect(120, 1650, 3375, 315), Qt::Horizontal);
-    m_scroll->setRange(1, 365);
-    m_scroll->setValue(1);
+    m_daysBar = addScrollBar(m_frames[1], QStringLiteral("HScroll1"),
+                             twipsRect(120, 1650, 3375, 315), Qt::Horizontal);
+    m_daysBar->setRange(1, 365);
+    m_daysBar->setValue(1);
 
     // Depths, draft and clearance.
     m_labels[8] =
@@ -289,10 +289,10 @@ void AnchoringWindow::buildUi() {
         m_combos[i]->setMaxVisibleItems(20);
     }
 
-    m_list = new QListWidget(m_frames[3]);
-    m_list->setObjectName(QStringLiteral("List2"));
-    m_list->setGeometry(twipsRect(60, 60, 3495, 3135));
-    m_list->setFont(normal);
+    m_eventList = new QListWidget(m_frames[3]);
+    m_eventList->setObjectName(QStringLiteral("List2"));
+    m_eventList->setGeometry(twipsRect(60, 60, 3495, 3135));
+    m_eventList->setFont(normal);
 
     m_commands[1] = new QPushButton(m_frames[6]);
     m_commands[1]->setGeometry(twipsRect(120, 120, 3375, 345));
@@ -364,12 +364,12 @@ void AnchoringWindow::buildUi() {
     }
     m_progress->hide();
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer3 = new QTimer(this);
-    m_timer3->setObjectName(QStringLiteral("Timer3"));
-    m_timer3->setInterval(kTitleMs);
-    m_timer3->start();
+    m_debounceTimer = new QTimer(this);
+    m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
+    m_titleTimer = new QTimer(this);
+    m_titleTimer->setObjectName(QStringLiteral("Timer3"));
+    m_titleTimer->setInterval(kTitleMs);
+    m_titleTimer->start();
 
     // Escape minimises from every control; moving over the other controls hides the balloon.
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -389,9 +389,9 @@ void AnchoringWindow::connectSignals() {
     connect(m_combos[2], &QComboBox::activated, this, &AnchoringWindow::chooseInitialDepth);
     connect(m_combos[3], &QComboBox::activated, this, &AnchoringWindow::chooseDraft);
     connect(m_combos[4], &QComboBox::activated, this, &AnchoringWindow::chooseClearance);
-    connect(m_scroll, &QScrollBar::valueChanged, this, &AnchoringWindow::chooseDays);
-    connect(m_timer1, &QTimer::timeout, this, &AnchoringWindow::debounceTick);
-    connect(m_timer3, &QTimer::timeout, this, &AnchoringWindow::showCurrentDepth);
+    connect(m_daysBar, &QScrollBar::valueChanged, this, &AnchoringWindow::chooseDays);
+    connect(m_debounceTimer, &QTimer::timeout, this, &AnchoringWindow::debounceTick);
+    connect(m_titleTimer, &QTimer::timeout, this, &AnchoringWindow::showCurrentDepth);
 }
 
 void AnchoringWindow::applyColours() {
@@ -421,7 +421,7 @@ void AnchoringWindow::applyColours() {
             styleControl(combo, colourOfEntry(c, 53), text);
         }
     }
-    styleControl(m_list, colourOfEntry(c, 53), text, true);
+    styleControl(m_eventList, colourOfEntry(c, 53), text, true);
     for (QPushButton* command : m_commands) {
         if (command != nullptr) {
             paintCommand(command, colourOfEntry(c, 51), text);
@@ -432,7 +432,7 @@ void AnchoringWindow::applyColours() {
     if (m_graph) {
         AnchoringGraphInputs inputs = m_graph->inputs();
         m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
-        m_picture1->update();
+        m_graphPicture->update();
     }
 }
 
@@ -459,7 +459,7 @@ void AnchoringWindow::retranslate() {
     tip(m_commands[5], kTipCommand5);
     tip(m_labels[3], kTipLabel3);
     tip(m_labels[6], kTipLabel6);
-    tip(m_list, kTipList2);
+    tip(m_eventList, kTipList2);
     const auto u = static_cast<std::size_t>(unitIndex(unit()));
     tip(m_combos[2], kTipLists[0][u]);
     tip(m_combos[1], kTipLists[1][u]);
@@ -467,13 +467,13 @@ void AnchoringWindow::retranslate() {
     tip(m_combos[4], kTipLists[3][u]);
     if (m_result) {
         showResults();
-        m_eventList = anchoringEventList(*m_result, language);
-        m_list->clear();
-        m_list->addItems(m_eventList);
+        m_eventLines = anchoringEventList(*m_result, language);
+        m_eventList->clear();
+        m_eventList->addItems(m_eventLines);
         AnchoringGraphInputs inputs = m_graph->inputs();
         inputs.language = language;
         m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
-        m_picture1->update();
+        m_graphPicture->update();
     }
     showPortTitle();
     showStartDate();
@@ -627,7 +627,7 @@ bool AnchoringWindow::run() {
         m_labels[static_cast<std::size_t>(number)]->clear();
         m_labels[static_cast<std::size_t>(number)]->hide();
     }
-    m_list->clear();
+    m_eventList->clear();
     m_balloon->hide();
 
     AnchoringInputs inputs;
@@ -655,12 +655,12 @@ bool AnchoringWindow::run() {
     graph.curveEntry = curveEntry();
     graph.curve = m_result->curve;
     m_graph = std::make_unique<AnchoringGraph>(std::move(graph), m_state.colours);
-    m_picture1->update();
+    m_graphPicture->update();
 
     showResults();
     showCurrentDepth();
-    m_eventList = anchoringEventList(*m_result, m_state.language);
-    m_list->addItems(m_eventList);
+    m_eventLines = anchoringEventList(*m_result, m_state.language);
+    m_eventList->addItems(m_eventLines);
     m_balloonHeading.clear();
     storePreferences();
     return true;
@@ -716,13 +716,13 @@ void AnchoringWindow::setBusy(bool busy) {
         m_commands[i]->setEnabled(!busy);
         m_combos[i]->setEnabled(!busy);
     }
-    m_scroll->setEnabled(!busy);
-    m_list->setEnabled(!busy);
-    m_picture1->setEnabled(!busy);
+    m_daysBar->setEnabled(!busy);
+    m_eventList->setEnabled(!busy);
+    m_graphPicture->setEnabled(!busy);
 }
 
 void AnchoringWindow::fail() {
-    m_timer1->stop();
+    m_debounceTimer->stop();
     hide();
     // `CloseCalculationForms`: the calculation windows close, the main window comes back and
     // reports the error at its next activation.
@@ -753,8 +753,8 @@ void AnchoringWindow::showDuration() {
     prefs.anchoringDays = static_cast<std::int16_t>(days);
     const bool filling = m_listsFilling;
     m_listsFilling = true;
-    m_scroll->setMaximum(days >= 365 ? days : AnchoringPeriodDays(m_start, 365));
-    m_scroll->setValue(days);
+    m_daysBar->setMaximum(days >= 365 ? days : AnchoringPeriodDays(m_start, 365));
+    m_daysBar->setValue(days);
     m_listsFilling = filling;
     m_labels[6]->setText(anchoringDurationText(days, m_state.language));
 }
@@ -764,7 +764,7 @@ void AnchoringWindow::showDuration() {
 
 void AnchoringWindow::inputChanged() {
     m_inputChangePending = true;
-    m_timer1->start(kDebounceMs);
+    m_debounceTimer->start(kDebounceMs);
 }
 
 void AnchoringWindow::debounceTick() {
@@ -772,14 +772,14 @@ void AnchoringWindow::debounceTick() {
         m_inputChangePending = false;
         return;
     }
-    m_timer1->stop();
+    m_debounceTimer->stop();
     storePreferences();
     m_state.recalculation.anchoringRecalcNeeded = true;
     recalculateIfNeeded();
 }
 
 bool AnchoringWindow::debounceRunning() const {
-    return m_timer1->isActive();
+    return m_debounceTimer->isActive();
 }
 
 void AnchoringWindow::storePreferences() {
@@ -874,7 +874,7 @@ void AnchoringWindow::minimiseWindow() {
             m_state.recalculation.anchoringRecalcNeeded = true;
         }
     }
-    m_timer1->stop();
+    m_debounceTimer->stop();
     m_inputChangePending = false;
     showMinimized();
     m_minimised = true;
@@ -976,7 +976,7 @@ void AnchoringWindow::showCurrentDepth() {
 // ---- The graph's readout ---------------------------------------------------------------------
 
 QStringList AnchoringWindow::eventListLines() const {
-    return m_eventList;
+    return m_eventLines;
 }
 
 QImage AnchoringWindow::renderGraph(QSize size) const {
@@ -993,8 +993,8 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     if (!m_graph || !m_result) {
         return QString();
     }
-    const double toTwipsX = double(AnchoringGraph::kWidth) / m_picture1->width();
-    const double toTwipsY = double(AnchoringGraph::kHeight) / m_picture1->height();
+    const double toTwipsX = double(AnchoringGraph::kWidth) / m_graphPicture->width();
+    const double toTwipsY = double(AnchoringGraph::kHeight) / m_graphPicture->height();
     const QPointF twips(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
     if (!AnchoringGraph::overPlot(twips)) {
         m_balloon->hide();
@@ -1023,7 +1023,7 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     } else {
         m_vertical->hide();
         m_horizontal->hide();
-        text = anchoringDayBalloon(m_eventList, anchoringDayHeading(day, language),
+        text = anchoringDayBalloon(m_eventLines, anchoringDayHeading(day, language),
                                    anchoringDayHeading(day + 1.0, language));
         m_balloonHeading = anchoringDayHeading(day, language);
     }
@@ -1031,10 +1031,10 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     m_balloon->adjustSize();
     int left = pixels.x();
     int top = pixels.y();
-    if (top + m_balloon->height() > m_picture1->height()) {
+    if (top + m_balloon->height() > m_graphPicture->height()) {
         top -= m_balloon->height();
     }
-    if (left + m_balloon->width() > m_picture1->width()) {
+    if (left + m_balloon->width() > m_graphPicture->width()) {
         left -= m_balloon->width();
     }
     m_balloon->move(left, top);
@@ -1049,7 +1049,7 @@ bool AnchoringWindow::eventFilter(QObject* watched, QEvent* event) {
         minimiseWindow();
         return true;
     }
-    if (watched == m_picture1) {
+    if (watched == m_graphPicture) {
         switch (event->type()) {
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -1064,13 +1064,13 @@ bool AnchoringWindow::eventFilter(QObject* watched, QEvent* event) {
             const QString heading = anchoringDayHeading(
                 midnightOf(m_graph ? m_graph->instantAt(mouse->position().x() *
                                                         double(AnchoringGraph::kWidth) /
-                                                        m_picture1->width())
+                                                        m_graphPicture->width())
                                    : m_start),
                 m_state.language);
-            for (int row = m_list->count() - 1; row >= 0; --row) {
-                if (m_list->item(row)->text().trimmed() == heading) {
-                    m_list->setCurrentRow(m_list->count() - 1);
-                    m_list->setCurrentRow(row);
+            for (int row = m_eventList->count() - 1; row >= 0; --row) {
+                if (m_eventList->item(row)->text().trimmed() == heading) {
+                    m_eventList->setCurrentRow(m_eventList->count() - 1);
+                    m_eventList->setCurrentRow(row);
                     break;
                 }
             }

@@ -140,24 +140,24 @@ private:
     float m_listsUnit = 0.0f; // the unit the lists were filled in
     std::unique_ptr<AnchoringResult> m_result;
     std::unique_ptr<AnchoringGraph> m_graph;
-    QStringList m_eventList;
+    QStringList m_eventLines;
     QString m_balloonHeading;
 
     std::array<QFrame*, 8> m_frames{};        // Frame1 .. Frame7 at their numbers
     std::array<QLabel*, 58> m_labels{};       // Label1 .. Label57 at their numbers
     std::array<QPushButton*, 6> m_commands{}; // Command1 .. Command5
     std::array<QComboBox*, 5> m_combos{};     // Combo1 .. Combo4
-    QScrollBar* m_scroll = nullptr;           // HScroll1
-    QListWidget* m_list = nullptr;            // List2
-    QWidget* m_picture1 = nullptr;            // the graph
+    QScrollBar* m_daysBar = nullptr;          // HScroll1
+    QListWidget* m_eventList = nullptr;       // List2
+    QWidget* m_graphPicture = nullptr;        // the graph
     QLabel* m_balloon = nullptr;              // Picture2
     QFrame* m_vertical = nullptr;             // Picture17
     QFrame* m_horizontal = nullptr;           // Picture5
     QFrame* m_progress = nullptr;             // Picture12
     QProgressBar* m_writing = nullptr;        // Picture15
     QProgressBar* m_formatting = nullptr;     // Picture13
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_timer3 = nullptr;
+    QTimer* m_debounceTimer = nullptr;
+    QTimer* m_titleTimer = nullptr;
     HelpKey* m_helpKey = nullptr;
 };
 
