@@ -149,15 +149,15 @@ private:
     std::array<QComboBox*, 5> m_combos{};     // Combo1 .. Combo4
     QScrollBar* m_daysBar = nullptr;          // HScroll1
     QListWidget* m_eventList = nullptr;       // List2
-    QWidget* m_graphPicture = nullptr;        // the graph
+    QWidget* m_graphPicture = nullptr;        // Picture1
     QLabel* m_balloon = nullptr;              // Picture2
     QFrame* m_vertical = nullptr;             // Picture17
     QFrame* m_horizontal = nullptr;           // Picture5
     QFrame* m_progress = nullptr;             // Picture12
     QProgressBar* m_writing = nullptr;        // Picture15
     QProgressBar* m_formatting = nullptr;     // Picture13
-    QTimer* m_debounceTimer = nullptr;
-    QTimer* m_titleTimer = nullptr;
+    QTimer* m_debounceTimer = nullptr;        // Timer1
+    QTimer* m_titleTimer = nullptr;           // Timer3
     HelpKey* m_helpKey = nullptr;
 };
 
