@@ -248,7 +248,7 @@ PortLists::~PortLists() = default;
 void PortLists::connectSignals() {
     // A mouse click activates the port after the list has finished handling the click, as the
     // activation rebuilds the lists.
-    connect(m_w.portList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    connect(m_w.chartPortList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = portIndexOf(item);
         QTimer::singleShot(0, this, [this, index] { onPortListActivated(index); });
     });
@@ -263,7 +263,7 @@ void PortLists::connectSignals() {
     connect(m_w.chartBox, &QComboBox::currentIndexChanged, this, &PortLists::onChartChosen);
     connect(m_w.radiusBox, &QComboBox::currentIndexChanged, this, &PortLists::onRadiusChosen);
     for (QWidget* list :
-         {static_cast<QWidget*>(m_w.portList), static_cast<QWidget*>(m_w.sourceList),
+         {static_cast<QWidget*>(m_w.chartPortList), static_cast<QWidget*>(m_w.sourceList),
           static_cast<QWidget*>(m_w.nearbyList)}) {
         list->installEventFilter(this);
     }
@@ -279,12 +279,12 @@ bool PortLists::eventFilter(QObject* watched, QEvent* event) {
     };
     // A list being destroyed is no longer a QListWidget: its last events pass by.
     auto* list = qobject_cast<QListWidget*>(watched);
-    if (list != nullptr && (list == m_w.portList || list == m_w.nearbyList)) {
+    if (list != nullptr && (list == m_w.chartPortList || list == m_w.nearbyList)) {
         if (isEnter()) {
             // Enter activates the selected port; other keys only move the selection.
             const int index = portIndexOf(list->currentItem());
             if (index != 0) {
-                if (list == m_w.portList) {
+                if (list == m_w.chartPortList) {
                     onPortListActivated(index);
                 } else {
                     onNearbyListActivated(index);
@@ -293,7 +293,7 @@ bool PortLists::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (event->type() == QEvent::FocusIn && list->count() > 0) {
-            if (list == m_w.portList) {
+            if (list == m_w.chartPortList) {
                 const bool listedActive = m_state.hasActivePort() &&
                                           m_state.portList.at(m_state.activePortIndex()).listed;
                 if (!listedActive) {
@@ -328,8 +328,8 @@ void PortLists::saveSettings() {
 }
 
 void PortLists::focusPortList() {
-    if (m_w.portList->count() > 0) {
-        m_w.portList->setFocus();
+    if (m_w.chartPortList->count() > 0) {
+        m_w.chartPortList->setFocus();
     }
 }
 
@@ -431,13 +431,13 @@ void PortLists::failActivation(ErrorCode error, const std::string& detail) {
 
 void PortLists::selectActiveInPortList() {
     m_filling = true;
-    const QSignalBlocker blocker(m_w.portList);
-    m_w.portList->clearSelection();
-    for (int row = 0; row < m_w.portList->count(); ++row) {
-        QListWidgetItem* item = m_w.portList->item(row);
+    const QSignalBlocker blocker(m_w.chartPortList);
+    m_w.chartPortList->clearSelection();
+    for (int row = 0; row < m_w.chartPortList->count(); ++row) {
+        QListWidgetItem* item = m_w.chartPortList->item(row);
         if (portIndexOf(item) == m_state.activePortIndex()) {
-            m_w.portList->setCurrentItem(item);
-            m_w.portList->scrollToItem(item);
+            m_w.chartPortList->setCurrentItem(item);
+            m_w.chartPortList->scrollToItem(item);
             break;
         }
     }
@@ -448,8 +448,8 @@ void PortLists::showNoActivePort() {
     m_state.recalculation.clearForNoPort();
     m_listRefreshPending = false;
     {
-        const QSignalBlocker blocker(m_w.portList);
-        m_w.portList->clearSelection();
+        const QSignalBlocker blocker(m_w.chartPortList);
+        m_w.chartPortList->clearSelection();
     }
     if (m_hooks.setCalculationsEnabled) {
         m_hooks.setCalculationsEnabled(false);
@@ -482,8 +482,8 @@ void PortLists::refreshPortList() {
         m_hooks.showPortsOnChart ? m_hooks.showPortsOnChart(included) : included;
     listed.resize(included.size(), false);
 
-    const QSignalBlocker blocker(m_w.portList);
-    m_w.portList->clear();
+    const QSignalBlocker blocker(m_w.chartPortList);
+    m_w.chartPortList->clear();
     std::vector<int> shownIndexes;
     shownIndexes.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
@@ -495,14 +495,14 @@ void PortLists::refreshPortList() {
             shownIndexes.push_back(i);
         }
     }
-    fillPortItems(*m_w.portList, m_state.portList, shownIndexes);
+    fillPortItems(*m_w.chartPortList, m_state.portList, shownIndexes);
     const int shown = static_cast<int>(shownIndexes.size());
     m_shell.portListedFlags.assign(static_cast<std::size_t>(count), false);
     for (int i = 1; i <= count; ++i) {
         m_shell.portListedFlags[static_cast<std::size_t>(i - 1)] = m_state.portList.at(i).listed;
     }
     m_w.portCountLabel->setText(portListCountText(shown, m_state.language));
-    m_w.portList->setEnabled(shown > 0);
+    m_w.chartPortList->setEnabled(shown > 0);
 }
 
 void PortLists::refreshNearbyPorts() {
