@@ -307,86 +307,77 @@ Readings readSlopes(const DayCurve& curve) {
     return readings;
 }
 
-// Where the cubic through four evaluated readings around the bracket between readings
-// `last` - 1 and `last` (slopes of opposite signs, both evaluated) crosses 0 in it, as a minute:
-// the start of the narrowing. The two ends and the nearest evaluated reading on each side (two on
-// one side at the ends of the day); safeguarded Newton steps on the cubic from the secant.
-double cubicCrossing(const Readings& readings, int last) {
-    std::array<int, 4> nodes{};
-    int count = 0;
-    int below = last - 2;
-    while (below >= 0 && !readings.evaluated[static_cast<std::size_t>(below)]) {
-        --below;
-    }
-    int above = last + 1;
-    while (above <= kScanSteps && !readings.evaluated[static_cast<std::size_t>(above)]) {
-        ++above;
-    }
-    const auto take = [&](int node) { nodes[static_cast<std::size_t>(count++)] = node; };
-    take(last - 1);
-    take(last);
-    if (below >= 0) {
-        take(below);
-    }
-    if (above <= kScanSteps) {
-        take(above);
-    }
-    // At an end of the day: the next evaluated reading beyond the one taken.
-    while (count < 4) {
-        int next = below < 0 ? above + 1 : below - 1;
-        while (next >= 0 && next <= kScanSteps &&
-               !readings.evaluated[static_cast<std::size_t>(next)]) {
-            next += below < 0 ? 1 : -1;
+// A start of the narrowing inside the bracket between readings `last` - 1 and `last` (slopes of
+// opposite signs, both evaluated), as a minute: the cubic through four evaluated readings (the two
+// ends and the nearest evaluated reading on each side, or the next two on one side at an end of
+// the day) is taken at the secant of the bracket, and one step on its second-order Taylor
+// polynomial there gives the start, within about a hundredth of a minute of the zero of the
+// slope.
+double cubicStart(const Readings& readings, int last) {
+    const auto evaluated = [&](int i) {
+        return i >= 0 && i <= kScanSteps && readings.evaluated[static_cast<std::size_t>(i)];
+    };
+    const auto nextBelow = [&](int i) {
+        while (i >= 0 && !evaluated(i)) {
+            --i;
         }
-        (below < 0 ? above : below) = next;
-        take(next);
+        return i;
+    };
+    const auto nextAbove = [&](int i) {
+        while (i <= kScanSteps && !evaluated(i)) {
+            ++i;
+        }
+        return i;
+    };
+    // Nodes in ascending order, in readings.
+    std::array<int, 4> node{};
+    const int below = nextBelow(last - 2);
+    const int above = nextAbove(last + 1);
+    if (below < 0) {
+        node = {last - 1, last, above, nextAbove(above + 1)};
+    } else if (above > kScanSteps) {
+        node = {nextBelow(below - 1), below, last - 1, last};
+    } else {
+        node = {below, last - 1, last, above};
     }
-    // Newton's divided differences of the cubic through the four nodes (minutes).
-    std::array<double, 4> x{};
+    // 1 / n for the spacings of the nodes (at most a few readings apart).
+    constexpr std::array<double, 16> kReciprocal = {
+        0.0,     1.0,     1.0 / 2,  1.0 / 3,  1.0 / 4,  1.0 / 5,  1.0 / 6,  1.0 / 7,
+        1.0 / 8, 1.0 / 9, 1.0 / 10, 1.0 / 11, 1.0 / 12, 1.0 / 13, 1.0 / 14, 1.0 / 15};
+    const double atLow = readings.slope[static_cast<std::size_t>(last - 1)];
+    const double atHigh = readings.slope[static_cast<std::size_t>(last)];
+    const double secant = (last - 1) + atLow / (atLow - atHigh);
+    if (node[3] - node[0] >= static_cast<int>(kReciprocal.size()) || node[0] < 0 ||
+        node[3] > kScanSteps) {
+        return secant * kScanStepMinutes;
+    }
+    // Newton's divided differences, then p, p' and p'' at the secant by Horner's scheme.
     std::array<double, 4> a{};
     for (std::size_t k = 0; k < 4; ++k) {
-        x[k] = nodes[k] * kScanStepMinutes;
-        a[k] = readings.slope[static_cast<std::size_t>(nodes[k])];
+        a[k] = readings.slope[static_cast<std::size_t>(node[k])];
     }
     for (std::size_t order = 1; order < 4; ++order) {
         for (std::size_t k = 3; k >= order; --k) {
-            a[k] = (a[k] - a[k - 1]) / (x[k] - x[k - order]);
+            a[k] = (a[k] - a[k - 1]) *
+                   kReciprocal[static_cast<std::size_t>(node[k] - node[k - order])];
         }
     }
-    const double atLow = readings.slope[static_cast<std::size_t>(last - 1)];
-    const double atHigh = readings.slope[static_cast<std::size_t>(last)];
-    const bool positiveAtLow = atLow > 0.0;
-    double low = x[0];
-    double high = x[1];
-    double m = low + (high - low) * atLow / (atLow - atHigh);
-    if (!(m > low && m < high)) {
-        m = 0.5 * (low + high);
+    double p = a[3];
+    double first = 0.0;
+    double second = 0.0;
+    for (std::size_t k = 3; k-- > 0;) {
+        const double from = secant - node[k];
+        second = second * from + 2.0 * first;
+        first = first * from + p;
+        p = p * from + a[k];
     }
-    constexpr int kCubicSteps = 8;
-    constexpr double kCubicToleranceMinutes = 1e-3;
-    for (int step = 0; step < kCubicSteps; ++step) {
-        double p = a[3];
-        double derivative = 0.0;
-        for (std::size_t k = 3; k-- > 0;) {
-            derivative = derivative * (m - x[k]) + p;
-            p = p * (m - x[k]) + a[k];
-        }
-        if ((p > 0.0) == positiveAtLow) {
-            low = m;
-        } else {
-            high = m;
-        }
-        double next = derivative != 0.0 ? m - p / derivative : low - 1.0;
-        if (!(next > low && next < high)) {
-            next = 0.5 * (low + high);
-        }
-        const bool settled = std::fabs(next - m) < kCubicToleranceMinutes;
-        m = next;
-        if (settled) {
-            break;
-        }
+    double step = first != 0.0 ? -p / first : 0.0;
+    const double discriminant = first * first - 2.0 * p * second;
+    if (first != 0.0 && discriminant >= 0.0) {
+        step = -2.0 * p / (first + std::copysign(std::sqrt(discriminant), first));
     }
-    return m;
+    const double start = secant + step;
+    return (start > last - 1 && start < last ? start : secant) * kScanStepMinutes;
 }
 
 // The narrowing ends once the next point is known to lie within this of the zero of the slope
@@ -500,7 +491,7 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
             if (now != before) {
                 found[static_cast<std::size_t>(foundCount++)] = {
                     narrow(curve, minute - kScanStepMinutes, minute, before,
-                           cubicCrossing(readings, i)),
+                           cubicStart(readings, i)),
                     before};
             }
             before = now;
