@@ -261,7 +261,10 @@ Readings readSlopes(const DayCurve& curve) {
         const LanePair amplitude = curve.amplitude[j];
         const SineCosinePair start = SineCosineOfPair(curve.phase[j]);
         const SineCosinePair step = SineCosineOfPair(speed * kScanStepMinutes);
-        const SineCosinePair doubleStep = SineCosineOfPair(speed * (2.0 * kScanStepMinutes));
+        // The rotation by two readings, doubled from that by one (within a few units in the last
+        // place).
+        const SineCosinePair doubleStep = {2.0 * step.sine * step.cosine,
+                                           step.cosine * step.cosine - step.sine * step.sine};
         for (int lane = 0; lane < 2; ++lane) {
             const std::size_t k = 2 * j + static_cast<std::size_t>(lane);
             terms.c[k] = start.cosine[lane];
