@@ -125,11 +125,11 @@ bool bitmapChartsReadable(const QString& folder, const std::vector<ChartCatalogu
     });
 }
 
-StreamChartView fromRecord(const ChartView& v) {
+StreamChartView fromRecord(const ChartPanZoom& v) {
     return {v.panX, v.panY, v.paintWidth, v.paintHeight, v.zoomFactor};
 }
 
-ChartView toRecord(const StreamChartView& v) {
+ChartPanZoom toRecord(const StreamChartView& v) {
     return {v.panX, v.paintWidth, v.panY, v.paintHeight, v.zoomFactor};
 }
 
