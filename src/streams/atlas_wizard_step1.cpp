@@ -348,7 +348,7 @@ void AtlasWizardStep1::next() {
     for (float amplitude : amplitudes) {
         any = any || amplitude != 0.0f;
     }
-    switch (judgeReferencePort(any, amplitudes[1], amplitudes[2], amplitudes[4], amplitudes[6])) {
+    switch (judgeTideForm(any, amplitudes[1], amplitudes[2], amplitudes[4], amplitudes[6])) {
     case ReferencePortJudgement::NoTide:
         tell(NoTide, port);
         m_combo1->setFocus();
