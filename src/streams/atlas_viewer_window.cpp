@@ -433,7 +433,6 @@ bool AtlasViewerWindow::refuse(const QString& text) {
 bool AtlasViewerWindow::closeWithoutMessage() {
     m_showing = false;
     close();
-    emit refused();
     return false;
 }
 
@@ -475,7 +474,7 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     m_showing = true;
     selectZoneInList();
     updateTitle();
-    if (!computePeriod() || !findStartPage()) {
+    if (!computePeriod() || !turnToStartDatePage()) {
         return false;
     }
     showPage();
@@ -609,7 +608,7 @@ bool AtlasViewerWindow::computePeriod() {
     return true;
 }
 
-bool AtlasViewerWindow::findStartPage() {
+bool AtlasViewerWindow::turnToStartDatePage() {
     // At most one recomputation around the date: its window then holds the date.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (const auto page = FindStartPage(m_slots, m_start)) {
@@ -766,7 +765,7 @@ void AtlasViewerWindow::pageBy(int step) {
         m_enlarged -= step;
     }
     m_start = m_slots[static_cast<std::size_t>(m_pageFirst)].time;
-    if (!findStartPage()) {
+    if (!turnToStartDatePage()) {
         return;
     }
     showPage();
@@ -777,7 +776,7 @@ void AtlasViewerWindow::showCurrentDate() {
         return;
     }
     m_start = julianDayNow(m_services.clock) + static_cast<double>(m_zone) / 24.0;
-    if (findStartPage()) {
+    if (turnToStartDatePage()) {
         showPage();
     }
 }
@@ -791,7 +790,7 @@ void AtlasViewerWindow::chooseDate() {
         return;
     }
     m_start = *chosen;
-    if (computePeriod() && findStartPage()) {
+    if (computePeriod() && turnToStartDatePage()) {
         showPage();
     }
 }
@@ -814,7 +813,7 @@ void AtlasViewerWindow::chooseZoneEntry(int entry) {
         saveSettingsOrTell(m_state, m_services.messages);
     }
     updateTitle();
-    if (m_showing && computePeriod() && findStartPage()) {
+    if (m_showing && computePeriod() && turnToStartDatePage()) {
         showPage();
     }
 }
@@ -983,7 +982,7 @@ void AtlasViewerWindow::followCommonZone() {
     m_zone = zone;
     selectZoneInList();
     updateTitle();
-    if (computePeriod() && findStartPage()) {
+    if (computePeriod() && turnToStartDatePage()) {
         showPage();
     }
 }

@@ -105,10 +105,6 @@ public:
     // twip of the view (1/15 for a slot box, 2/15 for the enlarged view).
     void paintPosition(QPainter& painter, int position, double pixelsPerTwip);
 
-signals:
-    // The atlas could not be shown and the window closed.
-    void refused();
-
 protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -118,7 +114,9 @@ private:
     void connectSignals();
     bool loadAtlas(const QString& name);
     bool computePeriod();
-    bool findStartPage();
+    // Makes the page that shows the display start date the page on show (m_pageFirst), the period
+    // computed again around the date when its slots do not frame it; false when that failed.
+    bool turnToStartDatePage();
     void restoreSlotViews();
     void saveSlotViews();
     void saveLinkedView();
