@@ -32,8 +32,8 @@ namespace {
 
 constexpr int kHelpTopic = kHelpTopicAtlasImport;
 
-constexpr TextPair kTitle = {" Zephrune 7.00 : Importation d'un atlas de cartes de courant",
-                             " Zephrune 7.00 : Importation of a Tidal Stream Maps Atlas"};
+constexpr TextPair kTitle = {"Importation d'un atlas de cartes de courant",
+                             "Importation of a Tidal Stream Maps Atlas"};
 constexpr TextPair kCommand1 = {"&Importer", "&Import"};
 constexpr TextPair kLabels[8] = {
     {"", ""},
@@ -150,7 +150,7 @@ void AtlasImportWindow::connectSignals() {
         if (!QDir(drive).isReadable()) {
             QApplication::beep();
             MessageRequest request;
-            request.title = QString::fromUtf8(kAtlasMessageTitle);
+            request.title = kProgramVersionTitle;
             request.text = kNotReady.in(m_state.language).arg(drive);
             request.icon = MessageIcon::Critical;
             request.helpTopic = kHelpTopic;
@@ -203,7 +203,7 @@ void AtlasImportWindow::fillDrives() {
 
 void AtlasImportWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     tip(m_combo1, kTipCombo1);
     tip(m_command1, kTipCommand1);
@@ -252,7 +252,7 @@ void AtlasImportWindow::openFolder(const QString& folder) {
     case ImportSourceCheck::LocalRoot: {
         QApplication::beep();
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.title = kProgramVersionTitle;
         request.text = kLocalRoot.in(m_state.language);
         request.icon = MessageIcon::Critical;
         request.helpTopic = kHelpTopic;
@@ -271,7 +271,7 @@ void AtlasImportWindow::openFolder(const QString& folder) {
     if (!atlases && isFileRefusal(atlases.error())) {
         // A catalogue that is a FIFO, a device or larger than any catalogue: said, with its name.
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.title = kProgramVersionTitle;
         request.text = fileRefusalText(m_state.language, atlases);
         request.icon = MessageIcon::Critical;
         request.helpTopic = kHelpTopic;

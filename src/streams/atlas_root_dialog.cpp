@@ -167,7 +167,7 @@ void AtlasRootDialog::connectSignals() {
         if (!QFileInfo(drive).isDir() || !storage.isValid() || !storage.isReady()) {
             QApplication::beep();
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune 7.00");
+            request.title = kProgramVersionTitle;
             request.text = kR1.in(m_state.language).arg(withSeparator(drive));
             request.icon = MessageIcon::Critical;
             request.helpTopic = kHelpTopic;
@@ -286,7 +286,7 @@ void AtlasRootDialog::tellPathError(int message) {
         break;
     }
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.text = kPathError.in(language) + QStringLiteral("\n\n") + text;
     request.icon = MessageIcon::Critical;
     request.helpTopic = kHelpTopic;

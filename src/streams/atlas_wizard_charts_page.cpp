@@ -429,7 +429,7 @@ void AtlasWizardChartsPage::placeCorner(float x, float y) {
 
 void AtlasWizardChartsPage::warn(const QString& text) {
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = text;
     request.helpTopic = m_session.helpTopic(page());
     m_services.messages.show(request);
@@ -466,7 +466,7 @@ void AtlasWizardChartsPage::next() {
     if (m_session.editing()) {
         QApplication::beep();
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.title = kProgramVersionTitle;
         request.text = kRecordEdit.in(m_state.language).arg(m_session.formerName.trimmed());
         request.buttons = MessageButtons::YesNo;
         request.helpTopic = m_session.helpTopic(4);
@@ -481,7 +481,7 @@ void AtlasWizardChartsPage::next() {
 bool AtlasWizardChartsPage::askAbandon() {
     QApplication::beep();
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data

@@ -273,8 +273,8 @@ bool AtlasWizardStep1::tell(int message, const QString& port) {
         request.text = kMixedDiurnal.in(language).arg(port);
         break;
     default:
-        request.title = m_session.editing() ? QStringLiteral("Zephrune ")
-                                            : QString::fromUtf8(kAtlasMessageTitle);
+        request.title = m_session.editing() ? QString(kProgramTitle) + QLatin1Char(' ')
+                                            : QString(kProgramVersionTitle);
         request.text = kNotStored.in(language);
         request.icon = MessageIcon::Critical;
         break;
@@ -379,7 +379,7 @@ void AtlasWizardStep1::next() {
 void AtlasWizardStep1::abandon() {
     QApplication::beep();
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
@@ -433,7 +433,7 @@ void AtlasWizardStep1::closeEvent(QCloseEvent* event) {
     }
     QApplication::beep();
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = (m_session.editing() ? kCloseEdit : kCloseNew).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data

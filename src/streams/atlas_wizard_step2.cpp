@@ -468,7 +468,7 @@ void AtlasWizardStep2::addMap() {
     if (chartOfSituation(m_session.charts, index)) {
         QApplication::beep();
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.title = kProgramVersionTitle;
         request.text = kReplace.in(m_state.language).arg(m_list1->item(index)->text().trimmed());
         request.buttons = MessageButtons::YesNo;
         request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
@@ -550,7 +550,7 @@ void AtlasWizardStep2::chosenClicked() {
 void AtlasWizardStep2::tell(int message, const QString& label) {
     const Language language = m_state.language;
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.helpTopic = m_session.helpTopic(2);
     request.icon = MessageIcon::Question;
     switch (message) {
@@ -598,7 +598,7 @@ void AtlasWizardStep2::next() {
 bool AtlasWizardStep2::askAbandon() {
     QApplication::beep();
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data

@@ -118,7 +118,7 @@ constexpr TextPair kUndone = {
 MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language language, int helpTopic,
                                    const QString& detail) {
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.helpTopic = helpTopic;
     request.buttons = MessageButtons::Ok;
     request.icon = MessageIcon::Critical;

@@ -12,9 +12,6 @@
 // messages of the commands. Paragraphs of a message are separated by an empty line.
 namespace zephrune {
 
-// The title of every atlas message.
-inline constexpr const char* kAtlasMessageTitle = "Zephrune 7.00";
-
 // The window title of every page of the new-atlas wizard.
 inline constexpr TextPair kNewAtlasTitle = {" Création d'un nouvel atlas de cartes de courant",
                                             " Creating a new tidal current charts atlas "};
