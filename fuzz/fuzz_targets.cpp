@@ -465,7 +465,7 @@ int atlasFiles(const std::uint8_t* data, std::size_t size) {
     case 1:
         put(linkedZoomPath(atlas), content, length);
         roundTrip([&] { return readLinkedZoom(atlas); },
-                  [&](const std::optional<ChartView>& view) {
+                  [&](const std::optional<ChartPanZoom>& view) {
                       return view ? writeLinkedZoom(atlas, *view) : success();
                   });
         break;

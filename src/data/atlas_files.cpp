@@ -324,7 +324,7 @@ QString bitmapFileOfConvertedChart(const QString& name) {
 // ---- Views of the charts
 // --------------------------------------------------------------------------
 
-bool isValidChartView(const ChartView& view) {
+bool isValidChartPanZoom(const ChartPanZoom& view) {
     return isFinite(view.panX) && isFinite(view.panY) && isFinite(view.paintWidth) &&
            isFinite(view.paintHeight) && isFinite(view.zoomFactor) && view.paintWidth > 0.0f &&
            view.paintHeight > 0.0f && view.zoomFactor >= 1.0f &&
@@ -339,30 +339,30 @@ QString slotZoomPath(const QString& atlasFolder) {
     return QDir(atlasFolder.trimmed()).filePath(QStringLiteral("Cartes Affichées.dat"));
 }
 
-Outcome<std::optional<ChartView>> readLinkedZoom(const QString& atlasFolder) {
-    using Result = Outcome<std::optional<ChartView>>;
+Outcome<std::optional<ChartPanZoom>> readLinkedZoom(const QString& atlasFolder) {
+    using Result = Outcome<std::optional<ChartPanZoom>>;
     using Field = LinkedZoomLayout::Field;
     const auto content = readFile(linkedZoomPath(atlasFolder), LinkedZoomLayout::kSize, 1);
     if (!content.ok()) {
         return Result::failure(content.error(), content.detail());
     }
     if (content->records.empty()) {
-        return std::optional<ChartView>();
+        return std::optional<ChartPanZoom>();
     }
     const auto record = *Record<LinkedZoomLayout>::fromBytes(content->records.front());
-    const ChartView view{record.f32(Field::PanX), record.f32(Field::PaintWidth),
-                         record.f32(Field::PanY), record.f32(Field::PaintHeight),
-                         record.f32(Field::ZoomFactor)};
-    if (!isValidChartView(view)) {
+    const ChartPanZoom view{record.f32(Field::PanX), record.f32(Field::PaintWidth),
+                            record.f32(Field::PanY), record.f32(Field::PaintHeight),
+                            record.f32(Field::ZoomFactor)};
+    if (!isValidChartPanZoom(view)) {
         return Result::failure(ErrorCode::FileDamaged, std::string(LinkedZoomLayout::kName));
     }
-    return std::optional<ChartView>(view);
+    return std::optional<ChartPanZoom>(view);
 }
 
-Status writeLinkedZoom(const QString& atlasFolder, const ChartView& view,
+Status writeLinkedZoom(const QString& atlasFolder, const ChartPanZoom& view,
                        const FileReplacer& replace) {
     using Field = LinkedZoomLayout::Field;
-    if (!isValidChartView(view)) {
+    if (!isValidChartPanZoom(view)) {
         return Status::failure(ErrorCode::BadValue, std::string(LinkedZoomLayout::kName));
     }
     Record<LinkedZoomLayout> record;
@@ -380,7 +380,7 @@ bool isValidSlotView(const SlotView& slot, int chartCount) {
     // Julian days of the years 1 to 9999.
     return std::isfinite(slot.slotTimeUt) && slot.slotTimeUt > 1721423.5 &&
            slot.slotTimeUt < 5373484.5 && slot.chartIndex >= 1 && slot.chartIndex <= chartCount &&
-           isValidChartView(slot.view);
+           isValidChartPanZoom(slot.view);
 }
 
 } // namespace

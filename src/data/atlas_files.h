@@ -224,22 +224,24 @@ inline constexpr double kMaxChartZoomFactor = 11.390625;
 // The most slot views the file holds (far above the slots of twelve days of a half-hourly atlas).
 inline constexpr int kMaxSlotViews = 4096;
 
-struct ChartView {
+// The pan and zoom of a chart in its slot box, as the linked-zoom file and each record of the
+// displayed-charts file keep it.
+struct ChartPanZoom {
     float panX = 0.0f; // twips
     float paintWidth = 0.0f;
     float panY = 0.0f;
     float paintHeight = 0.0f;
     float zoomFactor = 1.0f; // 1 to kMaxChartZoomFactor
 
-    friend bool operator==(const ChartView&, const ChartView&) = default;
+    friend bool operator==(const ChartPanZoom&, const ChartPanZoom&) = default;
 };
 // A view every number of which is finite, with positive paint sizes and a zoom of 1 to 1.5^6.
-bool isValidChartView(const ChartView& view);
+bool isValidChartPanZoom(const ChartPanZoom& view);
 
 struct SlotView {
     double slotTimeUt = 0.0; // Julian day, universal time
     int chartIndex = 0;      // number of the chart in the chart catalogue, 1 .. chart count
-    ChartView view;
+    ChartPanZoom view;
 
     friend bool operator==(const SlotView&, const SlotView&) = default;
 };
@@ -249,8 +251,8 @@ QString slotZoomPath(const QString& atlasFolder);
 
 // The linked view of the atlas; nothing when the file is missing or empty (the viewer then makes
 // one), FileDamaged when its record is not a valid view.
-Outcome<std::optional<ChartView>> readLinkedZoom(const QString& atlasFolder);
-Status writeLinkedZoom(const QString& atlasFolder, const ChartView& view,
+Outcome<std::optional<ChartPanZoom>> readLinkedZoom(const QString& atlasFolder);
+Status writeLinkedZoom(const QString& atlasFolder, const ChartPanZoom& view,
                        const FileReplacer& replace = atomicFileReplacer());
 
 // The slot views of the atlas, in record order. A record whose chart index is outside 1 ..

@@ -101,8 +101,7 @@ std::vector<int> chartRowsByOffset(const std::vector<SituatedChart>& charts, boo
     return rows;
 }
 
-ReferencePortJudgement judgeReferencePort(bool anyAmplitude, float k1, float o1, float m2,
-                                          float s2) {
+ReferencePortJudgement judgeTideForm(bool anyAmplitude, float k1, float o1, float m2, float s2) {
     if (!anyAmplitude) {
         return ReferencePortJudgement::NoTide;
     }

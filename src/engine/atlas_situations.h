@@ -67,7 +67,6 @@ enum class ReferencePortJudgement {
 
 // F = (K1 + O1) / (M2 + S2) in single precision. `anyAmplitude` is false when the ten amplitudes
 // of the port are all zero; that is told before the form factor is looked at.
-ReferencePortJudgement judgeReferencePort(bool anyAmplitude, float k1, float o1, float m2,
-                                          float s2);
+ReferencePortJudgement judgeTideForm(bool anyAmplitude, float k1, float o1, float m2, float s2);
 
 } // namespace zephrune

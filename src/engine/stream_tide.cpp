@@ -42,9 +42,8 @@ ReferencePortVerdict JudgeReferencePort(const TenConstituentTable& tenTable,
         }
     }
     // The form factor and its bounds are the wizard's judgement of a reference port.
-    switch (judgeReferencePort(absoluteSum != 0.0f, tenTable.amplitudes[kK1],
-                               tenTable.amplitudes[kO1], tenTable.amplitudes[kM2],
-                               tenTable.amplitudes[kS2])) {
+    switch (judgeTideForm(absoluteSum != 0.0f, tenTable.amplitudes[kK1], tenTable.amplitudes[kO1],
+                          tenTable.amplitudes[kM2], tenTable.amplitudes[kS2])) {
     case ReferencePortJudgement::NoTide:
         return ReferencePortVerdict::NoTide;
     case ReferencePortJudgement::NoSemidiurnalTide:

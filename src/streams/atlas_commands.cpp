@@ -45,7 +45,7 @@ constexpr TextPair kListNotWritten = {
 
 void tell(const WindowServices& services, const QString& text) {
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.text = text;
     request.icon = MessageIcon::Critical;
     request.helpTopic = kHelpTopicDelete;
@@ -67,7 +67,7 @@ bool deleteAtlasAsked(WindowShell& shell, AppState& state, const WindowServices&
     }
     QApplication::beep();
     MessageRequest question;
-    question.title = QStringLiteral("Zephrune 7.00");
+    question.title = kProgramVersionTitle;
     question.text = kConfirm.in(language).arg(name);
     question.icon = MessageIcon::Exclamation;
     question.buttons = MessageButtons::OkCancel;

@@ -5,11 +5,12 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
-#include "streams/atlas_chart_preview.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
+#include "ui/picture_browser.h"
 #include "ui/picture_file.h"
+#include "ui/picture_preview.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -32,9 +32,9 @@ namespace {
 
 constexpr int kHelpTopic = kHelpTopicAtlasImport;
 
-constexpr TextPair kTitle = {" Zephrune 7.00 : Importation d'un atlas de cartes de courant",
-                             " Zephrune 7.00 : Importation of a Tidal Stream Maps Atlas"};
-constexpr TextPair kCommand1 = {"&Importer", "&Import"};
+constexpr TextPair kTitle = {"Importation d'un atlas de cartes de courant",
+                             "Importation of a Tidal Stream Maps Atlas"};
+constexpr TextPair kImport = {"&Importer", "&Import"};
 constexpr TextPair kLabels[8] = {
     {"", ""},
     {"Lecteur source", "Source drive"},
@@ -48,19 +48,19 @@ constexpr TextPair kPreview = {"Aperçu", "Map preview"};
 constexpr TextPair kAnalysing = {"Analyse en cours...", "Analysis underway..."};
 constexpr TextPair kInvalidAtlas = {"Atlas Invalide", "Invalid Atlas"};
 constexpr TextPair kInvalidFolder = {"DOSSIER SELECTIONNE INVALIDE", "INVALID FOLDER"};
-constexpr TextPair kTipCombo1 = {"Cliquez ici pour sélectionner l'atlas à importer",
-                                 "Click here to select the atlas to import"};
-constexpr TextPair kTipCommand1 = {"Cliquez ici pour importer l'atlas sélectionné",
-                                   "Click here to import the selected atlas"};
-constexpr TextPair kTipCommand2 = {"Cliquez ici pour annuler la procédure",
-                                   "Click here to cancel procedure"};
-constexpr TextPair kTipDir1 = {
+constexpr TextPair kTipAtlasBox = {"Cliquez ici pour sélectionner l'atlas à importer",
+                                   "Click here to select the atlas to import"};
+constexpr TextPair kTipImport = {"Cliquez ici pour importer l'atlas sélectionné",
+                                 "Click here to import the selected atlas"};
+constexpr TextPair kTipCancel = {"Cliquez ici pour annuler la procédure",
+                                 "Click here to cancel procedure"};
+constexpr TextPair kTipFolderList = {
     "Cliquez ici pour sélectionner le dossier contenant les atlas de cartes de courant",
     "Click here to select the folder where are stored tidal stream chart atlases"};
-constexpr TextPair kTipDrive1 = {"Cliquez ici pour sélectionner le lecteur source",
-                                 "Click here to select the source drive"};
-constexpr TextPair kTipList1 = {"Cliquez ici pour sélectionner la carte affichée dans l'aperçu",
-                                "Click here to select the map displayed in the map preview"};
+constexpr TextPair kTipDriveBox = {"Cliquez ici pour sélectionner le lecteur source",
+                                   "Click here to select the source drive"};
+constexpr TextPair kTipChartList = {"Cliquez ici pour sélectionner la carte affichée dans l'aperçu",
+                                    "Click here to select the map displayed in the map preview"};
 constexpr TextPair kLocalRoot = {
     "Erreur dans la définition du chemin d'accès !\n\n"
     "Il n'est pas possible d'importer un atlas de cartes de courant à partir du répertoire des "
@@ -69,7 +69,6 @@ constexpr TextPair kLocalRoot = {
     "Error in access path !\n\n"
     "It is not possible to import an atlas from the directory of tidal stream maps atlases "
     "currently used by the software.\n\nPlease specify a valid access path."};
-constexpr TextPair kReplaceTitle = {"Saisie invalide !", "Incorrect data entry !"};
 constexpr TextPair kReplace = {"Il existe déjà un atlas de courants de marée portant ce nom ! \n\n"
                                "Voulez-vous supprimer l'atlas existant?",
                                "There is already a tidal currents atlas carrying this name ! \n\n"
@@ -91,7 +90,6 @@ AtlasImportWindow::AtlasImportWindow(AppState& state, WindowServices services, Q
     buildUi();
     connectSignals();
     applyColours();
-    fillDrives();
     retranslate();
     const QString remembered =
         QString::fromStdString(m_state.preferences.atlasImportFolder).trimmed();
@@ -109,65 +107,52 @@ void AtlasImportWindow::buildUi() {
     setFont(windowFont());
     m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 3615, 4575));
     m_labels[1] = addLabel(m_frames[1], QStringLiteral("Label1"), twipsRect(120, 60, 3375, 255));
-    m_drive1 = addControl<QComboBox>(m_frames[1], QStringLiteral("Drive1"),
-                                     twipsRect(120, 330, 3375, 315));
-    // It shows the open folder; a folder typed there opens.
-    m_drive1->setEditable(true);
-    m_drive1->setInsertPolicy(QComboBox::NoInsert);
     m_labels[2] = addLabel(m_frames[1], QStringLiteral("Label2"), twipsRect(120, 720, 3375, 255));
-    m_dir1 = addControl<QListWidget>(m_frames[1], QStringLiteral("Dir1"),
+    m_pictureBrowser = new PictureBrowser(this);
+    m_pictureBrowser->addFolderLists(m_frames[1], twipsRect(120, 330, 3375, 315),
                                      twipsRect(120, 990, 3375, 3465));
     m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(3840, 120, 7680, 855));
     m_labels[7] = addLabel(m_frames[3], QStringLiteral("Label7"), twipsRect(120, 60, 7440, 255));
-    m_combo1 = addControl<QComboBox>(m_frames[3], QStringLiteral("Combo1"),
-                                     twipsRect(120, 360, 7440, 375));
-    m_combo1->setEditable(true);
+    m_atlasBox = addControl<QComboBox>(m_frames[3], QStringLiteral("Combo1"),
+                                       twipsRect(120, 360, 7440, 375));
+    m_atlasBox->setEditable(true);
     m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(3840, 1080, 7680, 2775));
     m_labels[5] = addLabel(m_frames[2], QStringLiteral("Label5"), twipsRect(120, 60, 3495, 255));
-    m_picture2 = addControl<AtlasChartPreview>(m_frames[2], QStringLiteral("Picture2"),
-                                               twipsRect(120, 330, 3495, 2325));
+    m_pictureBrowser->addPreview(m_frames[2], twipsRect(120, 330, 3495, 2325));
+    m_chartPreview = m_pictureBrowser->preview();
     m_labels[6] = addLabel(m_frames[2], QStringLiteral("Label6"), twipsRect(3735, 60, 3825, 255));
     m_labels[4] = addLabel(m_frames[2], QStringLiteral("Label4"), twipsRect(3735, 330, 3825, 315),
                            windowFont(8.25, true), Qt::AlignCenter);
     m_labels[3] = addLabel(m_frames[2], QStringLiteral("Label3"), twipsRect(3735, 720, 3825, 255));
-    m_list1 = addControl<QListWidget>(m_frames[2], QStringLiteral("List1"),
-                                      twipsRect(3735, 990, 3825, 1665));
+    m_chartList = addControl<QListWidget>(m_frames[2], QStringLiteral("List1"),
+                                          twipsRect(3735, 990, 3825, 1665));
     m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(3840, 3960, 7680, 735));
-    m_command1 =
+    m_importButton =
         addCommand(m_frames[4], QStringLiteral("Command1"), twipsRect(120, 150, 2415, 435));
-    m_command2 =
+    m_cancelButton =
         addCommand(m_frames[4], QStringLiteral("Command2"), twipsRect(5145, 150, 2415, 435));
-    m_command1->setEnabled(false);
+    m_importButton->setEnabled(false);
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, kHelpTopic);
 }
 
 void AtlasImportWindow::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &AtlasImportWindow::importChosen);
-    connect(m_command2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_drive1, &QComboBox::activated, this, [this](int index) {
-        const QString drive = m_drive1->itemText(index);
-        if (!QDir(drive).isReadable()) {
-            QApplication::beep();
-            MessageRequest request;
-            request.title = QString::fromUtf8(kAtlasMessageTitle);
-            request.text = kNotReady.in(m_state.language).arg(drive);
-            request.icon = MessageIcon::Critical;
-            request.helpTopic = kHelpTopic;
-            m_services.messages.show(request);
-            openFolder(QDir::homePath());
-            return;
-        }
-        openFolder(drive);
+    connect(m_importButton, &QPushButton::clicked, this, &AtlasImportWindow::importChosen);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pictureBrowser, &PictureBrowser::folderAsked, this, &AtlasImportWindow::openFolder);
+    connect(m_pictureBrowser, &PictureBrowser::driveNotReady, this, [this](const QString& drive) {
+        QApplication::beep();
+        MessageRequest request;
+        request.title = kProgramVersionTitle;
+        request.text = kNotReady.in(m_state.language).arg(drive);
+        request.icon = MessageIcon::Critical;
+        request.helpTopic = kHelpTopic;
+        m_services.messages.show(request);
+        openFolder(QDir::homePath());
     });
-    connect(m_drive1->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { openFolder(m_drive1->currentText().trimmed()); });
-    connect(m_dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        openFolder(QDir::cleanPath(m_folder + QLatin1Char('/') + item->text()));
-    });
-    connect(m_combo1, &QComboBox::activated, this,
-            [this](int index) { chooseAtlas(m_combo1->itemText(index)); });
-    connect(m_list1, &QListWidget::currentRowChanged, this, &AtlasImportWindow::selectChart);
+    connect(m_atlasBox, &QComboBox::activated, this,
+            [this](int index) { chooseAtlas(m_atlasBox->itemText(index)); });
+    connect(m_chartList, &QListWidget::currentRowChanged, this, &AtlasImportWindow::selectChart);
 }
 
 void AtlasImportWindow::applyColours() {
@@ -182,37 +167,27 @@ void AtlasImportWindow::applyColours() {
     for (int i : {1, 2, 3, 5, 6, 7}) {
         styleControl(m_labels[static_cast<std::size_t>(i)], back, text);
     }
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{m_drive1, m_dir1, m_combo1, m_list1, m_labels[4]}) {
+    m_pictureBrowser->applyColours(m_state);
+    for (QWidget* field : std::initializer_list<QWidget*>{m_atlasBox, m_chartList, m_labels[4]}) {
         styleControl(field, colourOfEntry(m_state.colours, 53), text, field != m_labels[4]);
     }
-    for (QPushButton* command : {m_command1, m_command2}) {
+    for (QPushButton* command : {m_importButton, m_cancelButton}) {
         paintCommand(command, back, text);
     }
-    m_picture2->setBackground(m_state.preferences.dayNightScheme == 1.0f ? QColor(100, 0, 0)
-                                                                         : QColor(0, 128, 128));
-}
-
-void AtlasImportWindow::fillDrives() {
-    m_drive1->clear();
-    for (const QFileInfo& drive : QDir::drives()) {
-        m_drive1->addItem(drive.absoluteFilePath());
-    }
-    m_drive1->addItem(QDir::homePath());
 }
 
 void AtlasImportWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_combo1, kTipCombo1);
-    tip(m_command1, kTipCommand1);
-    tip(m_command2, kTipCommand2);
-    tip(m_dir1, kTipDir1);
-    tip(m_drive1, kTipDrive1);
-    tip(m_list1, kTipList1);
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCancel.in(language));
+    tip(m_atlasBox, kTipAtlasBox);
+    tip(m_importButton, kTipImport);
+    tip(m_cancelButton, kTipCancel);
+    tip(m_pictureBrowser->folderList(), kTipFolderList);
+    tip(m_pictureBrowser->driveBox(), kTipDriveBox);
+    tip(m_chartList, kTipChartList);
+    m_importButton->setText(kImport.in(language));
+    m_cancelButton->setText(kCancel.in(language));
     for (int i : {1, 2, 3, 5, 6, 7}) {
         m_labels[static_cast<std::size_t>(i)]->setText(kLabels[i].in(language));
     }
@@ -220,45 +195,41 @@ void AtlasImportWindow::retranslate() {
 
 void AtlasImportWindow::markInvalidFolder() {
     m_source.clear();
-    m_combo1->clear();
-    m_combo1->setEditText(kInvalidFolder.in(m_state.language));
-    m_combo1->setEnabled(false);
-    m_command1->setEnabled(false);
+    m_atlasBox->clear();
+    m_atlasBox->setEditText(kInvalidFolder.in(m_state.language));
+    m_atlasBox->setEnabled(false);
+    m_importButton->setEnabled(false);
+}
+
+QString AtlasImportWindow::folder() const {
+    return m_pictureBrowser->folder();
 }
 
 void AtlasImportWindow::openFolder(const QString& folder) {
-    const QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable()) {
+    if (!m_pictureBrowser->listFolder(folder)) {
         return;
     }
-    m_folder = dir.absolutePath();
-    m_drive1->setEditText(m_folder);
-    m_dir1->clear();
-    if (!dir.isRoot()) {
-        m_dir1->addItem(QStringLiteral(".."));
-    }
-    m_dir1->addItems(
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    m_dir1->setToolTip(m_folder);
+    const QString listed = m_pictureBrowser->folder();
+    m_pictureBrowser->folderList()->setToolTip(listed);
     // The lower frames start afresh.
-    m_picture2->clearPicture();
+    m_chartPreview->clearPicture();
     m_labels[4]->clear();
     m_labels[5]->setText(kPreview.in(m_state.language));
-    m_list1->clear();
+    m_chartList->clear();
     m_analysis = {};
     m_analysed = false;
-    m_command1->setEnabled(false);
-    switch (checkImportSource(m_folder, m_localRoot)) {
+    m_importButton->setEnabled(false);
+    switch (checkImportSource(listed, m_localRoot)) {
     case ImportSourceCheck::LocalRoot: {
         QApplication::beep();
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.title = kProgramVersionTitle;
         request.text = kLocalRoot.in(m_state.language);
         request.icon = MessageIcon::Critical;
         request.helpTopic = kHelpTopic;
         m_services.messages.show(request);
         markInvalidFolder();
-        m_dir1->setFocus();
+        m_pictureBrowser->folderList()->setFocus();
         return;
     }
     case ImportSourceCheck::NotAtlasRoot:
@@ -267,11 +238,11 @@ void AtlasImportWindow::openFolder(const QString& folder) {
     case ImportSourceCheck::Accepted:
         break;
     }
-    const auto atlases = listImportableAtlases(m_folder);
+    const auto atlases = listImportableAtlases(listed);
     if (!atlases && isFileRefusal(atlases.error())) {
         // A catalogue that is a FIFO, a device or larger than any catalogue: said, with its name.
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.title = kProgramVersionTitle;
         request.text = fileRefusalText(m_state.language, atlases);
         request.icon = MessageIcon::Critical;
         request.helpTopic = kHelpTopic;
@@ -281,14 +252,14 @@ void AtlasImportWindow::openFolder(const QString& folder) {
         markInvalidFolder();
         return;
     }
-    m_source = m_folder;
-    m_combo1->setEnabled(true);
-    m_combo1->clear();
-    m_combo1->addItems(*atlases);
-    m_combo1->setCurrentIndex(-1);
-    m_combo1->setEditText(QString());
+    m_source = listed;
+    m_atlasBox->setEnabled(true);
+    m_atlasBox->clear();
+    m_atlasBox->addItems(*atlases);
+    m_atlasBox->setCurrentIndex(-1);
+    m_atlasBox->setEditText(QString());
     QApplication::beep();
-    m_combo1->setFocus();
+    m_atlasBox->setFocus();
 }
 
 QStringList AtlasImportWindow::offeredAtlases() const {
@@ -296,8 +267,8 @@ QStringList AtlasImportWindow::offeredAtlases() const {
     if (m_source.isEmpty()) {
         return names;
     }
-    for (int i = 0; i < m_combo1->count(); ++i) {
-        names << m_combo1->itemText(i);
+    for (int i = 0; i < m_atlasBox->count(); ++i) {
+        names << m_atlasBox->itemText(i);
     }
     return names;
 }
@@ -309,15 +280,15 @@ void AtlasImportWindow::chooseAtlas(const QString& name) {
     const Language language = m_state.language;
     const WaitCursor wait;
     {
-        const QSignalBlocker block(m_combo1);
-        m_combo1->setCurrentIndex(m_combo1->findText(name));
+        const QSignalBlocker block(m_atlasBox);
+        m_atlasBox->setCurrentIndex(m_atlasBox->findText(name));
     }
     m_analysed = false;
-    m_command1->setEnabled(false);
-    m_picture2->clearPicture();
+    m_importButton->setEnabled(false);
+    m_chartPreview->clearPicture();
     m_labels[4]->clear();
     m_labels[5]->setText(kAnalysing.in(language));
-    m_list1->clear();
+    m_chartList->clear();
     m_analysis = analyseImportAtlas(m_source, name, readableChartPicture);
     if (!m_analysis.ok()) {
         m_labels[4]->setText(kInvalidAtlas.in(language));
@@ -328,14 +299,14 @@ void AtlasImportWindow::chooseAtlas(const QString& name) {
     styleControl(m_labels[4], colourOfEntry(m_state.colours, 53), QColor(0, 0, 0));
     m_labels[4]->setText(m_analysis.referencePortName);
     {
-        const QSignalBlocker block(m_list1);
+        const QSignalBlocker block(m_chartList);
         for (const ChartCatalogueEntry& chart : m_analysis.charts) {
-            m_list1->addItem(chart.fileName);
+            m_chartList->addItem(chart.fileName);
         }
     }
     m_analysed = true;
     selectChart(static_cast<int>(m_analysis.charts.size()) - 1);
-    m_command1->setEnabled(true);
+    m_importButton->setEnabled(true);
     m_labels[5]->setText(m_analysis.name);
 }
 
@@ -344,8 +315,8 @@ void AtlasImportWindow::selectChart(int row) {
         return;
     }
     {
-        const QSignalBlocker block(m_list1);
-        m_list1->setCurrentRow(row);
+        const QSignalBlocker block(m_chartList);
+        m_chartList->setCurrentRow(row);
     }
     showChart(m_analysis.charts[static_cast<std::size_t>(row)]);
 }
@@ -354,14 +325,14 @@ void AtlasImportWindow::showChart(const ChartCatalogueEntry& chart) {
     const WaitCursor wait;
     const auto read = readPictureFile(m_analysis.sourceFolder + QLatin1Char('/') + chart.fileName);
     if (!read) {
-        m_picture2->clearPicture();
+        m_chartPreview->clearPicture();
         return;
     }
     const QImage& picture = *read;
     const PreviewRect source{chart.crop.left, chart.crop.top, chart.crop.width, chart.crop.height};
-    m_picture2->showPicture(
-        picture, source,
-        fitIntoBox(m_picture2->boxWidth(), m_picture2->boxHeight(), source.width, source.height));
+    m_chartPreview->showPicture(picture, source,
+                                fitIntoBox(m_chartPreview->boxWidth(), m_chartPreview->boxHeight(),
+                                           source.width, source.height));
 }
 
 void AtlasImportWindow::importChosen() {
@@ -375,7 +346,7 @@ void AtlasImportWindow::importChosen() {
         if (!conflict.isEmpty()) {
             QApplication::beep();
             MessageRequest request;
-            request.title = kReplaceTitle.in(m_state.language);
+            request.title = kInvalidTitle.in(m_state.language);
             request.text = kReplace.in(m_state.language);
             request.buttons = MessageButtons::OkCancel;
             request.defaultAnswer = MessageAnswer::Cancel;
@@ -398,9 +369,8 @@ void AtlasImportWindow::keyPressEvent(QKeyEvent* event) {
         reject();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_dir1->hasFocus() &&
-        m_dir1->currentItem() != nullptr) {
-        openFolder(QDir::cleanPath(m_folder + QLatin1Char('/') + m_dir1->currentItem()->text()));
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        m_pictureBrowser->enterOnFolderList()) {
         return;
     }
     QDialog::keyPressEvent(event);

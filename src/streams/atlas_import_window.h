@@ -23,7 +23,8 @@ class QPushButton;
 namespace zephrune {
 
 struct AppState;
-class AtlasChartPreview;
+class PictureBrowser;
+class PicturePreview;
 
 class AtlasImportWindow : public QDialog {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
 
     // Opens `folder` in the folder list and runs the source test (Dir1 change).
     void openFolder(const QString& folder);
-    QString folder() const { return m_folder; }
+    QString folder() const;
     // The atlases offered (Combo1's items).
     QStringList offeredAtlases() const;
     // Chooses an atlas of the list and analyses it (Combo1 click).
@@ -57,7 +58,6 @@ private:
     void buildUi();
     void connectSignals();
     void applyColours();
-    void fillDrives();
     void markInvalidFolder();
     void showChart(const ChartCatalogueEntry& chart);
 
@@ -66,14 +66,12 @@ private:
     QString m_localRoot;
     std::array<QFrame*, 5> m_frames{};
     std::array<QLabel*, 8> m_labels{};
-    QComboBox* m_drive1 = nullptr;
-    QListWidget* m_dir1 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QListWidget* m_list1 = nullptr;
-    AtlasChartPreview* m_picture2 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QString m_folder;
+    PictureBrowser* m_pictureBrowser = nullptr;
+    PicturePreview* m_chartPreview = nullptr;
+    QComboBox* m_atlasBox = nullptr;
+    QListWidget* m_chartList = nullptr;
+    QPushButton* m_importButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     QString m_source; // the accepted source root, empty while none
     ImportAnalysis m_analysis;
     bool m_analysed = false;

@@ -1,13 +1,11 @@
 #include "streams/atlas_name_messages.h"
 
+#include "streams/atlas_wizard_texts.h"
 #include "ui/text_pair.h"
 
 namespace zephrune {
 
 namespace {
-
-constexpr TextPair kIncompleteTitle = {"Saisie incomplète !", "Incomplete data entry !"};
-constexpr TextPair kInvalidTitle = {"Saisie invalide !", "Incorrect data entry !"};
 
 constexpr TextPair kEmpty = {
     "La saisie dans ce champ est obligatoire ! \n\nVeuillez saisir le nom de la zone où sont "

@@ -84,7 +84,7 @@ bool tellAtlasRootRecovery(const AtlasRootRecovery& recovery, const QString& roo
                            Language language, const WindowServices& services) {
     const ChangeRecovery& change = recovery.change;
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopicAtlasRecovery;
     if (!recovery.restored.isEmpty()) {
@@ -132,7 +132,7 @@ int tellAndOffer(WindowShell& shell, AppState& state, const WindowServices& serv
         }
         const QString name = unlisted.constFirst();
         MessageRequest question;
-        question.title = QString::fromUtf8(kAtlasMessageTitle);
+        question.title = kProgramVersionTitle;
         question.icon = MessageIcon::Question;
         question.buttons = MessageButtons::YesNo;
         question.defaultAnswer = MessageAnswer::Yes;

@@ -34,28 +34,27 @@ namespace {
 
 constexpr TextPair kTitle = {" Chemin d'accès aux cartes de courant",
                              " Pathway to tidal stream atlases"};
-constexpr TextPair kCommand1 = {"&Nouveau", "&New"};
-constexpr TextPair kCommand3 = {"&Sélectionner", "&Select"};
-constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
+constexpr TextPair kNew = {"&Nouveau", "&New"};
+constexpr TextPair kSelect = {"&Sélectionner", "&Select"};
+constexpr TextPair kCancelCaption = {"&Annuler", "&Cancel"};
 constexpr TextPair kHelp = {"Aid&e", "&Help"};
-constexpr TextPair kLabel4 = {"Lecteur de destination", "Drive"};
-constexpr TextPair kLabel6 = {"Dossier de destination", "Folder"};
-constexpr TextPair kLabel8 = {"Dossier de sauvegarde", "Pathway to tidal stream atlases"};
-constexpr TextPair kDir1 = {"Choisir...", "Browse..."};
+constexpr TextPair kDriveCaption = {"Lecteur de destination", "Drive"};
+constexpr TextPair kFolderCaption = {"Dossier de destination", "Folder"};
+constexpr TextPair kOpenFolderTitle = {"Dossier de sauvegarde", "Pathway to tidal stream atlases"};
+constexpr TextPair kBrowse = {"Choisir...", "Browse..."};
 
-constexpr TextPair kTipDir1 = {
+constexpr TextPair kTipFolderButton = {
     "Sélectionnez le dossier où sont sauvegardés les atlas de courants de marée",
     "Select the folder that stores tidal stream atlases"};
-constexpr TextPair kTipDrive1 = {"Sélectionnez ici le lecteur cible", "Select the drive"};
-constexpr TextPair kTipCommand1 = {"Créer un dossier de sauvegarde des atlas de courants de marée",
-                                   "Create a folder that stores tidal stream atlases"};
-constexpr TextPair kTipCommand3 = {
-    "Sélectionner le dossier contenant les atlas de courants de marée",
-    "Select the folder that stores tidal stream atlases"};
-constexpr TextPair kTipCommand2New = {"Renoncer à créer un nouveau dossier",
-                                      "Cancel creation of a new folder"};
-constexpr TextPair kTipCommand2Select = {"Renoncer à sélectionner un nouveau dossier",
-                                         "Cancel selection of a new folder"};
+constexpr TextPair kTipDriveBox = {"Sélectionnez ici le lecteur cible", "Select the drive"};
+constexpr TextPair kTipNew = {"Créer un dossier de sauvegarde des atlas de courants de marée",
+                              "Create a folder that stores tidal stream atlases"};
+constexpr TextPair kTipSelect = {"Sélectionner le dossier contenant les atlas de courants de marée",
+                                 "Select the folder that stores tidal stream atlases"};
+constexpr TextPair kTipCancelNew = {"Renoncer à créer un nouveau dossier",
+                                    "Cancel creation of a new folder"};
+constexpr TextPair kTipCancelSelect = {"Renoncer à sélectionner un nouveau dossier",
+                                       "Cancel selection of a new folder"};
 
 constexpr TextPair kPathError = {"Erreur dans la définition du chemin d'accès !",
                                  "Path/File access error !"};
@@ -126,53 +125,57 @@ AtlasRootDialog::~AtlasRootDialog() = default;
 void AtlasRootDialog::buildUi() {
     setFixedSize(twipsRect(0, 0, 6720, 3870).size());
     m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
-    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(120, 120, 6480, 780));
-    m_label4 = addLabel(m_frame5, QStringLiteral("Label4"), twipsRect(120, 240, 2160, 285));
-    m_drive1 =
-        addControl<QComboBox>(m_frame5, QStringLiteral("Drive1"), twipsRect(2400, 195, 3960, 375));
-    m_label4->setBuddy(m_drive1);
-    m_frame6 = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 1020, 6480, 780));
-    m_label6 = addLabel(m_frame6, QStringLiteral("Label6"), twipsRect(120, 240, 2160, 285));
-    m_dir1 = addCommand(m_frame6, QStringLiteral("Dir1"), twipsRect(2400, 180, 3960, 405));
-    m_label6->setBuddy(m_dir1);
-    m_frame7 = addFrame(this, QStringLiteral("Frame7"), twipsRect(120, 1920, 6480, 1200));
-    m_label8 = addLabel(m_frame7, QStringLiteral("Label8"), twipsRect(120, 90, 6240, 285));
-    m_label7 = addLabel(m_frame7, QStringLiteral("Label7"), twipsRect(120, 420, 6240, 675));
-    m_label7->setWordWrap(true);
-    m_label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label7->setAutoFillBackground(true);
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 3270, 1500, 435));
-    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(1780, 3270, 1500, 435));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(3440, 3270, 1500, 435));
+    m_driveFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(120, 120, 6480, 780));
+    m_driveLabel = addLabel(m_driveFrame, QStringLiteral("Label4"), twipsRect(120, 240, 2160, 285));
+    m_driveBox = addControl<QComboBox>(m_driveFrame, QStringLiteral("Drive1"),
+                                       twipsRect(2400, 195, 3960, 375));
+    m_driveLabel->setBuddy(m_driveBox);
+    m_folderFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 1020, 6480, 780));
+    m_folderLabel =
+        addLabel(m_folderFrame, QStringLiteral("Label6"), twipsRect(120, 240, 2160, 285));
+    m_folderButton =
+        addCommand(m_folderFrame, QStringLiteral("Dir1"), twipsRect(2400, 180, 3960, 405));
+    m_folderLabel->setBuddy(m_folderButton);
+    m_openFolderFrame = addFrame(this, QStringLiteral("Frame7"), twipsRect(120, 1920, 6480, 1200));
+    m_openFolderTitleLabel =
+        addLabel(m_openFolderFrame, QStringLiteral("Label8"), twipsRect(120, 90, 6240, 285));
+    m_openFolderLabel =
+        addLabel(m_openFolderFrame, QStringLiteral("Label7"), twipsRect(120, 420, 6240, 675));
+    m_openFolderLabel->setWordWrap(true);
+    m_openFolderLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_openFolderLabel->setAutoFillBackground(true);
+    m_newButton = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 3270, 1500, 435));
+    m_selectButton = addCommand(this, QStringLiteral("Command3"), twipsRect(1780, 3270, 1500, 435));
+    m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(3440, 3270, 1500, 435));
     m_helpButton =
         addCommand(this, QStringLiteral("CommandHelp"), twipsRect(5100, 3270, 1500, 435));
     clearDefaultButtons(this);
 }
 
 void AtlasRootDialog::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &AtlasRootDialog::createRoot);
-    connect(m_command3, &QPushButton::clicked, this, &AtlasRootDialog::selectRoot);
-    connect(m_command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_newButton, &QPushButton::clicked, this, &AtlasRootDialog::createRoot);
+    connect(m_selectButton, &QPushButton::clicked, this, &AtlasRootDialog::selectRoot);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
-    connect(m_dir1, &QPushButton::clicked, this, [this] {
+    connect(m_folderButton, &QPushButton::clicked, this, [this] {
         const QString chosen =
-            chooseFolder(m_services, this, kLabel6.in(m_state.language), m_openFolder);
+            chooseFolder(m_services, this, kFolderCaption.in(m_state.language), m_openFolder);
         if (!chosen.isEmpty()) {
             openFolderInList(chosen);
         }
     });
-    connect(m_drive1, &QComboBox::activated, this, [this](int index) {
-        const QString drive = m_drive1->itemData(index).toString();
+    connect(m_driveBox, &QComboBox::activated, this, [this](int index) {
+        const QString drive = m_driveBox->itemData(index).toString();
         const QStorageInfo storage(drive);
         if (!QFileInfo(drive).isDir() || !storage.isValid() || !storage.isReady()) {
             QApplication::beep();
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune 7.00");
+            request.title = kProgramVersionTitle;
             request.text = kR1.in(m_state.language).arg(withSeparator(drive));
             request.icon = MessageIcon::Critical;
             request.helpTopic = kHelpTopic;
             m_services.messages.show(request);
-            m_drive1->setCurrentIndex(m_drive1->findData(driveOf(m_openFolder)));
+            m_driveBox->setCurrentIndex(m_driveBox->findData(driveOf(m_openFolder)));
             return;
         }
         openFolderInList(drive);
@@ -182,13 +185,14 @@ void AtlasRootDialog::connectSignals() {
 void AtlasRootDialog::applyColours() {
     const ColourTable& colours = m_state.colours;
     paintDialog(this, colours);
-    for (QWidget* widget : {static_cast<QWidget*>(m_frame5), static_cast<QWidget*>(m_frame6),
-                            static_cast<QWidget*>(m_frame7), static_cast<QWidget*>(m_label4),
-                            static_cast<QWidget*>(m_label6), static_cast<QWidget*>(m_label8)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_driveFrame), static_cast<QWidget*>(m_folderFrame),
+          static_cast<QWidget*>(m_openFolderFrame), static_cast<QWidget*>(m_driveLabel),
+          static_cast<QWidget*>(m_folderLabel), static_cast<QWidget*>(m_openFolderTitleLabel)}) {
         paintControl(widget, colourOfEntry(colours, 50), colourOfEntry(colours, 52));
     }
-    paintControl(m_drive1, colourOfEntry(colours, 53), colourOfEntry(colours, 52));
-    paintControl(m_label7, colourOfEntry(colours, 54), colourOfEntry(colours, 52));
+    paintControl(m_driveBox, colourOfEntry(colours, 53), colourOfEntry(colours, 52));
+    paintControl(m_openFolderLabel, colourOfEntry(colours, 54), colourOfEntry(colours, 52));
 }
 
 void AtlasRootDialog::retranslate() {
@@ -196,20 +200,20 @@ void AtlasRootDialog::retranslate() {
     const bool rootStored =
         !QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed().isEmpty();
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_dir1, kTipDir1);
-    tip(m_drive1, kTipDrive1);
-    tip(m_command1, kTipCommand1);
-    tip(m_command3, kTipCommand3);
-    tip(m_command2, rootStored ? kTipCommand2Select : kTipCommand2New);
+    tip(m_folderButton, kTipFolderButton);
+    tip(m_driveBox, kTipDriveBox);
+    tip(m_newButton, kTipNew);
+    tip(m_selectButton, kTipSelect);
+    tip(m_cancelButton, rootStored ? kTipCancelSelect : kTipCancelNew);
     setWindowTitle(kTitle.in(language));
-    m_command1->setText(kCommand1.in(language));
-    m_command3->setText(kCommand3.in(language));
-    m_command2->setText(kCommand2.in(language));
+    m_newButton->setText(kNew.in(language));
+    m_selectButton->setText(kSelect.in(language));
+    m_cancelButton->setText(kCancelCaption.in(language));
     m_helpButton->setText(kHelp.in(language));
-    m_dir1->setText(kDir1.in(language));
-    m_label4->setText(kLabel4.in(language));
-    m_label6->setText(kLabel6.in(language));
-    m_label8->setText(kLabel8.in(language));
+    m_folderButton->setText(kBrowse.in(language));
+    m_driveLabel->setText(kDriveCaption.in(language));
+    m_folderLabel->setText(kFolderCaption.in(language));
+    m_openFolderTitleLabel->setText(kOpenFolderTitle.in(language));
 }
 
 void AtlasRootDialog::loadFromState() {
@@ -238,16 +242,16 @@ void AtlasRootDialog::loadFromState() {
 int AtlasRootDialog::addDrive(const QString& drive) {
     // A long mount path shows shortened in its middle, whole in its tooltip.
     QStyleOptionComboBox option;
-    option.initFrom(m_drive1);
-    option.frame = m_drive1->hasFrame();
+    option.initFrom(m_driveBox);
+    option.frame = m_driveBox->hasFrame();
     const int room =
-        m_drive1->style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_drive1)
+        m_driveBox->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_driveBox)
             .width() -
         4;
-    m_drive1->addItem(m_drive1->fontMetrics().elidedText(drive, Qt::ElideMiddle, room), drive);
-    const int index = m_drive1->count() - 1;
-    m_drive1->setItemData(index, drive, Qt::ToolTipRole);
+    m_driveBox->addItem(m_driveBox->fontMetrics().elidedText(drive, Qt::ElideMiddle, room), drive);
+    const int index = m_driveBox->count() - 1;
+    m_driveBox->setItemData(index, drive, Qt::ToolTipRole);
     return index;
 }
 
@@ -257,13 +261,13 @@ QString AtlasRootDialog::openFolder() const {
 
 void AtlasRootDialog::openFolderInList(const QString& folder) {
     m_openFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    m_label7->setText(QDir::toNativeSeparators(m_openFolder));
+    m_openFolderLabel->setText(QDir::toNativeSeparators(m_openFolder));
     const QString drive = driveOf(m_openFolder);
-    int index = m_drive1->findData(drive);
+    int index = m_driveBox->findData(drive);
     if (index < 0) {
         index = addDrive(drive);
     }
-    m_drive1->setCurrentIndex(index);
+    m_driveBox->setCurrentIndex(index);
 }
 
 void AtlasRootDialog::tellPathError(int message) {
@@ -286,12 +290,12 @@ void AtlasRootDialog::tellPathError(int message) {
         break;
     }
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.text = kPathError.in(language) + QStringLiteral("\n\n") + text;
     request.icon = MessageIcon::Critical;
     request.helpTopic = kHelpTopic;
     m_services.messages.show(request);
-    m_dir1->setFocus();
+    m_folderButton->setFocus();
 }
 
 void AtlasRootDialog::storeRoot(const QString& folder) {

@@ -7,7 +7,6 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
-#include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_texts.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
@@ -26,9 +25,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -116,23 +113,6 @@ constexpr double kEnlargedScale = 2.0 / 15.0; // the enlarged view: twice the sl
 constexpr qreal kCaptionPoints = 8.25;
 constexpr qreal kEnlargedCaptionPoints = 9.75;
 
-// Whether every chart picture of an old atlas can be read (a bitmap that cannot is no old atlas
-// to convert but a corrupted one).
-bool bitmapChartsReadable(const QString& folder, const std::vector<ChartCatalogueEntry>& charts) {
-    return std::all_of(charts.begin(), charts.end(), [&folder](const ChartCatalogueEntry& chart) {
-        const QString path = QDir(folder).filePath(chart.fileName);
-        return QFileInfo(path).isFile() && QImageReader(path).canRead();
-    });
-}
-
-StreamChartView fromRecord(const ChartView& v) {
-    return {v.panX, v.panY, v.paintWidth, v.paintHeight, v.zoomFactor};
-}
-
-ChartView toRecord(const StreamChartView& v) {
-    return {v.panX, v.paintWidth, v.panY, v.paintHeight, v.zoomFactor};
-}
-
 void setCaptionColours(QLabel* label, bool active) {
     styleControl(label, active ? QColor(255, 192, 192) : QColor(255, 224, 192),
                  active ? QColor(0, 0, 0) : QColor(192, 64, 0));
@@ -163,56 +143,65 @@ void AtlasViewerWindow::buildUi() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsRect(0, 0, 12120, 8280).size());
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(0, 0, 12090, 7380));
+    m_chartsFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(0, 0, 12090, 7380));
     for (int p = 0; p < kSlotsPerPage; ++p) {
         const int left = kColumnLefts[p % 3];
         const int top = kRowTops[p / 3];
-        m_captions[static_cast<std::size_t>(p)] = addLabel(
-            m_frame1, QStringLiteral("Label1(%1)").arg(p), twipsRect(left, top - 255, 3945, 255),
-            windowFont(kCaptionPoints, true), Qt::AlignCenter);
-        auto* box = new ChartBox(*this, p, kSlotScale, m_frame1);
+        m_captions[static_cast<std::size_t>(p)] =
+            addLabel(m_chartsFrame, QStringLiteral("Label1(%1)").arg(p),
+                     twipsRect(left, top - 255, 3945, 255), windowFont(kCaptionPoints, true),
+                     Qt::AlignCenter);
+        auto* box = new ChartBox(*this, p, kSlotScale, m_chartsFrame);
         box->setObjectName(QStringLiteral("Picture1(%1)").arg(p));
         box->setGeometry(twipsRect(left, top, 3945, 3412));
         m_boxes[static_cast<std::size_t>(p)] = box;
     }
-    m_label4 = addLabel(m_frame1, QStringLiteral("Label4"), twipsRect(0, 0, 7890, 250),
-                        windowFont(kEnlargedCaptionPoints, true), Qt::AlignCenter);
-    m_picture3 = new ChartBox(*this, 0, kEnlargedScale, m_frame1);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
-    m_picture3->setGeometry(twipsRect(0, 250, 7890, 6824));
-    m_picture4 =
-        addControl<QWidget>(m_frame1, QStringLiteral("Picture4"), twipsRect(7890, 350, 60, 6824));
-    m_picture5 =
-        addControl<QWidget>(m_frame1, QStringLiteral("Picture5"), twipsRect(90, 7074, 7845, 70));
-    for (QWidget* shadow : {m_picture4, m_picture5}) {
+    m_enlargedCaptionLabel =
+        addLabel(m_chartsFrame, QStringLiteral("Label4"), twipsRect(0, 0, 7890, 250),
+                 windowFont(kEnlargedCaptionPoints, true), Qt::AlignCenter);
+    m_enlargedPicture = new ChartBox(*this, 0, kEnlargedScale, m_chartsFrame);
+    m_enlargedPicture->setObjectName(QStringLiteral("Picture3"));
+    m_enlargedPicture->setGeometry(twipsRect(0, 250, 7890, 6824));
+    m_rightShadowPicture = addControl<QWidget>(m_chartsFrame, QStringLiteral("Picture4"),
+                                               twipsRect(7890, 350, 60, 6824));
+    m_bottomShadowPicture = addControl<QWidget>(m_chartsFrame, QStringLiteral("Picture5"),
+                                                twipsRect(90, 7074, 7845, 70));
+    for (QWidget* shadow : {m_rightShadowPicture, m_bottomShadowPicture}) {
         shadow->setAutoFillBackground(true);
         QPalette palette = shadow->palette();
         palette.setColor(QPalette::Window, QColor(60, 60, 60));
         shadow->setPalette(palette);
     }
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(0, 7380, 12090, 400));
+    m_commandsFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(0, 7380, 12090, 400));
     const int commandLefts[6] = {30, 2040, 4050, 6060, 8070, 10070};
     const int order[6] = {0, 1, 4, 5, 2, 3}; // Command1, 2, 5, 6, 3, 4 from left to right
+    std::array<QPushButton*, 6> row{};
     for (int i = 0; i < 6; ++i) {
-        m_commands[static_cast<std::size_t>(order[i])] =
-            addCommand(m_frame2, QStringLiteral("Command%1").arg(order[i] + 1),
+        row[static_cast<std::size_t>(order[i])] =
+            addCommand(m_commandsFrame, QStringLiteral("Command%1").arg(order[i] + 1),
                        twipsRect(commandLefts[i], 50, 1995, 300));
     }
-    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, 7780, 2720, 450));
-    m_commands[6] = addCommand(m_frame5, QStringLiteral("Command7"), twipsRect(40, 60, 2040, 330));
-    m_help = addCommand(m_frame5, QStringLiteral("CommandAide"), twipsRect(2120, 60, 560, 330));
-    m_frame4 = addFrame(this, QStringLiteral("Frame4"), twipsRect(2740, 7780, 5310, 450));
-    m_label3 = addLabel(m_frame4, QStringLiteral("Label3"), twipsRect(40, 60, 2740, 330));
-    m_option1 = addControl<QRadioButton>(m_frame4, QStringLiteral("Option1"),
-                                         twipsRect(2790, 60, 905, 330));
-    m_option2 = addControl<QRadioButton>(m_frame4, QStringLiteral("Option2"),
-                                         twipsRect(3700, 60, 1545, 330));
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(8070, 7780, 4020, 450));
-    m_label2 = addLabel(m_frame3, QStringLiteral("Label2"), twipsRect(40, 60, 1500, 330));
-    m_combo2 =
-        addControl<QComboBox>(m_frame3, QStringLiteral("Combo2"), twipsRect(1570, 50, 2400, 350));
-    m_combo2->setMaxVisibleItems(20);
-    takeTypedZones(m_combo2);
+    std::copy_n(row.begin(), m_pagingButtons.size(), m_pagingButtons.begin());
+    m_currentDateButton = row[4];
+    m_newDateButton = row[5];
+    m_minimiseFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, 7780, 2720, 450));
+    m_minimiseButton =
+        addCommand(m_minimiseFrame, QStringLiteral("Command7"), twipsRect(40, 60, 2040, 330));
+    m_helpButton =
+        addCommand(m_minimiseFrame, QStringLiteral("CommandAide"), twipsRect(2120, 60, 560, 330));
+    m_zoomModeFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(2740, 7780, 5310, 450));
+    m_zoomModeLabel =
+        addLabel(m_zoomModeFrame, QStringLiteral("Label3"), twipsRect(40, 60, 2740, 330));
+    m_linkedZoomOption = addControl<QRadioButton>(m_zoomModeFrame, QStringLiteral("Option1"),
+                                                  twipsRect(2790, 60, 905, 330));
+    m_independentZoomOption = addControl<QRadioButton>(m_zoomModeFrame, QStringLiteral("Option2"),
+                                                       twipsRect(3700, 60, 1545, 330));
+    m_zoneFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8070, 7780, 4020, 450));
+    m_zoneLabel = addLabel(m_zoneFrame, QStringLiteral("Label2"), twipsRect(40, 60, 1500, 330));
+    m_zoneBox = addControl<QComboBox>(m_zoneFrame, QStringLiteral("Combo2"),
+                                      twipsRect(1570, 50, 2400, 350));
+    m_zoneBox->setMaxVisibleItems(20);
+    takeTypedZones(m_zoneBox);
     hideEnlarged();
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
@@ -221,21 +210,22 @@ void AtlasViewerWindow::buildUi() {
 void AtlasViewerWindow::connectSignals() {
     const int steps[4] = {-6, -1, 1, 6};
     for (int i = 0; i < 4; ++i) {
-        connect(m_commands[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+        connect(m_pagingButtons[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
                 [this, step = steps[i]] { pageBy(step); });
     }
-    connect(m_commands[4], &QPushButton::clicked, this, &AtlasViewerWindow::showCurrentDate);
-    connect(m_commands[5], &QPushButton::clicked, this, &AtlasViewerWindow::chooseDate);
-    connect(m_commands[6], &QPushButton::clicked, this, &QWidget::showMinimized);
-    connect(m_help, &QPushButton::clicked, this,
+    connect(m_currentDateButton, &QPushButton::clicked, this, &AtlasViewerWindow::showCurrentDate);
+    connect(m_newDateButton, &QPushButton::clicked, this, &AtlasViewerWindow::chooseDate);
+    connect(m_minimiseButton, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(m_helpButton, &QPushButton::clicked, this,
             [this] { m_services.help.openTopic(kHelpTopicTidalStreams); });
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, [this](int entry) {
+    connect(m_zoneBox, &QComboBox::currentIndexChanged, this, [this](int entry) {
         if (!m_filling) {
             chooseZoneEntry(entry);
         }
     });
-    connect(m_option1, &QRadioButton::clicked, this, [this] { setLinkedZoom(true); });
-    connect(m_option2, &QRadioButton::clicked, this, [this] { setLinkedZoom(false); });
+    connect(m_linkedZoomOption, &QRadioButton::clicked, this, [this] { setLinkedZoom(true); });
+    connect(m_independentZoomOption, &QRadioButton::clicked, this,
+            [this] { setLinkedZoom(false); });
 
     const auto onChart = [this](int position, QPointF twips) {
         const bool enlarged = position < 0;
@@ -272,9 +262,9 @@ void AtlasViewerWindow::connectSignals() {
         };
         box->onChart = onChart;
     }
-    m_picture3->setPosition(-1);
-    m_picture3->setPointScale(kSlotScale);
-    m_picture3->pressed = [this](int, QMouseEvent* event) {
+    m_enlargedPicture->setPosition(-1);
+    m_enlargedPicture->setPointScale(kSlotScale);
+    m_enlargedPicture->pressed = [this](int, QMouseEvent* event) {
         if (event->button() == Qt::LeftButton) {
             showFullScreen(m_enlarged, true);
         } else if (event->button() == Qt::RightButton) {
@@ -282,7 +272,7 @@ void AtlasViewerWindow::connectSignals() {
             zoomAt(-1, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
         }
     };
-    m_picture3->keyPressed = [this](int, QKeyEvent* event) {
+    m_enlargedPicture->keyPressed = [this](int, QKeyEvent* event) {
         switch (event->key()) {
         case Qt::Key_PageUp:
             if (m_enlarged > 0) {
@@ -312,13 +302,13 @@ void AtlasViewerWindow::connectSignals() {
             break;
         }
     };
-    m_picture3->focusChanged = [this](int, bool in) {
-        setCaptionColours(m_label4, in);
+    m_enlargedPicture->focusChanged = [this](int, bool in) {
+        setCaptionColours(m_enlargedCaptionLabel, in);
         if (in) {
             m_selected = m_enlarged;
         }
     };
-    m_picture3->onChart = onChart;
+    m_enlargedPicture->onChart = onChart;
 }
 
 void AtlasViewerWindow::applyColours() {
@@ -326,43 +316,46 @@ void AtlasViewerWindow::applyColours() {
     const QColor back = colourOfEntry(colours, 50);
     const QColor text = colourOfEntry(colours, 52);
     paintControl(this, back, text);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_frame1, m_frame2, m_frame3, m_frame4, m_frame5, m_label2,
-                                         m_label3, m_option1, m_option2}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_chartsFrame, m_commandsFrame, m_zoneFrame, m_zoomModeFrame, m_minimiseFrame,
+             m_zoneLabel, m_zoomModeLabel, m_linkedZoomOption, m_independentZoomOption}) {
         paintControl(w, back, text);
     }
-    for (QPushButton* button : m_commands) {
+    for (QPushButton* button : m_pagingButtons) {
         paintCommand(button, back, text);
     }
-    paintCommand(m_help, back, text);
-    styleControl(m_combo2, colourOfEntry(colours, 53), text);
+    for (QPushButton* button : {m_currentDateButton, m_newDateButton, m_minimiseButton}) {
+        paintCommand(button, back, text);
+    }
+    paintCommand(m_helpButton, back, text);
+    styleControl(m_zoneBox, colourOfEntry(colours, 53), text);
     for (QLabel* caption : m_captions) {
         setCaptionColours(caption, false);
     }
-    setCaptionColours(m_label4, false);
+    setCaptionColours(m_enlargedCaptionLabel, false);
     for (ChartBox* box : m_boxes) {
         paintControl(box, QColor(255, 255, 255), text);
     }
-    paintControl(m_picture3, QColor(255, 255, 255), text);
+    paintControl(m_enlargedPicture, QColor(255, 255, 255), text);
 }
 
 void AtlasViewerWindow::retranslate() {
     const Language l = m_state.language;
-    m_commands[0]->setText(vt::kPreviousPage.in(l));
-    m_commands[1]->setText(vt::kPreviousImage.in(l));
-    m_commands[2]->setText(vt::kNextImage.in(l));
-    m_commands[3]->setText(vt::kNextPage.in(l));
-    m_commands[4]->setText(vt::kCurrentDate.in(l));
-    m_commands[5]->setText(vt::kNewDate.in(l));
-    m_commands[6]->setText(vt::kMinimise.in(l));
-    m_help->setText(vt::kHelp.in(l));
-    m_label2->setText(vt::kZoneLabel.in(l));
-    m_label3->setText(vt::kZoomLabel.in(l));
-    m_option1->setText(vt::kLinked.in(l));
-    m_option2->setText(vt::kIndependent.in(l));
+    m_pagingButtons[0]->setText(vt::kPreviousPage.in(l));
+    m_pagingButtons[1]->setText(vt::kPreviousImage.in(l));
+    m_pagingButtons[2]->setText(vt::kNextImage.in(l));
+    m_pagingButtons[3]->setText(vt::kNextPage.in(l));
+    m_currentDateButton->setText(vt::kCurrentDate.in(l));
+    m_newDateButton->setText(vt::kNewDate.in(l));
+    m_minimiseButton->setText(vt::kMinimise.in(l));
+    m_helpButton->setText(vt::kHelp.in(l));
+    m_zoneLabel->setText(vt::kZoneLabel.in(l));
+    m_zoomModeLabel->setText(vt::kZoomLabel.in(l));
+    m_linkedZoomOption->setText(vt::kLinked.in(l));
+    m_independentZoomOption->setText(vt::kIndependent.in(l));
     m_filling = true;
-    m_combo2->clear();
-    m_combo2->addItems(timeZoneListTexts(l));
+    m_zoneBox->clear();
+    m_zoneBox->addItems(timeZoneListTexts(l));
     m_filling = false;
     selectZoneInList();
     updateToolTips();
@@ -372,7 +365,7 @@ void AtlasViewerWindow::retranslate() {
             setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p), kCaptionPoints);
         }
         if (m_enlarged >= 0) {
-            setFittedText(m_label4, captionOf(m_enlarged), kEnlargedCaptionPoints);
+            setFittedText(m_enlargedCaptionLabel, captionOf(m_enlarged), kEnlargedCaptionPoints);
         }
     }
 }
@@ -380,17 +373,17 @@ void AtlasViewerWindow::retranslate() {
 void AtlasViewerWindow::updateToolTips() {
     const Language l = m_state.language;
     const ToolTipSetter tip(l, m_state.preferences.toolTipsOn);
-    tip(m_combo2, vt::kZoneTip);
-    tip(m_commands[0], vt::kPreviousPageTip);
-    tip(m_commands[1], vt::kPreviousImageTip);
-    tip(m_commands[2], vt::kNextImageTip);
-    tip(m_commands[3], vt::kNextPageTip);
-    tip(m_commands[4], vt::kCurrentDateTip);
-    tip(m_commands[5], vt::kNewDateTip);
-    tip(m_commands[6], vt::kMinimiseTip);
-    tip(m_help, vt::kHelpTip);
-    tip(m_option1, vt::kLinkedTip);
-    tip(m_option2, vt::kIndependentTip);
+    tip(m_zoneBox, vt::kZoneTip);
+    tip(m_pagingButtons[0], vt::kPreviousPageTip);
+    tip(m_pagingButtons[1], vt::kPreviousImageTip);
+    tip(m_pagingButtons[2], vt::kNextImageTip);
+    tip(m_pagingButtons[3], vt::kNextPageTip);
+    tip(m_currentDateButton, vt::kCurrentDateTip);
+    tip(m_newDateButton, vt::kNewDateTip);
+    tip(m_minimiseButton, vt::kMinimiseTip);
+    tip(m_helpButton, vt::kHelpTip);
+    tip(m_linkedZoomOption, vt::kLinkedTip);
+    tip(m_independentZoomOption, vt::kIndependentTip);
     for (ChartBox* box : m_boxes) {
         tip(box, vt::kSlotTip);
     }
@@ -404,7 +397,7 @@ void AtlasViewerWindow::updateToolTips() {
             enlarged += vt::kEnlargedNextTip.in(l);
         }
     }
-    m_picture3->setToolTip(enlarged);
+    m_enlargedPicture->setToolTip(enlarged);
 }
 
 void AtlasViewerWindow::updateTitle() {
@@ -414,9 +407,9 @@ void AtlasViewerWindow::updateTitle() {
 
 void AtlasViewerWindow::selectZoneInList() {
     const bool keep = m_state.preferences.keepDisplayZone;
-    m_combo2->setEnabled(!keep);
+    m_zoneBox->setEnabled(!keep);
     m_filling = true;
-    m_combo2->setCurrentIndex(zoneListEntryOfZone(m_zone));
+    m_zoneBox->setCurrentIndex(zoneListEntryOfZone(m_zone));
     m_filling = false;
 }
 
@@ -433,7 +426,6 @@ bool AtlasViewerWindow::refuse(const QString& text) {
 bool AtlasViewerWindow::closeWithoutMessage() {
     m_showing = false;
     close();
-    emit refused();
     return false;
 }
 
@@ -455,8 +447,8 @@ float AtlasViewerWindow::zoneToShow() const {
 bool AtlasViewerWindow::openAtlas(const QString& name) {
     WaitCursor wait;
     m_filling = true;
-    m_option1->setChecked(m_state.preferences.linkedZoomMode);
-    m_option2->setChecked(!m_state.preferences.linkedZoomMode);
+    m_linkedZoomOption->setChecked(m_state.preferences.linkedZoomMode);
+    m_independentZoomOption->setChecked(!m_state.preferences.linkedZoomMode);
     m_filling = false;
     m_showing = false;
     hideEnlarged();
@@ -475,222 +467,12 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     m_showing = true;
     selectZoneInList();
     updateTitle();
-    if (!computePeriod() || !findStartPage()) {
+    if (!computePeriod() || !turnToStartDatePage()) {
         return false;
     }
     showPage();
     m_boxes[0]->setFocus();
     return true;
-}
-
-bool AtlasViewerWindow::loadAtlas(const QString& name) {
-    const Language l = m_state.language;
-    m_atlasName = name.trimmed();
-    m_reference.reset();
-    m_charts.clear();
-    m_slots.clear();
-    m_slotViews.clear();
-    m_pictureFailureTold = false;
-    const QString root = QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
-    // The atlases the menus list (of an over-full catalogue, the first ones).
-    const auto listing = listAtlasCatalogue(root);
-    if (!listing) {
-        return refuse(withFileRefusal(
-            l, listing,
-            vt::unreadableAtlasMessage(m_atlasName, QString::fromStdString(listing.detail()), l)));
-    }
-    const std::vector<AtlasCatalogueEntry>& atlases = listing->atlases;
-    const auto entry =
-        std::find_if(atlases.begin(), atlases.end(),
-                     [&](const AtlasCatalogueEntry& a) { return a.name == m_atlasName; });
-    if (entry == atlases.end()) {
-        return refuse(vt::unreadableAtlasMessage(m_atlasName, atlasCataloguePath(root), l));
-    }
-    const auto folder = atlasFolderPath(root, m_atlasName);
-    if (!folder) {
-        return refuse(vt::unreadableAtlasMessage(m_atlasName, m_atlasName, l));
-    }
-    m_atlasFolder = *folder;
-
-    // The reference port, in a data set of its own; nothing half loaded on a failure.
-    const auto loaded = LoadAtlasReferencePort(m_state.paths.portsFolder, m_state.portList,
-                                               entry->referencePortName.toStdString());
-    if (!loaded) {
-        if (loaded.error() == ErrorCode::RecordNotFound) {
-            return refuse(vt::missingReferencePortMessage(entry->referencePortName, l));
-        }
-        return refuse(vt::unreadableReferencePortMessage(
-            entry->referencePortName, QString::fromStdString(loaded.detail()), l));
-    }
-    const StreamReferencePort& reference = loaded->reference;
-    const ReferencePortVerdict verdict =
-        JudgeReferencePort(reference.port.tenTable, reference.port.constituents, reference.method);
-    const QString portName = QString::fromStdString(reference.port.name).trimmed();
-    if (verdict == ReferencePortVerdict::MixedSemidiurnal) {
-        MessageRequest request;
-        request.title = kProgramTitle;
-        request.text = vt::referencePortVerdictMessage(verdict, portName, l);
-        request.buttons = MessageButtons::YesNo;
-        request.defaultAnswer = MessageAnswer::Yes;
-        request.helpTopic = kHelpTopicTidalStreams;
-        if (m_services.messages.show(request) != MessageAnswer::Yes) {
-            return closeWithoutMessage();
-        }
-    } else if (verdict != ReferencePortVerdict::Accepted) {
-        return refuse(vt::referencePortVerdictMessage(verdict, portName, l));
-    }
-
-    // The charts: the first record of each half hour from -13 to +13 h, JPEG pictures only.
-    auto catalogue = readChartCatalogue(m_atlasFolder);
-    if (!catalogue) {
-        return refuse(withFileRefusal(l, catalogue, vt::corruptedAtlasMessage(l)));
-    }
-    if (!allChartsAreJpeg(*catalogue)) {
-        // An atlas of an old edition, all of whose charts are bitmaps that can be read, is
-        // offered the conversion to JPEG; any other atlas with a chart that is not a JPEG
-        // picture is corrupted.
-        if (!isOldAtlas(*catalogue) || !bitmapChartsReadable(m_atlasFolder, *catalogue)) {
-            return refuse(vt::corruptedAtlasMessage(l));
-        }
-        if (offerAtlasConversion(m_state, m_services, m_atlasFolder, m_atlasName, this) !=
-            AtlasConversionOffer::Converted) {
-            return closeWithoutMessage();
-        }
-        catalogue = readChartCatalogue(m_atlasFolder);
-        if (!catalogue || !allChartsAreJpeg(*catalogue)) {
-            return refuse(vt::corruptedAtlasMessage(l));
-        }
-    }
-    std::vector<float> offsets;
-    for (const ChartCatalogueEntry& chart : *catalogue) {
-        offsets.push_back(chart.hoursFromHighWater);
-    }
-    for (const int record : SelectAtlasCharts(offsets)) {
-        const ChartCatalogueEntry& chart = (*catalogue)[static_cast<std::size_t>(record)];
-        AtlasChart taken;
-        taken.hoursFromHighWater = chart.hoursFromHighWater;
-        taken.crop = QRectF(chart.crop.left, chart.crop.top, chart.crop.width, chart.crop.height);
-        taken.fileName = chart.fileName;
-        taken.fit = FitChartView(kBoxWidth, kBoxHeight, chart.crop.width, chart.crop.height);
-        m_charts.push_back(taken);
-    }
-    if (m_charts.empty()) {
-        return refuse(vt::corruptedAtlasMessage(l));
-    }
-    // The linked view: the stored one, else the fit of the lowest chart, stored at once.
-    const auto linked = readLinkedZoom(m_atlasFolder);
-    if (linked.ok() && linked->has_value()) {
-        m_linkedView = fromRecord(**linked);
-    } else {
-        m_linkedView = m_charts.front().fit;
-        saveLinkedView();
-    }
-    m_reference = *loaded;
-    return true;
-}
-
-bool AtlasViewerWindow::computePeriod() {
-    WaitCursor wait;
-    const auto events = ComputeReferenceEvents(m_reference->reference, m_start, m_zone,
-                                               m_state.preferences.heightUnitFactor);
-    std::vector<float> offsets;
-    for (const AtlasChart& chart : m_charts) {
-        offsets.push_back(chart.hoursFromHighWater);
-    }
-    if (!events) {
-        return refuse(vt::corruptedAtlasMessage(m_state.language));
-    }
-    auto built = BuildChartSlots(*events, offsets, m_reference->reference.port.tenTable);
-    if (!built) {
-        return refuse(vt::corruptedAtlasMessage(m_state.language));
-    }
-    m_slots = std::move(built).value();
-    restoreSlotViews();
-    return true;
-}
-
-bool AtlasViewerWindow::findStartPage() {
-    // At most one recomputation around the date: its window then holds the date.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (const auto page = FindStartPage(m_slots, m_start)) {
-            m_pageFirst = *page;
-            return true;
-        }
-        if (attempt == 0 && !computePeriod()) {
-            return false;
-        }
-    }
-    // A date the slots still do not frame (an atlas of a few charts): the nearest full page.
-    const int last = static_cast<int>(m_slots.size()) - kSlotsPerPage;
-    int nearest = 0;
-    while (nearest < last && m_slots[static_cast<std::size_t>(nearest + 1)].time <= m_start) {
-        ++nearest;
-    }
-    m_pageFirst = std::clamp(nearest, 0, last);
-    return true;
-}
-
-void AtlasViewerWindow::restoreSlotViews() {
-    m_slotViews.assign(m_slots.size(), StreamChartView{});
-    const int chartCount = static_cast<int>(m_charts.size());
-    const auto stored = readSlotViews(m_atlasFolder, chartCount);
-    std::size_t cursor = 0;
-    for (std::size_t s = 0; s < m_slots.size(); ++s) {
-        const ChartSlot& slot = m_slots[s];
-        m_slotViews[s] = m_charts[static_cast<std::size_t>(slot.chart)].fit;
-        if (!stored.ok()) {
-            continue;
-        }
-        const double ut = slot.time - static_cast<double>(m_zone) / 24.0;
-        for (std::size_t r = cursor; r < stored->size(); ++r) {
-            const SlotView& record = (*stored)[r];
-            // The view of the same chart at the same instant; a record of another chart (an atlas
-            // edited since) is not applied to this one.
-            if (record.slotTimeUt == ut && record.chartIndex == slot.chart + 1) {
-                m_slotViews[s] = fromRecord(record.view);
-                cursor = r + 1;
-                break;
-            }
-        }
-    }
-    saveSlotViews();
-}
-
-void AtlasViewerWindow::saveSlotViews() {
-    std::vector<SlotView> records;
-    records.reserve(m_slots.size());
-    for (std::size_t s = 0; s < m_slots.size(); ++s) {
-        SlotView record;
-        record.slotTimeUt = m_slots[s].time - static_cast<double>(m_zone) / 24.0;
-        record.chartIndex = m_slots[s].chart + 1;
-        record.view = toRecord(m_slotViews[s]);
-        records.push_back(record);
-    }
-    writeSlotViews(m_atlasFolder, records, static_cast<int>(m_charts.size()));
-}
-
-void AtlasViewerWindow::saveLinkedView() {
-    writeLinkedZoom(m_atlasFolder, toRecord(m_linkedView));
-}
-
-StreamChartView AtlasViewerWindow::viewOfSlot(int slot) const {
-    if (m_state.preferences.linkedZoomMode) {
-        return m_linkedView;
-    }
-    if (slot < 0 || slot >= static_cast<int>(m_slotViews.size())) {
-        return {};
-    }
-    return m_slotViews[static_cast<std::size_t>(slot)];
-}
-
-void AtlasViewerWindow::setViewOfSlot(int slot, const StreamChartView& view) {
-    if (m_state.preferences.linkedZoomMode) {
-        m_linkedView = view;
-        saveLinkedView();
-    } else if (slot >= 0 && slot < static_cast<int>(m_slotViews.size())) {
-        m_slotViews[static_cast<std::size_t>(slot)] = view;
-        saveSlotViews();
-    }
 }
 
 QString AtlasViewerWindow::captionOf(int position) const {
@@ -750,7 +532,7 @@ void AtlasViewerWindow::showPage() {
     }
     if (m_enlarged < 0 || m_enlarged >= kSlotsPerPage) {
         hideEnlarged();
-    } else if (m_picture3->isVisible()) {
+    } else if (m_enlargedPicture->isVisible()) {
         placeEnlarged();
     }
 }
@@ -766,7 +548,7 @@ void AtlasViewerWindow::pageBy(int step) {
         m_enlarged -= step;
     }
     m_start = m_slots[static_cast<std::size_t>(m_pageFirst)].time;
-    if (!findStartPage()) {
+    if (!turnToStartDatePage()) {
         return;
     }
     showPage();
@@ -777,7 +559,7 @@ void AtlasViewerWindow::showCurrentDate() {
         return;
     }
     m_start = julianDayNow(m_services.clock) + static_cast<double>(m_zone) / 24.0;
-    if (findStartPage()) {
+    if (turnToStartDatePage()) {
         showPage();
     }
 }
@@ -791,7 +573,7 @@ void AtlasViewerWindow::chooseDate() {
         return;
     }
     m_start = *chosen;
-    if (computePeriod() && findStartPage()) {
+    if (computePeriod() && turnToStartDatePage()) {
         showPage();
     }
 }
@@ -814,7 +596,7 @@ void AtlasViewerWindow::chooseZoneEntry(int entry) {
         saveSettingsOrTell(m_state, m_services.messages);
     }
     updateTitle();
-    if (m_showing && computePeriod() && findStartPage()) {
+    if (m_showing && computePeriod() && turnToStartDatePage()) {
         showPage();
     }
 }
@@ -824,8 +606,8 @@ void AtlasViewerWindow::setLinkedZoom(bool linked) {
         return;
     }
     m_filling = true;
-    m_option1->setChecked(linked);
-    m_option2->setChecked(!linked);
+    m_linkedZoomOption->setChecked(linked);
+    m_independentZoomOption->setChecked(!linked);
     m_filling = false;
     if (m_state.preferences.linkedZoomMode == linked) {
         return;
@@ -847,34 +629,34 @@ void AtlasViewerWindow::showEnlarged(int position) {
     }
     m_enlarged = position;
     placeEnlarged();
-    m_label4->show();
-    m_picture3->show();
-    m_picture4->show();
-    m_picture5->show();
-    m_label4->raise();
-    m_picture3->raise();
-    m_picture4->raise();
-    m_picture5->raise();
-    m_picture3->setFocus();
+    m_enlargedCaptionLabel->show();
+    m_enlargedPicture->show();
+    m_rightShadowPicture->show();
+    m_bottomShadowPicture->show();
+    m_enlargedCaptionLabel->raise();
+    m_enlargedPicture->raise();
+    m_rightShadowPicture->raise();
+    m_bottomShadowPicture->raise();
+    m_enlargedPicture->setFocus();
 }
 
 void AtlasViewerWindow::placeEnlarged() {
     const int left = kEnlargedLefts[m_enlarged % 3];
-    m_label4->setGeometry(twipsRect(left, 0, 7890, 250));
-    m_picture3->setGeometry(twipsRect(left, 250, 7890, 6824));
-    m_picture4->setGeometry(twipsRect(left + 7890, 350, 60, 6824));
-    m_picture5->setGeometry(twipsRect(left + 90, 7074, 7845, 70));
-    setFittedText(m_label4, captionOf(m_enlarged), kEnlargedCaptionPoints);
+    m_enlargedCaptionLabel->setGeometry(twipsRect(left, 0, 7890, 250));
+    m_enlargedPicture->setGeometry(twipsRect(left, 250, 7890, 6824));
+    m_rightShadowPicture->setGeometry(twipsRect(left + 7890, 350, 60, 6824));
+    m_bottomShadowPicture->setGeometry(twipsRect(left + 90, 7074, 7845, 70));
+    setFittedText(m_enlargedCaptionLabel, captionOf(m_enlarged), kEnlargedCaptionPoints);
     updateToolTips();
-    m_picture3->update();
+    m_enlargedPicture->update();
 }
 
 void AtlasViewerWindow::hideEnlarged() {
     m_enlarged = -1;
-    m_label4->hide();
-    m_picture3->hide();
-    m_picture4->hide();
-    m_picture5->hide();
+    m_enlargedCaptionLabel->hide();
+    m_enlargedPicture->hide();
+    m_rightShadowPicture->hide();
+    m_bottomShadowPicture->hide();
 }
 
 void AtlasViewerWindow::zoomAt(int position, float x, float y) {
@@ -890,7 +672,7 @@ void AtlasViewerWindow::zoomAt(int position, float x, float y) {
     }
     ChartZoomDialog dialog(m_state, m_services.help, ChartZoomDialog::Kind::Viewer, view, p, this);
     QWidget* box =
-        enlarged ? static_cast<QWidget*>(m_picture3) : m_boxes[static_cast<std::size_t>(p)];
+        enlarged ? static_cast<QWidget*>(m_enlargedPicture) : m_boxes[static_cast<std::size_t>(p)];
     const double scale = enlarged ? kEnlargedScale : kSlotScale;
     dialog.placeAt(box->mapToGlobal(QPoint(static_cast<int>(std::lround(x * scale)),
                                            static_cast<int>(std::lround(y * scale)))),
@@ -983,7 +765,7 @@ void AtlasViewerWindow::followCommonZone() {
     m_zone = zone;
     selectZoneInList();
     updateTitle();
-    if (computePeriod() && findStartPage()) {
+    if (computePeriod() && turnToStartDatePage()) {
         showPage();
     }
 }

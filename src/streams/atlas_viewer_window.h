@@ -105,10 +105,6 @@ public:
     // twip of the view (1/15 for a slot box, 2/15 for the enlarged view).
     void paintPosition(QPainter& painter, int position, double pixelsPerTwip);
 
-signals:
-    // The atlas could not be shown and the window closed.
-    void refused();
-
 protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -118,7 +114,9 @@ private:
     void connectSignals();
     bool loadAtlas(const QString& name);
     bool computePeriod();
-    bool findStartPage();
+    // Makes the page that shows the display start date the page on show (m_pageFirst), the period
+    // computed again around the date when its slots do not frame it; false when that failed.
+    bool turnToStartDatePage();
     void restoreSlotViews();
     void saveSlotViews();
     void saveLinkedView();
@@ -160,24 +158,28 @@ private:
     bool m_filling = false;
     bool m_pictureFailureTold = false;
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QFrame* m_frame4 = nullptr;
-    QFrame* m_frame5 = nullptr;
+    QFrame* m_chartsFrame = nullptr;
+    QFrame* m_commandsFrame = nullptr;
+    QFrame* m_zoneFrame = nullptr;
+    QFrame* m_zoomModeFrame = nullptr;
+    QFrame* m_minimiseFrame = nullptr;
     std::array<ChartBox*, kSlotsPerPage> m_boxes{};
     std::array<QLabel*, kSlotsPerPage> m_captions{};
-    ChartBox* m_picture3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QWidget* m_picture4 = nullptr;
-    QWidget* m_picture5 = nullptr;
-    std::array<QPushButton*, 7> m_commands{}; // Command1 .. Command7
-    QPushButton* m_help = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QRadioButton* m_option1 = nullptr;
-    QRadioButton* m_option2 = nullptr;
-    QComboBox* m_combo2 = nullptr;
+    ChartBox* m_enlargedPicture = nullptr;
+    QLabel* m_enlargedCaptionLabel = nullptr;
+    QWidget* m_rightShadowPicture = nullptr;
+    QWidget* m_bottomShadowPicture = nullptr;
+    // Command1 .. Command4: a page back, a chart back, a chart on, a page on.
+    std::array<QPushButton*, 4> m_pagingButtons{};
+    QPushButton* m_currentDateButton = nullptr; // Command5
+    QPushButton* m_newDateButton = nullptr;     // Command6
+    QPushButton* m_minimiseButton = nullptr;    // Command7
+    QPushButton* m_helpButton = nullptr;
+    QLabel* m_zoneLabel = nullptr;
+    QLabel* m_zoomModeLabel = nullptr;
+    QRadioButton* m_linkedZoomOption = nullptr;
+    QRadioButton* m_independentZoomOption = nullptr;
+    QComboBox* m_zoneBox = nullptr;
 };
 
 // The viewer's install: the atlas menu's opener shows the viewer (one window, made at the first

@@ -142,7 +142,7 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
     };
     // The copying's progress: the number of charts copied, over the main window.
     QProgressDialog progress(m_shell.owner());
-    progress.setWindowTitle(QString::fromUtf8(kAtlasMessageTitle));
+    progress.setWindowTitle(QString(kProgramVersionTitle));
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(400);
     progress.setAutoClose(false);
@@ -167,7 +167,7 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
     case AtlasBuildError::NoChart: {
         QApplication::beep();
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.title = kProgramVersionTitle;
         request.text = kNoChart.in(language);
         request.helpTopic = helpTopic;
         m_services.messages.show(request);

@@ -5,13 +5,14 @@
 #include "engine/atlas_situations.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
-#include "streams/atlas_chart_preview.h"
 #include "streams/atlas_preview_menu.h"
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
+#include "ui/picture_browser.h"
 #include "ui/picture_file.h"
+#include "ui/picture_preview.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -51,8 +52,6 @@ constexpr TextPair kCheckPort = {"Port de référence : ", "Reference station : 
 constexpr TextPair kRecord = {"&Valider la saisie", "&Validate entries"};
 constexpr TextPair kTipRecord = {"Enregistrement de l'atlas de cartes de courant",
                                  "Record tidal stream chart atlas"};
-constexpr TextPair kCheckTipPicture = {"Cliquez sur la carte pour régler le centrage ou le zoom",
-                                       "Click the map to settle the centring or the zoom"};
 // Both.
 constexpr TextPair kTipPrevious = {"Etape précédente", "Previous step"};
 constexpr TextPair kTipCancel = {"Annuler la procédure", "Cancel the procedure"};
@@ -95,10 +94,6 @@ constexpr TextPair kRecordEdit = {
     "Voulez-vous enregistrer les modifications de l'atlas de cartes de courant appelé '%1'?",
     "You are about to modify an existing tidal stream chart atlas.\n\n"
     "Do you want to save the changes to the atlas called '%1'?"};
-constexpr TextPair kNotStored = {
-    "Erreur dans la définition du chemin d'accès !\n\n"
-    "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
-    "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
 constexpr TextPair kPictureUnreadable = {"L'image suivante ne peut être lue :\n\n%1",
                                          "The following picture cannot be read:\n\n%1"};
 
@@ -158,36 +153,41 @@ void AtlasWizardChartsPage::buildUi() {
         addFrame(this, QStringLiteral("Frame3"), twipsRect(120, top, boxWidth + 240, 4575));
     m_labels[3] = addLabel(m_frames[3], QStringLiteral("Label3"), twipsRect(120, 30, boxWidth, 255),
                            windowFont(8.25, true), Qt::AlignCenter);
-    m_picture2 = addControl<AtlasChartPreview>(m_frames[3], QStringLiteral("Picture2"),
-                                               twipsRect(120, 300, boxWidth, 4215));
+    m_pictureBrowser = new PictureBrowser(this);
+    m_pictureBrowser->addPreview(m_frames[3], twipsRect(120, 300, boxWidth, 4215));
+    m_mapPreview = m_pictureBrowser->preview();
     m_frames[2] = addFrame(this, QStringLiteral("Frame2"),
                            twipsRect(boxWidth + 480, top, width - boxWidth - 600, 4575));
     m_labels[0] = addLabel(m_frames[2], QStringLiteral("Label4"),
                            twipsRect(60, 30, width - boxWidth - 720, 255), windowFont(8.25, true));
-    m_list1 = addControl<QListWidget>(m_frames[2], QStringLiteral("List1"),
-                                      twipsRect(60, 300, width - boxWidth - 720, 4215));
+    m_mapList = addControl<QListWidget>(m_frames[2], QStringLiteral("List1"),
+                                        twipsRect(60, 300, width - boxWidth - 720, 4215));
     top += 4680;
     m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, top, width - 240, 615));
     const int button = (width - 600) / 3;
-    for (int i = 1; i <= 3; ++i) {
-        m_commands[static_cast<std::size_t>(i)] =
-            addCommand(m_frames[1], QStringLiteral("Command%1").arg(i),
-                       twipsRect(120 + (i - 1) * (button + 60), 90, button, 435));
+    std::array<QPushButton*, 3> buttons{};
+    for (int i = 0; i < 3; ++i) {
+        buttons[static_cast<std::size_t>(i)] =
+            addCommand(m_frames[1], QStringLiteral("Command%1").arg(i + 1),
+                       twipsRect(120 + i * (button + 60), 90, button, 435));
     }
+    m_previousButton = buttons[0];
+    m_cancelButton = buttons[1];
+    m_nextButton = buttons[2];
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, m_session.helpTopic(page()));
 }
 
 void AtlasWizardChartsPage::connectSignals() {
-    connect(m_commands[1], &QPushButton::clicked, this, &AtlasWizardChartsPage::previous);
-    connect(m_commands[2], &QPushButton::clicked, this, &AtlasWizardChartsPage::abandon);
-    connect(m_commands[3], &QPushButton::clicked, this, &AtlasWizardChartsPage::next);
-    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_previousButton, &QPushButton::clicked, this, &AtlasWizardChartsPage::previous);
+    connect(m_cancelButton, &QPushButton::clicked, this, &AtlasWizardChartsPage::abandon);
+    connect(m_nextButton, &QPushButton::clicked, this, &AtlasWizardChartsPage::next);
+    connect(m_mapList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_loaded && row >= 0) {
             selectRow(row);
         }
     });
-    connect(m_picture2, &AtlasChartPreview::pressed, this, &AtlasWizardChartsPage::previewPressed);
+    connect(m_mapPreview, &PicturePreview::pressed, this, &AtlasWizardChartsPage::previewPressed);
 }
 
 void AtlasWizardChartsPage::applyColours() {
@@ -205,14 +205,11 @@ void AtlasWizardChartsPage::applyColours() {
             styleControl(label, back, colourOfEntry(m_state.colours, value ? 52 : 56));
         }
     }
-    styleControl(m_list1, colourOfEntry(m_state.colours, 53), text, true);
-    for (QPushButton* command : m_commands) {
-        if (command != nullptr) {
-            paintCommand(command, back, text);
-        }
+    styleControl(m_mapList, colourOfEntry(m_state.colours, 53), text, true);
+    for (QPushButton* command : {m_previousButton, m_cancelButton, m_nextButton}) {
+        paintCommand(command, back, text);
     }
-    m_picture2->setBackground(m_state.preferences.dayNightScheme == 1.0f ? QColor(100, 0, 0)
-                                                                         : QColor(0, 128, 128));
+    m_pictureBrowser->applyColours(m_state);
 }
 
 void AtlasWizardChartsPage::retranslate() {
@@ -235,15 +232,15 @@ void AtlasWizardChartsPage::retranslate() {
         m_labels[5]->setText(kCheckPort.in(language) +
                              (port ? port->portName : m_session.portName).trimmed());
     }
-    m_commands[1]->setText(kPreviousStep.in(language));
-    m_commands[2]->setText(kCancel.in(language));
-    m_commands[3]->setText((check ? kRecord : kNextStep).in(language));
+    m_previousButton->setText(kPreviousStep.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_nextButton->setText((check ? kRecord : kNextStep).in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_commands[1], kTipPrevious);
-    tip(m_commands[2], kTipCancel);
-    tip(m_commands[3], check ? kTipRecord : kTipNext);
-    tip(m_list1, kTipList);
-    tip(m_picture2, check ? kCheckTipPicture : kCroppingTipPicture);
+    tip(m_previousButton, kTipPrevious);
+    tip(m_cancelButton, kTipCancel);
+    tip(m_nextButton, check ? kTipRecord : kTipNext);
+    tip(m_mapList, kTipList);
+    tip(m_mapPreview, check ? kTipZoomablePreview : kCroppingTipPicture);
 }
 
 void AtlasWizardChartsPage::activate() {
@@ -254,10 +251,10 @@ void AtlasWizardChartsPage::activate() {
     const WaitCursor wait;
     m_rows.clear();
     {
-        const QSignalBlocker block(m_list1);
-        m_list1->clear();
-        const float w = m_picture2->boxWidth();
-        const float h = m_picture2->boxHeight();
+        const QSignalBlocker block(m_mapList);
+        m_mapList->clear();
+        const float w = m_mapPreview->boxWidth();
+        const float h = m_mapPreview->boxHeight();
         for (int position : includedChartRows(m_session.charts)) {
             const WizardChart& chart = m_session.charts[static_cast<std::size_t>(position)];
             Row row;
@@ -274,7 +271,7 @@ void AtlasWizardChartsPage::activate() {
             row.paint = fitIntoBox(w, h, row.source.width, row.source.height);
             m_rows.push_back(row);
             const int index = situationIndex(chart.hoursFromHighWater).value_or(0);
-            m_list1->addItem(QString::fromStdString(situationLabel(index, m_state.language)));
+            m_mapList->addItem(QString::fromStdString(situationLabel(index, m_state.language)));
         }
     }
     m_loaded = true;
@@ -288,8 +285,8 @@ void AtlasWizardChartsPage::selectRow(int row) {
         return;
     }
     {
-        const QSignalBlocker block(m_list1);
-        m_list1->setCurrentRow(row);
+        const QSignalBlocker block(m_mapList);
+        m_mapList->setCurrentRow(row);
     }
     m_current = row;
     showCurrent();
@@ -297,7 +294,7 @@ void AtlasWizardChartsPage::selectRow(int row) {
 
 void AtlasWizardChartsPage::showCurrent() {
     if (m_current < 0) {
-        m_picture2->clearPicture();
+        m_mapPreview->clearPicture();
         return;
     }
     const WaitCursor wait;
@@ -305,12 +302,12 @@ void AtlasWizardChartsPage::showCurrent() {
     const auto read = readPictureFile(row.path);
     m_picture = read ? *read : QImage();
     if (m_picture.isNull()) {
-        m_picture2->clearPicture();
+        m_mapPreview->clearPicture();
         const QString refusal = fileRefusalText(m_state.language, read);
         warn(refusal.isEmpty() ? kPictureUnreadable.in(m_state.language).arg(row.path) : refusal);
         return;
     }
-    m_picture2->showPicture(m_picture, row.source, row.paint);
+    m_mapPreview->showPicture(m_picture, row.source, row.paint);
     if (m_kind == Kind::Cropping) {
         const WizardChart& chart = m_session.charts[static_cast<std::size_t>(row.chart)];
         const float pw = row.source.width > 0 ? row.source.width : 1.0f;
@@ -328,12 +325,12 @@ void AtlasWizardChartsPage::showCurrent() {
             lowerRight =
                 boxPoint(chart.crop.left + chart.crop.width, chart.crop.top + chart.crop.height);
         }
-        m_picture2->setCornerDots(upperLeft, lowerRight);
+        m_mapPreview->setCornerDots(upperLeft, lowerRight);
     }
 }
 
 void AtlasWizardChartsPage::previewPressed(float x, float y, Qt::MouseButton button) {
-    if (m_current < 0 || !m_picture2->onChart(x, y)) {
+    if (m_current < 0 || !m_mapPreview->onChart(x, y)) {
         return;
     }
     if (button == Qt::RightButton) {
@@ -350,41 +347,18 @@ void AtlasWizardChartsPage::zoom(float x, float y) {
         kZoomCaptions, kZoomTips, m_state, m_services, m_session.helpTopic(page()), this);
     menu.setEnabledButton(1, canZoomIn(m_session.zoom));
     menu.setEnabledButton(2, canZoomOut(m_session.zoom));
-    const QPoint origin = m_picture2->mapToGlobal(QPoint(0, 0));
-    menu.placeAt(origin +
-                     QPoint(twipsToPixels(static_cast<int>(x)), twipsToPixels(static_cast<int>(y))),
-                 QRect(origin, m_picture2->size()));
+    menu.placeAt(m_pictureBrowser->globalPoint(x, y), m_pictureBrowser->globalBox());
     m_services.run(menu);
-    const float w = m_picture2->boxWidth();
-    const float h = m_picture2->boxHeight();
     const int choice = menu.choice();
     if (choice < 0 || choice > 3) {
         return;
     }
-    if (choice == 1) {
-        m_session.zoom *= kPreviewZoomStep;
-    } else if (choice == 2) {
-        m_session.zoom /= kPreviewZoomStep;
-    } else if (choice == 3) {
-        m_session.zoom = 1.0f;
-    }
+    const auto zoomChoice = static_cast<PreviewZoomChoice>(choice);
+    m_session.zoom = zoomAfterChoice(zoomChoice, m_session.zoom);
     for (Row& row : m_rows) {
-        switch (choice) {
-        case 0:
-            row.paint = centredOn(row.paint, x, y, w, h);
-            break;
-        case 1:
-            row.paint = zoomedIn(row.paint, w, h);
-            break;
-        case 2:
-            row.paint = zoomedOut(row.paint, w, h);
-            break;
-        default:
-            if (row.source.width != 0.0f && row.source.height != 0.0f) {
-                row.paint = fitIntoBox(w, h, row.source.width, row.source.height);
-            }
-            break;
-        }
+        row.paint =
+            paintAfterZoomChoice(zoomChoice, row.paint, x, y, m_mapPreview->boxWidth(),
+                                 m_mapPreview->boxHeight(), row.source.width, row.source.height);
     }
     showCurrent();
 }
@@ -392,10 +366,7 @@ void AtlasWizardChartsPage::zoom(float x, float y) {
 void AtlasWizardChartsPage::placeCorner(float x, float y) {
     AtlasPreviewMenu menu(QStringLiteral("PointeCarteCourant"), kCornerCaptions, kCornerTips,
                           m_state, m_services, m_session.helpTopic(3), this, kCornerDotColours);
-    const QPoint origin = m_picture2->mapToGlobal(QPoint(0, 0));
-    menu.placeAt(origin +
-                     QPoint(twipsToPixels(static_cast<int>(x)), twipsToPixels(static_cast<int>(y))),
-                 QRect(origin, m_picture2->size()));
+    menu.placeAt(m_pictureBrowser->globalPoint(x, y), m_pictureBrowser->globalBox());
     for (int attempt = 0; attempt < 100; ++attempt) {
         menu.resetChoice();
         m_services.run(menu);
@@ -420,7 +391,7 @@ void AtlasWizardChartsPage::placeCorner(float x, float y) {
         (choice == 0 ? chart.upperLeftSet : chart.lowerRightSet) = true;
         if (!m_session.saveCharts()) {
             chart = before;
-            warn(kNotStored.in(m_state.language));
+            warn(kWorkNotStored.in(m_state.language));
         }
         showCurrent();
         return;
@@ -429,7 +400,7 @@ void AtlasWizardChartsPage::placeCorner(float x, float y) {
 
 void AtlasWizardChartsPage::warn(const QString& text) {
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = text;
     request.helpTopic = m_session.helpTopic(page());
     m_services.messages.show(request);
@@ -466,7 +437,7 @@ void AtlasWizardChartsPage::next() {
     if (m_session.editing()) {
         QApplication::beep();
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
+        request.title = kProgramVersionTitle;
         request.text = kRecordEdit.in(m_state.language).arg(m_session.formerName.trimmed());
         request.buttons = MessageButtons::YesNo;
         request.helpTopic = m_session.helpTopic(4);
@@ -481,7 +452,7 @@ void AtlasWizardChartsPage::next() {
 bool AtlasWizardChartsPage::askAbandon() {
     QApplication::beep();
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data

@@ -26,7 +26,8 @@ namespace zephrune {
 
 struct AppState;
 struct AtlasWizardSession;
-class AtlasChartPreview;
+class PictureBrowser;
+class PicturePreview;
 
 class AtlasWizardChartsPage : public QDialog {
     Q_OBJECT
@@ -78,9 +79,12 @@ private:
     AtlasWizardSession& m_session;
     std::array<QFrame*, 6> m_frames{};
     std::array<QLabel*, 6> m_labels{};
-    QListWidget* m_list1 = nullptr;
-    AtlasChartPreview* m_picture2 = nullptr;
-    std::array<QPushButton*, 4> m_commands{};
+    QListWidget* m_mapList = nullptr;
+    PictureBrowser* m_pictureBrowser = nullptr;
+    PicturePreview* m_mapPreview = nullptr;
+    QPushButton* m_previousButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_nextButton = nullptr; // cropping: next step; check: record
     std::vector<Row> m_rows;
     int m_current = -1;
     QImage m_picture; // Picture1: the current chart's picture

@@ -29,26 +29,23 @@ namespace zephrune {
 
 namespace {
 
-constexpr TextPair kCommand1 = {"Etape &Suivante >>", "&Next Step >>"};
-constexpr TextPair kLabel1 = {
+constexpr TextPair kStepTitle = {
     "Première étape : Définition du nom de la zone et du port de référence",
     "First step : Naming the atlas and reference station selection"};
-constexpr TextPair kLabel2 = {"Entrez ici le nom de la zone cartographiée",
-                              "Enter here the name of the charted area"};
-constexpr TextPair kLabel3 = {"Sélectionnez ci-dessous le port de référence pour la zone",
-                              "Select here the reference station"};
-constexpr TextPair kTipCombo1 = {
+constexpr TextPair kNameHint = {"Entrez ici le nom de la zone cartographiée",
+                                "Enter here the name of the charted area"};
+constexpr TextPair kPortHint = {"Sélectionnez ci-dessous le port de référence pour la zone",
+                                "Select here the reference station"};
+constexpr TextPair kTipPortBox = {
     "Saisissez ici le nom du port de référence pour l'atlas de courants",
     "Select here the reference station for the tide stream atlas"};
-constexpr TextPair kTipCommand1 = {
-    "Cliquez ici pour valider les saisies et poursuivre la procédure",
-    "Save the entries and continue the procedure"};
-constexpr TextPair kTipCommand2 = {"Cliquez ici pour annuler la procédure", "Cancel the procedure"};
-constexpr TextPair kTipText1 = {
+constexpr TextPair kTipNext = {"Cliquez ici pour valider les saisies et poursuivre la procédure",
+                               "Save the entries and continue the procedure"};
+constexpr TextPair kTipCancel = {"Cliquez ici pour annuler la procédure", "Cancel the procedure"};
+constexpr TextPair kTipNameField = {
     "Entrez ici la description de la zone couverte par l'atlas de courant",
     "Enter here a brief description of the area covered by the atlas"};
 
-constexpr TextPair kIncompleteTitle = {"Saisie incomplète !", "Incomplete data entry !"};
 constexpr TextPair kIncoherentTitle = {"Saisie incohérente !", "Incorrect data entry !"};
 // Messages 6 to 10; %1 is the port.
 constexpr TextPair kNoPort = {"Veuillez sélectionner le port de référence ! ",
@@ -116,7 +113,7 @@ AtlasWizardStep1::AtlasWizardStep1(AppState& state, WindowServices services,
     buildUi();
     connectSignals();
     applyColours();
-    m_text1->setText(m_session.atlasName.trimmed());
+    m_atlasNameField->setText(m_session.atlasName.trimmed());
     fillPorts();
     retranslate();
 }
@@ -132,29 +129,29 @@ void AtlasWizardStep1::buildUi() {
     m_labels[1]->setWordWrap(true);
     m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 960, 6720, 975));
     m_labels[2] = addLabel(m_frames[1], QStringLiteral("Label2"), twipsRect(120, 90, 6480, 255));
-    m_text1 =
+    m_atlasNameField =
         addControl<QLineEdit>(m_frames[1], QStringLiteral("Text1"), twipsRect(120, 420, 6480, 375));
     m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 2040, 6720, 855));
     m_labels[3] = addLabel(m_frames[2], QStringLiteral("Label3"), twipsRect(120, 90, 6480, 255));
-    m_combo1 = addControl<QComboBox>(m_frames[2], QStringLiteral("Combo1"),
-                                     twipsRect(120, 390, 6480, 345));
+    m_referencePortBox = addControl<QComboBox>(m_frames[2], QStringLiteral("Combo1"),
+                                               twipsRect(120, 390, 6480, 345));
     m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3000, 6720, 735));
-    m_command2 =
+    m_cancelButton =
         addCommand(m_frames[3], QStringLiteral("Command2"), twipsRect(120, 150, 2175, 435));
-    m_command1 =
+    m_nextButton =
         addCommand(m_frames[3], QStringLiteral("Command1"), twipsRect(4425, 150, 2175, 435));
     m_labels[2]->hide();
-    m_text1->hide();
+    m_atlasNameField->hide();
     m_labels[3]->hide();
-    m_combo1->hide();
-    m_text1->installEventFilter(this);
+    m_referencePortBox->hide();
+    m_atlasNameField->installEventFilter(this);
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, m_session.helpTopic(1));
 }
 
 void AtlasWizardStep1::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &AtlasWizardStep1::next);
-    connect(m_command2, &QPushButton::clicked, this, &AtlasWizardStep1::abandon);
+    connect(m_nextButton, &QPushButton::clicked, this, &AtlasWizardStep1::next);
+    connect(m_cancelButton, &QPushButton::clicked, this, &AtlasWizardStep1::abandon);
 }
 
 void AtlasWizardStep1::applyColours() {
@@ -170,27 +167,28 @@ void AtlasWizardStep1::applyColours() {
             styleControl(label, back, colourOfEntry(m_state.colours, 56));
         }
     }
-    for (QWidget* field : {static_cast<QWidget*>(m_text1), static_cast<QWidget*>(m_combo1)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(m_atlasNameField), static_cast<QWidget*>(m_referencePortBox)}) {
         styleControl(field, colourOfEntry(m_state.colours, 53), colourOfEntry(m_state.colours, 52),
                      true);
     }
-    for (QPushButton* command : {m_command1, m_command2}) {
+    for (QPushButton* command : {m_nextButton, m_cancelButton}) {
         paintCommand(command, back, colourOfEntry(m_state.colours, 52));
     }
 }
 
 void AtlasWizardStep1::fillPorts() {
-    m_combo1->clear();
+    m_referencePortBox->clear();
     m_portIndexes.clear();
     for (int index = 1; index <= m_state.portList.count(); ++index) {
         const PortListEntry& port = m_state.portList.at(index);
         if (port.database == PortDatabaseId::Fourth && !m_state.readOnlyDatabasesUnlocked) {
             continue;
         }
-        m_combo1->addItem(QString::fromStdString(port.name).trimmed());
+        m_referencePortBox->addItem(QString::fromStdString(port.name).trimmed());
         m_portIndexes.push_back(index);
     }
-    m_combo1->setCurrentIndex(-1);
+    m_referencePortBox->setCurrentIndex(-1);
 }
 
 void AtlasWizardStep1::retranslate() {
@@ -200,25 +198,25 @@ void AtlasWizardStep1::retranslate() {
     } else {
         setWindowTitle(kNewAtlasTitle.in(language));
     }
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCancel.in(language));
-    m_labels[1]->setText(kLabel1.in(language));
-    m_labels[2]->setText(kLabel2.in(language));
-    m_labels[3]->setText(kLabel3.in(language));
+    m_nextButton->setText(kNextStep.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_labels[1]->setText(kStepTitle.in(language));
+    m_labels[2]->setText(kNameHint.in(language));
+    m_labels[3]->setText(kPortHint.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_combo1, kTipCombo1);
-    tip(m_command1, kTipCommand1);
-    tip(m_command2, kTipCommand2);
-    tip(m_text1, kTipText1);
+    tip(m_referencePortBox, kTipPortBox);
+    tip(m_nextButton, kTipNext);
+    tip(m_cancelButton, kTipCancel);
+    tip(m_atlasNameField, kTipNameField);
 }
 
 void AtlasWizardStep1::activate() {
     retranslate();
     if (m_session.editing()) {
-        m_text1->setText(m_session.atlasName.trimmed());
+        m_atlasNameField->setText(m_session.atlasName.trimmed());
     }
     const QString wanted = m_session.portName.trimmed();
-    int found = wanted.isEmpty() ? -1 : m_combo1->findText(wanted);
+    int found = wanted.isEmpty() ? -1 : m_referencePortBox->findText(wanted);
     const bool activeKnown = m_state.hasActivePort();
     const QString active =
         activeKnown
@@ -226,25 +224,25 @@ void AtlasWizardStep1::activate() {
             : QString();
     if (found < 0) {
         if (m_session.editing()) {
-            found = activeKnown ? m_combo1->findText(active) : 0;
+            found = activeKnown ? m_referencePortBox->findText(active) : 0;
         } else if (wanted.isEmpty() && !activeKnown) {
             found = 0;
         } else if (!(m_session.atlasName.isEmpty() && !activeKnown)) {
-            found = activeKnown ? m_combo1->findText(active) : -1;
+            found = activeKnown ? m_referencePortBox->findText(active) : -1;
         }
     }
-    m_combo1->setCurrentIndex(found < m_combo1->count() ? found : -1);
+    m_referencePortBox->setCurrentIndex(found < m_referencePortBox->count() ? found : -1);
     m_labels[2]->show();
-    m_text1->show();
-    if (!m_text1->text().trimmed().isEmpty()) {
+    m_atlasNameField->show();
+    if (!m_atlasNameField->text().trimmed().isEmpty()) {
         showPortList();
     }
-    m_text1->setFocus();
+    m_atlasNameField->setFocus();
 }
 
 void AtlasWizardStep1::showPortList() {
     m_labels[3]->show();
-    m_combo1->show();
+    m_referencePortBox->show();
 }
 
 bool AtlasWizardStep1::tell(int message, const QString& port) {
@@ -273,8 +271,8 @@ bool AtlasWizardStep1::tell(int message, const QString& port) {
         request.text = kMixedDiurnal.in(language).arg(port);
         break;
     default:
-        request.title = m_session.editing() ? QStringLiteral("Zephrune ")
-                                            : QString::fromUtf8(kAtlasMessageTitle);
+        request.title = m_session.editing() ? QString(kProgramTitle) + QLatin1Char(' ')
+                                            : QString(kProgramVersionTitle);
         request.text = kNotStored.in(language);
         request.icon = MessageIcon::Critical;
         break;
@@ -294,7 +292,7 @@ bool AtlasWizardStep1::checkName() {
         names << atlas.name;
     }
     const AtlasNameCheck check = checkAtlasName(
-        m_text1->text(), names, m_session.editing() ? m_session.formerName : QString());
+        m_atlasNameField->text(), names, m_session.editing() ? m_session.formerName : QString());
     if (check.ok()) {
         return true;
     }
@@ -306,8 +304,8 @@ bool AtlasWizardStep1::checkName() {
     request.helpTopic = m_session.helpTopic(1);
     QApplication::beep();
     m_services.messages.show(request);
-    m_text1->setFocus();
-    m_text1->selectAll();
+    m_atlasNameField->setFocus();
+    m_atlasNameField->selectAll();
     return false;
 }
 
@@ -315,18 +313,18 @@ void AtlasWizardStep1::next() {
     if (!checkName()) {
         return;
     }
-    if (m_combo1->isHidden()) {
+    if (m_referencePortBox->isHidden()) {
         showPortList();
-        m_combo1->setFocus();
+        m_referencePortBox->setFocus();
         return;
     }
-    const int chosen = m_combo1->currentIndex();
+    const int chosen = m_referencePortBox->currentIndex();
     if (chosen < 0 || chosen >= static_cast<int>(m_portIndexes.size())) {
         tell(NoPort);
-        m_combo1->setFocus();
+        m_referencePortBox->setFocus();
         return;
     }
-    const QString port = m_combo1->currentText().trimmed();
+    const QString port = m_referencePortBox->currentText().trimmed();
     ReferencePortConstants constants;
     {
         const WaitCursor wait;
@@ -348,29 +346,29 @@ void AtlasWizardStep1::next() {
     for (float amplitude : amplitudes) {
         any = any || amplitude != 0.0f;
     }
-    switch (judgeReferencePort(any, amplitudes[1], amplitudes[2], amplitudes[4], amplitudes[6])) {
+    switch (judgeTideForm(any, amplitudes[1], amplitudes[2], amplitudes[4], amplitudes[6])) {
     case ReferencePortJudgement::NoTide:
         tell(NoTide, port);
-        m_combo1->setFocus();
+        m_referencePortBox->setFocus();
         return;
     case ReferencePortJudgement::NoSemidiurnalTide:
         tell(NoSemidiurnal, port);
-        m_combo1->setFocus();
+        m_referencePortBox->setFocus();
         return;
     case ReferencePortJudgement::MixedSemidiurnalAsk:
         if (!tell(MixedSemidiurnal, port)) {
-            m_combo1->setFocus();
+            m_referencePortBox->setFocus();
             return;
         }
         break;
     case ReferencePortJudgement::MixedDiurnalRefused:
         tell(MixedDiurnal, port);
-        m_combo1->setFocus();
+        m_referencePortBox->setFocus();
         return;
     case ReferencePortJudgement::Accepted:
         break;
     }
-    m_session.atlasName = m_text1->text().trimmed();
+    m_session.atlasName = m_atlasNameField->text().trimmed();
     m_session.portName = port;
     m_session.step = 2;
     accept();
@@ -379,7 +377,7 @@ void AtlasWizardStep1::next() {
 void AtlasWizardStep1::abandon() {
     QApplication::beep();
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
@@ -397,7 +395,8 @@ void AtlasWizardStep1::keyPressEvent(QKeyEvent* event) {
         abandon();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_combo1->hasFocus()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        m_referencePortBox->hasFocus()) {
         next();
         return;
     }
@@ -405,7 +404,7 @@ void AtlasWizardStep1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool AtlasWizardStep1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text1) {
+    if (watched == m_atlasNameField) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -414,13 +413,13 @@ bool AtlasWizardStep1::eventFilter(QObject* watched, QEvent* event) {
                         next();
                     } else {
                         showPortList();
-                        m_combo1->setFocus();
+                        m_referencePortBox->setFocus();
                     }
                 }
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn) {
-            m_text1->selectAll();
+            m_atlasNameField->selectAll();
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -433,7 +432,7 @@ void AtlasWizardStep1::closeEvent(QCloseEvent* event) {
     }
     QApplication::beep();
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = (m_session.editing() ? kCloseEdit : kCloseNew).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data

@@ -55,10 +55,10 @@ private:
     AtlasWizardSession& m_session;
     std::array<QFrame*, 5> m_frames{};
     std::array<QLabel*, 4> m_labels{};
-    QLineEdit* m_text1 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QLineEdit* m_atlasNameField = nullptr;
+    QComboBox* m_referencePortBox = nullptr;
+    QPushButton* m_nextButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     std::vector<int> m_portIndexes; // list index (1-based) of each Combo1 entry
 };
 

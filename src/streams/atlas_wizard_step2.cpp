@@ -5,25 +5,24 @@
 #include "engine/atlas_situations.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
-#include "streams/atlas_chart_preview.h"
 #include "streams/atlas_preview_menu.h"
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
+#include "ui/picture_browser.h"
 #include "ui/picture_file.h"
+#include "ui/picture_preview.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -50,33 +49,31 @@ constexpr TextPair kLabels[9] = {
     {"Aperçu de la carte", "Map preview"},
     {"Sélectionnez la situation par rapport à l'heure de PM et cochez les cartes à importer",
      "Select here the situation with regard to the hour of H.W. and check maps to import"}};
-constexpr TextPair kTipCommand1 = {"Ajouter la carte dans l'atlas", "Add the map in the atlas"};
-constexpr TextPair kTipCommand2 = {"Revenir à l'écran précédent", "Back to previous step"};
-constexpr TextPair kTipCommand3 = {"Annuler la création de l'atlas de cartes de courant",
-                                   "Cancel the procedure"};
-constexpr TextPair kTipCommand4 = {"Valider la saisie et passer à l'étape suivante",
-                                   "Save the entries and continue the procedure"};
-constexpr TextPair kTipDir1 = {
+constexpr TextPair kTipAddToAtlas = {"Ajouter la carte dans l'atlas", "Add the map in the atlas"};
+constexpr TextPair kTipPrevious = {"Revenir à l'écran précédent", "Back to previous step"};
+constexpr TextPair kTipCancel = {"Annuler la création de l'atlas de cartes de courant",
+                                 "Cancel the procedure"};
+constexpr TextPair kTipNext = {"Valider la saisie et passer à l'étape suivante",
+                               "Save the entries and continue the procedure"};
+constexpr TextPair kTipFolderList = {
     "Sélectionnez ici le dossier où se trouve l'image à incorporer dans l'atlas de cartes de "
     "courant",
     "Select here the folder where is stored the image to include in the tidal currents chart "
     "atlas"};
-constexpr TextPair kTipDrive1 = {
+constexpr TextPair kTipDriveBox = {
     "Sélectionnez ici le lecteur où se trouve l'image à incorporer dans l'atlas de cartes de "
     "courant",
     "Select here the drive where is stored the image to include in the tidal currents chart "
     "atlas"};
-constexpr TextPair kTipFile1 = {
+constexpr TextPair kTipPictureList = {
     "Sélectionnez ici l'image à incorporer dans l'atlas de cartes de courant",
     "Select here the image to include in the tidal currents chart atlas"};
-constexpr TextPair kTipList1 = {
+constexpr TextPair kTipSituationList = {
     "Sélectionner ici la situation de la carte à ajouter par rapport à l'heure de pleine mer, "
     "cocher les cartes à inclure dans l'atlas",
     "Select here the situation with regard to the hour of H.W. and check maps to import"};
-constexpr TextPair kTipList2 = {"Liste des cartes définitivement retenues",
-                                "List of the definitively selected maps"};
-constexpr TextPair kTipPicture2 = {"Cliquez sur la carte pour régler le centrage ou le zoom",
-                                   "Click the map to settle the centring or the zoom"};
+constexpr TextPair kTipSelectedMaps = {"Liste des cartes définitivement retenues",
+                                       "List of the definitively selected maps"};
 
 constexpr TextPair kNoSituation = {
     "Vous devez préciser la situation de la carte par rapport à l'heure de pleine mer !",
@@ -92,10 +89,6 @@ constexpr TextPair kNoPicture = {
     "before include it in the selection !"};
 constexpr TextPair kNotReady = {"%1 n'est pas accessible.\n\nLe périphérique n'est pas prêt.",
                                 "%1 is not accessible.\n\nThe drive is not ready."};
-constexpr TextPair kNotStored = {
-    "Erreur dans la définition du chemin d'accès !\n\n"
-    "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
-    "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
 
 constexpr TextPair kFolderNotOpened = {
     "Le dossier %1 ne peut pas être ouvert : il n'existe pas ou sa lecture n'est pas permise.",
@@ -126,7 +119,6 @@ AtlasWizardStep2::AtlasWizardStep2(AppState& state, WindowServices services,
     connectSignals();
     applyColours();
     fillSituations();
-    fillDrives();
     listFolder(QDir::currentPath());
     retranslate();
 }
@@ -143,73 +135,57 @@ void AtlasWizardStep2::buildUi() {
     m_labels[6] = addLabel(m_frames[2], QStringLiteral("Label6"), twipsRect(120, 60, 3135, 615));
     m_labels[6]->setWordWrap(true);
     m_labels[2] = addLabel(m_frames[2], QStringLiteral("Label2"), twipsRect(120, 720, 3135, 255));
-    m_drive1 = addControl<QComboBox>(m_frames[2], QStringLiteral("Drive1"),
-                                     twipsRect(120, 990, 3135, 315));
-    // It shows the open folder; a folder typed there opens.
-    m_drive1->setEditable(true);
-    m_drive1->setInsertPolicy(QComboBox::NoInsert);
     m_labels[3] = addLabel(m_frames[2], QStringLiteral("Label3"), twipsRect(120, 1380, 3135, 255));
-    m_dir1 = addControl<QListWidget>(m_frames[2], QStringLiteral("Dir1"),
-                                     twipsRect(120, 1650, 3135, 1935));
     m_labels[4] = addLabel(m_frames[2], QStringLiteral("Label4"), twipsRect(120, 3660, 3135, 255));
-    m_file1 = addControl<QListWidget>(m_frames[2], QStringLiteral("File1"),
-                                      twipsRect(120, 3930, 3135, 1725));
+    m_pictureBrowser = new PictureBrowser(this);
+    m_pictureBrowser->addFolderLists(m_frames[2], twipsRect(120, 990, 3135, 315),
+                                     twipsRect(120, 1650, 3135, 1935),
+                                     twipsRect(120, 3930, 3135, 1725), QStringLiteral(".jpg"));
     m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(3600, 720, 5055, 4815));
     m_labels[7] = addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(120, 60, 4815, 255),
                            windowFont(8.25, true), Qt::AlignCenter);
-    m_picture2 = addControl<AtlasChartPreview>(m_frames[1], QStringLiteral("Picture2"),
-                                               twipsRect(120, 360, 4815, 4215));
+    m_pictureBrowser->addPreview(m_frames[1], twipsRect(120, 360, 4815, 4215));
+    m_mapPreview = m_pictureBrowser->preview();
     m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(8760, 720, 2400, 3855));
     m_labels[8] = addLabel(m_frames[4], QStringLiteral("Label8"), twipsRect(120, 60, 2160, 855));
     m_labels[8]->setWordWrap(true);
-    m_list1 = addControl<QListWidget>(m_frames[4], QStringLiteral("List1"),
-                                      twipsRect(120, 960, 2160, 2295));
-    m_commands[1] =
+    m_situationList = addControl<QListWidget>(m_frames[4], QStringLiteral("List1"),
+                                              twipsRect(120, 960, 2160, 2295));
+    m_addMapButton =
         addCommand(m_frames[4], QStringLiteral("Command1"), twipsRect(120, 3330, 2160, 435));
     m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(8760, 4680, 2400, 1815));
     m_labels[5] = addLabel(m_frames[5], QStringLiteral("Label5"), twipsRect(120, 60, 2160, 255));
-    m_list2 = addControl<QListWidget>(m_frames[5], QStringLiteral("List2"),
-                                      twipsRect(120, 360, 2160, 1335));
+    m_selectedMapList = addControl<QListWidget>(m_frames[5], QStringLiteral("List2"),
+                                                twipsRect(120, 360, 2160, 1335));
     m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 6600, 11040, 735));
-    m_commands[2] =
+    m_previousButton =
         addCommand(m_frames[6], QStringLiteral("Command2"), twipsRect(120, 150, 2415, 435));
-    m_commands[3] =
+    m_cancelButton =
         addCommand(m_frames[6], QStringLiteral("Command3"), twipsRect(4312, 150, 2415, 435));
-    m_commands[4] =
+    m_nextButton =
         addCommand(m_frames[6], QStringLiteral("Command4"), twipsRect(8505, 150, 2415, 435));
-    m_commands[1]->setEnabled(false);
+    m_addMapButton->setEnabled(false);
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, m_session.helpTopic(2));
 }
 
 void AtlasWizardStep2::connectSignals() {
-    connect(m_commands[1], &QPushButton::clicked, this, &AtlasWizardStep2::addMap);
-    connect(m_commands[2], &QPushButton::clicked, this, &AtlasWizardStep2::previous);
-    connect(m_commands[3], &QPushButton::clicked, this, &AtlasWizardStep2::abandon);
-    connect(m_commands[4], &QPushButton::clicked, this, &AtlasWizardStep2::next);
-    connect(m_drive1, &QComboBox::activated, this, [this](int index) {
-        const QString drive = m_drive1->itemText(index);
-        if (!QDir(drive).isReadable()) {
-            tell(NotReady, drive);
-            m_drive1->setEditText(m_folder); // back to the folder the lists show
-            return;
-        }
-        openFolder(drive);
+    connect(m_addMapButton, &QPushButton::clicked, this, &AtlasWizardStep2::addMap);
+    connect(m_previousButton, &QPushButton::clicked, this, &AtlasWizardStep2::previous);
+    connect(m_cancelButton, &QPushButton::clicked, this, &AtlasWizardStep2::abandon);
+    connect(m_nextButton, &QPushButton::clicked, this, &AtlasWizardStep2::next);
+    connect(m_pictureBrowser, &PictureBrowser::folderAsked, this, &AtlasWizardStep2::openFolder);
+    connect(m_pictureBrowser, &PictureBrowser::driveNotReady, this, [this](const QString& drive) {
+        tell(NotReady, drive);
+        m_pictureBrowser->showListedFolder(); // back to the folder the lists show
     });
-    connect(m_drive1->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { openFolder(m_drive1->currentText().trimmed()); });
-    connect(m_dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        openFolder(QDir::cleanPath(m_folder + QLatin1Char('/') + item->text()));
-    });
-    connect(m_file1, &QListWidget::currentTextChanged, this, [this](const QString& name) {
-        if (!name.isEmpty()) {
-            selectPicture(name);
-        }
-    });
-    connect(m_list1, &QListWidget::currentRowChanged, this, &AtlasWizardStep2::situationClicked);
-    connect(m_list1, &QListWidget::itemChanged, this, &AtlasWizardStep2::itemChanged);
-    connect(m_list2, &QListWidget::itemClicked, this, &AtlasWizardStep2::chosenClicked);
-    connect(m_picture2, &AtlasChartPreview::pressed, this,
+    connect(m_pictureBrowser, &PictureBrowser::pictureChosen, this,
+            &AtlasWizardStep2::selectPicture);
+    connect(m_situationList, &QListWidget::currentRowChanged, this,
+            &AtlasWizardStep2::situationClicked);
+    connect(m_situationList, &QListWidget::itemChanged, this, &AtlasWizardStep2::itemChanged);
+    connect(m_selectedMapList, &QListWidget::itemClicked, this, &AtlasWizardStep2::chosenClicked);
+    connect(m_mapPreview, &PicturePreview::pressed, this,
             [this](float x, float y, Qt::MouseButton) { previewPressed(x, y); });
 }
 
@@ -227,38 +203,26 @@ void AtlasWizardStep2::applyColours() {
         styleControl(m_labels[static_cast<std::size_t>(i)], back,
                      colourOfEntry(m_state.colours, title ? 56 : 52));
     }
-    for (QWidget* list :
-         std::initializer_list<QWidget*>{m_drive1, m_dir1, m_file1, m_list1, m_list2}) {
+    m_pictureBrowser->applyColours(m_state);
+    for (QWidget* list : std::initializer_list<QWidget*>{m_situationList, m_selectedMapList}) {
         styleControl(list, colourOfEntry(m_state.colours, 53), text, true);
     }
-    for (QPushButton* command : m_commands) {
-        if (command != nullptr) {
-            paintCommand(command, back, text);
-        }
+    for (QPushButton* command : {m_addMapButton, m_previousButton, m_cancelButton, m_nextButton}) {
+        paintCommand(command, back, text);
     }
-    m_picture2->setBackground(m_state.preferences.dayNightScheme == 1.0f ? QColor(100, 0, 0)
-                                                                         : QColor(0, 128, 128));
 }
 
 void AtlasWizardStep2::fillSituations() {
-    const QSignalBlocker block(m_list1);
-    m_list1->clear();
+    const QSignalBlocker block(m_situationList);
+    m_situationList->clear();
     for (int i = 0; i < kSituationCount; ++i) {
         auto* item = new QListWidgetItem(
-            QString::fromStdString(situationLabel(i, m_state.language)), m_list1);
+            QString::fromStdString(situationLabel(i, m_state.language)), m_situationList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    m_list1->setCurrentRow(kSituationCount - 1);
-    m_list1->setCurrentRow(kHighWaterSituation);
-}
-
-void AtlasWizardStep2::fillDrives() {
-    m_drive1->clear();
-    for (const QFileInfo& drive : QDir::drives()) {
-        m_drive1->addItem(drive.absoluteFilePath());
-    }
-    m_drive1->addItem(QDir::homePath());
+    m_situationList->setCurrentRow(kSituationCount - 1);
+    m_situationList->setCurrentRow(kHighWaterSituation);
 }
 
 void AtlasWizardStep2::retranslate() {
@@ -271,22 +235,22 @@ void AtlasWizardStep2::retranslate() {
     for (int i = 1; i < 9; ++i) {
         m_labels[static_cast<std::size_t>(i)]->setText(kLabels[i].in(language));
     }
-    m_commands[2]->setText(kPreviousStep.in(language));
+    m_previousButton->setText(kPreviousStep.in(language));
     // Its access key differs from "&Ajouter la carte".
-    m_commands[3]->setText(kAbandon.in(language));
-    m_commands[4]->setText(kNextStep.in(language));
+    m_cancelButton->setText(kAbandon.in(language));
+    m_nextButton->setText(kNextStep.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_commands[2], kTipCommand2);
-    tip(m_commands[3], kTipCommand3);
-    tip(m_commands[4], kTipCommand4);
-    tip(m_dir1, kTipDir1);
-    tip(m_drive1, kTipDrive1);
-    tip(m_file1, kTipFile1);
-    tip(m_list1, kTipList1);
-    tip(m_list2, kTipList2);
-    tip(m_picture2, kTipPicture2);
-    m_commands[1]->setText(kAddMap.in(language));
-    tip(m_commands[1], kTipCommand1);
+    tip(m_previousButton, kTipPrevious);
+    tip(m_cancelButton, kTipCancel);
+    tip(m_nextButton, kTipNext);
+    tip(m_pictureBrowser->folderList(), kTipFolderList);
+    tip(m_pictureBrowser->driveBox(), kTipDriveBox);
+    tip(m_pictureBrowser->pictureList(), kTipPictureList);
+    tip(m_situationList, kTipSituationList);
+    tip(m_selectedMapList, kTipSelectedMaps);
+    tip(m_mapPreview, kTipZoomablePreview);
+    m_addMapButton->setText(kAddMap.in(language));
+    tip(m_addMapButton, kTipAddToAtlas);
 }
 
 void AtlasWizardStep2::activate() {
@@ -297,77 +261,58 @@ void AtlasWizardStep2::activate() {
     m_loaded = true;
     m_listsReady = false;
     {
-        const QSignalBlocker block(m_list1);
+        const QSignalBlocker block(m_situationList);
         for (int i = 0; i < kSituationCount; ++i) {
             const auto chart = chartOfSituation(m_session.charts, i);
-            m_list1->item(i)->setCheckState(
+            m_situationList->item(i)->setCheckState(
                 chart && m_session.charts[*chart].included ? Qt::Checked : Qt::Unchecked);
         }
     }
     m_listsReady = true;
     refreshChosen();
-    if (m_list2->count() > 0) {
-        m_list2->setCurrentRow(0);
+    if (m_selectedMapList->count() > 0) {
+        m_selectedMapList->setCurrentRow(0);
         chosenClicked();
     } else if (!m_picture.isNull()) {
         paintPreview();
     }
 }
 
+QString AtlasWizardStep2::folder() const {
+    return m_pictureBrowser->folder();
+}
+
 void AtlasWizardStep2::openFolder(const QString& folder) {
     if (!listFolder(folder)) {
         tell(FolderNotOpened, QDir::toNativeSeparators(folder));
-        m_drive1->setEditText(m_folder); // back to the folder the lists show
+        m_pictureBrowser->showListedFolder(); // back to the folder the lists show
     }
 }
 
 bool AtlasWizardStep2::listFolder(const QString& folder) {
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) {
+    if (folder.isEmpty() || !m_pictureBrowser->listFolder(folder)) {
         return false;
     }
-    m_folder = dir.absolutePath();
-    m_drive1->setEditText(m_folder);
-    m_dir1->clear();
-    if (!dir.isRoot()) {
-        m_dir1->addItem(QStringLiteral(".."));
-    }
-    m_dir1->addItems(
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    const QSignalBlocker block(m_file1);
-    m_file1->clear();
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) {
-            m_file1->addItem(name);
-        }
-    }
-    m_file1->setCurrentRow(-1);
     m_picture = QImage();
-    m_picture2->clearPicture();
-    m_commands[1]->setEnabled(false);
-    m_dir1->setToolTip(m_dir1->toolTip());
-    m_labels[3]->setToolTip(m_folder);
+    m_mapPreview->clearPicture();
+    m_addMapButton->setEnabled(false);
+    m_labels[3]->setToolTip(m_pictureBrowser->folder());
     return true;
 }
 
 void AtlasWizardStep2::selectPicture(const QString& fileName) {
-    const auto found = m_file1->findItems(fileName, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        m_commands[1]->setEnabled(false);
+    if (!m_pictureBrowser->markPicture(fileName)) {
+        m_addMapButton->setEnabled(false);
         return;
     }
-    {
-        const QSignalBlocker block(m_file1);
-        m_file1->setCurrentItem(found.front());
-    }
     const WaitCursor wait;
-    const QString path = m_folder + QLatin1Char('/') + fileName;
+    const QString path = m_pictureBrowser->folder() + QLatin1Char('/') + fileName;
     QByteArray format;
     const auto read = readPictureFile(path, &format);
     if (!read || format != "jpeg") {
         m_picture = QImage();
-        m_picture2->clearPicture();
-        m_commands[1]->setEnabled(false);
+        m_mapPreview->clearPicture();
+        m_addMapButton->setEnabled(false);
         if (read || read.error() == ErrorCode::FileDamaged) {
             tell(NotJpeg, QDir::toNativeSeparators(path)); // another format, or no picture
         } else if (isFileRefusal(read.error())) {
@@ -378,56 +323,41 @@ void AtlasWizardStep2::selectPicture(const QString& fileName) {
         return;
     }
     m_picture = *read;
-    m_commands[1]->setEnabled(true);
+    m_addMapButton->setEnabled(true);
     m_session.zoom = 1.0f;
-    m_paint = fitIntoBox(m_picture2->boxWidth(), m_picture2->boxHeight(),
-                         pictureWidthTwips(m_picture), pictureHeightTwips(m_picture));
+    m_paint =
+        m_pictureBrowser->fittedPaint(pictureWidthTwips(m_picture), pictureHeightTwips(m_picture));
     paintPreview();
 }
 
 void AtlasWizardStep2::paintPreview() {
     if (m_picture.isNull()) {
-        m_picture2->clearPicture();
+        m_mapPreview->clearPicture();
         return;
     }
-    m_picture2->showPicture(
+    m_mapPreview->showPicture(
         m_picture, {0, 0, pictureWidthTwips(m_picture), pictureHeightTwips(m_picture)}, m_paint);
 }
 
 void AtlasWizardStep2::previewPressed(float x, float y) {
-    if (!m_picture2->onChart(x, y)) {
+    if (!m_mapPreview->onChart(x, y)) {
         return;
     }
     AtlasPreviewMenu menu(QStringLiteral("ControleCarteCourant"), kZoomCaptions, kZoomTips, m_state,
                           m_services, m_session.helpTopic(2), this);
     menu.setEnabledButton(1, canZoomIn(m_session.zoom));
     menu.setEnabledButton(2, canZoomOut(m_session.zoom));
-    const QPoint origin = m_picture2->mapToGlobal(QPoint(0, 0));
-    menu.placeAt(origin +
-                     QPoint(twipsToPixels(static_cast<int>(x)), twipsToPixels(static_cast<int>(y))),
-                 QRect(origin, m_picture2->size()));
+    menu.placeAt(m_pictureBrowser->globalPoint(x, y), m_pictureBrowser->globalBox());
     m_services.run(menu);
-    const float w = m_picture2->boxWidth();
-    const float h = m_picture2->boxHeight();
-    switch (menu.choice()) {
-    case 0:
-        m_paint = centredOn(m_paint, x, y, w, h);
-        break;
-    case 1:
-        m_session.zoom *= kPreviewZoomStep;
-        m_paint = zoomedIn(m_paint, w, h);
-        break;
-    case 2:
-        m_session.zoom /= kPreviewZoomStep;
-        m_paint = zoomedOut(m_paint, w, h);
-        break;
-    case 3:
-        m_session.zoom = 1.0f;
-        m_paint = fitIntoBox(w, h, pictureWidthTwips(m_picture), pictureHeightTwips(m_picture));
-        break;
-    default:
+    const int choice = menu.choice();
+    if (choice < 0 || choice > 3) {
         return; // Back: nothing is repainted
     }
+    const auto zoomChoice = static_cast<PreviewZoomChoice>(choice);
+    m_session.zoom = zoomAfterChoice(zoomChoice, m_session.zoom);
+    m_paint = paintAfterZoomChoice(zoomChoice, m_paint, x, y, m_mapPreview->boxWidth(),
+                                   m_mapPreview->boxHeight(), pictureWidthTwips(m_picture),
+                                   pictureHeightTwips(m_picture));
     paintPreview();
 }
 
@@ -435,15 +365,15 @@ void AtlasWizardStep2::situationClicked() {
     if (!m_listsReady) {
         return;
     }
-    const int index = m_list1->currentRow();
+    const int index = m_situationList->currentRow();
     const bool has = index >= 0 && chartOfSituation(m_session.charts, index).has_value();
     const ToolTipSetter tip(m_state.language, m_state.preferences.toolTipsOn);
-    m_commands[1]->setText((has ? kChangeMap : kAddMap).in(m_state.language));
-    tip(m_commands[1], has ? kTipChangeMap : kTipAddMap);
+    m_addMapButton->setText((has ? kChangeMap : kAddMap).in(m_state.language));
+    tip(m_addMapButton, has ? kTipChangeMap : kTipAddMap);
 }
 
 void AtlasWizardStep2::selectSituation(int index) {
-    m_list1->setCurrentRow(index);
+    m_situationList->setCurrentRow(index);
     situationClicked();
 }
 
@@ -456,20 +386,21 @@ bool AtlasWizardStep2::save() {
 }
 
 void AtlasWizardStep2::addMap() {
-    if (m_picture.isNull() || !m_commands[1]->isEnabled()) {
+    if (m_picture.isNull() || !m_addMapButton->isEnabled()) {
         return;
     }
-    const int index = m_list1->currentRow();
+    const int index = m_situationList->currentRow();
     if (index < 0) {
         tell(NoSituation);
-        m_list1->setFocus();
+        m_situationList->setFocus();
         return;
     }
     if (chartOfSituation(m_session.charts, index)) {
         QApplication::beep();
         MessageRequest request;
-        request.title = QString::fromUtf8(kAtlasMessageTitle);
-        request.text = kReplace.in(m_state.language).arg(m_list1->item(index)->text().trimmed());
+        request.title = kProgramVersionTitle;
+        request.text =
+            kReplace.in(m_state.language).arg(m_situationList->item(index)->text().trimmed());
         request.buttons = MessageButtons::YesNo;
         request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
         request.helpTopic = m_session.helpTopic(2);
@@ -478,8 +409,9 @@ void AtlasWizardStep2::addMap() {
         }
     }
     const std::vector<WizardChart> before = m_session.charts;
-    putChart(m_session.charts, index, m_folder, m_file1->currentItem()->text(),
-             pictureWidthTwips(m_picture), pictureHeightTwips(m_picture));
+    putChart(m_session.charts, index, m_pictureBrowser->folder(),
+             m_pictureBrowser->pictureList()->currentItem()->text(), pictureWidthTwips(m_picture),
+             pictureHeightTwips(m_picture));
     if (!save()) {
         m_session.charts = before;
         return;
@@ -489,12 +421,12 @@ void AtlasWizardStep2::addMap() {
 }
 
 void AtlasWizardStep2::setTicked(int index, bool ticked) {
-    QListWidgetItem* item = m_list1->item(index);
+    QListWidgetItem* item = m_situationList->item(index);
     if (item == nullptr) {
         return;
     }
     {
-        const QSignalBlocker block(m_list1);
+        const QSignalBlocker block(m_situationList);
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
     itemChanged(item);
@@ -504,41 +436,41 @@ void AtlasWizardStep2::itemChanged(QListWidgetItem* item) {
     if (!m_listsReady || item == nullptr) {
         return;
     }
-    const int index = m_list1->row(item);
+    const int index = m_situationList->row(item);
     const bool ticked = item->checkState() == Qt::Checked;
     const std::vector<WizardChart> before = m_session.charts;
     if (!setSituationIncluded(m_session.charts, index, ticked)) {
         tell(NoPicture, item->text().trimmed());
-        const QSignalBlocker block(m_list1);
+        const QSignalBlocker block(m_situationList);
         item->setCheckState(Qt::Unchecked);
-        m_file1->setFocus();
+        m_pictureBrowser->pictureList()->setFocus();
     } else if (!save()) {
         m_session.charts = before;
-        const QSignalBlocker block(m_list1);
+        const QSignalBlocker block(m_situationList);
         item->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
     }
     refreshChosen();
 }
 
 void AtlasWizardStep2::refreshChosen() {
-    m_list2->clear();
-    for (int i = 0; i < m_list1->count(); ++i) {
-        if (m_list1->item(i)->checkState() == Qt::Checked) {
-            m_list2->addItem(m_list1->item(i)->text());
+    m_selectedMapList->clear();
+    for (int i = 0; i < m_situationList->count(); ++i) {
+        if (m_situationList->item(i)->checkState() == Qt::Checked) {
+            m_selectedMapList->addItem(m_situationList->item(i)->text());
         }
     }
 }
 
 void AtlasWizardStep2::chosenClicked() {
-    QListWidgetItem* current = m_list2->currentItem();
+    QListWidgetItem* current = m_selectedMapList->currentItem();
     if (current == nullptr) {
         return;
     }
-    const auto rows = m_list1->findItems(current->text(), Qt::MatchExactly);
+    const auto rows = m_situationList->findItems(current->text(), Qt::MatchExactly);
     if (rows.isEmpty()) {
         return;
     }
-    const int index = m_list1->row(rows.front());
+    const int index = m_situationList->row(rows.front());
     selectSituation(index);
     if (const auto chart = chartOfSituation(m_session.charts, index)) {
         const WizardChart& record = m_session.charts[*chart];
@@ -550,7 +482,7 @@ void AtlasWizardStep2::chosenClicked() {
 void AtlasWizardStep2::tell(int message, const QString& label) {
     const Language language = m_state.language;
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.helpTopic = m_session.helpTopic(2);
     request.icon = MessageIcon::Question;
     switch (message) {
@@ -577,7 +509,7 @@ void AtlasWizardStep2::tell(int message, const QString& label) {
         request.icon = MessageIcon::Critical;
         break;
     default:
-        request.text = kNotStored.in(language);
+        request.text = kWorkNotStored.in(language);
         request.icon = MessageIcon::Critical;
         break;
     }
@@ -598,7 +530,7 @@ void AtlasWizardStep2::next() {
 bool AtlasWizardStep2::askAbandon() {
     QApplication::beep();
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.text = abandonQuestion(m_session.editing()).in(m_state.language);
     request.buttons = MessageButtons::YesNo;
     request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
@@ -620,9 +552,8 @@ void AtlasWizardStep2::keyPressEvent(QKeyEvent* event) {
         abandon();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_dir1->hasFocus() &&
-        m_dir1->currentItem() != nullptr) {
-        openFolder(QDir::cleanPath(m_folder + QLatin1Char('/') + m_dir1->currentItem()->text()));
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        m_pictureBrowser->enterOnFolderList()) {
         return;
     }
     QDialog::keyPressEvent(event);

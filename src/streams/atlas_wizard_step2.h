@@ -8,7 +8,6 @@
 
 #include <array>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -23,7 +22,8 @@ namespace zephrune {
 
 struct AppState;
 struct AtlasWizardSession;
-class AtlasChartPreview;
+class PictureBrowser;
+class PicturePreview;
 
 class AtlasWizardStep2 : public QDialog {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     // The folder shown by the folder and picture lists (Dir1 change). A folder that cannot be
     // listed is told, and the lists keep the folder they show.
     void openFolder(const QString& folder);
-    QString folder() const { return m_folder; }
+    QString folder() const;
     // Makes picture `fileName` of the folder current and shows it (File1 click).
     void selectPicture(const QString& fileName);
     // Makes situation `index` (0..52) current (List1 click).
@@ -61,7 +61,6 @@ private:
     void connectSignals();
     void applyColours();
     void fillSituations();
-    void fillDrives();
     void refreshChosen();
     void situationClicked();
     void itemChanged(QListWidgetItem* item);
@@ -78,14 +77,14 @@ private:
     AtlasWizardSession& m_session;
     std::array<QFrame*, 7> m_frames{};
     std::array<QLabel*, 9> m_labels{};
-    QComboBox* m_drive1 = nullptr;
-    QListWidget* m_dir1 = nullptr;
-    QListWidget* m_file1 = nullptr;
-    QListWidget* m_list1 = nullptr;
-    QListWidget* m_list2 = nullptr;
-    AtlasChartPreview* m_picture2 = nullptr;
-    std::array<QPushButton*, 5> m_commands{};
-    QString m_folder;
+    PictureBrowser* m_pictureBrowser = nullptr;
+    PicturePreview* m_mapPreview = nullptr;
+    QListWidget* m_situationList = nullptr;
+    QListWidget* m_selectedMapList = nullptr;
+    QPushButton* m_addMapButton = nullptr;
+    QPushButton* m_previousButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_nextButton = nullptr;
     QImage m_picture; // Picture1
     PreviewRect m_paint;
     bool m_listsReady = false;

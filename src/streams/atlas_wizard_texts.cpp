@@ -58,10 +58,6 @@ constexpr TextPair kEditNotice = {
     "stream charts.\n\n"
     "These pictures need to be jpeg files(.jpg).\n\n"
     "For 13cm x 8 cm pictures, a 600 ppi grayscale definition is generally appropriate."};
-constexpr TextPair kCopyFailed = {
-    "Erreur dans la définition du chemin d'accès !\n\n"
-    "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
-    "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
 constexpr TextPair kOldAtlas = {
     "    Vous tentez d'éditer un atlas de courant de marées compatible avec les versions "
     "antérieures à la version 3.00.\n\n"
@@ -118,7 +114,7 @@ constexpr TextPair kUndone = {
 MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language language, int helpTopic,
                                    const QString& detail) {
     MessageRequest request;
-    request.title = QString::fromUtf8(kAtlasMessageTitle);
+    request.title = kProgramVersionTitle;
     request.helpTopic = helpTopic;
     request.buttons = MessageButtons::Ok;
     request.icon = MessageIcon::Critical;
@@ -147,7 +143,7 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
         request.icon = MessageIcon::Information;
         break;
     case AtlasCommandMessage::CopyFailed:
-        request.text = kCopyFailed.in(language);
+        request.text = kWorkNotStored.in(language);
         break;
     case AtlasCommandMessage::OldAtlas:
         request.text = kOldAtlas.in(language);

@@ -12,9 +12,6 @@
 // messages of the commands. Paragraphs of a message are separated by an empty line.
 namespace zephrune {
 
-// The title of every atlas message.
-inline constexpr const char* kAtlasMessageTitle = "Zephrune 7.00";
-
 // The window title of every page of the new-atlas wizard.
 inline constexpr TextPair kNewAtlasTitle = {" Création d'un nouvel atlas de cartes de courant",
                                             " Creating a new tidal current charts atlas "};
@@ -22,6 +19,21 @@ inline constexpr TextPair kNewAtlasTitle = {" Création d'un nouvel atlas de car
 inline constexpr TextPair kPreviousStep = {"<< &Etape précédente", "<< &Previous Step"};
 inline constexpr TextPair kNextStep = {"Etape &Suivante >>", "&Next Step >>"};
 inline constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+
+// The message of a page whose work files could not be written, and of a failed copy of an atlas.
+inline constexpr TextPair kWorkNotStored = {
+    "Erreur dans la définition du chemin d'accès !\n\n"
+    "Vérifiez que le lecteur n'est pas plein ou protégé en écriture.",
+    "Path/File access error !\n\nMake sure that the drive is not full or write-protected."};
+
+// The tooltip of a preview that a click zooms or centres (the pictures page, the check page).
+inline constexpr TextPair kTipZoomablePreview = {
+    "Cliquez sur la carte pour régler le centrage ou le zoom",
+    "Click the map to settle the centring or the zoom"};
+
+// The titles of the messages about a name or a choice the user typed.
+inline constexpr TextPair kIncompleteTitle = {"Saisie incomplète !", "Incomplete data entry !"};
+inline constexpr TextPair kInvalidTitle = {"Saisie invalide !", "Incorrect data entry !"};
 
 // The question of every page when the user abandons the wizard: making a new atlas, or editing
 // one.

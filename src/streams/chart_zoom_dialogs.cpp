@@ -156,12 +156,12 @@ ChartFullScreenWindow::ChartFullScreenWindow(const AppState& state, HelpService&
     setWindowState(Qt::WindowFullScreen);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    m_label1 = new QLabel(this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setAutoFillBackground(true);
-    m_label1->setFrameShape(QFrame::Box);
-    m_label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_captionLabel = new QLabel(this);
+    m_captionLabel->setObjectName(QStringLiteral("Label1"));
+    m_captionLabel->setAlignment(Qt::AlignCenter);
+    m_captionLabel->setAutoFillBackground(true);
+    m_captionLabel->setFrameShape(QFrame::Box);
+    m_captionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     retranslate();
 }
 
@@ -217,7 +217,7 @@ void ChartFullScreenWindow::retranslate() {
         }
     }
     setToolTip(tip);
-    m_label1->setText(m_page.caption(m_position));
+    m_captionLabel->setText(m_page.caption(m_position));
     update();
 }
 
@@ -231,8 +231,8 @@ void ChartFullScreenWindow::moveTo(int position) {
 }
 
 void ChartFullScreenWindow::placeCaption() {
-    m_label1->setFont(captionFont());
-    m_label1->setGeometry(0, 0, width(), captionHeight());
+    m_captionLabel->setFont(captionFont());
+    m_captionLabel->setGeometry(0, 0, width(), captionHeight());
 }
 
 void ChartFullScreenWindow::resizeEvent(QResizeEvent* event) {
@@ -244,10 +244,10 @@ void ChartFullScreenWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 100));
     placeCaption();
-    QPalette palette = m_label1->palette();
+    QPalette palette = m_captionLabel->palette();
     palette.setColor(QPalette::Window, QColor(180, 180, 220));
     palette.setColor(QPalette::WindowText, QColor(0, 0, 150));
-    m_label1->setPalette(palette);
+    m_captionLabel->setPalette(palette);
     const QImage* picture = m_page.picture(m_position);
     if (picture != nullptr) {
         paintChartPicture(painter, *picture, m_page.crop(m_position), m_page.view(m_position),

@@ -131,7 +131,7 @@ private:
     Page m_page;
     int m_position;
     bool m_pageMoved = false;
-    QLabel* m_label1 = nullptr;
+    QLabel* m_captionLabel = nullptr;
 };
 
 } // namespace zephrune

@@ -208,7 +208,7 @@ TEST_F(AtlasFolderTest, LinkedViewIsOneCheckedRecord) {
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none->has_value());
 
-    const ChartView view{-150.0f, 4500.0f, 30.0f, 3000.0f, 2.25f};
+    const ChartPanZoom view{-150.0f, 4500.0f, 30.0f, 3000.0f, 2.25f};
     ASSERT_TRUE(writeLinkedZoom(folder, view).ok());
     EXPECT_EQ(
         fileBytes(linkedZoomPath(folder)),
@@ -225,7 +225,8 @@ TEST_F(AtlasFolderTest, LinkedViewIsOneCheckedRecord) {
                   ErrorCode::BadValue);
     }
     // Six steps of 1.5 is the most.
-    EXPECT_TRUE(isValidChartView({0.0f, 10.0f, 0.0f, 10.0f, static_cast<float>(std::pow(1.5, 6))}));
+    EXPECT_TRUE(
+        isValidChartPanZoom({0.0f, 10.0f, 0.0f, 10.0f, static_cast<float>(std::pow(1.5, 6))}));
 }
 
 TEST_F(AtlasFolderTest, SlotViewsOutOfRangeAreLeftOut) {
@@ -252,7 +253,7 @@ TEST_F(AtlasFolderTest, SlotViewsOutOfRangeAreLeftOut) {
     EXPECT_EQ((*views)[0].chartIndex, 1);
     EXPECT_EQ((*views)[1].chartIndex, 13);
     EXPECT_DOUBLE_EQ((*views)[1].slotTimeUt, day + 0.4);
-    EXPECT_EQ((*views)[1].view, (ChartView{-10.0f, 4000.0f, -20.0f, 3000.0f, 1.5f}));
+    EXPECT_EQ((*views)[1].view, (ChartPanZoom{-10.0f, 4000.0f, -20.0f, 3000.0f, 1.5f}));
 
     // Written whole, byte for byte, through a replacement: the old file stays until the new one
     // is complete, and a failed write leaves it as it was.

@@ -115,7 +115,7 @@ TEST(AtlasSituations, ReferencePortFormFactorBounds) {
         {true, 1, 1, 1000, 500, J::Accepted},
     };
     for (const JudgementCase& c : cases) {
-        EXPECT_EQ(judgeReferencePort(c.any, c.k1, c.o1, c.m2, c.s2), c.expected)
+        EXPECT_EQ(judgeTideForm(c.any, c.k1, c.o1, c.m2, c.s2), c.expected)
             << c.k1 << " " << c.o1 << " " << c.m2 << " " << c.s2;
     }
 }

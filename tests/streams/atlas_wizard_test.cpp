@@ -10,7 +10,6 @@
 #include "data/port_database.h"
 #include "engine/atlas_situations.h"
 #include "platform/help_topics.h"
-#include "streams/atlas_chart_preview.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_preview_menu.h"
 #include "streams/atlas_root_check.h"
@@ -21,6 +20,7 @@
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
 #include "support/files.h"
+#include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -117,7 +117,7 @@ protected:
     }
     // A corner placed at the fraction (fx, fy) of the painted chart of the current row.
     void placeCorner(AtlasWizardChartsPage& page, int button, float fx, float fy) {
-        auto* preview = page.findChild<AtlasChartPreview*>(QStringLiteral("Picture2"));
+        auto* preview = page.findChild<PicturePreview*>(QStringLiteral("Picture2"));
         const PreviewRect paint = preview->paintRect();
         choose(button);
         page.previewPressed(paint.left + fx * paint.width, paint.top + fy * paint.height,
@@ -538,7 +538,7 @@ TEST_F(AtlasWizardTest, StepTwoRefusesATickWithoutPictureAndLimitsTheZoom) {
 
     page.openFolder(scans);
     page.selectPicture(QStringLiteral("scan0.jpg"));
-    auto* preview = page.findChild<AtlasChartPreview*>(QStringLiteral("Picture2"));
+    auto* preview = page.findChild<PicturePreview*>(QStringLiteral("Picture2"));
     // A press outside the painted chart (above the picture, which is wider than the box's
     // proportions and so centred down) opens nothing.
     ASSERT_GT(preview->paintRect().top, 10.0f);
@@ -655,7 +655,7 @@ TEST_F(AtlasWizardTest, StepThreeRefusesACornerOnTheWrongSide) {
     // the user cancels.
     choose(0, false);
     choose(2, false);
-    auto* preview = page.findChild<AtlasChartPreview*>(QStringLiteral("Picture2"));
+    auto* preview = page.findChild<PicturePreview*>(QStringLiteral("Picture2"));
     const PreviewRect paint = preview->paintRect();
     page.previewPressed(paint.left + 0.75f * paint.width, paint.top + 0.25f * paint.height,
                         Qt::LeftButton);

@@ -4,7 +4,6 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
-#include "streams/atlas_chart_preview.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_preview_menu.h"
 #include "streams/atlas_wizard_charts_page.h"
@@ -14,6 +13,7 @@
 #include "streams/atlas_wizard_texts.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
+#include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
 
 #include <QDir>

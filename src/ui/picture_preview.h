@@ -8,10 +8,10 @@
 
 #include <optional>
 
-// The chart preview box of the atlas wizard and the import (`Picture2`): one picture, or a part of
-// it, painted onto a rectangle given in twips of the box, with the crop corners as dots when asked.
-// The cross pointer shows over the painted chart; a press there is told by `pressed`, in twips of
-// the box, and a press elsewhere is ignored.
+// The preview box of the picture browser (ui/picture_browser.h; `Picture2` of the atlas import and
+// the atlas wizard's pages): one picture, or a part of it, painted onto a rectangle given in twips
+// of the box, with the crop corners as dots when asked. The cross pointer shows over the painted
+// chart; a press there is told by `pressed`, in twips of the box, and a press elsewhere is ignored.
 namespace zephrune {
 
 // The colours of the crop corners, in the preview and on the corner dialog's buttons: red the
@@ -21,10 +21,10 @@ inline constexpr QRgb kLowerRightCornerColour = qRgb(0, 255, 0);
 // The dots of the corner dialog's upper-left and lower-right buttons.
 inline constexpr QRgb kCornerDotColours[2] = {kUpperLeftCornerColour, kLowerRightCornerColour};
 
-class AtlasChartPreview : public QWidget {
+class PicturePreview : public QWidget {
     Q_OBJECT
 public:
-    explicit AtlasChartPreview(QWidget* parent = nullptr);
+    explicit PicturePreview(QWidget* parent = nullptr);
 
     // The box's size in twips.
     float boxWidth() const;

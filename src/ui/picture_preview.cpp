@@ -1,4 +1,4 @@
-#include "streams/atlas_chart_preview.h"
+#include "ui/picture_preview.h"
 
 #include "ui/twips.h"
 
@@ -17,32 +17,32 @@ QRectF pixelsOf(const PreviewRect& rect) {
 
 } // namespace
 
-AtlasChartPreview::AtlasChartPreview(QWidget* parent) : QWidget(parent), m_background(0, 128, 128) {
+PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent), m_background(0, 128, 128) {
     setMouseTracking(true);
 }
 
-float AtlasChartPreview::boxWidth() const {
+float PicturePreview::boxWidth() const {
     return static_cast<float>(width()) * kTwips;
 }
 
-float AtlasChartPreview::boxHeight() const {
+float PicturePreview::boxHeight() const {
     return static_cast<float>(height()) * kTwips;
 }
 
-void AtlasChartPreview::setBackground(const QColor& colour) {
+void PicturePreview::setBackground(const QColor& colour) {
     m_background = colour;
     update();
 }
 
-void AtlasChartPreview::showPicture(const QImage& picture, const PreviewRect& source,
-                                    const PreviewRect& paint) {
+void PicturePreview::showPicture(const QImage& picture, const PreviewRect& source,
+                                 const PreviewRect& paint) {
     m_picture = picture;
     m_source = source;
     m_paint = paint;
     update();
 }
 
-void AtlasChartPreview::clearPicture() {
+void PicturePreview::clearPicture() {
     m_picture = QImage();
     m_paint = {};
     m_upperLeft.reset();
@@ -51,24 +51,24 @@ void AtlasChartPreview::clearPicture() {
     update();
 }
 
-void AtlasChartPreview::setCornerDots(std::optional<CropPoint> upperLeft,
-                                      std::optional<CropPoint> lowerRight) {
+void PicturePreview::setCornerDots(std::optional<CropPoint> upperLeft,
+                                   std::optional<CropPoint> lowerRight) {
     m_upperLeft = upperLeft;
     m_lowerRight = lowerRight;
     update();
 }
 
-bool AtlasChartPreview::onChart(float x, float y) const {
+bool PicturePreview::onChart(float x, float y) const {
     return hasPicture() && m_paint.contains(x, y);
 }
 
-void AtlasChartPreview::press(float x, float y, Qt::MouseButton button) {
+void PicturePreview::press(float x, float y, Qt::MouseButton button) {
     if (onChart(x, y)) {
         emit pressed(x, y, button);
     }
 }
 
-void AtlasChartPreview::paintEvent(QPaintEvent*) {
+void PicturePreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
     if (m_picture.isNull()) {
@@ -89,7 +89,7 @@ void AtlasChartPreview::paintEvent(QPaintEvent*) {
     dot(m_lowerRight, QColor(kLowerRightCornerColour));
 }
 
-void AtlasChartPreview::mouseMoveEvent(QMouseEvent* event) {
+void PicturePreview::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position() * kTwips;
     if (onChart(static_cast<float>(at.x()), static_cast<float>(at.y()))) {
         setCursor(Qt::CrossCursor);
@@ -98,7 +98,7 @@ void AtlasChartPreview::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void AtlasChartPreview::mousePressEvent(QMouseEvent* event) {
+void PicturePreview::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position() * kTwips;
     press(static_cast<float>(at.x()), static_cast<float>(at.y()), event->button());
 }

@@ -1,0 +1,256 @@
+#include "streams/atlas_viewer_window.h"
+
+#include "data/atlas_catalogue.h"
+#include "data/atlas_files.h"
+#include "platform/help_topics.h"
+#include "platform/message_service.h"
+#include "streams/atlas_conversion_window.h"
+#include "streams/atlas_viewer_texts.h"
+#include "ui/file_refusal.h"
+#include "ui/wait_cursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+
+// The atlas viewer's atlas: loading the atlas and its reference port, the period of slots around
+// the display start, the page of the start date, and the views of the slots kept in the atlas
+// folder.
+namespace zephrune {
+
+namespace vt = viewer_texts;
+
+namespace {
+
+// Whether every chart picture of an old atlas can be read (a bitmap that cannot is no old atlas
+// to convert but a corrupted one).
+bool bitmapChartsReadable(const QString& folder, const std::vector<ChartCatalogueEntry>& charts) {
+    return std::all_of(charts.begin(), charts.end(), [&folder](const ChartCatalogueEntry& chart) {
+        const QString path = QDir(folder).filePath(chart.fileName);
+        return QFileInfo(path).isFile() && QImageReader(path).canRead();
+    });
+}
+
+StreamChartView fromRecord(const ChartPanZoom& v) {
+    return {v.panX, v.panY, v.paintWidth, v.paintHeight, v.zoomFactor};
+}
+
+ChartPanZoom toRecord(const StreamChartView& v) {
+    return {v.panX, v.paintWidth, v.panY, v.paintHeight, v.zoomFactor};
+}
+
+} // namespace
+
+bool AtlasViewerWindow::loadAtlas(const QString& name) {
+    const Language l = m_state.language;
+    m_atlasName = name.trimmed();
+    m_reference.reset();
+    m_charts.clear();
+    m_slots.clear();
+    m_slotViews.clear();
+    m_pictureFailureTold = false;
+    const QString root = QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
+    // The atlases the menus list (of an over-full catalogue, the first ones).
+    const auto listing = listAtlasCatalogue(root);
+    if (!listing) {
+        return refuse(withFileRefusal(
+            l, listing,
+            vt::unreadableAtlasMessage(m_atlasName, QString::fromStdString(listing.detail()), l)));
+    }
+    const std::vector<AtlasCatalogueEntry>& atlases = listing->atlases;
+    const auto entry =
+        std::find_if(atlases.begin(), atlases.end(),
+                     [&](const AtlasCatalogueEntry& a) { return a.name == m_atlasName; });
+    if (entry == atlases.end()) {
+        return refuse(vt::unreadableAtlasMessage(m_atlasName, atlasCataloguePath(root), l));
+    }
+    const auto folder = atlasFolderPath(root, m_atlasName);
+    if (!folder) {
+        return refuse(vt::unreadableAtlasMessage(m_atlasName, m_atlasName, l));
+    }
+    m_atlasFolder = *folder;
+
+    // The reference port, in a data set of its own; nothing half loaded on a failure.
+    const auto loaded = LoadAtlasReferencePort(m_state.paths.portsFolder, m_state.portList,
+                                               entry->referencePortName.toStdString());
+    if (!loaded) {
+        if (loaded.error() == ErrorCode::RecordNotFound) {
+            return refuse(vt::missingReferencePortMessage(entry->referencePortName, l));
+        }
+        return refuse(vt::unreadableReferencePortMessage(
+            entry->referencePortName, QString::fromStdString(loaded.detail()), l));
+    }
+    const StreamReferencePort& reference = loaded->reference;
+    const ReferencePortVerdict verdict =
+        JudgeReferencePort(reference.port.tenTable, reference.port.constituents, reference.method);
+    const QString portName = QString::fromStdString(reference.port.name).trimmed();
+    if (verdict == ReferencePortVerdict::MixedSemidiurnal) {
+        MessageRequest request;
+        request.title = kProgramTitle;
+        request.text = vt::referencePortVerdictMessage(verdict, portName, l);
+        request.buttons = MessageButtons::YesNo;
+        request.defaultAnswer = MessageAnswer::Yes;
+        request.helpTopic = kHelpTopicTidalStreams;
+        if (m_services.messages.show(request) != MessageAnswer::Yes) {
+            return closeWithoutMessage();
+        }
+    } else if (verdict != ReferencePortVerdict::Accepted) {
+        return refuse(vt::referencePortVerdictMessage(verdict, portName, l));
+    }
+
+    // The charts: the first record of each half hour from -13 to +13 h, JPEG pictures only.
+    auto catalogue = readChartCatalogue(m_atlasFolder);
+    if (!catalogue) {
+        return refuse(withFileRefusal(l, catalogue, vt::corruptedAtlasMessage(l)));
+    }
+    if (!allChartsAreJpeg(*catalogue)) {
+        // An atlas of an old edition, all of whose charts are bitmaps that can be read, is
+        // offered the conversion to JPEG; any other atlas with a chart that is not a JPEG
+        // picture is corrupted.
+        if (!isOldAtlas(*catalogue) || !bitmapChartsReadable(m_atlasFolder, *catalogue)) {
+            return refuse(vt::corruptedAtlasMessage(l));
+        }
+        if (offerAtlasConversion(m_state, m_services, m_atlasFolder, m_atlasName, this) !=
+            AtlasConversionOffer::Converted) {
+            return closeWithoutMessage();
+        }
+        catalogue = readChartCatalogue(m_atlasFolder);
+        if (!catalogue || !allChartsAreJpeg(*catalogue)) {
+            return refuse(vt::corruptedAtlasMessage(l));
+        }
+    }
+    std::vector<float> offsets;
+    for (const ChartCatalogueEntry& chart : *catalogue) {
+        offsets.push_back(chart.hoursFromHighWater);
+    }
+    for (const int record : SelectAtlasCharts(offsets)) {
+        const ChartCatalogueEntry& chart = (*catalogue)[static_cast<std::size_t>(record)];
+        AtlasChart taken;
+        taken.hoursFromHighWater = chart.hoursFromHighWater;
+        taken.crop = QRectF(chart.crop.left, chart.crop.top, chart.crop.width, chart.crop.height);
+        taken.fileName = chart.fileName;
+        taken.fit = FitChartView(kBoxWidth, kBoxHeight, chart.crop.width, chart.crop.height);
+        m_charts.push_back(taken);
+    }
+    if (m_charts.empty()) {
+        return refuse(vt::corruptedAtlasMessage(l));
+    }
+    // The linked view: the stored one, else the fit of the lowest chart, stored at once.
+    const auto linked = readLinkedZoom(m_atlasFolder);
+    if (linked.ok() && linked->has_value()) {
+        m_linkedView = fromRecord(**linked);
+    } else {
+        m_linkedView = m_charts.front().fit;
+        saveLinkedView();
+    }
+    m_reference = *loaded;
+    return true;
+}
+
+bool AtlasViewerWindow::computePeriod() {
+    WaitCursor wait;
+    const auto events = ComputeReferenceEvents(m_reference->reference, m_start, m_zone,
+                                               m_state.preferences.heightUnitFactor);
+    std::vector<float> offsets;
+    for (const AtlasChart& chart : m_charts) {
+        offsets.push_back(chart.hoursFromHighWater);
+    }
+    if (!events) {
+        return refuse(vt::corruptedAtlasMessage(m_state.language));
+    }
+    auto built = BuildChartSlots(*events, offsets, m_reference->reference.port.tenTable);
+    if (!built) {
+        return refuse(vt::corruptedAtlasMessage(m_state.language));
+    }
+    m_slots = std::move(built).value();
+    restoreSlotViews();
+    return true;
+}
+
+bool AtlasViewerWindow::turnToStartDatePage() {
+    // At most one recomputation around the date: its window then holds the date.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (const auto page = FindStartPage(m_slots, m_start)) {
+            m_pageFirst = *page;
+            return true;
+        }
+        if (attempt == 0 && !computePeriod()) {
+            return false;
+        }
+    }
+    // A date the slots still do not frame (an atlas of a few charts): the nearest full page.
+    const int last = static_cast<int>(m_slots.size()) - kSlotsPerPage;
+    int nearest = 0;
+    while (nearest < last && m_slots[static_cast<std::size_t>(nearest + 1)].time <= m_start) {
+        ++nearest;
+    }
+    m_pageFirst = std::clamp(nearest, 0, last);
+    return true;
+}
+
+void AtlasViewerWindow::restoreSlotViews() {
+    m_slotViews.assign(m_slots.size(), StreamChartView{});
+    const int chartCount = static_cast<int>(m_charts.size());
+    const auto stored = readSlotViews(m_atlasFolder, chartCount);
+    std::size_t cursor = 0;
+    for (std::size_t s = 0; s < m_slots.size(); ++s) {
+        const ChartSlot& slot = m_slots[s];
+        m_slotViews[s] = m_charts[static_cast<std::size_t>(slot.chart)].fit;
+        if (!stored.ok()) {
+            continue;
+        }
+        const double ut = slot.time - static_cast<double>(m_zone) / 24.0;
+        for (std::size_t r = cursor; r < stored->size(); ++r) {
+            const SlotView& record = (*stored)[r];
+            // The view of the same chart at the same instant; a record of another chart (an atlas
+            // edited since) is not applied to this one.
+            if (record.slotTimeUt == ut && record.chartIndex == slot.chart + 1) {
+                m_slotViews[s] = fromRecord(record.view);
+                cursor = r + 1;
+                break;
+            }
+        }
+    }
+    saveSlotViews();
+}
+
+void AtlasViewerWindow::saveSlotViews() {
+    std::vector<SlotView> records;
+    records.reserve(m_slots.size());
+    for (std::size_t s = 0; s < m_slots.size(); ++s) {
+        SlotView record;
+        record.slotTimeUt = m_slots[s].time - static_cast<double>(m_zone) / 24.0;
+        record.chartIndex = m_slots[s].chart + 1;
+        record.view = toRecord(m_slotViews[s]);
+        records.push_back(record);
+    }
+    writeSlotViews(m_atlasFolder, records, static_cast<int>(m_charts.size()));
+}
+
+void AtlasViewerWindow::saveLinkedView() {
+    writeLinkedZoom(m_atlasFolder, toRecord(m_linkedView));
+}
+
+StreamChartView AtlasViewerWindow::viewOfSlot(int slot) const {
+    if (m_state.preferences.linkedZoomMode) {
+        return m_linkedView;
+    }
+    if (slot < 0 || slot >= static_cast<int>(m_slotViews.size())) {
+        return {};
+    }
+    return m_slotViews[static_cast<std::size_t>(slot)];
+}
+
+void AtlasViewerWindow::setViewOfSlot(int slot, const StreamChartView& view) {
+    if (m_state.preferences.linkedZoomMode) {
+        m_linkedView = view;
+        saveLinkedView();
+    } else if (slot >= 0 && slot < static_cast<int>(m_slotViews.size())) {
+        m_slotViews[static_cast<std::size_t>(slot)] = view;
+        saveSlotViews();
+    }
+}
+
+} // namespace zephrune

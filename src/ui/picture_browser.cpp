@@ -1,0 +1,176 @@
+#include "ui/picture_browser.h"
+
+#include "data/app_state.h"
+#include "ui/controls.h"
+#include "ui/picture_preview.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace zephrune {
+
+PictureBrowser::PictureBrowser(QWidget* window) : QObject(window) {}
+
+void PictureBrowser::addFolderLists(QWidget* frame, const QRect& driveBox, const QRect& folderList,
+                                    const QRect& pictureList, const QString& pictureSuffix) {
+    m_driveBox = addControl<QComboBox>(frame, QStringLiteral("Drive1"), driveBox);
+    // It shows the open folder; a folder typed there opens.
+    m_driveBox->setEditable(true);
+    m_driveBox->setInsertPolicy(QComboBox::NoInsert);
+    m_folderList = addControl<QListWidget>(frame, QStringLiteral("Dir1"), folderList);
+    if (!pictureList.isEmpty()) {
+        m_pictureList = addControl<QListWidget>(frame, QStringLiteral("File1"), pictureList);
+        m_pictureSuffix = pictureSuffix;
+    }
+    for (const QFileInfo& drive : QDir::drives()) {
+        m_driveBox->addItem(drive.absoluteFilePath());
+    }
+    m_driveBox->addItem(QDir::homePath());
+
+    connect(m_driveBox, &QComboBox::activated, this, [this](int index) {
+        const QString drive = m_driveBox->itemText(index);
+        if (!QDir(drive).isReadable()) {
+            emit driveNotReady(drive);
+            return;
+        }
+        emit folderAsked(drive);
+    });
+    connect(m_driveBox->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { emit folderAsked(m_driveBox->currentText().trimmed()); });
+    connect(m_folderList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { askSubFolder(item->text()); });
+    if (m_pictureList != nullptr) {
+        connect(m_pictureList, &QListWidget::currentTextChanged, this, [this](const QString& name) {
+            if (!name.isEmpty()) {
+                emit pictureChosen(name);
+            }
+        });
+    }
+}
+
+void PictureBrowser::addPreview(QWidget* frame, const QRect& preview) {
+    m_preview = addControl<PicturePreview>(frame, QStringLiteral("Picture2"), preview);
+}
+
+bool PictureBrowser::listFolder(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable()) {
+        return false;
+    }
+    m_folder = dir.absolutePath();
+    m_driveBox->setEditText(m_folder);
+    m_folderList->clear();
+    if (!dir.isRoot()) {
+        m_folderList->addItem(QStringLiteral(".."));
+    }
+    m_folderList->addItems(
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    if (m_pictureList != nullptr) {
+        const QSignalBlocker block(m_pictureList);
+        m_pictureList->clear();
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+            if (name.endsWith(m_pictureSuffix, Qt::CaseInsensitive)) {
+                m_pictureList->addItem(name);
+            }
+        }
+        m_pictureList->setCurrentRow(-1);
+    }
+    return true;
+}
+
+void PictureBrowser::showListedFolder() {
+    m_driveBox->setEditText(m_folder);
+}
+
+void PictureBrowser::askSubFolder(const QString& name) {
+    emit folderAsked(QDir::cleanPath(m_folder + QLatin1Char('/') + name));
+}
+
+bool PictureBrowser::enterOnFolderList() {
+    if (m_folderList == nullptr || !m_folderList->hasFocus() ||
+        m_folderList->currentItem() == nullptr) {
+        return false;
+    }
+    askSubFolder(m_folderList->currentItem()->text());
+    return true;
+}
+
+bool PictureBrowser::markPicture(const QString& fileName) {
+    if (m_pictureList == nullptr) {
+        return false;
+    }
+    const auto found = m_pictureList->findItems(fileName, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        return false;
+    }
+    const QSignalBlocker block(m_pictureList);
+    m_pictureList->setCurrentItem(found.front());
+    return true;
+}
+
+void PictureBrowser::applyColours(const AppState& state) {
+    const QColor field = colourOfEntry(state.colours, 53);
+    const QColor text = colourOfEntry(state.colours, 52);
+    for (QWidget* list : std::initializer_list<QWidget*>{m_driveBox, m_folderList, m_pictureList}) {
+        if (list != nullptr) {
+            styleControl(list, field, text, true);
+        }
+    }
+    if (m_preview != nullptr) {
+        m_preview->setBackground(state.preferences.dayNightScheme == 1.0f ? QColor(100, 0, 0)
+                                                                          : QColor(0, 128, 128));
+    }
+}
+
+PreviewRect PictureBrowser::fittedPaint(float width, float height) const {
+    return fitIntoBox(m_preview->boxWidth(), m_preview->boxHeight(), width, height);
+}
+
+QPoint PictureBrowser::globalPoint(float x, float y) const {
+    return m_preview->mapToGlobal(QPoint(0, 0)) +
+           QPoint(twipsToPixels(static_cast<int>(x)), twipsToPixels(static_cast<int>(y)));
+}
+
+QRect PictureBrowser::globalBox() const {
+    return QRect(m_preview->mapToGlobal(QPoint(0, 0)), m_preview->size());
+}
+
+PreviewRect paintAfterZoomChoice(PreviewZoomChoice choice, const PreviewRect& paint, float x,
+                                 float y, float boxWidth, float boxHeight, float sourceWidth,
+                                 float sourceHeight) {
+    switch (choice) {
+    case PreviewZoomChoice::Centre:
+        return centredOn(paint, x, y, boxWidth, boxHeight);
+    case PreviewZoomChoice::ZoomIn:
+        return zoomedIn(paint, boxWidth, boxHeight);
+    case PreviewZoomChoice::ZoomOut:
+        return zoomedOut(paint, boxWidth, boxHeight);
+    case PreviewZoomChoice::Fit:
+        break;
+    }
+    if (sourceWidth == 0.0f || sourceHeight == 0.0f) {
+        return paint;
+    }
+    return fitIntoBox(boxWidth, boxHeight, sourceWidth, sourceHeight);
+}
+
+float zoomAfterChoice(PreviewZoomChoice choice, float zoom) {
+    switch (choice) {
+    case PreviewZoomChoice::ZoomIn:
+        return zoom * kPreviewZoomStep;
+    case PreviewZoomChoice::ZoomOut:
+        return zoom / kPreviewZoomStep;
+    case PreviewZoomChoice::Fit:
+        return 1.0f;
+    case PreviewZoomChoice::Centre:
+        break;
+    }
+    return zoom;
+}
+
+} // namespace zephrune
