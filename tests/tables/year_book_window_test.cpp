@@ -10,10 +10,12 @@
 #include "tables/annual_print_choice.h"
 #include "tables/manual_duplex_window.h"
 #include "tables/tables_command.h"
+#include "ui/month_range.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
