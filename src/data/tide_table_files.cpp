@@ -1,6 +1,7 @@
 #include "data/tide_table_files.h"
 
 #include "engine/tide_table_month.h"
+#include "platform/message_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,9 +108,9 @@ QString tableCaption(const QString& fileName, Language language) {
 }
 
 QString tableViewerDefaultCaption(Language language) {
-    return language == Language::French
-               ? QStringLiteral(" Zephrune 7.00 : lecture des tables de marée")
-               : QStringLiteral(" Zephrune 7.00 : Viewing tide tables");
+    return programWindowTitle(language == Language::French
+                                  ? QStringLiteral("lecture des tables de marée")
+                                  : QStringLiteral("Viewing tide tables"));
 }
 
 TableListing listTableFolder(const QString& folder, const QString& wanted) {

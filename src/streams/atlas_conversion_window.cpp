@@ -3,33 +3,29 @@
 #include "data/app_state.h"
 #include "data/atlas_files.h"
 #include "data/change_journal.h"
-#include "platform/help_key.h"
+#include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
 #include "streams/atlas_wizard_texts.h"
-#include "ui/controls.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
 #include "ui/text_pair.h"
-#include "ui/twips.h"
 #include "ui/wait_cursor.h"
-#include "ui/window_look.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFrame>
 #include <QImage>
-#include <QLabel>
-#include <QPixmap>
-#include <QTextCursor>
-#include <QTextEdit>
-#include <QTimer>
 
 namespace zephrune {
 
 namespace {
 
-constexpr TextPair kCaption = {" Conversion en cours", " Conversion in process"};
+constexpr ConversionDialogForm kForm = {"ConversionAtlas",
+                                        4815,
+                                        3360,
+                                        AtlasConversionWindow::kDelayMilliseconds,
+                                        AtlasConversionWindow::kHelpTopic,
+                                        {" Conversion en cours", " Conversion in process"}};
 constexpr TextPair kConverting = {"Conversion en cours...", "Converting..."};
 constexpr TextPair kConvertingChart = {"Conversion de ", "Converting "};
 constexpr TextPair kWritingIndex = {"Correction du répertoire...", "Writing index..."};
@@ -60,67 +56,18 @@ const QString kCr = QStringLiteral("\n");
 AtlasConversionWindow::AtlasConversionWindow(AppState& state, WindowServices services,
                                              QString atlasFolder, QString atlasName,
                                              QWidget* parent)
-    : QDialog(parent), m_state(state), m_services(std::move(services)),
-      m_folder(std::move(atlasFolder)), m_atlasName(std::move(atlasName)) {
-    setObjectName(QStringLiteral("ConversionAtlas"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(twipsRect(0, 0, 4815, 3360).size());
-    m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 60, 4575, 3180));
-    m_richTextBox1 = addControl<QTextEdit>(m_frame1, QStringLiteral("RichTextBox1"),
-                                           twipsRect(120, 120, 4335, 2940));
-    m_richTextBox1->setReadOnly(true);
-    m_picture1 = addLabel(m_frame1, QStringLiteral("Picture1"), twipsRect(0, 0, 120, 120));
-    m_picture1->hide();
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setSingleShot(true);
-    m_timer1->setInterval(kDelayMilliseconds);
-    connect(m_timer1, &QTimer::timeout, this, &AtlasConversionWindow::convert);
-    setWindowTitle(kCaption.in(m_state.language));
-    paintDialog(this, m_state.colours);
-    paintControl(m_richTextBox1, colourOfEntry(m_state.colours, 53),
-                 colourOfEntry(m_state.colours, 52));
-}
+    : ConversionDialog(
+          kForm, state, std::move(services), [this] { convertAtlas(); }, parent),
+      m_state(state), m_folder(std::move(atlasFolder)), m_atlasName(std::move(atlasName)) {}
 
 AtlasConversionWindow::~AtlasConversionWindow() = default;
 
-void AtlasConversionWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_started) {
-        m_timer1->start();
-    }
-}
-
-QString AtlasConversionWindow::log() const {
-    return m_richTextBox1->toPlainText();
-}
-
-void AtlasConversionWindow::append(const QString& text) {
-    m_richTextBox1->moveCursor(QTextCursor::End);
-    m_richTextBox1->insertPlainText(text);
-    m_richTextBox1->ensureCursorVisible();
-}
-
 void AtlasConversionWindow::tellOutcome(const QString& text) {
-    MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
-    request.text = text;
-    request.icon = MessageIcon::Information;
-    request.helpTopic = kHelpTopic;
-    m_services.messages.show(request);
-    if (isVisible()) {
-        accept();
-    }
+    tell(text, MessageIcon::Information);
+    finish();
 }
 
-void AtlasConversionWindow::convert() {
-    m_timer1->stop();
-    if (m_started) {
-        return;
-    }
-    m_started = true;
+void AtlasConversionWindow::convertAtlas() {
     const Language language = m_state.language;
     const auto fail = [this, language] {
         append(kCr + kCr + kRunFailed.in(language));
@@ -130,7 +77,6 @@ void AtlasConversionWindow::convert() {
     bool deletionFailed = false;
     {
         WaitCursor wait;
-        m_richTextBox1->clear();
         append(m_atlasName.trimmed() + QStringLiteral(":") + kCr + kConverting.in(language) + kCr);
         const auto read = readChartCatalogue(m_folder);
         if (!read.ok()) {
@@ -161,7 +107,7 @@ void AtlasConversionWindow::convert() {
                 return;
             }
             if (const auto shown = readPictureFile(target)) {
-                m_picture1->setPixmap(QPixmap::fromImage(shown->scaled(8, 8)));
+                showThumbnail(*shown);
             }
             append(kCr + kSuccessWord.in(language));
             converted[i] = true;

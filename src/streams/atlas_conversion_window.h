@@ -1,21 +1,14 @@
 #pragma once
 
 #include "platform/help_topics.h"
-#include "platform/jpeg_converter.h"
+#include "ui/conversion_dialog.h"
 #include "ui/window_services.h"
 
-#include <QDialog>
 #include <QString>
-
-class QFrame;
-class QLabel;
-class QTextEdit;
-class QTimer;
 
 namespace zephrune {
 
 struct AppState;
-class HelpKey;
 
 // `ConversionAtlas`: brings an atlas of bitmap charts up to JPEG. Shown modally by the atlas
 // viewer once the user accepted the conversion; 100 ms after it shows it converts every chart
@@ -23,7 +16,7 @@ class HelpKey;
 // catalogue with the new names (atomically: a new file renamed over the old one), then deletes
 // the bitmaps, logging each step; it tells the outcome in a message box and closes. A chart that
 // cannot be converted stops the run before the catalogue changes.
-class AtlasConversionWindow : public QDialog {
+class AtlasConversionWindow : public ConversionDialog {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = kHelpTopicAtlasConversion;
@@ -34,31 +27,17 @@ public:
                           QString atlasName, QWidget* parent = nullptr);
     ~AtlasConversionWindow() override;
 
-    // The timer's work; callable from tests.
-    void convert();
-    QString log() const;
     // `ConversionSucceeded`: the catalogue names JPEG charts only and the bitmaps were deleted
     // (or their deletion tried).
     bool succeeded() const { return m_succeeded; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void append(const QString& text);
+    void convertAtlas();
     void tellOutcome(const QString& text);
 
     AppState& m_state;
-    WindowServices m_services;
     QString m_folder;
     QString m_atlasName;
-    JpegConverter m_converter;
-    HelpKey* m_helpKey = nullptr;
-    QFrame* m_frame1 = nullptr;
-    QTextEdit* m_richTextBox1 = nullptr;
-    QLabel* m_picture1 = nullptr;
-    QTimer* m_timer1 = nullptr;
-    bool m_started = false;
     bool m_succeeded = false;
 };
 

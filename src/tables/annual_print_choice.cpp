@@ -5,24 +5,6 @@
 
 namespace zephrune {
 
-QString annualYearEntry(int year) {
-    int blanks = 4;
-    for (int limit : {1000, 100, 10}) {
-        if (year < limit) {
-            blanks += 2;
-        }
-    }
-    return QString(blanks, QLatin1Char(' ')) + QString::number(year);
-}
-
-QString annualMonthsText(int count, Language language) {
-    const QString number = (count < 10 ? QStringLiteral(" ") : QString()) + QString::number(count);
-    if (language == Language::French) {
-        return number + QStringLiteral(" mois");
-    }
-    return number + (count == 1 ? QStringLiteral(" month") : QStringLiteral(" months"));
-}
-
 QString annualZoneLabel(float zone, Language language) {
     const TableZoneParts parts = TableZonePartsOf(zone);
     const QString head = QStringLiteral(" U.T.C. ") + QString::fromStdString(parts.sign) +

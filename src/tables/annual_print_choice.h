@@ -5,19 +5,8 @@
 #include <QString>
 
 // The choices shared by the two tide-table runs (the printed year book and the picture files):
-// the entries of their year list, the text of their month count, their zone label, and the first
-// day of a month.
+// their zone label and the first day of a month. Their month range is the kit's `MonthRange`.
 namespace zephrune {
-
-// The years of the year list run from this one down to 1 (entry i is year 4700 - i).
-inline constexpr int kAnnualFirstListedYear = 4700;
-
-// A year list entry: four blanks and the digits, two more blanks for each digit a year below
-// 1000 lacks ("    2026", "      999").
-QString annualYearEntry(int year);
-
-// " 1 mois", "12 mois"; " 1 month", " 2 months": a blank in front below 10.
-QString annualMonthsText(int count, Language language);
 
 // " U.T.C. + 01Heures 00Min" (French), " U.T.C. + 01 : 00" (English).
 QString annualZoneLabel(float zone, Language language);

@@ -18,25 +18,25 @@ ConversionWindow::ConversionWindow(QImage picture, QString jpegPath, QWidget* pa
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool);
     setModal(true);
     setFixedSize(twipsRect(0, 0, 120, 90).size());
-    m_picture1 = addControl<QLabel>(this, QStringLiteral("Picture1"), twipsRect(0, 0, 120, 90));
-    m_picture1->setStyleSheet(QStringLiteral("background: white;"));
-    m_picture1->hide();
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setSingleShot(true);
-    m_timer1->setInterval(kDelayMilliseconds);
-    connect(m_timer1, &QTimer::timeout, this, &ConversionWindow::convert);
+    m_jpegPicture = addControl<QLabel>(this, QStringLiteral("Picture1"), twipsRect(0, 0, 120, 90));
+    m_jpegPicture->setStyleSheet(QStringLiteral("background: white;"));
+    m_jpegPicture->hide();
+    m_startTimer = new QTimer(this);
+    m_startTimer->setObjectName(QStringLiteral("Timer1"));
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(kDelayMilliseconds);
+    connect(m_startTimer, &QTimer::timeout, this, &ConversionWindow::convert);
 }
 
 void ConversionWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_done) {
-        m_timer1->start();
+        m_startTimer->start();
     }
 }
 
 void ConversionWindow::convert() {
-    m_timer1->stop();
+    m_startTimer->stop();
     if (m_done) {
         return;
     }
@@ -48,7 +48,7 @@ void ConversionWindow::convert() {
         syncFolder(QFileInfo(m_jpegPath).absolutePath());
         const QImage picture(m_jpegPath);
         if (!picture.isNull()) {
-            m_picture1->setPixmap(QPixmap::fromImage(picture.scaled(m_picture1->size())));
+            m_jpegPicture->setPixmap(QPixmap::fromImage(picture.scaled(m_jpegPicture->size())));
         }
     }
     if (isVisible()) {

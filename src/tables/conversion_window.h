@@ -36,8 +36,8 @@ protected:
 private:
     QImage m_picture;
     QString m_jpegPath;
-    QLabel* m_picture1 = nullptr;
-    QTimer* m_timer1 = nullptr;
+    QLabel* m_jpegPicture = nullptr;
+    QTimer* m_startTimer = nullptr;
     bool m_converted = false;
     bool m_done = false;
 };

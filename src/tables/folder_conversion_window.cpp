@@ -3,24 +3,13 @@
 #include "data/app_state.h"
 #include "data/change_journal.h"
 #include "data/tide_table_files.h"
-#include "platform/help_key.h"
 #include "platform/jpeg_converter.h"
-#include "platform/message_service.h"
-#include "ui/controls.h"
 #include "ui/text_pair.h"
-#include "ui/twips.h"
 #include "ui/wait_cursor.h"
-#include "ui/window_look.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFrame>
 #include <QImage>
-#include <QLabel>
-#include <QPixmap>
-#include <QTextCursor>
-#include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -28,8 +17,13 @@ namespace zephrune {
 
 namespace {
 
-constexpr TextPair kTitle = {" Conversion de fichiers en cours...",
-                             "Please wait while converting files..."};
+constexpr ConversionDialogForm kForm = {
+    "ConversionDossier",
+    8910,
+    4125,
+    FolderConversionWindow::kDelayMilliseconds,
+    FolderConversionWindow::kHelpTopic,
+    {" Conversion de fichiers en cours...", "Please wait while converting files..."}};
 constexpr TextPair kQuestion = {
     "    Le programme a détecté des tables de marée compatibles avec les versions antérieures à "
     "la version 3.00 de Zephrune.\n\n    Ces images ne peuvent pas être lues par votre "
@@ -75,73 +69,22 @@ constexpr TextPair kNotDeleted = {
 
 FolderConversionWindow::FolderConversionWindow(AppState& state, WindowServices services,
                                                QString folder, QWidget* parent)
-    : QDialog(parent), m_state(state), m_services(std::move(services)),
-      m_folder(std::move(folder)) {
-    setObjectName(QStringLiteral("ConversionDossier"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(twipsRect(0, 0, 8910, 4125).size());
-    m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 60, 8670, 3945));
-    m_richTextBox1 = addControl<QTextEdit>(m_frame1, QStringLiteral("RichTextBox1"),
-                                           twipsRect(120, 120, 8430, 3705));
-    m_richTextBox1->setReadOnly(true);
-    m_picture1 = addLabel(m_frame1, QStringLiteral("Picture1"), twipsRect(0, 0, 120, 120));
-    m_picture1->hide();
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setSingleShot(true);
-    m_timer1->setInterval(kDelayMilliseconds);
-    connect(m_timer1, &QTimer::timeout, this, &FolderConversionWindow::convert);
-    setWindowTitle(kTitle.in(m_state.language));
-    paintDialog(this, m_state.colours);
-    paintControl(m_richTextBox1, toQColor(m_state.colours[53]), toQColor(m_state.colours[52]));
+    : ConversionDialog(
+          kForm, state, std::move(services), [this] { convertTables(); }, parent),
+      m_state(state), m_folder(std::move(folder)) {
+    setQuestion([this] { return askToConvert(); });
 }
 
 FolderConversionWindow::~FolderConversionWindow() = default;
 
-void FolderConversionWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_asked) {
-        return;
-    }
-    m_asked = true;
-    MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
-    request.text = kQuestion.in(m_state.language);
-    request.icon = MessageIcon::Exclamation;
-    request.buttons = MessageButtons::YesNo;
-    request.defaultAnswer = MessageAnswer::Yes;
-    request.helpTopic = kHelpTopic;
-    m_accepted = m_services.messages.show(request) == MessageAnswer::Yes;
-    if (m_accepted) {
-        m_timer1->start();
-    } else {
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
-}
-
-QString FolderConversionWindow::log() const {
-    return m_richTextBox1->toPlainText();
-}
-
-void FolderConversionWindow::append(const QString& text) {
-    m_richTextBox1->moveCursor(QTextCursor::End);
-    m_richTextBox1->insertPlainText(text);
-    m_richTextBox1->ensureCursorVisible();
+bool FolderConversionWindow::askToConvert() {
+    return tell(kQuestion.in(m_state.language), MessageIcon::Exclamation, MessageButtons::YesNo,
+                MessageAnswer::Yes) == MessageAnswer::Yes;
 }
 
 MessageAnswer FolderConversionWindow::tellOutcome(const QString& text, bool question) {
-    MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
-    request.text = text;
-    request.icon = MessageIcon::Exclamation;
-    request.helpTopic = kHelpTopic;
-    if (question) {
-        request.buttons = MessageButtons::YesNo;
-        request.defaultAnswer = MessageAnswer::No;
-    }
-    return m_services.messages.show(request);
+    return question ? tell(text, MessageIcon::Exclamation, MessageButtons::YesNo, MessageAnswer::No)
+                    : tell(text, MessageIcon::Exclamation);
 }
 
 namespace {
@@ -162,13 +105,7 @@ bool hasJpegOf(const QStringList& files, const QString& base) {
 // picture is reported and kept. Neither stops the others. A JPEG that cannot be written stops the
 // run before any deletion, as the folder is then not writable. The deletion pass removes the
 // bitmaps converted and those whose JPEG was there.
-void FolderConversionWindow::convert() {
-    m_timer1->stop();
-    if (m_done) {
-        return;
-    }
-    m_done = true;
-    m_richTextBox1->clear();
+void FolderConversionWindow::convertTables() {
     const Language language = m_state.language;
     const auto status = [this, language](const TextPair& text) {
         append(QStringLiteral("\n") + text.in(language) + QStringLiteral("\n\n"));
@@ -211,7 +148,7 @@ void FolderConversionWindow::convert() {
             }
             const QImage shown(target);
             if (!shown.isNull()) {
-                m_picture1->setPixmap(QPixmap::fromImage(shown.scaled(8, 8)));
+                showThumbnail(shown);
             }
             status(kConversionDone);
             done.append(name);
@@ -259,9 +196,7 @@ void FolderConversionWindow::convert() {
             }
         }
     }
-    if (isVisible()) {
-        accept();
-    }
+    finish();
 }
 
 } // namespace zephrune

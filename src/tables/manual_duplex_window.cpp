@@ -16,17 +16,17 @@ namespace zephrune {
 namespace {
 
 constexpr TextPair kTitle = {" Choix de L'impression recto verso", " Recto/Verso Printing"};
-constexpr TextPair kCommand1 = {"Impression &Simple page", "&Single page printing"};
-constexpr TextPair kCommand2 = {"Impression &Recto verso", "&Recto/verso printing"};
+constexpr TextPair kSinglePageCommand = {"Impression &Simple page", "&Single page printing"};
+constexpr TextPair kDuplexCommand = {"Impression &Recto verso", "&Recto/verso printing"};
 constexpr TextPair kHelp = {"Ai&de", "&Help"};
 constexpr TextPair kSingle = {"Mode d'impression en cours : Impression simple page.",
                               "Current setting : Single page printing."};
 constexpr TextPair kDuplex = {"Mode d'impression en cours : Impression recto verso.",
                               "Current setting : Recto/verso printing."};
-constexpr TextPair kTipCommand1 = {"Cliquez ici pour passer en impression simple page",
-                                   "Click here to set printing to single page"};
-constexpr TextPair kTipCommand2 = {"Cliquer ici pour passer en impression recto verso",
-                                   "Click here to set printing to recto/verso"};
+constexpr TextPair kTipSinglePage = {"Cliquez ici pour passer en impression simple page",
+                                     "Click here to set printing to single page"};
+constexpr TextPair kTipDuplex = {"Cliquer ici pour passer en impression recto verso",
+                                 "Click here to set printing to recto/verso"};
 
 } // namespace
 
@@ -40,9 +40,9 @@ ManualDuplexWindow::ManualDuplexWindow(AppState& state, WindowServices services,
     setModal(true);
     m_helpKey = new HelpKey(this, m_services.help, helpTopic());
     buildUi();
-    connect(m_command1, &QPushButton::clicked, this, [this] { choose(false); });
-    connect(m_command2, &QPushButton::clicked, this, [this] { choose(true); });
-    connect(m_help, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
+    connect(m_singlePageButton, &QPushButton::clicked, this, [this] { choose(false); });
+    connect(m_duplexButton, &QPushButton::clicked, this, [this] { choose(true); });
+    connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
     retranslate();
 }
 
@@ -54,24 +54,26 @@ int ManualDuplexWindow::helpTopic() const {
 
 void ManualDuplexWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, 5600, 1900).size());
-    m_label1 = addLabel(this, QStringLiteral("Label1"), twipsRect(120, 120, 5360, 495));
-    m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setWordWrap(true);
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 780, 2640, 435));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(2840, 780, 2640, 435));
-    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(1960, 1320, 1680, 435));
+    m_currentModeLabel = addLabel(this, QStringLiteral("Label1"), twipsRect(120, 120, 5360, 495));
+    m_currentModeLabel->setAlignment(Qt::AlignCenter);
+    m_currentModeLabel->setWordWrap(true);
+    m_singlePageButton =
+        addCommand(this, QStringLiteral("Command1"), twipsRect(120, 780, 2640, 435));
+    m_duplexButton = addCommand(this, QStringLiteral("Command2"), twipsRect(2840, 780, 2640, 435));
+    m_helpButton =
+        addCommand(this, QStringLiteral("CommandHelp"), twipsRect(1960, 1320, 1680, 435));
 }
 
 void ManualDuplexWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(kTitle.in(language));
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_help->setText(kHelp.in(language));
-    m_label1->setText((m_current ? kDuplex : kSingle).in(language));
+    m_singlePageButton->setText(kSinglePageCommand.in(language));
+    m_duplexButton->setText(kDuplexCommand.in(language));
+    m_helpButton->setText(kHelp.in(language));
+    m_currentModeLabel->setText((m_current ? kDuplex : kSingle).in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_command1, kTipCommand1);
-    tip(m_command2, kTipCommand2);
+    tip(m_singlePageButton, kTipSinglePage);
+    tip(m_duplexButton, kTipDuplex);
     applyColours();
 }
 
@@ -81,7 +83,7 @@ void ManualDuplexWindow::applyColours() {
 
 void ManualDuplexWindow::showEvent(QShowEvent* event) {
     retranslate();
-    (m_current ? m_command2 : m_command1)->setFocus();
+    (m_current ? m_duplexButton : m_singlePageButton)->setFocus();
     QDialog::showEvent(event);
 }
 

@@ -47,10 +47,10 @@ private:
     bool m_current;
     std::optional<bool> m_choice;
     HelpKey* m_helpKey = nullptr;
-    QLabel* m_label1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_help = nullptr;
+    QLabel* m_currentModeLabel = nullptr;
+    QPushButton* m_singlePageButton = nullptr;
+    QPushButton* m_duplexButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 // Shows the window modally for `manualDuplex` and gives the choice made, if any.

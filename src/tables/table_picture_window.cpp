@@ -14,6 +14,7 @@
 #include "tables/tide_table_page.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/month_range.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -21,7 +22,6 @@
 #include "ui/window_look.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,9 +30,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -42,43 +40,43 @@ namespace {
 
 constexpr int kWidthTwips = 10035;
 constexpr int kHeightTwips = 4100;
-constexpr int kFirstYear = kAnnualFirstListedYear;
 constexpr int kPathField = 255;
 
 constexpr TextPair kTitle = {" Impression des tables de marée mensuelles dans un fichier",
                              " Printing monthly tide tables to a file"};
-constexpr TextPair kCommand1 = {"&Exécuter", "&Ok"};
-constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
-constexpr TextPair kCommand3 = {"&Nouveau dossier", "&New folder"};
-constexpr TextPair kCommand4 = {"&Choisir le dossier...", "Choose the &folder..."};
+constexpr TextPair kWrite = {"&Exécuter", "&Ok"};
+constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kNewFolder = {"&Nouveau dossier", "&New folder"};
+constexpr TextPair kChooseFolder = {"&Choisir le dossier...", "Choose the &folder..."};
 constexpr TextPair kHelp = {"Ai&de", "&Help"};
-constexpr TextPair kLabel1 = {"Durée du calcul :", "Calculation duration :"};
-constexpr TextPair kLabel3 = {"Début des calculs :", "Start date :"};
-constexpr TextPair kLabel6 = {"Dossier de destination", "Destination folder"};
-constexpr TextPair kLabel8 = {"Chemin d'accès", "Destination pathway"};
+constexpr TextPair kCountCaption = {"Durée du calcul :", "Calculation duration :"};
+constexpr TextPair kStartCaption = {"Début des calculs :", "Start date :"};
+constexpr TextPair kFolderCaption = {"Dossier de destination", "Destination folder"};
+constexpr TextPair kPathCaption = {"Chemin d'accès", "Destination pathway"};
 constexpr TextPair kFolderName = {"Tables de marée", "Tide Tables"};
 
-constexpr TextPair kTipCombo1 = {"Sélectionnez ici l'année de début des calculs",
-                                 "Select here the start year for calculation"};
-constexpr TextPair kTipCombo2 = {"Sélectionnez ici le mois de début des calculs",
-                                 "Select here the start month for calculation"};
-constexpr TextPair kTipCommand1 = {
+constexpr TextPair kTipYearBox = {"Sélectionnez ici l'année de début des calculs",
+                                  "Select here the start year for calculation"};
+constexpr TextPair kTipMonthBox = {"Sélectionnez ici le mois de début des calculs",
+                                   "Select here the start month for calculation"};
+constexpr TextPair kTipWrite = {
     "Calculer et enregistrer l'annuaire des marées pour la période sélectionnée",
     "Click here to compute the tide table"};
-constexpr TextPair kTipCommand2 = {"Revenir à l'écran principal",
-                                   "Cancel calculation and close the window"};
-constexpr TextPair kTipCommand3 = {"Créer un dossier de sauvegarde de l'annuaire des marées",
-                                   "Create the folder where tide tables are stored"};
-constexpr TextPair kTipDir1 = {"Sélectionnez le dossier où sera sauvegardé l'annuaire des marées",
-                               "Select the folder where tide tables are stored"};
-constexpr TextPair kTipFrame1 = {"Sélectionnez ici la durée des calculs exprimée en mois civils",
-                                 "Select here the calculation duration expressed in months"};
-constexpr TextPair kTipLabel1 = {"Durée du calcul en mois",
-                                 "Calculation duration expressed in months"};
-constexpr TextPair kTipLabel7 = {"Chemin d'accès aux tables de marée",
-                                 "Pathway to the folder where tide tables are stored"};
-constexpr TextPair kTipLabel9 = {"Port où seront effectués les calculs", "Station selected"};
-constexpr TextPair kTipLabel10 = {"Fuseau horaire", "Timezone"};
+constexpr TextPair kTipCancel = {"Revenir à l'écran principal",
+                                 "Cancel calculation and close the window"};
+constexpr TextPair kTipNewFolder = {"Créer un dossier de sauvegarde de l'annuaire des marées",
+                                    "Create the folder where tide tables are stored"};
+constexpr TextPair kTipChooseFolder = {
+    "Sélectionnez le dossier où sera sauvegardé l'annuaire des marées",
+    "Select the folder where tide tables are stored"};
+constexpr TextPair kTipRunFrame = {"Sélectionnez ici la durée des calculs exprimée en mois civils",
+                                   "Select here the calculation duration expressed in months"};
+constexpr TextPair kTipCount = {"Durée du calcul en mois",
+                                "Calculation duration expressed in months"};
+constexpr TextPair kTipPath = {"Chemin d'accès aux tables de marée",
+                               "Pathway to the folder where tide tables are stored"};
+constexpr TextPair kTipPort = {"Port où seront effectués les calculs", "Station selected"};
+constexpr TextPair kTipZone = {"Fuseau horaire", "Timezone"};
 
 constexpr TextPair kPathError = {"Erreur dans la définition du chemin d'accès !",
                                  "Path/File access error !"};
@@ -128,99 +126,92 @@ TablePictureWindow::~TablePictureWindow() = default;
 
 void TablePictureWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 4700, 3000));
+    m_runFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 4700, 3000));
     // Two lines for the longest port names.
-    m_label9 = addLabel(m_frame1, QStringLiteral("Label9"), twipsRect(120, 100, 4460, 540),
-                        windowFont(9.75, true), Qt::AlignCenter);
-    m_label9->setWordWrap(true);
-    m_label10 = addLabel(m_frame1, QStringLiteral("Label10"), twipsRect(120, 700, 4460, 285),
-                         windowFont(8.25, true), Qt::AlignCenter);
-    m_label3 = addLabel(m_frame1, QStringLiteral("Label3"), twipsRect(120, 1060, 4460, 255));
-    m_combo2 =
-        addControl<QComboBox>(m_frame1, QStringLiteral("Combo2"), twipsRect(120, 1340, 2200, 315));
-    m_combo1 =
-        addControl<QComboBox>(m_frame1, QStringLiteral("Combo1"), twipsRect(2400, 1340, 2180, 315));
-    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 1780, 2600, 255));
-    m_label2 = addLabel(m_frame1, QStringLiteral("Label2"), twipsRect(2800, 1780, 1780, 255));
-    m_hscroll1 = addScrollBar(m_frame1, QStringLiteral("HScroll1"), twipsRect(120, 2100, 4460, 255),
-                              Qt::Horizontal);
-    m_hscroll1->setRange(1, 12);
-    m_hscroll1->setPageStep(1);
-    m_label5 = addLabel(m_frame1, QStringLiteral("Label5"), twipsRect(120, 2500, 4460, 255));
-    m_label5->hide();
+    m_portLabel = addLabel(m_runFrame, QStringLiteral("Label9"), twipsRect(120, 100, 4460, 540),
+                           windowFont(9.75, true), Qt::AlignCenter);
+    m_portLabel->setWordWrap(true);
+    m_zoneLabel = addLabel(m_runFrame, QStringLiteral("Label10"), twipsRect(120, 700, 4460, 285),
+                           windowFont(8.25, true), Qt::AlignCenter);
+    m_startCaptionLabel =
+        addLabel(m_runFrame, QStringLiteral("Label3"), twipsRect(120, 1060, 4460, 255));
+    m_range = new MonthRange(m_state, this);
+    m_range->addStartLists(m_runFrame, twipsRect(120, 1340, 2200, 315),
+                           twipsRect(2400, 1340, 2180, 315));
+    m_countCaptionLabel =
+        addLabel(m_runFrame, QStringLiteral("Label1"), twipsRect(120, 1780, 2600, 255));
+    m_range->addCount(m_runFrame, twipsRect(2800, 1780, 1780, 255),
+                      twipsRect(120, 2100, 4460, 255));
+    m_progressLabel =
+        addLabel(m_runFrame, QStringLiteral("Label5"), twipsRect(120, 2500, 4460, 255));
+    m_progressLabel->hide();
 
-    m_label6 = addLabel(this, QStringLiteral("Label6"), twipsRect(5000, 120, 4900, 255));
-    m_dir1 = addCommand(this, QStringLiteral("Dir1"), twipsRect(5000, 420, 4900, 375));
-    m_label8 = addLabel(this, QStringLiteral("Label8"), twipsRect(5000, 960, 4900, 255));
-    m_label7 = addLabel(this, QStringLiteral("Label7"), twipsRect(5000, 1260, 4900, 855));
-    m_label7->setWordWrap(true);
-    m_label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_folderCaptionLabel =
+        addLabel(this, QStringLiteral("Label6"), twipsRect(5000, 120, 4900, 255));
+    m_chooseFolderButton =
+        addCommand(this, QStringLiteral("Dir1"), twipsRect(5000, 420, 4900, 375));
+    m_pathCaptionLabel = addLabel(this, QStringLiteral("Label8"), twipsRect(5000, 960, 4900, 255));
+    m_pathLabel = addLabel(this, QStringLiteral("Label7"), twipsRect(5000, 1260, 4900, 855));
+    m_pathLabel->setWordWrap(true);
+    m_pathLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 3360, 2300, 495));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(2580, 3360, 2300, 495));
-    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(5040, 3360, 2300, 495));
-    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7500, 3360, 2400, 495));
-    m_command4 = m_dir1;
-    for (int year = kFirstYear; year >= 1; --year) {
-        m_combo1->addItem(annualYearEntry(year));
-    }
+    m_writeButton = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 3360, 2300, 495));
+    m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(2580, 3360, 2300, 495));
+    m_newFolderButton =
+        addCommand(this, QStringLiteral("Command3"), twipsRect(5040, 3360, 2300, 495));
+    m_helpButton =
+        addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7500, 3360, 2400, 495));
 }
 
 void TablePictureWindow::connectSignals() {
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, &TablePictureWindow::startChanged);
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, &TablePictureWindow::startChanged);
-    connect(m_hscroll1, &QScrollBar::valueChanged, this, &TablePictureWindow::monthCountChanged);
-    connect(m_command1, &QPushButton::clicked, this, &TablePictureWindow::writePictures);
-    connect(m_command2, &QPushButton::clicked, this, &TablePictureWindow::reject);
-    connect(m_command3, &QPushButton::clicked, this, &TablePictureWindow::createTablesFolder);
-    connect(m_dir1, &QPushButton::clicked, this, &TablePictureWindow::chooseFolder);
-    connect(m_help, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
+    connect(m_range, &MonthRange::startChosen, this,
+            [this](int year, int month) { m_run.startDay = firstDayOfMonth(year, month); });
+    connect(m_range, &MonthRange::countChosen, this,
+            [this](int count) { m_run.monthCount = count; });
+    connect(m_writeButton, &QPushButton::clicked, this, &TablePictureWindow::writePictures);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TablePictureWindow::reject);
+    connect(m_newFolderButton, &QPushButton::clicked, this,
+            &TablePictureWindow::createTablesFolder);
+    connect(m_chooseFolderButton, &QPushButton::clicked, this, &TablePictureWindow::chooseFolder);
+    connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
 }
 
 void TablePictureWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(kTitle.in(language));
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_command3->setText(kCommand3.in(language));
-    m_dir1->setText(kCommand4.in(language));
-    m_help->setText(kHelp.in(language));
-    m_label1->setText(kLabel1.in(language));
-    m_label3->setText(kLabel3.in(language));
-    m_label6->setText(kLabel6.in(language));
-    m_label8->setText(kLabel8.in(language));
-    {
-        const QSignalBlocker blocker(m_combo2);
-        const int month = m_combo2->currentIndex();
-        m_combo2->clear();
-        for (int m = 1; m <= 12; ++m) {
-            m_combo2->addItem(monthName(m, language));
-        }
-        m_combo2->setCurrentIndex(month);
-    }
+    m_writeButton->setText(kWrite.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_newFolderButton->setText(kNewFolder.in(language));
+    m_chooseFolderButton->setText(kChooseFolder.in(language));
+    m_helpButton->setText(kHelp.in(language));
+    m_countCaptionLabel->setText(kCountCaption.in(language));
+    m_startCaptionLabel->setText(kStartCaption.in(language));
+    m_folderCaptionLabel->setText(kFolderCaption.in(language));
+    m_pathCaptionLabel->setText(kPathCaption.in(language));
+    m_range->retranslate();
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_combo1, kTipCombo1);
-    tip(m_combo2, kTipCombo2);
-    tip(m_command1, kTipCommand1);
-    tip(m_command2, kTipCommand2);
-    tip(m_command3, kTipCommand3);
-    tip(m_dir1, kTipDir1);
-    tip(m_frame1, kTipFrame1);
-    tip(m_label1, kTipLabel1);
-    tip(m_label2, kTipLabel1);
-    tip(m_label7, kTipLabel7);
-    tip(m_label9, kTipLabel9);
-    tip(m_label10, kTipLabel10);
-    m_label2->setText(annualMonthsText(m_hscroll1->value(), language));
+    tip(m_range->yearBox(), kTipYearBox);
+    tip(m_range->monthBox(), kTipMonthBox);
+    tip(m_writeButton, kTipWrite);
+    tip(m_cancelButton, kTipCancel);
+    tip(m_newFolderButton, kTipNewFolder);
+    tip(m_chooseFolderButton, kTipChooseFolder);
+    tip(m_runFrame, kTipRunFrame);
+    tip(m_countCaptionLabel, kTipCount);
+    tip(m_range->countLabel(), kTipCount);
+    tip(m_pathLabel, kTipPath);
+    tip(m_portLabel, kTipPort);
+    tip(m_zoneLabel, kTipZone);
     applyColours();
 }
 
 void TablePictureWindow::applyColours() {
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
-    for (QWidget* w : {static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_combo2),
-                       static_cast<QWidget*>(m_label7), static_cast<QWidget*>(m_label9),
-                       static_cast<QWidget*>(m_label10)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_range->yearBox()), static_cast<QWidget*>(m_range->monthBox()),
+          static_cast<QWidget*>(m_pathLabel), static_cast<QWidget*>(m_portLabel),
+          static_cast<QWidget*>(m_zoneLabel)}) {
         paintControl(w, toQColor(c[53]), toQColor(c[52]));
     }
 }
@@ -236,42 +227,24 @@ void TablePictureWindow::loadFromState() {
     m_run.monthCount = 1;
     const QString stored = QString::fromStdString(m_state.preferences.tideTablesPath).trimmed();
     m_folder = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : m_state.paths.dataFolder;
-    m_label7->setText(m_folder);
+    m_pathLabel->setText(m_folder);
 }
 
 void TablePictureWindow::activate() {
     retranslate();
-    m_loading = true;
     const int index = m_state.activePortIndex();
-    setFittedParagraph(m_label9,
+    setFittedParagraph(m_portLabel,
                        m_state.portList.isValidIndex(index)
                            ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
                            : QString());
-    m_label10->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
+    m_zoneLabel->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
     const CalendarState start = JulianDayToDate(m_run.startDay);
-    m_combo2->setCurrentIndex(start.DateMonth - 1);
-    m_combo1->setCurrentIndex(kFirstYear - start.DateYear);
-    m_hscroll1->setValue(m_run.monthCount);
-    m_label2->setText(annualMonthsText(m_hscroll1->value(), m_state.language));
-    m_loading = false;
-}
-
-void TablePictureWindow::startChanged() {
-    if (m_loading || m_combo1->currentIndex() < 0 || m_combo2->currentIndex() < 0) {
-        return;
-    }
-    m_run.startDay =
-        firstDayOfMonth(kFirstYear - m_combo1->currentIndex(), m_combo2->currentIndex() + 1);
-}
-
-void TablePictureWindow::monthCountChanged(int value) {
-    m_label2->setText(annualMonthsText(value, m_state.language));
-    m_run.monthCount = value;
+    m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }
 
 void TablePictureWindow::tell(const QString& text, int icon) {
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.text = text;
     request.icon = icon == 0 ? MessageIcon::Critical : MessageIcon::Exclamation;
     request.helpTopic = kHelpTopic;
@@ -295,12 +268,12 @@ bool TablePictureWindow::setFolder(const QString& path) {
         return false;
     }
     m_folder = clean;
-    m_label7->setText(m_folder);
+    m_pathLabel->setText(m_folder);
     return true;
 }
 
 void TablePictureWindow::chooseFolder() {
-    QFileDialog dialog(this, kLabel6.in(m_state.language), m_folder);
+    QFileDialog dialog(this, kFolderCaption.in(m_state.language), m_folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -379,9 +352,9 @@ bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
         *failure = kNoTides.in(language);
         return false;
     }
-    m_label5->show();
-    m_label5->setText(QString::fromStdString(TableMonthName(page.month().month, language)) +
-                      QLatin1Char(' ') + QString::number(page.month().year));
+    m_progressLabel->show();
+    m_progressLabel->setText(QString::fromStdString(TableMonthName(page.month().month, language)) +
+                             QLatin1Char(' ') + QString::number(page.month().year));
     const QString base = page.fileBaseName();
     const QString jpeg = QDir(m_folder).filePath(base + QStringLiteral(".jpg"));
     renderPicture(page, m_pagePicture);
@@ -403,7 +376,7 @@ void TablePictureWindow::writePictures() {
     if (!isTideTablesFolder(m_folder)) {
         QApplication::beep();
         tell(kPathError.in(language) + QStringLiteral("\n\n") + kBadFolder.in(language), 0);
-        m_dir1->setFocus();
+        m_chooseFolderButton->setFocus();
         return;
     }
     WaitCursor wait;
@@ -414,7 +387,7 @@ void TablePictureWindow::writePictures() {
     for (int n = 1; n <= count; ++n) {
         QString failure;
         if (!writeMonth(pageStart, &failure)) {
-            m_label5->hide();
+            m_progressLabel->hide();
             QApplication::beep();
             tell(failure, 1);
             if (failure == kNoTides.in(language)) {
@@ -427,7 +400,7 @@ void TablePictureWindow::writePictures() {
         pageStart = date.DateMonth == 12 ? firstDayOfMonth(date.DateYear + 1, 1)
                                          : firstDayOfMonth(date.DateYear, date.DateMonth + 1);
     }
-    m_label5->hide();
+    m_progressLabel->hide();
     accept();
 }
 

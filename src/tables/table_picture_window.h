@@ -8,16 +8,15 @@
 #include <QImage>
 #include <QString>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QScrollBar;
 
 namespace zephrune {
 
 struct AppState;
 class HelpKey;
+class MonthRange;
 class TideTablePage;
 
 // `ImpressionFichierAnnuaire`: writes the monthly tide tables of the active port as pictures,
@@ -65,8 +64,6 @@ private:
     void buildUi();
     void connectSignals();
     void loadFromState();
-    void startChanged();
-    void monthCountChanged(int value);
     void chooseFolder();
     void tell(const QString& text, int icon);
     bool writeMonth(double pageStart, QString* failure);
@@ -75,31 +72,26 @@ private:
     AnnualPrintState& m_run;
     WindowServices m_services;
     HelpKey* m_helpKey = nullptr;
-    bool m_loading = false;
     QString m_folder;
     // The page picture, drawn again for each month (a fresh picture of 3 MB a month costs more
     // than its drawing).
     QImage m_pagePicture;
 
-    QFrame* m_frame1 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label5 = nullptr;
-    QLabel* m_label6 = nullptr;
-    QLabel* m_label7 = nullptr;
-    QLabel* m_label8 = nullptr;
-    QLabel* m_label9 = nullptr;
-    QLabel* m_label10 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QComboBox* m_combo2 = nullptr;
-    QScrollBar* m_hscroll1 = nullptr;
-    QPushButton* m_dir1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
-    QPushButton* m_command4 = nullptr;
-    QPushButton* m_help = nullptr;
+    QFrame* m_runFrame = nullptr;
+    QLabel* m_portLabel = nullptr;
+    QLabel* m_zoneLabel = nullptr;
+    QLabel* m_startCaptionLabel = nullptr;
+    QLabel* m_countCaptionLabel = nullptr;
+    QLabel* m_progressLabel = nullptr;
+    QLabel* m_folderCaptionLabel = nullptr;
+    QLabel* m_pathCaptionLabel = nullptr;
+    QLabel* m_pathLabel = nullptr;
+    MonthRange* m_range = nullptr;
+    QPushButton* m_chooseFolderButton = nullptr;
+    QPushButton* m_writeButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_newFolderButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace zephrune

@@ -39,24 +39,26 @@ constexpr int kHeightTwips = 8100;
 constexpr int kViewWidth = 10300;
 constexpr int kViewHeight = 4000;
 
-constexpr TextPair kCommand1 = {"&Effacer", "&Delete"};
-constexpr TextPair kCommand2 = {"&Copier la table dans le presse papier",
-                                "&Copy the tide table to clipboard"};
-constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Reduce the window"};
-constexpr TextPair kDir1 = {"C&hoisir le dossier...", "Choose the &folder..."};
+constexpr TextPair kDelete = {"&Effacer", "&Delete"};
+constexpr TextPair kCopy = {"&Copier la table dans le presse papier",
+                            "&Copy the tide table to clipboard"};
+constexpr TextPair kReduce = {"&Réduire la fenêtre", "&Reduce the window"};
+constexpr TextPair kChooseFolder = {"C&hoisir le dossier...", "Choose the &folder..."};
 constexpr TextPair kHelp = {"A&ide", "&Help"};
-constexpr TextPair kLabel1 = {"Tables mensuelles de marée présentes dans le dossier spécifié",
-                              "Monthly tide tables found in the specified folder"};
-constexpr TextPair kLabel3 = {"Chemin d'accès :", "Pathway :"};
-constexpr TextPair kLabel4 = {"Effacement des tables de marée :", "Deleting tide tables :"};
-constexpr TextPair kOptions[5] = {
+constexpr TextPair kTablesCaption = {
+    "Tables mensuelles de marée présentes dans le dossier spécifié",
+    "Monthly tide tables found in the specified folder"};
+constexpr TextPair kPathCaption = {"Chemin d'accès :", "Pathway :"};
+constexpr TextPair kDeletionCaption = {"Effacement des tables de marée :",
+                                       "Deleting tide tables :"};
+constexpr TextPair kScopeOptions[5] = {
     {"Cette &Table de marée", "This table &Only"},
     {"Les tables établies pour ce &Port", "All the tide tables crafted for this &Location"},
     {"Les tables établies pour cette &Année", "All the tide tables crafted for this &Year"},
     {"Les tables établies pour ce &Mois", "All the tide tables crafted for this &Month"},
     {"Toutes les tables de marée présente dans ce &Dossier",
      "&All the tide tables found in this folder"}};
-constexpr TextPair kTipOptions[5] = {
+constexpr TextPair kTipScopeOptions[5] = {
     {"Réduire l'effacement à la table de marée affichée", "Erase only the displayed tide table"},
     {"Effacer toutes les tables de marée calculée pour ce port",
      "Erase all the tide tables crafted for this Location"},
@@ -66,15 +68,15 @@ constexpr TextPair kTipOptions[5] = {
      "Erase all the tide tables crafted for this month"},
     {"Toutes les tables de marée contenues dans le dossier courant seront effacées",
      "Erase all the tide tables found in the current folder"}};
-constexpr TextPair kTipCombo2 = {"Sélectionnez ici la table de marée dans le dossier courant",
-                                 "Select here the tide table in the current folder"};
-constexpr TextPair kTipCommand1 = {"Procéder à l'effacement des tables", "Erase tide tables"};
-constexpr TextPair kTipCommand2 = {
+constexpr TextPair kTipTableBox = {"Sélectionnez ici la table de marée dans le dossier courant",
+                                   "Select here the tide table in the current folder"};
+constexpr TextPair kTipDelete = {"Procéder à l'effacement des tables", "Erase tide tables"};
+constexpr TextPair kTipCopy = {
     "Copier la table de marée affichée dans le presse-papiers de Windows",
     "Copy the displayed tide table to the Windows clipboard"};
-constexpr TextPair kTipCommand4 = {"Revenir à la fenêtre précédente", "Minimize the window"};
-constexpr TextPair kTipDir1 = {"Chemin d'accès au dossier regroupant les tables de marée",
-                               "Pathway to the folder containing tide tables"};
+constexpr TextPair kTipReduce = {"Revenir à la fenêtre précédente", "Minimize the window"};
+constexpr TextPair kTipChooseFolder = {"Chemin d'accès au dossier regroupant les tables de marée",
+                                       "Pathway to the folder containing tide tables"};
 constexpr TextPair kInvalidFolder = {"DOSSIER SELECTIONNE INVALIDE", "INVALID FOLDER SELECTED"};
 constexpr TextPair kFinal = {" Cette suppression sera définitive.\n\nVoulez-vous poursuivre "
                              "l'opération?",
@@ -122,51 +124,55 @@ TableViewerWindow::~TableViewerWindow() = default;
 void TableViewerWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false); // a window of fixed size
-    m_picture1 =
+    m_pagePicture =
         addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
-    m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_picture1->setStyleSheet(QStringLiteral("background: white;"));
-    m_picture1->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
-    m_vscroll1 = addScrollBar(this, QStringLiteral("VScroll1"),
-                              twipsRect(10440, 120, 255, kViewHeight), Qt::Vertical);
-    m_vscroll1->setRange(0, kScrollRange);
-    m_vscroll1->setSingleStep(kScrollStep);
-    m_vscroll1->setPageStep(kScrollStep);
-    m_label1 = addLabel(this, QStringLiteral("Label1"), twipsRect(120, 4220, 10300, 255));
-    m_combo2 =
+    m_pagePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pagePicture->setStyleSheet(QStringLiteral("background: white;"));
+    m_pagePicture->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
+    m_pageBar = addScrollBar(this, QStringLiteral("VScroll1"),
+                             twipsRect(10440, 120, 255, kViewHeight), Qt::Vertical);
+    m_pageBar->setRange(0, kScrollRange);
+    m_pageBar->setSingleStep(kScrollStep);
+    m_pageBar->setPageStep(kScrollStep);
+    m_tablesCaptionLabel =
+        addLabel(this, QStringLiteral("Label1"), twipsRect(120, 4220, 10300, 255));
+    m_tableBox =
         addControl<QComboBox>(this, QStringLiteral("Combo2"), twipsRect(120, 4500, 10575, 330));
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setPointSizeF(9.75);
-    m_combo2->setFont(fixed);
-    m_label3 = addLabel(this, QStringLiteral("Label3"), twipsRect(120, 5000, 1800, 255));
-    m_path = addLabel(this, QStringLiteral("Label5"), twipsRect(1950, 5000, 6300, 500));
-    m_path->setWordWrap(true);
-    m_path->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_dir1 = addCommand(this, QStringLiteral("Dir1"), twipsRect(8400, 4950, 2295, 400));
-    m_label4 = addLabel(this, QStringLiteral("Label4"), twipsRect(120, 5600, 5000, 255));
+    m_tableBox->setFont(fixed);
+    m_pathCaptionLabel = addLabel(this, QStringLiteral("Label3"), twipsRect(120, 5000, 1800, 255));
+    m_pathLabel = addLabel(this, QStringLiteral("Label5"), twipsRect(1950, 5000, 6300, 500));
+    m_pathLabel->setWordWrap(true);
+    m_pathLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_chooseFolderButton =
+        addCommand(this, QStringLiteral("Dir1"), twipsRect(8400, 4950, 2295, 400));
+    m_deletionCaptionLabel =
+        addLabel(this, QStringLiteral("Label4"), twipsRect(120, 5600, 5000, 255));
     for (int i = 0; i < 5; ++i) {
-        m_options[static_cast<std::size_t>(i)] = addControl<QRadioButton>(
+        m_scopeOptions[static_cast<std::size_t>(i)] = addControl<QRadioButton>(
             this, QStringLiteral("Option%1").arg(i + 1), twipsRect(120, 5880 + 300 * i, 6600, 285));
     }
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(7000, 5880, 3695, 420));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(7000, 6420, 3695, 420));
-    m_command4 = addCommand(this, QStringLiteral("Command4"), twipsRect(7000, 6960, 3695, 420));
-    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7000, 7500, 3695, 420));
+    m_deleteButton = addCommand(this, QStringLiteral("Command1"), twipsRect(7000, 5880, 3695, 420));
+    m_copyButton = addCommand(this, QStringLiteral("Command2"), twipsRect(7000, 6420, 3695, 420));
+    m_reduceButton = addCommand(this, QStringLiteral("Command4"), twipsRect(7000, 6960, 3695, 420));
+    m_helpButton =
+        addCommand(this, QStringLiteral("CommandHelp"), twipsRect(7000, 7500, 3695, 420));
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
 }
 
 void TableViewerWindow::connectSignals() {
-    connect(m_combo2, &QComboBox::activated, this, &TableViewerWindow::showLine);
-    connect(m_vscroll1, &QScrollBar::valueChanged, this, [this] { update(); });
-    connect(m_command1, &QPushButton::clicked, this, &TableViewerWindow::deleteTables);
-    connect(m_command2, &QPushButton::clicked, this, &TableViewerWindow::copyTable);
-    connect(m_command4, &QPushButton::clicked, this, &TableViewerWindow::showMinimized);
-    connect(m_dir1, &QPushButton::clicked, this, &TableViewerWindow::pickFolder);
-    connect(m_help, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
+    connect(m_tableBox, &QComboBox::activated, this, &TableViewerWindow::showLine);
+    connect(m_pageBar, &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(m_deleteButton, &QPushButton::clicked, this, &TableViewerWindow::deleteTables);
+    connect(m_copyButton, &QPushButton::clicked, this, &TableViewerWindow::copyTable);
+    connect(m_reduceButton, &QPushButton::clicked, this, &TableViewerWindow::showMinimized);
+    connect(m_chooseFolderButton, &QPushButton::clicked, this, &TableViewerWindow::pickFolder);
+    connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
     for (int i = 0; i < 5; ++i) {
-        connect(m_options[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+        connect(m_scopeOptions[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
                 [this, i] { scopeChosen(i + 1); });
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -177,31 +183,31 @@ void TableViewerWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(m_shown.isEmpty() ? tableViewerDefaultCaption(language)
                                      : tableCaption(m_shown, language));
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_command4->setText(kCommand4.in(language));
-    m_dir1->setText(kDir1.in(language));
-    m_help->setText(kHelp.in(language));
-    m_label1->setText(kLabel1.in(language));
-    m_label3->setText(kLabel3.in(language));
-    m_label4->setText(kLabel4.in(language));
+    m_deleteButton->setText(kDelete.in(language));
+    m_copyButton->setText(kCopy.in(language));
+    m_reduceButton->setText(kReduce.in(language));
+    m_chooseFolderButton->setText(kChooseFolder.in(language));
+    m_helpButton->setText(kHelp.in(language));
+    m_tablesCaptionLabel->setText(kTablesCaption.in(language));
+    m_pathCaptionLabel->setText(kPathCaption.in(language));
+    m_deletionCaptionLabel->setText(kDeletionCaption.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     for (int i = 0; i < 5; ++i) {
-        m_options[static_cast<std::size_t>(i)]->setText(kOptions[i].in(language));
-        tip(m_options[static_cast<std::size_t>(i)], kTipOptions[i]);
+        m_scopeOptions[static_cast<std::size_t>(i)]->setText(kScopeOptions[i].in(language));
+        tip(m_scopeOptions[static_cast<std::size_t>(i)], kTipScopeOptions[i]);
     }
-    tip(m_combo2, kTipCombo2);
-    tip(m_command1, kTipCommand1);
-    tip(m_command2, kTipCommand2);
-    tip(m_command4, kTipCommand4);
-    tip(m_dir1, kTipDir1);
+    tip(m_tableBox, kTipTableBox);
+    tip(m_deleteButton, kTipDelete);
+    tip(m_copyButton, kTipCopy);
+    tip(m_reduceButton, kTipReduce);
+    tip(m_chooseFolderButton, kTipChooseFolder);
     if (!m_listing.keys.isEmpty()) {
-        const QSignalBlocker blocker(m_combo2);
-        const int current = m_combo2->currentIndex();
-        for (int i = 0; i < m_listing.keys.size() && i < m_combo2->count(); ++i) {
-            m_combo2->setItemText(i, tableListLine(m_listing.keys[i], language));
+        const QSignalBlocker blocker(m_tableBox);
+        const int current = m_tableBox->currentIndex();
+        for (int i = 0; i < m_listing.keys.size() && i < m_tableBox->count(); ++i) {
+            m_tableBox->setItemText(i, tableListLine(m_listing.keys[i], language));
         }
-        m_combo2->setCurrentIndex(current);
+        m_tableBox->setCurrentIndex(current);
     }
     applyColours();
 }
@@ -209,8 +215,8 @@ void TableViewerWindow::retranslate() {
 void TableViewerWindow::applyColours() {
     const ColourTable& c = m_state.colours;
     paintControl(this, toQColor(c[50]), toQColor(c[52]));
-    paintControl(m_combo2, toQColor(c[53]), toQColor(c[52]));
-    paintControl(m_path, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_tableBox, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_pathLabel, toQColor(c[53]), toQColor(c[52]));
 }
 
 void TableViewerWindow::changeEvent(QEvent* event) {
@@ -225,8 +231,8 @@ void TableViewerWindow::showEvent(QShowEvent* event) {
 }
 
 void TableViewerWindow::wheelEvent(QWheelEvent* event) {
-    if (m_vscroll1->isEnabled()) {
-        QApplication::sendEvent(m_vscroll1, event);
+    if (m_pageBar->isEnabled()) {
+        QApplication::sendEvent(m_pageBar, event);
         return;
     }
     QWidget::wheelEvent(event);
@@ -235,26 +241,26 @@ void TableViewerWindow::wheelEvent(QWheelEvent* event) {
 void TableViewerWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (m_picture.isNull()) {
-        m_picture1->setPixmap(QPixmap());
+        m_pagePicture->setPixmap(QPixmap());
         return;
     }
     // The page at its natural size, its top moved up by the scroll value (twips).
-    const int top = m_vscroll1->value() / kTwipsPerPixel;
-    const QImage part = m_picture.copy(0, top, m_picture1->width(), m_picture1->height());
-    m_picture1->setPixmap(QPixmap::fromImage(part));
+    const int top = m_pageBar->value() / kTwipsPerPixel;
+    const QImage part = m_picture.copy(0, top, m_pagePicture->width(), m_pagePicture->height());
+    m_pagePicture->setPixmap(QPixmap::fromImage(part));
 }
 
 void TableViewerWindow::activate() {
     retranslate();
     setDeleteControlsEnabled(false);
     const int scope = std::clamp<int>(m_state.preferences.tableDeletionScope, 1, 5);
-    m_options[static_cast<std::size_t>(scope - 1)]->setChecked(true);
+    m_scopeOptions[static_cast<std::size_t>(scope - 1)]->setChecked(true);
     listTables();
 }
 
 void TableViewerWindow::setDeleteControlsEnabled(bool enabled) {
-    m_command1->setEnabled(enabled);
-    for (QRadioButton* option : m_options) {
+    m_deleteButton->setEnabled(enabled);
+    for (QRadioButton* option : m_scopeOptions) {
         option->setEnabled(enabled);
     }
 }
@@ -273,18 +279,18 @@ void TableViewerWindow::listTables() {
     if (!QFileInfo(folder).isDir()) {
         QDir().mkpath(folder); // a folder that cannot be made lists empty
     }
-    m_path->setText(folder);
+    m_pathLabel->setText(folder);
     m_invalidFolder = !isTideTablesFolder(folder);
-    m_combo2->setEnabled(!m_invalidFolder);
+    m_tableBox->setEnabled(!m_invalidFolder);
     {
-        const QSignalBlocker blocker(m_combo2);
-        m_combo2->clear();
+        const QSignalBlocker blocker(m_tableBox);
+        m_tableBox->clear();
     }
     if (m_invalidFolder) {
         m_listing = TableListing{};
         m_listing.folder = folder;
-        const QSignalBlocker blocker(m_combo2);
-        m_combo2->addItem(kInvalidFolder.in(m_state.language));
+        const QSignalBlocker blocker(m_tableBox);
+        m_tableBox->addItem(kInvalidFolder.in(m_state.language));
         showLine(-1);
         return;
     }
@@ -300,9 +306,9 @@ void TableViewerWindow::listTables() {
             listTableFolder(folder, QString::fromStdString(m_state.preferences.tideTableFileName));
     }
     {
-        const QSignalBlocker blocker(m_combo2);
+        const QSignalBlocker blocker(m_tableBox);
         for (const QString& key : m_listing.keys) {
-            m_combo2->addItem(tableListLine(key, m_state.language));
+            m_tableBox->addItem(tableListLine(key, m_state.language));
         }
     }
     int line = -1;
@@ -316,8 +322,8 @@ void TableViewerWindow::listTables() {
         line = 0;
     }
     {
-        const QSignalBlocker blocker(m_combo2);
-        m_combo2->setCurrentIndex(line);
+        const QSignalBlocker blocker(m_tableBox);
+        m_tableBox->setCurrentIndex(line);
     }
     showLine(line);
 }
@@ -327,18 +333,18 @@ void TableViewerWindow::chooseFolder(const QString& path) {
     if (!isTideTablesFolder(clean) || !QFileInfo(clean).isDir() || clean.toUtf8().size() > 255) {
         QApplication::beep();
         m_invalidFolder = true;
-        m_path->setText(clean);
+        m_pathLabel->setText(clean);
         {
-            const QSignalBlocker blocker(m_combo2);
-            m_combo2->clear();
-            m_combo2->addItem(kInvalidFolder.in(m_state.language));
+            const QSignalBlocker blocker(m_tableBox);
+            m_tableBox->clear();
+            m_tableBox->addItem(kInvalidFolder.in(m_state.language));
         }
         m_listing = TableListing{};
         m_shown.clear();
         m_picture = QImage();
         setDeleteControlsEnabled(false);
-        m_combo2->setEnabled(false);
-        m_command2->setEnabled(false);
+        m_tableBox->setEnabled(false);
+        m_copyButton->setEnabled(false);
         setWindowTitle(tableViewerDefaultCaption(m_state.language));
         update();
         return;
@@ -351,7 +357,7 @@ void TableViewerWindow::chooseFolder(const QString& path) {
 }
 
 void TableViewerWindow::pickFolder() {
-    QFileDialog dialog(this, kLabel3.in(m_state.language), m_listing.folder);
+    QFileDialog dialog(this, kPathCaption.in(m_state.language), m_listing.folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -379,8 +385,8 @@ void TableViewerWindow::showLine(int index) {
             }
         }
     }
-    m_vscroll1->setEnabled(!m_picture.isNull());
-    m_command2->setEnabled(!m_picture.isNull());
+    m_pageBar->setEnabled(!m_picture.isNull());
+    m_copyButton->setEnabled(!m_picture.isNull());
     setWindowTitle(m_shown.isEmpty() ? tableViewerDefaultCaption(m_state.language)
                                      : tableCaption(m_shown, m_state.language));
     update();
@@ -398,7 +404,7 @@ void TableViewerWindow::deleteTables() {
     }
     int scope = 0;
     for (int i = 0; i < 5; ++i) {
-        if (m_options[static_cast<std::size_t>(i)]->isChecked()) {
+        if (m_scopeOptions[static_cast<std::size_t>(i)]->isChecked()) {
             scope = i + 1;
         }
     }
@@ -434,7 +440,7 @@ void TableViewerWindow::deleteTables() {
     question += kFinal.in(language);
     QApplication::beep();
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.text = question;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;
@@ -448,7 +454,7 @@ void TableViewerWindow::deleteTables() {
     const Status status = zephrune::deleteTables(m_listing.folder, names);
     if (!status) {
         MessageRequest failed;
-        failed.title = QStringLiteral("Zephrune 7.00");
+        failed.title = kProgramVersionTitle;
         failed.text = kDeleteFailed.in(language).arg(m_listing.folder);
         failed.icon = MessageIcon::Exclamation;
         failed.helpTopic = kHelpTopic;

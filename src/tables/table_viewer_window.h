@@ -83,19 +83,19 @@ private:
     bool m_conversionOffer = true;
     bool m_invalidFolder = false;
 
-    QLabel* m_picture1 = nullptr;
-    QScrollBar* m_vscroll1 = nullptr;
-    QComboBox* m_combo2 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_path = nullptr;
-    QPushButton* m_dir1 = nullptr;
-    std::array<QRadioButton*, 5> m_options{};
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command4 = nullptr;
-    QPushButton* m_help = nullptr;
+    QLabel* m_pagePicture = nullptr;
+    QScrollBar* m_pageBar = nullptr;
+    QComboBox* m_tableBox = nullptr;
+    QLabel* m_tablesCaptionLabel = nullptr;
+    QLabel* m_pathCaptionLabel = nullptr;
+    QLabel* m_deletionCaptionLabel = nullptr;
+    QLabel* m_pathLabel = nullptr;
+    QPushButton* m_chooseFolderButton = nullptr;
+    std::array<QRadioButton*, 5> m_scopeOptions{};
+    QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_copyButton = nullptr;
+    QPushButton* m_reduceButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace zephrune

@@ -10,6 +10,7 @@
 #include "tables/tide_table_page.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/month_range.h"
 #include "ui/moon_picture.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -17,14 +18,11 @@
 #include "ui/window_look.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -34,33 +32,33 @@ namespace {
 
 constexpr int kWidthTwips = 5260;
 constexpr int kHeightTwips = 5060;
-constexpr int kFirstYear = kAnnualFirstListedYear;
 // The moon picture's resting background: dark blue, RGB(0, 0, 128).
 constexpr QRgb kPictureBlue = qRgb(0, 0, 128);
 
 constexpr TextPair kTitle = {" Impression de tables de marées", " Printing of tide tables"};
-constexpr TextPair kCommand1 = {"&Exécuter", "&Print"};
-constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
+constexpr TextPair kPrint = {"&Exécuter", "&Print"};
+constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
 constexpr TextPair kHelp = {"Ai&de", "&Help"};
-constexpr TextPair kLabel1 = {"Durée du calcul :", "Calculation duration :"};
-constexpr TextPair kLabel3 = {"Début des calculs :", "Start date for calculation :"};
+constexpr TextPair kCountCaption = {"Durée du calcul :", "Calculation duration :"};
+constexpr TextPair kStartCaption = {"Début des calculs :", "Start date for calculation :"};
 
-constexpr TextPair kTipCombo1 = {"Sélectionnez ici l'année de début des calculs",
-                                 "Select here the year for calculation"};
-constexpr TextPair kTipCombo2 = {"Sélectionnez ici le mois de début des calculs",
-                                 "Select here the month for calculation"};
-constexpr TextPair kTipCommand1 = {
+constexpr TextPair kTipYearBox = {"Sélectionnez ici l'année de début des calculs",
+                                  "Select here the year for calculation"};
+constexpr TextPair kTipMonthBox = {"Sélectionnez ici le mois de début des calculs",
+                                   "Select here the month for calculation"};
+constexpr TextPair kTipPrint = {
     "Calculer et imprimer l'annuaire des marées pour la période sélectionnée",
     "Click here to start printing the tide table"};
-constexpr TextPair kTipCommand2 = {
+constexpr TextPair kTipCancel = {
     "Annuler l'impression de l'annuaire des marées et revenir à l'écran principal",
     "Click here to cancel printing"};
-constexpr TextPair kTipFrame = {"Sélectionnez ici la durée des calculs exprimée en mois civils",
-                                "Select here the calculation duration expressed in months"};
-constexpr TextPair kTipLabel1 = {"Durée du calcul en mois",
-                                 "Calculation duration expressed in months"};
-constexpr TextPair kTipLabel4 = {"Port où seront effectués les calculs", "Station selected"};
-constexpr TextPair kTipLabel6 = {"Fuseau horaire", "Timezone"};
+constexpr TextPair kTipCountFrame = {
+    "Sélectionnez ici la durée des calculs exprimée en mois civils",
+    "Select here the calculation duration expressed in months"};
+constexpr TextPair kTipCount = {"Durée du calcul en mois",
+                                "Calculation duration expressed in months"};
+constexpr TextPair kTipPort = {"Port où seront effectués les calculs", "Station selected"};
+constexpr TextPair kTipZone = {"Fuseau horaire", "Timezone"};
 
 // The month phrases of the French turning message.
 constexpr const char* kFrenchMonthPhrases[12] = {
@@ -88,88 +86,79 @@ YearBookWindow::~YearBookWindow() = default;
 
 void YearBookWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
-    m_frames[0] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 5020, 1100));
+    m_portFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 5020, 1100));
     // Two lines for the longest port names.
-    m_label4 = addLabel(m_frames[0], QStringLiteral("Label4"), twipsRect(120, 100, 4780, 540),
-                        windowFont(8.25, true), Qt::AlignCenter);
-    m_label4->setWordWrap(true);
-    m_label6 = addLabel(m_frames[0], QStringLiteral("Label6"), twipsRect(120, 720, 4780, 285),
-                        windowFont(8.25, true), Qt::AlignCenter);
-    for (QLabel* bordered : {m_label4, m_label6}) {
+    m_portLabel = addLabel(m_portFrame, QStringLiteral("Label4"), twipsRect(120, 100, 4780, 540),
+                           windowFont(8.25, true), Qt::AlignCenter);
+    m_portLabel->setWordWrap(true);
+    m_zoneLabel = addLabel(m_portFrame, QStringLiteral("Label6"), twipsRect(120, 720, 4780, 285),
+                           windowFont(8.25, true), Qt::AlignCenter);
+    for (QLabel* bordered : {m_portLabel, m_zoneLabel}) {
         bordered->setFrameShape(QFrame::Box);
     }
-    m_frames[1] = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 1300, 5020, 900));
-    m_label3 = addLabel(m_frames[1], QStringLiteral("Label3"), twipsRect(120, 100, 4780, 255));
-    m_combo2 = addControl<QComboBox>(m_frames[1], QStringLiteral("Combo2"),
-                                     twipsRect(120, 420, 2500, 315));
-    m_combo1 = addControl<QComboBox>(m_frames[1], QStringLiteral("Combo1"),
-                                     twipsRect(2700, 420, 2200, 315));
-    m_frames[2] = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 2280, 5020, 900));
-    m_label1 = addLabel(m_frames[2], QStringLiteral("Label1"), twipsRect(120, 100, 2800, 255));
-    m_label2 = addLabel(m_frames[2], QStringLiteral("Label2"), twipsRect(3000, 100, 1900, 255));
-    m_hscroll1 = addScrollBar(m_frames[2], QStringLiteral("HScroll1"),
-                              twipsRect(120, 480, 4780, 255), Qt::Horizontal);
-    m_hscroll1->setRange(1, 12);
-    m_hscroll1->setPageStep(1);
-    m_frames[3] = addFrame(this, QStringLiteral("Frame4"), twipsRect(120, 3260, 5020, 900));
-    m_picture2 = addLabel(m_frames[3], QStringLiteral("Picture2"), twipsRect(120, 90, 720, 720));
-    m_picture2->setAlignment(Qt::AlignCenter);
-    m_label5 = addLabel(m_frames[3], QStringLiteral("Label5"), twipsRect(960, 320, 3940, 255));
-    m_label5->hide();
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 4400, 1600, 495));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(1830, 4400, 1600, 495));
-    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(3540, 4400, 1600, 495));
-    for (int year = kFirstYear; year >= 1; --year) {
-        m_combo1->addItem(annualYearEntry(year));
-    }
+    m_startFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 1300, 5020, 900));
+    m_startCaptionLabel =
+        addLabel(m_startFrame, QStringLiteral("Label3"), twipsRect(120, 100, 4780, 255));
+    m_range = new MonthRange(m_state, this);
+    m_range->addStartLists(m_startFrame, twipsRect(120, 420, 2500, 315),
+                           twipsRect(2700, 420, 2200, 315));
+    m_countFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 2280, 5020, 900));
+    m_countCaptionLabel =
+        addLabel(m_countFrame, QStringLiteral("Label1"), twipsRect(120, 100, 2800, 255));
+    m_range->addCount(m_countFrame, twipsRect(3000, 100, 1900, 255),
+                      twipsRect(120, 480, 4780, 255));
+    m_progressFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(120, 3260, 5020, 900));
+    m_moonPicture =
+        addLabel(m_progressFrame, QStringLiteral("Picture2"), twipsRect(120, 90, 720, 720));
+    m_moonPicture->setAlignment(Qt::AlignCenter);
+    m_progressLabel =
+        addLabel(m_progressFrame, QStringLiteral("Label5"), twipsRect(960, 320, 3940, 255));
+    m_progressLabel->hide();
+    m_printButton = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 4400, 1600, 495));
+    m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(1830, 4400, 1600, 495));
+    m_helpButton =
+        addCommand(this, QStringLiteral("CommandHelp"), twipsRect(3540, 4400, 1600, 495));
     clearPicture();
 }
 
 void YearBookWindow::connectSignals() {
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, &YearBookWindow::startChanged);
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, &YearBookWindow::startChanged);
-    connect(m_hscroll1, &QScrollBar::valueChanged, this, &YearBookWindow::monthCountChanged);
-    connect(m_command1, &QPushButton::clicked, this, &YearBookWindow::printBook);
-    connect(m_command2, &QPushButton::clicked, this, &YearBookWindow::reject);
-    connect(m_help, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
+    connect(m_range, &MonthRange::startChosen, this,
+            [this](int year, int month) { m_run.startDay = firstDayOfMonth(year, month); });
+    connect(m_range, &MonthRange::countChosen, this,
+            [this](int count) { m_run.monthCount = count; });
+    connect(m_printButton, &QPushButton::clicked, this, &YearBookWindow::printBook);
+    connect(m_cancelButton, &QPushButton::clicked, this, &YearBookWindow::reject);
+    connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
 }
 
 void YearBookWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(kTitle.in(language));
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_help->setText(kHelp.in(language));
-    m_label1->setText(kLabel1.in(language));
-    m_label3->setText(kLabel3.in(language));
-    {
-        const QSignalBlocker blocker(m_combo2);
-        const int month = m_combo2->currentIndex();
-        m_combo2->clear();
-        for (int m = 1; m <= 12; ++m) {
-            m_combo2->addItem(monthName(m, language));
-        }
-        m_combo2->setCurrentIndex(month);
-    }
+    m_printButton->setText(kPrint.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_helpButton->setText(kHelp.in(language));
+    m_countCaptionLabel->setText(kCountCaption.in(language));
+    m_startCaptionLabel->setText(kStartCaption.in(language));
+    m_range->retranslate();
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_combo1, kTipCombo1);
-    tip(m_combo2, kTipCombo2);
-    tip(m_command1, kTipCommand1);
-    tip(m_command2, kTipCommand2);
-    tip(m_frames[2], kTipFrame);
-    tip(m_label1, kTipLabel1);
-    tip(m_label2, kTipLabel1);
-    tip(m_label4, kTipLabel4);
-    tip(m_label6, kTipLabel6);
-    m_label2->setText(annualMonthsText(m_hscroll1->value(), language));
+    tip(m_range->yearBox(), kTipYearBox);
+    tip(m_range->monthBox(), kTipMonthBox);
+    tip(m_printButton, kTipPrint);
+    tip(m_cancelButton, kTipCancel);
+    tip(m_countFrame, kTipCountFrame);
+    tip(m_countCaptionLabel, kTipCount);
+    tip(m_range->countLabel(), kTipCount);
+    tip(m_portLabel, kTipPort);
+    tip(m_zoneLabel, kTipZone);
     applyColours();
 }
 
 void YearBookWindow::applyColours() {
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
-    for (QWidget* w : {static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_combo2),
-                       static_cast<QWidget*>(m_label4), static_cast<QWidget*>(m_label6)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_range->yearBox()), static_cast<QWidget*>(m_range->monthBox()),
+          static_cast<QWidget*>(m_portLabel), static_cast<QWidget*>(m_zoneLabel)}) {
         paintControl(w, toQColor(c[53]), toQColor(c[52]));
     }
 }
@@ -187,31 +176,13 @@ void YearBookWindow::loadFromState() {
 
 void YearBookWindow::activate() {
     retranslate();
-    m_loading = true;
     const int index = m_state.activePortIndex();
-    m_label4->setText(m_state.portList.isValidIndex(index)
-                          ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
-                          : QString());
-    m_label6->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
+    m_portLabel->setText(m_state.portList.isValidIndex(index)
+                             ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
+                             : QString());
+    m_zoneLabel->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
     const CalendarState start = JulianDayToDate(m_run.startDay);
-    m_combo2->setCurrentIndex(start.DateMonth - 1);
-    m_combo1->setCurrentIndex(kFirstYear - start.DateYear);
-    m_hscroll1->setValue(std::clamp(m_run.monthCount, 1, 12));
-    m_label2->setText(annualMonthsText(m_hscroll1->value(), m_state.language));
-    m_loading = false;
-}
-
-void YearBookWindow::startChanged() {
-    if (m_loading || m_combo1->currentIndex() < 0 || m_combo2->currentIndex() < 0) {
-        return;
-    }
-    m_run.startDay =
-        firstDayOfMonth(kFirstYear - m_combo1->currentIndex(), m_combo2->currentIndex() + 1);
-}
-
-void YearBookWindow::monthCountChanged(int value) {
-    m_label2->setText(annualMonthsText(value, m_state.language));
-    m_run.monthCount = value;
+    m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }
 
 QString YearBookWindow::turnMessage(int month, int year, Language language) {
@@ -228,9 +199,9 @@ QString YearBookWindow::turnMessage(int month, int year, Language language) {
 
 void YearBookWindow::showProgress(const TideTablePage& page) {
     const Language language = m_state.language;
-    m_label5->setText(monthName(page.month().month, language) + QLatin1Char(' ') +
-                      QString::number(page.month().year));
-    m_label5->show();
+    m_progressLabel->setText(monthName(page.month().month, language) + QLatin1Char(' ') +
+                             QString::number(page.month().year));
+    m_progressLabel->show();
     // The Moon of the month's last day, as the page shows it.
     if (!page.moonCells().empty()) {
         const MoonCell& cell = page.moonCells().back();
@@ -241,24 +212,24 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
         moon.moonAzimuth = cell.moonAzimuth;
         moon.latitude = cell.latitude;
         moon.skyEntry = cell.skyEntry;
-        QPixmap picture(m_picture2->size());
+        QPixmap picture(m_moonPicture->size());
         picture.fill(QColor(kPictureBlue));
         QPainter painter(&picture);
         paintMoon(painter, QRectF(QPointF(0.0, 0.0), QSizeF(picture.size())), moon,
                   m_state.colours);
         painter.end();
-        m_picture2->setPixmap(picture);
+        m_moonPicture->setPixmap(picture);
     }
-    m_picture2->repaint();
-    m_label5->repaint();
+    m_moonPicture->repaint();
+    m_progressLabel->repaint();
 }
 
 void YearBookWindow::clearPicture() {
-    QPixmap blank(m_picture2->size().expandedTo(QSize(1, 1)));
+    QPixmap blank(m_moonPicture->size().expandedTo(QSize(1, 1)));
     blank.fill(QColor(kPictureBlue));
-    m_picture2->setPixmap(blank);
-    m_picture2->show();
-    m_label5->hide();
+    m_moonPicture->setPixmap(blank);
+    m_moonPicture->show();
+    m_progressLabel->hide();
 }
 
 void YearBookWindow::printBook() {
@@ -282,10 +253,10 @@ void YearBookWindow::printBook() {
                                    [this](const TideTablePage& page) { showProgress(page); });
             break;
         case YearBookStep::Kind::TurnSheets: {
-            m_label5->show();
+            m_progressLabel->show();
             QApplication::beep();
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune 7.00");
+            request.title = kProgramVersionTitle;
             request.text = turnMessage(step.month, step.year, m_state.language);
             request.icon = MessageIcon::Exclamation;
             request.helpTopic = kHelpTopic;

@@ -10,16 +10,15 @@
 
 #include <functional>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QScrollBar;
 
 namespace zephrune {
 
 struct AppState;
 class HelpKey;
+class MonthRange;
 class PrinterBackend;
 
 // `ImpressionAnnuaire`: prints a year book of tide tables for the active port, one page per
@@ -59,8 +58,6 @@ private:
     void buildUi();
     void connectSignals();
     void loadFromState();
-    void startChanged();
-    void monthCountChanged(int value);
     void showProgress(const TideTablePage& page);
     void clearPicture();
     void done(int result) override;
@@ -72,22 +69,21 @@ private:
     SetupSource m_setup;
     MonthPagePrinter::Hooks m_hooks;
     HelpKey* m_helpKey = nullptr;
-    bool m_loading = false;
 
-    QFrame* m_frames[4] = {};
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label5 = nullptr;
-    QLabel* m_label6 = nullptr;
-    QLabel* m_picture2 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QComboBox* m_combo2 = nullptr;
-    QScrollBar* m_hscroll1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_help = nullptr;
+    QFrame* m_portFrame = nullptr;
+    QFrame* m_startFrame = nullptr;
+    QFrame* m_countFrame = nullptr;
+    QFrame* m_progressFrame = nullptr;
+    QLabel* m_portLabel = nullptr;
+    QLabel* m_zoneLabel = nullptr;
+    QLabel* m_startCaptionLabel = nullptr;
+    QLabel* m_countCaptionLabel = nullptr;
+    QLabel* m_progressLabel = nullptr;
+    QLabel* m_moonPicture = nullptr;
+    MonthRange* m_range = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace zephrune

@@ -10,10 +10,12 @@
 #include "tables/annual_print_choice.h"
 #include "tables/manual_duplex_window.h"
 #include "tables/tables_command.h"
+#include "ui/month_range.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -338,6 +340,48 @@ TEST_F(YearBookWindowTest, TheCommandIsInstalledAndItsWindowClosesWithTheOthers)
     shell.windows().unloadAll();
     EXPECT_EQ(command->bookWindow(), nullptr);
     static_cast<void>(state.recovery.takePendingError());
+}
+
+// A month whose last day has no high or low water stops either run, and the run's failure reaches
+// the recovery: the calculation windows close and the error waits for the main window.
+TEST_F(YearBookWindowTest, AMonthWithoutTidesEndsEitherRunInTheRecovery) {
+    // A main port whose only term is the annual one (Sa): no high or low water in a month.
+    TenConstituentTable annual;
+    annual.meanLevel = 200.0f;
+    annual.amplitudes[0] = 100.0f;
+    state.activePort.port.tenTable = annual;
+    state.activePort.port.constituents = setFromTenTable(annual);
+    QTemporaryDir root;
+    const QString tables = QDir(root.path()).filePath(QStringLiteral("Tide Tables"));
+    ASSERT_TRUE(QDir().mkpath(tables));
+    state.preferences.tideTablesPath = tables.toStdString();
+    struct Case {
+        CommandId command;
+        const char* name;
+    };
+    for (const Case c : {Case{CommandId::PrintTideTables, "year book"},
+                         Case{CommandId::PrintTideTablesToFile, "picture files"}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedShell shell(state);
+        installTables(shell, state, services(), printer);
+        shell.setPortActive(true);
+        bool ran = false;
+        scripted.runDialog = [&ran](QDialog& dialog) {
+            if (ran) {
+                return static_cast<int>(QDialog::Accepted); // the picture's conversion
+            }
+            ran = true;
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            return dialog.result();
+        };
+        ASSERT_TRUE(shell.runCommand(c.command));
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(state.recovery.unexpectedErrorPending());
+        EXPECT_TRUE(state.recovery.takePendingError());
+        EXPECT_TRUE(printer.sentJobs().empty());
+        EXPECT_TRUE(QDir(tables).entryList(QDir::Files).isEmpty());
+    }
 }
 
 } // namespace
