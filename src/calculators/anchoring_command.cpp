@@ -19,8 +19,6 @@ void AnchoringCommand::run() {
     if (!m_window) {
         m_window = new AnchoringWindow(m_state, m_services, m_sounder, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_window, &AnchoringWindow::calculationFailed, this,
-                &AnchoringCommand::calculationFailed);
         if (m_owner != nullptr) {
             m_window->move(m_owner->geometry().center() -
                            QPoint(m_window->width() / 2, m_window->height() / 2));

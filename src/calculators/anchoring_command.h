@@ -30,10 +30,6 @@ public:
 
     AnchoringWindow* window() const { return m_window; }
 
-signals:
-    // The window's tide computation failed (the window has hidden itself).
-    void calculationFailed(const QString& detail);
-
 private:
     AppState& m_state;
     WindowServices m_services;

@@ -101,7 +101,7 @@ AnchoringGraphTitle anchoringGraphTitle(float chartedDepth, float unit, Language
                                              : QStringLiteral("DRYING HEIGHT : ");
     }
     const long n = static_cast<long>(std::floor(std::fabs(100.0f * chartedDepth / unit)));
-    title.value = hundredthsText(n) + unitText(unit);
+    title.value = hundredthsDigits(n) + unitText(unit);
     title.underlined = chartedDepth <= 0.0f;
     return title;
 }

@@ -4,6 +4,7 @@
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
+#include "platform/message_service.h"
 #include "ui/captions.h"
 #include "ui/text_pair.h"
 
@@ -124,7 +125,7 @@ AnchoringResultLine extremeLine(float depth, double instant, double start, float
     }
     // Single precision, as the value is stored: 0.35 m gives 35 hundredths.
     const long n = static_cast<long>(std::floor(100.0f * std::fabs(depth / unit)));
-    line.second = hundredthsText(n) + unitText(unit);
+    line.second = hundredthsDigits(n) + unitText(unit);
     return line;
 }
 
@@ -155,20 +156,20 @@ float initialDepthListTop(float unit, float tideMaxHeight) {
     return 100.0f / unit + tideMaxHeight + 1.0f;
 }
 
-QString hundredthsText(long n) {
+QString hundredthsDigits(long n) {
     QString digits = QString::number(std::labs(n)).rightJustified(3, QLatin1Char('0'));
     digits.insert(digits.size() - 2, QLatin1Char('.'));
     return digits;
 }
 
 QString hundredthsColumnText(long n) {
-    const QString digits = hundredthsText(n);
+    const QString digits = hundredthsDigits(n);
     const int integerDigits = static_cast<int>(digits.size()) - 3;
     return QString(2 * std::max(0, 3 - integerDigits), QLatin1Char(' ')) + digits;
 }
 
 QString anchoringItemText(AnchoringList list, int hundredths, float unit) {
-    const QString digits = hundredthsText(hundredths);
+    const QString digits = hundredthsDigits(hundredths);
     const int integerDigits = static_cast<int>(digits.size()) - 3;
     const int width = listWidth(list, unit);
     QString text = QString(2 * std::max(0, width - integerDigits), QLatin1Char(' ')) + digits +
@@ -255,13 +256,13 @@ QString chartedDepthRangeMessage(float unit, Language language) {
 QString anchoringDepthText(float tideHeight, float chartedDepth, float unit) {
     const long n =
         std::max(0L, static_cast<long>(std::floor(100.0f * ((tideHeight + chartedDepth) / unit))));
-    return hundredthsText(n) + unitText(unit);
+    return hundredthsDigits(n) + unitText(unit);
 }
 
 QString anchoringWindowTitle(Language language) {
-    return language == Language::French
-               ? QStringLiteral(" Zephrune 7.00 : Problème de mouillage et d'échouage.")
-               : QStringLiteral(" Zephrune 7.00 : Anchoring and Beaching.");
+    return programWindowTitle(language == Language::French
+                                  ? QStringLiteral("Problème de mouillage et d'échouage.")
+                                  : QStringLiteral("Anchoring and Beaching."));
 }
 
 QString anchoringDepthTitle(const QString& depthText, bool minimised, Language language) {

@@ -77,7 +77,7 @@ QString anchoringDurationText(int days, Language language);
 
 // Trimmed and column number texts of the results: the digits of n with a point before the last
 // two ("3.45"); the column text has two blanks for each integer digit fewer than three.
-QString hundredthsText(long n);
+QString hundredthsDigits(long n);
 QString hundredthsColumnText(long n);
 
 // The standing text of a kind in a state (true: above its level).

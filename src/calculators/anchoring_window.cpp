@@ -43,92 +43,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kWindowWidthTwips = 11880;
-constexpr int kWindowHeightTwips = 8190;
 constexpr int kDebounceMs = 1000;
-constexpr int kTitleMs = 60000;
-
-// Captions.
-constexpr TextPair kCommand1 = {"&Exporter", "&Export"};
-constexpr TextPair kCommand2 = {"&Modifier la date ou l'heure", "&Change the date or time"};
-constexpr TextPair kCommand3 = {"&Date et heure actuelles", "C&urrent date and time"};
-constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
-constexpr TextPair kCommand5 = {"&Lire les données du sondeur", "&Read echo-sounder data"};
-struct LabelCaption {
-    int number;
-    TextPair text;
-};
-constexpr std::array<LabelCaption, 18> kLabelCaptions = {{
-    {2, {"Date et heure de début des calculs :", "Start date and time for calculation :"}},
-    {7, {"Durée des calculs :", "Duration of calculations :"}},
-    {8, {"Profondeur initiale :", "Initial depth :"}},
-    {1, {"Sonde :", "Chart Datum :"}},
-    {9, {"Tirant d'eau :", "Draft :"}},
-    {10, {"Pied de pilote :", "Water clearance :"}},
-    {5, {"Talonnage : ", "Smelling the ground : "}},
-    {11,
-     {"Profondeur minimale pour ne pas risquer de talonner :",
-      "Minimum depth to avoid any risk of smelling the ground :"}},
-    {13, {"Echouage :", "Grounding :"}},
-    {14,
-     {"Profondeur minimale pour ne pas échouer :",
-      "Minimum depth required to avoid any risk of grounding :"}},
-    {16, {"Assèchement :", "Ground high and dry :"}},
-    {17,
-     {"Les fonds assèchent pour une profondeur initiale de :",
-      "The ship will be high and dry if the initial depth is less than :"}},
-    {19,
-     {"Profondeur maximale pour la période de calcul :",
-      "Maximum depth throughout the calculation period :"}},
-    {21,
-     {"Profondeur minimale pour la période de calcul :",
-      "Minimum depth throughout the calculation period :"}},
-    {54,
-     {"Veuillez patienter durant l'exportation du texte",
-      "Please wait while the text file is created"}},
-    {55, {" Zephrune 7.00", " Zephrune 7.00"}},
-    {56, {"Mise en forme du texte :", "Formatting text :"}},
-    {57, {"Ecriture du texte :", "Writing text :"}},
-}};
-
-// Tooltips.
-constexpr TextPair kTipCommand1 = {"Exporter les résultats dans le presse papiers de Windows",
-                                   "Export results to Clipboard"};
-constexpr TextPair kTipCommand2 = {
-    "Cliquez ici pour modifier la date ou l'heure de début des calculs",
-    "Click here to change the starting date or time for calculations"};
-constexpr TextPair kTipCommand3 = {"Débuter la période de calcul à la date et à l'heure actuelle",
-                                   "Start the calculation from the current date and time"};
-constexpr TextPair kTipCommand4 = {"Réduire la fenêtre",
-                                   "Minimize the window and go back to the Main Window"};
-constexpr TextPair kTipCommand5 = {"Cliquer ici pour lire les données du sondeur",
-                                   "Click here to read echo-sounder data"};
-constexpr TextPair kTipLabel3 = {"Date et heure de début des calculs",
-                                 "Starting date or time for calculations"};
-constexpr TextPair kTipLabel6 = {"Durée des calculs", "Duration of the calculations"};
-constexpr TextPair kTipList2 = {"Résultats du calcul", "Results"};
-// By list (initial, charted, draft, clearance) and unit (metres, feet, fathoms).
-constexpr std::array<std::array<TextPair, 3>, 4> kTipLists = {{
-    {{{"Saisir ici la profondeur initiale exprimée en mètres",
-       "Select the initial depth expressed in meters"},
-      {"Saisir ici la profondeur initiale exprimée en pieds",
-       "Select the initial depth expressed in feet"},
-      {"Saisir ici la profondeur initiale exprimée en brasses",
-       "Select the initial depth expressed in fathoms"}}},
-    {{{"Saisir ici la sonde exprimée en mètres", "Select the charted depth expressed in meters"},
-      {"Saisir ici la sonde exprimée en pieds", "Select the charted depth expressed in feet"},
-      {"Saisir ici la sonde exprimée en brasses",
-       "Select the charted depth expressed in fathoms"}}},
-    {{{"Saisir ici le tirant d'eau exprimé en mètres", "Select the draft expressed in meters"},
-      {"Saisir ici le tirant d'eau exprimé en pieds", "Select the draft expressed in feet"},
-      {"Saisir ici le tirant d'eau exprimé en brasses", "Select the draft expressed in fathoms"}}},
-    {{{"Saisir ici le pied de pilote exprimé en mètres",
-       "Select the underwater clearance expressed in meters"},
-      {"Saisir ici le pied de pilote exprimé en pieds",
-       "Select the underwater clearance expressed in feet"},
-      {"Saisir ici le pied de pilote exprimé en brasses",
-       "Select the underwater clearance expressed in fathoms"}}},
-}};
 
 constexpr TextPair kNoReading = {
     "Une erreur s'est produite lors de la lecture des données du sondeur\n\nVérifiez que "
@@ -141,40 +56,7 @@ constexpr TextPair kNoTideAtReading = {
     "The height of the tide at the time of the echo-sounder reading cannot be computed: the "
     "charted depth is left as it was."};
 
-int unitIndex(float unit) {
-    if (heightUnitOf(unit) == HeightUnit::Feet) {
-        return 1;
-    }
-    return heightUnitOf(unit) == HeightUnit::Fathoms ? 2 : 0;
-}
-
-// `Picture1`: paints the window's graph.
-class GraphView : public QWidget {
-public:
-    GraphView(QWidget* parent, std::function<void(QPainter&, const QRectF&)> paint)
-        : QWidget(parent), m_paint(std::move(paint)) {
-        setObjectName(QStringLiteral("Picture1"));
-        setCursor(Qt::CrossCursor);
-        setMouseTracking(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(45, 0, 150));
-        m_paint(painter, QRectF(rect()));
-    }
-
-private:
-    std::function<void(QPainter&, const QRectF&)> m_paint;
-};
-
 } // namespace
-
-QSize AnchoringWindow::windowSize() {
-    return QSize(twipsToPixels(kWindowWidthTwips + kWindowMarginTwips),
-                 twipsToPixels(kWindowHeightTwips + kWindowMarginTwips));
-}
 
 AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, DepthSource& sounder,
                                  QWidget* parent)
@@ -196,291 +78,6 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
 }
 
 AnchoringWindow::~AnchoringWindow() = default;
-
-// ---- Building ----------------------------------------------------------------------------------
-
-void AnchoringWindow::buildUi() {
-    setFixedSize(windowSize());
-    const QFont normal = windowFont(8.25);
-    const QFont bold = windowFont(8.25, true);
-    const QFont title = windowFont(9.75, true);
-
-    // The right-hand panels end at 11,880 twips, border included; the window's margin lies beyond.
-    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, -100, 11880, 480));
-    m_frames[7] = addFrame(this, QStringLiteral("Frame7"), twipsRect(0, 240, 8295, 3975));
-    // The graph fills its frame and the title stands over the frame's top: no border shows.
-    m_frames[7]->setFrameShape(QFrame::NoFrame);
-    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(0, 4080, 8295, 4095));
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(8280, 240, 3600, 2175));
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(8280, 2280, 3600, 1935));
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(8280, 4080, 3600, 3255));
-    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8280, 7200, 3600, 975));
-
-    m_labels[23] = addLabel(m_frames[5], QStringLiteral("Label23"), twipsRect(60, 130, 11775, 300),
-                            title, Qt::AlignCenter);
-    // The port's name stands over the empty top of the graph frame, down to the graph itself.
-    m_frames[5]->setGeometry(twipsRect(0, -100, 11880, 460));
-    m_frames[5]->raise();
-
-    m_picture1 = new GraphView(m_frames[7], [this](QPainter& painter, const QRectF& target) {
-        if (m_graph) {
-            m_graph->paint(painter, target);
-        }
-    });
-    m_picture1->setGeometry(twipsRect(0, 120, 8295, 3850));
-    m_picture1->installEventFilter(this);
-    m_vertical = new QFrame(m_picture1);
-    m_vertical->setObjectName(QStringLiteral("Picture17"));
-    m_vertical->setGeometry(0, 0, 2, m_picture1->height());
-    m_horizontal = new QFrame(m_picture1);
-    m_horizontal->setObjectName(QStringLiteral("Picture5"));
-    m_horizontal->setGeometry(0, 0, m_picture1->width(), 2);
-    for (QFrame* line : {m_vertical, m_horizontal}) {
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, QColor(255, 255, 192));
-        line->setPalette(palette);
-        line->hide();
-    }
-    m_balloon = new QLabel(m_picture1);
-    m_balloon->setObjectName(QStringLiteral("Picture2"));
-    m_balloon->setFont(normal);
-    m_balloon->hide();
-
-    // Start and duration.
-    m_labels[2] =
-        addLabel(m_frames[1], QStringLiteral("Label2"), twipsRect(120, 180, 3375, 255), bold);
-    m_labels[3] = addLabel(m_frames[1], QStringLiteral("Label3"), twipsRect(120, 450, 3375, 300),
-                           normal, Qt::AlignCenter);
-    m_commands[2] = new QPushButton(m_frames[1]);
-    m_commands[2]->setGeometry(twipsRect(120, 800, 1650, 375));
-    m_commands[3] = new QPushButton(m_frames[1]);
-    m_commands[3]->setGeometry(twipsRect(1845, 800, 1650, 375));
-    m_labels[7] =
-        addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(120, 1260, 1800, 255), bold);
-    m_labels[6] = addLabel(m_frames[1], QStringLiteral("Label6"), twipsRect(1950, 1230, 1545, 300),
-                           normal, Qt::AlignCenter);
-    m_scroll = addScrollBar(m_frames[1], QStringLiteral("HScroll1"),
-                            twipsRect(120, 1650, 3375, 315), Qt::Horizontal);
-    m_scroll->setRange(1, 365);
-    m_scroll->setValue(1);
-
-    // Depths, draft and clearance.
-    m_labels[8] =
-        addLabel(m_frames[2], QStringLiteral("Label8"), twipsRect(120, 150, 1650, 255), bold);
-    m_labels[1] =
-        addLabel(m_frames[2], QStringLiteral("Label1"), twipsRect(1845, 150, 1650, 255), bold);
-    m_combos[2] = new QComboBox(m_frames[2]);
-    m_combos[2]->setGeometry(twipsRect(120, 420, 1650, 315));
-    m_combos[1] = new QComboBox(m_frames[2]);
-    m_combos[1]->setGeometry(twipsRect(1845, 420, 1650, 315));
-    m_commands[5] = new QPushButton(m_frames[2]);
-    m_commands[5]->setGeometry(twipsRect(120, 810, 3375, 345));
-    m_labels[9] =
-        addLabel(m_frames[2], QStringLiteral("Label9"), twipsRect(120, 1230, 1650, 255), bold);
-    m_labels[10] =
-        addLabel(m_frames[2], QStringLiteral("Label10"), twipsRect(1845, 1230, 1650, 255), bold);
-    m_combos[3] = new QComboBox(m_frames[2]);
-    m_combos[3]->setGeometry(twipsRect(120, 1500, 1650, 315));
-    m_combos[4] = new QComboBox(m_frames[2]);
-    m_combos[4]->setGeometry(twipsRect(1845, 1500, 1650, 315));
-    for (int i = 1; i <= 4; ++i) {
-        m_combos[i]->setObjectName(QStringLiteral("Combo%1").arg(i));
-        m_combos[i]->setFont(bold);
-        m_combos[i]->setMaxVisibleItems(20);
-    }
-
-    m_list = new QListWidget(m_frames[3]);
-    m_list->setObjectName(QStringLiteral("List2"));
-    m_list->setGeometry(twipsRect(60, 60, 3495, 3135));
-    m_list->setFont(normal);
-
-    m_commands[1] = new QPushButton(m_frames[6]);
-    m_commands[1]->setGeometry(twipsRect(120, 120, 3375, 345));
-    m_commands[4] = new QPushButton(m_frames[6]);
-    m_commands[4]->setGeometry(twipsRect(120, 540, 3375, 345));
-    for (int i = 1; i <= 5; ++i) {
-        m_commands[i]->setObjectName(QStringLiteral("Command%1").arg(i));
-        m_commands[i]->setFont(normal);
-    }
-
-    // Results: the extremes, then the three kinds with their least initial depth and first
-    // change.
-    struct Row {
-        int caption;
-        int y;
-    };
-    const Row rows[] = {{19, 60}, {21, 660}, {11, 1260}, {14, 2100}, {17, 2940}};
-    for (const Row& row : rows) {
-        m_labels[row.caption] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(row.caption),
-                                         twipsRect(120, row.y, 6400, 255), bold);
-    }
-    m_labels[5] =
-        addLabel(m_frames[4], QStringLiteral("Label5"), twipsRect(120, 1000, 3000, 255), bold);
-    m_labels[5]->hide();
-    m_labels[13] =
-        addLabel(m_frames[4], QStringLiteral("Label13"), twipsRect(120, 1840, 3000, 255), bold);
-    m_labels[13]->hide();
-    m_labels[16] =
-        addLabel(m_frames[4], QStringLiteral("Label16"), twipsRect(120, 2680, 3000, 255), bold);
-    m_labels[16]->hide();
-    const std::array<std::array<int, 3>, 5> pairs = {
-        {{20, 43, 300}, {22, 44, 900}, {46, 47, 1560}, {49, 50, 2400}, {52, 53, 3240}}};
-    for (const auto& pair : pairs) {
-        m_labels[pair[0]] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(pair[0]),
-                                     twipsRect(120, pair[2], 4000, 255), normal);
-        m_labels[pair[1]] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(pair[1]),
-                                     twipsRect(4200, pair[2], 3900, 255), normal);
-    }
-    for (int number : {31, 35, 39}) {
-        m_labels[number] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(number),
-                                    twipsRect(6600, 0, 1600, 255), bold);
-    }
-    m_labels[31]->move(m_labels[31]->x(), m_labels[11]->y());
-    m_labels[35]->move(m_labels[35]->x(), m_labels[14]->y());
-    m_labels[39]->move(m_labels[39]->x(), m_labels[17]->y());
-
-    // The export's progress panel.
-    m_progress = new QFrame(m_frames[4]);
-    m_progress->setObjectName(QStringLiteral("Picture12"));
-    m_progress->setGeometry(twipsRect(1800, 600, 4700, 2500));
-    m_progress->setFrameShape(QFrame::Box);
-    m_labels[55] =
-        addLabel(m_progress, QStringLiteral("Label55"), twipsRect(0, 0, 4700, 330), bold);
-    m_labels[54] = addLabel(m_progress, QStringLiteral("Label54"), twipsRect(120, 450, 4460, 300),
-                            normal, Qt::AlignCenter);
-    m_labels[57] =
-        addLabel(m_progress, QStringLiteral("Label57"), twipsRect(120, 900, 4460, 255), normal);
-    m_writing = new QProgressBar(m_progress);
-    m_writing->setObjectName(QStringLiteral("Picture15"));
-    m_writing->setGeometry(twipsRect(120, 1170, 4460, 300));
-    m_labels[56] =
-        addLabel(m_progress, QStringLiteral("Label56"), twipsRect(120, 1620, 4460, 255), normal);
-    m_formatting = new QProgressBar(m_progress);
-    m_formatting->setObjectName(QStringLiteral("Picture13"));
-    m_formatting->setGeometry(twipsRect(120, 1890, 4460, 300));
-    for (QProgressBar* bar : {m_writing, m_formatting}) {
-        bar->setRange(0, 1000);
-        bar->setTextVisible(false);
-    }
-    m_progress->hide();
-
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer3 = new QTimer(this);
-    m_timer3->setObjectName(QStringLiteral("Timer3"));
-    m_timer3->setInterval(kTitleMs);
-    m_timer3->start();
-
-    // Escape minimises from every control; moving over the other controls hides the balloon.
-    for (QWidget* child : findChildren<QWidget*>()) {
-        child->installEventFilter(this);
-    }
-    // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
-    clearDefaultButtons(this);
-}
-
-void AnchoringWindow::connectSignals() {
-    connect(m_commands[1], &QPushButton::clicked, this, &AnchoringWindow::exportReport);
-    connect(m_commands[2], &QPushButton::clicked, this, &AnchoringWindow::changeStart);
-    connect(m_commands[3], &QPushButton::clicked, this, &AnchoringWindow::startNow);
-    connect(m_commands[4], &QPushButton::clicked, this, &AnchoringWindow::minimiseWindow);
-    connect(m_commands[5], &QPushButton::clicked, this, &AnchoringWindow::readSounder);
-    connect(m_combos[1], &QComboBox::activated, this, &AnchoringWindow::chooseChartedDepth);
-    connect(m_combos[2], &QComboBox::activated, this, &AnchoringWindow::chooseInitialDepth);
-    connect(m_combos[3], &QComboBox::activated, this, &AnchoringWindow::chooseDraft);
-    connect(m_combos[4], &QComboBox::activated, this, &AnchoringWindow::chooseClearance);
-    connect(m_scroll, &QScrollBar::valueChanged, this, &AnchoringWindow::chooseDays);
-    connect(m_timer1, &QTimer::timeout, this, &AnchoringWindow::debounceTick);
-    connect(m_timer3, &QTimer::timeout, this, &AnchoringWindow::showCurrentDepth);
-}
-
-void AnchoringWindow::applyColours() {
-    const ColourTable& c = m_state.colours;
-    const QColor window = colourOfEntry(c, 50);
-    const QColor text = colourOfEntry(c, 52);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    for (QFrame* frame : m_frames) {
-        if (frame != nullptr) {
-            styleControl(frame, window, colourOfEntry(c, 55));
-        }
-    }
-    for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        if (m_labels[i] == nullptr) {
-            continue;
-        }
-        const bool boxed = i == 3 || i == 6 || i == 23;
-        styleControl(m_labels[i], boxed ? colourOfEntry(c, 54) : window, text, boxed);
-    }
-    styleControl(m_labels[55], colourOfEntry(c, 57), colourOfEntry(c, 58));
-    for (QComboBox* combo : m_combos) {
-        if (combo != nullptr) {
-            styleControl(combo, colourOfEntry(c, 53), text);
-        }
-    }
-    styleControl(m_list, colourOfEntry(c, 53), text, true);
-    for (QPushButton* command : m_commands) {
-        if (command != nullptr) {
-            paintCommand(command, colourOfEntry(c, 51), text);
-        }
-    }
-    styleControl(m_balloon, colourOfEntry(c, 59), colourOfEntry(c, 60), true);
-    styleControl(m_progress, window, text, true);
-    if (m_graph) {
-        AnchoringGraphInputs inputs = m_graph->inputs();
-        m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
-        m_picture1->update();
-    }
-}
-
-void AnchoringWindow::retranslate() {
-    const Language language = m_state.language;
-    setWindowTitle(anchoringWindowTitle(language));
-    m_commands[1]->setText(kCommand1.in(language));
-    // The two buttons of the start frame in one size.
-    setFittedCaptions(
-        {{m_commands[2], kCommand2.in(language)}, {m_commands[3], kCommand3.in(language)}});
-    m_commands[4]->setText(kCommand4.in(language));
-    m_commands[5]->setText(kCommand5.in(language));
-    for (const LabelCaption& caption : kLabelCaptions) {
-        m_labels[static_cast<std::size_t>(caption.number)]->setText((caption.text).in(language));
-    }
-    setFittedCaption(m_labels[7], m_labels[7]->text());
-    const bool tips = m_state.preferences.toolTipsOn;
-    const ToolTipSetter tip(language, tips);
-    tip(m_commands[1], kTipCommand1);
-    tip(m_commands[2], kTipCommand2);
-    tip(m_commands[3], kTipCommand3);
-    tip(m_commands[4], kTipCommand4);
-    tip(m_commands[5], kTipCommand5);
-    tip(m_labels[3], kTipLabel3);
-    tip(m_labels[6], kTipLabel6);
-    tip(m_list, kTipList2);
-    const auto u = static_cast<std::size_t>(unitIndex(unit()));
-    tip(m_combos[2], kTipLists[0][u]);
-    tip(m_combos[1], kTipLists[1][u]);
-    tip(m_combos[3], kTipLists[2][u]);
-    tip(m_combos[4], kTipLists[3][u]);
-    if (m_result) {
-        showResults();
-        m_eventList = anchoringEventList(*m_result, language);
-        m_list->clear();
-        m_list->addItems(m_eventList);
-        AnchoringGraphInputs inputs = m_graph->inputs();
-        inputs.language = language;
-        m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
-        m_picture1->update();
-    }
-    showPortTitle();
-    showStartDate();
-    showDuration();
-    m_balloonHeading.clear();
-    showCurrentDepth();
-}
 
 // ---- Activation and calculation -----------------------------------------------------------------
 
@@ -562,7 +159,7 @@ bool AnchoringWindow::prepare() {
         const Outcome<float> height = ComputeHeightAtInstant(inputs, m_start);
         if (!height) {
             m_listsFilling = false;
-            fail(height.detail().empty() ? std::string("start height") : height.detail());
+            fail();
             return false;
         }
         m_startTideHeight = *height;
@@ -627,7 +224,7 @@ bool AnchoringWindow::run() {
         m_labels[static_cast<std::size_t>(number)]->clear();
         m_labels[static_cast<std::size_t>(number)]->hide();
     }
-    m_list->clear();
+    m_eventList->clear();
     m_balloon->hide();
 
     AnchoringInputs inputs;
@@ -639,7 +236,7 @@ bool AnchoringWindow::run() {
     Outcome<AnchoringResult> outcome = RunAnchoringCalculation(inputs);
     setBusy(false);
     if (!outcome) {
-        fail(outcome.detail().empty() ? std::string("anchoring") : outcome.detail());
+        fail();
         return false;
     }
     m_result = std::make_unique<AnchoringResult>(std::move(outcome).value());
@@ -655,12 +252,12 @@ bool AnchoringWindow::run() {
     graph.curveEntry = curveEntry();
     graph.curve = m_result->curve;
     m_graph = std::make_unique<AnchoringGraph>(std::move(graph), m_state.colours);
-    m_picture1->update();
+    m_graphPicture->update();
 
     showResults();
     showCurrentDepth();
-    m_eventList = anchoringEventList(*m_result, m_state.language);
-    m_list->addItems(m_eventList);
+    m_eventLines = anchoringEventList(*m_result, m_state.language);
+    m_eventList->addItems(m_eventLines);
     m_balloonHeading.clear();
     storePreferences();
     return true;
@@ -716,15 +313,17 @@ void AnchoringWindow::setBusy(bool busy) {
         m_commands[i]->setEnabled(!busy);
         m_combos[i]->setEnabled(!busy);
     }
-    m_scroll->setEnabled(!busy);
-    m_list->setEnabled(!busy);
-    m_picture1->setEnabled(!busy);
+    m_daysBar->setEnabled(!busy);
+    m_eventList->setEnabled(!busy);
+    m_graphPicture->setEnabled(!busy);
 }
 
-void AnchoringWindow::fail(const std::string& detail) {
-    m_timer1->stop();
+void AnchoringWindow::fail() {
+    m_debounceTimer->stop();
     hide();
-    emit calculationFailed(QString::fromStdString(detail));
+    // `CloseCalculationForms`: the calculation windows close, the main window comes back and
+    // reports the error at its next activation.
+    m_state.recovery.closeCalculationForms();
 }
 
 void AnchoringWindow::showPortTitle() {
@@ -751,8 +350,8 @@ void AnchoringWindow::showDuration() {
     prefs.anchoringDays = static_cast<std::int16_t>(days);
     const bool filling = m_listsFilling;
     m_listsFilling = true;
-    m_scroll->setMaximum(days >= 365 ? days : AnchoringPeriodDays(m_start, 365));
-    m_scroll->setValue(days);
+    m_daysBar->setMaximum(days >= 365 ? days : AnchoringPeriodDays(m_start, 365));
+    m_daysBar->setValue(days);
     m_listsFilling = filling;
     m_labels[6]->setText(anchoringDurationText(days, m_state.language));
 }
@@ -762,7 +361,7 @@ void AnchoringWindow::showDuration() {
 
 void AnchoringWindow::inputChanged() {
     m_inputChangePending = true;
-    m_timer1->start(kDebounceMs);
+    m_debounceTimer->start(kDebounceMs);
 }
 
 void AnchoringWindow::debounceTick() {
@@ -770,14 +369,14 @@ void AnchoringWindow::debounceTick() {
         m_inputChangePending = false;
         return;
     }
-    m_timer1->stop();
+    m_debounceTimer->stop();
     storePreferences();
     m_state.recalculation.anchoringRecalcNeeded = true;
     recalculateIfNeeded();
 }
 
 bool AnchoringWindow::debounceRunning() const {
-    return m_timer1->isActive();
+    return m_debounceTimer->isActive();
 }
 
 void AnchoringWindow::storePreferences() {
@@ -872,7 +471,7 @@ void AnchoringWindow::minimiseWindow() {
             m_state.recalculation.anchoringRecalcNeeded = true;
         }
     }
-    m_timer1->stop();
+    m_debounceTimer->stop();
     m_inputChangePending = false;
     showMinimized();
     m_minimised = true;
@@ -974,7 +573,7 @@ void AnchoringWindow::showCurrentDepth() {
 // ---- The graph's readout ---------------------------------------------------------------------
 
 QStringList AnchoringWindow::eventListLines() const {
-    return m_eventList;
+    return m_eventLines;
 }
 
 QImage AnchoringWindow::renderGraph(QSize size) const {
@@ -991,8 +590,8 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     if (!m_graph || !m_result) {
         return QString();
     }
-    const double toTwipsX = double(AnchoringGraph::kWidth) / m_picture1->width();
-    const double toTwipsY = double(AnchoringGraph::kHeight) / m_picture1->height();
+    const double toTwipsX = double(AnchoringGraph::kWidth) / m_graphPicture->width();
+    const double toTwipsY = double(AnchoringGraph::kHeight) / m_graphPicture->height();
     const QPointF twips(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
     if (!AnchoringGraph::overPlot(twips)) {
         m_balloon->hide();
@@ -1021,7 +620,7 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     } else {
         m_vertical->hide();
         m_horizontal->hide();
-        text = anchoringDayBalloon(m_eventList, anchoringDayHeading(day, language),
+        text = anchoringDayBalloon(m_eventLines, anchoringDayHeading(day, language),
                                    anchoringDayHeading(day + 1.0, language));
         m_balloonHeading = anchoringDayHeading(day, language);
     }
@@ -1029,10 +628,10 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     m_balloon->adjustSize();
     int left = pixels.x();
     int top = pixels.y();
-    if (top + m_balloon->height() > m_picture1->height()) {
+    if (top + m_balloon->height() > m_graphPicture->height()) {
         top -= m_balloon->height();
     }
-    if (left + m_balloon->width() > m_picture1->width()) {
+    if (left + m_balloon->width() > m_graphPicture->width()) {
         left -= m_balloon->width();
     }
     m_balloon->move(left, top);
@@ -1047,7 +646,7 @@ bool AnchoringWindow::eventFilter(QObject* watched, QEvent* event) {
         minimiseWindow();
         return true;
     }
-    if (watched == m_picture1) {
+    if (watched == m_graphPicture) {
         switch (event->type()) {
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -1062,13 +661,13 @@ bool AnchoringWindow::eventFilter(QObject* watched, QEvent* event) {
             const QString heading = anchoringDayHeading(
                 midnightOf(m_graph ? m_graph->instantAt(mouse->position().x() *
                                                         double(AnchoringGraph::kWidth) /
-                                                        m_picture1->width())
+                                                        m_graphPicture->width())
                                    : m_start),
                 m_state.language);
-            for (int row = m_list->count() - 1; row >= 0; --row) {
-                if (m_list->item(row)->text().trimmed() == heading) {
-                    m_list->setCurrentRow(m_list->count() - 1);
-                    m_list->setCurrentRow(row);
+            for (int row = m_eventList->count() - 1; row >= 0; --row) {
+                if (m_eventList->item(row)->text().trimmed() == heading) {
+                    m_eventList->setCurrentRow(m_eventList->count() - 1);
+                    m_eventList->setCurrentRow(row);
                     break;
                 }
             }

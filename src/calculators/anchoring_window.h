@@ -44,8 +44,9 @@ class HelpKey;
 // depth now, every minute, also while the window is minimised (then the depth alone).
 //
 // A failure of the tide computation (a start height that cannot be computed, a search that
-// fails) ends the calculation: the window hides and `calculationFailed` carries the detail; no
-// earlier value is shown as current.
+// fails) ends the calculation: the window hides and runs `CloseCalculationForms`, which closes the
+// calculation windows and leaves the error for the main window to report; no earlier value is
+// shown as current.
 class AnchoringWindow : public QWidget {
     Q_OBJECT
 public:
@@ -97,10 +98,6 @@ public:
 
     static QSize windowSize();
 
-signals:
-    // The tide computation failed; the window has hidden itself.
-    void calculationFailed(const QString& detail);
-
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -121,7 +118,7 @@ private:
     void inputChanged();
     void storePreferences();
     void setBusy(bool busy);
-    void fail(const std::string& detail);
+    void fail();
     double presentInstant() const;
     DaySamplingInputs samplingInputs() const;
     int curveEntry() const;
@@ -143,24 +140,24 @@ private:
     float m_listsUnit = 0.0f; // the unit the lists were filled in
     std::unique_ptr<AnchoringResult> m_result;
     std::unique_ptr<AnchoringGraph> m_graph;
-    QStringList m_eventList;
+    QStringList m_eventLines;
     QString m_balloonHeading;
 
     std::array<QFrame*, 8> m_frames{};        // Frame1 .. Frame7 at their numbers
     std::array<QLabel*, 58> m_labels{};       // Label1 .. Label57 at their numbers
     std::array<QPushButton*, 6> m_commands{}; // Command1 .. Command5
     std::array<QComboBox*, 5> m_combos{};     // Combo1 .. Combo4
-    QScrollBar* m_scroll = nullptr;           // HScroll1
-    QListWidget* m_list = nullptr;            // List2
-    QWidget* m_picture1 = nullptr;            // the graph
+    QScrollBar* m_daysBar = nullptr;          // HScroll1
+    QListWidget* m_eventList = nullptr;       // List2
+    QWidget* m_graphPicture = nullptr;        // Picture1
     QLabel* m_balloon = nullptr;              // Picture2
     QFrame* m_vertical = nullptr;             // Picture17
     QFrame* m_horizontal = nullptr;           // Picture5
     QFrame* m_progress = nullptr;             // Picture12
     QProgressBar* m_writing = nullptr;        // Picture15
     QProgressBar* m_formatting = nullptr;     // Picture13
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_timer3 = nullptr;
+    QTimer* m_debounceTimer = nullptr;        // Timer1
+    QTimer* m_titleTimer = nullptr;           // Timer3
     HelpKey* m_helpKey = nullptr;
 };
 

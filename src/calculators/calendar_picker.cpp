@@ -189,26 +189,26 @@ void CalendarPicker::buildUi() {
     const QFont controlFont = windowFont(8.25);
     setFont(controlFont);
     const QFont fieldFont = windowFont(9.75, true);
-    m_label2 = new QLabel(this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label2->setGeometry(twipsRect(600, 300, 3015, 300));
-    m_label2->setAlignment(Qt::AlignCenter);
-    m_label2->setFont(fieldFont);
+    m_calendarLabel = new QLabel(this);
+    m_calendarLabel->setObjectName(QStringLiteral("Label2"));
+    m_calendarLabel->setGeometry(twipsRect(600, 300, 3015, 300));
+    m_calendarLabel->setAlignment(Qt::AlignCenter);
+    m_calendarLabel->setFont(fieldFont);
 
-    m_combo1 = new QComboBox(this);
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->setGeometry(twipsRect(3720, 240, 1575, 360));
-    m_combo1->setFont(fieldFont);
-    m_combo1->setEditable(false);
-    m_combo1->setMaxVisibleItems(12);
+    m_monthBox = new QComboBox(this);
+    m_monthBox->setObjectName(QStringLiteral("Combo1"));
+    m_monthBox->setGeometry(twipsRect(3720, 240, 1575, 360));
+    m_monthBox->setFont(fieldFont);
+    m_monthBox->setEditable(false);
+    m_monthBox->setMaxVisibleItems(12);
 
-    m_text2 = new QLineEdit(this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text2->setGeometry(twipsRect(traits.yearBoxLeft, 240, 855, 360));
-    m_text2->setFont(fieldFont);
-    m_text2->setAlignment(traits.yearBoxCentred ? Qt::AlignCenter
-                                                : Qt::AlignLeft | Qt::AlignVCenter);
-    m_text2->installEventFilter(this);
+    m_yearField = new QLineEdit(this);
+    m_yearField->setObjectName(QStringLiteral("Text2"));
+    m_yearField->setGeometry(twipsRect(traits.yearBoxLeft, 240, 855, 360));
+    m_yearField->setFont(fieldFont);
+    m_yearField->setAlignment(traits.yearBoxCentred ? Qt::AlignCenter
+                                                    : Qt::AlignLeft | Qt::AlignVCenter);
+    m_yearField->installEventFilter(this);
 
     for (int k = 0; k < 7; ++k) {
         auto* heading = new QLabel(this);
@@ -216,7 +216,7 @@ void CalendarPicker::buildUi() {
         heading->setGeometry(twipsRect(240 + 960 * k, 840, 975, 255));
         heading->setAlignment(Qt::AlignCenter);
         heading->setFont(controlFont);
-        m_label1[static_cast<std::size_t>(k)] = heading;
+        m_weekdayLabels[static_cast<std::size_t>(k)] = heading;
     }
     for (int i = 0; i < kSheetCells; ++i) {
         auto* button = new QPushButton(this);
@@ -225,36 +225,36 @@ void CalendarPicker::buildUi() {
         button->setFont(controlFont);
         button->setProperty("greyed", false);
         button->installEventFilter(this);
-        m_command1[static_cast<std::size_t>(i)] = button;
+        m_dayButtons[static_cast<std::size_t>(i)] = button;
     }
 
-    m_label3 = new QLabel(this);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label3->setGeometry(twipsRect(360, 2700, 6495, 255));
-    m_label3->setAlignment(Qt::AlignCenter);
-    m_label3->setFont(controlFont);
+    m_dateLabel = new QLabel(this);
+    m_dateLabel->setObjectName(QStringLiteral("Label3"));
+    m_dateLabel->setGeometry(twipsRect(360, 2700, 6495, 255));
+    m_dateLabel->setAlignment(Qt::AlignCenter);
+    m_dateLabel->setFont(controlFont);
 
-    m_command2 = new QPushButton(this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setGeometry(twipsRect(840, 3120, 2295, 255));
-    m_command2->setFont(controlFont);
+    m_okButton = new QPushButton(this);
+    m_okButton->setObjectName(QStringLiteral("Command2"));
+    m_okButton->setGeometry(twipsRect(840, 3120, 2295, 255));
+    m_okButton->setFont(controlFont);
 
-    m_command3 = new QPushButton(this);
-    m_command3->setObjectName(QStringLiteral("Command3"));
-    m_command3->setGeometry(twipsRect(traits.cancelLeft, 3120, 2295, 255));
-    m_command3->setFont(controlFont);
+    m_cancelButton = new QPushButton(this);
+    m_cancelButton->setObjectName(QStringLiteral("Command3"));
+    m_cancelButton->setGeometry(twipsRect(traits.cancelLeft, 3120, 2295, 255));
+    m_cancelButton->setFont(controlFont);
 }
 
 void CalendarPicker::connectSignals() {
     for (int i = 0; i < kSheetCells; ++i) {
-        connect(m_command1[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+        connect(m_dayButtons[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             if (m_fillingControls || !yearBoxHoldsAYear()) {
                 return;
             }
             chooseDay(i);
         });
     }
-    connect(m_combo1, &QComboBox::activated, this, [this](int index) {
+    connect(m_monthBox, &QComboBox::activated, this, [this](int index) {
         if (m_fillingControls) {
             return;
         }
@@ -264,9 +264,9 @@ void CalendarPicker::connectSignals() {
         }
         chooseMonth(index);
     });
-    connect(m_text2, &QLineEdit::textChanged, this, &CalendarPicker::yearEdited);
-    connect(m_command2, &QPushButton::clicked, this, &CalendarPicker::confirm);
-    connect(m_command3, &QPushButton::clicked, this, &CalendarPicker::cancel);
+    connect(m_yearField, &QLineEdit::textChanged, this, &CalendarPicker::yearEdited);
+    connect(m_okButton, &QPushButton::clicked, this, &CalendarPicker::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CalendarPicker::cancel);
 }
 
 void CalendarPicker::applyColours() {
@@ -280,14 +280,14 @@ void CalendarPicker::applyColours() {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    styleControl(m_label2, window, text);
-    styleControl(m_combo1, field, text);
-    styleControl(m_text2, field, text);
-    for (QLabel* heading : m_label1) {
+    styleControl(m_calendarLabel, window, text);
+    styleControl(m_monthBox, field, text);
+    styleControl(m_yearField, field, text);
+    for (QLabel* heading : m_weekdayLabels) {
         styleControl(heading, field, text, true);
     }
-    styleControl(m_label3, field, text, true);
-    for (QPushButton* button : m_command1) {
+    styleControl(m_dateLabel, field, text, true);
+    for (QPushButton* button : m_dayButtons) {
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2;"
                                              " border: 1px solid #808080; padding: 0px; }"
                                              "QPushButton[greyed=\"true\"] { color: #8c8c8c; }"
@@ -295,8 +295,8 @@ void CalendarPicker::applyColours() {
                                              "QPushButton:focus { border: 1px solid %2; }")
                                   .arg(window.name(), text.name(), window.darker(115).name()));
     }
-    paintCommand(m_command2, window, text);
-    paintCommand(m_command3, window, text);
+    paintCommand(m_okButton, window, text);
+    paintCommand(m_cancelButton, window, text);
 }
 
 // ---- Texts -------------------------------------------------------------------------------------
@@ -307,30 +307,30 @@ void CalendarPicker::retranslate() {
     {
         const bool filling = m_fillingControls;
         m_fillingControls = true;
-        const int index = m_combo1->currentIndex();
-        m_combo1->clear();
+        const int index = m_monthBox->currentIndex();
+        m_monthBox->clear();
         for (int month = 1; month <= 12; ++month) {
-            m_combo1->addItem(monthName(month, language));
+            m_monthBox->addItem(monthName(month, language));
         }
-        m_combo1->setCurrentIndex(index < 0 ? m_sheet.month - 1 : index);
+        m_monthBox->setCurrentIndex(index < 0 ? m_sheet.month - 1 : index);
         m_fillingControls = filling;
     }
-    for (std::size_t k = 0; k < m_label1.size(); ++k) {
-        m_label1[k]->setText(kWeekdays[k].in(language));
+    for (std::size_t k = 0; k < m_weekdayLabels.size(); ++k) {
+        m_weekdayLabels[k]->setText(kWeekdays[k].in(language));
     }
-    m_command2->setText(kConfirm.in(language));
-    m_command3->setText(kCancel.in(language));
+    m_okButton->setText(kConfirm.in(language));
+    m_cancelButton->setText(kCancel.in(language));
     showChosenDate();
     setWindowTitle(windowCaption());
 }
 
 void CalendarPicker::setCalendarToolTips() {
     if (!m_state.preferences.toolTipsOn) {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{m_combo1, m_text2, m_command2, m_command3, m_label3}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{m_monthBox, m_yearField, m_okButton,
+                                                          m_cancelButton, m_dateLabel}) {
             w->setToolTip(QString());
         }
-        for (QPushButton* button : m_command1) {
+        for (QPushButton* button : m_dayButtons) {
             button->setToolTip(QString());
         }
         return;
@@ -353,14 +353,14 @@ void CalendarPicker::setCalendarToolTips() {
         break;
     }
     const Language language = m_state.language;
-    for (QPushButton* button : m_command1) {
+    for (QPushButton* button : m_dayButtons) {
         button->setToolTip(set->day.in(language));
     }
-    m_combo1->setToolTip(set->month.in(language));
-    m_text2->setToolTip(set->year.in(language));
-    m_command2->setToolTip(set->confirm.in(language));
-    m_command3->setToolTip(set->cancel.in(language));
-    m_label3->setToolTip(set->chosenDate.in(language));
+    m_monthBox->setToolTip(set->month.in(language));
+    m_yearField->setToolTip(set->year.in(language));
+    m_okButton->setToolTip(set->confirm.in(language));
+    m_cancelButton->setToolTip(set->cancel.in(language));
+    m_dateLabel->setToolTip(set->chosenDate.in(language));
 }
 
 QString CalendarPicker::calendarInForce() const {
@@ -373,9 +373,9 @@ QString CalendarPicker::windowCaption() const {
 }
 
 void CalendarPicker::showChosenDate() {
-    m_label2->setText(calendarInForce());
+    m_calendarLabel->setText(calendarInForce());
     const DateTimeTexts texts = FormatDateTimeText(m_selection, 0.0f, m_state.language);
-    m_label3->setText(QString::fromStdString(texts.dateText));
+    m_dateLabel->setText(QString::fromStdString(texts.dateText));
 }
 
 // ---- Showing -----------------------------------------------------------------------------------
@@ -405,7 +405,7 @@ void CalendarPicker::activateWindowStep() {
     setMonthList(instance.DateMonth);
     setYearBox(instance.DateYear);
     actualiseBoutons(instance.DateMonth, instance.DateYear);
-    m_command2->setFocus(Qt::OtherFocusReason);
+    m_okButton->setFocus(Qt::OtherFocusReason);
     markChosen(CellOfDay(m_sheet, instance.DateDay));
     showChosenDate();
     QApplication::restoreOverrideCursor();
@@ -417,7 +417,7 @@ void CalendarPicker::activateWindowStep() {
 void CalendarPicker::actualiseBoutons(int month, int year) {
     m_sheet = LayOutMonth(month, year);
     for (int i = 0; i < kSheetCells; ++i) {
-        QPushButton* button = m_command1[static_cast<std::size_t>(i)];
+        QPushButton* button = m_dayButtons[static_cast<std::size_t>(i)];
         const SheetCell& cell = m_sheet.cells[static_cast<std::size_t>(i)];
         button->setText(QString::number(cell.day));
         if (button->property("greyed").toBool() == cell.enabled) {
@@ -429,7 +429,7 @@ void CalendarPicker::actualiseBoutons(int month, int year) {
 
 void CalendarPicker::markChosen(int cell) {
     for (int i = 0; i < kSheetCells; ++i) {
-        QPushButton* button = m_command1[static_cast<std::size_t>(i)];
+        QPushButton* button = m_dayButtons[static_cast<std::size_t>(i)];
         const bool chosen = i == cell;
         if (button->font().bold() != chosen) {
             QFont font = button->font();
@@ -442,19 +442,19 @@ void CalendarPicker::markChosen(int cell) {
 void CalendarPicker::setMonthList(int month) {
     const bool filling = m_fillingControls;
     m_fillingControls = true;
-    m_combo1->setCurrentIndex(month - 1);
+    m_monthBox->setCurrentIndex(month - 1);
     m_fillingControls = filling;
 }
 
 void CalendarPicker::setYearBox(int astronomicalYear) {
     const bool filling = m_fillingControls;
     m_fillingControls = true;
-    m_text2->setText(historicalYear(astronomicalYear));
+    m_yearField->setText(historicalYear(astronomicalYear));
     m_fillingControls = filling;
 }
 
 bool CalendarPicker::yearBoxHoldsAYear() const {
-    return readYearBox(m_text2->text()) != 0.0;
+    return readYearBox(m_yearField->text()) != 0.0;
 }
 
 // ---- Handlers ----------------------------------------------------------------------------------
@@ -485,7 +485,7 @@ void CalendarPicker::chooseDay(int cell) {
     if (real.DateYear != sheetYear) {
         setYearBox(real.DateYear);
     }
-    m_command2->setFocus(Qt::OtherFocusReason);
+    m_okButton->setFocus(Qt::OtherFocusReason);
     markChosen(CellOfDay(m_sheet, real.DateDay));
 }
 
@@ -505,7 +505,7 @@ void CalendarPicker::yearEdited() {
         return;
     }
     CalendarState date = JulianDayToDate(m_selection);
-    const double typed = readYearBox(m_text2->text());
+    const double typed = readYearBox(m_yearField->text());
     if (!(std::fabs(typed) <= kYearLimit)) {
         QApplication::beep();
         MessageRequest request;
@@ -515,7 +515,7 @@ void CalendarPicker::yearEdited() {
         request.buttons = MessageButtons::Ok;
         m_services.messages.show(request);
         setYearBox(date.DateYear);
-        m_text2->selectAll();
+        m_yearField->selectAll();
         return;
     }
     date.DateYear = static_cast<int>(typed < 0 ? typed + 1 : typed);
@@ -530,14 +530,14 @@ bool CalendarPicker::eventFilter(QObject* watched, QEvent* event) {
     const bool enterKey = event->type() == QEvent::KeyPress &&
                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-    if (watched == m_text2 && enterKey) {
+    if (watched == m_yearField && enterKey) {
         // Enter in the year box confirms the date typed, as the confirm command does.
         confirm();
         return true;
     }
-    const auto day = std::find(m_command1.begin(), m_command1.end(), watched);
-    if (day != m_command1.end() && event->type() == QEvent::KeyPress) {
-        const int cell = static_cast<int>(day - m_command1.begin());
+    const auto day = std::find(m_dayButtons.begin(), m_dayButtons.end(), watched);
+    if (day != m_dayButtons.end() && event->type() == QEvent::KeyPress) {
+        const int cell = static_cast<int>(day - m_dayButtons.begin());
         if (enterKey) {
             // Enter on a day chooses it and confirms it.
             if (!m_fillingControls && yearBoxHoldsAYear()) {
@@ -567,15 +567,15 @@ bool CalendarPicker::eventFilter(QObject* watched, QEvent* event) {
         if (step != 0) {
             const int target = cell + step;
             if (target >= 0 && target < kSheetCells) {
-                m_command1[static_cast<std::size_t>(target)]->setFocus(Qt::TabFocusReason);
+                m_dayButtons[static_cast<std::size_t>(target)]->setFocus(Qt::TabFocusReason);
             }
             return true;
         }
     }
-    if (watched == m_text2) {
+    if (watched == m_yearField) {
         if (event->type() == QEvent::FocusIn) {
             // Entering the year box selects its whole text (after a click has placed the cursor).
-            QTimer::singleShot(0, m_text2, &QLineEdit::selectAll);
+            QTimer::singleShot(0, m_yearField, &QLineEdit::selectAll);
         } else if (event->type() == QEvent::FocusOut) {
             yearBoxLeft(static_cast<QFocusEvent*>(event)->reason());
         }
@@ -592,7 +592,7 @@ void CalendarPicker::yearBoxLeft(Qt::FocusReason reason) {
     m_yearBoxLeaving = true;
     // Qt moves the focus before the press reaches the button: a press on the cancel command that
     // takes the focus from the year box cancels without checking the year.
-    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == m_command3) {
+    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == m_cancelButton) {
         m_cancelledFromYearBox = true;
         QMetaObject::invokeMethod(this, &CalendarPicker::cancel, Qt::QueuedConnection);
         return;
@@ -616,13 +616,13 @@ void CalendarPicker::refuseYearZero() {
     request.buttons = MessageButtons::Ok;
     m_services.messages.show(request);
     // A press that led out of the box stays without effect.
-    m_combo1->hidePopup();
+    m_monthBox->hidePopup();
     for (QPushButton* button : findChildren<QPushButton*>()) {
         if (button->isDown()) {
             button->setDown(false);
         }
     }
-    m_text2->setFocus(Qt::OtherFocusReason);
+    m_yearField->setFocus(Qt::OtherFocusReason);
 }
 
 void CalendarPicker::confirm() {
@@ -646,7 +646,7 @@ void CalendarPicker::cancel() {
         return;
     }
     m_closing = true;
-    m_command2->setFocus(Qt::OtherFocusReason);
+    m_okButton->setFocus(Qt::OtherFocusReason);
     QDialog::reject();
 }
 

@@ -133,14 +133,14 @@ private:
     bool m_cancelledFromYearBox = false;
     bool m_closing = false;
 
-    QLabel* m_label2 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QLineEdit* m_text2 = nullptr;
-    std::array<QLabel*, 7> m_label1{};
-    std::array<QPushButton*, kSheetCells> m_command1{};
-    QLabel* m_label3 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
+    QLabel* m_calendarLabel = nullptr;                    // `Label2`
+    QComboBox* m_monthBox = nullptr;                      // `Combo1`
+    QLineEdit* m_yearField = nullptr;                     // `Text2`
+    std::array<QLabel*, 7> m_weekdayLabels{};             // `Label1(0)` .. `Label1(6)`
+    std::array<QPushButton*, kSheetCells> m_dayButtons{}; // `Command1(0)` .. `Command1(41)`
+    QLabel* m_dateLabel = nullptr;                        // `Label3`
+    QPushButton* m_okButton = nullptr;                    // `Command2`
+    QPushButton* m_cancelButton = nullptr;                // `Command3`
 };
 
 } // namespace zephrune

@@ -129,60 +129,61 @@ void ClipboardFormatWindow::buildUi() {
     setFixedSize(windowSize());
     const QFont font = windowFont(8.25);
 
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 3000, 1900));
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(3120, 0, 2595, 900));
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(3120, 960, 2595, 940));
-    m_frame4 = addFrame(this, QStringLiteral("Frame4"), twipsRect(60, 1960, 5655, 3520));
-    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(60, 5540, 5655, 640));
+    m_formatFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 3000, 1900));
+    m_titleSizeFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(3120, 0, 2595, 900));
+    m_bodySizeFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(3120, 960, 2595, 940));
+    m_previewFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(60, 1960, 5655, 3520));
+    m_commandFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(60, 5540, 5655, 640));
 
-    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 60, 2760, 255),
-                        windowFont(8.25));
-    m_option1 = new QRadioButton(m_frame1);
-    m_option1->setObjectName(QStringLiteral("Option1"));
-    m_option1->setGeometry(twipsRect(120, 330, 2760, 255));
-    m_option2 = new QRadioButton(m_frame1);
-    m_option2->setObjectName(QStringLiteral("Option2"));
-    m_option2->setGeometry(twipsRect(120, 600, 2760, 255));
-    m_label2 = addLabel(m_frame1, QStringLiteral("Label2"), twipsRect(120, 960, 2760, 255),
-                        windowFont(8.25));
-    m_combo1 = new QComboBox(m_frame1);
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->setGeometry(twipsRect(120, 1260, 2760, 330));
+    m_formatLabel = addLabel(m_formatFrame, QStringLiteral("Label1"), twipsRect(120, 60, 2760, 255),
+                             windowFont(8.25));
+    m_richTextOption = new QRadioButton(m_formatFrame);
+    m_richTextOption->setObjectName(QStringLiteral("Option1"));
+    m_richTextOption->setGeometry(twipsRect(120, 330, 2760, 255));
+    m_plainTextOption = new QRadioButton(m_formatFrame);
+    m_plainTextOption->setObjectName(QStringLiteral("Option2"));
+    m_plainTextOption->setGeometry(twipsRect(120, 600, 2760, 255));
+    m_fontLabel = addLabel(m_formatFrame, QStringLiteral("Label2"), twipsRect(120, 960, 2760, 255),
+                           windowFont(8.25));
+    m_fontBox = new QComboBox(m_formatFrame);
+    m_fontBox->setObjectName(QStringLiteral("Combo1"));
+    m_fontBox->setGeometry(twipsRect(120, 1260, 2760, 330));
 
-    m_label3 = addLabel(m_frame2, QStringLiteral("Label3"), twipsRect(120, 60, 2355, 255),
-                        windowFont(8.25));
-    m_combo2 = new QComboBox(m_frame2);
-    m_combo2->setObjectName(QStringLiteral("Combo2"));
-    m_combo2->setGeometry(twipsRect(120, 390, 1200, 330));
+    m_titleSizeLabel = addLabel(m_titleSizeFrame, QStringLiteral("Label3"),
+                                twipsRect(120, 60, 2355, 255), windowFont(8.25));
+    m_titleSizeBox = new QComboBox(m_titleSizeFrame);
+    m_titleSizeBox->setObjectName(QStringLiteral("Combo2"));
+    m_titleSizeBox->setGeometry(twipsRect(120, 390, 1200, 330));
 
-    m_label4 = addLabel(m_frame3, QStringLiteral("Label4"), twipsRect(120, 60, 2355, 255),
-                        windowFont(8.25));
-    m_combo3 = new QComboBox(m_frame3);
-    m_combo3->setObjectName(QStringLiteral("Combo3"));
-    m_combo3->setGeometry(twipsRect(120, 390, 1200, 330));
-    m_text1 = new QLineEdit(m_frame3);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(twipsRect(1440, 390, 1000, 330));
-    m_text1->hide();
+    m_bodySizeLabel = addLabel(m_bodySizeFrame, QStringLiteral("Label4"),
+                               twipsRect(120, 60, 2355, 255), windowFont(8.25));
+    m_bodySizeBox = new QComboBox(m_bodySizeFrame);
+    m_bodySizeBox->setObjectName(QStringLiteral("Combo3"));
+    m_bodySizeBox->setGeometry(twipsRect(120, 390, 1200, 330));
+    m_bodySizeField = new QLineEdit(m_bodySizeFrame);
+    m_bodySizeField->setObjectName(QStringLiteral("Text1"));
+    m_bodySizeField->setGeometry(twipsRect(1440, 390, 1000, 330));
+    m_bodySizeField->hide();
 
-    m_label5 = addLabel(m_frame4, QStringLiteral("Label5"), twipsRect(120, 60, 5400, 255),
-                        windowFont(8.25));
-    m_richTextBox1 = new QTextEdit(m_frame4);
-    m_richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    m_richTextBox1->setGeometry(twipsRect(120, 360, 5415, 3060));
-    m_richTextBox1->setReadOnly(true);
-    m_richTextBox1->setLineWrapMode(QTextEdit::NoWrap);
+    m_previewLabel = addLabel(m_previewFrame, QStringLiteral("Label5"),
+                              twipsRect(120, 60, 5400, 255), windowFont(8.25));
+    m_previewField = new QTextEdit(m_previewFrame);
+    m_previewField->setObjectName(QStringLiteral("RichTextBox1"));
+    m_previewField->setGeometry(twipsRect(120, 360, 5415, 3060));
+    m_previewField->setReadOnly(true);
+    m_previewField->setLineWrapMode(QTextEdit::NoWrap);
 
-    m_command1 = new QPushButton(m_frame5);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(twipsRect(120, 150, 1800, 360));
-    m_command2 = new QPushButton(m_frame5);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setGeometry(twipsRect(3735, 150, 1800, 360));
-    for (QWidget* control : {static_cast<QWidget*>(m_option1), static_cast<QWidget*>(m_option2),
-                             static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_combo2),
-                             static_cast<QWidget*>(m_combo3), static_cast<QWidget*>(m_command1),
-                             static_cast<QWidget*>(m_command2)}) {
+    m_okButton = new QPushButton(m_commandFrame);
+    m_okButton->setObjectName(QStringLiteral("Command1"));
+    m_okButton->setGeometry(twipsRect(120, 150, 1800, 360));
+    m_cancelButton = new QPushButton(m_commandFrame);
+    m_cancelButton->setObjectName(QStringLiteral("Command2"));
+    m_cancelButton->setGeometry(twipsRect(3735, 150, 1800, 360));
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_richTextOption), static_cast<QWidget*>(m_plainTextOption),
+          static_cast<QWidget*>(m_fontBox), static_cast<QWidget*>(m_titleSizeBox),
+          static_cast<QWidget*>(m_bodySizeBox), static_cast<QWidget*>(m_okButton),
+          static_cast<QWidget*>(m_cancelButton)}) {
         control->setFont(font);
     }
     // Enter on the focused button clicks it; in the lists it chooses nothing else.
@@ -190,21 +191,21 @@ void ClipboardFormatWindow::buildUi() {
 }
 
 void ClipboardFormatWindow::connectSignals() {
-    connect(m_option1, &QRadioButton::clicked, this, [this] { richTextChosen(true); });
-    connect(m_option2, &QRadioButton::clicked, this, [this] { richTextChosen(false); });
-    connect(m_combo1, &QComboBox::activated, this, &ClipboardFormatWindow::chooseFont);
-    connect(m_combo2, &QComboBox::activated, this, [this] {
+    connect(m_richTextOption, &QRadioButton::clicked, this, [this] { richTextChosen(true); });
+    connect(m_plainTextOption, &QRadioButton::clicked, this, [this] { richTextChosen(false); });
+    connect(m_fontBox, &QComboBox::activated, this, &ClipboardFormatWindow::chooseFont);
+    connect(m_titleSizeBox, &QComboBox::activated, this, [this] {
         if (!m_filling) {
             renderPreview();
         }
     });
-    connect(m_combo3, &QComboBox::activated, this, [this] {
+    connect(m_bodySizeBox, &QComboBox::activated, this, [this] {
         if (!m_filling) {
             renderPreview();
         }
     });
-    connect(m_command1, &QPushButton::clicked, this, &ClipboardFormatWindow::confirm);
-    connect(m_command2, &QPushButton::clicked, this, &ClipboardFormatWindow::cancel);
+    connect(m_okButton, &QPushButton::clicked, this, &ClipboardFormatWindow::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ClipboardFormatWindow::cancel);
 }
 
 void ClipboardFormatWindow::applyColours() {
@@ -212,23 +213,25 @@ void ClipboardFormatWindow::applyColours() {
     const QColor text = toQColor(m_state.colours[52]);
     const QColor box = toQColor(m_state.colours[53]);
     styleControl(this, window, text);
-    for (QFrame* frame : {m_frame1, m_frame2, m_frame3, m_frame4, m_frame5}) {
+    for (QFrame* frame :
+         {m_formatFrame, m_titleSizeFrame, m_bodySizeFrame, m_previewFrame, m_commandFrame}) {
         styleControl(frame, window, text);
     }
-    for (QLabel* label : {m_label1, m_label2, m_label3, m_label4, m_label5}) {
+    for (QLabel* label :
+         {m_formatLabel, m_fontLabel, m_titleSizeLabel, m_bodySizeLabel, m_previewLabel}) {
         styleControl(label, window, text);
     }
-    styleControl(m_option1, window, text);
-    styleControl(m_option2, window, text);
-    for (QComboBox* combo : {m_combo1, m_combo2, m_combo3}) {
+    styleControl(m_richTextOption, window, text);
+    styleControl(m_plainTextOption, window, text);
+    for (QComboBox* combo : {m_fontBox, m_titleSizeBox, m_bodySizeBox}) {
         styleControl(combo, box, text);
     }
-    styleControl(m_text1, box, text);
-    QPalette palette = m_richTextBox1->palette();
+    styleControl(m_bodySizeField, box, text);
+    QPalette palette = m_previewField->palette();
     palette.setColor(QPalette::Base, box);
-    m_richTextBox1->setPalette(palette);
-    paintCommand(m_command1, window, text);
-    paintCommand(m_command2, window, text);
+    m_previewField->setPalette(palette);
+    paintCommand(m_okButton, window, text);
+    paintCommand(m_cancelButton, window, text);
 }
 
 // ---- Texts
@@ -239,28 +242,28 @@ void ClipboardFormatWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(kTitle.in(language));
     fitFixedWidthToTitle(this);
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_label1->setText(kLabel1.in(language));
-    m_label2->setText(kLabel2.in(language));
-    m_label3->setText(kLabel3.in(language));
-    m_label4->setText(kLabel4.in(language));
-    m_label5->setText(kLabel5.in(language));
-    m_option1->setText(kOption1.in(language));
-    m_option2->setText(kOption2.in(language));
+    m_okButton->setText(kCommand1.in(language));
+    m_cancelButton->setText(kCommand2.in(language));
+    m_formatLabel->setText(kLabel1.in(language));
+    m_fontLabel->setText(kLabel2.in(language));
+    m_titleSizeLabel->setText(kLabel3.in(language));
+    m_bodySizeLabel->setText(kLabel4.in(language));
+    m_previewLabel->setText(kLabel5.in(language));
+    m_richTextOption->setText(kOption1.in(language));
+    m_plainTextOption->setText(kOption2.in(language));
 }
 
 void ClipboardFormatWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_option1, kTipOption1);
-    tip(m_option2, kTipOption2);
-    tip(m_combo1, kTipCombo1);
-    tip(m_combo2, kTipCombo2);
-    tip(m_combo3, kTipCombo3);
-    tip(m_command1, kTipCommand1);
-    tip(m_command2, kTipCommand2);
+    tip(m_richTextOption, kTipOption1);
+    tip(m_plainTextOption, kTipOption2);
+    tip(m_fontBox, kTipCombo1);
+    tip(m_titleSizeBox, kTipCombo2);
+    tip(m_bodySizeBox, kTipCombo3);
+    tip(m_okButton, kTipCommand1);
+    tip(m_cancelButton, kTipCommand2);
 }
 
 ExportPieces ClipboardFormatWindow::samplePieces(Language language) {
@@ -319,10 +322,10 @@ void ClipboardFormatWindow::load() {
     m_filling = true;
     applyColours();
     const ClipboardTextFormat saved = clipboardTextFormatOf(m_state.preferences);
-    (saved.asRichText ? m_option1 : m_option2)->setChecked(true);
-    m_combo1->setEnabled(saved.asRichText);
-    m_combo2->setEnabled(saved.asRichText);
-    m_combo3->setEnabled(saved.asRichText);
+    (saved.asRichText ? m_richTextOption : m_plainTextOption)->setChecked(true);
+    m_fontBox->setEnabled(saved.asRichText);
+    m_titleSizeBox->setEnabled(saved.asRichText);
+    m_bodySizeBox->setEnabled(saved.asRichText);
 
     QStringList families = fontFamilies();
     // The stored font is shown by its own name even when this computer lacks it (fontconfig then
@@ -333,23 +336,23 @@ void ClipboardFormatWindow::load() {
         families.sort();
     }
     {
-        const QSignalBlocker block(m_combo1);
-        m_combo1->clear();
-        m_combo1->addItems(families);
-        int index = stored.isEmpty() ? -1 : m_combo1->findText(stored, Qt::MatchExactly);
+        const QSignalBlocker block(m_fontBox);
+        m_fontBox->clear();
+        m_fontBox->addItems(families);
+        int index = stored.isEmpty() ? -1 : m_fontBox->findText(stored, Qt::MatchExactly);
         if (index < 0) {
-            index = m_combo1->findText(QStringLiteral("MS Sans Serif"), Qt::MatchExactly);
+            index = m_fontBox->findText(QStringLiteral("MS Sans Serif"), Qt::MatchExactly);
         }
-        m_combo1->setCurrentIndex(index < 0 ? 0 : index);
+        m_fontBox->setCurrentIndex(index < 0 ? 0 : index);
     }
 
-    fillSizeLists(m_combo1->currentText());
+    fillSizeLists(m_fontBox->currentText());
     auto select = [](QComboBox* combo, int size) {
         const int index = combo->findText(sizeText(size), Qt::MatchExactly);
         combo->setCurrentIndex(index < 0 ? 0 : index);
     };
-    select(m_combo2, saved.titleSize);
-    select(m_combo3, saved.bodySize);
+    select(m_titleSizeBox, saved.titleSize);
+    select(m_bodySizeBox, saved.bodySize);
     readWorkingSizes();
     renderPreview();
     m_filling = false;
@@ -357,20 +360,20 @@ void ClipboardFormatWindow::load() {
 }
 
 void ClipboardFormatWindow::fillSizeLists(const QString& family) {
-    m_text1->setFont(QFont(family));
-    const QSignalBlocker block2(m_combo2);
-    const QSignalBlocker block3(m_combo3);
-    m_combo2->clear();
-    m_combo3->clear();
+    m_bodySizeField->setFont(QFont(family));
+    const QSignalBlocker block2(m_titleSizeBox);
+    const QSignalBlocker block3(m_bodySizeBox);
+    m_titleSizeBox->clear();
+    m_bodySizeBox->clear();
     for (int size : acceptedSizes(family)) {
-        m_combo2->addItem(sizeText(size));
-        m_combo3->addItem(sizeText(size));
+        m_titleSizeBox->addItem(sizeText(size));
+        m_bodySizeBox->addItem(sizeText(size));
     }
 }
 
 void ClipboardFormatWindow::readWorkingSizes() {
-    m_titleSize = sizeValue(m_combo2);
-    m_bodySize = sizeValue(m_combo3);
+    m_titleSize = sizeValue(m_titleSizeBox);
+    m_bodySize = sizeValue(m_bodySizeBox);
 }
 
 void ClipboardFormatWindow::chooseFont() {
@@ -379,14 +382,14 @@ void ClipboardFormatWindow::chooseFont() {
     }
     const WaitCursor busy;
     m_filling = true;
-    fillSizeLists(m_combo1->currentText());
+    fillSizeLists(m_fontBox->currentText());
     // A working size the new font lacks leaves the second entry selected.
     auto select = [](QComboBox* combo, int size) {
         const int index = combo->findText(sizeText(size), Qt::MatchExactly);
         combo->setCurrentIndex(index >= 0 ? index : (combo->count() > 1 ? 1 : 0));
     };
-    select(m_combo2, m_titleSize);
-    select(m_combo3, m_bodySize);
+    select(m_titleSizeBox, m_titleSize);
+    select(m_bodySizeBox, m_bodySize);
     readWorkingSizes();
     m_filling = false;
     renderPreview();
@@ -396,9 +399,9 @@ void ClipboardFormatWindow::richTextChosen(bool rich) {
     if (m_filling) {
         return;
     }
-    m_combo1->setEnabled(rich);
-    m_combo2->setEnabled(rich);
-    m_combo3->setEnabled(rich);
+    m_fontBox->setEnabled(rich);
+    m_titleSizeBox->setEnabled(rich);
+    m_bodySizeBox->setEnabled(rich);
     renderPreview();
 }
 
@@ -407,24 +410,24 @@ void ClipboardFormatWindow::richTextChosen(bool rich) {
 
 ClipboardTextFormat ClipboardFormatWindow::shownFormat() const {
     ClipboardTextFormat format;
-    format.fontName = m_combo1->currentText();
-    format.titleSize = sizeValue(m_combo2);
-    format.bodySize = sizeValue(m_combo3);
-    format.asRichText = m_option1->isChecked();
+    format.fontName = m_fontBox->currentText();
+    format.titleSize = sizeValue(m_titleSizeBox);
+    format.bodySize = sizeValue(m_bodySizeBox);
+    format.asRichText = m_richTextOption->isChecked();
     return format;
 }
 
 void ClipboardFormatWindow::renderPreview() {
     const WaitCursor busy;
     const ExportPieces sample = samplePieces(m_state.language);
-    if (m_option1->isChecked()) {
-        showReport(*m_richTextBox1, formatReport(sample, shownFormat()));
+    if (m_richTextOption->isChecked()) {
+        showReport(*m_previewField, formatReport(sample, shownFormat()));
     } else {
         // Plain text: the whole sample in "MS Sans Serif" 8, neither bold nor underlined.
         RichReport report;
         report.fontName = QStringLiteral("MS Sans Serif");
         report.add(reportText(sample), 8);
-        showReport(*m_richTextBox1, report);
+        showReport(*m_previewField, report);
     }
 }
 

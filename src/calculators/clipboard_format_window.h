@@ -90,25 +90,25 @@ private:
     int m_titleSize = 10;
     int m_bodySize = 8;
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QFrame* m_frame4 = nullptr;
-    QFrame* m_frame5 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label5 = nullptr;
-    QRadioButton* m_option1 = nullptr;
-    QRadioButton* m_option2 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QComboBox* m_combo2 = nullptr;
-    QComboBox* m_combo3 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QTextEdit* m_richTextBox1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QFrame* m_formatFrame = nullptr;           // `Frame1`
+    QFrame* m_titleSizeFrame = nullptr;        // `Frame2`
+    QFrame* m_bodySizeFrame = nullptr;         // `Frame3`
+    QFrame* m_previewFrame = nullptr;          // `Frame4`
+    QFrame* m_commandFrame = nullptr;          // `Frame5`
+    QLabel* m_formatLabel = nullptr;           // `Label1`
+    QLabel* m_fontLabel = nullptr;             // `Label2`
+    QLabel* m_titleSizeLabel = nullptr;        // `Label3`
+    QLabel* m_bodySizeLabel = nullptr;         // `Label4`
+    QLabel* m_previewLabel = nullptr;          // `Label5`
+    QRadioButton* m_richTextOption = nullptr;  // `Option1`
+    QRadioButton* m_plainTextOption = nullptr; // `Option2`
+    QComboBox* m_fontBox = nullptr;            // `Combo1`
+    QComboBox* m_titleSizeBox = nullptr;       // `Combo2`
+    QComboBox* m_bodySizeBox = nullptr;        // `Combo3`
+    QLineEdit* m_bodySizeField = nullptr;      // `Text1`, never shown
+    QTextEdit* m_previewField = nullptr;       // `RichTextBox1`
+    QPushButton* m_okButton = nullptr;         // `Command1`
+    QPushButton* m_cancelButton = nullptr;     // `Command2`
 };
 
 // Installs the export format window on `shell`: one window for the run, shown modally by the

@@ -193,8 +193,8 @@ ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate
 
     buildUi();
     m_loading = true;
-    m_hscroll1->setValue(minuteOfDay / 60);
-    m_hscroll2->setValue(minuteOfDay % 60);
+    m_hourBar->setValue(minuteOfDay / 60);
+    m_minuteBar->setValue(minuteOfDay % 60);
     m_loading = false;
     connectSignals();
     applyColours();
@@ -212,11 +212,11 @@ int ClockPicker::helpTopic() const {
 }
 
 int ClockPicker::hour() const {
-    return m_hscroll1->value();
+    return m_hourBar->value();
 }
 
 int ClockPicker::minute() const {
-    return m_hscroll2->value();
+    return m_minuteBar->value();
 }
 
 // ---- Building ----------------------------------------------------------------------------------
@@ -235,52 +235,53 @@ void ClockPicker::buildUi() {
     const QFont barLabelFont = windowFont(8.25, true, true);
     setFont(controlFont);
 
-    m_picture1 = new ClockDial(*this, this);
-    m_picture1->setGeometry(twipsRect(0, 0, 2775, 2775));
+    m_dialPicture = new ClockDial(*this, this);
+    m_dialPicture->setGeometry(twipsRect(0, 0, 2775, 2775));
 
-    m_frame2 = new QFrame(this);
-    m_frame2->setObjectName(QStringLiteral("Frame2"));
-    m_frame2->setGeometry(twipsRect(2760, -95, 3735, 2380));
-    m_label1 = addLabel(m_frame2, "Label1", twipsRect(120, 360, 1815, 255));
-    m_label1->setFont(barLabelFont);
-    m_hscroll1 = addBar(m_frame2, "HScroll1", twipsRect(120, 600, 3495, 135), 23);
-    m_label2 = addLabel(m_frame2, "Label2", twipsRect(120, 840, 1095, 255));
-    m_label2->setFont(barLabelFont);
-    m_hscroll2 = addBar(m_frame2, "HScroll2", twipsRect(120, 1080, 3495, 135), 59);
-    m_label3 = addLabel(m_frame2, "Label3",
-                        traits.narrowDateRow ? twipsRect(120, 1560, 2175, 255)
-                                             : twipsRect(120, 1320, 3495, 255));
-    m_label4 = addLabel(m_frame2, "Label4",
-                        traits.narrowDateRow ? twipsRect(120, 1920, 3495, 255)
-                                             : twipsRect(120, 1680, 3495, 255));
-    m_command4 = addCommand(m_frame2, "Command4",
-                            traits.narrowDateRow ? twipsRect(2400, 1540, 1215, 300)
-                                                 : twipsRect(120, 2005, 3495, 300));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_label3, m_label4, m_command4}) {
+    m_timeFrame = new QFrame(this);
+    m_timeFrame->setObjectName(QStringLiteral("Frame2"));
+    m_timeFrame->setGeometry(twipsRect(2760, -95, 3735, 2380));
+    m_hoursLabel = addLabel(m_timeFrame, "Label1", twipsRect(120, 360, 1815, 255));
+    m_hoursLabel->setFont(barLabelFont);
+    m_hourBar = addBar(m_timeFrame, "HScroll1", twipsRect(120, 600, 3495, 135), 23);
+    m_minutesLabel = addLabel(m_timeFrame, "Label2", twipsRect(120, 840, 1095, 255));
+    m_minutesLabel->setFont(barLabelFont);
+    m_minuteBar = addBar(m_timeFrame, "HScroll2", twipsRect(120, 1080, 3495, 135), 59);
+    m_dateLabel = addLabel(m_timeFrame, "Label3",
+                           traits.narrowDateRow ? twipsRect(120, 1560, 2175, 255)
+                                                : twipsRect(120, 1320, 3495, 255));
+    m_timeLabel = addLabel(m_timeFrame, "Label4",
+                           traits.narrowDateRow ? twipsRect(120, 1920, 3495, 255)
+                                                : twipsRect(120, 1680, 3495, 255));
+    m_otherDateButton = addCommand(m_timeFrame, "Command4",
+                                   traits.narrowDateRow ? twipsRect(2400, 1540, 1215, 300)
+                                                        : twipsRect(120, 2005, 3495, 300));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_dateLabel, m_timeLabel, m_otherDateButton}) {
         w->setFont(controlFont);
     }
 
-    m_frame1 = new QFrame(this);
-    m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setGeometry(twipsRect(2760, 2160, 3735, 615));
-    m_frame1->lower(); // the other-date command reaches below the top of the lower frame
-    m_command2 = addCommand(m_frame1, "Command2", twipsRect(240, 240, 1455, 255));
-    m_command1 = addCommand(m_frame1, "Command1", twipsRect(1920, 240, 1575, 255));
-    m_command2->setFont(controlFont);
-    m_command1->setFont(controlFont);
+    m_commandFrame = new QFrame(this);
+    m_commandFrame->setObjectName(QStringLiteral("Frame1"));
+    m_commandFrame->setGeometry(twipsRect(2760, 2160, 3735, 615));
+    m_commandFrame->lower(); // the other-date command reaches below the top of the lower frame
+    m_cancelButton = addCommand(m_commandFrame, "Command2", twipsRect(240, 240, 1455, 255));
+    m_okButton = addCommand(m_commandFrame, "Command1", twipsRect(1920, 240, 1575, 255));
+    m_cancelButton->setFont(controlFont);
+    m_okButton->setFont(controlFont);
 
-    setTabOrder(m_hscroll1, m_hscroll2);
-    setTabOrder(m_hscroll2, m_command4);
-    setTabOrder(m_command4, m_command2);
-    setTabOrder(m_command2, m_command1);
+    setTabOrder(m_hourBar, m_minuteBar);
+    setTabOrder(m_minuteBar, m_otherDateButton);
+    setTabOrder(m_otherDateButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_okButton);
 }
 
 void ClockPicker::connectSignals() {
-    connect(m_hscroll1, &QScrollBar::valueChanged, this, &ClockPicker::barMoved);
-    connect(m_hscroll2, &QScrollBar::valueChanged, this, &ClockPicker::barMoved);
-    connect(m_command4, &QPushButton::clicked, this, &ClockPicker::otherDate);
-    connect(m_command1, &QPushButton::clicked, this, &ClockPicker::confirm);
-    connect(m_command2, &QPushButton::clicked, this, &ClockPicker::reject);
+    connect(m_hourBar, &QScrollBar::valueChanged, this, &ClockPicker::barMoved);
+    connect(m_minuteBar, &QScrollBar::valueChanged, this, &ClockPicker::barMoved);
+    connect(m_otherDateButton, &QPushButton::clicked, this, &ClockPicker::otherDate);
+    connect(m_okButton, &QPushButton::clicked, this, &ClockPicker::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ClockPicker::reject);
 }
 
 void ClockPicker::applyColours() {
@@ -293,16 +294,16 @@ void ClockPicker::applyColours() {
     palette.setColor(QPalette::WindowText, text);
     setPalette(palette);
     setAutoFillBackground(true);
-    for (QFrame* frame : {m_frame1, m_frame2}) {
+    for (QFrame* frame : {m_commandFrame, m_timeFrame}) {
         frame->setStyleSheet(
             QStringLiteral("#%1 { background-color: %2; border: 1px solid #a0a0a0; }")
                 .arg(frame->objectName(), window.name()));
     }
-    styleControl(m_label1, window, text);
-    styleControl(m_label2, window, text);
-    styleControl(m_label3, field, text, true);
-    styleControl(m_label4, field, text, true);
-    for (QPushButton* command : {m_command1, m_command2, m_command4}) {
+    styleControl(m_hoursLabel, window, text);
+    styleControl(m_minutesLabel, window, text);
+    styleControl(m_dateLabel, field, text, true);
+    styleControl(m_timeLabel, field, text, true);
+    for (QPushButton* command : {m_okButton, m_cancelButton, m_otherDateButton}) {
         paintCommand(command, window, text);
     }
 }
@@ -317,16 +318,16 @@ QString ClockPicker::zoneText(float displayZone, Language language) {
 void ClockPicker::retranslate() {
     const Language language = m_state.language;
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_command1, kValidateTip);
-    tip(m_command2, kCancelTip);
-    tip(m_command4, kOtherDateTip);
+    tip(m_okButton, kValidateTip);
+    tip(m_cancelButton, kCancelTip);
+    tip(m_otherDateButton, kOtherDateTip);
     setWindowTitle((traitsOf(m_kind).caption).in(language));
     fitToTitle();
-    m_command1->setText(kValidate.in(language));
-    m_command2->setText(kCancel.in(language));
-    m_command4->setText(kOtherDate.in(language));
-    m_label1->setText(kHours.in(language));
-    m_label2->setText(kMinutes.in(language));
+    m_okButton->setText(kValidate.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_otherDateButton->setText(kOtherDate.in(language));
+    m_hoursLabel->setText(kHours.in(language));
+    m_minutesLabel->setText(kMinutes.in(language));
     drawClockHands();
 }
 
@@ -336,9 +337,9 @@ void ClockPicker::fitToTitle() {
     // edge: no strip of bare window shows beside the face or the frames.
     const int base = windowSize().width();
     const int extra = std::max(base, titleBarWidth(*this)) - base;
-    m_picture1->setGeometry(twipsRect(0, 0, 2775, 2775).adjusted(0, 0, extra, 0));
-    m_frame2->setGeometry(twipsRect(2760, -95, 3735, 2380).translated(extra, 0));
-    m_frame1->setGeometry(twipsRect(2760, 2160, 3735, 615).translated(extra, 0));
+    m_dialPicture->setGeometry(twipsRect(0, 0, 2775, 2775).adjusted(0, 0, extra, 0));
+    m_timeFrame->setGeometry(twipsRect(2760, -95, 3735, 2380).translated(extra, 0));
+    m_commandFrame->setGeometry(twipsRect(2760, 2160, 3735, 615).translated(extra, 0));
     setFixedWidth(base + extra);
 }
 
@@ -388,12 +389,12 @@ void ClockPicker::drawClockHands() {
     const DateTimeTexts texts = FormatDateTimeText(shown, 0.0f, language);
     // The longest dates ("Wednesday September, 30 2026") take a smaller type in the atlas clock's
     // shorter box, so that they show whole.
-    setFittedText(m_label3, QString::fromStdString(texts.dateText), 8.25);
-    setFittedText(m_label4,
+    setFittedText(m_dateLabel, QString::fromStdString(texts.dateText), 8.25);
+    setFittedText(m_timeLabel,
                   QString::fromStdString(FormatTimeText(shown, language)) +
                       zoneText(displayZone(), language),
                   8.25);
-    m_picture1->update();
+    m_dialPicture->update();
 }
 
 // ---- Handlers ----------------------------------------------------------------------------------

@@ -117,18 +117,18 @@ private:
     CalendarRunner m_runCalendar;
     CalendarPicker* m_calendar = nullptr;
 
-    QWidget* m_picture1 = nullptr;
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QScrollBar* m_hscroll1 = nullptr;
-    QScrollBar* m_hscroll2 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command4 = nullptr;
+    QWidget* m_dialPicture = nullptr;         // `Picture1`
+    QFrame* m_commandFrame = nullptr;         // `Frame1`
+    QFrame* m_timeFrame = nullptr;            // `Frame2`
+    QLabel* m_hoursLabel = nullptr;           // `Label1`
+    QLabel* m_minutesLabel = nullptr;         // `Label2`
+    QLabel* m_dateLabel = nullptr;            // `Label3`
+    QLabel* m_timeLabel = nullptr;            // `Label4`
+    QScrollBar* m_hourBar = nullptr;          // `HScroll1`
+    QScrollBar* m_minuteBar = nullptr;        // `HScroll2`
+    QPushButton* m_okButton = nullptr;        // `Command1`
+    QPushButton* m_cancelButton = nullptr;    // `Command2`
+    QPushButton* m_otherDateButton = nullptr; // `Command4`
 };
 
 // `HorlogeCourant` for the atlas viewer: the clock shown modally over `owner` on `start`, a Julian

@@ -47,8 +47,6 @@ void DailyGraphCommand::run() {
         m_window = new DailyGraphWindow(m_state, m_services, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setCalendar(&picker);
-        connect(m_window, &DailyGraphWindow::calculationFailed, this,
-                &DailyGraphCommand::calculationFailed);
         if (m_owner != nullptr) {
             m_window->move(m_owner->geometry().topLeft());
         }

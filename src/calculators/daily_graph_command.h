@@ -46,10 +46,6 @@ public:
     DailyGraphWindow* window() const { return m_window; }
     CalendarPicker& calendar();
 
-signals:
-    // The graph's search or sampling failed (its window has hidden itself).
-    void calculationFailed(const QString& detail);
-
 private:
     AppState& m_state;
     WindowServices m_services;

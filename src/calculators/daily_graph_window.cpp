@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
+#include "platform/message_service.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/dialog_over.h"
@@ -43,8 +44,8 @@ namespace {
 constexpr int kWindowWidthTwips = 11880;
 constexpr int kWindowHeightTwips = 8055;
 
-constexpr TextPair kTitle = {" Zephrune 7.00 : Courbe journalière",
-                             " Zephrune 7.00 : Daily Tide Graph"};
+// The window's own name in its title.
+constexpr TextPair kTitle = {"Courbe journalière", "Daily Tide Graph"};
 constexpr TextPair kCommand1 = {"&Réduire la fenêtre", "M&inimize the window"};
 constexpr TextPair kCommand3 = {"&Autre date", "&Other date"};
 constexpr TextPair kCommand5 = {"Exporter l'&image", "Export &graph"};
@@ -144,59 +145,60 @@ void DailyGraphWindow::buildUi() {
 
     // Frames in the order that keeps each one's controls uncovered where their places overlap
     // (the sky frame's last rows run over the top of the port frame).
-    m_frame4 = addFrame(this, QStringLiteral("Frame4"), twipsRect(8200, 7000, 3680, 1055));
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 4590, 3680, 2535));
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 3370, 3680, 1335));
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 290, 3680, 3255));
-    m_frame6 = addFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
-    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
+    m_commandFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(8200, 7000, 3680, 1055));
+    m_tideFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 4590, 3680, 2535));
+    m_portKindFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 3370, 3680, 1335));
+    m_skyFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 290, 3680, 3255));
+    m_portFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
+    m_dateFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
 
-    m_labels[1] = makeLabel(m_frame6, 1, twipsRect(60, 100, 8100, 310), caption, centred);
-    m_labels[2] = makeLabel(m_frame5, 2, twipsRect(30, 100, 3590, 310), caption, centred);
-    m_labels[21] = makeLabel(m_frame2, 21, twipsRect(90, 255, 3495, 300), caption, centred);
+    m_labels[1] = makeLabel(m_portFrame, 1, twipsRect(60, 100, 8100, 310), caption, centred);
+    m_labels[2] = makeLabel(m_dateFrame, 2, twipsRect(30, 100, 3590, 310), caption, centred);
+    m_labels[21] = makeLabel(m_skyFrame, 21, twipsRect(90, 255, 3495, 300), caption, centred);
 
-    m_picture2 = new QFrame(m_frame2);
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
-    m_picture2->setGeometry(twipsRect(120, 720, 1575, 1455));
-    m_picture2->installEventFilter(this);
+    m_moonPicture = new QFrame(m_skyFrame);
+    m_moonPicture->setObjectName(QStringLiteral("Picture2"));
+    m_moonPicture->setGeometry(twipsRect(120, 720, 1575, 1455));
+    m_moonPicture->installEventFilter(this);
 
-    m_labels[5] = makeLabel(m_frame2, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
-    m_labels[6] = makeLabel(m_frame2, 6, twipsRect(1800, 960, 1455, 255), normal);
-    m_labels[3] = makeLabel(m_frame2, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
-    m_labels[4] = makeLabel(m_frame2, 4, twipsRect(1800, 1560, 1455, 255), normal);
-    m_labels[7] = makeLabel(m_frame2, 7, twipsRect(1800, 1920, 1455, 255), bold);
+    m_labels[5] = makeLabel(m_skyFrame, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
+    m_labels[6] = makeLabel(m_skyFrame, 6, twipsRect(1800, 960, 1455, 255), normal);
+    m_labels[3] = makeLabel(m_skyFrame, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
+    m_labels[4] = makeLabel(m_skyFrame, 4, twipsRect(1800, 1560, 1455, 255), normal);
+    m_labels[7] = makeLabel(m_skyFrame, 7, twipsRect(1800, 1920, 1455, 255), bold);
     for (int i = 0; i < 4; ++i) {
         const int y = 2260 + 220 * i;
-        m_labels[11 + i] = makeLabel(m_frame2, 11 + i, twipsRect(120, y, 1695, 255), bold);
-        m_labels[15 + i] = makeLabel(m_frame2, 15 + i, twipsRect(1920, y, 1455, 255), normal);
+        m_labels[11 + i] = makeLabel(m_skyFrame, 11 + i, twipsRect(120, y, 1695, 255), bold);
+        m_labels[15 + i] = makeLabel(m_skyFrame, 15 + i, twipsRect(1920, y, 1455, 255), normal);
     }
 
-    m_labels[9] = makeLabel(m_frame3, 9, twipsRect(90, 240, 3495, 255), normal, centred);
-    m_labels[10] = makeLabel(m_frame3, 10, twipsRect(90, 600, 3495, 255), normal, centred);
-    m_labels[19] = makeLabel(m_frame3, 19, twipsRect(90, 960, 3495, 255), normal, centred);
+    m_labels[9] = makeLabel(m_portKindFrame, 9, twipsRect(90, 240, 3495, 255), normal, centred);
+    m_labels[10] = makeLabel(m_portKindFrame, 10, twipsRect(90, 600, 3495, 255), normal, centred);
+    m_labels[19] = makeLabel(m_portKindFrame, 19, twipsRect(90, 960, 3495, 255), normal, centred);
 
-    m_list1 = new QListWidget(m_frame1);
-    m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setGeometry(twipsRect(90, 240, 3495, 1230));
-    m_list1->setFont(normal);
-    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list1->installEventFilter(this);
-    m_labels[8] = makeLabel(m_frame1, 8, twipsRect(240, 1560, 3135, 255), boldUnderlined, centred);
+    m_tideList = new QListWidget(m_tideFrame);
+    m_tideList->setObjectName(QStringLiteral("List1"));
+    m_tideList->setGeometry(twipsRect(90, 240, 3495, 1230));
+    m_tideList->setFont(normal);
+    m_tideList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tideList->installEventFilter(this);
+    m_labels[8] =
+        makeLabel(m_tideFrame, 8, twipsRect(240, 1560, 3135, 255), boldUnderlined, centred);
 
     // The last option ends inside the frame's right border.
     const std::array<int, 3> optionX = {240, 1380, 2650};
     const std::array<int, 3> optionWidth = {1100, 1100, 960};
     std::array<QRadioButton*, 3> options{};
     for (int i = 0; i < 3; ++i) {
-        options[i] = new QRadioButton(m_frame1);
+        options[i] = new QRadioButton(m_tideFrame);
         options[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         options[i]->setGeometry(twipsRect(optionX[i], 1800, optionWidth[i], 255));
         options[i]->setFont(normal);
         options[i]->installEventFilter(this);
     }
-    m_option1 = options[0];
-    m_option2 = options[1];
-    m_option3 = options[2];
+    m_dayOption = options[0];
+    m_weekOption = options[1];
+    m_monthOption = options[2];
 
     auto makeCommand = [&](int number, QWidget* parent, QRect place) {
         auto* button = new QPushButton(parent);
@@ -207,9 +209,9 @@ void DailyGraphWindow::buildUi() {
         button->installEventFilter(this);
         m_commands[number] = button;
     };
-    makeCommand(2, m_frame1, twipsRect(90, 2160, 1215, 255));
-    makeCommand(3, m_frame1, twipsRect(1300, 2160, 1095, 255));
-    makeCommand(4, m_frame1, twipsRect(2400, 2160, 1215, 255));
+    makeCommand(2, m_tideFrame, twipsRect(90, 2160, 1215, 255));
+    makeCommand(3, m_tideFrame, twipsRect(1300, 2160, 1095, 255));
+    makeCommand(4, m_tideFrame, twipsRect(2400, 2160, 1215, 255));
     makeCommand(5, this, twipsRect(8400, 7280, 1575, 255));
     makeCommand(6, this, twipsRect(10080, 7280, 1575, 255));
     makeCommand(1, this, twipsRect(8400, 7680, 3255, 255));
@@ -217,27 +219,27 @@ void DailyGraphWindow::buildUi() {
     m_commands[5]->setEnabled(false);
     m_commands[6]->setEnabled(false);
 
-    m_picture1 = new QFrame(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(
+    m_graphPicture = new QFrame(this);
+    m_graphPicture->setObjectName(QStringLiteral("Picture1"));
+    m_graphPicture->setGeometry(
         twipsRect(0, 360, DailyGraphDrawing::kWidth, DailyGraphDrawing::kHeight));
-    m_picture1->setCursor(Qt::CrossCursor);
-    m_picture1->setMouseTracking(true);
-    m_picture1->installEventFilter(this);
+    m_graphPicture->setCursor(Qt::CrossCursor);
+    m_graphPicture->setMouseTracking(true);
+    m_graphPicture->installEventFilter(this);
 
-    m_picture4 = new QFrame(m_picture1);
-    m_picture4->setObjectName(QStringLiteral("Picture4"));
-    m_picture4->setAutoFillBackground(true);
-    m_picture4->hide();
-    m_picture5 = new QFrame(m_picture1);
-    m_picture5->setObjectName(QStringLiteral("Picture5"));
-    m_picture5->setAutoFillBackground(true);
-    m_picture5->hide();
-    m_text4 = new QLabel(m_picture1);
-    m_text4->setObjectName(QStringLiteral("Text4"));
-    m_text4->setFont(normal);
-    m_text4->setMargin(2);
-    m_text4->hide();
+    m_verticalPicture = new QFrame(m_graphPicture);
+    m_verticalPicture->setObjectName(QStringLiteral("Picture4"));
+    m_verticalPicture->setAutoFillBackground(true);
+    m_verticalPicture->hide();
+    m_horizontalPicture = new QFrame(m_graphPicture);
+    m_horizontalPicture->setObjectName(QStringLiteral("Picture5"));
+    m_horizontalPicture->setAutoFillBackground(true);
+    m_horizontalPicture->hide();
+    m_readoutField = new QLabel(m_graphPicture);
+    m_readoutField->setObjectName(QStringLiteral("Text4"));
+    m_readoutField->setFont(normal);
+    m_readoutField->setMargin(2);
+    m_readoutField->hide();
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
 }
@@ -247,22 +249,22 @@ void DailyGraphWindow::connectSignals() {
     connect(m_commands[2], &QPushButton::clicked, this, &DailyGraphWindow::previousPeriod);
     connect(m_commands[3], &QPushButton::clicked, this, &DailyGraphWindow::chooseOtherDate);
     connect(m_commands[4], &QPushButton::clicked, this, &DailyGraphWindow::nextPeriod);
-    connect(m_option1, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_dayOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             choosePeriod(DailyPeriod::Day);
         }
     });
-    connect(m_option2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_weekOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             choosePeriod(DailyPeriod::Week);
         }
     });
-    connect(m_option3, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_monthOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             choosePeriod(DailyPeriod::Month);
         }
     });
-    connect(m_list1, &QListWidget::currentRowChanged, this, &DailyGraphWindow::chooseListLine);
+    connect(m_tideList, &QListWidget::currentRowChanged, this, &DailyGraphWindow::chooseListLine);
 }
 
 void DailyGraphWindow::applyColours() {
@@ -274,7 +276,8 @@ void DailyGraphWindow::applyColours() {
     palette.setColor(QPalette::ButtonText, text);
     setPalette(palette);
     setAutoFillBackground(true);
-    for (QFrame* frame : {m_frame1, m_frame2, m_frame3, m_frame4, m_frame5, m_frame6}) {
+    for (QFrame* frame :
+         {m_tideFrame, m_skyFrame, m_portKindFrame, m_commandFrame, m_dateFrame, m_portFrame}) {
         styleControl(frame, window, text);
     }
     for (std::size_t i = 1; i < m_labels.size(); ++i) {
@@ -284,15 +287,15 @@ void DailyGraphWindow::applyColours() {
                          boxed);
         }
     }
-    for (QRadioButton* option : {m_option1, m_option2, m_option3}) {
+    for (QRadioButton* option : {m_dayOption, m_weekOption, m_monthOption}) {
         styleControl(option, window, text);
     }
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         paintCommand(m_commands[i], window, text);
     }
-    styleControl(m_list1, colourOfEntry(m_state.colours, 53), text, true);
-    styleControl(m_text4, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
-                 true);
+    styleControl(m_tideList, colourOfEntry(m_state.colours, 53), text, true);
+    styleControl(m_readoutField, colourOfEntry(m_state.colours, 59),
+                 colourOfEntry(m_state.colours, 60), true);
     update();
 }
 
@@ -301,7 +304,7 @@ void DailyGraphWindow::applyColours() {
 void DailyGraphWindow::retranslate() {
     setDailyToolTips();
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     m_commands[1]->setText(kCommand1.in(language));
     m_commands[3]->setText(kCommand3.in(language));
     m_commands[5]->setText(kCommand5.in(language));
@@ -313,9 +316,9 @@ void DailyGraphWindow::retranslate() {
     m_labels[12]->setText(kLabel12.in(language));
     m_labels[13]->setText(kLabel13.in(language));
     m_labels[14]->setText(kLabel14.in(language));
-    m_option1->setText(kOption1.in(language));
-    m_option2->setText(kOption2.in(language));
-    m_option3->setText(kOption3.in(language));
+    m_dayOption->setText(kOption1.in(language));
+    m_weekOption->setText(kOption2.in(language));
+    m_monthOption->setText(kOption3.in(language));
     setNavigationCaptions();
 }
 
@@ -327,11 +330,11 @@ void DailyGraphWindow::setDailyToolTips() {
     tip(m_commands[3], kTipCommand3);
     tip(m_commands[5], kTipCommand5);
     tip(m_commands[6], kTipCommand6);
-    tip(m_list1, kTipList1);
-    tip(m_option1, kTipOption1);
-    tip(m_option2, kTipOption2);
-    tip(m_option3, kTipOption3);
-    tip(m_picture1, kTipPicture1);
+    tip(m_tideList, kTipList1);
+    tip(m_dayOption, kTipOption1);
+    tip(m_weekOption, kTipOption2);
+    tip(m_monthOption, kTipOption3);
+    tip(m_graphPicture, kTipPicture1);
     setPeriodToolTips();
 }
 
@@ -450,19 +453,19 @@ void DailyGraphWindow::initDailyDisplay() {
     showTideType();
     m_period = dailyPeriodFromLength(m_state.preferences.dailyPeriodLength);
     {
-        const QSignalBlocker b1(m_option1);
-        const QSignalBlocker b2(m_option2);
-        const QSignalBlocker b3(m_option3);
-        m_option1->setChecked(m_period == DailyPeriod::Day);
-        m_option2->setChecked(m_period == DailyPeriod::Week);
-        m_option3->setChecked(m_period == DailyPeriod::Month);
+        const QSignalBlocker b1(m_dayOption);
+        const QSignalBlocker b2(m_weekOption);
+        const QSignalBlocker b3(m_monthOption);
+        m_dayOption->setChecked(m_period == DailyPeriod::Day);
+        m_weekOption->setChecked(m_period == DailyPeriod::Week);
+        m_monthOption->setChecked(m_period == DailyPeriod::Month);
     }
     setPeriodToolTips();
     setNavigationCaptions();
     if (m_period == DailyPeriod::Day) {
         m_listFilling = true;
-        m_list1->setCurrentRow(-1);
-        m_list1->clearSelection();
+        m_tideList->setCurrentRow(-1);
+        m_tideList->clearSelection();
         m_listFilling = false;
     }
 }
@@ -514,7 +517,7 @@ void DailyGraphWindow::showSky() {
     m_moon.latitude = observer.ObserverLatitude;
     m_moon.skyEntry = skyColourEntry(sunNow.BodyAltitude, sunNow.SemiDiameter);
     m_moonReady = true;
-    m_picture2->update();
+    m_moonPicture->update();
 }
 
 bool DailyGraphWindow::subordinatePort() const {
@@ -546,25 +549,25 @@ bool DailyGraphWindow::computePeriodAndList() {
                                      m_state.language)
                  : FillDailyTideListNoTide(m_bounds, m_shownDay, inputs.heightUnitFactor,
                                            m_state.language);
-    m_list1->clear();
-    m_list1->addItems(m_list.lines);
+    m_tideList->clear();
+    m_tideList->addItems(m_list.lines);
     selectListLines();
     m_listFilling = false;
     return true;
 }
 
 void DailyGraphWindow::selectListLines() {
-    if (m_period == DailyPeriod::Day || m_list1->count() == 0) {
-        m_list1->setCurrentRow(-1);
-        m_list1->clearSelection();
-        m_list1->scrollToTop();
+    if (m_period == DailyPeriod::Day || m_tideList->count() == 0) {
+        m_tideList->setCurrentRow(-1);
+        m_tideList->clearSelection();
+        m_tideList->scrollToTop();
         return;
     }
-    m_list1->setCurrentRow(m_list1->count() - 1);
-    m_list1->scrollToBottom();
-    const int row = std::clamp(m_list.shownDayLine, 0, m_list1->count() - 1);
-    m_list1->setCurrentRow(row);
-    m_list1->scrollToItem(m_list1->item(row), QAbstractItemView::PositionAtTop);
+    m_tideList->setCurrentRow(m_tideList->count() - 1);
+    m_tideList->scrollToBottom();
+    const int row = std::clamp(m_list.shownDayLine, 0, m_tideList->count() - 1);
+    m_tideList->setCurrentRow(row);
+    m_tideList->scrollToItem(m_tideList->item(row), QAbstractItemView::PositionAtTop);
 }
 
 bool DailyGraphWindow::computeHeightsAndCurve() {
@@ -609,12 +612,12 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
     const QColor curve =
         colourOfEntry(m_state.colours, graph.subordinate ? m_drawing->inputs().subordinateCurveEntry
                                                          : m_drawing->inputs().mainCurveEntry);
-    for (QFrame* marker : {m_picture4, m_picture5}) {
+    for (QFrame* marker : {m_verticalPicture, m_horizontalPicture}) {
         QPalette palette = marker->palette();
         palette.setColor(QPalette::Window, curve);
         marker->setPalette(palette);
     }
-    m_picture1->update();
+    m_graphPicture->update();
     return true;
 }
 
@@ -677,12 +680,12 @@ void DailyGraphWindow::minimiseWindow() {
 
 void DailyGraphWindow::choosePeriod(DailyPeriod period) {
     {
-        const QSignalBlocker b1(m_option1);
-        const QSignalBlocker b2(m_option2);
-        const QSignalBlocker b3(m_option3);
-        m_option1->setChecked(period == DailyPeriod::Day);
-        m_option2->setChecked(period == DailyPeriod::Week);
-        m_option3->setChecked(period == DailyPeriod::Month);
+        const QSignalBlocker b1(m_dayOption);
+        const QSignalBlocker b2(m_weekOption);
+        const QSignalBlocker b3(m_monthOption);
+        m_dayOption->setChecked(period == DailyPeriod::Day);
+        m_weekOption->setChecked(period == DailyPeriod::Week);
+        m_monthOption->setChecked(period == DailyPeriod::Month);
     }
     if (m_recomputing) {
         return;
@@ -704,8 +707,8 @@ void DailyGraphWindow::chooseListLine(int row) {
     }
     m_listFilling = true;
     if (m_period == DailyPeriod::Day) {
-        m_list1->setCurrentRow(-1);
-        m_list1->clearSelection();
+        m_tideList->setCurrentRow(-1);
+        m_tideList->clearSelection();
         m_listFilling = false;
         return;
     }
@@ -721,26 +724,26 @@ void DailyGraphWindow::chooseListLine(int row) {
         }
     }
     const int dateLine = dateLineAtOrAbove(m_list.lines, row);
-    m_list1->setCurrentRow(m_list1->count() - 1);
-    m_list1->setCurrentRow(dateLine);
-    m_list1->scrollToItem(m_list1->item(dateLine), QAbstractItemView::PositionAtTop);
+    m_tideList->setCurrentRow(m_tideList->count() - 1);
+    m_tideList->setCurrentRow(dateLine);
+    m_tideList->scrollToItem(m_tideList->item(dateLine), QAbstractItemView::PositionAtTop);
     m_listFilling = false;
     m_state.recalculation.dailyRefreshFlags = {false, false, false};
 }
 
 void DailyGraphWindow::selectNextDateLine() {
-    const std::optional<int> line = nextDateLine(m_list.lines, m_list1->currentRow());
+    const std::optional<int> line = nextDateLine(m_list.lines, m_tideList->currentRow());
     if (line) {
-        m_list1->setCurrentRow(*line);
+        m_tideList->setCurrentRow(*line);
     }
 }
 
 void DailyGraphWindow::selectPreviousDateLine() {
-    const int current = m_list1->currentRow();
+    const int current = m_tideList->currentRow();
     const std::optional<int> line =
         previousDateLine(m_list.lines, dateLineAtOrAbove(m_list.lines, std::max(current, 0)));
     if (line && current >= 0) {
-        m_list1->setCurrentRow(*line);
+        m_tideList->setCurrentRow(*line);
     }
 }
 
@@ -755,10 +758,10 @@ void DailyGraphWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DailyGraphWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_picture1) {
+    if (watched == m_graphPicture) {
         switch (event->type()) {
         case QEvent::Paint: {
-            QPainter painter(m_picture1);
+            QPainter painter(m_graphPicture);
             paintGraph(painter);
             return true;
         }
@@ -784,17 +787,17 @@ bool DailyGraphWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    if (watched == m_picture2 && event->type() == QEvent::Paint) {
-        QPainter painter(m_picture2);
+    if (watched == m_moonPicture && event->type() == QEvent::Paint) {
+        QPainter painter(m_moonPicture);
         if (m_moonReady) {
-            paintMoon(painter, QRectF(m_picture2->rect()), m_moon, m_state.colours);
+            paintMoon(painter, QRectF(m_moonPicture->rect()), m_moon, m_state.colours);
         } else {
-            painter.fillRect(m_picture2->rect(), colourOfEntry(m_state.colours, 22));
+            painter.fillRect(m_moonPicture->rect(), colourOfEntry(m_state.colours, 22));
         }
         return true;
     }
-    if (watched == m_list1 && event->type() == QEvent::FocusIn && m_period == DailyPeriod::Day) {
-        m_option1->setFocus();
+    if (watched == m_tideList && event->type() == QEvent::FocusIn && m_period == DailyPeriod::Day) {
+        m_dayOption->setFocus();
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
@@ -803,7 +806,7 @@ bool DailyGraphWindow::eventFilter(QObject* watched, QEvent* event) {
             minimiseWindow();
             return true;
         }
-        const bool inList = watched == m_list1;
+        const bool inList = watched == m_tideList;
         if (key->key() == Qt::Key_PageDown || (inList && key->key() == Qt::Key_Down)) {
             selectNextDateLine();
             return true;
@@ -818,20 +821,22 @@ bool DailyGraphWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void DailyGraphWindow::paintGraph(QPainter& painter) {
     if (m_drawing) {
-        m_drawing->paint(painter, QRectF(m_picture1->rect()));
+        m_drawing->paint(painter, QRectF(m_graphPicture->rect()));
     } else {
-        painter.fillRect(m_picture1->rect(), colourOfEntry(m_state.colours, 13));
+        painter.fillRect(m_graphPicture->rect(), colourOfEntry(m_state.colours, 13));
     }
 }
 
 void DailyGraphWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     m_lastMouse = pixels;
-    if (!m_drawing || m_picture1->width() <= 0 || m_picture1->height() <= 0) {
+    if (!m_drawing || m_graphPicture->width() <= 0 || m_graphPicture->height() <= 0) {
         hideReadout();
         return;
     }
-    const double toTwipsX = static_cast<double>(DailyGraphDrawing::kWidth) / m_picture1->width();
-    const double toTwipsY = static_cast<double>(DailyGraphDrawing::kHeight) / m_picture1->height();
+    const double toTwipsX =
+        static_cast<double>(DailyGraphDrawing::kWidth) / m_graphPicture->width();
+    const double toTwipsY =
+        static_cast<double>(DailyGraphDrawing::kHeight) / m_graphPicture->height();
     const QPointF twips(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
     const int minute = DailyGraphDrawing::minuteOfX(twips.x());
     const QVector<float>& curve = m_drawing->readoutCurve();
@@ -844,48 +849,48 @@ void DailyGraphWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     }
     const float height = curve[minute];
     const Language language = m_state.language;
-    m_text4->setText(
+    m_readoutField->setText(
         QString::fromStdString(FormatTimeText(m_shownDay + minute / 1440.0, language)) +
         QStringLiteral(" : ") +
         QString::fromStdString(
             FormatHeightText(height, m_state.preferences.heightUnitFactor, language)));
-    m_text4->adjustSize();
+    m_readoutField->adjustSize();
 
     const int plotTop = twipsToPixels(DailyGraphDrawing::kHourHeight);
-    const int plotHeight = m_picture1->height() - 2 * plotTop;
+    const int plotHeight = m_graphPicture->height() - 2 * plotTop;
     const int plotRight = static_cast<int>(
         std::lround((DailyGraphDrawing::kWidth - DailyGraphDrawing::kLabelWidth) / toTwipsX));
     const int y = static_cast<int>(std::lround(m_drawing->yOfHeight(height) / toTwipsY));
-    m_picture4->setGeometry(pixels.x(), plotTop, 1, plotHeight);
-    m_picture5->setGeometry(0, y, plotRight, 1);
+    m_verticalPicture->setGeometry(pixels.x(), plotTop, 1, plotHeight);
+    m_horizontalPicture->setGeometry(0, y, plotRight, 1);
 
     int left = pixels.x();
     int top = pixels.y();
-    if (left > plotRight - m_text4->width()) {
-        left -= m_text4->width();
+    if (left > plotRight - m_readoutField->width()) {
+        left -= m_readoutField->width();
     }
-    if (top > m_picture1->height() - plotTop - m_text4->height()) {
-        top -= m_text4->height();
+    if (top > m_graphPicture->height() - plotTop - m_readoutField->height()) {
+        top -= m_readoutField->height();
     }
-    m_text4->move(left, top);
-    m_picture4->show();
-    m_picture5->show();
-    m_text4->show();
-    m_text4->raise();
+    m_readoutField->move(left, top);
+    m_verticalPicture->show();
+    m_horizontalPicture->show();
+    m_readoutField->show();
+    m_readoutField->raise();
 }
 
 void DailyGraphWindow::hideReadout() {
-    m_picture4->hide();
-    m_picture5->hide();
-    m_text4->hide();
+    m_verticalPicture->hide();
+    m_horizontalPicture->hide();
+    m_readoutField->hide();
 }
 
 QString DailyGraphWindow::readoutText() const {
-    return m_text4->text();
+    return m_readoutField->text();
 }
 
 bool DailyGraphWindow::readoutShown() const {
-    return !m_text4->isHidden();
+    return !m_readoutField->isHidden();
 }
 
 QImage DailyGraphWindow::renderGraph(QSize size) const {

@@ -155,23 +155,23 @@ private:
     bool m_windowStateKept = true; // `DailyWindowStateKept`
     QPoint m_lastMouse;
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QFrame* m_frame4 = nullptr;
-    QFrame* m_frame5 = nullptr;
-    QFrame* m_frame6 = nullptr;
-    std::array<QLabel*, 22> m_labels{}; // Label1 .. Label21 at their numbers; 0 unused
-    QRadioButton* m_option1 = nullptr;
-    QRadioButton* m_option2 = nullptr;
-    QRadioButton* m_option3 = nullptr;
-    QListWidget* m_list1 = nullptr;
+    QFrame* m_tideFrame = nullptr;            // `Frame1`: the tide list and the period
+    QFrame* m_skyFrame = nullptr;             // `Frame2`: the Sun and the Moon
+    QFrame* m_portKindFrame = nullptr;        // `Frame3`
+    QFrame* m_commandFrame = nullptr;         // `Frame4`
+    QFrame* m_dateFrame = nullptr;            // `Frame5`
+    QFrame* m_portFrame = nullptr;            // `Frame6`
+    std::array<QLabel*, 22> m_labels{};       // Label1 .. Label21 at their numbers; 0 unused
+    QRadioButton* m_dayOption = nullptr;      // `Option1`
+    QRadioButton* m_weekOption = nullptr;     // `Option2`
+    QRadioButton* m_monthOption = nullptr;    // `Option3`
+    QListWidget* m_tideList = nullptr;        // `List1`
     std::array<QPushButton*, 7> m_commands{}; // Command1 .. Command6 at their numbers
-    QFrame* m_picture1 = nullptr;
-    QFrame* m_picture2 = nullptr;
-    QFrame* m_picture4 = nullptr;
-    QFrame* m_picture5 = nullptr;
-    QLabel* m_text4 = nullptr;
+    QFrame* m_graphPicture = nullptr;         // `Picture1`
+    QFrame* m_moonPicture = nullptr;          // `Picture2`
+    QFrame* m_verticalPicture = nullptr;      // `Picture4`: the readout's vertical line
+    QFrame* m_horizontalPicture = nullptr;    // `Picture5`: the readout's horizontal line
+    QLabel* m_readoutField = nullptr;         // `Text4`
 };
 
 } // namespace zephrune

@@ -272,26 +272,26 @@ void ExportChoiceDialog::buildUi() {
 
     switch (m_kind) {
     case ExportChoiceKind::Anchoring:
-        m_label1 = makeLabel(QStringLiteral("Label1"));
+        m_firstHeadingLabel = makeLabel(QStringLiteral("Label1"));
         for (std::size_t i = 0; i < kAnchoringBoxes.size(); ++i) {
             if (i == 4) {
-                m_label2 = makeLabel(QStringLiteral("Label2"));
+                m_secondHeadingLabel = makeLabel(QStringLiteral("Label2"));
             }
             makeBox(kAnchoringBoxes[i].number);
         }
         break;
     case ExportChoiceKind::DailyGraph:
-        m_label1 = makeLabel(QStringLiteral("Label1"));
-        m_option2 = new QRadioButton(frame);
-        m_option2->setObjectName(QStringLiteral("Option2"));
-        m_option1 = new QRadioButton(frame);
-        m_option1->setObjectName(QStringLiteral("Option1"));
-        for (QRadioButton* option : {m_option2, m_option1}) {
+        m_firstHeadingLabel = makeLabel(QStringLiteral("Label1"));
+        m_normalOption = new QRadioButton(frame);
+        m_normalOption->setObjectName(QStringLiteral("Option2"));
+        m_lightOption = new QRadioButton(frame);
+        m_lightOption->setObjectName(QStringLiteral("Option1"));
+        for (QRadioButton* option : {m_normalOption, m_lightOption}) {
             option->setFont(font);
             option->installEventFilter(this);
             inner->addWidget(option);
         }
-        m_label2 = makeLabel(QStringLiteral("Label2"));
+        m_secondHeadingLabel = makeLabel(QStringLiteral("Label2"));
         for (int i = 1; i <= 3; ++i) {
             makeBox(i);
         }
@@ -305,17 +305,17 @@ void ExportChoiceDialog::buildUi() {
         break;
     }
 
-    m_command1 = new QPushButton(this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setFont(font);
-    m_command1->setAutoDefault(false);
-    m_command1->setDefault(false);
-    m_command1->installEventFilter(this);
-    layout->addWidget(m_command1);
+    m_exportButton = new QPushButton(this);
+    m_exportButton->setObjectName(QStringLiteral("Command1"));
+    m_exportButton->setFont(font);
+    m_exportButton->setAutoDefault(false);
+    m_exportButton->setDefault(false);
+    m_exportButton->installEventFilter(this);
+    layout->addWidget(m_exportButton);
 
     if (m_kind == ExportChoiceKind::Anchoring) {
         // The button first, then the boxes in their order.
-        QWidget* previous = m_command1;
+        QWidget* previous = m_exportButton;
         for (QCheckBox* box : m_boxes) {
             setTabOrder(previous, box);
             previous = box;
@@ -327,18 +327,18 @@ void ExportChoiceDialog::buildUi() {
 }
 
 void ExportChoiceDialog::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &ExportChoiceDialog::exportChoices);
+    connect(m_exportButton, &QPushButton::clicked, this, &ExportChoiceDialog::exportChoices);
     if (m_kind == ExportChoiceKind::Anchoring) {
         for (std::size_t i = 0; i < m_boxes.size(); ++i) {
             connect(m_boxes[i], &QCheckBox::toggled, this,
                     [this, i](bool checked) { writeAnchoringBox(i, checked); });
         }
     }
-    if (m_option1 != nullptr) {
-        connect(m_option1, &QRadioButton::clicked, m_option1,
-                [this] { m_option1->setFocus(Qt::MouseFocusReason); });
-        connect(m_option2, &QRadioButton::clicked, m_option2,
-                [this] { m_option2->setFocus(Qt::MouseFocusReason); });
+    if (m_lightOption != nullptr) {
+        connect(m_lightOption, &QRadioButton::clicked, m_lightOption,
+                [this] { m_lightOption->setFocus(Qt::MouseFocusReason); });
+        connect(m_normalOption, &QRadioButton::clicked, m_normalOption,
+                [this] { m_normalOption->setFocus(Qt::MouseFocusReason); });
     }
 }
 
@@ -349,7 +349,7 @@ void ExportChoiceDialog::applyColours() {
     for (QFrame* frame : findChildren<QFrame*>(QStringLiteral("Frame1"))) {
         styleControl(frame, background, text);
     }
-    for (QLabel* label : {m_label1, m_label2}) {
+    for (QLabel* label : {m_firstHeadingLabel, m_secondHeadingLabel}) {
         if (label != nullptr) {
             styleControl(label, background, text);
         }
@@ -357,12 +357,12 @@ void ExportChoiceDialog::applyColours() {
     for (QCheckBox* box : m_boxes) {
         styleControl(box, background, text);
     }
-    for (QRadioButton* option : {m_option1, m_option2}) {
+    for (QRadioButton* option : {m_lightOption, m_normalOption}) {
         if (option != nullptr) {
             styleControl(option, background, text);
         }
     }
-    paintCommand(m_command1, background, text);
+    paintCommand(m_exportButton, background, text);
 }
 
 void ExportChoiceDialog::setSillStyle(bool sill) {
@@ -387,21 +387,21 @@ void ExportChoiceDialog::retranslate() {
     const QMargins margins = layout()->contentsMargins();
     findChild<QFrame*>(QStringLiteral("Frame1"))
         ->setMinimumWidth(titleBarWidth(*this) - margins.left() - margins.right());
-    set(m_command1, kExport, &kExportTip);
+    set(m_exportButton, kExport, &kExportTip);
 
     switch (m_kind) {
     case ExportChoiceKind::Anchoring:
-        m_label1->setText(kAnchoringLabel1.in(language));
-        m_label2->setText(kAnchoringLabel2.in(language));
+        m_firstHeadingLabel->setText(kAnchoringLabel1.in(language));
+        m_secondHeadingLabel->setText(kAnchoringLabel2.in(language));
         for (std::size_t i = 0; i < m_boxes.size(); ++i) {
             set(m_boxes[i], kAnchoringBoxes[i].text.caption, &kAnchoringBoxes[i].text.tip);
         }
         break;
     case ExportChoiceKind::DailyGraph:
-        m_label1->setText(kGraphLabel1.in(language));
-        m_label2->setText(kGraphLabel2.in(language));
-        set(m_option1, kLight, &kLightTip);
-        set(m_option2, kNormal, &kNormalTip);
+        m_firstHeadingLabel->setText(kGraphLabel1.in(language));
+        m_secondHeadingLabel->setText(kGraphLabel2.in(language));
+        set(m_lightOption, kLight, &kLightTip);
+        set(m_normalOption, kNormal, &kNormalTip);
         set(m_boxes[0], kSun, &kSunTip);
         set(m_boxes[1], kMoon, &kMoonTip);
         set(m_boxes[2], kTideTable, &kGraphTideTip);
@@ -439,7 +439,7 @@ void ExportChoiceDialog::loadFromState() {
         for (std::size_t i = 0; i < 3; ++i) {
             tick(m_boxes[i], p.dailyGraphExportOptions[i] == -1);
         }
-        (p.dailyGraphExportOptions[3] == -1 ? m_option1 : m_option2)->setChecked(true);
+        (p.dailyGraphExportOptions[3] == -1 ? m_lightOption : m_normalOption)->setChecked(true);
         break;
     case ExportChoiceKind::DailyText:
         for (std::size_t i = 0; i < 3; ++i) {
@@ -476,7 +476,7 @@ void ExportChoiceDialog::storeToState() {
         for (std::size_t i = 0; i < 3; ++i) {
             p.dailyGraphExportOptions[i] = m_boxes[i]->isChecked() ? -1 : 0;
         }
-        p.dailyGraphExportOptions[3] = m_option1->isChecked() ? -1 : 0;
+        p.dailyGraphExportOptions[3] = m_lightOption->isChecked() ? -1 : 0;
         break;
     case ExportChoiceKind::DailyText:
         for (std::size_t i = 0; i < 3; ++i) {

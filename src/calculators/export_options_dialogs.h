@@ -68,8 +68,8 @@ public:
     // The check boxes `Check1` .. in their order of the layout, and the background options of
     // the graph dialog (nullptr elsewhere).
     const std::vector<QCheckBox*>& boxes() const { return m_boxes; }
-    QRadioButton* lightBackgroundOption() const { return m_option1; }
-    QRadioButton* normalBackgroundOption() const { return m_option2; }
+    QRadioButton* lightBackgroundOption() const { return m_lightOption; }
+    QRadioButton* normalBackgroundOption() const { return m_normalOption; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,11 +92,11 @@ private:
     std::array<std::int16_t, 12> m_anchoringSnapshot{};
 
     std::vector<QCheckBox*> m_boxes;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QRadioButton* m_option1 = nullptr;
-    QRadioButton* m_option2 = nullptr;
-    QPushButton* m_command1 = nullptr;
+    QLabel* m_firstHeadingLabel = nullptr;  // `Label1`
+    QLabel* m_secondHeadingLabel = nullptr; // `Label2`
+    QRadioButton* m_lightOption = nullptr;  // `Option1`
+    QRadioButton* m_normalOption = nullptr; // `Option2`
+    QPushButton* m_exportButton = nullptr;  // `Command1`
 };
 
 } // namespace zephrune

@@ -28,8 +28,6 @@ void HeightTableCommand::run() {
     if (!m_window) {
         m_window = new HeightTableWindow(m_state, m_services, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_window, &HeightTableWindow::calculationFailed, this,
-                &HeightTableCommand::calculationFailed);
         if (m_owner != nullptr) {
             m_window->move(m_owner->geometry().topLeft());
         }

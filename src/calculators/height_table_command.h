@@ -31,10 +31,6 @@ public:
 
     HeightTableWindow* window() const { return m_window; }
 
-signals:
-    // The window's computation failed (the window has hidden itself).
-    void calculationFailed(const QString& detail);
-
 private:
     AppState& m_state;
     WindowServices m_services;

@@ -9,7 +9,9 @@
 #include "engine/calendar.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
+#include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/export_progress_panel.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -39,8 +41,9 @@ constexpr int kWindowHeightTwips = 8055;
 constexpr int kGraphTop = 360;
 constexpr int kDebounceMilliseconds = 1500;
 
-constexpr TextPair kTitle = {" Zephrune 7.00 : Calcul de la hauteur d'eau en fonction de l'heure",
-                             " Zephrune 7.00 : Water height at a given time"};
+// The window's own name in its title.
+constexpr TextPair kTitle = {"Calcul de la hauteur d'eau en fonction de l'heure",
+                             "Water height at a given time"};
 constexpr TextPair kCommand1 = {"&Date et heures actuelles", "&Current date and time"};
 constexpr TextPair kCommand2 = {"&Nouvelle date", "&New date"};
 constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
@@ -48,12 +51,11 @@ constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"}
 constexpr TextPair kLabel1 = {"Date et heure du début des calculs",
                               "Start date and time for calculation"};
 constexpr TextPair kLabel4 = {"Durée du calcul", "Duration of calculation"};
-constexpr TextPair kLabel5 = {"Ecriture du texte :", "Writing text :"};
-constexpr TextPair kLabel6 = {"Mise en forme du texte :", "Formatting text :"};
-constexpr TextPair kLabel7 = {" Zephrune 7.00", " Zephrune 7.00"};
-constexpr TextPair kLabel8 = {"Veuillez patienter durant l'exportation du texte",
-                              "Please wait while the text is exported"};
 constexpr TextPair kLabel9 = {"Incrément", "Increment"};
+
+// The notice of the progress panel while the table is exported.
+constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
+                                    "Please wait while the text is exported"};
 
 constexpr TextPair kTipCommand1 = {"Cliquez ici pour débuter le calcul à la date actuelle",
                                    "Click here to start calculation at the current date and time"};
@@ -78,21 +80,6 @@ constexpr TextPair kTipPicture1 = {
 QLabel* makeLabel(QWidget* parent, int number, QRect place, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
-}
-
-QFrame* makePicture(QWidget* parent, const QString& name, QRect place) {
-    auto* picture = new QFrame(parent);
-    picture->setObjectName(name);
-    picture->setGeometry(place);
-    picture->setAutoFillBackground(true);
-    return picture;
-}
-
-void fill(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 int databaseNumber(PortDatabaseId id) {
@@ -153,17 +140,17 @@ void HeightTableWindow::buildUi() {
         bar->installEventFilter(this);
         return bar;
     };
-    m_hscroll1 = makeBar(m_frames[2], QStringLiteral("HScroll1"), kMinHeightTableHours,
-                         kMaxHeightTableHours);
-    m_hscroll2 = makeBar(m_frames[3], QStringLiteral("HScroll2"), 1, kMaxHeightTableIncrement);
+    m_durationBar = makeBar(m_frames[2], QStringLiteral("HScroll1"), kMinHeightTableHours,
+                            kMaxHeightTableHours);
+    m_incrementBar = makeBar(m_frames[3], QStringLiteral("HScroll2"), 1, kMaxHeightTableIncrement);
 
-    m_list2 = new QListWidget(m_frames[5]);
-    m_list2->setObjectName(QStringLiteral("List2"));
-    m_list2->setGeometry(twipsRect(90, 110, 3495, 3400));
-    m_list2->setFont(windowFont(8.25, false, false, QStringLiteral("Arial")));
-    m_list2->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list2->setUniformItemSizes(true);
-    m_list2->installEventFilter(this);
+    m_heightList = new QListWidget(m_frames[5]);
+    m_heightList->setObjectName(QStringLiteral("List2"));
+    m_heightList->setGeometry(twipsRect(90, 110, 3495, 3400));
+    m_heightList->setFont(windowFont(8.25, false, false, QStringLiteral("Arial")));
+    m_heightList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_heightList->setUniformItemSizes(true);
+    m_heightList->installEventFilter(this);
 
     auto makeCommand = [&](int number, QWidget* parent, QRect place) {
         auto* button = addCommand(parent, QStringLiteral("Command%1").arg(number), place);
@@ -177,43 +164,28 @@ void HeightTableWindow::buildUi() {
     makeCommand(3, m_frames[6], twipsRect(90, 110, 3495, 270));
     makeCommand(4, m_frames[6], twipsRect(90, 420, 3495, 270));
 
-    m_picture1 = new QWidget(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(
+    m_graphPicture = new QWidget(this);
+    m_graphPicture->setObjectName(QStringLiteral("Picture1"));
+    m_graphPicture->setGeometry(
         twipsRect(0, kGraphTop, HeightGraphDrawing::kWidth, HeightGraphDrawing::kHeight));
-    m_picture1->setCursor(Qt::CrossCursor);
-    m_picture1->setMouseTracking(true);
-    m_picture1->installEventFilter(this);
+    m_graphPicture->setCursor(Qt::CrossCursor);
+    m_graphPicture->setMouseTracking(true);
+    m_graphPicture->installEventFilter(this);
 
-    m_picture2 = new QLabel(m_picture1);
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
-    m_picture2->setFont(normal);
-    m_picture2->setMargin(2);
-    m_picture2->setAutoFillBackground(true);
-    m_picture2->hide();
+    m_balloonPicture = new QLabel(m_graphPicture);
+    m_balloonPicture->setObjectName(QStringLiteral("Picture2"));
+    m_balloonPicture->setFont(normal);
+    m_balloonPicture->setMargin(2);
+    m_balloonPicture->setAutoFillBackground(true);
+    m_balloonPicture->hide();
 
     // The progress panel and its shadow, over the graph.
-    m_picture6 =
-        makePicture(m_picture1, QStringLiteral("Picture6"), twipsRect(1590, 2590, 5200, 2250));
-    m_picture4 =
-        makePicture(m_picture1, QStringLiteral("Picture4"), twipsRect(1500, 2500, 5200, 2250));
-    m_picture4->setFrameShape(QFrame::Box);
-    m_labels[7] = makeLabel(m_picture4, 7, twipsRect(0, 0, 5200, 330), caption);
-    m_labels[8] = makeLabel(m_picture4, 8, twipsRect(150, 480, 4900, 255), bold, centred);
-    m_labels[5] = makeLabel(m_picture4, 5, twipsRect(150, 900, 4900, 255), normal);
-    m_picture8 =
-        makePicture(m_picture4, QStringLiteral("Picture8"), twipsRect(150, 1170, 4900, 240));
-    m_picture9 = makePicture(m_picture8, QStringLiteral("Picture9"), QRect());
-    m_labels[6] = makeLabel(m_picture4, 6, twipsRect(150, 1530, 4900, 255), normal);
-    m_picture10 =
-        makePicture(m_picture4, QStringLiteral("Picture10"), twipsRect(150, 1800, 4900, 240));
-    m_picture11 = makePicture(m_picture10, QStringLiteral("Picture11"), QRect());
-    m_picture4->hide();
-    m_picture6->hide();
+    m_progress =
+        std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500), kExportNotice);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(kDebounceMilliseconds);
+    m_debounceTimer = new QTimer(this);
+    m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
+    m_debounceTimer->setInterval(kDebounceMilliseconds);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
     m_commands[4]->setDefault(true); // the window's default button: Enter elsewhere acts on it
@@ -224,12 +196,13 @@ void HeightTableWindow::connectSignals() {
     connect(m_commands[2], &QPushButton::clicked, this, &HeightTableWindow::chooseStart);
     connect(m_commands[3], &QPushButton::clicked, this, &HeightTableWindow::exportTable);
     connect(m_commands[4], &QPushButton::clicked, this, &HeightTableWindow::minimiseWindow);
-    connect(m_hscroll1, &QScrollBar::valueChanged, this, &HeightTableWindow::setDuration);
-    connect(m_hscroll2, &QScrollBar::valueChanged, this, &HeightTableWindow::setIncrement);
+    connect(m_durationBar, &QScrollBar::valueChanged, this, &HeightTableWindow::setDuration);
+    connect(m_incrementBar, &QScrollBar::valueChanged, this, &HeightTableWindow::setIncrement);
     // A bar dragged by the user runs a calculation that another change asked for.
-    connect(m_hscroll1, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
-    connect(m_hscroll2, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
-    connect(m_timer1, &QTimer::timeout, this, &HeightTableWindow::debounceTick);
+    connect(m_durationBar, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
+    connect(m_incrementBar, &QScrollBar::sliderMoved, this,
+            &HeightTableWindow::recalculateIfNeeded);
+    connect(m_debounceTimer, &QTimer::timeout, this, &HeightTableWindow::debounceTick);
 }
 
 void HeightTableWindow::applyColours() {
@@ -246,26 +219,19 @@ void HeightTableWindow::applyColours() {
             styleControl(frame, window, text);
         }
     }
-    for (int number : {1, 4, 5, 6, 8, 9}) {
+    for (int number : {1, 4, 9}) {
         styleControl(m_labels[number], window, text);
     }
     for (int number : {2, 3, 10, 23}) {
         styleControl(m_labels[number], colourOfEntry(m_state.colours, 53), text, true);
     }
-    styleControl(m_labels[7], colourOfEntry(m_state.colours, 57),
-                 colourOfEntry(m_state.colours, 58));
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         paintCommand(m_commands[i], window, text);
     }
-    styleControl(m_list2, colourOfEntry(m_state.colours, 53), text, true);
-    styleControl(m_picture2, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
-                 true);
-    paintControl(m_picture4, window, text);
-    fill(m_picture6, QColor(0, 0, 0));
-    fill(m_picture8, colourOfEntry(m_state.colours, 53));
-    fill(m_picture10, colourOfEntry(m_state.colours, 53));
-    fill(m_picture9, QColor(255, 0, 0));
-    fill(m_picture11, QColor(255, 0, 0));
+    styleControl(m_heightList, colourOfEntry(m_state.colours, 53), text, true);
+    styleControl(m_balloonPicture, colourOfEntry(m_state.colours, 59),
+                 colourOfEntry(m_state.colours, 60), true);
+    m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         m_drawing = std::make_unique<HeightGraphDrawing>(m_drawing->inputs(), m_state.colours);
     }
@@ -277,17 +243,14 @@ void HeightTableWindow::applyColours() {
 void HeightTableWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     m_commands[1]->setText(kCommand1.in(language));
     m_commands[2]->setText(kCommand2.in(language));
     m_commands[3]->setText(kCommand3.in(language));
     m_commands[4]->setText(kCommand4.in(language));
     m_labels[1]->setText(kLabel1.in(language));
     m_labels[4]->setText(kLabel4.in(language));
-    m_labels[5]->setText(kLabel5.in(language));
-    m_labels[6]->setText(kLabel6.in(language));
-    m_labels[7]->setText(kLabel7.in(language));
-    m_labels[8]->setText(kLabel8.in(language));
+    m_progress->retranslate(language);
     m_labels[9]->setText(kLabel9.in(language));
     if (m_table) {
         showPortTitle();
@@ -310,8 +273,8 @@ void HeightTableWindow::setToolTips() {
     tip(m_labels[3], kTipLabel3);
     tip(m_labels[10], kTipLabel10);
     tip(m_labels[23], kTipLabel23);
-    tip(m_list2, kTipList2);
-    tip(m_picture1, kTipPicture1);
+    tip(m_heightList, kTipList2);
+    tip(m_graphPicture, kTipPicture1);
 }
 
 void HeightTableWindow::showPortTitle() {
@@ -330,8 +293,8 @@ void HeightTableWindow::showDuration() {
     preferences.heightTableHours =
         std::clamp(preferences.heightTableHours, kMinHeightTableHours, kMaxHeightTableHours);
     {
-        const QSignalBlocker blocker(m_hscroll1);
-        m_hscroll1->setValue(preferences.heightTableHours);
+        const QSignalBlocker blocker(m_durationBar);
+        m_durationBar->setValue(preferences.heightTableHours);
     }
     m_labels[3]->setText(heightDurationText(preferences.heightTableHours, m_state.language));
 }
@@ -342,9 +305,9 @@ void HeightTableWindow::showIncrement() {
     preferences.heightTableIncrement =
         std::clamp(preferences.heightTableIncrement, least, kMaxHeightTableIncrement);
     {
-        const QSignalBlocker blocker(m_hscroll2);
-        m_hscroll2->setMinimum(least);
-        m_hscroll2->setValue(preferences.heightTableIncrement);
+        const QSignalBlocker blocker(m_incrementBar);
+        m_incrementBar->setMinimum(least);
+        m_incrementBar->setValue(preferences.heightTableIncrement);
     }
     m_labels[10]->setText(heightIncrementText(preferences.heightTableIncrement, m_state.language));
 }
@@ -389,9 +352,9 @@ void HeightTableWindow::setInputsEnabled(bool enabled) {
     for (std::size_t i = 1; i < m_commands.size(); ++i) {
         m_commands[i]->setEnabled(enabled);
     }
-    m_hscroll1->setEnabled(enabled);
-    m_hscroll2->setEnabled(enabled);
-    m_picture1->setEnabled(enabled);
+    m_durationBar->setEnabled(enabled);
+    m_incrementBar->setEnabled(enabled);
+    m_graphPicture->setEnabled(enabled);
 }
 
 DaySamplingInputs HeightTableWindow::samplingInputs() const {
@@ -409,7 +372,7 @@ void HeightTableWindow::runCalculation() {
     Outcome<HeightTable> computed =
         ComputeHeightTable(inputs, m_state.heightTable.start, m_state.preferences.heightTableHours);
     if (!computed) {
-        fail(computed.detail().empty() ? std::string("height table") : computed.detail());
+        fail();
         return;
     }
     m_table = std::make_unique<HeightTable>(std::move(computed).value());
@@ -428,34 +391,32 @@ void HeightTableWindow::runCalculation() {
             portCategoryEntry(databaseNumber(entry.database), inputs.kind != PortRecordKind::Main);
     }
     m_drawing = std::make_unique<HeightGraphDrawing>(std::move(graph), m_state.colours);
-    m_picture1->update();
+    m_graphPicture->update();
 
     fillList();
     saveSettingsOrTell(m_state, m_services.messages);
 }
 
 void HeightTableWindow::fillList() {
-    m_list2->clear();
+    m_heightList->clear();
     m_lines.clear();
     if (!m_table) {
         return;
     }
     m_lines = FillHeightList(*m_table, m_state.preferences.heightTableIncrement,
                              m_state.preferences.heightUnitFactor, m_state.language);
-    m_list2->addItems(m_lines);
+    m_heightList->addItems(m_lines);
     if (isVisible()) {
-        m_list2->setFocus();
+        m_heightList->setFocus();
     }
 }
 
-void HeightTableWindow::fail(const std::string& detail) {
+void HeightTableWindow::fail() {
     m_busy = false;
     setInputsEnabled(true);
     m_state.recalculation.heightTableRecalcNeeded = false;
-    m_picture4->hide();
-    m_picture6->hide();
+    m_progress->finish();
     hide();
-    emit calculationFailed(QString::fromStdString(detail));
     // `CloseCalculationForms`: the calculation windows close, the main window comes back and
     // reports the error at its next activation.
     m_state.recovery.closeCalculationForms();
@@ -508,8 +469,8 @@ void HeightTableWindow::setDuration(int hours) {
         showIncrement();
     }
     {
-        const QSignalBlocker blocker(m_hscroll2);
-        m_hscroll2->setMinimum(least);
+        const QSignalBlocker blocker(m_incrementBar);
+        m_incrementBar->setMinimum(least);
     }
     if (m_busy) {
         return;
@@ -517,8 +478,8 @@ void HeightTableWindow::setDuration(int hours) {
     preferences.heightTableHours = hours;
     m_labels[3]->setText(heightDurationText(hours, m_state.language));
     m_changePending = true;
-    if (!m_timer1->isActive()) {
-        m_timer1->start();
+    if (!m_debounceTimer->isActive()) {
+        m_debounceTimer->start();
     }
 }
 
@@ -529,8 +490,8 @@ void HeightTableWindow::setIncrement(int minutes) {
     m_state.preferences.heightTableIncrement = minutes;
     m_labels[10]->setText(heightIncrementText(minutes, m_state.language));
     m_changePending = true;
-    if (!m_timer1->isActive()) {
-        m_timer1->start();
+    if (!m_debounceTimer->isActive()) {
+        m_debounceTimer->start();
     }
 }
 
@@ -539,20 +500,10 @@ void HeightTableWindow::debounceTick() {
         m_changePending = false;
         return;
     }
-    m_timer1->stop();
+    m_debounceTimer->stop();
     saveSettingsOrTell(m_state, m_services.messages);
     m_state.recalculation.heightTableRecalcNeeded = true;
     recalculateIfNeeded();
-}
-
-void HeightTableWindow::showProgress(QFrame* bar, QFrame* track, double fraction) {
-    const int width =
-        static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * track->width()));
-    if (bar->width() != width || bar->height() != track->height()) {
-        bar->setGeometry(0, 0, width, track->height());
-        bar->setVisible(width > 0);
-        track->repaint();
-    }
 }
 
 void HeightTableWindow::exportTable() {
@@ -569,15 +520,7 @@ void HeightTableWindow::exportTable() {
     m_busy = true;
     setInputsEnabled(false);
     hideBalloon();
-    showProgress(m_picture9, m_picture8, 0.0);
-    showProgress(m_picture11, m_picture10, 0.0);
-    m_labels[6]->hide();
-    m_picture10->hide();
-    m_picture6->show();
-    m_picture4->show();
-    m_picture6->raise();
-    m_picture4->raise();
-    m_picture4->repaint();
+    m_progress->start();
 
     const DaySamplingInputs inputs = samplingInputs();
     HeightReportInputs report;
@@ -591,20 +534,17 @@ void HeightTableWindow::exportTable() {
     const Outcome<ExportPieces> pieces = BuildHeightTableReport(
         report, *m_table, [&inputs](double day) { return CorrectedExtremesOfDay(inputs, day); },
         [this](int written, int total) {
-            showProgress(m_picture9, m_picture8, total > 0 ? double(written) / total : 1.0);
+            m_progress->setWriting(total > 0 ? double(written) / total : 1.0);
         });
     if (!pieces) {
-        fail(pieces.detail().empty() ? std::string("height table export") : pieces.detail());
+        fail();
         return;
     }
-    m_labels[6]->show();
-    m_picture10->show();
-    m_picture10->repaint();
+    m_progress->setFormatting(0.0);
     publishTextReport(m_services.clipboard, *pieces, clipboardTextFormatOf(m_state.preferences));
-    showProgress(m_picture11, m_picture10, 1.0);
+    m_progress->setFormatting(1.0);
 
-    m_picture4->hide();
-    m_picture6->hide();
+    m_progress->finish();
     m_busy = false;
     setInputsEnabled(true);
 }
@@ -612,8 +552,10 @@ void HeightTableWindow::exportTable() {
 // ---- The graph ---------------------------------------------------------------------------------
 
 QPointF HeightTableWindow::twipsOf(QPoint pixels) const {
-    const double toTwipsX = static_cast<double>(HeightGraphDrawing::kWidth) / m_picture1->width();
-    const double toTwipsY = static_cast<double>(HeightGraphDrawing::kHeight) / m_picture1->height();
+    const double toTwipsX =
+        static_cast<double>(HeightGraphDrawing::kWidth) / m_graphPicture->width();
+    const double toTwipsY =
+        static_cast<double>(HeightGraphDrawing::kHeight) / m_graphPicture->height();
     return QPointF(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
 }
 
@@ -651,34 +593,35 @@ void HeightTableWindow::releaseGraph() {
     if (row < 0) {
         return;
     }
-    m_list2->setCurrentRow(m_list2->count() - 1);
-    m_list2->setCurrentRow(row);
-    m_list2->scrollToItem(m_list2->item(row), QAbstractItemView::PositionAtTop);
+    m_heightList->setCurrentRow(m_heightList->count() - 1);
+    m_heightList->setCurrentRow(row);
+    m_heightList->scrollToItem(m_heightList->item(row), QAbstractItemView::PositionAtTop);
 }
 
 void HeightTableWindow::showBalloon(const QString& text, QPoint pixels) {
-    m_picture2->setText(text);
-    m_picture2->adjustSize();
-    const QSizeF size(m_picture2->width() * double(kTwipsPerPixel),
-                      m_picture2->height() * double(kTwipsPerPixel));
+    m_balloonPicture->setText(text);
+    m_balloonPicture->adjustSize();
+    const QSizeF size(m_balloonPicture->width() * double(kTwipsPerPixel),
+                      m_balloonPicture->height() * double(kTwipsPerPixel));
     const QPointF place = HeightGraphDrawing::balloonPlace(twipsOf(pixels), size);
-    const double toPixels = static_cast<double>(m_picture1->width()) / HeightGraphDrawing::kWidth;
-    m_picture2->move(static_cast<int>(std::lround(place.x() * toPixels)),
-                     static_cast<int>(std::lround(place.y() * toPixels)));
-    m_picture2->show();
-    m_picture2->raise();
+    const double toPixels =
+        static_cast<double>(m_graphPicture->width()) / HeightGraphDrawing::kWidth;
+    m_balloonPicture->move(static_cast<int>(std::lround(place.x() * toPixels)),
+                           static_cast<int>(std::lround(place.y() * toPixels)));
+    m_balloonPicture->show();
+    m_balloonPicture->raise();
 }
 
 void HeightTableWindow::hideBalloon() {
-    m_picture2->hide();
+    m_balloonPicture->hide();
 }
 
 QString HeightTableWindow::balloonText() const {
-    return m_picture2->text();
+    return m_balloonPicture->text();
 }
 
 bool HeightTableWindow::balloonShown() const {
-    return !m_picture2->isHidden();
+    return !m_balloonPicture->isHidden();
 }
 
 QStringList HeightTableWindow::listLines() const {
@@ -698,14 +641,14 @@ QImage HeightTableWindow::renderGraph(QSize size) const {
 // ---- Events ------------------------------------------------------------------------------------
 
 bool HeightTableWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_picture1) {
+    if (watched == m_graphPicture) {
         switch (event->type()) {
         case QEvent::Paint: {
-            QPainter painter(m_picture1);
+            QPainter painter(m_graphPicture);
             if (m_drawing) {
-                m_drawing->paint(painter, QRectF(m_picture1->rect()));
+                m_drawing->paint(painter, QRectF(m_graphPicture->rect()));
             } else {
-                painter.fillRect(m_picture1->rect(), toQColor(m_state.colours[13]));
+                painter.fillRect(m_graphPicture->rect(), toQColor(m_state.colours[13]));
             }
             return true;
         }
@@ -757,14 +700,14 @@ void HeightTableWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void HeightTableWindow::closeEvent(QCloseEvent* event) {
-    m_timer1->stop();
+    m_debounceTimer->stop();
     m_changePending = false;
     // The next opening recomputes; the table's memory goes with the window's content.
     m_state.recalculation.heightTableRecalcNeeded = true;
     m_table.reset();
     m_drawing.reset();
     m_lines.clear();
-    m_list2->clear();
+    m_heightList->clear();
     QWidget::closeEvent(event);
 }
 

@@ -23,6 +23,7 @@ class QTimer;
 namespace zephrune {
 
 struct AppState;
+class ExportProgressPanel;
 
 // The water-height window `HauteurParHeure`: a modeless window over the active port that lists
 // the water height at every increment from a start instant over a duration, draws the height of
@@ -41,8 +42,7 @@ struct AppState;
 //   be computed reads "unavailable"); releasing selects that day's date line in the list.
 // - `Command3` asks `SelectionExportHauteurs` what to export, then builds the report with the
 //   progress panel over the graph and puts it on the clipboard.
-// A failure of the computation hides the window, emits `calculationFailed` with the engine's
-// detail and runs `CloseCalculationForms`.
+// A failure of the computation hides the window and runs `CloseCalculationForms`.
 class HeightTableWindow : public QWidget {
     Q_OBJECT
 public:
@@ -89,10 +89,6 @@ public:
     // The window's client size, pixels.
     static QSize windowSize();
 
-signals:
-    // The computation failed; the window has hidden itself.
-    void calculationFailed(const QString& detail);
-
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,10 +109,9 @@ private:
     void showDuration();
     void showIncrement();
     void setInputsEnabled(bool enabled);
-    void fail(const std::string& detail);
+    void fail();
     void showBalloon(const QString& text, QPoint pixels);
     void hideBalloon();
-    void showProgress(QFrame* bar, QFrame* track, double fraction);
 
     DaySamplingInputs samplingInputs() const;
     QPointF twipsOf(QPoint pixels) const;
@@ -135,18 +130,13 @@ private:
     std::array<QFrame*, 7> m_frames{};        // Frame1 .. Frame6 at their numbers; 0 unused
     std::array<QLabel*, 24> m_labels{};       // Label1 .. Label23 at their numbers; 0 unused
     std::array<QPushButton*, 5> m_commands{}; // Command1 .. Command4 at their numbers
-    QScrollBar* m_hscroll1 = nullptr;
-    QScrollBar* m_hscroll2 = nullptr;
-    QListWidget* m_list2 = nullptr;
-    QWidget* m_picture1 = nullptr;
-    QLabel* m_picture2 = nullptr; // the balloon
-    QFrame* m_picture4 = nullptr; // the progress panel
-    QFrame* m_picture6 = nullptr; // its shadow
-    QFrame* m_picture8 = nullptr; // the writing bar's track
-    QFrame* m_picture9 = nullptr;
-    QFrame* m_picture10 = nullptr; // the formatting bar's track
-    QFrame* m_picture11 = nullptr;
-    QTimer* m_timer1 = nullptr;
+    QScrollBar* m_durationBar = nullptr;      // `HScroll1`
+    QScrollBar* m_incrementBar = nullptr;     // `HScroll2`
+    QListWidget* m_heightList = nullptr;      // `List2`
+    QWidget* m_graphPicture = nullptr;        // `Picture1`
+    QLabel* m_balloonPicture = nullptr;       // `Picture2`
+    std::unique_ptr<ExportProgressPanel> m_progress;
+    QTimer* m_debounceTimer = nullptr; // `Timer1`
 };
 
 } // namespace zephrune

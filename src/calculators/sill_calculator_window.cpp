@@ -3,7 +3,6 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/clipboard_text_export.h"
 #include "calculators/export_options_dialogs.h"
-#include "calculators/export_progress_panel.h"
 #include "calculators/port_captions.h"
 #include "calculators/sill_report.h"
 #include "data/app_state.h"
@@ -17,6 +16,7 @@
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/dialog_over.h"
+#include "ui/export_progress_panel.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -86,8 +86,11 @@ constexpr int kGraphTop = 420;
 constexpr int kGraphWidthTwips = 8295;  // `Picture1`
 constexpr int kGraphHeightTwips = 7695; // `Picture1`
 
-constexpr TextPair kTitle = {" Zephrune 7.00 : Problème de seuil",
-                             " Zephrune 7.00 : Sill, tide lock"};
+// The window's own name in its title.
+constexpr TextPair kTitle = {"Problème de seuil", "Sill, tide lock"};
+// The notice of the progress panel while the report is exported.
+constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
+                                    "Please wait while the text file is created"};
 constexpr TextPair kCommand1 = {"&Nouvelle date", "&Other date"};
 constexpr TextPair kCommand2 = {"&Modifier", "&Change"};
 constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
@@ -178,78 +181,85 @@ void SillCalculatorWindow::buildUi() {
     const QFont bold = windowFont(8.25, true);
     const QFont caption = windowFont(9.75, true);
 
-    m_label9 = addLabel(this, QStringLiteral("Label9"), twipsRect(120, 60, 4920, 315), caption,
-                        Qt::AlignCenter);
+    m_portLabel = addLabel(this, QStringLiteral("Label9"), twipsRect(120, 60, 4920, 315), caption,
+                           Qt::AlignCenter);
 
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 420, 4920, 1215));
+    m_portFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 420, 4920, 1215));
     const auto frameLabel = [&](QWidget* frame, int number, QRect place, const QFont& font,
                                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
         m_labels[static_cast<std::size_t>(number)] =
             addLabel(frame, QStringLiteral("Label%1").arg(number), place, font, alignment);
     };
-    frameLabel(m_frame3, 10, twipsRect(90, 90, 4740, 255), normal, Qt::AlignCenter);
-    frameLabel(m_frame3, 11, twipsRect(90, 360, 4740, 255), normal, Qt::AlignCenter);
-    frameLabel(m_frame3, 12, twipsRect(90, 630, 4740, 255), normal);
-    frameLabel(m_frame3, 13, twipsRect(90, 900, 4740, 255), normal, Qt::AlignCenter);
+    frameLabel(m_portFrame, 10, twipsRect(90, 90, 4740, 255), normal, Qt::AlignCenter);
+    frameLabel(m_portFrame, 11, twipsRect(90, 360, 4740, 255), normal, Qt::AlignCenter);
+    frameLabel(m_portFrame, 12, twipsRect(90, 630, 4740, 255), normal);
+    frameLabel(m_portFrame, 13, twipsRect(90, 900, 4740, 255), normal, Qt::AlignCenter);
 
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 1680, 4920, 2445));
-    frameLabel(m_frame2, 3, twipsRect(120, 150, 1300, 255), bold);
-    m_combo1 =
-        addControl<QComboBox>(m_frame2, QStringLiteral("Combo1"), twipsRect(1500, 100, 1800, 330));
-    m_combo1->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
-    m_combo1->setMaxVisibleItems(20);
-    frameLabel(m_frame2, 1, twipsRect(120, 560, 2400, 255), bold);
-    frameLabel(m_frame2, 14, twipsRect(120, 820, 3200, 255), normal);
-    m_command1 = addCommand(m_frame2, QStringLiteral("Command1"), twipsRect(3420, 620, 1380, 375));
-    frameLabel(m_frame2, 2, twipsRect(120, 1180, 2400, 255), bold);
-    frameLabel(m_frame2, 15, twipsRect(120, 1440, 3200, 255), normal);
-    m_command2 = addCommand(m_frame2, QStringLiteral("Command2"), twipsRect(3420, 1240, 1380, 375));
+    m_inputFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 1680, 4920, 2445));
+    frameLabel(m_inputFrame, 3, twipsRect(120, 150, 1300, 255), bold);
+    m_sillHeightBox = addControl<QComboBox>(m_inputFrame, QStringLiteral("Combo1"),
+                                            twipsRect(1500, 100, 1800, 330));
+    m_sillHeightBox->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
+    m_sillHeightBox->setMaxVisibleItems(20);
+    frameLabel(m_inputFrame, 1, twipsRect(120, 560, 2400, 255), bold);
+    frameLabel(m_inputFrame, 14, twipsRect(120, 820, 3200, 255), normal);
+    m_startButton =
+        addCommand(m_inputFrame, QStringLiteral("Command1"), twipsRect(3420, 620, 1380, 375));
+    frameLabel(m_inputFrame, 2, twipsRect(120, 1180, 2400, 255), bold);
+    frameLabel(m_inputFrame, 15, twipsRect(120, 1440, 3200, 255), normal);
+    m_endButton =
+        addCommand(m_inputFrame, QStringLiteral("Command2"), twipsRect(3420, 1240, 1380, 375));
     // The style list on a row of its own, under its caption: "Ouverture/fermeture de la porte"
     // shows whole.
-    frameLabel(m_frame2, 4, twipsRect(120, 1770, 4680, 255), bold);
-    m_combo2 =
-        addControl<QComboBox>(m_frame2, QStringLiteral("Combo2"), twipsRect(120, 2040, 4680, 330));
+    frameLabel(m_inputFrame, 4, twipsRect(120, 1770, 4680, 255), bold);
+    m_styleBox = addControl<QComboBox>(m_inputFrame, QStringLiteral("Combo2"),
+                                       twipsRect(120, 2040, 4680, 330));
 
-    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(120, 4200, 1560, 400));
-    m_command4 = addCommand(this, QStringLiteral("Command4"), twipsRect(1740, 4200, 2160, 400));
-    m_help = addCommand(this, QStringLiteral("CommandHelp"), twipsRect(3960, 4200, 1080, 400));
+    m_exportButton = addCommand(this, QStringLiteral("Command3"), twipsRect(120, 4200, 1560, 400));
+    m_minimiseButton =
+        addCommand(this, QStringLiteral("Command4"), twipsRect(1740, 4200, 2160, 400));
+    m_helpButton =
+        addCommand(this, QStringLiteral("CommandHelp"), twipsRect(3960, 4200, 1080, 400));
 
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 4680, 4920, 3600));
-    m_list1 =
-        addControl<QListWidget>(m_frame1, QStringLiteral("List1"), twipsRect(60, 60, 4800, 3480));
-    m_list1->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
-    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_resultFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 4680, 4920, 3600));
+    m_resultList = addControl<QListWidget>(m_resultFrame, QStringLiteral("List1"),
+                                           twipsRect(60, 60, 4800, 3480));
+    m_resultList->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
+    m_resultList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    m_picture1 = new SillGraphView(*this, this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(twipsRect(kGraphLeft, kGraphTop, kGraphWidthTwips, kGraphHeightTwips));
-    m_picture2 = addLabel(m_picture1, QStringLiteral("Picture2"), QRect(0, 0, 10, 10),
-                          windowFont(8.25, false, false, QStringLiteral("Courier New")));
-    m_picture2->setMargin(2);
-    m_picture2->setFrameShape(QFrame::Box);
-    m_picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_picture2->hide();
+    m_graphPicture = new SillGraphView(*this, this);
+    m_graphPicture->setObjectName(QStringLiteral("Picture1"));
+    m_graphPicture->setGeometry(
+        twipsRect(kGraphLeft, kGraphTop, kGraphWidthTwips, kGraphHeightTwips));
+    m_balloonPicture = addLabel(m_graphPicture, QStringLiteral("Picture2"), QRect(0, 0, 10, 10),
+                                windowFont(8.25, false, false, QStringLiteral("Courier New")));
+    m_balloonPicture->setMargin(2);
+    m_balloonPicture->setFrameShape(QFrame::Box);
+    m_balloonPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_balloonPicture->hide();
 
-    m_vscroll1 = addScrollBar(
+    m_sillBar = addScrollBar(
         this, QStringLiteral("VScroll1"),
         twipsRect(kGraphLeft + kGraphWidthTwips + 60, kGraphTop, 255, kGraphHeightTwips),
         Qt::Vertical);
     // The top of the bar is the top of the scale: moving the thumb down lowers the sill.
-    m_vscroll1->setInvertedAppearance(true);
-    m_vscroll1->setInvertedControls(true);
+    m_sillBar->setInvertedAppearance(true);
+    m_sillBar->setInvertedControls(true);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(kDebounceMilliseconds);
+    m_debounceTimer = new QTimer(this);
+    m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
+    m_debounceTimer->setInterval(kDebounceMilliseconds);
 
-    m_progress = std::make_unique<ExportProgressPanel>(m_picture1, QPoint(1500, 2500));
+    m_progress =
+        std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500), kExportNotice);
 
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_list1, m_picture1, m_combo1, m_combo2, m_vscroll1,
-                                         m_command1, m_command2, m_command3, m_command4, m_help}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_resultList, m_graphPicture, m_sillHeightBox, m_styleBox, m_sillBar, m_startButton,
+             m_endButton, m_exportButton, m_minimiseButton, m_helpButton}) {
         control->installEventFilter(this);
     }
-    for (QWidget* hider : std::initializer_list<QWidget*>{m_frame1, m_frame2, m_frame3, m_list1}) {
+    for (QWidget* hider :
+         std::initializer_list<QWidget*>{m_resultFrame, m_inputFrame, m_portFrame, m_resultList}) {
         hider->setMouseTracking(true);
     }
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
@@ -257,22 +267,22 @@ void SillCalculatorWindow::buildUi() {
 }
 
 void SillCalculatorWindow::connectSignals() {
-    connect(m_combo1, &QComboBox::activated, this, &SillCalculatorWindow::chooseHeightEntry);
-    connect(m_combo1, &QComboBox::currentIndexChanged, this,
+    connect(m_sillHeightBox, &QComboBox::activated, this, &SillCalculatorWindow::chooseHeightEntry);
+    connect(m_sillHeightBox, &QComboBox::currentIndexChanged, this,
             &SillCalculatorWindow::chooseHeightEntry);
-    connect(m_vscroll1, &QScrollBar::valueChanged, this, &SillCalculatorWindow::moveScrollBar);
-    connect(m_timer1, &QTimer::timeout, this, &SillCalculatorWindow::timerTick);
-    connect(m_combo2, &QComboBox::activated, this, &SillCalculatorWindow::chooseStyle);
-    connect(m_command1, &QPushButton::clicked, this, &SillCalculatorWindow::chooseStart);
-    connect(m_command2, &QPushButton::clicked, this, &SillCalculatorWindow::chooseEnd);
-    connect(m_command3, &QPushButton::clicked, this, &SillCalculatorWindow::exportReport);
-    connect(m_command4, &QPushButton::clicked, this, &SillCalculatorWindow::minimise);
-    connect(m_help, &QPushButton::clicked, this, [this] { m_helpKey->trigger(); });
+    connect(m_sillBar, &QScrollBar::valueChanged, this, &SillCalculatorWindow::moveScrollBar);
+    connect(m_debounceTimer, &QTimer::timeout, this, &SillCalculatorWindow::timerTick);
+    connect(m_styleBox, &QComboBox::activated, this, &SillCalculatorWindow::chooseStyle);
+    connect(m_startButton, &QPushButton::clicked, this, &SillCalculatorWindow::chooseStart);
+    connect(m_endButton, &QPushButton::clicked, this, &SillCalculatorWindow::chooseEnd);
+    connect(m_exportButton, &QPushButton::clicked, this, &SillCalculatorWindow::exportReport);
+    connect(m_minimiseButton, &QPushButton::clicked, this, &SillCalculatorWindow::minimise);
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { m_helpKey->trigger(); });
 }
 
 void SillCalculatorWindow::applyColours() {
     paintControl(this, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 52));
-    for (QFrame* frame : {m_frame1, m_frame2, m_frame3}) {
+    for (QFrame* frame : {m_resultFrame, m_inputFrame, m_portFrame}) {
         paintControl(frame, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 55));
     }
     for (int number : {1, 2, 3, 4}) {
@@ -283,17 +293,20 @@ void SillCalculatorWindow::applyColours() {
         styleControl(m_labels[static_cast<std::size_t>(number)], colourOfEntry(m_state.colours, 54),
                      colourOfEntry(m_state.colours, 52));
     }
-    styleControl(m_label9, colourOfEntry(m_state.colours, 54), colourOfEntry(m_state.colours, 52));
-    for (QComboBox* combo : {m_combo1, m_combo2}) {
+    styleControl(m_portLabel, colourOfEntry(m_state.colours, 54),
+                 colourOfEntry(m_state.colours, 52));
+    for (QComboBox* combo : {m_sillHeightBox, m_styleBox}) {
         paintControl(combo, colourOfEntry(m_state.colours, 53), colourOfEntry(m_state.colours, 52));
     }
-    paintControl(m_list1, colourOfEntry(m_state.colours, 54), colourOfEntry(m_state.colours, 52));
-    for (QPushButton* command : {m_command1, m_command2, m_command3, m_command4, m_help}) {
+    paintControl(m_resultList, colourOfEntry(m_state.colours, 54),
+                 colourOfEntry(m_state.colours, 52));
+    for (QPushButton* command :
+         {m_startButton, m_endButton, m_exportButton, m_minimiseButton, m_helpButton}) {
         paintCommand(command, colourOfEntry(m_state.colours, 51),
                      colourOfEntry(m_state.colours, 52));
     }
-    styleControl(m_picture2, colourOfEntry(m_state.colours, 59), colourOfEntry(m_state.colours, 60),
-                 true);
+    styleControl(m_balloonPicture, colourOfEntry(m_state.colours, 59),
+                 colourOfEntry(m_state.colours, 60), true);
     m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         rebuildGraph();
@@ -302,23 +315,23 @@ void SillCalculatorWindow::applyColours() {
 
 void SillCalculatorWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_command3->setText(kCommand3.in(language));
-    m_command4->setText(kCommand4.in(language));
-    m_help->setText(kHelp.in(language));
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
+    m_startButton->setText(kCommand1.in(language));
+    m_endButton->setText(kCommand2.in(language));
+    m_exportButton->setText(kCommand3.in(language));
+    m_minimiseButton->setText(kCommand4.in(language));
+    m_helpButton->setText(kHelp.in(language));
     m_labels[1]->setText(kLabel1.in(language));
     m_labels[2]->setText(kLabel2.in(language));
     m_labels[3]->setText(kLabel3.in(language));
     m_labels[4]->setText(kLabel4.in(language));
     m_progress->retranslate(language);
     {
-        const QSignalBlocker blocker(m_combo2);
-        m_combo2->clear();
-        m_combo2->addItem(kStyleGate.in(language));
-        m_combo2->addItem(kStyleSill.in(language));
-        m_combo2->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
+        const QSignalBlocker blocker(m_styleBox);
+        m_styleBox->clear();
+        m_styleBox->addItem(kStyleGate.in(language));
+        m_styleBox->addItem(kStyleSill.in(language));
+        m_styleBox->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
     }
     setToolTips();
     if (m_state.hasActivePort() && !m_resetNeeded) {
@@ -334,15 +347,15 @@ void SillCalculatorWindow::setToolTips() {
     const auto tip = [on, language](const TextPair& text) {
         return on ? text.in(language) : QString();
     };
-    m_combo1->setToolTip(tip(kTipCombo1));
-    m_combo2->setToolTip(tip(kTipCombo2));
-    m_command1->setToolTip(tip(kTipCommand1));
-    m_command2->setToolTip(tip(kTipCommand2));
-    m_command3->setToolTip(tip(kTipCommand3));
-    m_command4->setToolTip(tip(kTipCommand4));
-    m_list1->setToolTip(tip(kTipList1));
-    m_vscroll1->setToolTip(tip(kTipVScroll1));
-    m_picture1->setToolTip(tip(kTipPicture1));
+    m_sillHeightBox->setToolTip(tip(kTipCombo1));
+    m_styleBox->setToolTip(tip(kTipCombo2));
+    m_startButton->setToolTip(tip(kTipCommand1));
+    m_endButton->setToolTip(tip(kTipCommand2));
+    m_exportButton->setToolTip(tip(kTipCommand3));
+    m_minimiseButton->setToolTip(tip(kTipCommand4));
+    m_resultList->setToolTip(tip(kTipList1));
+    m_sillBar->setToolTip(tip(kTipVScroll1));
+    m_graphPicture->setToolTip(tip(kTipPicture1));
 }
 
 // ---- The port and the period
@@ -367,7 +380,7 @@ void SillCalculatorWindow::startPeriod(double day) {
 void SillCalculatorWindow::showPortCaptions() {
     const Language language = m_state.language;
     const PortData& port = m_state.activePort.port;
-    setFittedCaption(m_label9, QString::fromStdString(port.name).trimmed());
+    setFittedCaption(m_portLabel, QString::fromStdString(port.name).trimmed());
     m_labels[10]->setText(zoneCaption(port.displayZone, language));
     if (subordinatePort()) {
         m_labels[11]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -394,16 +407,16 @@ void SillCalculatorWindow::showPeriodDates() {
 
 void SillCalculatorWindow::fillSillHeightChoices() {
     const float u = m_state.preferences.heightUnitFactor;
-    const QSignalBlocker blocker(m_combo1);
-    m_combo1->clear();
-    m_combo1->addItems(SillHeightListEntries(u, m_scale.top));
-    const QSignalBlocker barBlocker(m_vscroll1);
+    const QSignalBlocker blocker(m_sillHeightBox);
+    m_sillHeightBox->clear();
+    m_sillHeightBox->addItems(SillHeightListEntries(u, m_scale.top));
+    const QSignalBlocker barBlocker(m_sillBar);
     // 1/200 m steps from the bottom of the scale (or 0) to its top.
-    m_vscroll1->setRange(std::max(cInt(m_scale.bottom * u * 200.0), 0),
-                         cInt(m_scale.top * u * 200.0));
+    m_sillBar->setRange(std::max(cInt(m_scale.bottom * u * 200.0), 0),
+                        cInt(m_scale.top * u * 200.0));
     const auto [small, large] = scrollSteps(u);
-    m_vscroll1->setSingleStep(small);
-    m_vscroll1->setPageStep(large);
+    m_sillBar->setSingleStep(small);
+    m_sillBar->setPageStep(large);
 }
 
 void SillCalculatorWindow::syncSillControls() {
@@ -411,16 +424,17 @@ void SillCalculatorWindow::syncSillControls() {
     const float u = m_state.preferences.heightUnitFactor;
     m_sillHeight = clampedSillHeight(m_sillHeight, m_scale.top, u);
     {
-        const QSignalBlocker blocker(m_combo2);
-        m_combo2->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
+        const QSignalBlocker blocker(m_styleBox);
+        m_styleBox->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
     }
     {
-        const QSignalBlocker blocker(m_combo1);
-        m_combo1->setCurrentIndex(sillListEntryOfHeight(m_combo1->count(), m_sillHeight, u));
+        const QSignalBlocker blocker(m_sillHeightBox);
+        m_sillHeightBox->setCurrentIndex(
+            sillListEntryOfHeight(m_sillHeightBox->count(), m_sillHeight, u));
     }
     {
-        const QSignalBlocker blocker(m_vscroll1);
-        m_vscroll1->setValue(cInt(m_sillHeight * 200.0));
+        const QSignalBlocker blocker(m_sillBar);
+        m_sillBar->setValue(cInt(m_sillHeight * 200.0));
     }
     if (m_drawing) {
         rebuildGraph();
@@ -493,9 +507,9 @@ void SillCalculatorWindow::setInputsEnabled(bool enabled) {
     if (!enabled) {
         keepFocus();
     }
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_combo1, m_combo2, m_command1, m_command2, m_command3,
-                                         m_command4, m_list1, m_picture1, m_vscroll1}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_sillHeightBox, m_styleBox, m_startButton, m_endButton, m_exportButton,
+             m_minimiseButton, m_resultList, m_graphPicture, m_sillBar}) {
         control->setEnabled(enabled);
     }
     if (enabled && m_keptFocus) {
@@ -516,7 +530,7 @@ void SillCalculatorWindow::calculate() {
     m_calculating = true;
     WaitCursor wait;
     setInputsEnabled(false);
-    m_picture2->hide();
+    m_balloonPicture->hide();
     SillPeriodInputs in;
     in.sampling = samplingInputs();
     in.firstDay = m_start;
@@ -526,7 +540,7 @@ void SillCalculatorWindow::calculate() {
     setInputsEnabled(true);
     m_calculating = false;
     if (!result) {
-        fail(result.detail().empty() ? std::string("sill") : result.detail());
+        fail();
         return;
     }
     m_run = std::move(result->run);
@@ -553,14 +567,14 @@ void SillCalculatorWindow::rebuildGraph() {
                                : portCategoryEntry(databaseNumber(port.referenceDatabase), false);
     }
     m_drawing = std::make_unique<SillGraphDrawing>(std::move(graph), m_state.colours);
-    m_picture1->update();
+    m_graphPicture->update();
 }
 
 void SillCalculatorWindow::fillResultList() {
     const float zone = m_state.activePort.port.displayZone;
     m_lines = SillResultLines(m_results, m_style, zone, m_state.language);
-    m_list1->clear();
-    m_list1->addItems(m_lines);
+    m_resultList->clear();
+    m_resultList->addItems(m_lines);
 }
 
 void SillCalculatorWindow::saveSillSettings() {
@@ -587,10 +601,9 @@ void SillCalculatorWindow::saveSillSettings() {
     }
 }
 
-void SillCalculatorWindow::fail(const std::string& detail) {
-    m_timer1->stop();
+void SillCalculatorWindow::fail() {
+    m_debounceTimer->stop();
     hide();
-    emit calculationFailed(QString::fromStdString(detail));
     m_state.recovery.closeCalculationForms();
 }
 
@@ -601,7 +614,7 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     if (m_updatingControls || index < 0) {
         return;
     }
-    m_sillHeight = sillHeightOfListEntry(static_cast<int>(m_combo1->count()), index,
+    m_sillHeight = sillHeightOfListEntry(static_cast<int>(m_sillHeightBox->count()), index,
                                          m_state.preferences.heightUnitFactor);
     syncSillControls();
     markPending();
@@ -610,8 +623,8 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
 void SillCalculatorWindow::markPending() {
     // The results of the old height stay in view, greyed, until the calculation runs.
     keepFocus();
-    m_list1->setEnabled(false);
-    m_timer1->start();
+    m_resultList->setEnabled(false);
+    m_debounceTimer->start();
 }
 
 void SillCalculatorWindow::moveScrollBar(int value) {
@@ -629,7 +642,7 @@ void SillCalculatorWindow::timerTick() {
         m_scrollPending = false;
         return;
     }
-    m_timer1->stop();
+    m_debounceTimer->stop();
     calculate();
 }
 
@@ -730,7 +743,7 @@ void SillCalculatorWindow::exportReport() {
     const DaySamplingInputs sampling = samplingInputs();
     SillReportInputs in;
     in.language = m_state.language;
-    in.portName = m_label9->text();
+    in.portName = m_portLabel->text();
     in.zoneCaption = m_labels[10]->text();
     in.heightUnitFactor = sampling.heightUnitFactor;
     in.displayZone = sampling.displayZone;
@@ -742,7 +755,7 @@ void SillCalculatorWindow::exportReport() {
     in.noTideSide = m_run.sampled ? m_run.initialSide : SillSide::Below;
 
     setInputsEnabled(false);
-    m_picture2->hide();
+    m_balloonPicture->hide();
     // A week or less is written at once; a longer period shows its progress.
     const bool progress = in.hasHarmonicData && m_days >= 8;
     if (progress) {
@@ -756,7 +769,7 @@ void SillCalculatorWindow::exportReport() {
             if (!extremes) {
                 m_progress->finish();
                 setInputsEnabled(true);
-                fail(extremes.detail());
+                fail();
                 return;
             }
             reportDay.extremes = std::move(extremes).value();
@@ -787,51 +800,51 @@ void SillCalculatorWindow::minimise() {
 
 void SillCalculatorWindow::pointAt(QPointF twips) {
     if (!m_drawing || !SillGraphDrawing::overPlot(twips)) {
-        m_picture2->hide();
+        m_balloonPicture->hide();
         return;
     }
     m_pointedDay = m_drawing->dayAt(twips.x());
     if (!m_pointedDay) {
-        m_picture2->hide();
+        m_balloonPicture->hide();
         return;
     }
     const auto found =
         std::find_if(m_results.begin(), m_results.end(),
                      [this](const SillDayResult& day) { return day.midnight == *m_pointedDay; });
     if (found == m_results.end()) {
-        m_picture2->hide();
+        m_balloonPicture->hide();
         return;
     }
     const QString text =
         sillBalloonText(*found, m_style, m_state.activePort.port.displayZone, m_state.language)
             .chopped(1);
-    if (m_picture2->text() != text) {
-        m_picture2->setText(text);
-        m_picture2->adjustSize();
+    if (m_balloonPicture->text() != text) {
+        m_balloonPicture->setText(text);
+        m_balloonPicture->adjustSize();
     }
     // At the cursor, or to its left and above it near the right and bottom edges.
     const QPoint cursor(
-        static_cast<int>(twips.x() / SillGraphDrawing::kWidth * m_picture1->width()),
-        static_cast<int>(twips.y() / SillGraphDrawing::kHeight * m_picture1->height()));
+        static_cast<int>(twips.x() / SillGraphDrawing::kWidth * m_graphPicture->width()),
+        static_cast<int>(twips.y() / SillGraphDrawing::kHeight * m_graphPicture->height()));
     QPoint place = cursor;
-    if (place.x() + m_picture2->width() > m_picture1->width()) {
-        place.rx() -= m_picture2->width();
+    if (place.x() + m_balloonPicture->width() > m_graphPicture->width()) {
+        place.rx() -= m_balloonPicture->width();
     }
-    if (place.y() + m_picture2->height() > m_picture1->height()) {
-        place.ry() -= m_picture2->height();
+    if (place.y() + m_balloonPicture->height() > m_graphPicture->height()) {
+        place.ry() -= m_balloonPicture->height();
     }
-    m_picture2->move(place);
-    m_picture2->show();
-    m_picture2->raise();
+    m_balloonPicture->move(place);
+    m_balloonPicture->show();
+    m_balloonPicture->raise();
     // The balloon and the graph's tooltip would cover each other: the balloon wins.
-    if (QToolTip::isVisible() && QToolTip::text() == m_picture1->toolTip()) {
+    if (QToolTip::isVisible() && QToolTip::text() == m_graphPicture->toolTip()) {
         QToolTip::hideText();
     }
 }
 
 void SillCalculatorWindow::clickAt(QPointF twips) {
     pointAt(twips);
-    if (!m_pointedDay || m_list1->count() == 0) {
+    if (!m_pointedDay || m_resultList->count() == 0) {
         return;
     }
     const int line = sillListLineOfDay(m_lines, *m_pointedDay, m_state.activePort.port.displayZone,
@@ -840,14 +853,14 @@ void SillCalculatorWindow::clickAt(QPointF twips) {
         return;
     }
     // The last line first, so that the day's date line comes to the top of the view.
-    m_list1->setCurrentRow(m_list1->count() - 1);
-    m_list1->scrollToBottom();
-    m_list1->setCurrentRow(line);
-    m_list1->scrollToItem(m_list1->item(line), QAbstractItemView::PositionAtTop);
+    m_resultList->setCurrentRow(m_resultList->count() - 1);
+    m_resultList->scrollToBottom();
+    m_resultList->setCurrentRow(line);
+    m_resultList->scrollToItem(m_resultList->item(line), QAbstractItemView::PositionAtTop);
 }
 
 QString SillCalculatorWindow::balloonText() const {
-    return m_picture2->isVisible() ? m_picture2->text() : QString();
+    return m_balloonPicture->isVisible() ? m_balloonPicture->text() : QString();
 }
 
 bool SillCalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -857,18 +870,20 @@ bool SillCalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
             minimise();
             return true;
         }
-        if (watched == m_combo1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (watched == m_sillHeightBox &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             calculate();
             return true;
         }
     }
     // Over the days the balloon tells the times; the graph's tooltip shows only where it is hidden
     // (over the scale and the margins).
-    if (event->type() == QEvent::ToolTip && watched == m_picture1 && m_picture2->isVisible()) {
+    if (event->type() == QEvent::ToolTip && watched == m_graphPicture &&
+        m_balloonPicture->isVisible()) {
         return true;
     }
-    if (event->type() == QEvent::Enter && watched != m_picture1) {
-        m_picture2->hide();
+    if (event->type() == QEvent::Enter && watched != m_graphPicture) {
+        m_balloonPicture->hide();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -94,10 +94,6 @@ public:
     // The text the balloon shows, empty while hidden.
     QString balloonText() const;
 
-signals:
-    // The calculation failed (the window has hidden itself and the recovery runs).
-    void calculationFailed(const QString& detail);
-
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,7 +114,7 @@ private:
     void setInputsEnabled(bool enabled);
     void keepFocus();
     void markPending();
-    void fail(const std::string& detail);
+    void fail();
     DaySamplingInputs samplingInputs() const;
     bool subordinatePort() const;
 
@@ -151,23 +147,23 @@ private:
     bool m_activating = false;
     bool m_calculating = false;
 
-    QLabel* m_label9 = nullptr;
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    std::array<QLabel*, 16> m_labels{}; // Label1 .. Label15 at their numbers (0 unused)
-    QComboBox* m_combo1 = nullptr;
-    QComboBox* m_combo2 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
-    QPushButton* m_command4 = nullptr;
-    QPushButton* m_help = nullptr;
-    QListWidget* m_list1 = nullptr;
-    QScrollBar* m_vscroll1 = nullptr;
-    SillGraphView* m_picture1 = nullptr;
-    QLabel* m_picture2 = nullptr; // the balloon
-    QTimer* m_timer1 = nullptr;
+    QLabel* m_portLabel = nullptr;           // `Label9`
+    QFrame* m_resultFrame = nullptr;         // `Frame1`
+    QFrame* m_inputFrame = nullptr;          // `Frame2`
+    QFrame* m_portFrame = nullptr;           // `Frame3`
+    std::array<QLabel*, 16> m_labels{};      // Label1 .. Label15 at their numbers (0 unused)
+    QComboBox* m_sillHeightBox = nullptr;    // `Combo1`
+    QComboBox* m_styleBox = nullptr;         // `Combo2`
+    QPushButton* m_startButton = nullptr;    // `Command1`
+    QPushButton* m_endButton = nullptr;      // `Command2`
+    QPushButton* m_exportButton = nullptr;   // `Command3`
+    QPushButton* m_minimiseButton = nullptr; // `Command4`
+    QPushButton* m_helpButton = nullptr;     // `CommandHelp`
+    QListWidget* m_resultList = nullptr;     // `List1`
+    QScrollBar* m_sillBar = nullptr;         // `VScroll1`
+    SillGraphView* m_graphPicture = nullptr; // `Picture1`
+    QLabel* m_balloonPicture = nullptr;      // `Picture2`
+    QTimer* m_debounceTimer = nullptr;       // `Timer1`
     // Shown over the graph while the report of a period of 8 days or more is built.
     std::unique_ptr<ExportProgressPanel> m_progress;
 };

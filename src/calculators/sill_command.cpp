@@ -37,8 +37,6 @@ void SillCommand::run() {
     if (!m_window) {
         m_window = new SillCalculatorWindow(m_state, m_services, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_window, &SillCalculatorWindow::calculationFailed, this,
-                &SillCommand::calculationFailed);
         if (m_owner != nullptr) {
             m_window->move(m_owner->geometry().topLeft());
         }

@@ -34,9 +34,6 @@ public:
     SillCalculatorWindow* window() const { return m_window; }
     CalendarPicker& calendar();
 
-signals:
-    void calculationFailed(const QString& detail);
-
 private:
     AppState& m_state;
     WindowServices m_services;

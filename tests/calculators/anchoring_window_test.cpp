@@ -6,6 +6,7 @@
 #include "engine/height_table.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
+#include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
 #include <QComboBox>
@@ -248,6 +249,29 @@ TEST_F(AnchoringWindowTest, PortWithoutConstants) {
 }
 
 // The export puts the report on the clipboard; tooltips follow the option.
+// A subordinate port whose main port has only the annual term has no high or low water to
+// correct: the calculation fails, the window hides and the recovery closes the calculation
+// windows, leaving the error for the main window to report.
+TEST_F(AnchoringWindowTest, AFailedCalculationRunsTheRecovery) {
+    testing::useTestPort(state, testing::TestPortKind::Subordinate);
+    TenConstituentTable annual;
+    annual.meanLevel = 200.0f;
+    annual.amplitudes[0] = 100.0f; // Sa
+    state.activePort.port.tenTable = annual;
+    state.activePort.port.constituents = setFromTenTable(annual);
+    bool closed = false;
+    state.recovery.setRecoveryAction([&closed] { closed = true; });
+    scripted.runDialog = runner;
+    window = std::make_unique<AnchoringWindow>(state, scripted.services(), sounder);
+    window->show();
+    window->activate();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(state.recovery.unexpectedErrorPending());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), nullptr);
+    state.recovery.setRecoveryAction({});
+}
+
 TEST_F(AnchoringWindowTest, ExportAndTooltips) {
     usePort(true);
     state.preferences.exportAsRichText = false;

@@ -1,4 +1,6 @@
-#include "calculators/export_progress_panel.h"
+#include "ui/export_progress_panel.h"
+
+#include "platform/message_service.h"
 
 #include "ui/controls.h"
 #include "ui/text_pair.h"
@@ -21,9 +23,6 @@ constexpr int kShadowOffset = 90;
 
 constexpr TextPair kWriting = {"Ecriture du texte :", "Writing text :"};
 constexpr TextPair kFormatting = {"Mise en forme du texte :", "Formatting text :"};
-constexpr TextPair kTitle = {" Zephrune 7.00", " Zephrune 7.00"};
-constexpr TextPair kNotice = {"Veuillez patienter durant l'exportation du texte",
-                              "Please wait while the text file is created"};
 
 QFrame* addPicture(QWidget* parent, const QString& name, QRect place) {
     auto* picture = addControl<QFrame>(parent, name, place);
@@ -39,7 +38,8 @@ void fill(QWidget* widget, const QColor& colour) {
 
 } // namespace
 
-ExportProgressPanel::ExportProgressPanel(QWidget* parent, QPoint topLeftTwips) {
+ExportProgressPanel::ExportProgressPanel(QWidget* parent, QPoint topLeftTwips, TextPair notice)
+    : m_noticeText(notice) {
     const int left = topLeftTwips.x();
     const int top = topLeftTwips.y();
     m_shadow = addPicture(parent, QStringLiteral("Picture6"),
@@ -65,8 +65,8 @@ ExportProgressPanel::ExportProgressPanel(QWidget* parent, QPoint topLeftTwips) {
 }
 
 void ExportProgressPanel::retranslate(Language language) {
-    m_title->setText(kTitle.in(language));
-    m_notice->setText(kNotice.in(language));
+    m_title->setText(programBanner());
+    m_notice->setText(m_noticeText.in(language));
     m_writing->setText(kWriting.in(language));
     m_formatting->setText(kFormatting.in(language));
 }

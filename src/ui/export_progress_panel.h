@@ -2,6 +2,7 @@
 
 #include "data/colour_scheme.h"
 #include "engine/language.h"
+#include "ui/text_pair.h"
 
 #include <QPoint>
 
@@ -11,18 +12,19 @@ class QWidget;
 
 namespace zephrune {
 
-// The panel a calculator shows over its graph while a long export runs: the panel `Picture4` on
-// its black shadow `Picture6` (90 twips right and down), the title `Label7`, the notice
-// `Label8`, the caption `Label5` over the track `Picture8` of the red bar `Picture9` (the text
-// being written) and the caption `Label6` over the track `Picture10` of the red bar `Picture11`
-// (the text being formatted). Colours: the panel entries 50 and 52, the title 57 and 58, the
-// tracks 53, the bars red.
+// The panel a window shows over its graph while a long export runs: the panel `Picture4` on its
+// black shadow `Picture6` (90 twips right and down), the program's banner `Label7`, the window's
+// notice `Label8`, the caption `Label5` over the track `Picture8` of the red bar `Picture9` (the
+// text being written) and the caption `Label6` over the track `Picture10` of the red bar
+// `Picture11` (the text being formatted). Colours: the panel entries 50 and 52, the title 57 and
+// 58, the tracks 53, the bars red.
 //
 // The panel repaints itself at each step, so that it moves while the export holds the event loop.
 class ExportProgressPanel {
 public:
-    // The panel 5,200 by 2,250 twips with its top left corner at `topLeftTwips` of `parent`.
-    ExportProgressPanel(QWidget* parent, QPoint topLeftTwips);
+    // The panel 5,200 by 2,250 twips with its top left corner at `topLeftTwips` of `parent`; its
+    // notice says `notice`.
+    ExportProgressPanel(QWidget* parent, QPoint topLeftTwips, TextPair notice);
 
     void retranslate(Language language);
     void applyColours(const ColourTable& colours);
@@ -40,6 +42,8 @@ public:
 
 private:
     static void showBar(QFrame* bar, QFrame* track, double fraction);
+
+    TextPair m_noticeText;
 
     QFrame* m_shadow = nullptr;          // `Picture6`
     QFrame* m_panel = nullptr;           // `Picture4`
