@@ -44,8 +44,8 @@ protected:
     // The chooser's title.
     virtual QString chooserTitle() const;
 
-    // A message box titled "Zephrune 7.00", after a beep; with a Help button to the window's topic
-    // when `withHelp`.
+    // A message box titled kProgramVersionTitle, after a beep; with a Help button to the window's
+    // topic when `withHelp`.
     void tell(const QString& text, MessageIcon icon, bool withHelp);
     bool tipsOn() const;
     Language language() const;

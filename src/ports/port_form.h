@@ -31,6 +31,13 @@
 //   reload the port list. A button whose action is not set stays disabled.
 // - The constituent list (`RichTextBox1` in `Frame7`) shows the whole constituent set while the
 //   extended method is in use; `constituentList()` is the box.
+//
+// Its code, by concern: port_form.cpp (opening, the kinds, closing), port_form_build.cpp (the
+// controls, their signals, captions and colours), port_form_fields.cpp (field states, what the
+// fields show, the typing into the work record, PortFormView), port_form_lists.cpp (the lists
+// and the constituent list), port_form_checks.cpp (the focus and the checks on leaving a
+// control), port_form_typing.cpp and port_form_import.cpp (the FES 2004 import, a harmonic
+// analysis and the chart datum).
 
 #include "data/port_work_record.h"
 #include "engine/height_unit.h"
@@ -284,6 +291,8 @@ private:
     // The field rules applied to every control: open or closed (and painted so), shown or hidden.
     void applyFieldStates();
     void setFieldOpen(QWidget* field, bool open);
+    // Every list of the form.
+    std::vector<QComboBox*> lists() const;
     void updateButtons();
     void setEditTitleAndTips(const QString& portName);
     void onFieldEdited(QLineEdit* field);
@@ -345,14 +354,43 @@ private:
     std::vector<int> m_referencePorts;
 
     HelpKey* m_helpKey = nullptr;
-    QFrame* m_frames[8] = {};
+    // The frames: the port and its kind (`Frame1`), the constants (`Frame3`), the French
+    // corrections (`Frame4`), the foreign corrections (`Frame2`), the buttons (`Frame5`), the
+    // constituent list over the corrections (`Frame7`) and the edit form's list filter
+    // (`Frame6`).
+    QFrame* m_identityFrame = nullptr;
+    QFrame* m_constantsFrame = nullptr;
+    QFrame* m_frenchFrame = nullptr;
+    QFrame* m_foreignFrame = nullptr;
+    QFrame* m_buttonFrame = nullptr;
+    QFrame* m_constituentListFrame = nullptr;
     QFrame* m_listFilterFrame = nullptr;
+    // The text boxes and the captions by their number in the form (`Text1`..`Text44`,
+    // `Label1`..`Label66`); the boxes are reached by what they hold through fieldControl().
     QLineEdit* m_text[45] = {};
-    QComboBox* m_combo[12] = {};
-    QRadioButton* m_option[6] = {};
-    QButtonGroup* m_kinds = nullptr;
-    QPushButton* m_command[5] = {};
     QLabel* m_label[67] = {};
+    QComboBox* m_referenceBox = nullptr;           // `Combo1`, the reference port
+    QComboBox* m_latitudeDegreeBox = nullptr;      // `Combo2`
+    QComboBox* m_latitudeMinuteBox = nullptr;      // `Combo7`
+    QComboBox* m_latitudeHemisphereBox = nullptr;  // `Combo3`, N or S
+    QComboBox* m_longitudeDegreeBox = nullptr;     // `Combo8`
+    QComboBox* m_longitudeMinuteBox = nullptr;     // `Combo9`
+    QComboBox* m_longitudeHemisphereBox = nullptr; // `Combo4`, W or E
+    QComboBox* m_standardZoneBox = nullptr;        // `Combo5`
+    QComboBox* m_constituentZoneBox = nullptr;     // `Combo6`, the zone of the phases
+    QComboBox* m_editedPortBox = nullptr;          // `Combo10`, edit form: the port to edit
+    QComboBox* m_reliabilityBox = nullptr;         // `Combo11`
+    QRadioButton* m_mainPortOption = nullptr;      // `Option1`
+    QRadioButton* m_frenchOption = nullptr;        // `Option2`, French-method subordinate
+    QRadioButton* m_foreignOption = nullptr;       // `Option3`, foreign-method subordinate
+    QRadioButton* m_allPortsOption = nullptr;      // `Option4`, edit form: every port listed
+    QRadioButton* m_chartPortsOption = nullptr;    // `Option5`, edit form: the chart's ports
+    QButtonGroup* m_kinds = nullptr;
+    QPushButton* m_saveButton = nullptr;      // `Command1`
+    QPushButton* m_cancelButton = nullptr;    // `Command2`
+    QPushButton* m_fesImportButton = nullptr; // `Command3` of the create form
+    QPushButton* m_deleteButton = nullptr;    // `Command3` of the edit form
+    QPushButton* m_saveCopyButton = nullptr;  // `Command4`, edit form
     ConstituentListEditor* m_constituentListField = nullptr;
     QWidget* m_progressPicture = nullptr;
 };

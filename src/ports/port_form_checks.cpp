@@ -1,6 +1,7 @@
-// The port form's checks when the user leaves a box or a list: which control, what it shows, the
-// refusal in the current language, the follow-up and the focus given back. The rules themselves
-// are data/port_field_checks.h.
+// The port form's checks when the user leaves a box or a list: which control the focus left for
+// which, whether that calls for a check, what the control shows, the refusal in the current
+// language, the follow-up and the focus given back. The rules themselves are
+// data/port_field_checks.h.
 #include "data/app_state.h"
 #include "data/port_field_checks.h"
 #include "platform/message_service.h"
@@ -10,7 +11,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -47,6 +52,81 @@ bool entryChosen(const QComboBox* list) {
 }
 
 } // namespace
+
+QWidget* PortForm::controlOf(QWidget* widget) const {
+    for (QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        for (const char* prefix : {"Text", "Combo", "Option", "Command", "RichTextBox"}) {
+            if (name.startsWith(QLatin1String(prefix)) && name.size() > int(qstrlen(prefix)) &&
+                name.at(int(qstrlen(prefix))).isDigit()) {
+                return w;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool PortForm::checkDueOnLeaving(const QWidget* leaving, const QWidget* receiving) const {
+    if (m_building || m_restoringFocus || !m_fieldChecksActive || leaving == nullptr ||
+        receiving == nullptr || leaving == receiving) {
+        return false;
+    }
+    if (receiving == m_cancelButton || (isEditForm() && receiving == m_deleteButton)) {
+        return false;
+    }
+    if (!isEditForm() && leaving == m_referenceBox && receiving == m_mainPortOption) {
+        return false; // a main port needs no reference
+    }
+    if (isEditForm() && (receiving == m_allPortsOption || receiving == m_chartPortsOption) &&
+        (leaving == m_editedPortBox || leaving == m_referenceBox || leaving == m_text[44])) {
+        return false; // the lists are about to be refilled
+    }
+    return true;
+}
+
+void PortForm::onFocusChanged(QWidget* old, QWidget* now) {
+    QWidget* receiving = now != nullptr && now->window() == this ? controlOf(now) : nullptr;
+    if (receiving != nullptr) {
+        const bool recordsNothing =
+            (!isEditForm() && (receiving == m_text[24] || receiving == m_referenceBox ||
+                               receiving == m_cancelButton)) ||
+            (isEditForm() && receiving == m_saveCopyButton);
+        if (!recordsNothing) {
+            m_focusedName = receiving->objectName();
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(receiving)) {
+            // Typing replaces the whole text; after the mouse press has placed the caret.
+            QTimer::singleShot(0, field, &QLineEdit::selectAll);
+        } else if (receiving == m_constituentZoneBox) {
+            m_zoneIndexOnFocus = m_constituentZoneBox->currentIndex();
+        } else if (receiving == m_referenceBox && m_referenceBox->lineEdit() != nullptr) {
+            // After the mouse press has placed the caret, as for the boxes: typing replaces the
+            // text (its unset mark included) instead of going into the middle of it.
+            QLineEdit* box = m_referenceBox->lineEdit();
+            if (isEditForm()) {
+                QTimer::singleShot(0, box, [box] { box->setSelection(0, 36); });
+            } else {
+                QTimer::singleShot(0, box, &QLineEdit::selectAll);
+            }
+        }
+    }
+    QWidget* leaving = old != nullptr && old->window() == this ? controlOf(old) : nullptr;
+    if (leaving == m_referenceBox && receiving != nullptr && receiving != leaving && !m_building) {
+        chooseTypedReference();
+    }
+    if (receiving != nullptr && checkDueOnLeaving(leaving, receiving)) {
+        emit fieldCheckDue(leaving, receiving);
+    }
+}
+
+bool PortForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !isEditForm() &&
+        (watched == m_referenceBox || watched == m_referenceBox->lineEdit())) {
+        return true; // Escape in the create form's reference list does nothing
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void PortForm::queueFieldCheck(QWidget* leaving, QWidget* receiving) {
     const bool first = m_pendingChecks.empty();
@@ -113,8 +193,8 @@ bool PortForm::checkLeftControlNow(QWidget* control, QWidget* receiving) {
     }
     const LeftControlFollowUp followUp = followUpOf(*field, text);
     if (followUp == LeftControlFollowUp::ClearStandardZone) {
-        const QSignalBlocker block(m_combo[5]);
-        m_combo[5]->setCurrentIndex(-1);
+        const QSignalBlocker block(m_standardZoneBox);
+        m_standardZoneBox->setCurrentIndex(-1);
     }
     // A button pressed on the way is let go: its click would act on what was just refused.
     if (auto* button = qobject_cast<QAbstractButton*>(receiving)) {

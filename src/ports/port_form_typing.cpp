@@ -13,12 +13,12 @@ namespace zephrune {
 
 void PortForm::connectTyping() {
     // The degree and minute lists take typed digits by themselves (ui/position_lists.h).
-    takeTypedZones(m_combo[5]);
-    takeTypedZones(m_combo[6]);
+    takeTypedZones(m_standardZoneBox);
+    takeTypedZones(m_constituentZoneBox);
 }
 
 void PortForm::chooseTypedReference() {
-    QComboBox* list = m_combo[1];
+    QComboBox* list = m_referenceBox;
     if (!list->isVisible() || !list->isEnabled()) {
         return;
     }
