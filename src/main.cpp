@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
 #include "platform/help_window.h"
+#include "platform/message_service.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/printer_setup.h"
 #include "platform/qt_clipboard_service.h"
@@ -68,7 +69,7 @@ int main(int argc, char* argv[]) {
         folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
                                                 QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)));
     if (!fill.error.isEmpty()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Zephrune"),
+        QMessageBox::critical(nullptr, zephrune::kProgramTitle,
                               QStringLiteral("Le dossier de données « %1 » ne peut pas être créé.\n"
                                              "The data folder \"%1\" cannot be created.")
                                   .arg(fill.error));

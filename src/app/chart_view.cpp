@@ -159,18 +159,18 @@ void ChartView::buildUi() {
     setCursor(Qt::CrossCursor);
     resize(sizeHint());
 
-    m_label9 = new QLabel(this);
-    m_label9->setObjectName(QStringLiteral("Label9"));
-    m_label9->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    m_label9->setAlignment(Qt::AlignCenter);
-    m_label9->setFrameShape(QFrame::Box);
-    m_label9->setAutoFillBackground(true);
-    QPalette palette = m_label9->palette();
+    m_portNameLabel = new QLabel(this);
+    m_portNameLabel->setObjectName(QStringLiteral("Label9"));
+    m_portNameLabel->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    m_portNameLabel->setAlignment(Qt::AlignCenter);
+    m_portNameLabel->setFrameShape(QFrame::Box);
+    m_portNameLabel->setAutoFillBackground(true);
+    QPalette palette = m_portNameLabel->palette();
     palette.setColor(QPalette::Window, QColor(255, 255, 128));
     palette.setColor(QPalette::WindowText, Qt::black);
-    m_label9->setPalette(palette);
-    m_label9->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label9->hide();
+    m_portNameLabel->setPalette(palette);
+    m_portNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_portNameLabel->hide();
 }
 
 QSize ChartView::sizeHint() const {
@@ -646,23 +646,23 @@ void ChartView::hoverAt(QPointF pointer) {
         return;
     }
     m_labelText = text;
-    m_label9->setText(text);
-    const QFontMetrics metrics(m_label9->font());
+    m_portNameLabel->setText(text);
+    const QFontMetrics metrics(m_portNameLabel->font());
     const double w = metrics.horizontalAdvance(text + QStringLiteral("      ")) * kTwipsPerPixel;
-    const double h = m_label9->sizeHint().height() * kTwipsPerPixel;
+    const double h = m_portNameLabel->sizeHint().height() * kTwipsPerPixel;
     const double x = pointer.x();
     const double y = pointer.y();
     const double top = (y - h > kPictureTopInWindow) ? y - h : y;
     const double left = (kPictureLeftInWindow > x - w - kPictureLeftInWindow) ? x : x - w;
-    m_label9->setGeometry(QRectF(pixels(left), pixels(top), pixels(w), pixels(h)).toRect());
-    m_label9->show();
-    m_label9->raise();
+    m_portNameLabel->setGeometry(QRectF(pixels(left), pixels(top), pixels(w), pixels(h)).toRect());
+    m_portNameLabel->show();
+    m_portNameLabel->raise();
     setToolTip(QString());
 }
 
 void ChartView::hideLabel() {
-    if (m_label9 != nullptr) {
-        m_label9->hide();
+    if (m_portNameLabel != nullptr) {
+        m_portNameLabel->hide();
     }
 }
 

@@ -194,7 +194,7 @@ private:
 
     bool m_legendDragging = false;
     QPointF m_legendGrab;
-    QLabel* m_label9 = nullptr;
+    QLabel* m_portNameLabel = nullptr;
     QString m_labelText;
 };
 

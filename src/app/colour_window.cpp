@@ -177,38 +177,38 @@ void ColoursWindow::buildUi() {
         }
     };
 
-    QFrame* frame1 = frame("Frame1");
-    m_label9 = new QLabel(frame1);
-    m_label9->setObjectName(QStringLiteral("Label9"));
-    QFont label9Font = title;
-    label9Font.setPointSizeF(9.75);
-    m_label9->setFont(label9Font);
-    m_label9->setAlignment(Qt::AlignHCenter);
-    addRows(frame1, m_label9, 0, 7);
+    QFrame* stationFrame = frame("Frame1");
+    m_stationColoursLabel = new QLabel(stationFrame);
+    m_stationColoursLabel->setObjectName(QStringLiteral("Label9"));
+    QFont stationTitleFont = title;
+    stationTitleFont.setPointSizeF(9.75);
+    m_stationColoursLabel->setFont(stationTitleFont);
+    m_stationColoursLabel->setAlignment(Qt::AlignHCenter);
+    addRows(stationFrame, m_stationColoursLabel, 0, 7);
 
-    QFrame* frame2 = frame("Frame2");
-    m_label10 = new QLabel(frame2);
-    m_label10->setObjectName(QStringLiteral("Label10"));
-    m_label10->setFont(title);
-    m_label10->setAlignment(Qt::AlignHCenter);
-    addRows(frame2, m_label10, 8, 9);
+    QFrame* mapFrame = frame("Frame2");
+    m_mapColoursLabel = new QLabel(mapFrame);
+    m_mapColoursLabel->setObjectName(QStringLiteral("Label10"));
+    m_mapColoursLabel->setFont(title);
+    m_mapColoursLabel->setAlignment(Qt::AlignHCenter);
+    addRows(mapFrame, m_mapColoursLabel, 8, 9);
 
-    QFrame* frame3 = frame("Frame3");
-    auto* buttons = new QHBoxLayout(frame3);
-    m_command1 = new QPushButton(frame3);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command3 = new QPushButton(frame3);
-    m_command3->setObjectName(QStringLiteral("Command3"));
-    m_command2 = new QPushButton(frame3);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    buttons->addWidget(m_command1);
-    buttons->addWidget(m_command3);
-    buttons->addWidget(m_command2);
+    QFrame* buttonFrame = frame("Frame3");
+    auto* buttons = new QHBoxLayout(buttonFrame);
+    m_applyButton = new QPushButton(buttonFrame);
+    m_applyButton->setObjectName(QStringLiteral("Command1"));
+    m_defaultsButton = new QPushButton(buttonFrame);
+    m_defaultsButton->setObjectName(QStringLiteral("Command3"));
+    m_backButton = new QPushButton(buttonFrame);
+    m_backButton->setObjectName(QStringLiteral("Command2"));
+    buttons->addWidget(m_applyButton);
+    buttons->addWidget(m_defaultsButton);
+    buttons->addWidget(m_backButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame1);
-    layout->addWidget(frame2);
-    layout->addWidget(frame3);
+    layout->addWidget(stationFrame);
+    layout->addWidget(mapFrame);
+    layout->addWidget(buttonFrame);
 
     for (int i : {6, 7}) {
         m_boxes[static_cast<std::size_t>(i)]->setVisible(m_fourthDatabaseShown);
@@ -227,7 +227,7 @@ void ColoursWindow::buildUi() {
     for (QWidget* w : findChildren<QLabel*>()) {
         paintControl(w, window, text);
     }
-    for (QPushButton* b : {m_command1, m_command2, m_command3}) {
+    for (QPushButton* b : {m_applyButton, m_backButton, m_defaultsButton}) {
         paintControl(b, window, text);
     }
 }
@@ -237,29 +237,31 @@ void ColoursWindow::connectSignals() {
         connect(m_boxes[i], &ColourBox::chooseRequested, this,
                 [this, i] { choose(static_cast<int>(i)); });
     }
-    connect(m_command1, &QPushButton::clicked, this, &ColoursWindow::apply);
-    connect(m_command3, &QPushButton::clicked, this, &ColoursWindow::restoreDefaults);
-    connect(m_command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_applyButton, &QPushButton::clicked, this, &ColoursWindow::apply);
+    connect(m_defaultsButton, &QPushButton::clicked, this, &ColoursWindow::restoreDefaults);
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ColoursWindow::retranslate() {
     const Language language = m_state.language;
     const bool fr = language == Language::French;
     setWindowTitle(fr ? QStringLiteral(" Palette de couleurs") : QStringLiteral(" Color Palette"));
-    m_label9->setText(fr ? QStringLiteral("Couleur des ports") : QStringLiteral("Stations Colors"));
-    m_label10->setText(fr ? QStringLiteral("Couleur de la carte") : QStringLiteral("Map Colors"));
+    m_stationColoursLabel->setText(fr ? QStringLiteral("Couleur des ports")
+                                      : QStringLiteral("Stations Colors"));
+    m_mapColoursLabel->setText(fr ? QStringLiteral("Couleur de la carte")
+                                  : QStringLiteral("Map Colors"));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         m_boxLabels[i]->setText(kBoxTexts[i].label.in(language));
         tip(m_boxes[i], kBoxTexts[i].tip);
     }
-    m_command1->setText(fr ? QStringLiteral("&Appliquer") : QStringLiteral("&Ok"));
-    m_command2->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
-    m_command3->setText(fr ? QStringLiteral("&Valeurs par défaut")
-                           : QStringLiteral("&Reset to default"));
-    tip(m_command1, {"Appliquer les nouveaux paramètres", "Apply the new settings"});
-    tip(m_command2, {"Conserver les anciens paramètres", "Keep the current settings"});
-    tip(m_command3, {"Restaurer les valeurs par défaut", "Reset to default settings"});
+    m_applyButton->setText(fr ? QStringLiteral("&Appliquer") : QStringLiteral("&Ok"));
+    m_backButton->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
+    m_defaultsButton->setText(fr ? QStringLiteral("&Valeurs par défaut")
+                                 : QStringLiteral("&Reset to default"));
+    tip(m_applyButton, {"Appliquer les nouveaux paramètres", "Apply the new settings"});
+    tip(m_backButton, {"Conserver les anciens paramètres", "Keep the current settings"});
+    tip(m_defaultsButton, {"Restaurer les valeurs par défaut", "Reset to default settings"});
 }
 
 void ColoursWindow::loadFromState() {

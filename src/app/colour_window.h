@@ -84,11 +84,11 @@ private:
     bool m_saveFailed = false;
     std::array<ColourBox*, 10> m_boxes{};
     std::array<QLabel*, 10> m_boxLabels{};
-    QLabel* m_label9 = nullptr;
-    QLabel* m_label10 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
+    QLabel* m_stationColoursLabel = nullptr;
+    QLabel* m_mapColoursLabel = nullptr;
+    QPushButton* m_applyButton = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_defaultsButton = nullptr;
 };
 
 } // namespace zephrune

@@ -135,7 +135,7 @@ void GuardCommands::tellSaveFailed() {
 
 void GuardCommands::showRights() {
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00 ");
+    request.title = kProgramVersionTitle + QLatin1Char(' ');
     request.text = rightsNoticeText(m_state.language);
     request.icon = MessageIcon::Information;
     request.helpTopic = kHelpTopicStart;

@@ -1,5 +1,6 @@
 #include "app/language_window.h"
 
+#include "platform/message_service.h"
 #include "ui/twips.h"
 
 #include <QGuiApplication>
@@ -64,39 +65,39 @@ void LanguageWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, 4680, 3090).size());
     setAutoFillBackground(true);
 
-    m_label2 = new QLabel(this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label2->setGeometry(twipsRect(0, 0, 4695, 255));
-    m_label2->setAutoFillBackground(true);
-    QPalette band = m_label2->palette();
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("Label2"));
+    m_titleLabel->setGeometry(twipsRect(0, 0, 4695, 255));
+    m_titleLabel->setAutoFillBackground(true);
+    QPalette band = m_titleLabel->palette();
     band.setColor(QPalette::Window, QColor(0, 0, 192));
     band.setColor(QPalette::WindowText, Qt::white);
-    m_label2->setPalette(band);
-    m_label2->setFont(windowFont(8.25, true));
+    m_titleLabel->setPalette(band);
+    m_titleLabel->setFont(windowFont(8.25, true));
 
-    m_label1 = new QLabel(this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(twipsRect(120, 720, 4335, 495));
-    m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setFont(windowFont(9.75, true));
+    m_frenchPromptLabel = new QLabel(this);
+    m_frenchPromptLabel->setObjectName(QStringLiteral("Label1"));
+    m_frenchPromptLabel->setGeometry(twipsRect(120, 720, 4335, 495));
+    m_frenchPromptLabel->setAlignment(Qt::AlignCenter);
+    m_frenchPromptLabel->setFont(windowFont(9.75, true));
 
-    m_label3 = new QLabel(this);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label3->setGeometry(twipsRect(120, 1440, 4335, 495));
-    m_label3->setAlignment(Qt::AlignCenter);
-    m_label3->setFont(windowFont(9.75, true));
+    m_englishPromptLabel = new QLabel(this);
+    m_englishPromptLabel->setObjectName(QStringLiteral("Label3"));
+    m_englishPromptLabel->setGeometry(twipsRect(120, 1440, 4335, 495));
+    m_englishPromptLabel->setAlignment(Qt::AlignCenter);
+    m_englishPromptLabel->setFont(windowFont(9.75, true));
 
-    m_command1 = new QToolButton(this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(twipsRect(600, 2280, 1095, 615));
-    m_command1->setIcon(bubblePicture(QStringLiteral("EN"), QColor(22, 46, 160)));
+    m_englishButton = new QToolButton(this);
+    m_englishButton->setObjectName(QStringLiteral("Command1"));
+    m_englishButton->setGeometry(twipsRect(600, 2280, 1095, 615));
+    m_englishButton->setIcon(bubblePicture(QStringLiteral("EN"), QColor(22, 46, 160)));
 
-    m_command2 = new QToolButton(this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setGeometry(twipsRect(2880, 2280, 1215, 615));
-    m_command2->setIcon(bubblePicture(QStringLiteral("FR"), QColor(0, 120, 130)));
+    m_frenchButton = new QToolButton(this);
+    m_frenchButton->setObjectName(QStringLiteral("Command2"));
+    m_frenchButton->setGeometry(twipsRect(2880, 2280, 1215, 615));
+    m_frenchButton->setIcon(bubblePicture(QStringLiteral("FR"), QColor(0, 120, 130)));
 
-    for (QToolButton* button : {m_command1, m_command2}) {
+    for (QToolButton* button : {m_englishButton, m_frenchButton}) {
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(30, 20));
         button->setFont(windowFont(8.25, false));
@@ -104,17 +105,17 @@ void LanguageWindow::buildUi() {
 }
 
 void LanguageWindow::connectSignals() {
-    connect(m_command1, &QToolButton::clicked, this, [this] { choose(Language::English); });
-    connect(m_command2, &QToolButton::clicked, this, [this] { choose(Language::French); });
+    connect(m_englishButton, &QToolButton::clicked, this, [this] { choose(Language::English); });
+    connect(m_frenchButton, &QToolButton::clicked, this, [this] { choose(Language::French); });
 }
 
 void LanguageWindow::retranslate() {
     // The window speaks both languages at once.
-    m_label2->setText(QStringLiteral("Zephrune 7.00"));
-    m_label1->setText(QStringLiteral("Veuillez choisir votre langue"));
-    m_label3->setText(QStringLiteral("Please select your language"));
-    m_command1->setText(QStringLiteral("&English"));
-    m_command2->setText(QStringLiteral("&Français"));
+    m_titleLabel->setText(QString(kProgramVersionTitle));
+    m_frenchPromptLabel->setText(QStringLiteral("Veuillez choisir votre langue"));
+    m_englishPromptLabel->setText(QStringLiteral("Please select your language"));
+    m_englishButton->setText(QStringLiteral("&English"));
+    m_frenchButton->setText(QStringLiteral("&Français"));
 }
 
 void LanguageWindow::loadFromState() {

@@ -31,11 +31,11 @@ private:
     void loadFromState();
     void choose(Language language);
 
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QToolButton* m_command1 = nullptr;
-    QToolButton* m_command2 = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_frenchPromptLabel = nullptr;
+    QLabel* m_englishPromptLabel = nullptr;
+    QToolButton* m_englishButton = nullptr;
+    QToolButton* m_frenchButton = nullptr;
     std::optional<Language> m_chosen;
 };
 

@@ -1,8 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/language_window.h"
 #include "app/main_window_texts.h"
-#include "app/splash_window.h"
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
 #include "data/port_database.h"
@@ -29,7 +27,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,39 +35,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace zephrune {
 
-namespace {
-
 static_assert(kAtlasMenuSize == kMaxStreamAtlases, "one menu entry per atlas");
-
-// A sunken panel filled with its background colour.
-QFrame* addPanel(QWidget* parent, const char* name, const QRect& place) {
-    QFrame* frame = addFrame(parent, QString::fromLatin1(name), place);
-    frame->setFrameShadow(QFrame::Sunken);
-    frame->setAutoFillBackground(true);
-    return frame;
-}
-
-// A caption in the control font, bold unless said otherwise, centred vertically.
-QLabel* addCaption(QWidget* parent, const char* name, const QRect& place, Qt::Alignment alignment,
-                   bool bold = true) {
-    return addLabel(parent, QString::fromLatin1(name), place, windowFont(8.25, bold),
-                    alignment | Qt::AlignVCenter);
-}
-
-// The menu entries that carry a check mark.
-bool isCheckedEntry(const QString& name) {
-    const std::optional<CommandEntry> command = commandOfEntry(name);
-    return command && commandInfo(command->id).checkable;
-}
-
-} // namespace
 
 // The main window's side of the shell: every call goes to the window.
 class MainWindowShell : public WindowShell {
@@ -131,224 +101,6 @@ QString MainWindow::damagedPreferencesCopyPath(const DataPaths& paths) {
     return preferencesPath(paths) + QStringLiteral(".endommage");
 }
 
-// ---- Building ----------------------------------------------------------------------------------
-
-void MainWindow::buildUi() {
-    setObjectName(QStringLiteral("Ecran_Principal"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    QFont serif(QStringLiteral("Times New Roman"));
-    serif.setPointSizeF(8.25);
-    setFont(serif);
-
-    m_central = new QWidget(this);
-    m_central->setObjectName(QStringLiteral("ClientArea"));
-    m_central->setFont(windowFont());
-    m_central->setFixedSize(twipsRect(0, 0, 11880, 7755 + kWindowMarginTwips).size());
-    m_central->setAutoFillBackground(true);
-    setCentralWidget(m_central);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(twipsToPixels(60), twipsToPixels(750));
-
-    QWidget* w = m_central;
-    m_richTextBox1 = addControl<QTextEdit>(w, "RichTextBox1", twipsRect(120, 0, 7560, 1455));
-    m_richTextBox1->setReadOnly(true);
-
-    m_picture1 = addControl<QFrame>(w, "Picture1", twipsRect(120, 1440, 7566, 5865));
-    m_picture1->setFrameShape(QFrame::StyledPanel);
-    m_picture1->setCursor(Qt::CrossCursor);
-    m_picture1->setAutoFillBackground(true);
-    {
-        QPalette palette = m_picture1->palette();
-        palette.setColor(QPalette::Window, QColor(0, 50, 0));
-        m_picture1->setPalette(palette);
-        auto* chartLayout = new QVBoxLayout(m_picture1);
-        chartLayout->setContentsMargins(0, 0, 0, 0);
-    }
-    m_combo1 = addControl<QComboBox>(w, "Combo1", twipsRect(120, 7380, 7566, 315));
-
-    // Port list.
-    QFrame* frame2 = addPanel(w, "Frame2", twipsRect(7800, -80, 4000, 1875));
-    m_label7 = addCaption(frame2, "Label7", twipsRect(120, 120, 3735, 255), Qt::AlignHCenter);
-    m_list1 = addControl<QListWidget>(frame2, "List1", twipsRect(120, 360, 3735, 1230));
-    m_list1->setSortingEnabled(true);
-    auto* option5 = addControl<QRadioButton>(frame2, "Option5", twipsRect(120, 1590, 1695, 255));
-    auto* option4 = addControl<QRadioButton>(frame2, "Option4", twipsRect(1920, 1590, 1575, 255));
-    auto* picture10 = addControl<QFrame>(frame2, "Picture10", twipsRect(3600, 1560, 255, 255));
-    picture10->setFrameShape(QFrame::StyledPanel);
-
-    // Data sources: the list stands over its frame.
-    QFrame* frame5 = addPanel(w, "Frame5", twipsRect(7800, 1680, 4000, 1215));
-    QLabel* label6 = addCaption(frame5, "Label6", twipsRect(240, 120, 3495, 255), Qt::AlignHCenter);
-    m_list2 = addControl<QListWidget>(w, "List2", twipsRect(7920, 2040, 3735, 735));
-
-    // Nearby ports.
-    QFrame* frame6 = addPanel(w, "Frame6", twipsRect(7800, 2730, 4000, 1605));
-    m_label1 = addCaption(frame6, "Label1", twipsRect(120, 225, 2535, 255), Qt::AlignRight);
-    m_combo3 = addControl<QComboBox>(frame6, "Combo3", twipsRect(2640, 180, 1215, 315));
-    m_combo3->setFont(windowFont(8.25, true));
-    m_list3 = addControl<QListWidget>(frame6, "List3", twipsRect(120, 480, 3735, 1035));
-    m_list3->setSortingEnabled(true);
-
-    // Kind of ports listed.
-    QFrame* frame1 = addPanel(w, "Frame1", twipsRect(7800, 4200, 4000, 1335));
-    QLabel* label5 = addCaption(frame1, "Label5", twipsRect(120, 220, 3735, 255), Qt::AlignHCenter);
-    auto* option1 = addControl<QRadioButton>(frame1, "Option1", twipsRect(120, 480, 3375, 255));
-    auto* option2 = addControl<QRadioButton>(frame1, "Option2", twipsRect(120, 720, 3375, 255));
-    auto* option3 = addControl<QRadioButton>(frame1, "Option3", twipsRect(120, 960, 3375, 255));
-
-    // Time zone.
-    QFrame* frame4 = addPanel(w, "Frame4", twipsRect(7800, 5400, 4000, 1575));
-    QLabel* label3 = addCaption(frame4, "Label3", twipsRect(80, 435, 1695, 255), Qt::AlignRight);
-    m_combo2 = addControl<QComboBox>(frame4, "Combo2", twipsRect(1800, 360, 2055, 315));
-    m_combo2->setFont(windowFont(8.25, true));
-    takeTypedZones(m_combo2);
-    auto* option7 = addControl<QRadioButton>(frame4, "Option7", twipsRect(120, 720, 3015, 210));
-    auto* option8 = addControl<QRadioButton>(frame4, "Option8", twipsRect(120, 960, 3015, 255));
-    auto* option6 = addControl<QRadioButton>(frame4, "Option6", twipsRect(120, 1240, 3015, 255));
-
-    // Zone options.
-    QFrame* frame3 = addPanel(w, "Frame3", twipsRect(7800, 6780, 4000, 975));
-    m_check1 = addControl<QCheckBox>(frame3, "Check1", twipsRect(120, 240, 3645, 255));
-    m_check2 = addControl<QCheckBox>(frame3, "Check2", twipsRect(120, 600, 3615, 255));
-    m_check1->setFont(windowFont(8.25, true));
-    m_check2->setFont(windowFont(8.25, true));
-
-    // Copy-progress panel of the atlas commands, hidden until they run.
-    m_picture4 = addControl<QFrame>(w, "Picture4", twipsRect(3240, 1920, 5040, 1785));
-    m_picture4->setFrameShape(QFrame::Box);
-    m_picture4->setAutoFillBackground(true);
-    m_picture4->setEnabled(false);
-    m_picture4->hide();
-    m_label4 = addCaption(m_picture4, "Label4", twipsRect(0, 0, 5055, 255), Qt::AlignLeft);
-    m_label4->setAutoFillBackground(true);
-    QLabel* label2 =
-        addCaption(m_picture4, "Label2", twipsRect(240, 480, 4575, 495), Qt::AlignHCenter);
-    label2->setFont(windowFont(9.75, true));
-    label2->setWordWrap(true);
-    QLabel* label8 =
-        addCaption(m_picture4, "Label8", twipsRect(120, 1080, 4695, 255), Qt::AlignHCenter);
-    auto* picture5 = addControl<QFrame>(m_picture4, "Picture5", twipsRect(120, 1440, 4815, 255));
-    picture5->setFrameShape(QFrame::StyledPanel);
-    picture5->setAutoFillBackground(true);
-    auto* picture6 = addControl<QFrame>(picture5, "Picture6", twipsRect(0, 0, 255, 255));
-    picture6->setAutoFillBackground(true);
-    {
-        QPalette red = picture6->palette();
-        red.setColor(QPalette::Window, Qt::red);
-        picture6->setPalette(red);
-        QPalette blue = label2->palette();
-        blue.setColor(QPalette::WindowText, Qt::blue);
-        label2->setPalette(blue);
-    }
-
-    // Working panel of the atlas commands, hidden.
-    auto* picture3 = addControl<QFrame>(w, "Picture3", twipsRect(3360, 2040, 5040, 1785));
-    picture3->setEnabled(false);
-    picture3->hide();
-    addControl<QListWidget>(picture3, "File1", twipsRect(4320, 1680, 255, 285));
-
-    // Over the chart: the legend box and the port label, both hidden until the chart shows them;
-    // the working lists of the atlas commands and of the observation-folder scan.
-    m_picture2 = addControl<QFrame>(m_picture1, "Picture2", twipsRect(3000, 3480, 4215, 2175));
-    m_picture2->setFrameShape(QFrame::Box);
-    m_picture2->setCursor(Qt::OpenHandCursor);
-    m_picture2->hide();
-    QLabel* label9 =
-        addCaption(m_picture1, "Label9", twipsRect(1920, 3120, 3375, 255), Qt::AlignHCenter, false);
-    label9->setFrameShape(QFrame::Box);
-    label9->setAutoFillBackground(true);
-    label9->hide();
-    addControl<QListWidget>(m_picture1, "List4", QRect(0, 0, 1, 1))->hide();
-    m_list5 = addControl<QListWidget>(m_picture1, "List5", QRect(0, 0, 1, 1));
-    m_list5->setSortingEnabled(false);
-    m_list5->hide();
-
-    m_frames = {frame1, frame2, frame3, frame4, frame5, frame6};
-    // The frames of the right column overlap their neighbours by a few pixels; each lies over
-    // the one below it, so that no frame border crosses a control, and the data-source list lies
-    // over them all.
-    for (QFrame* frame : {frame3, frame4, frame1, frame6, frame5, frame2}) {
-        frame->raise();
-    }
-    m_list2->raise();
-    m_labels = {m_label1, label2, label3, m_label4, label5, label6, m_label7, label8, label9};
-    m_options = {option1, option2, option3, option4, option5, option6, option7, option8};
-
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(1000);
-    const auto oneShot = [this](const char* name) {
-        auto* timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(name));
-        timer->setInterval(100);
-        timer->setSingleShot(true);
-        return timer;
-    };
-    m_timer5 = oneShot("Timer5");
-    m_timer6 = oneShot("Timer6");
-    m_timer8 = oneShot("Timer8");
-    m_timer9 = oneShot("Timer9");
-
-    buildMenus();
-}
-
-void MainWindow::buildMenus() {
-    QMenuBar* bar = menuBar();
-    // The menus speak in the system's menu type, as their drop-down lists do, not in the window's
-    // own type.
-    bar->setFont(QApplication::font("QMenuBar"));
-    const auto entries = menuEntryTexts();
-    // The menu that receives entries of each level (index = level - 1).
-    std::vector<QMenu*> parents(4, nullptr);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const MenuEntryText& entry = entries[i];
-        const QString name = QString::fromLatin1(entry.name);
-        bool heading = i + 1 < entries.size() && entries[i + 1].level > entry.level;
-        QString atlasItem;
-        for (const AtlasArray& atlas : atlasArrays()) {
-            if (name == QLatin1String(atlas.heading)) {
-                heading = true;
-                atlasItem = QString::fromLatin1(atlas.item);
-            }
-        }
-        QMenu* parentMenu = entry.level > 1 ? parents[entry.level - 2] : nullptr;
-        if (heading) {
-            auto* menu = new QMenu(this);
-            menu->setObjectName(name);
-            menu->menuAction()->setObjectName(name);
-            if (parentMenu != nullptr) {
-                parentMenu->addMenu(menu);
-            } else {
-                bar->addMenu(menu);
-            }
-            parents[entry.level - 1] = menu;
-            m_menuEntries.insert(name, menu->menuAction());
-            for (int k = 1; !atlasItem.isEmpty() && k <= kAtlasMenuSize; ++k) {
-                QAction* item = addCommand(menu, atlasItem + QStringLiteral("(%1)").arg(k));
-                item->setVisible(false);
-            }
-        } else if (parentMenu != nullptr) {
-            addCommand(parentMenu, name);
-        } else {
-            QAction* action = bar->addAction(QString());
-            action->setObjectName(name);
-            action->setEnabled(false);
-            m_menuEntries.insert(name, action);
-        }
-    }
-    for (auto it = m_menuEntries.cbegin(); it != m_menuEntries.cend(); ++it) {
-        it.value()->setCheckable(isCheckedEntry(it.key()));
-    }
-}
-
-QAction* MainWindow::addCommand(QMenu* menu, const QString& name) {
-    QAction* action = menu->addAction(QString());
-    action->setObjectName(name);
-    action->setEnabled(false);
-    m_menuEntries.insert(name, action);
-    return action;
-}
-
 QAction* MainWindow::menuEntry(const QString& name) const {
     return m_menuEntries.value(name, nullptr);
 }
@@ -396,8 +148,8 @@ void MainWindow::enablePortCommands(bool active) {
 }
 
 void MainWindow::setChartView(QWidget* view) {
-    m_picture1->layout()->addWidget(view);
-    m_picture2->raise();
+    m_chartPicture->layout()->addWidget(view);
+    m_legendPicture->raise();
 }
 
 void MainWindow::connectSignals() {
@@ -439,12 +191,12 @@ void MainWindow::connectSignals() {
     setCommand(CommandId::About, [this] { showAbout(); });
     setCommand(CommandId::Quit, [this] { shutdown(); });
 
-    connect(m_timer1, &QTimer::timeout, this, &MainWindow::clockTick);
-    connect(m_timer9, &QTimer::timeout, this, &MainWindow::exitStep9);
-    connect(m_timer5, &QTimer::timeout, this, &MainWindow::exitStep5);
-    connect(m_timer6, &QTimer::timeout, this, &MainWindow::languageStep6);
-    connect(m_timer8, &QTimer::timeout, this, &MainWindow::languageStep8);
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, &MainWindow::onZoneListSelected);
+    connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::clockTick);
+    connect(m_exitHelpCloseTimer, &QTimer::timeout, this, &MainWindow::exitStep9);
+    connect(m_exitEndTimer, &QTimer::timeout, this, &MainWindow::exitStep5);
+    connect(m_languageHelpCloseTimer, &QTimer::timeout, this, &MainWindow::languageStep6);
+    connect(m_languageSwitchTimer, &QTimer::timeout, this, &MainWindow::languageStep8);
+    connect(m_zoneBox, &QComboBox::currentIndexChanged, this, &MainWindow::onZoneListSelected);
 }
 
 void MainWindow::loadFromState() {
@@ -482,9 +234,9 @@ void MainWindow::retranslate() {
 
 void MainWindow::setMainWindowToolTips() {
     if (!m_programEnding && !m_started) {
-        setWindowTitle(QString::fromLatin1(kProgramCaption));
+        setWindowTitle(programBanner());
     }
-    m_label4->setText(QString::fromLatin1(kProgramCaption));
+    m_copyTitleLabel->setText(programBanner());
     const bool shown = m_state.preferences.toolTipsOn;
     for (const NamedText& tip : toolTipTexts()) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(tip.name));
@@ -494,48 +246,48 @@ void MainWindow::setMainWindowToolTips() {
 }
 
 void MainWindow::updateCountLabels() {
-    m_label1->setText(nearbyCountText(m_list3->count(), m_state.language));
-    m_label7->setText(portListCountText(m_list1->count(), m_state.language));
+    m_nearbyCountLabel->setText(nearbyCountText(m_nearbyList->count(), m_state.language));
+    m_portCountLabel->setText(portListCountText(m_portList->count(), m_state.language));
 }
 
 void MainWindow::fillDataSourceList() {
-    const QSignalBlocker blocker(m_list2);
-    m_list2->clear();
+    const QSignalBlocker blocker(m_sourceList);
+    m_sourceList->clear();
     const auto names = dataSourceTexts();
     for (size_t i = 0; i < names.size(); ++i) {
-        auto* item = new QListWidgetItem(names[i].in(m_state.language), m_list2);
+        auto* item = new QListWidgetItem(names[i].in(m_state.language), m_sourceList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(m_state.preferences.sourceEnabled[i] ? Qt::Checked : Qt::Unchecked);
     }
-    m_list2->setCurrentRow(-1);
+    m_sourceList->setCurrentRow(-1);
 }
 
 void MainWindow::fillChartList() {
-    const QSignalBlocker blocker(m_combo1);
-    m_combo1->clear();
+    const QSignalBlocker blocker(m_chartBox);
+    m_chartBox->clear();
     for (const TextPair& title : chartTitleTexts()) {
-        m_combo1->addItem(title.in(m_state.language));
+        m_chartBox->addItem(title.in(m_state.language));
     }
-    m_combo1->setCurrentIndex(m_state.preferences.currentChartIndex - 1);
+    m_chartBox->setCurrentIndex(m_state.preferences.currentChartIndex - 1);
 }
 
 void MainWindow::fillZoneList() {
-    const QSignalBlocker blocker(m_combo2);
-    m_combo2->clear();
-    m_combo2->addItems(timeZoneListTexts(m_state.language));
-    m_combo2->setCurrentIndex(-1);
+    const QSignalBlocker blocker(m_zoneBox);
+    m_zoneBox->clear();
+    m_zoneBox->addItems(timeZoneListTexts(m_state.language));
+    m_zoneBox->setCurrentIndex(-1);
 }
 
 void MainWindow::fillRadiusList() {
-    const QSignalBlocker blocker(m_combo3);
-    m_combo3->clear();
+    const QSignalBlocker blocker(m_radiusBox);
+    m_radiusBox->clear();
     for (int radius = 10; radius <= 240; radius += 10) {
-        m_combo3->addItem((radius < 100 ? QStringLiteral(" ") : QString()) +
-                          QString::number(radius) + QStringLiteral(" miles"));
+        m_radiusBox->addItem((radius < 100 ? QStringLiteral(" ") : QString()) +
+                             QString::number(radius) + QStringLiteral(" miles"));
     }
     const int entry =
         static_cast<int>(roundHalfEven(m_state.preferences.searchRadiusMiles / 10.0 - 1.0));
-    m_combo3->setCurrentIndex(std::clamp(entry, 0, m_combo3->count() - 1));
+    m_radiusBox->setCurrentIndex(std::clamp(entry, 0, m_radiusBox->count() - 1));
 }
 
 void MainWindow::updateLanguageMarks() {
@@ -567,7 +319,8 @@ void MainWindow::applyColours() {
     const QColor window = colourOfEntry(m_state.colours, 50);
     const QColor text = colourOfEntry(m_state.colours, 52);
     paint(m_central, window, text);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_check1, m_check2}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_commonZoneCheck, m_computerZoneCheck}) {
         paint(widget, window, text);
     }
     for (QFrame* frame : m_frames) {
@@ -579,18 +332,18 @@ void MainWindow::applyColours() {
     for (QLabel* label : m_labels) {
         paint(label, window, text);
     }
-    for (QWidget* list :
-         std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3, m_list1, m_list2, m_list3}) {
+    for (QWidget* list : std::initializer_list<QWidget*>{m_chartBox, m_zoneBox, m_radiusBox,
+                                                         m_portList, m_sourceList, m_nearbyList}) {
         paint(list, colourOfEntry(m_state.colours, 53), text);
     }
     // A drop-down list shows its current entry on a button face: the same colour, so that it
     // follows the night colours as the lists do.
-    for (QWidget* combo : std::initializer_list<QWidget*>{m_combo1, m_combo2, m_combo3}) {
+    for (QWidget* combo : std::initializer_list<QWidget*>{m_chartBox, m_zoneBox, m_radiusBox}) {
         QPalette palette = combo->palette();
         palette.setColor(QPalette::Button, colourOfEntry(m_state.colours, 53));
         combo->setPalette(palette);
     }
-    paint(m_label4, colourOfEntry(m_state.colours, 57), colourOfEntry(m_state.colours, 58));
+    paint(m_copyTitleLabel, colourOfEntry(m_state.colours, 57), colourOfEntry(m_state.colours, 58));
     // The menu bar and its menus on the window's colours, their current entry and the selection
     // of every list in the title strip's colours (entries 57 and 58).
     for (QWidget* widget : std::initializer_list<QWidget*>{menuBar(), m_central}) {
@@ -614,147 +367,16 @@ void MainWindow::applyColours() {
     }
     paint(findChild<QLabel*>(QStringLiteral("Label9")), colourOfEntry(m_state.colours, 59), text);
     paint(findChild<QWidget*>(QStringLiteral("Picture3")), Qt::black);
-    paint(m_picture4, window);
+    paint(m_copyPanelPicture, window);
     paint(findChild<QWidget*>(QStringLiteral("Picture5")), colourOfEntry(m_state.colours, 53));
-    paint(m_richTextBox1, colourOfEntry(m_state.colours, 53));
+    paint(m_portDescriptionField, colourOfEntry(m_state.colours, 53));
     {
         // The copy-progress message keeps its blue text.
-        QLabel* label2 = findChild<QLabel*>(QStringLiteral("Label2"));
-        QPalette palette = label2->palette();
+        QLabel* copyMessage = findChild<QLabel*>(QStringLiteral("Label2"));
+        QPalette palette = copyMessage->palette();
         palette.setColor(QPalette::WindowText, Qt::blue);
-        label2->setPalette(palette);
+        copyMessage->setPalette(palette);
     }
-}
-
-// ---- Load step ---------------------------------------------------------------------------------
-
-void MainWindow::runLoadStep() {
-    // Tide-observation folder: a damaged or unreadable record is read as no folder, left as it
-    // is and told once the language is known.
-    const Outcome<TideGaugeFolder> folder = LoadTideGaugeFolder(m_state.paths);
-    if (folder.ok()) {
-        m_state.tideGaugeFolder = folder.value();
-    }
-    m_shell.tideGaugeRescanPending = true;
-    m_shell.monitoringActive = false;
-    m_lastClockZone = kNoClockZoneYet;
-
-    // Two display options are taken from the preferences before anything is shown; the whole
-    // record is read by the first activation.
-    if (auto stored = LoadPreferences(m_state.paths); stored.ok()) {
-        m_state.preferences.toolTipsOn = stored->toolTipsOn;
-        m_state.preferences.dayNightScheme = stored->dayNightScheme;
-    } else {
-        m_state.preferences.toolTipsOn = true;
-        m_state.preferences.dayNightScheme = 0.0f;
-    }
-    ApplyColourScheme(m_state.colours, m_state.preferences.dayNightScheme);
-
-    readLanguage();
-    if (!folder.ok()) {
-        MessageRequest request;
-        request.title = kProgramTitle;
-        request.icon = MessageIcon::Exclamation;
-        request.text =
-            (m_state.language == Language::French
-                 ? QStringLiteral("Le fichier du dossier des observations de la marée « %1 » est "
-                                  "endommagé ou illisible : aucun dossier d'observations n'est "
-                                  "retenu. Le fichier est laissé tel quel ; il sera remplacé "
-                                  "quand vous choisirez à nouveau le dossier.")
-                 : QStringLiteral("The tide observation folder file \"%1\" is damaged or cannot "
-                                  "be read: no observation folder is set. The file is left as it "
-                                  "is; it will be replaced when you choose the folder again."))
-                .arg(tideGaugeFolderPath(m_state.paths));
-        request.text = withFileRefusal(m_state.language, folder, request.text);
-        m_services.messages.show(request);
-    }
-    m_services.help.setLanguage(m_state.language);
-    emit m_shellSide->languageRead(m_state.language);
-    m_programEnding = false;
-
-    runSplash();
-
-    // The sill form starts over and the daily graph may compute.
-    m_state.recalculation.sillFormResetNeeded = true;
-    m_state.recalculation.dailyRecomputeNeeded = true;
-    m_fillingControls = true;
-    menuEntry(QStringLiteral("Lynx"))->setChecked(m_state.preferences.dayNightScheme != 0.0f);
-    menuEntry(QStringLiteral("Taupe"))->setChecked(m_state.preferences.dayNightScheme == 0.0f);
-    updateLanguageMarks();
-    applyColours();
-    // The temporary files of an interrupted port-directory import.
-    for (const char* prefix : {"Temp1", "Temp2", "Temp3"}) {
-        for (const PortDatabaseId database : {PortDatabaseId::Own, PortDatabaseId::BuiltIn,
-                                              PortDatabaseId::Wxtide32, PortDatabaseId::Fourth}) {
-            const std::string_view name = databaseName(database);
-            QFile::remove(QDir(m_state.paths.portsFolder)
-                              .filePath(QString::fromUtf8(prefix) +
-                                        QString::fromUtf8(name.data(), std::ssize(name)) +
-                                        QStringLiteral(".dat")));
-        }
-    }
-    QFile::remove(QDir(m_state.paths.portsFolder).filePath(QStringLiteral("TempListePorts.dat")));
-    m_loaded = true;
-    m_timer1->start();
-}
-
-void MainWindow::readLanguage() {
-    const auto stored = LoadLanguage(m_state.paths);
-    if (stored.ok() && stored.value().has_value()) {
-        m_state.language = *stored.value();
-        return;
-    }
-    // No language yet, or a file that holds no valid code: ask. A window closed without a choice
-    // leaves the file as it is, so the question comes again at the next start; this run is in
-    // French.
-    LanguageWindow window(this);
-    new HelpKey(&window, m_services.help, kHelpTopicLanguage);
-    m_services.runDialog(window);
-    const std::optional<Language> chosen = window.chosenLanguage();
-    m_state.language = chosen.value_or(Language::French);
-    if (chosen) {
-        if (!SaveLanguage(m_state.paths, *chosen).ok()) {
-            MessageRequest request;
-            request.title = kProgramTitle;
-            request.text = m_state.language == Language::French
-                               ? QStringLiteral("Le choix de la langue n'a pas pu être "
-                                                "enregistré dans « %1 ».")
-                               : QStringLiteral("The language could not be saved in \"%1\".");
-            request.text = request.text.arg(languagePath(m_state.paths));
-            m_services.messages.show(request);
-        }
-    }
-}
-
-void MainWindow::runSplash() {
-    SplashWindow splash(m_state.language, m_services.messages, this);
-    splash.setStartupWork([this] {
-        centreOnScreen();
-        emit m_shellSide->portListLoading();
-    });
-    splash.setPrinterCheck([this] { emit m_shellSide->printerCheckDue(); });
-    m_services.runDialog(splash);
-}
-
-void MainWindow::centreOnScreen() {
-    // Centred in each direction in which the screen is more than 1.2 times as large as the
-    // window; otherwise the window keeps its designed place in that direction.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    ensurePolished();
-    layout()->activate();
-    const QRect area = screen->availableGeometry();
-    const QSize own = frameGeometry().size().expandedTo(sizeHint());
-    QPoint place = pos();
-    if (area.height() > 1.2 * own.height()) {
-        place.setY(area.top() + (area.height() - own.height()) / 2);
-    }
-    if (area.width() > 1.2 * own.width()) {
-        place.setX(area.left() + (area.width() - own.width()) / 2);
-    }
-    move(place);
 }
 
 // ---- Activation --------------------------------------------------------------------------------
@@ -795,7 +417,6 @@ void MainWindow::activate() {
         demarrage();
         retranslate();
         m_started = true;
-        emit m_shellSide->hiddenWindowsLoading();
         m_fillingControls = false;
         emit m_shellSide->preferencesLoaded();
         emit m_shellSide->storedChartSelecting();
@@ -806,142 +427,12 @@ void MainWindow::activate() {
         clockTick();
     } else {
         updatePrintMenus();
-        emit m_shellSide->activatedAgain();
     }
     refreshAtlasMenus();
     if (wasStarted) {
         emit m_shellSide->activationEnded();
     }
     m_inActivation = false;
-}
-
-namespace {
-
-// Keeps a copy of the damaged file `path` at `copyPath`, or at `copyPath` followed by 2 to 9 when
-// copies of other damaged files already stand there (they are never overwritten). A file that is
-// not read at all (larger than a preferences record, or no regular file) is moved there whole
-// instead. Gives the copy's path, or nothing when no copy holds the file (no file, no room, no
-// rights).
-QString keepDamagedCopy(const QString& path, const QString& copyPath) {
-    const auto bytes = readWholeFile(path, PreferencesLayout::kSize);
-    const bool moveAside = !bytes && isFileRefusal(bytes.error());
-    if (!bytes && !moveAside) {
-        return {};
-    }
-    for (int n = 1; n <= 9; ++n) {
-        const QString candidate = n == 1 ? copyPath : copyPath + QString::number(n);
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
-            if (moveAside) {
-                return QFile::rename(path, candidate) ? candidate : QString();
-            }
-            return replaceFileAtomically(candidate, *bytes) ? candidate : QString();
-        }
-        if (bytes) {
-            if (const auto earlier = readWholeFile(candidate, PreferencesLayout::kSize);
-                earlier && *earlier == *bytes) {
-                return candidate; // this very file was kept at an earlier start
-            }
-        }
-    }
-    return {};
-}
-
-} // namespace
-
-void MainWindow::demarrage() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    fillDataSourceList();
-    auto loaded = LoadPreferencesAtStartup(m_state.paths);
-    if (loaded.ok()) {
-        m_state.preferences = loaded.value();
-        applyUserColours(m_state.colours, m_state.preferences);
-    } else {
-        // A damaged or unreadable preferences file: the run goes on with the first-start
-        // settings (but the two options read at load). The next settings change rewrites the
-        // file, so a copy of what it held is kept beside it first (an existing copy is kept).
-        PreferencesState defaults = defaultPreferences(m_state.paths);
-        defaults.toolTipsOn = m_state.preferences.toolTipsOn;
-        defaults.dayNightScheme = m_state.preferences.dayNightScheme;
-        m_state.preferences = defaults;
-        const QString path = preferencesPath(m_state.paths);
-        const QString kept = keepDamagedCopy(path, damagedPreferencesCopyPath(m_state.paths));
-        const bool copied = !kept.isEmpty();
-        const bool french = m_state.language == Language::French;
-        MessageRequest request;
-        request.title = kProgramTitle;
-        if (copied) {
-            request.text = french ? QStringLiteral("Le fichier des préférences « %1 » est "
-                                                   "illisible ou endommagé. Une copie en est "
-                                                   "gardée dans « %2 » ; les réglages initiaux "
-                                                   "servent pendant cette session.")
-                                  : QStringLiteral("The settings file \"%1\" cannot be read or is "
-                                                   "damaged. A copy of it is kept in \"%2\"; the "
-                                                   "initial settings are used for this session.");
-            request.text = request.text.arg(path, kept);
-        } else {
-            request.text = french ? QStringLiteral("Le fichier des préférences « %1 » est "
-                                                   "illisible ou endommagé ; aucune copie n'a pu "
-                                                   "en être gardée. Les réglages initiaux servent "
-                                                   "pendant cette session.")
-                                  : QStringLiteral("The settings file \"%1\" cannot be read or is "
-                                                   "damaged; no copy of it could be kept. The "
-                                                   "initial settings are used for this session.");
-            request.text = request.text.arg(path);
-        }
-        request.text = withFileRefusal(m_state.language, loaded, request.text);
-        m_services.messages.show(request);
-    }
-    m_shell.protectedAccessGranted = !m_state.preferences.databasePassword.isSet();
-    updateToolTipMarks();
-    updatePrintMenus();
-    m_state.predictionMethod = PredictionMethod::Simplified;
-    fillDataSourceList();
-    fillRadiusList();
-    m_list3->setEnabled(false);
-
-    if (const auto unit = heightUnitOf(m_state.preferences.heightUnitFactor)) {
-        markHeightUnit(*unit);
-    }
-
-    fillZoneList();
-    {
-        const QSignalBlocker block1(m_check1);
-        const QSignalBlocker block2(m_check2);
-        const float choice = m_state.preferences.displayZoneChoice;
-        if (!m_state.preferences.keepDisplayZone || choice == 0.0f) {
-            m_check1->setChecked(false);
-            m_check2->setChecked(false);
-            m_state.preferences.keepDisplayZone = false;
-        } else if (choice == 1.0f || choice == 2.0f || choice == 3.0f) {
-            m_check1->setChecked(choice != 2.0f);
-            m_check2->setChecked(choice != 1.0f);
-            if (choice != 1.0f) {
-                m_state.preferences.savedDisplayZone = readComputerClock().ComputerZone;
-            }
-            m_state.preferences.keepDisplayZone = true;
-            m_state.activePort.port.displayZone = m_state.preferences.savedDisplayZone;
-        }
-    }
-    applyColours();
-    fillChartList();
-    {
-        const int kind = m_state.preferences.portKindFilter;
-        if (kind >= 1 && kind <= 3) {
-            const QSignalBlocker blocker(m_options[kind - 1]);
-            m_options[kind - 1]->setChecked(true);
-        }
-    }
-    // The single commands of the stored active port; its activation follows with the stored
-    // chart.
-    m_portActive = m_state.preferences.activePortIndex != 0;
-    for (const CommandInfo& command : commandTable()) {
-        const QString name = QString::fromLatin1(command.objectName);
-        if (QAction* action = menuEntry(name);
-            command.needsActivePort && action != nullptr && action->menu() == nullptr) {
-            action->setEnabled(m_portActive && m_commands.contains(name));
-        }
-    }
-    QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::updatePrintMenus() {
@@ -967,7 +458,7 @@ void MainWindow::clockTick() {
     zones.nowJulianDay = reading.NowJulianDay;
     zones.computerZone = reading.ComputerZone;
     zones.ephemerisZone = m_state.activePort.port.displayZone;
-    if (m_check2->isChecked()) {
+    if (m_computerZoneCheck->isChecked()) {
         m_state.activePort.port.displayZone = zones.computerZone;
     }
     // No active port, or an active port the port lists do not show: the computer's zone. A stale
@@ -981,22 +472,22 @@ void MainWindow::clockTick() {
         }
     };
     followListedPort();
-    if (m_lastClockZone != zones.computerZone && m_check2->isChecked() &&
+    if (m_lastClockZone != zones.computerZone && m_computerZoneCheck->isChecked() &&
         m_lastClockZone != kNoClockZoneYet) {
         // The computer's zone changed (summer time): the zone list follows. Zones beyond the
         // list's +-13 h show its nearest entry and keep their exact value.
         const int entry = zoneListEntryOfZone(m_state.activePort.port.displayZone);
-        if (m_combo2->currentIndex() == entry) {
+        if (m_zoneBox->currentIndex() == entry) {
             onZoneListSelected(entry);
         } else {
-            m_combo2->setCurrentIndex(entry);
+            m_zoneBox->setCurrentIndex(entry);
         }
     }
     followListedPort();
     m_lastClockZone = zones.computerZone;
     const DateTimeTexts texts = FormatDateTimeText(zones.nowJulianDay + zones.ephemerisZone / 24.0,
                                                    zones.ephemerisZone, m_state.language);
-    setWindowTitle(QString::fromLatin1(kProgramCaption) + QStringLiteral("  :  ") +
+    setWindowTitle(programBanner() + QStringLiteral("  :  ") +
                    QString::fromStdString(texts.dateTimeText));
     m_inClockTick = false;
 }
@@ -1016,8 +507,8 @@ void MainWindow::rescanObservationFolder() {
     const TideGaugeFolder& folder = m_state.tideGaugeFolder;
     m_lastScan = ScanTideGaugeFolder(QString::fromStdString(folder.drive),
                                      QString::fromStdString(folder.path));
-    m_list5->clear();
-    m_list5->addItems(m_lastScan.stations);
+    m_tideGaugeStationList->clear();
+    m_tideGaugeStationList->addItems(m_lastScan.stations);
     m_shell.tideGaugeFiles = m_lastScan.stations;
     menuEntry(QStringLiteral("NouveauMaregraf"))->setVisible(m_lastScan.newTideGaugeVisible());
     menuEntry(QStringLiteral("SondeAutomatique"))->setVisible(m_lastScan.recordingVisible());
@@ -1141,7 +632,7 @@ void MainWindow::setHeightUnit(HeightUnit unit) {
 
 void MainWindow::showAbout() {
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00 ");
+    request.title = kProgramVersionTitle + QLatin1Char(' ');
     request.text = QStringLiteral("Zephrune ver 7.00\n\n") +
                    (m_state.language == Language::French
                         ? QStringLiteral("Prédiction des marées pour les navigateurs.")
@@ -1161,7 +652,7 @@ void MainWindow::requestLanguage(Language language) {
     // applies the last one.
     if (!m_requestedLanguage) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_timer6->start();
+        m_languageHelpCloseTimer->start();
     }
     m_requestedLanguage = language;
 }
@@ -1169,7 +660,7 @@ void MainWindow::requestLanguage(Language language) {
 void MainWindow::languageStep6() {
     // The help window of the old language is closed through the object that owns it.
     m_services.help.closeAll();
-    m_timer8->start();
+    m_languageSwitchTimer->start();
 }
 
 void MainWindow::languageStep8() {
@@ -1202,10 +693,10 @@ void MainWindow::languageStep8() {
     retranslate();
     fillZoneList();
     {
-        const QSignalBlocker blocker(m_combo2);
-        m_combo2->setCurrentIndex(zoneListEntryOfZone(m_state.activePort.port.displayZone));
+        const QSignalBlocker blocker(m_zoneBox);
+        m_zoneBox->setCurrentIndex(zoneListEntryOfZone(m_state.activePort.port.displayZone));
     }
-    onZoneListSelected(m_combo2->currentIndex());
+    onZoneListSelected(m_zoneBox->currentIndex());
     fillChartList();
     fillDataSourceList();
     m_fillingControls = false;
@@ -1247,19 +738,19 @@ void MainWindow::shutdown() {
             return;
         }
     }
-    m_timer9->start();
+    m_exitHelpCloseTimer->start();
 }
 
 void MainWindow::exitStep9() {
     // The help window is closed through the object that owns it, never by a keystroke sent to
     // whatever window is active.
     m_services.help.closeAll();
-    m_timer5->start();
+    m_exitEndTimer->start();
 }
 
 void MainWindow::exitStep5() {
     m_programEnding = true;
-    m_timer1->stop();
+    m_clockTimer->stop();
     close();
     emit m_shellSide->programEnded();
 }

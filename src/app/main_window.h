@@ -168,31 +168,31 @@ private:
     std::function<bool()> m_accessCheck;
 
     QWidget* m_central = nullptr;
-    QTextEdit* m_richTextBox1 = nullptr;
-    QFrame* m_picture1 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QComboBox* m_combo2 = nullptr;
-    QComboBox* m_combo3 = nullptr;
-    QListWidget* m_list1 = nullptr;
-    QListWidget* m_list2 = nullptr;
-    QListWidget* m_list3 = nullptr;
-    QListWidget* m_list5 = nullptr;
-    QCheckBox* m_check1 = nullptr;
-    QCheckBox* m_check2 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label7 = nullptr;
+    QTextEdit* m_portDescriptionField = nullptr;
+    QFrame* m_chartPicture = nullptr;
+    QComboBox* m_chartBox = nullptr;
+    QComboBox* m_zoneBox = nullptr;
+    QComboBox* m_radiusBox = nullptr;
+    QListWidget* m_portList = nullptr;
+    QListWidget* m_sourceList = nullptr;
+    QListWidget* m_nearbyList = nullptr;
+    QListWidget* m_tideGaugeStationList = nullptr;
+    QCheckBox* m_commonZoneCheck = nullptr;
+    QCheckBox* m_computerZoneCheck = nullptr;
+    QLabel* m_nearbyCountLabel = nullptr;
+    QLabel* m_copyTitleLabel = nullptr;
+    QLabel* m_portCountLabel = nullptr;
     QList<QFrame*> m_frames;
     QList<QLabel*> m_labels;
     QList<QRadioButton*> m_options;
-    QFrame* m_picture2 = nullptr;
-    QFrame* m_picture4 = nullptr;
+    QFrame* m_legendPicture = nullptr;
+    QFrame* m_copyPanelPicture = nullptr;
 
-    QTimer* m_timer1 = nullptr; // clock, 1000 ms
-    QTimer* m_timer5 = nullptr; // exit: ends the program
-    QTimer* m_timer6 = nullptr; // language switch: closes the help window
-    QTimer* m_timer8 = nullptr; // language switch: the switch proper
-    QTimer* m_timer9 = nullptr; // exit: closes the help window
+    QTimer* m_clockTimer = nullptr;             // clock, 1000 ms
+    QTimer* m_exitEndTimer = nullptr;           // exit: ends the program
+    QTimer* m_languageHelpCloseTimer = nullptr; // language switch: closes the help window
+    QTimer* m_languageSwitchTimer = nullptr;    // language switch: the switch proper
+    QTimer* m_exitHelpCloseTimer = nullptr;     // exit: closes the help window
 
     TideGaugeScan m_lastScan;
     // The atlas catalogue problem last told (its path and what was wrong), so that the menus,

@@ -54,7 +54,4 @@ inline constexpr int kAtlasMenuSize = 30;
 // The chart hint, also the tooltip of the chart picture.
 TextPair chartHintText();
 
-// Fixed texts: the window caption and the band of the copy-progress panel.
-inline constexpr const char* kProgramCaption = " Zephrune 7.00";
-
 } // namespace zephrune

@@ -225,38 +225,39 @@ CreationPasswordWindow::CreationPasswordWindow(PasswordWindowServices services, 
 }
 
 void CreationPasswordWindow::buildUi() {
-    m_label1 = addLabel("Label1");
+    m_noticeLabel = addLabel("Label1");
     QFont bold = font();
     bold.setBold(true);
-    m_label1->setFont(bold);
-    m_label2 = addLabel("Label2");
-    m_text1 = addField("Text1", kPasswordMaxLength);
-    m_label3 = addLabel("Label3");
-    m_text2 = addField("Text2", kPasswordMaxLength);
-    m_label2->setFont(fieldLabelFont());
-    m_label3->setFont(fieldLabelFont());
-    m_command1 = addButton("Command1");
-    m_command2 = addButton("Command2");
-    m_command3 = addButton("Command3");
-    finishUi({m_command1, m_command2, m_command3});
-    m_label3->hide();
-    m_text2->hide();
-    m_text2->setEnabled(false);
+    m_noticeLabel->setFont(bold);
+    m_passwordLabel = addLabel("Label2");
+    m_passwordField = addField("Text1", kPasswordMaxLength);
+    m_confirmationLabel = addLabel("Label3");
+    m_confirmationField = addField("Text2", kPasswordMaxLength);
+    m_passwordLabel->setFont(fieldLabelFont());
+    m_confirmationLabel->setFont(fieldLabelFont());
+    m_saveButton = addButton("Command1");
+    m_giveUpButton = addButton("Command2");
+    m_helpButton = addButton("Command3");
+    finishUi({m_saveButton, m_giveUpButton, m_helpButton});
+    m_confirmationLabel->hide();
+    m_confirmationField->hide();
+    m_confirmationField->setEnabled(false);
 }
 
 void CreationPasswordWindow::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &CreationPasswordWindow::save);
-    connect(m_text1, &QLineEdit::returnPressed, this, &CreationPasswordWindow::save);
-    connect(m_command2, &QPushButton::clicked, this, &CreationPasswordWindow::giveUp);
-    connect(m_command3, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
-    connect(m_text2, &QLineEdit::textChanged, this, &CreationPasswordWindow::onConfirmationChanged);
+    connect(m_saveButton, &QPushButton::clicked, this, &CreationPasswordWindow::save);
+    connect(m_passwordField, &QLineEdit::returnPressed, this, &CreationPasswordWindow::save);
+    connect(m_giveUpButton, &QPushButton::clicked, this, &CreationPasswordWindow::giveUp);
+    connect(m_helpButton, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
+    connect(m_confirmationField, &QLineEdit::textChanged, this,
+            &CreationPasswordWindow::onConfirmationChanged);
 }
 
 void CreationPasswordWindow::retranslate() {
     const bool fr = french();
     setWindowTitle(fr ? QString::fromUtf8("Création d'un mot de passe")
                       : QStringLiteral("Creating a password"));
-    m_label1->setText(
+    m_noticeLabel->setText(
         fr ? paragraphs({"    L'accès aux sections de ce logiciel permettant de modifier la base "
                          "de données des ports peut être protégé par un mot de passe.",
                          "    Veuillez saisir un mot de passe (huit caractères au maximum) ou "
@@ -269,61 +270,62 @@ void CreationPasswordWindow::retranslate() {
                          "Cancel.",
                          "    At any time, the password can be created, deleted or changed from "
                          "the 'Settings' menu."}));
-    m_label2->setText(fr ? QStringLiteral("Mot de passe :")
-                         : QStringLiteral("Enter your password :"));
-    m_label3->setText(fr ? QStringLiteral("Confirmez votre mot de passe :")
-                         : QStringLiteral("Confirm your password :"));
-    m_command1->setText(fr ? QStringLiteral("&Valider") : QStringLiteral("&Ok"));
-    m_command2->setText(fr ? QStringLiteral("&Renoncer") : QStringLiteral("&Cancel"));
-    m_command3->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    m_passwordLabel->setText(fr ? QStringLiteral("Mot de passe :")
+                                : QStringLiteral("Enter your password :"));
+    m_confirmationLabel->setText(fr ? QStringLiteral("Confirmez votre mot de passe :")
+                                    : QStringLiteral("Confirm your password :"));
+    m_saveButton->setText(fr ? QStringLiteral("&Valider") : QStringLiteral("&Ok"));
+    m_giveUpButton->setText(fr ? QStringLiteral("&Renoncer") : QStringLiteral("&Cancel"));
+    m_helpButton->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
     const ToolTipSetter tip(m_services.state.language, toolTipsOn());
-    tip(m_command1,
+    tip(m_saveButton,
         {"Enregistre votre mot de passe, la protection des bases de données est activée",
          "Save your password, the protection of the list of stations database is enabled"});
-    tip(m_command2,
+    tip(m_giveUpButton,
         {"Aucun mot de passe n'est enregistré, la protection des bases de données est désactivée",
          "Give up to create a password, the protection of the list of stations database is "
          "disabled"});
-    tip(m_command3, {"Aide en ligne", "Online help"});
-    tip(m_text1, {"Saisissez ici votre mot de passe", "Enter your password"});
-    tip(m_text2, {"Confirmez ici la saisie de votre mot de passe", "Confirm your password"});
+    tip(m_helpButton, {"Aide en ligne", "Online help"});
+    tip(m_passwordField, {"Saisissez ici votre mot de passe", "Enter your password"});
+    tip(m_confirmationField,
+        {"Confirmez ici la saisie de votre mot de passe", "Confirm your password"});
 }
 
 void CreationPasswordWindow::save() {
-    if (normalisedPassword(m_text1->text()).isEmpty()) {
+    if (normalisedPassword(m_passwordField->text()).isEmpty()) {
         QApplication::beep();
         tell(kEmptyPassword.in(m_services.state.language), kCreationTopic);
-        m_text1->setFocus();
+        m_passwordField->setFocus();
         return;
     }
-    if (m_text2->isHidden()) {
+    if (m_confirmationField->isHidden()) {
         QApplication::beep();
-        m_label3->show();
-        m_text2->show();
-        putBack(m_text2);
-        m_text2->clear();
-        takeOut(m_text1);
-        takeOut(m_command1);
-        m_text2->setFocus();
+        m_confirmationLabel->show();
+        m_confirmationField->show();
+        putBack(m_confirmationField);
+        m_confirmationField->clear();
+        takeOut(m_passwordField);
+        takeOut(m_saveButton);
+        m_confirmationField->setFocus();
         return;
     }
-    if (!m_command1->isEnabled()) {
+    if (!m_saveButton->isEnabled()) {
         return; // Enter cannot save before the confirmation matched
     }
     QApplication::beep();
     tell(protectedNowText(french(), false), kCreationTopic);
-    storePassword(m_text2->text());
+    storePassword(m_confirmationField->text());
     accept();
 }
 
 void CreationPasswordWindow::onConfirmationChanged(const QString& text) {
-    if (!m_text2->isEnabled() || text != m_text1->text()) {
+    if (!m_confirmationField->isEnabled() || text != m_passwordField->text()) {
         return;
     }
     QApplication::beep();
-    putBack(m_command1);
-    m_command1->setFocus();
-    takeOut(m_text2);
+    putBack(m_saveButton);
+    m_saveButton->setFocus();
+    takeOut(m_confirmationField);
 }
 
 void CreationPasswordWindow::giveUp() {
@@ -343,43 +345,47 @@ EditionPasswordWindow::EditionPasswordWindow(PasswordWindowServices services, QW
 }
 
 void EditionPasswordWindow::buildUi() {
-    m_label1 = addLabel("Label1");
-    m_label2 = addLabel("Label2");
-    m_text1 = addField("Text1", kPasswordMaxLength);
-    m_label3 = addLabel("Label3");
-    m_text2 = addField("Text2", kPasswordMaxLength);
-    m_label4 = addLabel("Label4");
-    m_text3 = addField("Text3", 0); // no limit of its own: a longer text never matches
-    for (QLabel* label : {m_label2, m_label3, m_label4}) {
+    m_noticeLabel = addLabel("Label1");
+    m_existingLabel = addLabel("Label2");
+    m_existingField = addField("Text1", kPasswordMaxLength);
+    m_newLabel = addLabel("Label3");
+    m_newField = addField("Text2", kPasswordMaxLength);
+    m_confirmationLabel = addLabel("Label4");
+    m_confirmationField = addField("Text3", 0); // no limit of its own: a longer text never matches
+    for (QLabel* label : {m_existingLabel, m_newLabel, m_confirmationLabel}) {
         label->setFont(fieldLabelFont());
     }
-    m_command1 = addButton("Command1");
-    m_command2 = addButton("Command2");
-    m_command3 = addButton("Command3");
-    m_command4 = addButton("Command4");
-    finishUi({m_command1, m_command2, m_command3, m_command4});
-    for (QWidget* w : std::initializer_list<QWidget*>{m_label3, m_text2, m_label4, m_text3}) {
+    m_changeButton = addButton("Command1");
+    m_deleteButton = addButton("Command2");
+    m_backButton = addButton("Command3");
+    m_helpButton = addButton("Command4");
+    finishUi({m_changeButton, m_deleteButton, m_backButton, m_helpButton});
+    for (QWidget* w : std::initializer_list<QWidget*>{m_newLabel, m_newField, m_confirmationLabel,
+                                                      m_confirmationField}) {
         w->hide();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_text2, m_text3, m_command1, m_command2}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_newField, m_confirmationField,
+                                                      m_changeButton, m_deleteButton}) {
         takeOut(w);
     }
 }
 
 void EditionPasswordWindow::connectSignals() {
-    connect(m_text1, &QLineEdit::textChanged, this, &EditionPasswordWindow::onExistingChanged);
-    connect(m_command1, &QPushButton::clicked, this, &EditionPasswordWindow::change);
-    connect(m_text2, &QLineEdit::returnPressed, this, &EditionPasswordWindow::change);
-    connect(m_text3, &QLineEdit::textChanged, this, &EditionPasswordWindow::onConfirmationChanged);
-    connect(m_command2, &QPushButton::clicked, this, &EditionPasswordWindow::remove);
-    connect(m_command3, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_command4, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
+    connect(m_existingField, &QLineEdit::textChanged, this,
+            &EditionPasswordWindow::onExistingChanged);
+    connect(m_changeButton, &QPushButton::clicked, this, &EditionPasswordWindow::change);
+    connect(m_newField, &QLineEdit::returnPressed, this, &EditionPasswordWindow::change);
+    connect(m_confirmationField, &QLineEdit::textChanged, this,
+            &EditionPasswordWindow::onConfirmationChanged);
+    connect(m_deleteButton, &QPushButton::clicked, this, &EditionPasswordWindow::remove);
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_helpButton, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
 }
 
 void EditionPasswordWindow::retranslate() {
     const bool fr = french();
     setWindowTitle(fr ? QStringLiteral("Mot de passe") : QStringLiteral("Password"));
-    m_label1->setText(
+    m_noticeLabel->setText(
         fr ? paragraphs({"    L'accès aux sections de ce logiciel permettant de modifier la base "
                          "de données des ports peut être protégé par un mot de passe.",
                          "    Veuillez saisir le mot de passe existant, puis modifiez-le ou "
@@ -387,87 +393,88 @@ void EditionPasswordWindow::retranslate() {
            : paragraphs({"    Access to the routines of this software that allow to change the "
                          "list of stations database can be protected by a password.",
                          "    Please enter the existing password, then change it or delete it."}));
-    m_label2->setText(fr ? QStringLiteral("Saisissez le mot de passe existant :")
-                         : QStringLiteral("Enter the existing password :"));
-    m_label3->setText(fr ? QStringLiteral("Saisissez le nouveau mot de passe :")
-                         : QStringLiteral("Enter the new password :"));
-    m_label4->setText(fr ? QStringLiteral("Confirmez votre mot de passe :")
-                         : QStringLiteral("Confirm your password :"));
-    m_command1->setText(fr ? QStringLiteral("&Modifier") : QStringLiteral("&Ok"));
-    m_command2->setText(fr ? QStringLiteral("&Supprimer") : QStringLiteral("&Delete"));
-    m_command3->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
-    m_command4->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    m_existingLabel->setText(fr ? QStringLiteral("Saisissez le mot de passe existant :")
+                                : QStringLiteral("Enter the existing password :"));
+    m_newLabel->setText(fr ? QStringLiteral("Saisissez le nouveau mot de passe :")
+                           : QStringLiteral("Enter the new password :"));
+    m_confirmationLabel->setText(fr ? QStringLiteral("Confirmez votre mot de passe :")
+                                    : QStringLiteral("Confirm your password :"));
+    m_changeButton->setText(fr ? QStringLiteral("&Modifier") : QStringLiteral("&Ok"));
+    m_deleteButton->setText(fr ? QStringLiteral("&Supprimer") : QStringLiteral("&Delete"));
+    m_backButton->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
+    m_helpButton->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
     const ToolTipSetter tip(m_services.state.language, toolTipsOn());
-    tip(m_command1, {"Enregistrer votre nouveau mot de passe", "Save your new password"});
-    tip(m_command2,
+    tip(m_changeButton, {"Enregistrer votre nouveau mot de passe", "Save your new password"});
+    tip(m_deleteButton,
         {"Supprime le mot de passe, la protection de l'annuaire des ports est désactivée",
          "Erase the password, the protection of the list of stations database is disabled"});
-    tip(m_command3, {"Revenir au menu principal sans modifier le mot de passe",
-                     "Close the window without changing the password"});
-    tip(m_command4, {"Aide en ligne", "Online help"});
-    tip(m_text1, {"Saisissez ici votre ancien mot de passe", "Enter here the old password"});
-    tip(m_text2, {"Saisissez ici votre nouveau mot de passe", "Enter here the new password"});
-    tip(m_text3, {"Saisissez à nouveau votre nouveau mot de passe pour confirmation",
-                  "Confirm your password"});
+    tip(m_backButton, {"Revenir au menu principal sans modifier le mot de passe",
+                       "Close the window without changing the password"});
+    tip(m_helpButton, {"Aide en ligne", "Online help"});
+    tip(m_existingField,
+        {"Saisissez ici votre ancien mot de passe", "Enter here the old password"});
+    tip(m_newField, {"Saisissez ici votre nouveau mot de passe", "Enter here the new password"});
+    tip(m_confirmationField, {"Saisissez à nouveau votre nouveau mot de passe pour confirmation",
+                              "Confirm your password"});
 }
 
 void EditionPasswordWindow::onExistingChanged(const QString& text) {
-    if (!m_text1->isEnabled() ||
+    if (!m_existingField->isEnabled() ||
         !PasswordMatches(m_services.state.preferences.databasePassword, text)) {
         return;
     }
     QApplication::beep();
-    m_label3->show();
-    m_text2->show();
-    putBack(m_text2);
-    putBack(m_command1);
-    putBack(m_command2);
-    m_text2->setFocus();
-    takeOut(m_text1);
+    m_newLabel->show();
+    m_newField->show();
+    putBack(m_newField);
+    putBack(m_changeButton);
+    putBack(m_deleteButton);
+    m_newField->setFocus();
+    takeOut(m_existingField);
 }
 
 void EditionPasswordWindow::change() {
-    if (!m_command1->isEnabled() && m_text3->isHidden()) {
+    if (!m_changeButton->isEnabled() && m_confirmationField->isHidden()) {
         return; // the existing password has not been given
     }
-    if (normalisedPassword(m_text2->text()).isEmpty()) {
+    if (normalisedPassword(m_newField->text()).isEmpty()) {
         QApplication::beep();
         tell(kEmptyPassword.in(m_services.state.language), kEditionTopic);
-        m_text2->setFocus();
+        m_newField->setFocus();
         return;
     }
-    if (m_text3->isHidden()) {
+    if (m_confirmationField->isHidden()) {
         QApplication::beep();
-        m_label4->show();
-        m_text3->show();
-        putBack(m_text3);
-        m_text3->clear();
-        m_text3->setFocus();
-        takeOut(m_text2);
-        takeOut(m_command1);
+        m_confirmationLabel->show();
+        m_confirmationField->show();
+        putBack(m_confirmationField);
+        m_confirmationField->clear();
+        m_confirmationField->setFocus();
+        takeOut(m_newField);
+        takeOut(m_changeButton);
         return;
     }
-    if (!m_command1->isEnabled()) {
+    if (!m_changeButton->isEnabled()) {
         return;
     }
     QApplication::beep();
     tell(protectedNowText(french(), true), kGivenUpTopic);
-    storePassword(m_text3->text());
+    storePassword(m_confirmationField->text());
     accept();
 }
 
 void EditionPasswordWindow::onConfirmationChanged(const QString& text) {
-    if (!m_text3->isEnabled() || text != m_text2->text()) {
+    if (!m_confirmationField->isEnabled() || text != m_newField->text()) {
         return;
     }
     QApplication::beep();
-    putBack(m_command1);
-    m_command1->setFocus();
-    takeOut(m_text3);
+    putBack(m_changeButton);
+    m_changeButton->setFocus();
+    takeOut(m_confirmationField);
 }
 
 void EditionPasswordWindow::remove() {
-    if (!m_command2->isEnabled()) {
+    if (!m_deleteButton->isEnabled()) {
         return;
     }
     QApplication::beep();
@@ -487,49 +494,50 @@ ControlePasswordWindow::ControlePasswordWindow(PasswordWindowServices services, 
 }
 
 void ControlePasswordWindow::buildUi() {
-    m_label1 = addLabel("Label1");
+    m_noticeLabel = addLabel("Label1");
     QFont notice = font();
     notice.setBold(true);
     notice.setPointSizeF(9.75);
-    m_label1->setFont(notice);
-    m_label1->setAlignment(Qt::AlignHCenter);
-    m_label2 = addLabel("Label2");
-    m_label2->setFont(fieldLabelFont());
-    m_text1 = addField("Text1", kPasswordMaxLength);
-    m_command1 = addButton("Command1");
-    m_command2 = addButton("Command2");
-    finishUi({m_command1, m_command2});
+    m_noticeLabel->setFont(notice);
+    m_noticeLabel->setAlignment(Qt::AlignHCenter);
+    m_passwordLabel = addLabel("Label2");
+    m_passwordLabel->setFont(fieldLabelFont());
+    m_passwordField = addField("Text1", kPasswordMaxLength);
+    m_backButton = addButton("Command1");
+    m_helpButton = addButton("Command2");
+    finishUi({m_backButton, m_helpButton});
 }
 
 void ControlePasswordWindow::connectSignals() {
-    connect(m_text1, &QLineEdit::textChanged, this, &ControlePasswordWindow::onTextChanged);
-    connect(m_command1, &QPushButton::clicked, this, [this] {
+    connect(m_passwordField, &QLineEdit::textChanged, this, &ControlePasswordWindow::onTextChanged);
+    connect(m_backButton, &QPushButton::clicked, this, [this] {
         if (m_services.accessGranted) {
             accept();
         } else {
             reject();
         }
     });
-    connect(m_command2, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
+    connect(m_helpButton, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
 }
 
 void ControlePasswordWindow::retranslate() {
     const bool fr = french();
     setWindowTitle(fr ? QStringLiteral(" Mot de passe") : QStringLiteral(" Password"));
-    m_label1->setText(fr ? paragraphs({"    L'accès à cette section du logiciel est protégé par "
-                                       "un mot de passe.",
-                                       "    Veuillez saisir le mot de passe."})
-                         : paragraphs({"    Access to this part of the software is protected by a "
-                                       "password.",
-                                       "    Please enter password."}));
-    m_label2->setText(fr ? QStringLiteral("Mot de passe :") : QStringLiteral("Password :"));
-    m_command1->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
-    m_command2->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
+    m_noticeLabel->setText(
+        fr ? paragraphs({"    L'accès à cette section du logiciel est protégé par "
+                         "un mot de passe.",
+                         "    Veuillez saisir le mot de passe."})
+           : paragraphs({"    Access to this part of the software is protected by a "
+                         "password.",
+                         "    Please enter password."}));
+    m_passwordLabel->setText(fr ? QStringLiteral("Mot de passe :") : QStringLiteral("Password :"));
+    m_backButton->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
+    m_helpButton->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
     const ToolTipSetter tip(m_services.state.language, toolTipsOn());
-    tip(m_text1, {"Saisissez ici votre mot de passe", "Enter password"});
-    tip(m_command1, {"Renoncer à entrer dans les bases de données protégées",
-                     "Cancel access to protected databases"});
-    tip(m_command2, {"Aide en ligne", "Online Help"});
+    tip(m_passwordField, {"Saisissez ici votre mot de passe", "Enter password"});
+    tip(m_backButton, {"Renoncer à entrer dans les bases de données protégées",
+                       "Cancel access to protected databases"});
+    tip(m_helpButton, {"Aide en ligne", "Online Help"});
 }
 
 void ControlePasswordWindow::onTextChanged(const QString& text) {
@@ -537,8 +545,8 @@ void ControlePasswordWindow::onTextChanged(const QString& text) {
         return;
     }
     m_services.accessGranted = true;
-    m_command1->setFocus();
-    takeOut(m_text1);
+    m_backButton->setFocus();
+    takeOut(m_passwordField);
     accept(); // the back button taking the focus with access granted closes the window
 }
 

@@ -80,14 +80,14 @@ private:
     void connectSignals();
     void onConfirmationChanged(const QString& text);
 
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QLineEdit* m_text2 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
+    QLabel* m_noticeLabel = nullptr;
+    QLabel* m_passwordLabel = nullptr;
+    QLabel* m_confirmationLabel = nullptr;
+    QLineEdit* m_passwordField = nullptr;
+    QLineEdit* m_confirmationField = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_giveUpButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 // `EditionPassword`: the existing password first, then a new one typed twice, or deletion.
@@ -106,17 +106,17 @@ private:
     void onExistingChanged(const QString& text);
     void onConfirmationChanged(const QString& text);
 
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QLineEdit* m_text2 = nullptr;
-    QLineEdit* m_text3 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
-    QPushButton* m_command4 = nullptr;
+    QLabel* m_noticeLabel = nullptr;
+    QLabel* m_existingLabel = nullptr;
+    QLabel* m_newLabel = nullptr;
+    QLabel* m_confirmationLabel = nullptr;
+    QLineEdit* m_existingField = nullptr;
+    QLineEdit* m_newField = nullptr;
+    QLineEdit* m_confirmationField = nullptr;
+    QPushButton* m_changeButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 // `ControlePassword`: asks for the password before a guarded command. It closes by itself
@@ -133,11 +133,11 @@ private:
     void connectSignals();
     void onTextChanged(const QString& text);
 
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QLabel* m_noticeLabel = nullptr;
+    QLabel* m_passwordLabel = nullptr;
+    QLineEdit* m_passwordField = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace zephrune

@@ -113,7 +113,7 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
         const auto loaded = reloadPortList(state);
         if (!loaded.ok()) {
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune 7.00");
+            request.title = kProgramVersionTitle;
             request.text = state.language == Language::French
                                ? QStringLiteral("La liste des ports ne peut pas être lue (%1).")
                                      .arg(QString::fromStdString(loaded.detail()))
@@ -123,7 +123,7 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
         } else if (const QString text = portListIssuesText(*loaded, state.language);
                    !text.isEmpty()) {
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune 7.00");
+            request.title = kProgramVersionTitle;
             request.icon = MessageIcon::Exclamation;
             request.text = text;
             messages.show(request);

@@ -139,23 +139,23 @@ SplashWindow::SplashWindow(Language language, MessageService& messages, QWidget*
 void SplashWindow::buildUi() {
     setObjectName(QStringLiteral("Presentation"));
     setModal(true);
-    m_picture1 = new SplashPicture(*this);
-    m_timer2 = new QTimer(this);
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
-    m_timer2->setInterval(3);
-    m_timer3 = new QTimer(this);
-    m_timer3->setObjectName(QStringLiteral("Timer3"));
-    m_timer3->setInterval(1);
-    m_timer4 = new QTimer(this);
-    m_timer4->setObjectName(QStringLiteral("Timer4"));
-    m_timer4->setInterval(4000);
-    m_timer4->setSingleShot(true);
+    m_splashPicture = new SplashPicture(*this);
+    m_fadeTimer = new QTimer(this);
+    m_fadeTimer->setObjectName(QStringLiteral("Timer2"));
+    m_fadeTimer->setInterval(3);
+    m_typingTimer = new QTimer(this);
+    m_typingTimer->setObjectName(QStringLiteral("Timer3"));
+    m_typingTimer->setInterval(1);
+    m_pauseTimer = new QTimer(this);
+    m_pauseTimer->setObjectName(QStringLiteral("Timer4"));
+    m_pauseTimer->setInterval(4000);
+    m_pauseTimer->setSingleShot(true);
 }
 
 void SplashWindow::connectSignals() {
-    connect(m_timer2, &QTimer::timeout, this, &SplashWindow::fadeStep);
-    connect(m_timer3, &QTimer::timeout, this, &SplashWindow::typeStep);
-    connect(m_timer4, &QTimer::timeout, this, &SplashWindow::pauseElapsed);
+    connect(m_fadeTimer, &QTimer::timeout, this, &SplashWindow::fadeStep);
+    connect(m_typingTimer, &QTimer::timeout, this, &SplashWindow::typeStep);
+    connect(m_pauseTimer, &QTimer::timeout, this, &SplashWindow::pauseElapsed);
 }
 
 void SplashWindow::retranslate() {
@@ -167,12 +167,12 @@ void SplashWindow::loadFromState() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
     setGeometry(area);
-    m_picture1->setGeometry(0, 0, area.width(), area.height());
+    m_splashPicture->setGeometry(0, 0, area.width(), area.height());
 }
 
 void SplashWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_picture1->setGeometry(rect());
+    m_splashPicture->setGeometry(rect());
     if (!m_started) {
         start();
     }
@@ -186,7 +186,7 @@ void SplashWindow::start() {
     }
     m_splashStep = 70;
     if (!m_finished) {
-        m_timer2->start();
+        m_fadeTimer->start();
     }
 }
 
@@ -196,12 +196,12 @@ void SplashWindow::fadeStep() {
     }
     ++m_splashStep;
     if (m_splashStep >= 255) {
-        m_timer2->stop();
+        m_fadeTimer->stop();
         m_splashStep = 0;
         m_typing = true;
-        m_timer3->start();
+        m_typingTimer->start();
     }
-    m_picture1->update();
+    m_splashPicture->update();
 }
 
 void SplashWindow::typeStep() {
@@ -211,10 +211,10 @@ void SplashWindow::typeStep() {
     ++m_splashStep;
     if (m_splashStep >= copyrightText().size()) {
         m_splashStep = static_cast<int>(copyrightText().size());
-        m_timer3->stop();
-        m_timer4->start();
+        m_typingTimer->stop();
+        m_pauseTimer->start();
     }
-    m_picture1->update();
+    m_splashPicture->update();
 }
 
 void SplashWindow::pauseElapsed() {
@@ -228,11 +228,11 @@ void SplashWindow::finish() {
         return;
     }
     m_finished = true;
-    m_timer2->stop();
-    m_timer3->stop();
-    m_timer4->stop();
-    m_picture1->update();
-    m_picture1->repaint();
+    m_fadeTimer->stop();
+    m_typingTimer->stop();
+    m_pauseTimer->stop();
+    m_splashPicture->update();
+    m_splashPicture->repaint();
     if (m_printerCheck) {
         m_printerCheck();
     }
@@ -261,7 +261,8 @@ QString SplashWindow::titleText() {
 }
 
 QString SplashWindow::copyrightText() {
-    return QStringLiteral("Zephrune 7.00  -  Copyright \u00A9 2024-2026 Zephrune");
+    return kProgramVersionTitle + QStringLiteral("  -  Copyright \u00A9 2024-2026 ") +
+           kProgramTitle;
 }
 
 QString SplashWindow::dataNoticeText(Language language) {

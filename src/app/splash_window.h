@@ -65,10 +65,10 @@ private:
     MessageService& m_messages;
     std::function<void()> m_startupWork;
     std::function<void()> m_printerCheck;
-    QWidget* m_picture1 = nullptr;
-    QTimer* m_timer2 = nullptr; // title fade, 3 ms steps
-    QTimer* m_timer3 = nullptr; // typing of the copyright line, 1 ms steps
-    QTimer* m_timer4 = nullptr; // pause of 4000 ms before the end
+    QWidget* m_splashPicture = nullptr;
+    QTimer* m_fadeTimer = nullptr;   // title fade, 3 ms steps
+    QTimer* m_typingTimer = nullptr; // typing of the copyright line, 1 ms steps
+    QTimer* m_pauseTimer = nullptr;  // pause of 4000 ms before the end
     bool m_started = false;
     bool m_finished = false;
     bool m_typing = false;       // the fade is over and the copyright line is being typed

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
+#include "platform/message_service.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -52,49 +53,49 @@ void UnexpectedErrorWindow::buildUi() {
     font.setPointSizeF(8.25);
     setFont(font);
 
-    m_label2 = new QLabel(this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label2->setGeometry(twipsRect(50, 50, 4480, 255));
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("Label2"));
+    m_titleLabel->setGeometry(twipsRect(50, 50, 4480, 255));
     QFont bold = font;
     bold.setBold(true);
-    m_label2->setFont(bold);
+    m_titleLabel->setFont(bold);
 
-    m_label1 = new QLabel(this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(twipsRect(120, 450, 4335, 1350));
-    m_label1->setWordWrap(true);
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("Label1"));
+    m_messageLabel->setGeometry(twipsRect(120, 450, 4335, 1350));
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_image1 = new QLabel(this);
-    m_image1->setObjectName(QStringLiteral("Image1"));
-    m_image1->setGeometry(twipsRect(120, 360, 480, 480));
-    m_image1->setPixmap(errorIcon(32));
+    m_errorImage = new QLabel(this);
+    m_errorImage->setObjectName(QStringLiteral("Image1"));
+    m_errorImage->setGeometry(twipsRect(120, 360, 480, 480));
+    m_errorImage->setPixmap(errorIcon(32));
 
-    m_command2 = new QPushButton(this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setGeometry(twipsRect(360, 1800, 1095, 375));
-    m_command1 = new QPushButton(this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(twipsRect(1680, 1800, 1215, 375));
-    m_command3 = new QPushButton(this);
-    m_command3->setObjectName(QStringLiteral("Command3"));
-    m_command3->setGeometry(twipsRect(3120, 1800, 1095, 375));
-    setTabOrder(m_command2, m_command1);
-    setTabOrder(m_command1, m_command3);
+    m_editButton = new QPushButton(this);
+    m_editButton->setObjectName(QStringLiteral("Command2"));
+    m_editButton->setGeometry(twipsRect(360, 1800, 1095, 375));
+    m_okButton = new QPushButton(this);
+    m_okButton->setObjectName(QStringLiteral("Command1"));
+    m_okButton->setGeometry(twipsRect(1680, 1800, 1215, 375));
+    m_helpButton = new QPushButton(this);
+    m_helpButton->setObjectName(QStringLiteral("Command3"));
+    m_helpButton->setGeometry(twipsRect(3120, 1800, 1095, 375));
+    setTabOrder(m_editButton, m_okButton);
+    setTabOrder(m_okButton, m_helpButton);
     clearDefaultButtons(this);
 
     paintDialog(this, m_state.colours);
-    paintControl(m_label2, toQColor(m_state.colours[57]), toQColor(m_state.colours[58]));
-    m_image1->raise();
+    paintControl(m_titleLabel, toQColor(m_state.colours[57]), toQColor(m_state.colours[58]));
+    m_errorImage->raise();
 }
 
 void UnexpectedErrorWindow::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &UnexpectedErrorWindow::reject);
-    connect(m_command2, &QPushButton::clicked, this, [this] {
+    connect(m_okButton, &QPushButton::clicked, this, &UnexpectedErrorWindow::reject);
+    connect(m_editButton, &QPushButton::clicked, this, [this] {
         m_state.recovery.editPortAfterError = true;
         accept();
     });
-    connect(m_command3, &QPushButton::clicked, this, [this] { m_help.openTopic(kHelpTopic); });
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { m_help.openTopic(kHelpTopic); });
 }
 
 void UnexpectedErrorWindow::retranslate() {
@@ -102,17 +103,18 @@ void UnexpectedErrorWindow::retranslate() {
     const QString port = m_state.portList.isValidIndex(index)
                              ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
                              : QString::fromStdString(m_state.activePort.port.name).trimmed();
-    m_label2->setText(QStringLiteral(" Zephrune 7.00"));
-    m_command1->setText(QStringLiteral("&Ok"));
-    m_command3->setText(m_state.language == Language::French ? QStringLiteral("&Aide")
-                                                             : QStringLiteral("&Help"));
+    m_titleLabel->setText(programBanner());
+    m_okButton->setText(QStringLiteral("&Ok"));
+    m_helpButton->setText(m_state.language == Language::French ? QStringLiteral("&Aide")
+                                                               : QStringLiteral("&Help"));
     if (m_state.language == Language::French) {
-        m_command2->setText(QStringLiteral("&Editer"));
-        m_command1->setToolTip(
+        m_editButton->setText(QStringLiteral("&Editer"));
+        m_okButton->setToolTip(
             QString::fromUtf8("Annuler les calculs en cours et revenir à l'écran principal"));
-        m_command2->setToolTip(QString::fromUtf8("Annuler les calculs en cours et éditer ") + port);
+        m_editButton->setToolTip(QString::fromUtf8("Annuler les calculs en cours et éditer ") +
+                                 port);
         setFittedParagraph(
-            m_label1,
+            m_messageLabel,
             QString::fromUtf8("              Une erreur inattendue s'est produite, probablement \n"
                               "               en raison d'anomalies dans les constantes "
                               "attribuées à ") +
@@ -121,13 +123,13 @@ void UnexpectedErrorWindow::retranslate() {
                     ".\n\n    Tous Les calculs en cours seront interrompus, mais vous "
                     "pouvez au préalable éditer les données concernant ce port."));
     } else {
-        m_command2->setText(QStringLiteral("&Display"));
-        m_command1->setToolTip(
+        m_editButton->setText(QStringLiteral("&Display"));
+        m_okButton->setToolTip(
             QStringLiteral("Cancel all calculations in process and return to the Main Window"));
-        m_command2->setToolTip(QStringLiteral("Cancel all calculations in process and display ") +
-                               port);
+        m_editButton->setToolTip(QStringLiteral("Cancel all calculations in process and display ") +
+                                 port);
         setFittedParagraph(
-            m_label1,
+            m_messageLabel,
             QStringLiteral("              An unexpected error has been detected by the\n"
                            "               software, probably due to anomalies in the constants "
                            "attributed to ") +

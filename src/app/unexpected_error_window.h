@@ -35,12 +35,12 @@ private:
 
     AppState& m_state;
     HelpService& m_help;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_image1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_errorImage = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_editButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace zephrune

@@ -117,74 +117,78 @@ void AnalysisWindow::buildUi() {
     setFont(windowFont(9.75));
     setFixedSize(twipsRect(0, 0, 6225, 7980).size());
     const QFont headingFont = windowFont(9.75, true, true);
-    m_frame4 = addFrame(this, QStringLiteral("Frame4"), twipsRect(50, 0, 6135, 2175));
-    m_label3 =
-        addLabel(m_frame4, QStringLiteral("Label3"), twipsRect(120, 240, 5775, 255), headingFont);
-    m_label3->setAlignment(Qt::AlignCenter);
-    m_list1 =
-        addControl<QListWidget>(m_frame4, QStringLiteral("List1"), twipsRect(120, 600, 5895, 1260));
-    m_list1->setFont(windowFont(9.75, true));
-    m_list1->setSortingEnabled(true);
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(50, 2040, 6135, 3855));
-    m_text = addControl<QPlainTextEdit>(m_frame1, QStringLiteral("RichTextBox1"),
-                                        twipsRect(120, 240, 5895, 3495));
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(50, 5640, 6135, 2295));
-    m_frame3 = addFrame(m_frame2, QStringLiteral("Frame3"), twipsRect(120, 240, 5895, 1455));
-    m_label2 =
-        addLabel(m_frame3, QStringLiteral("Label2"), twipsRect(120, 240, 5655, 255), headingFont);
-    m_label2->setAlignment(Qt::AlignCenter);
-    m_label1 = addLabel(m_frame3, QStringLiteral("Label1"), twipsRect(960, 600, 3855, 330));
-    m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setFrameShape(QFrame::Box);
-    m_command2 = addCommand(m_frame2, QStringLiteral("Command2"), twipsRect(600, 1800, 2175, 375));
-    m_command3 = addCommand(m_frame2, QStringLiteral("Command3"), twipsRect(3360, 1800, 2175, 375));
+    m_stationFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(50, 0, 6135, 2175));
+    m_stationHeadingLabel = addLabel(m_stationFrame, QStringLiteral("Label3"),
+                                     twipsRect(120, 240, 5775, 255), headingFont);
+    m_stationHeadingLabel->setAlignment(Qt::AlignCenter);
+    m_stationList = addControl<QListWidget>(m_stationFrame, QStringLiteral("List1"),
+                                            twipsRect(120, 600, 5895, 1260));
+    m_stationList->setFont(windowFont(9.75, true));
+    m_stationList->setSortingEnabled(true);
+    m_fileFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(50, 2040, 6135, 3855));
+    m_fileField = addControl<QPlainTextEdit>(m_fileFrame, QStringLiteral("RichTextBox1"),
+                                             twipsRect(120, 240, 5895, 3495));
+    m_fileField->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_resultFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(50, 5640, 6135, 2295));
+    m_countFrame =
+        addFrame(m_resultFrame, QStringLiteral("Frame3"), twipsRect(120, 240, 5895, 1455));
+    m_countHeadingLabel = addLabel(m_countFrame, QStringLiteral("Label2"),
+                                   twipsRect(120, 240, 5655, 255), headingFont);
+    m_countHeadingLabel->setAlignment(Qt::AlignCenter);
+    m_countLabel = addLabel(m_countFrame, QStringLiteral("Label1"), twipsRect(960, 600, 3855, 330));
+    m_countLabel->setAlignment(Qt::AlignCenter);
+    m_countLabel->setFrameShape(QFrame::Box);
+    m_runButton =
+        addCommand(m_resultFrame, QStringLiteral("Command2"), twipsRect(600, 1800, 2175, 375));
+    m_closeButton =
+        addCommand(m_resultFrame, QStringLiteral("Command3"), twipsRect(3360, 1800, 2175, 375));
     clearDefaultButtons(this);
     m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
 }
 
 void AnalysisWindow::connectSignals() {
-    connect(m_list1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { chooseStation(m_list1->row(item)); });
-    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_running && row >= 0 && m_list1->hasFocus()) {
+    connect(m_stationList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { chooseStation(m_stationList->row(item)); });
+    connect(m_stationList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_running && row >= 0 && m_stationList->hasFocus()) {
             chooseStation(row);
         }
     });
-    connect(m_command2, &QPushButton::clicked, this, &AnalysisWindow::runAnalysis);
-    connect(m_command3, &QPushButton::clicked, this, &AnalysisWindow::reject);
+    connect(m_runButton, &QPushButton::clicked, this, &AnalysisWindow::runAnalysis);
+    connect(m_closeButton, &QPushButton::clicked, this, &AnalysisWindow::reject);
 }
 
 void AnalysisWindow::retranslate() {
     const Language language = m_state.language;
     const bool tips = m_state.preferences.toolTipsOn;
     setWindowTitle(kTitle.in(language));
-    m_command2->setText(kRun.in(language));
-    m_command3->setText(kClose.in(language));
-    m_label2->setText(kCountHeading.in(language));
-    m_label3->setText(kListHeading.in(language));
-    m_command2->setToolTip(tips ? kRunTip.in(language) : QString());
-    m_command3->setToolTip(tips ? kCloseTip.in(language) : QString());
-    m_list1->setToolTip(tips ? kListTip.in(language) : QString());
-    m_text->setToolTip(tips ? kTextTip.in(language) : QString());
+    m_runButton->setText(kRun.in(language));
+    m_closeButton->setText(kClose.in(language));
+    m_countHeadingLabel->setText(kCountHeading.in(language));
+    m_stationHeadingLabel->setText(kListHeading.in(language));
+    m_runButton->setToolTip(tips ? kRunTip.in(language) : QString());
+    m_closeButton->setToolTip(tips ? kCloseTip.in(language) : QString());
+    m_stationList->setToolTip(tips ? kListTip.in(language) : QString());
+    m_fileField->setToolTip(tips ? kTextTip.in(language) : QString());
 }
 
 void AnalysisWindow::loadFromState() {
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
-    for (QWidget* w : {static_cast<QWidget*>(m_frame1), static_cast<QWidget*>(m_frame2),
-                       static_cast<QWidget*>(m_frame3), static_cast<QWidget*>(m_frame4),
-                       static_cast<QWidget*>(m_label2), static_cast<QWidget*>(m_label3)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_fileFrame), static_cast<QWidget*>(m_resultFrame),
+                       static_cast<QWidget*>(m_countFrame), static_cast<QWidget*>(m_stationFrame),
+                       static_cast<QWidget*>(m_countHeadingLabel),
+                       static_cast<QWidget*>(m_stationHeadingLabel)}) {
         paintControl(w, toQColor(c[50]), toQColor(c[52]));
     }
-    for (QPushButton* button : {m_command2, m_command3}) {
+    for (QPushButton* button : {m_runButton, m_closeButton}) {
         paintCommand(button, toQColor(c[50]), toQColor(c[52]));
     }
-    paintControl(m_list1, toQColor(c[53]), toQColor(c[52]));
-    paintControl(m_text, toQColor(c[53]), toQColor(c[52]));
-    paintControl(m_label1, toQColor(c[54]), toQColor(c[52]));
+    paintControl(m_stationList, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_fileField, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_countLabel, toQColor(c[54]), toQColor(c[52]));
     showCount(0);
-    m_command2->setEnabled(false);
+    m_runButton->setEnabled(false);
 }
 
 void AnalysisWindow::showEvent(QShowEvent* event) {
@@ -214,16 +218,16 @@ void AnalysisWindow::fillStations() {
         ScanTideGaugeFolder(QString::fromStdString(m_state.tideGaugeFolder.drive),
                             QString::fromStdString(m_state.tideGaugeFolder.path));
     {
-        const QSignalBlocker block(m_list1);
-        m_list1->clear();
-        m_list1->addItems(scan.stations);
+        const QSignalBlocker block(m_stationList);
+        m_stationList->clear();
+        m_stationList->addItems(scan.stations);
     }
     const QString current = QString::fromStdString(m_state.tideGaugeFolder.station).trimmed();
-    for (int row = 0; row < m_list1->count(); ++row) {
-        if (m_list1->item(row)->text().trimmed() == current) {
+    for (int row = 0; row < m_stationList->count(); ++row) {
+        if (m_stationList->item(row)->text().trimmed() == current) {
             {
-                const QSignalBlocker block(m_list1);
-                m_list1->setCurrentRow(row);
+                const QSignalBlocker block(m_stationList);
+                m_stationList->setCurrentRow(row);
             }
             chooseStation(row);
             break;
@@ -232,27 +236,27 @@ void AnalysisWindow::fillStations() {
 }
 
 void AnalysisWindow::chooseStation(int row) {
-    if (row < 0 || row >= m_list1->count()) {
+    if (row < 0 || row >= m_stationList->count()) {
         return;
     }
     const QString path = stationFilePath(QString::fromStdString(m_state.tideGaugeFolder.path),
-                                         m_list1->item(row)->text());
+                                         m_stationList->item(row)->text());
     Outcome<QByteArray> bytes = Outcome<QByteArray>::failure(ErrorCode::FileMissing);
     {
         const WaitCursor wait;
         bytes = readWholeFile(path, kMaxObservationFileBytes);
     }
     if (!bytes) {
-        m_text->clear();
+        m_fileField->clear();
         showCount(0);
-        m_command2->setEnabled(false);
+        m_runButton->setEnabled(false);
         tell(withFileRefusal(m_state.language, bytes, headerRejectedText(m_state.language)),
              kMessageHelpTopic);
         return;
     }
     {
         const WaitCursor wait;
-        m_text->setPlainText(decodeObservationText(*bytes));
+        m_fileField->setPlainText(decodeObservationText(*bytes));
     }
     m_toldRefused = {0, 0};
     countObservations();
@@ -262,11 +266,11 @@ std::optional<AnalysisInput> AnalysisWindow::countObservations() {
     std::variant<AnalysisInput, AnalysisInputProblem> parsed;
     {
         const WaitCursor wait;
-        parsed = ParseAnalysisInput(m_text->toPlainText());
+        parsed = ParseAnalysisInput(m_fileField->toPlainText());
     }
     if (const auto* problem = std::get_if<AnalysisInputProblem>(&parsed)) {
         showCount(0);
-        m_command2->setEnabled(false);
+        m_runButton->setEnabled(false);
         switch (*problem) {
         case AnalysisInputProblem::Header:
             tell(headerRejectedText(m_state.language), kMessageHelpTopic);
@@ -284,10 +288,10 @@ std::optional<AnalysisInput> AnalysisWindow::countObservations() {
     }
     AnalysisInput& input = std::get<AnalysisInput>(parsed);
     showCount(static_cast<int>(input.heights.size()));
-    m_command2->setEnabled(true);
+    m_runButton->setEnabled(true);
     const std::pair<int, int> refused{input.refusedCount, input.firstRefusedLine};
     if (input.refusedCount > 0 && refused != m_toldRefused) {
-        QListWidgetItem* station = m_list1->currentItem();
+        QListWidgetItem* station = m_stationList->currentItem();
         tell(refusedLinesText(m_state.language,
                               station != nullptr ? station->text() : input.header.stationName,
                               input.refusedCount, input.firstRefusedLine) +
@@ -300,7 +304,7 @@ std::optional<AnalysisInput> AnalysisWindow::countObservations() {
 
 void AnalysisWindow::showCount(int count) {
     m_count = count;
-    m_label1->setText(observationCountText(count));
+    m_countLabel->setText(observationCountText(count));
 }
 
 void AnalysisWindow::tell(const QString& text, int helpTopic) {
@@ -321,8 +325,9 @@ std::optional<Outcome<ConstituentSet>> AnalysisWindow::fitInBackground(const Ana
     QEventLoop loop;
     QTimer progress;
     progress.setInterval(100);
-    connect(&progress, &QTimer::timeout, this,
-            [&] { m_label1->setText(kProgress.in(m_state.language).arg(done.load()).arg(total)); });
+    connect(&progress, &QTimer::timeout, this, [&] {
+        m_countLabel->setText(kProgress.in(m_state.language).arg(done.load()).arg(total));
+    });
     progress.start();
     std::thread worker([&] {
         const FitProgress report = [&done](int count) { done.store(count); };
@@ -378,8 +383,8 @@ void AnalysisWindow::runAnalysis() {
     }
 
     m_running = true;
-    for (QWidget* w : {static_cast<QWidget*>(m_command2), static_cast<QWidget*>(m_command3),
-                       static_cast<QWidget*>(m_list1), static_cast<QWidget*>(m_text)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_runButton), static_cast<QWidget*>(m_closeButton),
+                       static_cast<QWidget*>(m_stationList), static_cast<QWidget*>(m_fileField)}) {
         w->setEnabled(false);
     }
     std::optional<Outcome<ConstituentSet>> result;
@@ -404,8 +409,8 @@ void AnalysisWindow::runAnalysis() {
             result = fitInBackground(input, extended, withSa);
         }
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_command2), static_cast<QWidget*>(m_command3),
-                       static_cast<QWidget*>(m_list1), static_cast<QWidget*>(m_text)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_runButton), static_cast<QWidget*>(m_closeButton),
+                       static_cast<QWidget*>(m_stationList), static_cast<QWidget*>(m_fileField)}) {
         w->setEnabled(true);
     }
     m_running = false;

@@ -102,17 +102,17 @@ private:
     // The lines left out that were told last (count, first line), for the text now in the box.
     std::pair<int, int> m_toldRefused{0, 0};
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QFrame* m_frame4 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QListWidget* m_list1 = nullptr;
-    QPlainTextEdit* m_text = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
+    QFrame* m_fileFrame = nullptr;
+    QFrame* m_resultFrame = nullptr;
+    QFrame* m_countFrame = nullptr;
+    QFrame* m_stationFrame = nullptr;
+    QLabel* m_countLabel = nullptr;
+    QLabel* m_countHeadingLabel = nullptr;
+    QLabel* m_stationHeadingLabel = nullptr;
+    QListWidget* m_stationList = nullptr;
+    QPlainTextEdit* m_fileField = nullptr;
+    QPushButton* m_runButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
 };
 
 // Installs the harmonic-analysis command (`Exztractor`): the window, modal over the main window.

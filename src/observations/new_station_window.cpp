@@ -23,14 +23,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+#include <initializer_list>
+
 namespace zephrune {
 
 namespace {
 
 constexpr int kHelpTopic = kHelpTopicNewTideGauge;
 
-const TextPair kTitle{" Zephrune 7.00 : Nouveau lieu d'observation de la marée",
-                      " Zephrune 7.00 : New place for tide observation"};
+// The window's own name; the title adds the program banner before it.
+const TextPair kTitle{"Nouveau lieu d'observation de la marée", "New place for tide observation"};
 const TextPair kOk{"&Valider", "&Ok"};
 const TextPair kCancel{"&Annuler", "&Cancel"};
 const TextPair kLatitude{"Latitude :", "Latitude :"};
@@ -39,40 +42,33 @@ const TextPair kZone{"Fuseau horaire de la saisie :", "Local time for tide gauge
 const TextPair kName{"Nom du nouveau lieu d'observation", "Name of the station"};
 const TextPair kDefaultName{"Nouveau Port", "New Station"};
 
-// Tooltips by list number (2, 7, 3, 8, 9, 4, 5).
+// The tooltip of each list and its message when nothing is chosen, in the order of the checks:
+// zone, latitude degrees, minutes and hemisphere, longitude degrees, minutes and side (the order of
+// NewStationWindow::checkedLists()).
 struct ListText {
-    int combo;
     TextPair tip;
     TextPair missing; // the message when nothing is chosen
 };
-// In the order of the checks.
 const ListText kLists[] = {
-    {5,
-     {"Heure légale des saisies", "Local time for tide gauge observations"},
+    {{"Heure légale des saisies", "Local time for tide gauge observations"},
      {"Veuillez sélectionner un fuseau horaire valide dans la liste !",
       "Please select the timezone in the list !"}},
-    {2,
-     {"Latitude du port (degrés)", "Latitude (degrees)"},
+    {{"Latitude du port (degrés)", "Latitude (degrees)"},
      {"Veuillez sélectionner la valeur des degrés de latitude dans la liste !",
       "Please select the latitude (degrees) !"}},
-    {7,
-     {"Latitude du port (minutes)", "Latitude (minutes)"},
+    {{"Latitude du port (minutes)", "Latitude (minutes)"},
      {"Veuillez sélectionner la valeur des minutes de latitude dans la liste !",
       "Please select the latitude (minutes) !"}},
-    {3,
-     {"Latitude du port (Nord ou Sud)", "Latitude (North or South)"},
+    {{"Latitude du port (Nord ou Sud)", "Latitude (North or South)"},
      {"Veuillez sélectionner le signe de la latitude (Nord ou Sud) dans la liste !",
       "Please select the hemisphere (North or South) !"}},
-    {8,
-     {"Longitude du port (degrés)", "Longitude (degrees)"},
+    {{"Longitude du port (degrés)", "Longitude (degrees)"},
      {"Veuillez sélectionner la valeur des degrés de longitude dans la liste !",
       "Please select the longitude (degrees) !"}},
-    {9,
-     {"Longitude du port (minutes)", "Longitude (minutes)"},
+    {{"Longitude du port (minutes)", "Longitude (minutes)"},
      {"Veuillez sélectionner la valeur des minutes de longitude dans la liste !",
       "Please select the longitude (minutes) !"}},
-    {4,
-     {"Longitude du port (Est ou Ouest)", "Longitude (East or West)"},
+    {{"Longitude du port (Est ou Ouest)", "Longitude (East or West)"},
      {"Veuillez sélectionner le signe de la longitude (Est ou Ouest) dans la liste !",
       "Please, select the sign of the longitude (East or West) !"}},
 };
@@ -127,6 +123,8 @@ const TextPair kSaveFailure{
 
 constexpr int kZonePlaceholderSize = 14;
 
+static_assert(std::size(kLists) == 7);
+
 } // namespace
 
 NewStationWindow::NewStationWindow(AppState& state, const WindowServices& services, QWidget* parent)
@@ -145,84 +143,84 @@ void NewStationWindow::buildUi() {
     setFont(windowFont());
     setFixedSize(twipsRect(0, 0, 6960, 4080).size());
 
-    m_frame[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 6840, 900));
-    m_label[4] = addLabel(m_frame[1], QStringLiteral("Label4"), twipsRect(120, 90, 6600, 255));
-    m_text1 =
-        addControl<QLineEdit>(m_frame[1], QStringLiteral("Text1"), twipsRect(120, 400, 6600, 330));
-    m_text1->installEventFilter(this);
+    m_nameFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 6840, 900));
+    m_nameLabel = addLabel(m_nameFrame, QStringLiteral("Label4"), twipsRect(120, 90, 6600, 255));
+    m_nameField =
+        addControl<QLineEdit>(m_nameFrame, QStringLiteral("Text1"), twipsRect(120, 400, 6600, 330));
+    m_nameField->installEventFilter(this);
 
-    m_frame[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 930, 6840, 1500));
-    m_label[1] = addLabel(m_frame[2], QStringLiteral("Label1"), twipsRect(120, 200, 1200, 255));
-    m_combo[2] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo2"),
-                                       twipsRect(1440, 150, 1500, 315));
-    m_combo[7] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo7"),
-                                       twipsRect(3060, 150, 1500, 315));
-    m_combo[3] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo3"),
-                                       twipsRect(4680, 150, 1200, 315));
-    m_label[2] = addLabel(m_frame[2], QStringLiteral("Label2"), twipsRect(120, 800, 1200, 255));
-    m_combo[8] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo8"),
-                                       twipsRect(1440, 750, 1500, 315));
-    m_combo[9] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo9"),
-                                       twipsRect(3060, 750, 1500, 315));
-    m_combo[4] = addControl<QComboBox>(m_frame[2], QStringLiteral("Combo4"),
-                                       twipsRect(4680, 750, 1200, 315));
+    m_positionFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 930, 6840, 1500));
+    m_latitudeLabel =
+        addLabel(m_positionFrame, QStringLiteral("Label1"), twipsRect(120, 200, 1200, 255));
+    m_latitudeDegreeBox = addControl<QComboBox>(m_positionFrame, QStringLiteral("Combo2"),
+                                                twipsRect(1440, 150, 1500, 315));
+    m_latitudeMinuteBox = addControl<QComboBox>(m_positionFrame, QStringLiteral("Combo7"),
+                                                twipsRect(3060, 150, 1500, 315));
+    m_hemisphereBox = addControl<QComboBox>(m_positionFrame, QStringLiteral("Combo3"),
+                                            twipsRect(4680, 150, 1200, 315));
+    m_longitudeLabel =
+        addLabel(m_positionFrame, QStringLiteral("Label2"), twipsRect(120, 800, 1200, 255));
+    m_longitudeDegreeBox = addControl<QComboBox>(m_positionFrame, QStringLiteral("Combo8"),
+                                                 twipsRect(1440, 750, 1500, 315));
+    m_longitudeMinuteBox = addControl<QComboBox>(m_positionFrame, QStringLiteral("Combo9"),
+                                                 twipsRect(3060, 750, 1500, 315));
+    m_sideBox = addControl<QComboBox>(m_positionFrame, QStringLiteral("Combo4"),
+                                      twipsRect(4680, 750, 1200, 315));
 
-    m_frame[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(60, 2460, 6840, 780));
-    m_label[3] = addLabel(m_frame[3], QStringLiteral("Label3"), twipsRect(120, 90, 6600, 255));
-    m_combo[5] =
-        addControl<QComboBox>(m_frame[3], QStringLiteral("Combo5"), twipsRect(120, 380, 6600, 315));
+    m_zoneFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(60, 2460, 6840, 780));
+    m_zoneLabel = addLabel(m_zoneFrame, QStringLiteral("Label3"), twipsRect(120, 90, 6600, 255));
+    m_zoneBox = addControl<QComboBox>(m_zoneFrame, QStringLiteral("Combo5"),
+                                      twipsRect(120, 380, 6600, 315));
 
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(60, 3360, 3360, 495));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(3540, 3360, 3360, 495));
+    m_okButton = addCommand(this, QStringLiteral("Command1"), twipsRect(60, 3360, 3360, 495));
+    m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(3540, 3360, 3360, 495));
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, kHelpTopic);
 }
 
 void NewStationWindow::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &NewStationWindow::confirm);
-    connect(m_command2, &QPushButton::clicked, this, &NewStationWindow::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &NewStationWindow::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &NewStationWindow::reject);
 }
 
 void NewStationWindow::retranslate() {
     const Language language = m_state.language;
     const bool tips = m_state.preferences.toolTipsOn;
-    for (const ListText& list : kLists) {
-        m_combo[list.combo]->setToolTip(tips ? list.tip.in(language) : QString());
+    const auto lists = checkedLists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        lists[i]->setToolTip(tips ? kLists[i].tip.in(language) : QString());
     }
-    m_command1->setToolTip(tips ? kOkTip.in(language) : QString());
-    m_command2->setToolTip(tips ? kCancelTip.in(language) : QString());
-    m_text1->setToolTip(tips ? kNameTip.in(language) : QString());
-    setWindowTitle(kTitle.in(language));
+    m_okButton->setToolTip(tips ? kOkTip.in(language) : QString());
+    m_cancelButton->setToolTip(tips ? kCancelTip.in(language) : QString());
+    m_nameField->setToolTip(tips ? kNameTip.in(language) : QString());
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     fitFixedWidthToTitle(this);
-    m_command1->setText(kOk.in(language));
-    m_command2->setText(kCancel.in(language));
-    m_label[1]->setText(kLatitude.in(language));
-    m_label[2]->setText(kLongitude.in(language));
-    m_label[3]->setText(kZone.in(language));
-    m_label[4]->setText(kName.in(language));
+    m_okButton->setText(kOk.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_latitudeLabel->setText(kLatitude.in(language));
+    m_longitudeLabel->setText(kLongitude.in(language));
+    m_zoneLabel->setText(kZone.in(language));
+    m_nameLabel->setText(kName.in(language));
 }
 
 void NewStationWindow::loadFromState() {
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
-    for (QPushButton* button : {m_command1, m_command2}) {
+    for (QPushButton* button : {m_okButton, m_cancelButton}) {
         paintCommand(button, toQColor(c[51]), toQColor(c[52]));
     }
-    paintControl(m_text1, toQColor(c[53]), toQColor(c[52]));
-    for (QComboBox* combo : m_combo) {
-        if (combo != nullptr) {
-            paintControl(combo, toQColor(c[53]), toQColor(c[52]));
-        }
+    paintControl(m_nameField, toQColor(c[53]), toQColor(c[52]));
+    for (QComboBox* list : checkedLists()) {
+        paintControl(list, toQColor(c[53]), toQColor(c[52]));
     }
-    for (int i = 1; i <= 3; ++i) {
-        paintControl(m_frame[i], toQColor(c[50]), toQColor(c[52]));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_nameFrame, m_positionFrame, m_zoneFrame, m_latitudeLabel,
+                                         m_longitudeLabel, m_zoneLabel, m_nameLabel}) {
+        paintControl(w, toQColor(c[50]), toQColor(c[52]));
     }
-    for (int i = 1; i <= 4; ++i) {
-        paintControl(m_label[i], toQColor(c[50]), toQColor(c[52]));
-    }
-    m_text1->setText(kDefaultName.in(m_state.language));
+    m_nameField->setText(kDefaultName.in(m_state.language));
     fillLists();
-    m_text1->setFocus();
+    m_nameField->setFocus();
 }
 
 void NewStationWindow::fillLists() {
@@ -233,20 +231,26 @@ void NewStationWindow::fillLists() {
         list->setCurrentIndex(-1);
         list->setPlaceholderText(placeholder);
     };
-    fillDegreeList(m_combo[2], DegreeRange::Latitude, QStringLiteral("    -- "));
-    fillDegreeList(m_combo[8], DegreeRange::Longitude, QStringLiteral("    -- "));
-    fillMinuteList(m_combo[7], QStringLiteral("  -- "));
-    fillMinuteList(m_combo[9], QStringLiteral("  -- "));
-    fill(m_combo[3], {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral(" -- "));
-    fill(m_combo[4], {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
-    fill(m_combo[5], timeZoneListTexts(m_state.language),
+    fillDegreeList(m_latitudeDegreeBox, DegreeRange::Latitude, QStringLiteral("    -- "));
+    fillDegreeList(m_longitudeDegreeBox, DegreeRange::Longitude, QStringLiteral("    -- "));
+    fillMinuteList(m_latitudeMinuteBox, QStringLiteral("  -- "));
+    fillMinuteList(m_longitudeMinuteBox, QStringLiteral("  -- "));
+    fill(m_hemisphereBox, {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral(" -- "));
+    fill(m_sideBox, {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
+    fill(m_zoneBox, timeZoneListTexts(m_state.language),
          QString(kZonePlaceholderSize, QLatin1Char(' ')) + QStringLiteral("--           "));
-    takeTypedZones(m_combo[5]);
+    takeTypedZones(m_zoneBox);
+}
+
+std::array<QComboBox*, 7> NewStationWindow::checkedLists() const {
+    return {m_zoneBox,       m_latitudeDegreeBox,  m_latitudeMinuteBox,
+            m_hemisphereBox, m_longitudeDegreeBox, m_longitudeMinuteBox,
+            m_sideBox};
 }
 
 bool NewStationWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text1 && event->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(m_text1, &QLineEdit::selectAll, Qt::QueuedConnection);
+    if (watched == m_nameField && event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(m_nameField, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -264,11 +268,12 @@ int NewStationWindow::tell(const QString& title, const QString& text, int icon, 
 
 bool NewStationWindow::listsChosen() {
     const WaitCursor wait;
-    for (const ListText& list : kLists) {
-        if (m_combo[list.combo]->currentIndex() < 0) {
-            tell(kProgramTitle, list.missing.in(m_state.language),
+    const auto lists = checkedLists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (lists[i]->currentIndex() < 0) {
+            tell(kProgramTitle, kLists[i].missing.in(m_state.language),
                  static_cast<int>(MessageIcon::Exclamation));
-            m_combo[list.combo]->setFocus();
+            lists[i]->setFocus();
             return false;
         }
     }
@@ -277,36 +282,36 @@ bool NewStationWindow::listsChosen() {
 
 void NewStationWindow::confirm() {
     const Language language = m_state.language;
-    const QString name = trimStationName(m_text1->text());
+    const QString name = trimStationName(m_nameField->text());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
     if (tell(kProgramTitle, kConfirm.in(language).arg(name), exclamation, true) !=
         static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
-    switch (checkStationName(m_text1->text())) {
+    switch (checkStationName(m_nameField->text())) {
     case StationNameProblem::None:
         break;
     case StationNameProblem::ForbiddenCharacter:
         tell(kInvalidTitle.in(language), kInvalidName.in(language), exclamation);
-        m_text1->selectAll();
-        m_text1->setFocus();
+        m_nameField->selectAll();
+        m_nameField->setFocus();
         return;
     case StationNameProblem::Empty:
         tell(kIncompleteTitle.in(language), kCompulsory.in(language), exclamation);
-        m_text1->setText(QString(11, QLatin1Char(' ')));
-        m_text1->setFocus();
+        m_nameField->setText(QString(11, QLatin1Char(' ')));
+        m_nameField->setFocus();
         return;
     case StationNameProblem::TooLong:
         tell(kProgramTitle, kTooLong.in(language), exclamation);
-        m_text1->setFocus();
+        m_nameField->setFocus();
         return;
     case StationNameProblem::NotStorable:
         tell(kInvalidTitle.in(language), kNotStorable.in(language), exclamation);
-        m_text1->setFocus();
+        m_nameField->setFocus();
         return;
     case StationNameProblem::FileNameTooLong:
         tell(kInvalidTitle.in(language), kFileNameTooLong.in(language), exclamation);
-        m_text1->setFocus();
+        m_nameField->setFocus();
         return;
     }
     if (!listsChosen()) {
@@ -317,7 +322,7 @@ void NewStationWindow::confirm() {
         for (const PortListEntry& port : m_state.portList.entries) {
             if (QString::fromStdString(port.name).trimmed() == name) {
                 tell(kProgramTitle, kPortName.in(language), exclamation);
-                m_text1->setFocus();
+                m_nameField->setFocus();
                 return;
             }
         }
@@ -331,14 +336,14 @@ void NewStationWindow::confirm() {
     case StationFileState::Station:
         if (tell(kProgramTitle, kReplace.in(language).arg(name), exclamation, true) !=
             static_cast<int>(MessageAnswer::Ok)) {
-            m_text1->setFocus();
+            m_nameField->setFocus();
             return;
         }
         break;
     case StationFileState::NotStation:
         tell(kProgramTitle, kNotStationFile.in(language).arg(existing),
              static_cast<int>(MessageIcon::Critical));
-        m_text1->setFocus();
+        m_nameField->setFocus();
         return;
     }
     write(name, existing);
@@ -348,13 +353,13 @@ void NewStationWindow::write(const QString& name, const QString& existingPath) {
     const Language language = m_state.language;
     StationHeader header;
     header.name = name;
-    header.latitudeDegrees = m_combo[2]->currentIndex();
-    header.latitudeMinutes = m_combo[7]->currentIndex();
-    header.south = m_combo[3]->currentIndex() == 1;
-    header.longitudeDegrees = m_combo[8]->currentIndex();
-    header.longitudeMinutes = m_combo[9]->currentIndex();
-    header.east = m_combo[4]->currentIndex() == 1;
-    header.zoneQuarterHours = kZoneListUtcEntry - m_combo[5]->currentIndex();
+    header.latitudeDegrees = m_latitudeDegreeBox->currentIndex();
+    header.latitudeMinutes = m_latitudeMinuteBox->currentIndex();
+    header.south = m_hemisphereBox->currentIndex() == 1;
+    header.longitudeDegrees = m_longitudeDegreeBox->currentIndex();
+    header.longitudeMinutes = m_longitudeMinuteBox->currentIndex();
+    header.east = m_sideBox->currentIndex() == 1;
+    header.zoneQuarterHours = kZoneListUtcEntry - m_zoneBox->currentIndex();
     header.language = language;
     const auto bytes = ObservationHeaderBytes(header);
     const QString path =

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -47,18 +49,32 @@ private:
     int tell(const QString& title, const QString& text, int icon, bool okCancel = false);
     // The first list without a choice gives its message and the focus; false then.
     bool listsChosen();
+    // The seven lists in the order of the checks: zone, latitude degrees, minutes, hemisphere,
+    // longitude degrees, minutes, side.
+    std::array<QComboBox*, 7> checkedLists() const;
     void write(const QString& name, const QString& existingPath);
 
     AppState& m_state;
     WindowServices m_services;
     bool m_rescan = false;
 
-    QFrame* m_frame[4] = {};
-    QLabel* m_label[5] = {};
-    QLineEdit* m_text1 = nullptr;
-    QComboBox* m_combo[10] = {};
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QFrame* m_nameFrame = nullptr;
+    QFrame* m_positionFrame = nullptr;
+    QFrame* m_zoneFrame = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QLabel* m_latitudeLabel = nullptr;
+    QLabel* m_longitudeLabel = nullptr;
+    QLabel* m_zoneLabel = nullptr;
+    QLineEdit* m_nameField = nullptr;
+    QComboBox* m_latitudeDegreeBox = nullptr;
+    QComboBox* m_latitudeMinuteBox = nullptr;
+    QComboBox* m_hemisphereBox = nullptr; // N or S
+    QComboBox* m_longitudeDegreeBox = nullptr;
+    QComboBox* m_longitudeMinuteBox = nullptr;
+    QComboBox* m_sideBox = nullptr; // W or E
+    QComboBox* m_zoneBox = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
 
 } // namespace zephrune

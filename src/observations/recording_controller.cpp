@@ -11,11 +11,6 @@ namespace zephrune {
 
 namespace {
 
-// Julian day of the clock's universal time.
-double julianDayOf(const QDateTime& utc) {
-    return 2440587.5 + static_cast<double>(utc.toMSecsSinceEpoch()) / 86400000.0;
-}
-
 // Whether a sounder reading is a depth: a finite number above 0 and not the "no reading" mark.
 bool isDepth(std::optional<float> depth) {
     return depth && std::isfinite(*depth) && *depth > 0.0f && *depth < 99999.0f;
@@ -119,7 +114,7 @@ TickOutcome RecordingController::tick(float offsetMetres, QWidget* owner) {
         return outcome;
     }
     const float zone = m_content.header.zoneHours;
-    const double now = julianDayOf(m_clock.utcNow()) + zone / 24.0;
+    const double now = julianDayNow(m_clock) + zone / 24.0;
     // Compared in seconds, so that exactly 30 minutes counts as due; a clock set back before the
     // latest observation waits until it is 30 minutes past it again.
     if (m_lastJulianDay >= 0.0 &&

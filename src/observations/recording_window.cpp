@@ -34,8 +34,9 @@ constexpr int kHelpTopic = kHelpTopicAutomaticRecording;
 constexpr int kOffsetHelpTopic = kHelpTopicRecordingOffset;
 constexpr int kTickMilliseconds = 6000;
 
-const TextPair kTitle{" Zephrune 7.00 : Enregistrement automatique de la hauteur d'eau",
-                      " Zephrune 7.00 : Automatic water height monitoring"};
+// The window's own name; the title adds the program banner before it.
+const TextPair kTitle{"Enregistrement automatique de la hauteur d'eau",
+                      "Automatic water height monitoring"};
 const TextPair kStations{"Sites d'observation de la marée", "Tide gauge stations"};
 const TextPair kDisplay{"Affichage des données", "Water height observations"};
 const TextPair kMinimise{"&Réduire la fenêtre", "&Minimize the window"};
@@ -189,67 +190,72 @@ void RecordingWindow::buildUi() {
     setFont(windowFont());
     setFixedSize(twipsRect(0, 0, 9600, 7200).size());
 
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 9480, 780));
-    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 90, 9240, 255));
-    m_combo1 =
-        addControl<QComboBox>(m_frame1, QStringLiteral("Combo1"), twipsRect(120, 380, 9240, 315));
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 810, 9480, 5370));
-    m_label2 = addLabel(m_frame2, QStringLiteral("Label2"), twipsRect(120, 90, 9240, 255));
-    m_richTextBox1 = addControl<QPlainTextEdit>(m_frame2, QStringLiteral("RichTextBox1"),
-                                                twipsRect(120, 380, 9240, 4890));
-    m_richTextBox1->setReadOnly(true);
-    m_richTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_richTextBox1->setFont(QFont(QStringLiteral("Courier New"), 9));
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(60, 6210, 9480, 900));
-    m_command1 = addCommand(m_frame3, QStringLiteral("Command1"), twipsRect(120, 200, 3000, 495));
-    m_command2 = addCommand(m_frame3, QStringLiteral("Command2"), twipsRect(3240, 200, 3000, 495));
-    m_command3 = addCommand(m_frame3, QStringLiteral("Command3"), twipsRect(6360, 200, 3000, 495));
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_stationFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 9480, 780));
+    m_stationHeadingLabel =
+        addLabel(m_stationFrame, QStringLiteral("Label1"), twipsRect(120, 90, 9240, 255));
+    m_stationBox = addControl<QComboBox>(m_stationFrame, QStringLiteral("Combo1"),
+                                         twipsRect(120, 380, 9240, 315));
+    m_fileFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 810, 9480, 5370));
+    m_fileHeadingLabel =
+        addLabel(m_fileFrame, QStringLiteral("Label2"), twipsRect(120, 90, 9240, 255));
+    m_fileField = addControl<QPlainTextEdit>(m_fileFrame, QStringLiteral("RichTextBox1"),
+                                             twipsRect(120, 380, 9240, 4890));
+    m_fileField->setReadOnly(true);
+    m_fileField->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_fileField->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_buttonFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(60, 6210, 9480, 900));
+    m_startStopButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command1"), twipsRect(120, 200, 3000, 495));
+    m_minimiseButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command2"), twipsRect(3240, 200, 3000, 495));
+    m_closeButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command3"), twipsRect(6360, 200, 3000, 495));
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName(QStringLiteral("Timer1"));
     new HelpKey(this, m_services.help, kHelpTopic);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
 }
 
 void RecordingWindow::connectSignals() {
-    connect(m_combo1, &QComboBox::activated, this, &RecordingWindow::chooseStation);
-    connect(m_combo1, &QComboBox::currentIndexChanged, this,
-            [this](int index) { m_command1->setEnabled(index >= 0); });
-    connect(m_command1, &QPushButton::clicked, this, &RecordingWindow::startOrStop);
-    connect(m_command2, &QPushButton::clicked, this, &QWidget::showMinimized);
-    connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_timer1, &QTimer::timeout, this, &RecordingWindow::recordingTick);
+    connect(m_stationBox, &QComboBox::activated, this, &RecordingWindow::chooseStation);
+    connect(m_stationBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_startStopButton->setEnabled(index >= 0); });
+    connect(m_startStopButton, &QPushButton::clicked, this, &RecordingWindow::startOrStop);
+    connect(m_minimiseButton, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_tickTimer, &QTimer::timeout, this, &RecordingWindow::recordingTick);
 }
 
 void RecordingWindow::retranslate() {
     const Language language = m_state.language;
     const bool tips = m_state.preferences.toolTipsOn;
     const bool running = m_controller.running();
-    m_command1->setToolTip(tips ? (running ? kStopTip : kStartTip).in(language) : QString());
-    m_combo1->setToolTip(tips ? kListTip.in(language) : QString());
-    m_command3->setToolTip(tips ? kCloseTip.in(language) : QString());
-    m_command2->setToolTip(tips ? kMinimiseTip.in(language) : QString());
-    setWindowTitle(kTitle.in(language));
+    m_startStopButton->setToolTip(tips ? (running ? kStopTip : kStartTip).in(language) : QString());
+    m_stationBox->setToolTip(tips ? kListTip.in(language) : QString());
+    m_closeButton->setToolTip(tips ? kCloseTip.in(language) : QString());
+    m_minimiseButton->setToolTip(tips ? kMinimiseTip.in(language) : QString());
+    setWindowTitle(programWindowTitle(kTitle.in(language)));
     fitFixedWidthToTitle(this);
-    m_command2->setText(kMinimise.in(language));
-    m_command3->setText(kClose.in(language));
-    m_label1->setText(kStations.in(language));
-    m_label2->setText(kDisplay.in(language));
-    m_command1->setText((running ? kStop : kStart).in(language));
+    m_minimiseButton->setText(kMinimise.in(language));
+    m_closeButton->setText(kClose.in(language));
+    m_stationHeadingLabel->setText(kStations.in(language));
+    m_fileHeadingLabel->setText(kDisplay.in(language));
+    m_startStopButton->setText((running ? kStop : kStart).in(language));
 }
 
 void RecordingWindow::applyColours() {
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
-    paintControl(m_combo1, toQColor(c[53]), toQColor(c[52]));
-    for (QPushButton* button : {m_command1, m_command2, m_command3}) {
+    paintControl(m_stationBox, toQColor(c[53]), toQColor(c[52]));
+    for (QPushButton* button : {m_startStopButton, m_minimiseButton, m_closeButton}) {
         paintCommand(button, toQColor(c[50]), toQColor(c[52]));
     }
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_frame1, m_frame2, m_frame3, m_label1, m_label2}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_stationFrame, m_fileFrame, m_buttonFrame,
+                                                      m_stationHeadingLabel, m_fileHeadingLabel}) {
         paintControl(w, toQColor(c[50]), toQColor(c[52]));
     }
-    paintControl(m_richTextBox1, toQColor(c[54]), toQColor(c[52]));
+    paintControl(m_fileField, toQColor(c[54]), toQColor(c[52]));
 }
 
 void RecordingWindow::changeEvent(QEvent* event) {
@@ -274,24 +280,24 @@ void RecordingWindow::activate() {
     if (m_controller.running()) {
         return;
     }
-    const QString current = m_combo1->currentText();
+    const QString current = m_stationBox->currentText();
     {
-        const QSignalBlocker block(m_combo1);
-        m_combo1->clear();
+        const QSignalBlocker block(m_stationBox);
+        m_stationBox->clear();
         for (const QString& entry : m_shell.tideGaugeFiles) {
             const QString name = trimStationName(entry);
             if (!name.isEmpty() && CheckTideGaugeHeaderFile(stationPath(name))) {
-                m_combo1->addItem(name);
+                m_stationBox->addItem(name);
             }
         }
-        m_combo1->setCurrentIndex(-1);
+        m_stationBox->setCurrentIndex(-1);
     }
     const QString stored = trimStationName(QString::fromStdString(m_state.tideGaugeFolder.station));
-    const int index = m_combo1->findText(stored, Qt::MatchExactly);
+    const int index = m_stationBox->findText(stored, Qt::MatchExactly);
     if (index >= 0) {
-        const QSignalBlocker block(m_combo1);
-        m_combo1->setCurrentIndex(index);
-        m_command1->setEnabled(true);
+        const QSignalBlocker block(m_stationBox);
+        m_stationBox->setCurrentIndex(index);
+        m_startStopButton->setEnabled(true);
         // The file is read again only when another station is shown.
         if (stored != m_stationName || m_controller.path() != stationPath(stored)) {
             chooseStation(index);
@@ -302,25 +308,25 @@ void RecordingWindow::activate() {
 }
 
 void RecordingWindow::chooseStation(int index) {
-    m_command1->setEnabled(index >= 0);
+    m_startStopButton->setEnabled(index >= 0);
     if (m_controller.running()) {
         ask(kProgramTitle, kOtherStation.in(m_state.language),
             static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
             kHelpTopic);
-        const QSignalBlocker block(m_combo1);
-        m_combo1->setCurrentIndex(m_combo1->findText(m_stationName, Qt::MatchExactly));
+        const QSignalBlocker block(m_stationBox);
+        m_stationBox->setCurrentIndex(m_stationBox->findText(m_stationName, Qt::MatchExactly));
         return;
     }
     if (index < 0) {
         return;
     }
-    const QString name = trimStationName(m_combo1->itemText(index));
+    const QString name = trimStationName(m_stationBox->itemText(index));
     m_stationName = name;
     if (m_controller.open(stationPath(name)).ok()) {
         m_shownLength = 0;
         showText();
     } else {
-        m_richTextBox1->clear();
+        m_fileField->clear();
         m_shownLength = 0;
     }
     m_state.tideGaugeFolder.station = name.toStdString();
@@ -331,17 +337,17 @@ void RecordingWindow::chooseStation(int index) {
 void RecordingWindow::showText() {
     const QString& text = m_controller.text();
     if (m_shownLength > 0 && m_shownLength <= text.size() &&
-        m_richTextBox1->document()->characterCount() > 0) {
+        m_fileField->document()->characterCount() > 0) {
         // Only what was added since is appended.
-        QTextCursor cursor = m_richTextBox1->textCursor();
+        QTextCursor cursor = m_fileField->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text.mid(m_shownLength));
     } else {
-        m_richTextBox1->setPlainText(text);
+        m_fileField->setPlainText(text);
     }
     m_shownLength = text.size();
-    m_richTextBox1->moveCursor(QTextCursor::End);
-    m_richTextBox1->verticalScrollBar()->setValue(m_richTextBox1->verticalScrollBar()->maximum());
+    m_fileField->moveCursor(QTextCursor::End);
+    m_fileField->verticalScrollBar()->setValue(m_fileField->verticalScrollBar()->maximum());
 }
 
 int RecordingWindow::ask(const QString& title, const QString& text, int icon, int buttons,
@@ -404,7 +410,7 @@ void RecordingWindow::startOrStop() {
 
 void RecordingWindow::startRecording() {
     const Language language = m_state.language;
-    const QString name = trimStationName(m_combo1->currentText());
+    const QString name = trimStationName(m_stationBox->currentText());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
     const auto ok = static_cast<int>(MessageButtons::Ok);
     const auto okCancel = static_cast<int>(MessageButtons::OkCancel);
@@ -464,12 +470,12 @@ void RecordingWindow::startRecording() {
     m_shell.monitoredStationName = m_stationName;
     m_writeFailureTold = false;
     m_changeTold = false;
-    m_timer1->start(kTickMilliseconds);
+    m_tickTimer->start(kTickMilliseconds);
     retranslate();
 }
 
 void RecordingWindow::stopRecording() {
-    m_timer1->stop();
+    m_tickTimer->stop();
     m_controller.stop();
     m_shell.monitoringActive = false;
     m_shell.monitoredStationName.clear();
@@ -482,7 +488,7 @@ void RecordingWindow::recordingTick() {
     }
     m_inTick = true;
     // The next tick comes one interval after this one has returned.
-    m_timer1->stop();
+    m_tickTimer->stop();
     const Language language = m_state.language;
     const TickOutcome outcome = m_controller.tick(m_state.preferences.tideGaugeSounderOffset, this);
     const QString title = kProgramTitle;
@@ -538,7 +544,7 @@ void RecordingWindow::recordingTick() {
         break;
     }
     if (keepTicking && m_controller.running()) {
-        m_timer1->start(kTickMilliseconds);
+        m_tickTimer->start(kTickMilliseconds);
     }
     m_inTick = false;
 }

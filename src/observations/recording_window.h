@@ -86,17 +86,17 @@ private:
     bool m_changeTold = false;
     bool m_closingAtLimit = false;
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QPlainTextEdit* m_richTextBox1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
-    QTimer* m_timer1 = nullptr;
+    QFrame* m_stationFrame = nullptr;
+    QFrame* m_fileFrame = nullptr;
+    QFrame* m_buttonFrame = nullptr;
+    QLabel* m_stationHeadingLabel = nullptr;
+    QLabel* m_fileHeadingLabel = nullptr;
+    QComboBox* m_stationBox = nullptr;
+    QPlainTextEdit* m_fileField = nullptr;
+    QPushButton* m_startStopButton = nullptr;
+    QPushButton* m_minimiseButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QTimer* m_tickTimer = nullptr;
 };
 
 } // namespace zephrune

@@ -35,31 +35,26 @@ constexpr TextPair kTitle = {" Paramétrages de la connectivité du sondeur et a
                              " Echo Sounder. NMEA Settings and Data Displaying"};
 constexpr TextPair kRead = {"&Lecture", "&Read"};
 constexpr const char* kStop = "&Stop";
-constexpr TextPair kCommand2 = {"&Actualiser", "&Update list"};
-constexpr TextPair kCommand3 = {"&Valeurs par défaut", "Reset to &Default"};
-constexpr TextPair kCommand4 = {"&Fermeture", "&Close"};
+constexpr TextPair kRefresh = {"&Actualiser", "&Update list"};
+constexpr TextPair kDefaults = {"&Valeurs par défaut", "Reset to &Default"};
+constexpr TextPair kClose = {"&Fermeture", "&Close"};
 
-// Captions of the labels by number; empty pairs are value labels.
-struct Caption {
-    int label;
-    TextPair text;
-};
-constexpr Caption kCaptions[] = {
-    {1, {"Vitesse :", "Speed :"}},
-    {2, {"Parité :", "Parity bit :"}},
-    {3, {"Bits de donnée :", "Data bits :"}},
-    {4, {"Bits d'arrêt :", "Stop bits :"}},
-    {5, {"Paramètres avancés", "Advanced Settings"}},
-    {6, {"Hyperterminal", "Hyperterminal"}},
-    {7, {"Port COM", "COM Port"}},
-    {8, {"Trames décodées", "Valid NMEA Sentences"}},
-    {13, {"Messages système", "System Informations"}},
-    {17, {"Profondeur sous le transducteur", "Depth below Transducer"}},
-    {23, {"Cap vrai", "True Heading"}},
-    {24, {"Cap compas", "Magn. Heading"}},
-    {25, {"Température", "Sea Temperature"}},
-    {26, {"Vitesse surface", "Speed over Water"}},
-};
+// The captions of the line settings lists: speed, parity, data bits, stop bits (Label1 to Label4).
+constexpr TextPair kSettingCaptions[] = {{"Vitesse :", "Speed :"},
+                                         {"Parité :", "Parity bit :"},
+                                         {"Bits de donnée :", "Data bits :"},
+                                         {"Bits d'arrêt :", "Stop bits :"}};
+constexpr TextPair kSettingsHeading = {"Paramètres avancés", "Advanced Settings"};
+constexpr TextPair kRawHeading = {"Hyperterminal", "Hyperterminal"};
+constexpr TextPair kPortHeading = {"Port COM", "COM Port"};
+constexpr TextPair kSentencesHeading = {"Trames décodées", "Valid NMEA Sentences"};
+constexpr TextPair kMessagesHeading = {"Messages système", "System Informations"};
+constexpr TextPair kDepthHeading = {"Profondeur sous le transducteur", "Depth below Transducer"};
+// Above the true heading, the magnetic heading and the temperature (Label23 to Label25).
+constexpr TextPair kValueHeadings[] = {{"Cap vrai", "True Heading"},
+                                       {"Cap compas", "Magn. Heading"},
+                                       {"Température", "Sea Temperature"}};
+constexpr TextPair kSpeedHeading = {"Vitesse surface", "Speed over Water"};
 
 constexpr TextPair kParities[] = {{"Paire", "Even"},
                                   {"Marque", "Mark"},
@@ -70,8 +65,10 @@ constexpr TextPair kStopBits[] = {{"1,0", "1.0"}, {"1,5", "1.5"}, {"2,0", "2.0"}
 constexpr const char* kBaudTexts[] = {"   1 200", "   2 400", "   4 800",
                                       "   9 600", " 19 200",  " 38 400"};
 
-constexpr TextPair kTipCombos[] = {
-    {"Sélectionnez ici le port COM que vous souhaitez ouvrir", "Select here the COM Port to open"},
+constexpr TextPair kDeviceTip = {"Sélectionnez ici le port COM que vous souhaitez ouvrir",
+                                 "Select here the COM Port to open"};
+// Speed, parity, data bits, stop bits.
+constexpr TextPair kSettingTips[] = {
     {"Sélectionnez ici la vitesse de transmission en bauds", "Select here the baudrate"},
     {"Sélectionnez ici le bit de parité", "Select here the parity bit"},
     {"Sélectionnez ici le nombre de bits de donnée", "Select here the number of data bits"},
@@ -81,12 +78,12 @@ constexpr TextPair kTipRead = {"Cliquez ici pour lire les données à partir du 
                                "Click here to open the selected COM Port"};
 constexpr TextPair kTipStop = {"Cliquez ici pour suspendre la lecture des données",
                                "Click here to close the selected COM Port"};
-constexpr TextPair kTipCommand2 = {"Cliquez ici pour mettre à jour la liste des ports COM",
-                                   "Update the COM Port list"};
-constexpr TextPair kTipCommand3 = {"Cliquez ici pour restaurer les paramètres avancés par défaut",
+constexpr TextPair kRefreshTip = {"Cliquez ici pour mettre à jour la liste des ports COM",
+                                  "Update the COM Port list"};
+constexpr TextPair kDefaultsTip = {"Cliquez ici pour restaurer les paramètres avancés par défaut",
                                    "Reset advanced settings to default"};
-constexpr TextPair kTipCommand4 = {"Cliquez ici pour fermer la fenêtre",
-                                   "Click here to close the window"};
+constexpr TextPair kCloseTip = {"Cliquez ici pour fermer la fenêtre",
+                                "Click here to close the window"};
 // The status labels 9 to 12: unavailable, available.
 constexpr const char* kSentenceNames[] = {"DBT", "DPT", "VHW", "MTW"};
 constexpr TextPair kTipStatus[4][2] = {
@@ -100,7 +97,8 @@ constexpr TextPair kTipStatus[4][2] = {
      {"Trame MTW correctement lue", "MTW sentence available"}},
 };
 
-// The eight value labels: label number, display, the text it shows, its tooltip.
+// The eight value labels, in the order of m_valueLabels: label number, display, the text it shows,
+// its tooltip.
 struct ValueLabel {
     int label;
     SounderDisplay display;
@@ -140,6 +138,10 @@ const ValueLabel kValues[] = {
 };
 constexpr TextPair kTipMessages = {"Informations sur le système", "System informations"};
 constexpr TextPair kTipRaw = {"Données NMEA", "NMEA Data"};
+
+static_assert(std::size(kValues) == 8);
+static_assert(std::size(kSettingCaptions) == 4 && std::size(kSettingTips) == 4);
+static_assert(std::size(kValueHeadings) == 3);
 
 constexpr TextPair kMessageTitle = {"Lecteur de données GPS", "Echo Sounder Management"};
 constexpr TextPair kSilence = {
@@ -209,7 +211,7 @@ SounderDisplayWindow::SounderDisplayWindow(AppState& state, WindowServices servi
 SounderDisplayWindow::~SounderDisplayWindow() {
     // The device field loses its focus as the children go: no handler runs on a window that is
     // being destroyed.
-    m_combos[1]->lineEdit()->disconnect(this);
+    m_deviceBox->lineEdit()->disconnect(this);
     closePort();
 }
 
@@ -220,90 +222,87 @@ void SounderDisplayWindow::buildUi() {
     const QFont titleFont = windowFont(8.25, true);
     const QFont valueFont = windowFont(18, true, false, QStringLiteral("Arial"));
 
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 1500, 2655));
-    m_labels[7] = addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(60, 90, 1380, 255),
-                           titleFont, Qt::AlignCenter);
+    m_portFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 1500, 2655));
+    m_portHeadingLabel = addLabel(m_portFrame, QStringLiteral("Label7"),
+                                  twipsRect(60, 90, 1380, 255), titleFont, Qt::AlignCenter);
     // Wide enough for a device path such as "/dev/ttyUSB0".
-    m_combos[1] =
-        addControl<QComboBox>(m_frames[1], QStringLiteral("Combo1"), twipsRect(60, 420, 1380, 315));
-    m_combos[1]->setEditable(true);
-    m_combos[1]->setInsertPolicy(QComboBox::NoInsert);
-    m_combos[1]->lineEdit()->setMaxLength(kSounderDeviceMaxLength);
-    m_commands[2] =
-        addCommand(m_frames[1], QStringLiteral("Command2"), twipsRect(60, 900, 1380, 495));
-    m_commands[1] =
-        addCommand(m_frames[1], QStringLiteral("Command1"), twipsRect(60, 1470, 1380, 495));
-    m_commands[4] =
-        addCommand(m_frames[1], QStringLiteral("Command4"), twipsRect(60, 2040, 1380, 495));
+    m_deviceBox =
+        addControl<QComboBox>(m_portFrame, QStringLiteral("Combo1"), twipsRect(60, 420, 1380, 315));
+    m_deviceBox->setEditable(true);
+    m_deviceBox->setInsertPolicy(QComboBox::NoInsert);
+    m_deviceBox->lineEdit()->setMaxLength(kSounderDeviceMaxLength);
+    m_refreshButton =
+        addCommand(m_portFrame, QStringLiteral("Command2"), twipsRect(60, 900, 1380, 495));
+    m_readButton =
+        addCommand(m_portFrame, QStringLiteral("Command1"), twipsRect(60, 1470, 1380, 495));
+    m_closeButton =
+        addCommand(m_portFrame, QStringLiteral("Command4"), twipsRect(60, 2040, 1380, 495));
 
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(1605, 120, 2895, 2655));
-    m_labels[5] = addLabel(m_frames[2], QStringLiteral("Label5"), twipsRect(60, 90, 2775, 255),
-                           titleFont, Qt::AlignCenter);
+    m_settingsFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(1605, 120, 2895, 2655));
+    m_settingsHeadingLabel = addLabel(m_settingsFrame, QStringLiteral("Label5"),
+                                      twipsRect(60, 90, 2775, 255), titleFont, Qt::AlignCenter);
     for (int i = 0; i < 4; ++i) {
         const int top = 420 + i * 420;
-        m_labels[static_cast<std::size_t>(i + 1)] = addLabel(
-            m_frames[2], QStringLiteral("Label%1").arg(i + 1), twipsRect(60, top, 1335, 315));
-        m_combos[static_cast<std::size_t>(i + 2)] = addControl<QComboBox>(
-            m_frames[2], QStringLiteral("Combo%1").arg(i + 2), twipsRect(1440, top, 1335, 315));
+        const auto k = static_cast<std::size_t>(i);
+        m_settingLabels[k] = addLabel(m_settingsFrame, QStringLiteral("Label%1").arg(i + 1),
+                                      twipsRect(60, top, 1335, 315));
+        m_settingBoxes[k] = addControl<QComboBox>(
+            m_settingsFrame, QStringLiteral("Combo%1").arg(i + 2), twipsRect(1440, top, 1335, 315));
     }
-    m_commands[3] =
-        addCommand(m_frames[2], QStringLiteral("Command3"), twipsRect(360, 2100, 2175, 435));
+    m_defaultsButton =
+        addCommand(m_settingsFrame, QStringLiteral("Command3"), twipsRect(360, 2100, 2175, 435));
 
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(4485, 120, 7290, 2655));
-    m_labels[6] = addLabel(m_frames[3], QStringLiteral("Label6"), twipsRect(60, 90, 7170, 255),
-                           titleFont, Qt::AlignCenter);
-    m_raw = addControl<QPlainTextEdit>(m_frames[3], QStringLiteral("RichTextBox2"),
+    m_rawFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(4485, 120, 7290, 2655));
+    m_rawHeadingLabel = addLabel(m_rawFrame, QStringLiteral("Label6"), twipsRect(60, 90, 7170, 255),
+                                 titleFont, Qt::AlignCenter);
+    m_raw = addControl<QPlainTextEdit>(m_rawFrame, QStringLiteral("RichTextBox2"),
                                        twipsRect(60, 420, 7170, 2160));
     m_raw->setReadOnly(true);
     m_raw->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
 
-    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 2760, 5775, 3690));
-    m_labels[17] = addLabel(m_frames[6], QStringLiteral("Label17"), twipsRect(60, 90, 5655, 255),
-                            titleFont, Qt::AlignCenter);
-    const int depthLabels[] = {16, 15, 14};
-    for (int i = 0; i < 3; ++i) {
-        m_labels[static_cast<std::size_t>(depthLabels[i])] =
-            addLabel(m_frames[6], QStringLiteral("Label%1").arg(depthLabels[i]),
-                     twipsRect(60 + i * 1890, 420, 1815, 615), valueFont, Qt::AlignCenter);
+    m_valuesFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 2760, 5775, 3690));
+    m_depthHeadingLabel = addLabel(m_valuesFrame, QStringLiteral("Label17"),
+                                   twipsRect(60, 90, 5655, 255), titleFont, Qt::AlignCenter);
+    // The value label k of kValues, at `rect`.
+    const auto addValue = [this, &valueFont](std::size_t k, const QRect& rect) {
+        m_valueLabels[k] = addLabel(m_valuesFrame, QStringLiteral("Label%1").arg(kValues[k].label),
+                                    rect, valueFont, Qt::AlignCenter);
+    };
+    for (int i = 0; i < 3; ++i) { // metres, feet, fathoms
+        addValue(static_cast<std::size_t>(i), twipsRect(60 + i * 1890, 420, 1815, 615));
     }
-    const int headingTitles[] = {23, 24, 25};
-    const int headingValues[] = {18, 19, 20};
-    for (int i = 0; i < 3; ++i) {
-        m_labels[static_cast<std::size_t>(headingTitles[i])] =
-            addLabel(m_frames[6], QStringLiteral("Label%1").arg(headingTitles[i]),
+    for (int i = 0; i < 3; ++i) { // true heading, magnetic heading, temperature
+        m_valueHeadingLabels[static_cast<std::size_t>(i)] =
+            addLabel(m_valuesFrame, QStringLiteral("Label%1").arg(23 + i),
                      twipsRect(60 + i * 1890, 1200, 1815, 255), titleFont, Qt::AlignCenter);
-        m_labels[static_cast<std::size_t>(headingValues[i])] =
-            addLabel(m_frames[6], QStringLiteral("Label%1").arg(headingValues[i]),
-                     twipsRect(60 + i * 1890, 1500, 1815, 615), valueFont, Qt::AlignCenter);
+        addValue(static_cast<std::size_t>(3 + i), twipsRect(60 + i * 1890, 1500, 1815, 615));
     }
-    m_labels[26] = addLabel(m_frames[6], QStringLiteral("Label26"), twipsRect(60, 2280, 5655, 255),
-                            titleFont, Qt::AlignCenter);
-    m_labels[21] = addLabel(m_frames[6], QStringLiteral("Label21"), twipsRect(60, 2580, 2775, 615),
-                            valueFont, Qt::AlignCenter);
-    m_labels[22] = addLabel(m_frames[6], QStringLiteral("Label22"),
-                            twipsRect(2940, 2580, 2775, 615), valueFont, Qt::AlignCenter);
+    m_speedHeadingLabel = addLabel(m_valuesFrame, QStringLiteral("Label26"),
+                                   twipsRect(60, 2280, 5655, 255), titleFont, Qt::AlignCenter);
+    addValue(6, twipsRect(60, 2580, 2775, 615));   // knots
+    addValue(7, twipsRect(2940, 2580, 2775, 615)); // km/h
 
-    m_frames[7] = addFrame(this, QStringLiteral("Frame7"), twipsRect(6000, 2760, 5775, 3690));
-    m_diagram = new TransducerView(m_frames[7]);
+    m_diagramFrame = addFrame(this, QStringLiteral("Frame7"), twipsRect(6000, 2760, 5775, 3690));
+    m_diagram = new TransducerView(m_diagramFrame);
     m_diagram->setObjectName(QStringLiteral("Picture1"));
     m_diagram->setGeometry(twipsRect(60, 30, 5655, 3615));
 
-    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(120, 6480, 9255, 1455));
-    m_labels[13] = addLabel(m_frames[5], QStringLiteral("Label13"), twipsRect(60, 60, 9135, 255),
-                            titleFont, Qt::AlignCenter);
-    m_messages = addControl<QPlainTextEdit>(m_frames[5], QStringLiteral("RichTextBox1"),
+    m_messageFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(120, 6480, 9255, 1455));
+    m_messageHeadingLabel = addLabel(m_messageFrame, QStringLiteral("Label13"),
+                                     twipsRect(60, 60, 9135, 255), titleFont, Qt::AlignCenter);
+    m_messages = addControl<QPlainTextEdit>(m_messageFrame, QStringLiteral("RichTextBox1"),
                                             twipsRect(60, 360, 9135, 1035));
     m_messages->setReadOnly(true);
 
-    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(9480, 6480, 2295, 1455));
-    m_labels[8] = addLabel(m_frames[4], QStringLiteral("Label8"), twipsRect(60, 60, 2175, 255),
-                           titleFont, Qt::AlignCenter);
+    m_sentenceFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(9480, 6480, 2295, 1455));
+    m_sentenceHeadingLabel = addLabel(m_sentenceFrame, QStringLiteral("Label8"),
+                                      twipsRect(60, 60, 2175, 255), titleFont, Qt::AlignCenter);
     for (int i = 0; i < 4; ++i) {
-        QLabel* status = addLabel(m_frames[4], QStringLiteral("Label%1").arg(9 + i),
+        QLabel* status = addLabel(m_sentenceFrame, QStringLiteral("Label%1").arg(9 + i),
                                   twipsRect(60 + (i % 2) * 1110, 420 + (i / 2) * 480, 1005, 375),
                                   titleFont, Qt::AlignCenter);
         status->setText(QString::fromLatin1(kSentenceNames[i]));
-        m_labels[static_cast<std::size_t>(9 + i)] = status;
+        m_sentenceLabels[static_cast<std::size_t>(i)] = status;
     }
 
     m_pollTimer = new QTimer(this);
@@ -317,16 +316,17 @@ void SounderDisplayWindow::buildUi() {
 }
 
 void SounderDisplayWindow::connectSignals() {
-    connect(m_commands[1], &QPushButton::clicked, this, &SounderDisplayWindow::readOrStop);
-    connect(m_commands[2], &QPushButton::clicked, this, &SounderDisplayWindow::refreshList);
-    connect(m_commands[3], &QPushButton::clicked, this, &SounderDisplayWindow::restoreDefaults);
-    connect(m_commands[4], &QPushButton::clicked, this, &QWidget::close);
-    connect(m_combos[1], &QComboBox::activated, this, &SounderDisplayWindow::deviceChosen);
-    connect(m_combos[1]->lineEdit(), &QLineEdit::editingFinished, this,
+    connect(m_readButton, &QPushButton::clicked, this, &SounderDisplayWindow::readOrStop);
+    connect(m_refreshButton, &QPushButton::clicked, this, &SounderDisplayWindow::refreshList);
+    connect(m_defaultsButton, &QPushButton::clicked, this, &SounderDisplayWindow::restoreDefaults);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_deviceBox, &QComboBox::activated, this, &SounderDisplayWindow::deviceChosen);
+    connect(m_deviceBox->lineEdit(), &QLineEdit::editingFinished, this,
             &SounderDisplayWindow::deviceChosen);
-    for (int list = 2; list <= 5; ++list) {
-        connect(m_combos[static_cast<std::size_t>(list)], &QComboBox::activated, this,
-                [this, list](int entry) { settingChosen(list, entry); });
+    for (std::size_t k = 0; k < m_settingBoxes.size(); ++k) {
+        const auto setting = static_cast<LineSetting>(k);
+        connect(m_settingBoxes[k], &QComboBox::activated, this,
+                [this, setting](int entry) { settingChosen(setting, entry); });
     }
     connect(m_pollTimer, &QTimer::timeout, this, &SounderDisplayWindow::poll);
     connect(m_silenceTimer, &QTimer::timeout, this, &SounderDisplayWindow::silenceElapsed);
@@ -335,22 +335,32 @@ void SounderDisplayWindow::connectSignals() {
 void SounderDisplayWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(kTitle.in(language));
-    for (const Caption& caption : kCaptions) {
-        m_labels[static_cast<std::size_t>(caption.label)]->setText(caption.text.in(language));
+    for (std::size_t k = 0; k < m_settingLabels.size(); ++k) {
+        m_settingLabels[k]->setText(kSettingCaptions[k].in(language));
     }
-    m_commands[1]->setText(m_readingCaption ? QString::fromLatin1(kStop) : kRead.in(language));
-    m_commands[2]->setText(kCommand2.in(language));
-    m_commands[3]->setText(kCommand3.in(language));
-    m_commands[4]->setText(kCommand4.in(language));
+    m_settingsHeadingLabel->setText(kSettingsHeading.in(language));
+    m_rawHeadingLabel->setText(kRawHeading.in(language));
+    m_portHeadingLabel->setText(kPortHeading.in(language));
+    m_sentenceHeadingLabel->setText(kSentencesHeading.in(language));
+    m_messageHeadingLabel->setText(kMessagesHeading.in(language));
+    m_depthHeadingLabel->setText(kDepthHeading.in(language));
+    for (std::size_t k = 0; k < m_valueHeadingLabels.size(); ++k) {
+        m_valueHeadingLabels[k]->setText(kValueHeadings[k].in(language));
+    }
+    m_speedHeadingLabel->setText(kSpeedHeading.in(language));
+    m_readButton->setText(m_readingCaption ? QString::fromLatin1(kStop) : kRead.in(language));
+    m_refreshButton->setText(kRefresh.in(language));
+    m_defaultsButton->setText(kDefaults.in(language));
+    m_closeButton->setText(kClose.in(language));
     fillParityAndStopBits();
     refreshDisplays();
 }
 
 void SounderDisplayWindow::fillParityAndStopBits() {
     const Language language = m_state.language;
-    for (const auto& [list, texts, count] :
-         {std::tuple{3, kParities, 5}, std::tuple{5, kStopBits, 3}}) {
-        QComboBox* combo = m_combos[static_cast<std::size_t>(list)];
+    for (const auto& [setting, texts, count] : {std::tuple{LineSetting::Parity, kParities, 5},
+                                                std::tuple{LineSetting::StopBits, kStopBits, 3}}) {
+        QComboBox* combo = m_settingBoxes[static_cast<std::size_t>(setting)];
         const QSignalBlocker blocker(combo);
         const int chosen = combo->currentIndex();
         combo->clear();
@@ -363,10 +373,12 @@ void SounderDisplayWindow::fillParityAndStopBits() {
 
 void SounderDisplayWindow::loadFromState() {
     for (const char* baud : kBaudTexts) {
-        m_combos[2]->addItem(QString::fromLatin1(baud));
+        m_settingBoxes[static_cast<std::size_t>(LineSetting::Baud)]->addItem(
+            QString::fromLatin1(baud));
     }
     for (const int bits : kSounderDataBits) {
-        m_combos[4]->addItem(QString::number(bits));
+        m_settingBoxes[static_cast<std::size_t>(LineSetting::DataBits)]->addItem(
+            QString::number(bits));
     }
     m_file = ReadSounderSettings(m_link.settingsPaths());
     m_fields = {};
@@ -378,26 +390,23 @@ void SounderDisplayWindow::applyColours() {
     const QColor window = toQColor(colours[50]);
     const QColor text = toQColor(colours[52]);
     paintControl(this, window, text);
-    for (QFrame* frame : m_frames) {
-        if (frame != nullptr) {
-            paintControl(frame, window, text);
-        }
+    for (QFrame* frame : {m_portFrame, m_settingsFrame, m_rawFrame, m_sentenceFrame, m_messageFrame,
+                          m_valuesFrame, m_diagramFrame}) {
+        paintControl(frame, window, text);
     }
-    for (QPushButton* command : m_commands) {
-        if (command != nullptr) {
-            paintCommand(command, toQColor(colours[51]), text);
-        }
+    for (QPushButton* button : {m_readButton, m_refreshButton, m_defaultsButton, m_closeButton}) {
+        paintCommand(button, toQColor(colours[51]), text);
     }
     const QColor field = toQColor(colours[53]);
-    for (QComboBox* combo : m_combos) {
-        if (combo != nullptr) {
-            paintControl(combo, field, text);
-        }
+    paintControl(m_deviceBox, field, text);
+    for (QComboBox* box : m_settingBoxes) {
+        paintControl(box, field, text);
     }
     paintControl(m_raw, field, text);
     paintControl(m_messages, field, text);
     for (int i = 0; i < 4; ++i) {
-        setStatus(m_labels[static_cast<std::size_t>(9 + i)], m_status[static_cast<std::size_t>(i)]);
+        setStatus(m_sentenceLabels[static_cast<std::size_t>(i)],
+                  m_status[static_cast<std::size_t>(i)]);
     }
     refreshDisplays();
 }
@@ -438,32 +447,32 @@ void SounderDisplayWindow::firstShown() {
 
 void SounderDisplayWindow::scanPorts() {
     WaitCursor busy;
-    const QSignalBlocker blocker(m_combos[1]);
-    m_combos[1]->clear();
+    const QSignalBlocker blocker(m_deviceBox);
+    m_deviceBox->clear();
     QStringList devices = m_listDevices ? m_listDevices() : QStringList();
     if (!m_file.current.device.isEmpty() && !devices.contains(m_file.current.device)) {
         devices.prepend(m_file.current.device); // a pseudo-terminal or a typed path
     }
-    m_combos[1]->addItems(devices);
+    m_deviceBox->addItems(devices);
     selectStoredSettings();
 }
 
 void SounderDisplayWindow::selectStoredSettings() {
     const SounderSettings& settings = m_file.current;
     {
-        const QSignalBlocker blocker(m_combos[1]);
-        const int device = m_combos[1]->findText(settings.device);
+        const QSignalBlocker blocker(m_deviceBox);
+        const int device = m_deviceBox->findText(settings.device);
         if (device >= 0) {
-            m_combos[1]->setCurrentIndex(device);
+            m_deviceBox->setCurrentIndex(device);
         } else {
-            m_combos[1]->setEditText(settings.device);
+            m_deviceBox->setEditText(settings.device);
         }
     }
     const int entries[] = {baudEntry(settings.baudRate), entryOf(kSounderParities, settings.parity),
                            entryOf(kSounderDataBits, settings.dataBits),
                            entryOf(kSounderStopBits, settings.stopBits)};
     for (int i = 0; i < 4; ++i) {
-        QComboBox* combo = m_combos[static_cast<std::size_t>(i + 2)];
+        QComboBox* combo = m_settingBoxes[static_cast<std::size_t>(i)];
         const QSignalBlocker blocker(combo);
         if (entries[i] >= 0) {
             combo->setCurrentIndex(entries[i]);
@@ -479,10 +488,10 @@ void SounderDisplayWindow::setStatus(QLabel* label, bool available) {
 void SounderDisplayWindow::resetDisplay() {
     m_raw->clear();
     m_readingCaption = false;
-    m_commands[1]->setText(kRead.in(m_state.language));
+    m_readButton->setText(kRead.in(m_state.language));
     m_status = {};
     for (int i = 0; i < 4; ++i) {
-        setStatus(m_labels[static_cast<std::size_t>(9 + i)], false);
+        setStatus(m_sentenceLabels[static_cast<std::size_t>(i)], false);
     }
     m_fields = {};
     selectStoredSettings();
@@ -492,8 +501,9 @@ void SounderDisplayWindow::resetDisplay() {
 void SounderDisplayWindow::refreshDisplays() {
     const Language language = m_state.language;
     const ColourTable& colours = m_state.colours;
-    for (const ValueLabel& value : kValues) {
-        QLabel* label = m_labels[static_cast<std::size_t>(value.label)];
+    for (std::size_t k = 0; k < m_valueLabels.size(); ++k) {
+        const ValueLabel& value = kValues[k];
+        QLabel* label = m_valueLabels[k];
         const std::string shown = SounderDisplayText(value.display, m_fields.*value.text, language);
         const bool present = shown != kNoSounderValue;
         styleControl(label, toQColor(colours[present ? 59 : 61]), toQColor(colours[52]), true);
@@ -507,19 +517,20 @@ void SounderDisplayWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     auto tip = [on, language](const TextPair& text) { return on ? text.in(language) : QString(); };
-    for (int i = 0; i < 5; ++i) {
-        m_combos[static_cast<std::size_t>(i + 1)]->setToolTip(tip(kTipCombos[i]));
+    m_deviceBox->setToolTip(tip(kDeviceTip));
+    for (std::size_t k = 0; k < m_settingBoxes.size(); ++k) {
+        m_settingBoxes[k]->setToolTip(tip(kSettingTips[k]));
     }
-    m_commands[1]->setToolTip(tip(m_readingCaption ? kTipStop : kTipRead));
-    m_commands[2]->setToolTip(tip(kTipCommand2));
-    m_commands[3]->setToolTip(tip(kTipCommand3));
-    m_commands[4]->setToolTip(tip(kTipCommand4));
+    m_readButton->setToolTip(tip(m_readingCaption ? kTipStop : kTipRead));
+    m_refreshButton->setToolTip(tip(kRefreshTip));
+    m_defaultsButton->setToolTip(tip(kDefaultsTip));
+    m_closeButton->setToolTip(tip(kCloseTip));
     for (int i = 0; i < 4; ++i) {
-        m_labels[static_cast<std::size_t>(9 + i)]->setToolTip(
+        m_sentenceLabels[static_cast<std::size_t>(i)]->setToolTip(
             tip(kTipStatus[i][m_status[static_cast<std::size_t>(i)] ? 1 : 0]));
     }
-    for (const ValueLabel& value : kValues) {
-        m_labels[static_cast<std::size_t>(value.label)]->setToolTip(tip(value.tip));
+    for (std::size_t k = 0; k < m_valueLabels.size(); ++k) {
+        m_valueLabels[k]->setToolTip(tip(kValues[k].tip));
     }
     m_messages->setToolTip(tip(kTipMessages));
     m_raw->setToolTip(tip(kTipRaw));
@@ -535,7 +546,7 @@ void SounderDisplayWindow::readOrStop() {
         return;
     }
     m_readingCaption = true;
-    m_commands[1]->setText(QString::fromLatin1(kStop));
+    m_readButton->setText(QString::fromLatin1(kStop));
     setToolTips();
     m_raw->clear();
     m_silenceTimer->stop();
@@ -552,7 +563,7 @@ void SounderDisplayWindow::readOrStop() {
 }
 
 bool SounderDisplayWindow::openPort() {
-    m_file.current.device = m_combos[1]->currentText().trimmed();
+    m_file.current.device = m_deviceBox->currentText().trimmed();
     m_link.displayTakesPort();
     if (!m_port) {
         m_port = m_makePort();
@@ -573,7 +584,7 @@ bool SounderDisplayWindow::openPort() {
     closePort();
     showSerialMessage(kOpenFailed.in(m_state.language).arg(line.device));
     m_readingCaption = false;
-    m_commands[1]->setText(kRead.in(m_state.language));
+    m_readButton->setText(kRead.in(m_state.language));
     setToolTips();
     return false;
 }
@@ -596,13 +607,13 @@ void SounderDisplayWindow::closePort() {
 void SounderDisplayWindow::stopBeforeTelling() {
     releasePort();
     m_readingCaption = false;
-    m_commands[1]->setText(kRead.in(m_state.language));
+    m_readButton->setText(kRead.in(m_state.language));
     setToolTips();
 }
 
 void SounderDisplayWindow::stopReading() {
     m_readingCaption = false;
-    m_commands[1]->setText(kRead.in(m_state.language));
+    m_readButton->setText(kRead.in(m_state.language));
     closePort();
     setToolTips();
 }
@@ -628,7 +639,8 @@ void SounderDisplayWindow::poll() {
     m_link.displayRead(m_fields);
     m_status = {read.dbtSeen, read.dptSeen, read.vhwSeen, read.mtwSeen};
     for (int i = 0; i < 4; ++i) {
-        setStatus(m_labels[static_cast<std::size_t>(9 + i)], m_status[static_cast<std::size_t>(i)]);
+        setStatus(m_sentenceLabels[static_cast<std::size_t>(i)],
+                  m_status[static_cast<std::size_t>(i)]);
     }
     appendMessages(read.messages);
     refreshDisplays();
@@ -700,7 +712,7 @@ bool SounderDisplayWindow::confirmPortClose() {
     return answer == MessageAnswer::Ok;
 }
 
-void SounderDisplayWindow::settingChosen(int list, int entry) {
+void SounderDisplayWindow::settingChosen(LineSetting setting, int entry) {
     if (entry < 0) {
         return;
     }
@@ -711,17 +723,17 @@ void SounderDisplayWindow::settingChosen(int list, int entry) {
     stopReading();
     SounderSettings& settings = m_file.current;
     const auto index = static_cast<std::size_t>(entry);
-    switch (list) {
-    case 2:
+    switch (setting) {
+    case LineSetting::Baud:
         settings.baudRate = kSounderBaudRates.at(index);
         break;
-    case 3:
+    case LineSetting::Parity:
         settings.parity = kSounderParities.at(index);
         break;
-    case 4:
+    case LineSetting::DataBits:
         settings.dataBits = kSounderDataBits.at(index);
         break;
-    default:
+    case LineSetting::StopBits:
         settings.stopBits = kSounderStopBits.at(index);
         break;
     }
@@ -729,7 +741,7 @@ void SounderDisplayWindow::settingChosen(int list, int entry) {
 }
 
 void SounderDisplayWindow::deviceChosen() {
-    const QString device = m_combos[1]->currentText().trimmed();
+    const QString device = m_deviceBox->currentText().trimmed();
     if (device == m_file.current.device) {
         return;
     }

@@ -63,6 +63,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The line settings lists, in the order of m_settingBoxes.
+    enum class LineSetting { Baud, Parity, DataBits, StopBits };
+
     void buildUi();
     void connectSignals();
     void loadFromState();
@@ -90,7 +93,7 @@ private:
     void clearAfterStop();
     void stopReading();
     bool confirmPortClose();
-    void settingChosen(int list, int entry);
+    void settingChosen(LineSetting setting, int entry);
     void deviceChosen();
     void refreshList();
     void restoreDefaults();
@@ -112,15 +115,43 @@ private:
     bool m_inTick = false; // a timer event waits for a message box: later ticks are skipped
     std::array<bool, 4> m_status{};
 
-    std::array<QFrame*, 8> m_frames{};
-    std::array<QLabel*, 30> m_labels{};
-    std::array<QComboBox*, 6> m_combos{};
-    std::array<QPushButton*, 5> m_commands{};
-    QPlainTextEdit* m_raw = nullptr;      // RichTextBox2
+    // The serial device and the read, refresh and close buttons.
+    QFrame* m_portFrame = nullptr;
+    QLabel* m_portHeadingLabel = nullptr;
+    QComboBox* m_deviceBox = nullptr;
+    QPushButton* m_readButton = nullptr; // "&Read" or "&Stop"
+    QPushButton* m_refreshButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    // The line settings: captions and lists by LineSetting, and the defaults button.
+    QFrame* m_settingsFrame = nullptr;
+    QLabel* m_settingsHeadingLabel = nullptr;
+    std::array<QLabel*, 4> m_settingLabels{};
+    std::array<QComboBox*, 4> m_settingBoxes{};
+    QPushButton* m_defaultsButton = nullptr;
+    // The raw NMEA text.
+    QFrame* m_rawFrame = nullptr;
+    QLabel* m_rawHeadingLabel = nullptr;
+    QPlainTextEdit* m_raw = nullptr; // RichTextBox2
+    // The values read: depths in metres, feet and fathoms, true and magnetic headings, water
+    // temperature, speed in knots and km/h (in the order of the value table of the .cpp), with
+    // the headings above them.
+    QFrame* m_valuesFrame = nullptr;
+    QLabel* m_depthHeadingLabel = nullptr;
+    std::array<QLabel*, 3> m_valueHeadingLabels{}; // true heading, magnetic heading, temperature
+    QLabel* m_speedHeadingLabel = nullptr;
+    std::array<QLabel*, 8> m_valueLabels{};
+    QFrame* m_diagramFrame = nullptr;
+    TransducerView* m_diagram = nullptr; // Picture1
+    // The sounder's messages.
+    QFrame* m_messageFrame = nullptr;
+    QLabel* m_messageHeadingLabel = nullptr;
     QPlainTextEdit* m_messages = nullptr; // RichTextBox1
-    TransducerView* m_diagram = nullptr;  // Picture1
-    QTimer* m_pollTimer = nullptr;        // Timer1
-    QTimer* m_silenceTimer = nullptr;     // Timer2
+    // Which sentence types arrive well formed: DBT, DPT, VHW, MTW.
+    QFrame* m_sentenceFrame = nullptr;
+    QLabel* m_sentenceHeadingLabel = nullptr;
+    std::array<QLabel*, 4> m_sentenceLabels{};
+    QTimer* m_pollTimer = nullptr;    // Timer1
+    QTimer* m_silenceTimer = nullptr; // Timer2
 };
 
 } // namespace zephrune

@@ -27,30 +27,32 @@ constexpr int kHelpTopic = kHelpTopicSounderOffset;
 constexpr int kMessageHelpTopic = kHelpTopicEchoSounder;
 
 constexpr TextPair kTitle = {"Offset du sondeur", "Echo-Sounder Offset"};
-constexpr TextPair kCommand1 = {"&Lire les données du sondeur", "&Read Echo-Sounder Data"};
-constexpr TextPair kCommand2 = {"&Enregistrer l'offset", "&Save new Offset"};
-constexpr TextPair kCommand3 = {"&Annuler", "&Cancel"};
-constexpr TextPair kLabel4 = {"Données émises par le sondeur", "Data received from Echo-Sounder"};
-constexpr TextPair kLabel6 = {"Profondeur vraie", "True Depth"};
-constexpr TextPair kLabel9 = {"Valeur de l'offset actuellement retenue :",
-                              "Offset Value used by the Software :"};
-constexpr TextPair kLabel12 = {"Offset recommandé :", "Recommended Offset Value :"};
+constexpr TextPair kRead = {"&Lire les données du sondeur", "&Read Echo-Sounder Data"};
+constexpr TextPair kSave = {"&Enregistrer l'offset", "&Save new Offset"};
+constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kReadingHeading = {"Données émises par le sondeur",
+                                      "Data received from Echo-Sounder"};
+constexpr TextPair kTrueDepthHeading = {"Profondeur vraie", "True Depth"};
+constexpr TextPair kCurrentOffsetHeading = {"Valeur de l'offset actuellement retenue :",
+                                            "Offset Value used by the Software :"};
+constexpr TextPair kRecommendedHeading = {"Offset recommandé :", "Recommended Offset Value :"};
 // By display unit: metres, feet, fathoms.
-constexpr TextPair kLabel1[] = {
+constexpr TextPair kDepthCaption[] = {
     {"Profondeur sous le transducteur (mètres) :", "Depth below Transducer (Meters) :"},
     {"Profondeur sous le transducteur (pieds) :", "Depth below Transducer (Feet) :"},
     {"Profondeur sous le transducteur (brasses) :", "Depth below Transducer (Fathoms) :"}};
 constexpr TextPair kOffsetCaption[] = {{"Offset (mètres) :", "Offset (Meters) :"},
                                        {"Offset (pieds) :", "Offset (Feet) :"},
                                        {"Offset (brasses) :", "Offset (Fathoms) :"}};
-constexpr TextPair kLabel7[] = {{"Profondeur vraie (mètres) :", "True Depth (Meters) :"},
-                                {"Profondeur vraie (pieds) :", "True Depth (Feet) :"},
-                                {"Profondeur vraie (brasses) :", "True Depth (Fathoms) :"}};
-constexpr TextPair kTipCommand1 = {"Cliquez ici pour lire les données du sondeur",
-                                   "Click here to read Echo-Sounder data"};
-constexpr TextPair kTipCommand2 = {"Cliquez ici pour enregistrer l'offset et fermer la fenêtre",
-                                   "Click here to save Echo-Sounder Offset and close the window"};
-constexpr TextPair kTipCommand3 = {
+constexpr TextPair kTrueDepthCaption[] = {
+    {"Profondeur vraie (mètres) :", "True Depth (Meters) :"},
+    {"Profondeur vraie (pieds) :", "True Depth (Feet) :"},
+    {"Profondeur vraie (brasses) :", "True Depth (Fathoms) :"}};
+constexpr TextPair kReadTip = {"Cliquez ici pour lire les données du sondeur",
+                               "Click here to read Echo-Sounder data"};
+constexpr TextPair kSaveTip = {"Cliquez ici pour enregistrer l'offset et fermer la fenêtre",
+                               "Click here to save Echo-Sounder Offset and close the window"};
+constexpr TextPair kCancelTip = {
     "Cliquez ici pour fermer la fenêtre sans modifier l'offset enregistré",
     "Click here to close the window"};
 constexpr TextPair kNoDataTitle = {"Réglage de l'offset du sondeur",
@@ -89,13 +91,13 @@ SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state
     const float stored = storedOffset();
     if (stored != kOffsetNotSet) {
         setValue(
-            m_labels[11],
+            m_currentOffsetLabel,
             QString::fromUtf8(OffsetValueText(stored, unit(), true, m_state.language).c_str()));
     } else {
-        setNoValue(m_labels[11]);
+        setNoValue(m_currentOffsetLabel);
     }
-    setNoValue(m_labels[2]);
-    setNoValue(m_labels[5]);
+    setNoValue(m_depthLabel);
+    setNoValue(m_sounderOffsetLabel);
     update(0);
 }
 
@@ -116,88 +118,94 @@ void SounderOffsetDialog::buildUi() {
     const QFont titleFont = windowFont(12, true, true);
     const QFont valueFont = windowFont(9.75, true);
     auto frame = [this](int number, int top, int height) {
-        m_frames[static_cast<std::size_t>(number)] = addFrame(
-            this, QStringLiteral("Frame%1").arg(number), twipsRect(120, top, 6375, height));
-        return m_frames[static_cast<std::size_t>(number)];
+        return addFrame(this, QStringLiteral("Frame%1").arg(number),
+                        twipsRect(120, top, 6375, height));
     };
-    auto title = [this, &titleFont](QFrame* parent, int number) {
-        m_labels[static_cast<std::size_t>(number)] =
-            addLabel(parent, QStringLiteral("Label%1").arg(number), twipsRect(60, 90, 6255, 375),
-                     titleFont, Qt::AlignCenter);
+    auto heading = [&titleFont](QFrame* parent, int number) {
+        return addLabel(parent, QStringLiteral("Label%1").arg(number), twipsRect(60, 90, 6255, 375),
+                        titleFont, Qt::AlignCenter);
     };
-    auto pair = [this, &valueFont](QFrame* parent, int caption, int value, int top) {
-        m_labels[static_cast<std::size_t>(caption)] = addLabel(
-            parent, QStringLiteral("Label%1").arg(caption), twipsRect(120, top, 3975, 375));
-        m_labels[static_cast<std::size_t>(value)] =
-            addLabel(parent, QStringLiteral("Label%1").arg(value), twipsRect(4200, top, 1995, 375),
-                     valueFont, Qt::AlignCenter);
+    // A caption on the left and its value on the right, at `top`.
+    auto caption = [](QFrame* parent, int number, int top) {
+        return addLabel(parent, QStringLiteral("Label%1").arg(number),
+                        twipsRect(120, top, 3975, 375));
     };
-    QFrame* f1 = frame(1, 120, 2295);
-    title(f1, 4);
-    pair(f1, 1, 2, 600);
-    pair(f1, 3, 5, 1080);
-    m_commands[1] = addCommand(f1, QStringLiteral("Command1"), twipsRect(1440, 1620, 3495, 495));
-    QFrame* f2 = frame(2, 2520, 1815);
-    title(f2, 6);
-    pair(f2, 7, 8, 600);
-    m_scroll = addScrollBar(f2, QStringLiteral("HScroll1"), twipsRect(120, 1140, 6075, 375),
-                            Qt::Horizontal);
-    m_scroll->setSingleStep(1);
-    m_scroll->setPageStep(10);
-    m_scroll->setRange(0, OffsetScaleMaximum(unit()));
-    QFrame* f3 = frame(3, 4440, 1095);
-    title(f3, 9);
-    pair(f3, 10, 11, 600);
-    QFrame* f4 = frame(4, 5640, 1095);
-    title(f4, 12);
-    pair(f4, 13, 14, 600);
-    QFrame* f5 = frame(5, 6840, 840);
-    m_commands[2] = addCommand(f5, QStringLiteral("Command2"), twipsRect(240, 180, 2895, 495));
-    m_commands[3] = addCommand(f5, QStringLiteral("Command3"), twipsRect(3240, 180, 2895, 495));
+    auto value = [&valueFont](QFrame* parent, int number, int top) {
+        return addLabel(parent, QStringLiteral("Label%1").arg(number),
+                        twipsRect(4200, top, 1995, 375), valueFont, Qt::AlignCenter);
+    };
+    m_readingFrame = frame(1, 120, 2295);
+    m_readingHeadingLabel = heading(m_readingFrame, 4);
+    m_depthCaptionLabel = caption(m_readingFrame, 1, 600);
+    m_depthLabel = value(m_readingFrame, 2, 600);
+    m_sounderOffsetCaptionLabel = caption(m_readingFrame, 3, 1080);
+    m_sounderOffsetLabel = value(m_readingFrame, 5, 1080);
+    m_readButton =
+        addCommand(m_readingFrame, QStringLiteral("Command1"), twipsRect(1440, 1620, 3495, 495));
+    m_trueDepthFrame = frame(2, 2520, 1815);
+    m_trueDepthHeadingLabel = heading(m_trueDepthFrame, 6);
+    m_trueDepthCaptionLabel = caption(m_trueDepthFrame, 7, 600);
+    m_trueDepthLabel = value(m_trueDepthFrame, 8, 600);
+    m_trueDepthBar = addScrollBar(m_trueDepthFrame, QStringLiteral("HScroll1"),
+                                  twipsRect(120, 1140, 6075, 375), Qt::Horizontal);
+    m_trueDepthBar->setSingleStep(1);
+    m_trueDepthBar->setPageStep(10);
+    m_trueDepthBar->setRange(0, OffsetScaleMaximum(unit()));
+    m_currentOffsetFrame = frame(3, 4440, 1095);
+    m_currentOffsetHeadingLabel = heading(m_currentOffsetFrame, 9);
+    m_currentOffsetCaptionLabel = caption(m_currentOffsetFrame, 10, 600);
+    m_currentOffsetLabel = value(m_currentOffsetFrame, 11, 600);
+    m_recommendedFrame = frame(4, 5640, 1095);
+    m_recommendedHeadingLabel = heading(m_recommendedFrame, 12);
+    m_recommendedCaptionLabel = caption(m_recommendedFrame, 13, 600);
+    m_recommendedLabel = value(m_recommendedFrame, 14, 600);
+    m_buttonFrame = frame(5, 6840, 840);
+    m_saveButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command2"), twipsRect(240, 180, 2895, 495));
+    m_cancelButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command3"), twipsRect(3240, 180, 2895, 495));
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, kHelpTopic);
 }
 
 void SounderOffsetDialog::connectSignals() {
-    connect(m_commands[1], &QPushButton::clicked, this, &SounderOffsetDialog::readSounder);
-    connect(m_commands[2], &QPushButton::clicked, this, &SounderOffsetDialog::save);
-    connect(m_commands[3], &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_scroll, &QScrollBar::valueChanged, this, &SounderOffsetDialog::update);
+    connect(m_readButton, &QPushButton::clicked, this, &SounderOffsetDialog::readSounder);
+    connect(m_saveButton, &QPushButton::clicked, this, &SounderOffsetDialog::save);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_trueDepthBar, &QScrollBar::valueChanged, this, &SounderOffsetDialog::update);
 }
 
 void SounderOffsetDialog::retranslate() {
     const Language language = m_state.language;
     const std::size_t u = unitIndex(unit());
     setWindowTitle(kTitle.in(language));
-    m_commands[1]->setText(kCommand1.in(language));
-    m_commands[2]->setText(kCommand2.in(language));
-    m_commands[3]->setText(kCommand3.in(language));
-    m_labels[4]->setText(kLabel4.in(language));
-    m_labels[6]->setText(kLabel6.in(language));
-    m_labels[9]->setText(kLabel9.in(language));
-    m_labels[12]->setText(kLabel12.in(language));
-    m_labels[1]->setText(kLabel1[u].in(language));
-    for (const int label : {3, 10, 13}) {
-        m_labels[static_cast<std::size_t>(label)]->setText(kOffsetCaption[u].in(language));
+    m_readButton->setText(kRead.in(language));
+    m_saveButton->setText(kSave.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_readingHeadingLabel->setText(kReadingHeading.in(language));
+    m_trueDepthHeadingLabel->setText(kTrueDepthHeading.in(language));
+    m_currentOffsetHeadingLabel->setText(kCurrentOffsetHeading.in(language));
+    m_recommendedHeadingLabel->setText(kRecommendedHeading.in(language));
+    m_depthCaptionLabel->setText(kDepthCaption[u].in(language));
+    for (QLabel* label :
+         {m_sounderOffsetCaptionLabel, m_currentOffsetCaptionLabel, m_recommendedCaptionLabel}) {
+        label->setText(kOffsetCaption[u].in(language));
     }
-    m_labels[7]->setText(kLabel7[u].in(language));
+    m_trueDepthCaptionLabel->setText(kTrueDepthCaption[u].in(language));
     const bool on = m_state.preferences.toolTipsOn;
-    m_commands[1]->setToolTip(on ? kTipCommand1.in(language) : QString());
-    m_commands[2]->setToolTip(on ? kTipCommand2.in(language) : QString());
-    m_commands[3]->setToolTip(on ? kTipCommand3.in(language) : QString());
+    m_readButton->setToolTip(on ? kReadTip.in(language) : QString());
+    m_saveButton->setToolTip(on ? kSaveTip.in(language) : QString());
+    m_cancelButton->setToolTip(on ? kCancelTip.in(language) : QString());
 }
 
 void SounderOffsetDialog::applyColours() {
     paintDialog(this, m_state.colours);
-    for (QFrame* frame : m_frames) {
-        if (frame != nullptr) {
-            paintControl(frame, toQColor(m_state.colours[50]), toQColor(m_state.colours[52]));
-        }
+    for (QFrame* frame : {m_readingFrame, m_trueDepthFrame, m_currentOffsetFrame,
+                          m_recommendedFrame, m_buttonFrame}) {
+        paintControl(frame, toQColor(m_state.colours[50]), toQColor(m_state.colours[52]));
     }
-    for (QPushButton* command : m_commands) {
-        if (command != nullptr) {
-            paintCommand(command, toQColor(m_state.colours[51]), toQColor(m_state.colours[52]));
-        }
+    for (QPushButton* button : {m_readButton, m_saveButton, m_cancelButton}) {
+        paintCommand(button, toQColor(m_state.colours[51]), toQColor(m_state.colours[52]));
     }
 }
 
@@ -237,42 +245,44 @@ void SounderOffsetDialog::showReading(bool atOpening) {
         request.text = kNoData.in(language);
         request.helpTopic = kMessageHelpTopic;
         m_services.messages.show(request);
-        setNoValue(m_labels[2]);
+        setNoValue(m_depthLabel);
     } else {
-        setValue(m_labels[2],
+        setValue(m_depthLabel,
                  QString::fromUtf8(OffsetValueText(*m_depth, unit(), false, language).c_str()));
     }
     if (m_dptOffset) {
-        setValue(m_labels[5],
+        setValue(m_sounderOffsetLabel,
                  QString::fromUtf8(OffsetValueText(*m_dptOffset, unit(), true, language).c_str()));
     } else {
-        setNoValue(m_labels[5]);
+        setNoValue(m_sounderOffsetLabel);
     }
     if (atOpening) {
         const float trueDepth = m_depth ? *m_depth + m_dptOffset.value_or(0.0F) : 0.0F;
         const int hundredths = HundredthsOfUnit(trueDepth, unit());
-        const QSignalBlocker blocker(m_scroll);
-        m_scroll->setValue(hundredths);
-        update(m_scroll->value());
+        const QSignalBlocker blocker(m_trueDepthBar);
+        m_trueDepthBar->setValue(hundredths);
+        update(m_trueDepthBar->value());
     } else if (m_depth) {
-        update(m_scroll->value());
+        update(m_trueDepthBar->value());
     }
 }
 
 void SounderOffsetDialog::update(int hundredths) {
     const Language language = m_state.language;
-    m_labels[8]->setText(QString::fromUtf8(HundredthsText(hundredths, unit(), language).c_str()));
-    styleControl(m_labels[8], toQColor(m_state.colours[59]), toQColor(m_state.colours[52]), true);
+    m_trueDepthLabel->setText(
+        QString::fromUtf8(HundredthsText(hundredths, unit(), language).c_str()));
+    styleControl(m_trueDepthLabel, toQColor(m_state.colours[59]), toQColor(m_state.colours[52]),
+                 true);
     if (!m_depth) {
-        setNoValue(m_labels[14]);
-        m_commands[2]->setEnabled(false);
+        setNoValue(m_recommendedLabel);
+        m_saveButton->setEnabled(false);
         m_pending.reset();
         return;
     }
     m_pending = RecommendedOffset(hundredths, unit(), *m_depth);
-    setValue(m_labels[14],
+    setValue(m_recommendedLabel,
              QString::fromUtf8(OffsetValueText(*m_pending, unit(), true, language).c_str()));
-    m_commands[2]->setEnabled(true);
+    m_saveButton->setEnabled(true);
 }
 
 void SounderOffsetDialog::save() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 
 #include <QDialog>
@@ -61,10 +60,33 @@ private:
     std::optional<float> m_pending;
     bool m_saved = false;
 
-    std::array<QFrame*, 6> m_frames{};
-    std::array<QLabel*, 15> m_labels{};
-    std::array<QPushButton*, 4> m_commands{};
-    QScrollBar* m_scroll = nullptr; // HScroll1
+    // The sounder's reading: the depth below the transducer and the offset the sounder applies.
+    QFrame* m_readingFrame = nullptr;
+    QLabel* m_readingHeadingLabel = nullptr;
+    QLabel* m_depthCaptionLabel = nullptr;
+    QLabel* m_depthLabel = nullptr;
+    QLabel* m_sounderOffsetCaptionLabel = nullptr;
+    QLabel* m_sounderOffsetLabel = nullptr;
+    QPushButton* m_readButton = nullptr;
+    // The true depth the user sets on the bar.
+    QFrame* m_trueDepthFrame = nullptr;
+    QLabel* m_trueDepthHeadingLabel = nullptr;
+    QLabel* m_trueDepthCaptionLabel = nullptr;
+    QLabel* m_trueDepthLabel = nullptr;
+    QScrollBar* m_trueDepthBar = nullptr;
+    // The offset stored now.
+    QFrame* m_currentOffsetFrame = nullptr;
+    QLabel* m_currentOffsetHeadingLabel = nullptr;
+    QLabel* m_currentOffsetCaptionLabel = nullptr;
+    QLabel* m_currentOffsetLabel = nullptr;
+    // The offset the save button stores.
+    QFrame* m_recommendedFrame = nullptr;
+    QLabel* m_recommendedHeadingLabel = nullptr;
+    QLabel* m_recommendedCaptionLabel = nullptr;
+    QLabel* m_recommendedLabel = nullptr;
+    QFrame* m_buttonFrame = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
 
 } // namespace zephrune

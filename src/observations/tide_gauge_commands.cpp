@@ -90,7 +90,7 @@ TideGaugeCommands* installTideGauge(WindowShell& shell, AppState& state,
     shell.setCommand(CommandId::AutomaticTideRecording, [commands] { commands->showRecording(); });
     // The recording window stays open through the switches: it takes the new texts and colours.
     const auto refresh = [commands] {
-        if (RecordingWindow* window = commands->recordingWindow()) {
+        if (RecordingWindow* window = commands->activeRecording()) {
             window->retranslate();
             window->applyColours();
         }

@@ -26,7 +26,8 @@ public:
     // Shows the recording window (one at a time), or brings it forward.
     void showRecording();
 
-    RecordingWindow* recordingWindow() const { return m_recording; }
+    // The recording window while it is open; null before it is shown and once it is closed.
+    RecordingWindow* activeRecording() const { return m_recording; }
 
 private:
     void requestRescan();

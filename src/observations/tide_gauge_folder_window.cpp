@@ -146,32 +146,35 @@ void TideGaugeFolderWindow::buildUi() {
     setFont(windowFont());
     setFixedSize(twipsRect(0, 0, 6540, 6300).size());
 
-    m_frame5 = addFrame(this, QStringLiteral("Frame5"), twipsRect(60, 0, 6420, 780));
-    m_label4 = addLabel(m_frame5, QStringLiteral("Label4"), twipsRect(120, 90, 6180, 255));
-    m_drive1 =
-        addControl<QComboBox>(m_frame5, QStringLiteral("Drive1"), twipsRect(120, 360, 6180, 315));
-    m_frame6 = addFrame(this, QStringLiteral("Frame6"), twipsRect(60, 810, 6420, 3540));
-    m_label6 = addLabel(m_frame6, QStringLiteral("Label6"), twipsRect(120, 90, 6180, 255));
-    m_dir1 =
-        addControl<QListWidget>(m_frame6, QStringLiteral("Dir1"), twipsRect(120, 360, 6180, 3060));
-    m_frame7 = addFrame(this, QStringLiteral("Frame7"), twipsRect(60, 4380, 6420, 1140));
-    m_label8 = addLabel(m_frame7, QStringLiteral("Label8"), twipsRect(120, 90, 6180, 255));
-    m_label7 = addLabel(m_frame7, QStringLiteral("Label7"), twipsRect(120, 360, 6180, 690));
-    m_label7->setWordWrap(true);
-    m_label7->setAutoFillBackground(true);
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(60, 5640, 2040, 495));
-    m_command3 = addCommand(this, QStringLiteral("Command3"), twipsRect(2250, 5640, 2040, 495));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(4440, 5640, 2040, 495));
+    m_driveFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(60, 0, 6420, 780));
+    m_driveHeadingLabel =
+        addLabel(m_driveFrame, QStringLiteral("Label4"), twipsRect(120, 90, 6180, 255));
+    m_driveBox = addControl<QComboBox>(m_driveFrame, QStringLiteral("Drive1"),
+                                       twipsRect(120, 360, 6180, 315));
+    m_folderFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(60, 810, 6420, 3540));
+    m_folderHeadingLabel =
+        addLabel(m_folderFrame, QStringLiteral("Label6"), twipsRect(120, 90, 6180, 255));
+    m_folderList = addControl<QListWidget>(m_folderFrame, QStringLiteral("Dir1"),
+                                           twipsRect(120, 360, 6180, 3060));
+    m_pathFrame = addFrame(this, QStringLiteral("Frame7"), twipsRect(60, 4380, 6420, 1140));
+    m_pathHeadingLabel =
+        addLabel(m_pathFrame, QStringLiteral("Label8"), twipsRect(120, 90, 6180, 255));
+    m_pathLabel = addLabel(m_pathFrame, QStringLiteral("Label7"), twipsRect(120, 360, 6180, 690));
+    m_pathLabel->setWordWrap(true);
+    m_pathLabel->setAutoFillBackground(true);
+    m_newButton = addCommand(this, QStringLiteral("Command1"), twipsRect(60, 5640, 2040, 495));
+    m_selectButton = addCommand(this, QStringLiteral("Command3"), twipsRect(2250, 5640, 2040, 495));
+    m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(4440, 5640, 2040, 495));
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, kHelpTopic);
 }
 
 void TideGaugeFolderWindow::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &TideGaugeFolderWindow::createFolder);
-    connect(m_command3, &QPushButton::clicked, this, &TideGaugeFolderWindow::selectFolder);
-    connect(m_command2, &QPushButton::clicked, this, &TideGaugeFolderWindow::reject);
-    connect(m_drive1, &QComboBox::activated, this, &TideGaugeFolderWindow::chooseDrive);
-    connect(m_dir1, &QListWidget::itemActivated, this,
+    connect(m_newButton, &QPushButton::clicked, this, &TideGaugeFolderWindow::createFolder);
+    connect(m_selectButton, &QPushButton::clicked, this, &TideGaugeFolderWindow::selectFolder);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TideGaugeFolderWindow::reject);
+    connect(m_driveBox, &QComboBox::activated, this, &TideGaugeFolderWindow::chooseDrive);
+    connect(m_folderList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { openFolderPath(item->data(Qt::UserRole).toString()); });
 }
 
@@ -180,37 +183,38 @@ void TideGaugeFolderWindow::retranslate() {
     const bool tips = m_state.preferences.toolTipsOn;
     const bool noFolderYet =
         QString::fromStdString(m_state.tideGaugeFolder.path).trimmed().isEmpty();
-    m_dir1->setToolTip(tips ? kFolderTip.in(language) : QString());
-    m_drive1->setToolTip(tips ? kDriveTip.in(language) : QString());
-    m_command1->setToolTip(tips ? kNewTip.in(language) : QString());
-    m_command3->setToolTip(tips ? kSelectTip.in(language) : QString());
-    m_command2->setToolTip(tips ? (noFolderYet ? kCancelNewTip : kCancelSelectTip).in(language)
-                                : QString());
+    m_folderList->setToolTip(tips ? kFolderTip.in(language) : QString());
+    m_driveBox->setToolTip(tips ? kDriveTip.in(language) : QString());
+    m_newButton->setToolTip(tips ? kNewTip.in(language) : QString());
+    m_selectButton->setToolTip(tips ? kSelectTip.in(language) : QString());
+    m_cancelButton->setToolTip(tips ? (noFolderYet ? kCancelNewTip : kCancelSelectTip).in(language)
+                                    : QString());
     setWindowTitle(kTitle.in(language));
     fitFixedWidthToTitle(this);
-    m_command1->setText(kNew.in(language));
-    m_command2->setText(kCancel.in(language));
-    m_command3->setText(kSelect.in(language));
-    m_label4->setText(kDriveCaption.in(language));
-    m_label6->setText(kFolderCaption.in(language));
-    m_label8->setText(kPathCaption.in(language));
+    m_newButton->setText(kNew.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_selectButton->setText(kSelect.in(language));
+    m_driveHeadingLabel->setText(kDriveCaption.in(language));
+    m_folderHeadingLabel->setText(kFolderCaption.in(language));
+    m_pathHeadingLabel->setText(kPathCaption.in(language));
 }
 
 void TideGaugeFolderWindow::loadFromState() {
     const WaitCursor wait;
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
-    for (QPushButton* button : {m_command1, m_command2, m_command3}) {
+    for (QPushButton* button : {m_newButton, m_cancelButton, m_selectButton}) {
         paintCommand(button, toQColor(c[50]), toQColor(c[52]));
     }
-    for (QWidget* list : std::initializer_list<QWidget*>{m_drive1, m_dir1}) {
+    for (QWidget* list : std::initializer_list<QWidget*>{m_driveBox, m_folderList}) {
         paintControl(list, toQColor(c[53]), toQColor(c[52]));
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_frame5, m_frame6, m_frame7, m_label4,
-                                                      m_label6, m_label8}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_driveFrame, m_folderFrame, m_pathFrame,
+                                                      m_driveHeadingLabel, m_folderHeadingLabel,
+                                                      m_pathHeadingLabel}) {
         paintControl(w, toQColor(c[50]), toQColor(c[52]));
     }
-    paintControl(m_label7, toQColor(c[54]), toQColor(c[52]));
+    paintControl(m_pathLabel, toQColor(c[54]), toQColor(c[52]));
     fillDrives();
     const QString stored = QString::fromStdString(m_state.tideGaugeFolder.path).trimmed();
     if (stored.isEmpty() || !openFolderPath(stored)) {
@@ -226,8 +230,9 @@ void TideGaugeFolderWindow::changeEvent(QEvent* event) {
 }
 
 void TideGaugeFolderWindow::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_dir1->hasFocus()) {
-        if (QListWidgetItem* item = m_dir1->currentItem()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        m_folderList->hasFocus()) {
+        if (QListWidgetItem* item = m_folderList->currentItem()) {
             openFolderPath(item->data(Qt::UserRole).toString());
         }
         return;
@@ -251,9 +256,9 @@ void TideGaugeFolderWindow::fillDrives() {
         roots << QDir::rootPath();
     }
     std::sort(roots.begin(), roots.end());
-    const QSignalBlocker block(m_drive1);
-    m_drive1->clear();
-    m_drive1->addItems(roots);
+    const QSignalBlocker block(m_driveBox);
+    m_driveBox->clear();
+    m_driveBox->addItems(roots);
 }
 
 bool TideGaugeFolderWindow::openFolderPath(const QString& path) {
@@ -264,19 +269,19 @@ bool TideGaugeFolderWindow::openFolderPath(const QString& path) {
     m_openFolder = cleanPath(path);
     fillFolders();
     const QString drive = driveOf(m_openFolder);
-    int index = m_drive1->findText(drive);
+    int index = m_driveBox->findText(drive);
     if (index < 0) {
-        m_drive1->addItem(drive);
-        index = m_drive1->count() - 1;
+        m_driveBox->addItem(drive);
+        index = m_driveBox->count() - 1;
     }
-    const QSignalBlocker block(m_drive1);
-    m_drive1->setCurrentIndex(index);
-    m_label7->setText(QDir::toNativeSeparators(m_openFolder));
+    const QSignalBlocker block(m_driveBox);
+    m_driveBox->setCurrentIndex(index);
+    m_pathLabel->setText(QDir::toNativeSeparators(m_openFolder));
     return true;
 }
 
 void TideGaugeFolderWindow::fillFolders() {
-    m_dir1->clear();
+    m_folderList->clear();
     // The open folder's parents, from the root down, then the open folder and its sub-folders.
     QStringList chain;
     QString p = m_openFolder;
@@ -295,32 +300,32 @@ void TideGaugeFolderWindow::fillFolders() {
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) +
                                          QStringLiteral("[") + name + QStringLiteral("]"));
         item->setData(Qt::UserRole, folder);
-        m_dir1->addItem(item);
+        m_folderList->addItem(item);
         ++depth;
     }
-    m_dir1->setCurrentRow(m_dir1->count() - 1);
+    m_folderList->setCurrentRow(m_folderList->count() - 1);
     const QStringList subfolders =
         QDir(m_openFolder)
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subfolders) {
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name);
         item->setData(Qt::UserRole, QDir(m_openFolder).filePath(name));
-        m_dir1->addItem(item);
+        m_folderList->addItem(item);
     }
 }
 
 void TideGaugeFolderWindow::chooseDrive(int index) {
-    const QString drive = m_drive1->itemText(index);
+    const QString drive = m_driveBox->itemText(index);
     if (openFolderPath(drive)) {
         return;
     }
     tell(kDriveNotReady.in(m_state.language).arg(drive), static_cast<int>(MessageIcon::Critical));
-    const QSignalBlocker block(m_drive1);
-    m_drive1->setCurrentIndex(m_drive1->findText(driveOf(m_openFolder)));
+    const QSignalBlocker block(m_driveBox);
+    m_driveBox->setCurrentIndex(m_driveBox->findText(driveOf(m_openFolder)));
 }
 
 QString TideGaugeFolderWindow::chosenFolder() const {
-    if (const QListWidgetItem* item = m_dir1->currentItem()) {
+    if (const QListWidgetItem* item = m_folderList->currentItem()) {
         const QString folder = item->data(Qt::UserRole).toString();
         if (!folder.isEmpty()) {
             return folder;

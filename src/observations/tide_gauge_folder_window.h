@@ -68,18 +68,18 @@ private:
     QString m_openFolder;
     bool m_rescan = false;
 
-    QFrame* m_frame5 = nullptr;
-    QFrame* m_frame6 = nullptr;
-    QFrame* m_frame7 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label6 = nullptr;
-    QLabel* m_label7 = nullptr;
-    QLabel* m_label8 = nullptr;
-    QComboBox* m_drive1 = nullptr;
-    QListWidget* m_dir1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
+    QFrame* m_driveFrame = nullptr;
+    QFrame* m_folderFrame = nullptr;
+    QFrame* m_pathFrame = nullptr;
+    QLabel* m_driveHeadingLabel = nullptr;
+    QLabel* m_folderHeadingLabel = nullptr;
+    QLabel* m_pathLabel = nullptr;
+    QLabel* m_pathHeadingLabel = nullptr;
+    QComboBox* m_driveBox = nullptr;
+    QListWidget* m_folderList = nullptr;
+    QPushButton* m_newButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_selectButton = nullptr;
 };
 
 // The folder names the tide-gauge folder must end with.

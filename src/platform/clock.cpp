@@ -4,8 +4,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kUnixEpochJulianDay = 2440587.5;
-
 ClockParts partsOf(const QDateTime& time) {
     ClockParts p;
     p.year = time.date().year();

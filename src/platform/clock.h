@@ -50,8 +50,11 @@ private:
 // Julian days and the computer's zone rounded to the quarter hour.
 SystemClockReading readComputerClock(const Clock& clock);
 
-// Universal time now as a Julian day, to the millisecond: 2440587.5 (1970-01-01 0 h) plus the
-// clock's milliseconds since then over 86,400,000.
+// The Unix epoch, 1970-01-01 0 h universal time, as a Julian day.
+inline constexpr double kUnixEpochJulianDay = 2440587.5;
+
+// Universal time now as a Julian day, to the millisecond: kUnixEpochJulianDay plus the clock's
+// milliseconds since the epoch over 86,400,000.
 double julianDayNow(const Clock& clock);
 
 } // namespace zephrune

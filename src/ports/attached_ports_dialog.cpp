@@ -10,15 +10,12 @@
 #include "data/app_state.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
+#include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
 namespace zephrune {
-
-namespace {
-const QString kBanner = QStringLiteral(" Zephrune 7.00");
-} // namespace
 
 AttachedPortsDialog::AttachedPortsDialog(const AppState& state, WindowServices services,
                                          AttachedDialogKind kind, const QString& mainName,
@@ -33,12 +30,12 @@ AttachedPortsDialog::AttachedPortsDialog(const AppState& state, WindowServices s
     setModal(true);
     buildUi();
     for (const QString& name : attachedNames) {
-        m_list1->addItem(name);
+        m_attachedList->addItem(name);
     }
     m_helpKey = new HelpKey(this, m_services.help, helpTopic);
-    connect(m_command1, &QPushButton::clicked, this, &AttachedPortsDialog::confirm);
-    connect(m_command2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_command3, &QPushButton::clicked, this,
+    connect(m_confirmButton, &QPushButton::clicked, this, &AttachedPortsDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_helpButton, &QPushButton::clicked, this,
             [this] { m_services.help.openTopic(m_helpKey->topic()); });
     retranslate();
     applyColours();
@@ -46,63 +43,69 @@ AttachedPortsDialog::AttachedPortsDialog(const AppState& state, WindowServices s
 
 void AttachedPortsDialog::buildUi() {
     setFixedSize(twipsRect(0, 0, 6000, 6000).size());
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 60, 5760, 2700));
-    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 120, 5520, 2460));
-    m_label1->setWordWrap(true);
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 2820, 5760, 1980));
-    m_list1 =
-        addControl<QListWidget>(m_frame2, QStringLiteral("List1"), twipsRect(120, 120, 5520, 1740));
-    m_text1 =
-        addControl<QLineEdit>(m_frame2, QStringLiteral("Text1"), twipsRect(120, 1500, 5520, 300));
-    m_text1->setReadOnly(true);
-    m_text2 =
-        addControl<QLineEdit>(m_frame2, QStringLiteral("Text2"), twipsRect(120, 120, 2400, 300));
-    m_text2->setReadOnly(true);
-    m_picture1 = addFrame(m_frame2, QStringLiteral("Picture1"), twipsRect(2640, 120, 300, 300));
-    m_text1->hide();
-    m_text2->hide();
-    m_picture1->hide();
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 4860, 5760, 960));
-    m_command1 = addCommand(m_frame3, QStringLiteral("Command1"), twipsRect(240, 240, 1680, 480));
-    m_command2 = addCommand(m_frame3, QStringLiteral("Command2"), twipsRect(2040, 240, 1680, 480));
-    m_command3 = addCommand(m_frame3, QStringLiteral("Command3"), twipsRect(3840, 240, 1680, 480));
+    m_warningFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 60, 5760, 2700));
+    m_warningLabel =
+        addLabel(m_warningFrame, QStringLiteral("Label1"), twipsRect(120, 120, 5520, 2460));
+    m_warningLabel->setWordWrap(true);
+    m_warningLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_listFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 2820, 5760, 1980));
+    m_attachedList = addControl<QListWidget>(m_listFrame, QStringLiteral("List1"),
+                                             twipsRect(120, 120, 5520, 1740));
+    m_progressField = addControl<QLineEdit>(m_listFrame, QStringLiteral("Text1"),
+                                            twipsRect(120, 1500, 5520, 300));
+    m_progressField->setReadOnly(true);
+    m_bannerField =
+        addControl<QLineEdit>(m_listFrame, QStringLiteral("Text2"), twipsRect(120, 120, 2400, 300));
+    m_bannerField->setReadOnly(true);
+    m_markPicture =
+        addFrame(m_listFrame, QStringLiteral("Picture1"), twipsRect(2640, 120, 300, 300));
+    m_progressField->hide();
+    m_bannerField->hide();
+    m_markPicture->hide();
+    m_buttonFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 4860, 5760, 960));
+    m_confirmButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command1"), twipsRect(240, 240, 1680, 480));
+    m_cancelButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command2"), twipsRect(2040, 240, 1680, 480));
+    m_helpButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command3"), twipsRect(3840, 240, 1680, 480));
     clearDefaultButtons(this);
 }
 
 void AttachedPortsDialog::retranslate() {
     const AttachedDialogTexts texts = attachedDialogTexts(m_state.language, m_kind, m_mainName);
-    setWindowTitle(kBanner);
-    m_text2->setText(kBanner);
-    m_label1->setText(texts.warning);
-    m_command1->setText(texts.confirm);
-    m_command2->setText(texts.cancel);
-    m_command3->setText(texts.help);
+    setWindowTitle(programBanner());
+    m_bannerField->setText(programBanner());
+    m_warningLabel->setText(texts.warning);
+    m_confirmButton->setText(texts.confirm);
+    m_cancelButton->setText(texts.cancel);
+    m_helpButton->setText(texts.help);
     const bool tips = m_state.preferences.toolTipsOn;
-    m_command1->setToolTip(tips ? texts.confirmTip : QString());
-    m_command2->setToolTip(tips ? texts.cancelTip : QString());
-    m_command3->setToolTip(tips ? texts.helpTip : QString());
-    m_list1->setToolTip(tips ? texts.listTip : QString());
+    m_confirmButton->setToolTip(tips ? texts.confirmTip : QString());
+    m_cancelButton->setToolTip(tips ? texts.cancelTip : QString());
+    m_helpButton->setToolTip(tips ? texts.helpTip : QString());
+    m_attachedList->setToolTip(tips ? texts.listTip : QString());
 }
 
 void AttachedPortsDialog::applyColours() {
     const ColourTable& colours = m_state.colours;
     paintDialog(this, colours);
-    for (QWidget* widget : {static_cast<QWidget*>(m_frame1), static_cast<QWidget*>(m_frame2),
-                            static_cast<QWidget*>(m_frame3), static_cast<QWidget*>(m_label1)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_warningFrame), static_cast<QWidget*>(m_listFrame),
+          static_cast<QWidget*>(m_buttonFrame), static_cast<QWidget*>(m_warningLabel)}) {
         paintControl(widget, toQColor(colours[50]), toQColor(colours[52]));
     }
-    styleControl(m_list1, toQColor(colours[53]), toQColor(colours[52]), true);
-    styleControl(m_text1, toQColor(colours[53]), toQColor(colours[52]), true);
-    styleControl(m_text2, toQColor(colours[57]), toQColor(colours[58]), true);
-    styleControl(m_picture1, Qt::black, Qt::black);
+    styleControl(m_attachedList, toQColor(colours[53]), toQColor(colours[52]), true);
+    styleControl(m_progressField, toQColor(colours[53]), toQColor(colours[52]), true);
+    styleControl(m_bannerField, toQColor(colours[57]), toQColor(colours[58]), true);
+    styleControl(m_markPicture, Qt::black, Qt::black);
 }
 
 void AttachedPortsDialog::select(const QString& name) {
     const QString wanted = name.trimmed();
-    for (int i = 0; i < m_list1->count(); ++i) {
-        if (m_list1->item(i)->text().trimmed() == wanted) {
-            m_list1->setCurrentRow(i);
+    for (int i = 0; i < m_attachedList->count(); ++i) {
+        if (m_attachedList->item(i)->text().trimmed() == wanted) {
+            m_attachedList->setCurrentRow(i);
             return;
         }
     }
@@ -110,10 +113,10 @@ void AttachedPortsDialog::select(const QString& name) {
 
 void AttachedPortsDialog::showProgress(const QString& text) {
     const bool shown = !text.isEmpty();
-    m_text1->setText(text);
-    m_text1->setVisible(shown);
-    m_text2->setVisible(shown);
-    m_picture1->setVisible(shown);
+    m_progressField->setText(text);
+    m_progressField->setVisible(shown);
+    m_bannerField->setVisible(shown);
+    m_markPicture->setVisible(shown);
     if (shown) {
         repaint();
     }

@@ -56,17 +56,17 @@ private:
     QString m_mainName;
     ConfirmCheck m_check;
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QListWidget* m_list1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QLineEdit* m_text2 = nullptr;
-    QFrame* m_picture1 = nullptr;
+    QFrame* m_warningFrame = nullptr;
+    QFrame* m_listFrame = nullptr;
+    QFrame* m_buttonFrame = nullptr;
+    QLabel* m_warningLabel = nullptr;
+    QListWidget* m_attachedList = nullptr;
+    QPushButton* m_confirmButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QLineEdit* m_progressField = nullptr;
+    QLineEdit* m_bannerField = nullptr;
+    QFrame* m_markPicture = nullptr;
     HelpKey* m_helpKey = nullptr;
 };
 

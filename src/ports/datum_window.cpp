@@ -154,53 +154,57 @@ void DatumWindow::buildUi() {
     setFont(windowFont(8.25));
     m_helpKey = new HelpKey(this, m_services.help, kDatumHelpTopic);
 
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 60, 6360, 975));
-    m_picture1 = new ProgressPicture(m_frame2, *this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(twipsRect(240, 240, 5880, 255));
-    m_label1 = addLabel(m_frame2, QStringLiteral("Label1"), twipsRect(240, 600, 5880, 255),
-                        windowFont(8.25, true), Qt::AlignCenter);
+    m_progressFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 60, 6360, 975));
+    m_progressPicture = new ProgressPicture(m_progressFrame, *this);
+    m_progressPicture->setObjectName(QStringLiteral("Picture1"));
+    m_progressPicture->setGeometry(twipsRect(240, 240, 5880, 255));
+    m_statusLabel =
+        addLabel(m_progressFrame, QStringLiteral("Label1"), twipsRect(240, 600, 5880, 255),
+                 windowFont(8.25, true), Qt::AlignCenter);
 
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 1080, 6360, 1935));
-    m_option1 = addControl<QRadioButton>(m_frame1, QStringLiteral("Option1"),
-                                         twipsRect(240, 240, 5880, 375));
-    m_option2 = addControl<QRadioButton>(m_frame1, QStringLiteral("Option2"),
-                                         twipsRect(240, 660, 5880, 375));
-    m_label2 = addLabel(m_frame1, QStringLiteral("Label2"), twipsRect(600, 1035, 5520, 255));
-    m_option3 = addControl<QRadioButton>(m_frame1, QStringLiteral("Option3"),
-                                         twipsRect(240, 1380, 5880, 375));
+    m_choiceFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 1080, 6360, 1935));
+    m_keepOption = addControl<QRadioButton>(m_choiceFrame, QStringLiteral("Option1"),
+                                            twipsRect(240, 240, 5880, 375));
+    m_lowestOption = addControl<QRadioButton>(m_choiceFrame, QStringLiteral("Option2"),
+                                              twipsRect(240, 660, 5880, 375));
+    m_lowestTimeLabel =
+        addLabel(m_choiceFrame, QStringLiteral("Label2"), twipsRect(600, 1035, 5520, 255));
+    m_meanLowestOption = addControl<QRadioButton>(m_choiceFrame, QStringLiteral("Option3"),
+                                                  twipsRect(240, 1380, 5880, 375));
 
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3060, 6360, 735));
-    m_command1 = addCommand(m_frame3, QStringLiteral("Command1"), twipsRect(1320, 210, 1575, 375));
-    m_command3 = addCommand(m_frame3, QStringLiteral("Command3"), twipsRect(3480, 210, 1575, 375));
+    m_buttonFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3060, 6360, 735));
+    m_confirmButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command1"), twipsRect(1320, 210, 1575, 375));
+    m_helpButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command3"), twipsRect(3480, 210, 1575, 375));
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setSingleShot(true);
-    m_timer1->setInterval(100);
+    m_startTimer = new QTimer(this);
+    m_startTimer->setObjectName(QStringLiteral("Timer1"));
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(100);
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(50);
     clearDefaultButtons(this);
 }
 
 void DatumWindow::connectSignals() {
-    connect(m_timer1, &QTimer::timeout, this, &DatumWindow::startEstimation);
+    connect(m_startTimer, &QTimer::timeout, this, &DatumWindow::startEstimation);
     connect(m_progressTimer, &QTimer::timeout, this, &DatumWindow::showProgress);
-    connect(m_command1, &QPushButton::clicked, this, &DatumWindow::confirm);
-    connect(m_command3, &QPushButton::clicked, this,
+    connect(m_confirmButton, &QPushButton::clicked, this, &DatumWindow::confirm);
+    connect(m_helpButton, &QPushButton::clicked, this,
             [this] { m_services.help.openTopic(kDatumHelpTopic); });
 }
 
 void DatumWindow::retranslate() {
     const Language language = m_inputs.language;
     setWindowTitle(kTitle.in(language));
-    m_option1->setText(kKeepAtLoad.in(language));
-    m_option2->setText(kLowestAtLoad.in(language));
-    m_option3->setText(kMeanAtLoad.in(language));
-    m_label1->setText(kWait.in(language));
-    m_label2->clear();
-    m_command1->setText(kConfirm.in(language));
-    m_command3->setText(kHelp.in(language));
+    m_keepOption->setText(kKeepAtLoad.in(language));
+    m_lowestOption->setText(kLowestAtLoad.in(language));
+    m_meanLowestOption->setText(kMeanAtLoad.in(language));
+    m_statusLabel->setText(kWait.in(language));
+    m_lowestTimeLabel->clear();
+    m_confirmButton->setText(kConfirm.in(language));
+    m_helpButton->setText(kHelp.in(language));
 }
 
 void DatumWindow::applyColours() {
@@ -208,15 +212,15 @@ void DatumWindow::applyColours() {
     const QColor text = toQColor(m_inputs.colours[52]);
     paintControl(this, back, text);
     setAutoFillBackground(true);
-    for (QWidget* frame : {m_frame1, m_frame2, m_frame3}) {
+    for (QWidget* frame : {m_choiceFrame, m_progressFrame, m_buttonFrame}) {
         paintControl(frame, back, text);
     }
-    paintCommand(m_command1, back, text);
-    paintCommand(m_command3, back, text);
+    paintCommand(m_confirmButton, back, text);
+    paintCommand(m_helpButton, back, text);
 }
 
 void DatumWindow::loadFromState() {
-    m_command1->setEnabled(false);
+    m_confirmButton->setEnabled(false);
 }
 
 void DatumWindow::showEvent(QShowEvent* event) {
@@ -227,14 +231,14 @@ void DatumWindow::showEvent(QShowEvent* event) {
     // The first activation: the option of the method, then the estimation 100 ms later.
     m_activated = true;
     QRadioButton* preselected =
-        m_inputs.method == PredictionMethod::Simplified ? m_option2 : m_option1;
+        m_inputs.method == PredictionMethod::Simplified ? m_lowestOption : m_keepOption;
     preselected->setChecked(true);
     preselected->setFocus();
-    m_timer1->start();
+    m_startTimer->start();
 }
 
 void DatumWindow::startEstimation() {
-    m_timer1->stop();
+    m_startTimer->stop();
     if (m_started) {
         return;
     }
@@ -262,7 +266,7 @@ double DatumWindow::progress() const {
 }
 
 void DatumWindow::showProgress() {
-    m_picture1->update();
+    m_progressPicture->update();
 }
 
 void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
@@ -275,7 +279,7 @@ void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
     m_progressTimer->stop();
     m_finished = true;
     unsetCursor();
-    m_picture1->update();
+    m_progressPicture->update();
     const Language language = m_inputs.language;
     m_result = outcome;
     if (!outcome) {
@@ -284,7 +288,7 @@ void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
             outcome.detail() == "ConstituentZone"
                 ? kZoneUnset.in(language)
                 : kValuesRefused.in(language).arg(QString::fromStdString(outcome.detail()));
-        m_label1->setText(kHelpHint.in(language));
+        m_statusLabel->setText(kHelpHint.in(language));
         MessageRequest request;
         request.title = kProgramTitle;
         request.text = text;
@@ -295,19 +299,19 @@ void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
         return;
     }
     const DatumSearch& found = *outcome;
-    m_command1->setEnabled(true);
+    m_confirmButton->setEnabled(true);
     if (found.searched) {
         const DateTimeTexts when =
             FormatDateTimeText(found.LowestTideTime, m_inputs.constituentZone, language);
-        m_label2->setText(QStringLiteral(" (") + QString::fromStdString(when.dateTimeText) +
-                          QStringLiteral(")"));
+        m_lowestTimeLabel->setText(QStringLiteral(" (") +
+                                   QString::fromStdString(when.dateTimeText) + QStringLiteral(")"));
     }
     const DatumTexts texts = datumTexts(m_inputs.constituents.z0, found.LowestTideHeight,
                                         found.MeanLowestLowWater, m_inputs.unit, language);
-    m_label1->setText(kHelpHint.in(language));
-    m_option1->setText(kKeep.in(language) + texts.current);
-    m_option2->setText(kLowest.in(language) + texts.lowest);
-    m_option3->setText(kMean.in(language) + texts.meanLowest);
+    m_statusLabel->setText(kHelpHint.in(language));
+    m_keepOption->setText(kKeep.in(language) + texts.current);
+    m_lowestOption->setText(kLowest.in(language) + texts.lowest);
+    m_meanLowestOption->setText(kMean.in(language) + texts.meanLowest);
     emit estimationFinished();
 }
 
@@ -317,9 +321,9 @@ void DatumWindow::confirm() {
     }
     const DatumSearch& found = **m_result;
     float z0 = m_inputs.constituents.z0;
-    if (m_option2->isChecked()) {
+    if (m_lowestOption->isChecked()) {
         z0 = static_cast<float>(-static_cast<double>(found.LowestTideHeight) * 100.0);
-    } else if (m_option3->isChecked()) {
+    } else if (m_meanLowestOption->isChecked()) {
         z0 = static_cast<float>(-found.MeanLowestLowWater * 100.0);
     }
     m_chosenZ0 = z0 + 0.0f; // no negative zero

@@ -111,18 +111,18 @@ private:
     WindowServices m_services;
     HelpKey* m_helpKey = nullptr;
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QWidget* m_picture1 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QRadioButton* m_option1 = nullptr;
-    QRadioButton* m_option2 = nullptr;
-    QRadioButton* m_option3 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command3 = nullptr;
-    QTimer* m_timer1 = nullptr;
+    QFrame* m_choiceFrame = nullptr;
+    QFrame* m_progressFrame = nullptr;
+    QFrame* m_buttonFrame = nullptr;
+    QWidget* m_progressPicture = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QLabel* m_lowestTimeLabel = nullptr;
+    QRadioButton* m_keepOption = nullptr;
+    QRadioButton* m_lowestOption = nullptr;
+    QRadioButton* m_meanLowestOption = nullptr;
+    QPushButton* m_confirmButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QTimer* m_startTimer = nullptr;
     QTimer* m_progressTimer = nullptr;
 
     bool m_activated = false;

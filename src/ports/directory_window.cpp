@@ -28,28 +28,33 @@ void DirectoryWindow::buildFrames(int folderFrameHeight) {
     const int actionTop = 60 + folderFrameHeight + 60;
     setFixedSize(twipsRect(0, 0, 4575, actionTop + 1680).size());
 
-    m_frame2 =
+    m_folderFrame =
         addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 60, 4335, folderFrameHeight));
-    m_label2 = addLabel(m_frame2, QStringLiteral("Label2"), twipsRect(120, 120, 4095, 255),
-                        windowFont(8.25, true), Qt::AlignCenter);
-    m_dir1 = addCommand(m_frame2, QStringLiteral("Dir1"), twipsRect(120, 480, 4095, 420));
+    m_folderTitleLabel =
+        addLabel(m_folderFrame, QStringLiteral("Label2"), twipsRect(120, 120, 4095, 255),
+                 windowFont(8.25, true), Qt::AlignCenter);
+    m_chooseFolderButton =
+        addCommand(m_folderFrame, QStringLiteral("Dir1"), twipsRect(120, 480, 4095, 420));
 
-    m_frame3 = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, actionTop, 4335, 1620));
-    m_label3 = addLabel(m_frame3, QStringLiteral("Label3"), twipsRect(120, 90, 4095, 255),
-                        windowFont(8.25, true), Qt::AlignCenter);
-    m_label4 = addLabel(m_frame3, QStringLiteral("Label4"), twipsRect(120, 390, 4095, 735));
-    m_label4->setAlignment(Qt::AlignCenter);
-    m_label4->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_command2 = addCommand(m_frame3, QStringLiteral("Command2"), twipsRect(120, 1170, 1935, 375));
-    m_command3 = addCommand(m_frame3, QStringLiteral("Command3"), twipsRect(2280, 1170, 1935, 375));
+    m_actionFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, actionTop, 4335, 1620));
+    m_pathTitleLabel =
+        addLabel(m_actionFrame, QStringLiteral("Label3"), twipsRect(120, 90, 4095, 255),
+                 windowFont(8.25, true), Qt::AlignCenter);
+    m_pathLabel = addLabel(m_actionFrame, QStringLiteral("Label4"), twipsRect(120, 390, 4095, 735));
+    m_pathLabel->setAlignment(Qt::AlignCenter);
+    m_pathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_actionButton =
+        addCommand(m_actionFrame, QStringLiteral("Command2"), twipsRect(120, 1170, 1935, 375));
+    m_cancelButton =
+        addCommand(m_actionFrame, QStringLiteral("Command3"), twipsRect(2280, 1170, 1935, 375));
 
-    connect(m_dir1, &QPushButton::clicked, this, [this] {
+    connect(m_chooseFolderButton, &QPushButton::clicked, this, [this] {
         const QString chosen = chooseFolder(m_services, this, chooserTitle(), m_folder);
         if (!chosen.isEmpty()) {
             setFolder(chosen);
         }
     });
-    connect(m_command3, &QPushButton::clicked, this, &DirectoryWindow::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &DirectoryWindow::reject);
     new HelpKey(this, m_services.help, m_helpTopic);
 }
 
@@ -57,7 +62,7 @@ void DirectoryWindow::paintFrames() {
     const QColor background = toQColor(m_state.colours[50]);
     const QColor text = toQColor(m_state.colours[52]);
     paintDialog(this, m_state.colours);
-    for (QFrame* frame : {m_frame2, m_frame3}) {
+    for (QFrame* frame : {m_folderFrame, m_actionFrame}) {
         paintControl(frame, background, text);
     }
     for (QPushButton* button : findChildren<QPushButton*>()) {
@@ -67,11 +72,11 @@ void DirectoryWindow::paintFrames() {
 }
 
 void DirectoryWindow::showFolderPath(const QColor& text) {
-    styleControl(m_label4, toQColor(m_state.colours[53]), text, true);
+    styleControl(m_pathLabel, toQColor(m_state.colours[53]), text, true);
     // A long path is shortened in its middle.
-    const int width = m_label4->width() - 8;
-    m_label4->setText(m_label4->fontMetrics().elidedText(QDir::toNativeSeparators(m_folder),
-                                                         Qt::ElideMiddle, width));
+    const int width = m_pathLabel->width() - 8;
+    m_pathLabel->setText(m_pathLabel->fontMetrics().elidedText(QDir::toNativeSeparators(m_folder),
+                                                               Qt::ElideMiddle, width));
 }
 
 void DirectoryWindow::setFolder(const QString& folder) {
@@ -90,7 +95,7 @@ QString DirectoryWindow::chooserTitle() const {
 void DirectoryWindow::tell(const QString& text, MessageIcon icon, bool withHelp) {
     QApplication::beep();
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.text = text;
     request.icon = icon;
     request.helpTopic = withHelp ? m_helpTopic : 0;

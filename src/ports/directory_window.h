@@ -55,14 +55,14 @@ protected:
     int m_helpTopic;
     QString m_folder;
 
-    QFrame* m_frame2 = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QPushButton* m_dir1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
+    QFrame* m_folderFrame = nullptr;
+    QFrame* m_actionFrame = nullptr;
+    QLabel* m_folderTitleLabel = nullptr;
+    QLabel* m_pathTitleLabel = nullptr;
+    QLabel* m_pathLabel = nullptr;
+    QPushButton* m_chooseFolderButton = nullptr;
+    QPushButton* m_actionButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
 
 } // namespace zephrune

@@ -32,29 +32,30 @@ ExportWindow::ExportWindow(AppState& state, const WindowServices& services, QWid
 void ExportWindow::buildUi() {
     setObjectName(QStringLiteral("Export"));
     buildFrames(1500);
-    m_command1 = addCommand(m_frame2, QStringLiteral("Command1"), twipsRect(1200, 1020, 1935, 375));
+    m_newFolderButton =
+        addCommand(m_folderFrame, QStringLiteral("Command1"), twipsRect(1200, 1020, 1935, 375));
 }
 
 void ExportWindow::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &ExportWindow::newFolder);
-    connect(m_command2, &QPushButton::clicked, this, &ExportWindow::exportSet);
+    connect(m_newFolderButton, &QPushButton::clicked, this, &ExportWindow::newFolder);
+    connect(m_actionButton, &QPushButton::clicked, this, &ExportWindow::exportSet);
 }
 
 void ExportWindow::retranslate() {
     const Language lang = language();
     const ToolTipSetter tip(lang, tipsOn());
-    tip(m_command1, kNewFolderTip);
-    tip(m_command2, kExportTip);
-    tip(m_command3, kExportCancelTip);
-    tip(m_dir1, kExportFolderTip);
+    tip(m_newFolderButton, kNewFolderTip);
+    tip(m_actionButton, kExportTip);
+    tip(m_cancelButton, kExportCancelTip);
+    tip(m_chooseFolderButton, kExportFolderTip);
     setWindowTitle(kExportTitle.in(lang));
     fitFixedWidthToTitle(this);
-    m_command1->setText(kNewFolder.in(lang));
-    m_command2->setText(kExportCommand.in(lang));
-    m_command3->setText(kCancel.in(lang));
-    m_dir1->setText(kChooseFolder.in(lang));
-    m_label2->setText(kDestinationFolder.in(lang));
-    m_label3->setText(kAccessPath.in(lang));
+    m_newFolderButton->setText(kNewFolder.in(lang));
+    m_actionButton->setText(kExportCommand.in(lang));
+    m_cancelButton->setText(kCancel.in(lang));
+    m_chooseFolderButton->setText(kChooseFolder.in(lang));
+    m_folderTitleLabel->setText(kDestinationFolder.in(lang));
+    m_pathTitleLabel->setText(kAccessPath.in(lang));
 }
 
 void ExportWindow::loadFromState() {

@@ -30,7 +30,7 @@ private:
     void loadFromState();
     bool refuseDataFolder();
 
-    QPushButton* m_command1 = nullptr;
+    QPushButton* m_newFolderButton = nullptr;
     Status m_status = success();
 };
 

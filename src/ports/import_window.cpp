@@ -31,29 +31,30 @@ ImportWindow::ImportWindow(AppState& state, const WindowServices& services, QWid
 void ImportWindow::buildUi() {
     setObjectName(QStringLiteral("Import"));
     buildFrames(1320);
-    m_label5 = addLabel(m_frame2, QStringLiteral("Label5"), twipsRect(120, 960, 4095, 255),
-                        windowFont(8.25, true), Qt::AlignCenter);
+    m_folderFaultLabel =
+        addLabel(m_folderFrame, QStringLiteral("Label5"), twipsRect(120, 960, 4095, 255),
+                 windowFont(8.25, true), Qt::AlignCenter);
 }
 
 void ImportWindow::connectSignals() {
-    connect(m_command2, &QPushButton::clicked, this, &ImportWindow::importSet);
+    connect(m_actionButton, &QPushButton::clicked, this, &ImportWindow::importSet);
 }
 
 void ImportWindow::retranslate() {
     const Language lang = language();
     const ToolTipSetter tip(lang, tipsOn());
-    tip(m_command2, kImportTip);
-    tip(m_command3, kImportCancelTip);
-    tip(m_dir1, kImportFolderTip);
-    tip(m_label4, kImportPathTip);
+    tip(m_actionButton, kImportTip);
+    tip(m_cancelButton, kImportCancelTip);
+    tip(m_chooseFolderButton, kImportFolderTip);
+    tip(m_pathLabel, kImportPathTip);
     setWindowTitle(kImportTitle.in(lang));
     fitFixedWidthToTitle(this);
-    m_command2->setText(kImportCommand.in(lang));
-    m_command3->setText(kCancel.in(lang));
-    m_dir1->setText(kChooseFolder.in(lang));
-    m_label2->setText(kSourceFolder.in(lang));
-    m_label3->setText(kAccessPath.in(lang));
-    m_label5->setText(importFolderFaultText(lang, m_check));
+    m_actionButton->setText(kImportCommand.in(lang));
+    m_cancelButton->setText(kCancel.in(lang));
+    m_chooseFolderButton->setText(kChooseFolder.in(lang));
+    m_folderTitleLabel->setText(kSourceFolder.in(lang));
+    m_pathTitleLabel->setText(kAccessPath.in(lang));
+    m_folderFaultLabel->setText(importFolderFaultText(lang, m_check));
 }
 
 void ImportWindow::loadFromState() {
@@ -68,8 +69,8 @@ void ImportWindow::folderChanged() {
         QApplication::beep();
     }
     showFolderPath(valid ? toQColor(m_state.colours[52]) : QColor(255, 0, 0));
-    m_label5->setText(importFolderFaultText(language(), m_check));
-    m_command2->setEnabled(valid);
+    m_folderFaultLabel->setText(importFolderFaultText(language(), m_check));
+    m_actionButton->setEnabled(valid);
 }
 
 void ImportWindow::importSet() {
@@ -78,7 +79,7 @@ void ImportWindow::importSet() {
     }
     QApplication::beep();
     MessageRequest confirm;
-    confirm.title = QStringLiteral("Zephrune 7.00");
+    confirm.title = kProgramVersionTitle;
     confirm.text = importConfirmText(language());
     confirm.icon = MessageIcon::Question;
     confirm.buttons = MessageButtons::OkCancel;

@@ -36,7 +36,7 @@ private:
     void connectSignals();
     void loadFromState();
 
-    QLabel* m_label5 = nullptr;
+    QLabel* m_folderFaultLabel = nullptr;
     ImportFolderCheck m_check;
     ImportResult m_result;
     bool m_imported = false;

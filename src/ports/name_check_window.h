@@ -49,18 +49,18 @@ private:
     std::vector<NameRepair> m_repairs;
     bool m_running = false; // `NameCheckRunning`
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label5 = nullptr;
-    QLabel* m_label6 = nullptr;
-    QFrame* m_picture1 = nullptr;
-    QFrame* m_picture2 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QFrame* m_textFrame = nullptr;
+    QFrame* m_buttonFrame = nullptr;
+    QLabel* m_underwayLabel = nullptr;
+    QLabel* m_explanationLabel = nullptr;
+    QLabel* m_oldNameLabel = nullptr;
+    QLabel* m_newNameLabel = nullptr;
+    QLabel* m_oldNameCaptionLabel = nullptr;
+    QLabel* m_newNameCaptionLabel = nullptr;
+    QFrame* m_progressPicture = nullptr;
+    QFrame* m_progressFillPicture = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_correctButton = nullptr;
 };
 
 } // namespace zephrune

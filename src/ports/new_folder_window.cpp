@@ -35,51 +35,53 @@ void NewFolderWindow::buildUi() {
     setFont(windowFont());
     setFixedSize(twipsRect(0, 0, 4680, 1455).size());
 
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 4560, 780));
-    m_label1 = addLabel(m_frame1, QStringLiteral("Label1"), twipsRect(120, 90, 4320, 255),
-                        windowFont(), Qt::AlignCenter);
-    m_text1 =
-        addControl<QLineEdit>(m_frame1, QStringLiteral("Text1"), twipsRect(480, 390, 3600, 300));
-    m_text1->setAlignment(Qt::AlignCenter);
-    m_text1->installEventFilter(this);
+    m_nameFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(60, 0, 4560, 780));
+    m_nameLabel = addLabel(m_nameFrame, QStringLiteral("Label1"), twipsRect(120, 90, 4320, 255),
+                           windowFont(), Qt::AlignCenter);
+    m_nameField =
+        addControl<QLineEdit>(m_nameFrame, QStringLiteral("Text1"), twipsRect(480, 390, 3600, 300));
+    m_nameField->setAlignment(Qt::AlignCenter);
+    m_nameField->installEventFilter(this);
 
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 810, 4560, 585));
-    m_command1 = addCommand(m_frame2, QStringLiteral("Command1"), twipsRect(120, 105, 2100, 375));
-    m_command2 = addCommand(m_frame2, QStringLiteral("Command2"), twipsRect(2340, 105, 2100, 375));
+    m_buttonFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(60, 810, 4560, 585));
+    m_createButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command1"), twipsRect(120, 105, 2100, 375));
+    m_cancelButton =
+        addCommand(m_buttonFrame, QStringLiteral("Command2"), twipsRect(2340, 105, 2100, 375));
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, kExportHelpTopic);
 }
 
 void NewFolderWindow::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &NewFolderWindow::create);
-    connect(m_command2, &QPushButton::clicked, this, &NewFolderWindow::reject);
-    connect(m_text1, &QLineEdit::returnPressed, this, &NewFolderWindow::create);
+    connect(m_createButton, &QPushButton::clicked, this, &NewFolderWindow::create);
+    connect(m_cancelButton, &QPushButton::clicked, this, &NewFolderWindow::reject);
+    connect(m_nameField, &QLineEdit::returnPressed, this, &NewFolderWindow::create);
 }
 
 void NewFolderWindow::retranslate() {
     const Language language = m_state.language;
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_command1, kCreateFolderTip);
-    tip(m_command2, kNewFolderCancelTip);
-    tip(m_text1, kNewFolderNameTip);
+    tip(m_createButton, kCreateFolderTip);
+    tip(m_cancelButton, kNewFolderCancelTip);
+    tip(m_nameField, kNewFolderNameTip);
     setWindowTitle(kNewFolderTitle.in(language));
     fitFixedWidthToTitle(this);
-    m_command1->setText(kCreateFolder.in(language));
-    m_command2->setText(kCancel.in(language));
-    m_label1->setText(kNewFolderName.in(language));
-    m_text1->setText(kNewFolderDefault.in(language));
+    m_createButton->setText(kCreateFolder.in(language));
+    m_cancelButton->setText(kCancel.in(language));
+    m_nameLabel->setText(kNewFolderName.in(language));
+    m_nameField->setText(kNewFolderDefault.in(language));
 }
 
 void NewFolderWindow::loadFromState() {
     paintDialog(this, m_state.colours);
-    for (QFrame* frame : {m_frame1, m_frame2}) {
+    for (QFrame* frame : {m_nameFrame, m_buttonFrame}) {
         paintControl(frame, toQColor(m_state.colours[50]), toQColor(m_state.colours[52]));
     }
-    m_text1->setFocus();
+    m_nameField->setFocus();
 }
 
 void NewFolderWindow::create() {
-    const QString name = m_text1->text().trimmed();
+    const QString name = m_nameField->text().trimmed();
     const FolderNameFault fault = checkNewFolderName(name);
     if (fault == FolderNameFault::None) {
         m_name = name;
@@ -88,20 +90,20 @@ void NewFolderWindow::create() {
     }
     QApplication::beep();
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.text = folderNameFaultText(m_state.language, fault);
     request.icon = MessageIcon::Critical;
     m_services.messages.show(request);
     if (fault == FolderNameFault::Empty) {
-        m_text1->setText(QString(13, QLatin1Char(' ')));
+        m_nameField->setText(QString(13, QLatin1Char(' ')));
     }
-    m_text1->setFocus();
+    m_nameField->setFocus();
 }
 
 bool NewFolderWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text1 && event->type() == QEvent::FocusIn) {
+    if (watched == m_nameField && event->type() == QEvent::FocusIn) {
         // The whole name is selected, once the line edit has placed its cursor.
-        QMetaObject::invokeMethod(m_text1, &QLineEdit::selectAll, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_nameField, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -42,12 +42,12 @@ private:
     WindowServices m_services;
     QString m_name;
 
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QFrame* m_nameFrame = nullptr;
+    QFrame* m_buttonFrame = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QLineEdit* m_nameField = nullptr;
+    QPushButton* m_createButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
 
 } // namespace zephrune

@@ -39,7 +39,7 @@ void installPortDirectoryCommands(WindowShell& shell, AppState& state,
         shell.announcePortDirectoryChanged();
         if (!reloaded) {
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune 7.00");
+            request.title = kProgramVersionTitle;
             request.icon = MessageIcon::Exclamation;
             request.text = portLoadFailureText(reloaded.error(), reloaded.detail(), previousName,
                                                state.language);
@@ -54,7 +54,7 @@ void installPortDirectoryCommands(WindowShell& shell, AppState& state,
                 static_cast<int>(std::count(listedFlags.begin(), listedFlags.end(), true));
             if (listed < importedCount) {
                 MessageRequest request;
-                request.title = QStringLiteral("Zephrune 7.00");
+                request.title = kProgramVersionTitle;
                 request.icon = MessageIcon::Information;
                 request.text = importListedText(state.language, listed, importedCount);
                 request.helpTopic = kImportHelpTopic;

@@ -72,7 +72,6 @@ inline constexpr TextPair kNewFolderNameTip = {
     "Type here the name of the folder where the list of stations will be stored"};
 
 // VerificationCaracteres.
-inline constexpr TextPair kNameCheckTitle = {" Zephrune 7.00", " Zephrune 7.00"};
 inline constexpr TextPair kMakeCorrection = {"&Effectuer la correction", "&Make the correction"};
 inline constexpr TextPair kCorrectionUnderway = {
     "Veuillez patienter pendant la correction des noms de ports.",

@@ -138,8 +138,8 @@ void PortForm::buildUi() {
     limitBoxTyping();
     m_label[65] = addLabel(m_frames[7], QStringLiteral("Label65"), twipsRect(120, 0, 10000, 255),
                            windowFont(8.25, true));
-    m_richTextBox1 = addControl<ConstituentListEditor>(m_frames[7], QStringLiteral("RichTextBox1"),
-                                                       twipsRect(120, 270, 10080, 1000));
+    m_constituentListField = addControl<ConstituentListEditor>(
+        m_frames[7], QStringLiteral("RichTextBox1"), twipsRect(120, 270, 10080, 1000));
     m_frames[7]->hide();
     m_helpKey = new HelpKey(this, m_services.help,
                             m_mode == PortFormMode::Edit  ? kEditHelpTopic
@@ -184,10 +184,11 @@ void PortForm::buildIdentityFrame() {
         m_combo[10]->setEditable(true);
         m_combo[10]->setInsertPolicy(QComboBox::NoInsert);
         // The caption and the options stand inside the frame's border lines.
-        m_frame6 = addFrame(f, QStringLiteral("Frame6"), twipsRect(6960, 30, 3240, 810));
-        m_label[63] = addLabel(m_frame6, QStringLiteral("Label63"), twipsRect(60, 30, 3100, 255));
-        option(m_frame6, 4, 60, 285, 3100);
-        option(m_frame6, 5, 60, 540, 3100);
+        m_listFilterFrame = addFrame(f, QStringLiteral("Frame6"), twipsRect(6960, 30, 3240, 810));
+        m_label[63] =
+            addLabel(m_listFilterFrame, QStringLiteral("Label63"), twipsRect(60, 30, 3100, 255));
+        option(m_listFilterFrame, 4, 60, 285, 3100);
+        option(m_listFilterFrame, 5, 60, 540, 3100);
         label(66, 120, 570, 1500);
         text(f, 44, 1680, 540, 5160);
         kindsTop = 960;
@@ -318,21 +319,21 @@ void PortForm::buildFrenchFrame() {
             f, QStringLiteral("Text%1").arg(heights[c].box), twipsRect(left, 1770, 900, 285));
     }
     // The progress panel of the saves: a black picture with a title and a message box, hidden.
-    m_picture1 =
+    m_progressPicture =
         addControl<QWidget>(f, QStringLiteral("Picture1"), twipsRect(120, 2160, 9960, 660));
-    m_picture1->setAutoFillBackground(true);
+    m_progressPicture->setAutoFillBackground(true);
     const int title = isEditForm() ? 24 : 42;
     const int message = isEditForm() ? 42 : 44;
-    m_text[title] = addControl<QLineEdit>(m_picture1, QStringLiteral("Text%1").arg(title),
+    m_text[title] = addControl<QLineEdit>(m_progressPicture, QStringLiteral("Text%1").arg(title),
                                           twipsRect(30, 30, 9900, 285));
-    m_text[message] = addControl<QLineEdit>(m_picture1, QStringLiteral("Text%1").arg(message),
-                                            twipsRect(30, 345, 9900, 285));
+    m_text[message] = addControl<QLineEdit>(
+        m_progressPicture, QStringLiteral("Text%1").arg(message), twipsRect(30, 345, 9900, 285));
     for (QLineEdit* box : {m_text[title], m_text[message]}) {
         box->setFrame(false);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
     }
-    m_picture1->hide();
+    m_progressPicture->hide();
 }
 
 void PortForm::buildForeignFrame() {
@@ -463,15 +464,17 @@ void PortForm::connectSignals() {
     connect(this, &PortForm::fieldCheckDue, this, &PortForm::queueFieldCheck);
     connectTyping();
     // The constituent list: a change enables saving, leaving reads it back, Escape cancels.
-    connect(m_richTextBox1, &ConstituentListEditor::listEdited, this, [this] {
+    connect(m_constituentListField, &ConstituentListEditor::listEdited, this, [this] {
         if (!m_building && !m_listFilling) {
             m_listUnchanged = false;
             m_entered = true;
             updateButtons();
         }
     });
-    connect(m_richTextBox1, &ConstituentListEditor::listLeft, this, &PortForm::readConstituentList);
-    connect(m_richTextBox1, &ConstituentListEditor::cancelRequested, this, &PortForm::reject);
+    connect(m_constituentListField, &ConstituentListEditor::listLeft, this,
+            &PortForm::readConstituentList);
+    connect(m_constituentListField, &ConstituentListEditor::cancelRequested, this,
+            &PortForm::reject);
     if (!isEditForm()) {
         connect(m_command[3], &QPushButton::clicked, this, &PortForm::importFesSolution);
     }
@@ -639,7 +642,7 @@ void PortForm::choosePortEntry(int entry) {
         } else {
             m_damagedIndex = index;
             MessageRequest request;
-            request.title = QStringLiteral("Zephrune 7.00");
+            request.title = kProgramVersionTitle;
             request.icon = MessageIcon::Exclamation;
             request.helpTopic = kEditHelpTopic;
             request.text = (m_state.language == Language::French
@@ -838,10 +841,10 @@ void PortForm::chooseReferenceEntry(int entry) {
 void PortForm::writeConstituentList() {
     m_listFilling = true;
     // The labels bold, the values plain; the caret on the Z0 value.
-    m_richTextBox1->setListText(
+    m_constituentListField->setListText(
         QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
     // Every writing of the list also puts it on the clipboard, as rich or plain text.
-    const RichReport report = m_richTextBox1->listReport();
+    const RichReport report = m_constituentListField->listReport();
     if (m_state.preferences.exportAsRichText) {
         publishReport(m_services.clipboard, report);
     } else {
@@ -949,9 +952,9 @@ void PortForm::showConstituentList(bool shown) {
     const int top = french.top() + twipsRect(0, 0, 0, 375).height();
     const int bottom = foreign.top() + twipsRect(0, 0, 0, 1800).height();
     m_frames[7]->setGeometry(0, top, french.width(), bottom - top);
-    m_richTextBox1->setGeometry(twipsRect(120, 270, 10080, 0).x(), twipsRect(0, 270, 0, 0).y(),
-                                twipsRect(0, 0, 10080, 0).width(),
-                                bottom - top - twipsRect(0, 270, 0, 0).y() - 4);
+    m_constituentListField->setGeometry(
+        twipsRect(120, 270, 10080, 0).x(), twipsRect(0, 270, 0, 0).y(),
+        twipsRect(0, 0, 10080, 0).width(), bottom - top - twipsRect(0, 270, 0, 0).y() - 4);
     m_frames[7]->show();
     m_frames[7]->raise();
 }
@@ -1171,7 +1174,7 @@ QWidget* PortForm::fieldControl(PortField field) const {
     case PortFieldControl::Option:
         return m_option[number("Option")];
     case PortFieldControl::ListBox:
-        return m_richTextBox1;
+        return m_constituentListField;
     }
     return nullptr;
 }
@@ -1184,8 +1187,8 @@ QString PortForm::fieldText(PortField field) const {
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         return list->currentText();
     }
-    if (control == m_richTextBox1) {
-        return m_richTextBox1->toPlainText();
+    if (control == m_constituentListField) {
+        return m_constituentListField->toPlainText();
     }
     return {};
 }
@@ -1289,7 +1292,8 @@ Outcome<PortWorkRecord> PortForm::collectEntries() const {
         p.referenceName = p.name;
         record.referenceDatabase = record.database;
         if (extended) {
-            auto set = ParseConstituentList(m_richTextBox1->toPlainText().toStdString(), m_unit);
+            auto set =
+                ParseConstituentList(m_constituentListField->toPlainText().toStdString(), m_unit);
             if (!set) {
                 return Outcome<PortWorkRecord>::failure(set.error(),
                                                         "ConstituentList " + set.detail());
@@ -1367,6 +1371,8 @@ void PortForm::retranslate() {
             box->setText(row.text.in(language));
         }
     }
+    // The progress panel's title (create `Text42`, edit `Text24`).
+    m_text[edit ? 24 : 42]->setText(programBanner());
     m_label[14]->setText(z0UnitCaption(m_unit));
     m_label[1]->setText(amplitudeUnitCaption(m_unit, language));
     for (int n : {43, 44, 49, 50, 53, 64}) {
@@ -1416,7 +1422,7 @@ void PortForm::retranslate() {
             m_text[n]->setToolTip(
                 heightCorrectionToolTip(QStringLiteral("Text%1").arg(n), m_unit, language));
         }
-        m_richTextBox1->setToolTip(constituentListToolTip(m_unit, language));
+        m_constituentListField->setToolTip(constituentListToolTip(m_unit, language));
         if (!edit) {
             m_command[1]->setToolTip(createSaveToolTip(typedName(), language));
         }
@@ -1443,16 +1449,16 @@ void PortForm::applyColours() {
         }
     }
     for (QLineEdit* field : m_text) {
-        if (field != nullptr && field->parent() != m_picture1) {
+        if (field != nullptr && field->parent() != m_progressPicture) {
             paintControl(field, toQColor(colours[field->isEnabled() ? 53 : 50]), text);
         }
     }
-    paintControl(m_picture1, Qt::black);
+    paintControl(m_progressPicture, Qt::black);
     const int title = isEditForm() ? 24 : 42;
     const int message = isEditForm() ? 42 : 44;
     paintControl(m_text[title], toQColor(colours[57]), toQColor(colours[58]));
     paintControl(m_text[message], toQColor(colours[53]), text);
-    paintControl(m_richTextBox1, toQColor(colours[53]), text);
+    paintControl(m_constituentListField, toQColor(colours[53]), text);
     for (QPushButton* button : findChildren<QPushButton*>()) {
         paintCommand(button, toQColor(colours[50]), text);
     }
@@ -1555,7 +1561,7 @@ void PortForm::onConstituentZoneChosen() {
         QApplication::beep();
         const bool fr = m_state.language == Language::French;
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune");
+        request.title = kProgramTitle;
         request.icon = MessageIcon::Exclamation;
         request.buttons = MessageButtons::OkCancel;
         request.helpTopic = isEditForm() ? kEditHelpTopic : kCreateHelpTopic;
@@ -1641,7 +1647,7 @@ constexpr TextPair kDroppedConstituents = {
 
 void PortForm::tell(const QString& text, int helpTopic) {
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune");
+    request.title = kProgramTitle;
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = helpTopic;
@@ -1653,7 +1659,7 @@ void PortForm::readConstituentList() {
         return;
     }
     const Outcome<ConstituentSet> read =
-        ParseConstituentList(m_richTextBox1->listText().toStdString(), m_unit);
+        ParseConstituentList(m_constituentListField->listText().toStdString(), m_unit);
     if (!read) {
         tell(kListValueOutOfRange.in(m_state.language)
                  .arg(QString::fromStdString(read.detail()).toInt() + 1));
@@ -1907,7 +1913,7 @@ void PortForm::warnOfDroppedConstituents() {
     }
     QApplication::beep();
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune");
+    request.title = kProgramTitle;
     request.text = kDroppedConstituents.in(m_state.language).arg(trimmedText(m_work.port.name));
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;

@@ -159,7 +159,7 @@ public:
     // its main port and that port's database.
     Outcome<PortWorkRecord> collectEntries() const;
 
-    ConstituentListEditor* constituentList() const { return m_richTextBox1; }
+    ConstituentListEditor* constituentList() const { return m_constituentListField; }
     // The prediction method of the form: the program's, until the FES 2004 import switches the
     // form to the simplified method (for this form only).
     PredictionMethod method() const { return m_method; }
@@ -346,15 +346,15 @@ private:
 
     HelpKey* m_helpKey = nullptr;
     QFrame* m_frames[8] = {};
-    QFrame* m_frame6 = nullptr;
+    QFrame* m_listFilterFrame = nullptr;
     QLineEdit* m_text[45] = {};
     QComboBox* m_combo[12] = {};
     QRadioButton* m_option[6] = {};
     QButtonGroup* m_kinds = nullptr;
     QPushButton* m_command[5] = {};
     QLabel* m_label[67] = {};
-    ConstituentListEditor* m_richTextBox1 = nullptr;
-    QWidget* m_picture1 = nullptr;
+    ConstituentListEditor* m_constituentListField = nullptr;
+    QWidget* m_progressPicture = nullptr;
 };
 
 } // namespace zephrune

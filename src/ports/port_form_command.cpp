@@ -55,7 +55,7 @@ PortFormOutcome PortFormCommand::run(PortForm& form) {
                                previous);
     if (!reloaded) {
         MessageRequest request;
-        request.title = QStringLiteral("Zephrune 7.00");
+        request.title = kProgramVersionTitle;
         request.text = m_state.language == Language::French
                            ? QStringLiteral("La liste des ports ne peut pas être relue (%1).")
                                  .arg(QString::fromStdString(reloaded.detail()))

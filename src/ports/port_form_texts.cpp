@@ -1,5 +1,6 @@
 #include "ports/port_form_texts.h"
 
+#include "platform/message_service.h"
 #include "ports/port_form.h"
 
 #include <QStringList>
@@ -105,9 +106,6 @@ const std::vector<PortFormText>& portFormCaptions() {
         {"Label61", B, B, {"h", "h"}},
         {"Label22", B, B, {"min", "min"}},
         {"Label62", B, B, {"min", "min"}},
-        // The progress panel's title (create `Text42`, edit `Text24`).
-        {"Text42", B, N, {" Zephrune 7.00", " Zephrune 7.00"}},
-        {"Text24", N, B, {" Zephrune 7.00", " Zephrune 7.00"}},
     };
     return kCaptions;
 }
@@ -252,21 +250,19 @@ const std::vector<PortFormText>& portFormToolTips() {
 QString portFormTitle(PortFormMode mode, Language language) {
     switch (mode) {
     case PortFormMode::Edit:
-        return pick(language, " Zephrune 7.00 : Edition d'un port",
-                    " Zephrune 7.00 : Edition of a station");
+        return programWindowTitle(pick(language, "Edition d'un port", "Edition of a station"));
     case PortFormMode::Map:
-        return pick(language, " Zephrune 7.00 : Importation d'une Solution FES 2004",
-                    " Zephrune 7.00 : Importing an FES 2004 Solution");
+        return programWindowTitle(pick(language, "Importation d'une Solution FES 2004",
+                                       "Importing an FES 2004 Solution"));
     case PortFormMode::Create:
         break;
     }
-    return pick(language, " Zephrune 7.00 : Saisie d'un nouveau port",
-                " Zephrune 7.00 : Creation of a New Station");
+    return programWindowTitle(
+        pick(language, "Saisie d'un nouveau port", "Creation of a New Station"));
 }
 
 QString editedPortTitle(const QString& portName, Language language) {
-    return pick(language, " Zephrune 7.00 : Edition de ", " Zephrune 7.00 : Edition of ") +
-           portName;
+    return programWindowTitle(pick(language, "Edition de ", "Edition of ") + portName);
 }
 
 QStringList reliabilityItems(Language language) {

@@ -201,26 +201,26 @@ PortLists::Widgets PortLists::Widgets::find(QWidget* root) {
         assert(control != nullptr);
     };
     Widgets w;
-    get(w.list1, "List1");
-    get(w.list2, "List2");
-    get(w.list3, "List3");
-    get(w.option1, "Option1");
-    get(w.option2, "Option2");
-    get(w.option3, "Option3");
-    get(w.option4, "Option4");
-    get(w.option5, "Option5");
-    get(w.option6, "Option6");
-    get(w.option7, "Option7");
-    get(w.option8, "Option8");
-    get(w.combo1, "Combo1");
-    get(w.combo2, "Combo2");
-    get(w.combo3, "Combo3");
-    get(w.check1, "Check1");
-    get(w.check2, "Check2");
-    get(w.richTextBox1, "RichTextBox1");
-    get(w.label1, "Label1");
-    get(w.label7, "Label7");
-    get(w.picture10, "Picture10");
+    get(w.chartPortList, "List1");
+    get(w.sourceList, "List2");
+    get(w.nearbyList, "List3");
+    get(w.allKindsOption, "Option1");
+    get(w.mainPortsOption, "Option2");
+    get(w.subordinatePortsOption, "Option3");
+    get(w.simplifiedOption, "Option4");
+    get(w.extendedOption, "Option5");
+    get(w.chosenZoneOption, "Option6");
+    get(w.standardZoneOption, "Option7");
+    get(w.universalTimeOption, "Option8");
+    get(w.chartBox, "Combo1");
+    get(w.zoneBox, "Combo2");
+    get(w.radiusBox, "Combo3");
+    get(w.commonZoneCheck, "Check1");
+    get(w.computerZoneCheck, "Check2");
+    get(w.descriptionField, "RichTextBox1");
+    get(w.nearbyCountLabel, "Label1");
+    get(w.portCountLabel, "Label7");
+    get(w.methodPicture, "Picture10");
     return w;
 }
 
@@ -233,13 +233,13 @@ PortLists::PortLists(AppState& state, ShellState& shell, WindowServices services
     zoneHooks.activatePort = [this] { activateChosenPort(); };
     zoneHooks.computerZone = [this] { return computerZone(); };
     zoneHooks.zoneModeChanged = m_hooks.zoneModeChanged;
-    m_zones =
-        std::make_unique<ZoneControls>(m_state, m_services.messages,
-                                       ZoneControls::Widgets{m_w.option6, m_w.option7, m_w.option8,
-                                                             m_w.combo2, m_w.check1, m_w.check2},
-                                       std::move(zoneHooks));
-    m_method = std::make_unique<PredictionMethodControls>(m_state, m_services.messages, m_w.option4,
-                                                          m_w.option5, m_w.picture10);
+    m_zones = std::make_unique<ZoneControls>(
+        m_state, m_services.messages,
+        ZoneControls::Widgets{m_w.chosenZoneOption, m_w.standardZoneOption, m_w.universalTimeOption,
+                              m_w.zoneBox, m_w.commonZoneCheck, m_w.computerZoneCheck},
+        std::move(zoneHooks));
+    m_method = std::make_unique<PredictionMethodControls>(
+        m_state, m_services.messages, m_w.simplifiedOption, m_w.extendedOption, m_w.methodPicture);
     connectSignals();
 }
 
@@ -248,22 +248,23 @@ PortLists::~PortLists() = default;
 void PortLists::connectSignals() {
     // A mouse click activates the port after the list has finished handling the click, as the
     // activation rebuilds the lists.
-    connect(m_w.list1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    connect(m_w.chartPortList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = portIndexOf(item);
-        QTimer::singleShot(0, this, [this, index] { onList1Activated(index); });
+        QTimer::singleShot(0, this, [this, index] { onPortListActivated(index); });
     });
-    connect(m_w.list3, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    connect(m_w.nearbyList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = portIndexOf(item);
-        QTimer::singleShot(0, this, [this, index] { onList3Activated(index); });
+        QTimer::singleShot(0, this, [this, index] { onNearbyListActivated(index); });
     });
-    connect(m_w.list2, &QListWidget::itemChanged, this, [this] { onSourceChecked(); });
-    connect(m_w.option1, &QRadioButton::clicked, this, [this] { onKindFilter(1); });
-    connect(m_w.option2, &QRadioButton::clicked, this, [this] { onKindFilter(2); });
-    connect(m_w.option3, &QRadioButton::clicked, this, [this] { onKindFilter(3); });
-    connect(m_w.combo1, &QComboBox::currentIndexChanged, this, &PortLists::onChartChosen);
-    connect(m_w.combo3, &QComboBox::currentIndexChanged, this, &PortLists::onRadiusChosen);
-    for (QWidget* list : {static_cast<QWidget*>(m_w.list1), static_cast<QWidget*>(m_w.list2),
-                          static_cast<QWidget*>(m_w.list3)}) {
+    connect(m_w.sourceList, &QListWidget::itemChanged, this, [this] { onSourceChecked(); });
+    connect(m_w.allKindsOption, &QRadioButton::clicked, this, [this] { onKindFilter(1); });
+    connect(m_w.mainPortsOption, &QRadioButton::clicked, this, [this] { onKindFilter(2); });
+    connect(m_w.subordinatePortsOption, &QRadioButton::clicked, this, [this] { onKindFilter(3); });
+    connect(m_w.chartBox, &QComboBox::currentIndexChanged, this, &PortLists::onChartChosen);
+    connect(m_w.radiusBox, &QComboBox::currentIndexChanged, this, &PortLists::onRadiusChosen);
+    for (QWidget* list :
+         {static_cast<QWidget*>(m_w.chartPortList), static_cast<QWidget*>(m_w.sourceList),
+          static_cast<QWidget*>(m_w.nearbyList)}) {
         list->installEventFilter(this);
     }
 }
@@ -278,21 +279,21 @@ bool PortLists::eventFilter(QObject* watched, QEvent* event) {
     };
     // A list being destroyed is no longer a QListWidget: its last events pass by.
     auto* list = qobject_cast<QListWidget*>(watched);
-    if (list != nullptr && (list == m_w.list1 || list == m_w.list3)) {
+    if (list != nullptr && (list == m_w.chartPortList || list == m_w.nearbyList)) {
         if (isEnter()) {
             // Enter activates the selected port; other keys only move the selection.
             const int index = portIndexOf(list->currentItem());
             if (index != 0) {
-                if (list == m_w.list1) {
-                    onList1Activated(index);
+                if (list == m_w.chartPortList) {
+                    onPortListActivated(index);
                 } else {
-                    onList3Activated(index);
+                    onNearbyListActivated(index);
                 }
             }
             return true;
         }
         if (event->type() == QEvent::FocusIn && list->count() > 0) {
-            if (list == m_w.list1) {
+            if (list == m_w.chartPortList) {
                 const bool listedActive = m_state.hasActivePort() &&
                                           m_state.portList.at(m_state.activePortIndex()).listed;
                 if (!listedActive) {
@@ -302,11 +303,11 @@ bool PortLists::eventFilter(QObject* watched, QEvent* event) {
                 const QSignalBlocker blocker(list);
                 list->setCurrentRow(0);
             }
-        } else if (event->type() == QEvent::FocusOut && list == m_w.list3) {
+        } else if (event->type() == QEvent::FocusOut && list == m_w.nearbyList) {
             list->clearSelection();
         }
-    } else if (watched == m_w.list2 && isEnter()) {
-        if (QListWidgetItem* item = m_w.list2->currentItem()) {
+    } else if (watched == m_w.sourceList && isEnter()) {
+        if (QListWidgetItem* item = m_w.sourceList->currentItem()) {
             item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }
         return true;
@@ -326,9 +327,9 @@ void PortLists::saveSettings() {
     saveSettingsOrTell(m_state, m_services.messages);
 }
 
-void PortLists::focusList1() {
-    if (m_w.list1->count() > 0) {
-        m_w.list1->setFocus();
+void PortLists::focusPortList() {
+    if (m_w.chartPortList->count() > 0) {
+        m_w.chartPortList->setFocus();
     }
 }
 
@@ -343,7 +344,7 @@ void PortLists::traceChart() {
 
 void PortLists::activateChosenPort() {
     if (filling()) {
-        focusList1();
+        focusPortList();
         return;
     }
     traceChart();
@@ -357,7 +358,7 @@ void PortLists::activateChosenPort() {
             m_hooks.setCalculationsEnabled(false);
         }
         showNoActivePort();
-        focusList1();
+        focusPortList();
         return;
     }
     if (m_hooks.setCalculationsEnabled) {
@@ -367,7 +368,7 @@ void PortLists::activateChosenPort() {
     if (!entry.listed) {
         // Suspended: shown as no port; the port comes back when the filters list it again.
         showNoActivePort();
-        focusList1();
+        focusPortList();
         return;
     }
     {
@@ -393,7 +394,7 @@ void PortLists::activateChosenPort() {
     }
     m_zones->DownLoadFuseau();
     refreshPortDescription();
-    selectActiveInList1();
+    selectActiveInPortList();
     refreshNearbyPorts();
 
     m_state.recalculation.markForActivatedPort();
@@ -405,7 +406,7 @@ void PortLists::activateChosenPort() {
         m_hooks.showZ0Window(copy);
     }
     saveSettings();
-    focusList1();
+    focusPortList();
 }
 
 void PortLists::failActivation(ErrorCode error, const std::string& detail) {
@@ -421,22 +422,22 @@ void PortLists::failActivation(ErrorCode error, const std::string& detail) {
     }
     saveSettings();
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.icon = MessageIcon::Exclamation;
     request.text = portLoadFailureText(error, detail, name, m_state.language);
     m_services.messages.show(request);
-    focusList1();
+    focusPortList();
 }
 
-void PortLists::selectActiveInList1() {
+void PortLists::selectActiveInPortList() {
     m_filling = true;
-    const QSignalBlocker blocker(m_w.list1);
-    m_w.list1->clearSelection();
-    for (int row = 0; row < m_w.list1->count(); ++row) {
-        QListWidgetItem* item = m_w.list1->item(row);
+    const QSignalBlocker blocker(m_w.chartPortList);
+    m_w.chartPortList->clearSelection();
+    for (int row = 0; row < m_w.chartPortList->count(); ++row) {
+        QListWidgetItem* item = m_w.chartPortList->item(row);
         if (portIndexOf(item) == m_state.activePortIndex()) {
-            m_w.list1->setCurrentItem(item);
-            m_w.list1->scrollToItem(item);
+            m_w.chartPortList->setCurrentItem(item);
+            m_w.chartPortList->scrollToItem(item);
             break;
         }
     }
@@ -447,8 +448,8 @@ void PortLists::showNoActivePort() {
     m_state.recalculation.clearForNoPort();
     m_listRefreshPending = false;
     {
-        const QSignalBlocker blocker(m_w.list1);
-        m_w.list1->clearSelection();
+        const QSignalBlocker blocker(m_w.chartPortList);
+        m_w.chartPortList->clearSelection();
     }
     if (m_hooks.setCalculationsEnabled) {
         m_hooks.setCalculationsEnabled(false);
@@ -456,14 +457,14 @@ void PortLists::showNoActivePort() {
     m_method->clearMethod();
     const float zone = computerZone();
     m_zones->showNoPort(zone);
-    m_w.list3->clear();
-    m_w.list3->setEnabled(false);
+    m_w.nearbyList->clear();
+    m_w.nearbyList->setEnabled(false);
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(12.0);
     font.setBold(true);
-    m_w.richTextBox1->setFont(font);
-    m_w.richTextBox1->setPlainText(noPortDescriptionText(m_state.language));
-    m_w.label1->setText(nearbyCountText(0, m_state.language));
+    m_w.descriptionField->setFont(font);
+    m_w.descriptionField->setPlainText(noPortDescriptionText(m_state.language));
+    m_w.nearbyCountLabel->setText(nearbyCountText(0, m_state.language));
     m_shell.ephemerisZone = zone;
     m_state.activePort.constituentCount = 0;
 }
@@ -481,8 +482,8 @@ void PortLists::refreshPortList() {
         m_hooks.showPortsOnChart ? m_hooks.showPortsOnChart(included) : included;
     listed.resize(included.size(), false);
 
-    const QSignalBlocker blocker(m_w.list1);
-    m_w.list1->clear();
+    const QSignalBlocker blocker(m_w.chartPortList);
+    m_w.chartPortList->clear();
     std::vector<int> shownIndexes;
     shownIndexes.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
@@ -494,25 +495,25 @@ void PortLists::refreshPortList() {
             shownIndexes.push_back(i);
         }
     }
-    fillPortItems(*m_w.list1, m_state.portList, shownIndexes);
+    fillPortItems(*m_w.chartPortList, m_state.portList, shownIndexes);
     const int shown = static_cast<int>(shownIndexes.size());
     m_shell.portListedFlags.assign(static_cast<std::size_t>(count), false);
     for (int i = 1; i <= count; ++i) {
         m_shell.portListedFlags[static_cast<std::size_t>(i - 1)] = m_state.portList.at(i).listed;
     }
-    m_w.label7->setText(portListCountText(shown, m_state.language));
-    m_w.list1->setEnabled(shown > 0);
+    m_w.portCountLabel->setText(portListCountText(shown, m_state.language));
+    m_w.chartPortList->setEnabled(shown > 0);
 }
 
 void PortLists::refreshNearbyPorts() {
-    const QSignalBlocker blocker(m_w.list3);
-    m_w.list3->clear();
-    fillPortItems(*m_w.list3, m_state.portList,
+    const QSignalBlocker blocker(m_w.nearbyList);
+    m_w.nearbyList->clear();
+    fillPortItems(*m_w.nearbyList, m_state.portList,
                   nearbyPortIndexes(m_state.portList, m_state.activePortIndex(),
                                     m_state.preferences.searchRadiusMiles));
-    m_w.list3->clearSelection();
-    m_w.label1->setText(nearbyCountText(m_w.list3->count(), m_state.language));
-    m_w.list3->setEnabled(m_w.list3->count() > 0);
+    m_w.nearbyList->clearSelection();
+    m_w.nearbyCountLabel->setText(nearbyCountText(m_w.nearbyList->count(), m_state.language));
+    m_w.nearbyList->setEnabled(m_w.nearbyList->count() > 0);
 }
 
 void PortLists::refreshPortDescription() {
@@ -525,8 +526,8 @@ void PortLists::refreshPortDescription() {
         port, zoneText(m_state.activePort.port.displayZone, m_state.language), m_state.language);
     // A long name wraps under its value; the type gets smaller, down to 6 points, until every line
     // shows without a scroll bar.
-    const QRect room = m_w.richTextBox1->contentsRect();
-    const qreal margin = m_w.richTextBox1->document()->documentMargin();
+    const QRect room = m_w.descriptionField->contentsRect();
+    const qreal margin = m_w.descriptionField->document()->documentMargin();
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setBold(true);
@@ -543,8 +544,8 @@ void PortLists::refreshPortDescription() {
             break;
         }
     }
-    m_w.richTextBox1->setFont(font);
-    m_w.richTextBox1->setPlainText(shown.join(u'\n'));
+    m_w.descriptionField->setFont(font);
+    m_w.descriptionField->setPlainText(shown.join(u'\n'));
     m_shell.ephemerisZone = m_state.activePort.port.displayZone;
 }
 
@@ -557,7 +558,7 @@ void PortLists::activateWith(int index) {
     activateChosenPort();
 }
 
-void PortLists::onList1Activated(int portIndex) {
+void PortLists::onPortListActivated(int portIndex) {
     if (filling() || !m_state.portList.isValidIndex(portIndex)) {
         return;
     }
@@ -566,7 +567,7 @@ void PortLists::onList1Activated(int portIndex) {
     activateWith(usable ? portIndex : 0);
 }
 
-void PortLists::onList3Activated(int portIndex) {
+void PortLists::onNearbyListActivated(int portIndex) {
     if (filling() || !m_state.portList.isValidIndex(portIndex)) {
         return;
     }
@@ -600,9 +601,9 @@ void PortLists::onSourceChecked() {
         return;
     }
     const WaitCursor wait;
-    for (int i = 0; i < 3 && i < m_w.list2->count(); ++i) {
+    for (int i = 0; i < 3 && i < m_w.sourceList->count(); ++i) {
         m_state.preferences.sourceEnabled[static_cast<std::size_t>(i)] =
-            m_w.list2->item(i)->checkState() == Qt::Checked;
+            m_w.sourceList->item(i)->checkState() == Qt::Checked;
     }
     saveSettings();
     m_listRefreshPending = true;
@@ -636,10 +637,10 @@ void PortLists::onChartChosen(int entry) {
 void PortLists::selectStoredChart() {
     const int entry = m_state.preferences.currentChartIndex - 1;
     {
-        const QSignalBlocker blocker(m_w.combo1);
-        m_w.combo1->setCurrentIndex(entry);
+        const QSignalBlocker blocker(m_w.chartBox);
+        m_w.chartBox->setCurrentIndex(entry);
     }
-    onChartChosen(m_w.combo1->currentIndex());
+    onChartChosen(m_w.chartBox->currentIndex());
 }
 
 void PortLists::onRadiusChosen(int entry) {

@@ -77,26 +77,26 @@ class PortLists : public QObject {
 public:
     // The controls, found by their names in the main window.
     struct Widgets {
-        QListWidget* list1 = nullptr;
-        QListWidget* list2 = nullptr;
-        QListWidget* list3 = nullptr;
-        QRadioButton* option1 = nullptr;
-        QRadioButton* option2 = nullptr;
-        QRadioButton* option3 = nullptr;
-        QRadioButton* option4 = nullptr;
-        QRadioButton* option5 = nullptr;
-        QRadioButton* option6 = nullptr;
-        QRadioButton* option7 = nullptr;
-        QRadioButton* option8 = nullptr;
-        QComboBox* combo1 = nullptr;
-        QComboBox* combo2 = nullptr;
-        QComboBox* combo3 = nullptr;
-        QCheckBox* check1 = nullptr;
-        QCheckBox* check2 = nullptr;
-        QTextEdit* richTextBox1 = nullptr;
-        QLabel* label1 = nullptr;
-        QLabel* label7 = nullptr;
-        QWidget* picture10 = nullptr;
+        QListWidget* chartPortList = nullptr;
+        QListWidget* sourceList = nullptr;
+        QListWidget* nearbyList = nullptr;
+        QRadioButton* allKindsOption = nullptr;
+        QRadioButton* mainPortsOption = nullptr;
+        QRadioButton* subordinatePortsOption = nullptr;
+        QRadioButton* simplifiedOption = nullptr;
+        QRadioButton* extendedOption = nullptr;
+        QRadioButton* chosenZoneOption = nullptr;
+        QRadioButton* standardZoneOption = nullptr;
+        QRadioButton* universalTimeOption = nullptr;
+        QComboBox* chartBox = nullptr;
+        QComboBox* zoneBox = nullptr;
+        QComboBox* radiusBox = nullptr;
+        QCheckBox* commonZoneCheck = nullptr;
+        QCheckBox* computerZoneCheck = nullptr;
+        QTextEdit* descriptionField = nullptr;
+        QLabel* nearbyCountLabel = nullptr;
+        QLabel* portCountLabel = nullptr;
+        QWidget* methodPicture = nullptr;
 
         // Every control by its objectName under `root`; asserts that each is there.
         static Widgets find(QWidget* root);
@@ -152,8 +152,8 @@ public:
     void portListChanged();
 
     // The handlers of the controls, also run by their events.
-    void onList1Activated(int portIndex);
-    void onList3Activated(int portIndex);
+    void onPortListActivated(int portIndex);
+    void onNearbyListActivated(int portIndex);
     void onSourceChecked();
     void onKindFilter(int kind);
     void onChartChosen(int entry);
@@ -171,8 +171,8 @@ private:
     void traceChart();
     void activateWith(int index);
     void failActivation(ErrorCode error, const std::string& detail);
-    void selectActiveInList1();
-    void focusList1();
+    void selectActiveInPortList();
+    void focusPortList();
     float computerZone() const;
     void saveSettings();
 

@@ -95,38 +95,39 @@ QString methodSwitchWarning(bool toSimplified, const QString& portName, Language
 }
 
 PredictionMethodControls::PredictionMethodControls(AppState& state, MessageService& messages,
-                                                   QRadioButton* option4, QRadioButton* option5,
-                                                   QWidget* indicator, QObject* parent)
-    : QObject(parent), m_state(state), m_messages(messages), m_option4(option4), m_option5(option5),
-      m_indicator(indicator), m_timer2(new QTimer(this)) {
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
-    m_timer2->setInterval(500);
+                                                   QRadioButton* simplifiedOption,
+                                                   QRadioButton* extendedOption, QWidget* indicator,
+                                                   QObject* parent)
+    : QObject(parent), m_state(state), m_messages(messages), m_simplifiedOption(simplifiedOption),
+      m_extendedOption(extendedOption), m_indicator(indicator), m_blinkTimer(new QTimer(this)) {
+    m_blinkTimer->setObjectName(QStringLiteral("Timer2"));
+    m_blinkTimer->setInterval(500);
     m_indicator->setAutoFillBackground(true);
-    connect(m_timer2, &QTimer::timeout, this, &PredictionMethodControls::blinkTick);
-    connect(m_option4, &QRadioButton::clicked, this, [this] { onSimplifiedChosen(); });
-    connect(m_option5, &QRadioButton::clicked, this, [this] { onExtendedChosen(); });
+    connect(m_blinkTimer, &QTimer::timeout, this, &PredictionMethodControls::blinkTick);
+    connect(m_simplifiedOption, &QRadioButton::clicked, this, [this] { onSimplifiedChosen(); });
+    connect(m_extendedOption, &QRadioButton::clicked, this, [this] { onExtendedChosen(); });
     setIndicator(backgroundColour());
 }
 
 void PredictionMethodControls::selectSimplified() {
-    setChecked(m_option4);
+    setChecked(m_simplifiedOption);
     onSimplifiedChosen();
 }
 
 void PredictionMethodControls::selectExtended() {
-    setChecked(m_option5);
+    setChecked(m_extendedOption);
     onExtendedChosen();
 }
 
 void PredictionMethodControls::setChecked(QRadioButton* option) {
-    const QSignalBlocker block4(m_option4);
-    const QSignalBlocker block5(m_option5);
+    const QSignalBlocker block4(m_simplifiedOption);
+    const QSignalBlocker block5(m_extendedOption);
     option->setChecked(true);
-    (option == m_option4 ? m_option5 : m_option4)->setChecked(false);
+    (option == m_simplifiedOption ? m_extendedOption : m_simplifiedOption)->setChecked(false);
 }
 
 void PredictionMethodControls::clearMethod() {
-    for (QRadioButton* option : {m_option4, m_option5}) {
+    for (QRadioButton* option : {m_simplifiedOption, m_extendedOption}) {
         const QSignalBlocker blocker(option);
         // An exclusive option cannot be cleared while it is exclusive.
         option->setAutoExclusive(false);
@@ -134,13 +135,13 @@ void PredictionMethodControls::clearMethod() {
         option->setAutoExclusive(true);
     }
     setIndicator(backgroundColour());
-    m_timer2->stop();
+    m_blinkTimer->stop();
 }
 
 bool PredictionMethodControls::confirmSwitch(bool toSimplified) {
     QApplication::beep();
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.text = methodSwitchWarning(
         toSimplified, QString::fromStdString(m_state.activePort.port.name), m_state.language);
     request.icon = MessageIcon::Exclamation;
@@ -155,7 +156,7 @@ void PredictionMethodControls::onSimplifiedChosen() {
         selectExtended();
         return;
     }
-    m_timer2->start();
+    m_blinkTimer->start();
     m_state.predictionMethod = PredictionMethod::Simplified;
     markForRecalculation();
 }
@@ -165,7 +166,7 @@ void PredictionMethodControls::onExtendedChosen() {
         selectSimplified();
         return;
     }
-    m_timer2->stop();
+    m_blinkTimer->stop();
     setIndicator(kExtendedColour);
     m_state.predictionMethod = PredictionMethod::Extended;
     markForRecalculation();
@@ -176,19 +177,19 @@ void PredictionMethodControls::markForRecalculation() {
 }
 
 void PredictionMethodControls::blinkTick() {
-    if (m_option5->isChecked() && !m_option4->isChecked()) {
+    if (m_extendedOption->isChecked() && !m_simplifiedOption->isChecked()) {
         setIndicator(kExtendedColour);
-        m_timer2->stop();
-    } else if (m_option4->isChecked() || m_option5->isChecked()) {
+        m_blinkTimer->stop();
+    } else if (m_simplifiedOption->isChecked() || m_extendedOption->isChecked()) {
         setIndicator(m_indicatorColour == kBlinkRed ? kBlinkPink : kBlinkRed);
     } else {
         setIndicator(backgroundColour());
-        m_timer2->stop();
+        m_blinkTimer->stop();
     }
 }
 
 bool PredictionMethodControls::blinking() const {
-    return m_timer2->isActive();
+    return m_blinkTimer->isActive();
 }
 
 void PredictionMethodControls::applyColours() {

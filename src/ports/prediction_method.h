@@ -38,8 +38,9 @@ public:
     static inline const QColor kBlinkRed = QColor(255, 0, 0);
     static inline const QColor kBlinkPink = QColor(255, 125, 125);
 
-    PredictionMethodControls(AppState& state, MessageService& messages, QRadioButton* option4,
-                             QRadioButton* option5, QWidget* indicator, QObject* parent = nullptr);
+    PredictionMethodControls(AppState& state, MessageService& messages,
+                             QRadioButton* simplifiedOption, QRadioButton* extendedOption,
+                             QWidget* indicator, QObject* parent = nullptr);
 
     // Selects an option as a click does, running its handling.
     void selectSimplified();
@@ -55,7 +56,7 @@ public:
 
     QColor indicatorColour() const { return m_indicatorColour; }
     bool blinking() const;
-    QTimer* blinkTimer() const { return m_timer2; }
+    QTimer* blinkTimer() const { return m_blinkTimer; }
 
 private:
     void onSimplifiedChosen();
@@ -68,10 +69,10 @@ private:
 
     AppState& m_state;
     MessageService& m_messages;
-    QRadioButton* m_option4;
-    QRadioButton* m_option5;
+    QRadioButton* m_simplifiedOption;
+    QRadioButton* m_extendedOption;
     QWidget* m_indicator;
-    QTimer* m_timer2;
+    QTimer* m_blinkTimer;
     QColor m_indicatorColour;
 };
 

@@ -19,14 +19,16 @@ ZoneControls::ZoneControls(AppState& state, MessageService& messages, Widgets wi
                            QObject* parent)
     : QObject(parent), m_state(state), m_messages(messages), m_w(widgets),
       m_hooks(std::move(hooks)) {
-    connect(m_w.option6, &QRadioButton::clicked, this, &ZoneControls::onOption6);
-    connect(m_w.option7, &QRadioButton::clicked, this, &ZoneControls::onOption7);
-    connect(m_w.option8, &QRadioButton::clicked, this, &ZoneControls::onOption8);
-    connect(m_w.combo2, &QComboBox::currentIndexChanged, this, &ZoneControls::onZoneEntrySelected);
-    connect(m_w.check1, &QCheckBox::clicked, this, &ZoneControls::onZoneModeClicked);
-    connect(m_w.check2, &QCheckBox::clicked, this, &ZoneControls::onZoneModeClicked);
-    m_w.check1->installEventFilter(this);
-    m_w.check2->installEventFilter(this);
+    connect(m_w.chosenZoneOption, &QRadioButton::clicked, this, &ZoneControls::onChosenZoneOption);
+    connect(m_w.standardZoneOption, &QRadioButton::clicked, this,
+            &ZoneControls::onStandardZoneOption);
+    connect(m_w.universalTimeOption, &QRadioButton::clicked, this,
+            &ZoneControls::onUniversalTimeOption);
+    connect(m_w.zoneBox, &QComboBox::currentIndexChanged, this, &ZoneControls::onZoneEntrySelected);
+    connect(m_w.commonZoneCheck, &QCheckBox::clicked, this, &ZoneControls::onZoneModeClicked);
+    connect(m_w.computerZoneCheck, &QCheckBox::clicked, this, &ZoneControls::onZoneModeClicked);
+    m_w.commonZoneCheck->installEventFilter(this);
+    m_w.computerZoneCheck->installEventFilter(this);
 }
 
 bool ZoneControls::eventFilter(QObject* watched, QEvent* event) {
@@ -44,7 +46,8 @@ bool ZoneControls::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ZoneControls::setOption(QRadioButton* option) {
-    for (QRadioButton* each : {m_w.option6, m_w.option7, m_w.option8}) {
+    for (QRadioButton* each :
+         {m_w.chosenZoneOption, m_w.standardZoneOption, m_w.universalTimeOption}) {
         const QSignalBlocker blocker(each);
         each->setEnabled(true);
         each->setAutoExclusive(false);
@@ -55,30 +58,31 @@ void ZoneControls::setOption(QRadioButton* option) {
 
 void ZoneControls::selectZoneEntry(float zone) {
     // A code-driven selection: with the gate closed, only the recomputation flags are set.
-    m_w.combo2->setCurrentIndex(zoneListEntryOfZone(zone));
+    m_w.zoneBox->setCurrentIndex(zoneListEntryOfZone(zone));
 }
 
 void ZoneControls::DownLoadFuseau() {
     m_gateOpen = false;
-    m_w.check1->setEnabled(true);
+    m_w.commonZoneCheck->setEnabled(true);
     const PortData& port = m_state.activePort.port;
     if (port.displayZone == port.standardZone) {
-        setOption(m_w.option7);
-        m_w.combo2->setEnabled(false);
+        setOption(m_w.standardZoneOption);
+        m_w.zoneBox->setEnabled(false);
     } else if (port.displayZone == 0.0f) {
-        setOption(m_w.option8);
-        m_w.combo2->setEnabled(false);
+        setOption(m_w.universalTimeOption);
+        m_w.zoneBox->setEnabled(false);
     } else {
-        setOption(m_w.option6);
-        m_w.combo2->setEnabled(true);
+        setOption(m_w.chosenZoneOption);
+        m_w.zoneBox->setEnabled(true);
     }
     selectZoneEntry(port.displayZone);
-    if (m_w.check2->isChecked()) {
-        m_w.check1->setEnabled(false);
-        for (QRadioButton* option : {m_w.option6, m_w.option7, m_w.option8}) {
+    if (m_w.computerZoneCheck->isChecked()) {
+        m_w.commonZoneCheck->setEnabled(false);
+        for (QRadioButton* option :
+             {m_w.chosenZoneOption, m_w.standardZoneOption, m_w.universalTimeOption}) {
             option->setEnabled(false);
         }
-        m_w.combo2->setEnabled(false);
+        m_w.zoneBox->setEnabled(false);
     }
     m_gateOpen = true;
 }
@@ -86,29 +90,30 @@ void ZoneControls::DownLoadFuseau() {
 void ZoneControls::showNoPort(float computerZone) {
     m_gateOpen = false;
     selectZoneEntry(computerZone);
-    m_w.combo2->setEnabled(false);
+    m_w.zoneBox->setEnabled(false);
     setOption(nullptr);
-    for (QRadioButton* option : {m_w.option6, m_w.option7, m_w.option8}) {
+    for (QRadioButton* option :
+         {m_w.chosenZoneOption, m_w.standardZoneOption, m_w.universalTimeOption}) {
         option->setEnabled(false);
     }
-    m_w.check1->setEnabled(false);
+    m_w.commonZoneCheck->setEnabled(false);
 }
 
-void ZoneControls::onOption6() {
+void ZoneControls::onChosenZoneOption() {
     if (!m_gateOpen) {
         return;
     }
     m_gateOpen = false;
-    m_w.combo2->setEnabled(true);
+    m_w.zoneBox->setEnabled(true);
     selectZoneEntry(m_state.activePort.port.displayZone);
     if (m_hooks.describePort) {
         m_hooks.describePort();
     }
-    m_w.combo2->setFocus();
+    m_w.zoneBox->setFocus();
     m_gateOpen = true;
 }
 
-void ZoneControls::onOption7() {
+void ZoneControls::onStandardZoneOption() {
     if (!m_gateOpen) {
         return;
     }
@@ -116,7 +121,7 @@ void ZoneControls::onOption7() {
     PortData& port = m_state.activePort.port;
     port.displayZone = port.standardZone;
     keepCommonZone();
-    m_w.combo2->setEnabled(false);
+    m_w.zoneBox->setEnabled(false);
     selectZoneEntry(port.standardZone);
     if (m_hooks.describePort) {
         m_hooks.describePort();
@@ -125,14 +130,14 @@ void ZoneControls::onOption7() {
     m_gateOpen = true;
 }
 
-void ZoneControls::onOption8() {
+void ZoneControls::onUniversalTimeOption() {
     if (!m_gateOpen) {
         return;
     }
     m_gateOpen = false;
     m_state.activePort.port.displayZone = 0.0f;
     keepCommonZone();
-    m_w.combo2->setEnabled(false);
+    m_w.zoneBox->setEnabled(false);
     selectZoneEntry(0.0f);
     if (m_hooks.describePort) {
         m_hooks.describePort();
@@ -164,8 +169,8 @@ void ZoneControls::onZoneModeClicked() {
         return;
     }
     PreferencesState& prefs = m_state.preferences;
-    const bool one = m_w.check1->isChecked();
-    const bool computer = m_w.check2->isChecked();
+    const bool one = m_w.commonZoneCheck->isChecked();
+    const bool computer = m_w.computerZoneCheck->isChecked();
     if (!one && !computer) {
         prefs.keepDisplayZone = false;
         prefs.savedDisplayZone = static_cast<float>(kNoCommonDisplayZone);
@@ -221,7 +226,7 @@ void ZoneControls::storeZoneInRecord() {
     }
     // The zone stays in effect for this run.
     MessageRequest request;
-    request.title = QStringLiteral("Zephrune 7.00");
+    request.title = kProgramVersionTitle;
     request.icon = MessageIcon::Exclamation;
     const QString name = QString::fromStdString(port.name).trimmed();
     request.text =

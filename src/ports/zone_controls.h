@@ -31,12 +31,12 @@ class ZoneControls : public QObject {
     Q_OBJECT
 public:
     struct Widgets {
-        QRadioButton* option6;
-        QRadioButton* option7;
-        QRadioButton* option8;
-        QComboBox* combo2;
-        QCheckBox* check1;
-        QCheckBox* check2;
+        QRadioButton* chosenZoneOption;
+        QRadioButton* standardZoneOption;
+        QRadioButton* universalTimeOption;
+        QComboBox* zoneBox;
+        QCheckBox* commonZoneCheck;
+        QCheckBox* computerZoneCheck;
     };
     struct Hooks {
         std::function<void()> describePort;  // `ActualiseDescriptionPort`
@@ -58,9 +58,9 @@ public:
     bool gateOpen() const { return m_gateOpen; }
 
     // The handlers, also run by clicks.
-    void onOption6();
-    void onOption7();
-    void onOption8();
+    void onChosenZoneOption();
+    void onStandardZoneOption();
+    void onUniversalTimeOption();
     void onZoneEntrySelected(int entry);
     void onZoneModeClicked();
 

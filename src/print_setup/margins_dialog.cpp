@@ -26,16 +26,16 @@ namespace {
 
 constexpr TextPair kCaption = {" Définition des marges, en-têtes, et pieds de page",
                                " Margins, Headers, Footers"};
-constexpr TextPair kCommand1 = {"&Appliquer", "&Ok"};
-constexpr TextPair kCommand2 = {"&Retour", "&Cancel"};
+constexpr TextPair kApplyText = {"&Appliquer", "&Ok"};
+constexpr TextPair kBackText = {"&Retour", "&Cancel"};
 constexpr TextPair kHelp = {"Ai&de", "&Help"};
-constexpr TextPair kLabels[] = {{"Marge gauche", "Left margin"},
-                                {"Marge droite", "Right margin"},
-                                {"En-tête", "Header"},
-                                {"Pied de page", "Footer"}};
-constexpr TextPair kCommand1Tip = {"Enregistrer les modifications", "Save print settings"};
-constexpr TextPair kCommand2Tip = {"Retour au programme",
-                                   "Back to the Main Window without saving print settings"};
+constexpr TextPair kMarginLabels[] = {{"Marge gauche", "Left margin"},
+                                      {"Marge droite", "Right margin"},
+                                      {"En-tête", "Header"},
+                                      {"Pied de page", "Footer"}};
+constexpr TextPair kApplyTip = {"Enregistrer les modifications", "Save print settings"};
+constexpr TextPair kBackTip = {"Retour au programme",
+                               "Back to the Main Window without saving print settings"};
 constexpr TextPair kHelpTip = {"Aide en ligne", "Online help"};
 constexpr TextPair kTextTips[] = {
     {"Valeur de la marge gauche", "Seize here the left margin value"},
@@ -67,7 +67,7 @@ MarginsDialog::MarginsDialog(PrintSetupContext context, bool fromMenu, QWidget* 
     m_sketch->setPage(settings.pageWidthTwips, settings.pageHeightTwips);
     for (std::size_t field = 0; field < kMarginCount; ++field) {
         m_millimetres[field] = millimetresOfTwips(settings.margins[field]);
-        m_texts[field]->setText(QString::number(m_millimetres[field], 'f', 6));
+        m_marginFields[field]->setText(QString::number(m_millimetres[field], 'f', 6));
     }
     for (std::size_t field = 0; field < kMarginCount; ++field) {
         clampField(field);
@@ -86,11 +86,12 @@ void MarginsDialog::buildUi() {
     m_frames[0] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 2655, 3255));
     for (std::size_t field = 0; field < kMarginCount; ++field) {
         const int top = 150 + static_cast<int>(field) * 765;
-        m_labels[field] = addLabel(m_frames[0], QStringLiteral("Label%1").arg(field + 1),
-                                   twipsRect(120, top, 2415, 255));
-        m_texts[field] = addControl<QLineEdit>(m_frames[0], QStringLiteral("Text%1").arg(field + 1),
-                                               twipsRect(120, top + 285, 2415, 345));
-        m_texts[field]->installEventFilter(this);
+        m_marginLabels[field] = addLabel(m_frames[0], QStringLiteral("Label%1").arg(field + 1),
+                                         twipsRect(120, top, 2415, 255));
+        m_marginFields[field] =
+            addControl<QLineEdit>(m_frames[0], QStringLiteral("Text%1").arg(field + 1),
+                                  twipsRect(120, top + 285, 2415, 345));
+        m_marginFields[field]->installEventFilter(this);
     }
     m_frames[1] = addFrame(this, QStringLiteral("Frame2"), twipsRect(2880, 120, 3735, 3255));
     m_sketch = new SheetSketch(m_frames[1]);
@@ -98,36 +99,37 @@ void MarginsDialog::buildUi() {
     m_sketch->setFocusPolicy(Qt::StrongFocus);
     m_sketch->installEventFilter(this);
     m_frames[2] = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3480, 6495, 855));
-    m_command1 =
+    m_applyButton =
         addCommand(m_frames[2], QStringLiteral("Command1"), twipsRect(180, 180, 1935, 495));
-    m_command2 =
+    m_backButton =
         addCommand(m_frames[2], QStringLiteral("Command2"), twipsRect(2280, 180, 1935, 495));
-    m_help = addCommand(m_frames[2], QStringLiteral("Command3"), twipsRect(4380, 180, 1935, 495));
+    m_helpButton =
+        addCommand(m_frames[2], QStringLiteral("Command3"), twipsRect(4380, 180, 1935, 495));
     clearDefaultButtons(this);
     new HelpKey(this, m_context.services.help, helpTopic());
 }
 
 void MarginsDialog::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &MarginsDialog::apply);
-    connect(m_command2, &QPushButton::clicked, this, &MarginsDialog::back);
-    connect(m_help, &QPushButton::clicked, this,
+    connect(m_applyButton, &QPushButton::clicked, this, &MarginsDialog::apply);
+    connect(m_backButton, &QPushButton::clicked, this, &MarginsDialog::back);
+    connect(m_helpButton, &QPushButton::clicked, this,
             [this] { m_context.services.help.openTopic(helpTopic()); });
 }
 
 void MarginsDialog::retranslate() {
     const Language language = m_context.language();
     setWindowTitle(kCaption.in(language));
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_help->setText(kHelp.in(language));
+    m_applyButton->setText(kApplyText.in(language));
+    m_backButton->setText(kBackText.in(language));
+    m_helpButton->setText(kHelp.in(language));
     const ToolTipSetter tip(language, m_context.toolTipsOn());
     for (std::size_t field = 0; field < kMarginCount; ++field) {
-        m_labels[field]->setText(kLabels[field].in(language));
-        tip(m_texts[field], kTextTips[field]);
+        m_marginLabels[field]->setText(kMarginLabels[field].in(language));
+        tip(m_marginFields[field], kTextTips[field]);
     }
-    tip(m_command1, kCommand1Tip);
-    tip(m_command2, kCommand2Tip);
-    tip(m_help, kHelpTip);
+    tip(m_applyButton, kApplyTip);
+    tip(m_backButton, kBackTip);
+    tip(m_helpButton, kHelpTip);
 }
 
 void MarginsDialog::applyColours() {
@@ -138,18 +140,18 @@ void MarginsDialog::applyColours() {
     for (QFrame* frame : m_frames) {
         paintControl(frame, back, text);
     }
-    for (QLineEdit* field : m_texts) {
+    for (QLineEdit* field : m_marginFields) {
         styleControl(field, toQColor(colours[53]), text, true);
     }
-    for (QPushButton* command : {m_command1, m_command2, m_help}) {
+    for (QPushButton* command : {m_applyButton, m_backButton, m_helpButton}) {
         paintCommand(command, back, text);
     }
     m_sketch->setColours(QColor(240, 240, 240), Qt::black, toQColor(colours[63]));
 }
 
 void MarginsDialog::clampField(std::size_t field) {
-    const MarginText checked = clampMarginText(m_texts[field]->text().toStdString());
-    m_texts[field]->setText(QString::fromStdString(checked.text));
+    const MarginText checked = clampMarginText(m_marginFields[field]->text().toStdString());
+    m_marginFields[field]->setText(QString::fromStdString(checked.text));
     m_millimetres[field] = checked.millimetres;
     m_sketch->setMargins(m_millimetres);
 }
@@ -215,9 +217,9 @@ void MarginsDialog::closeEvent(QCloseEvent* event) {
 }
 
 bool MarginsDialog::eventFilter(QObject* watched, QEvent* event) {
-    const auto field = std::find(m_texts.begin(), m_texts.end(), watched);
-    if (field != m_texts.end()) {
-        const auto index = static_cast<std::size_t>(field - m_texts.begin());
+    const auto field = std::find(m_marginFields.begin(), m_marginFields.end(), watched);
+    if (field != m_marginFields.end()) {
+        const auto index = static_cast<std::size_t>(field - m_marginFields.begin());
         if (event->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, *field, &QLineEdit::selectAll);
         } else if (event->type() == QEvent::FocusOut) {
@@ -226,9 +228,9 @@ bool MarginsDialog::eventFilter(QObject* watched, QEvent* event) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 if (index + 1 < kMarginCount) {
-                    m_texts[index + 1]->setFocus();
+                    m_marginFields[index + 1]->setFocus();
                 } else {
-                    m_command1->setFocus();
+                    m_applyButton->setFocus();
                 }
                 return true;
             }

@@ -58,12 +58,12 @@ private:
     std::array<double, 4> m_millimetres{};
 
     std::array<QFrame*, 3> m_frames{};
-    std::array<QLabel*, 4> m_labels{};
-    std::array<QLineEdit*, 4> m_texts{};
+    std::array<QLabel*, 4> m_marginLabels{};
+    std::array<QLineEdit*, 4> m_marginFields{};
     SheetSketch* m_sketch = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_help = nullptr;
+    QPushButton* m_applyButton = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace zephrune

@@ -33,13 +33,13 @@ struct ChoiceTexts {
     TextPair listTip;
     TextPair proposedTip;
     TextPair selectedTip;
-    TextPair command2Tip;
+    TextPair giveUpButtonTip;
 };
 
-constexpr TextPair kCommand1 = {"&Valider", "&Ok"};
-constexpr TextPair kCommand2 = {"&Renoncer", "&Cancel"};
+constexpr TextPair kConfirmText = {"&Valider", "&Ok"};
+constexpr TextPair kGiveUpText = {"&Renoncer", "&Cancel"};
 constexpr TextPair kHelp = {"&Aide", "&Help"};
-constexpr TextPair kCommand1Tip = {"Valider la sélection", "Confirm selection"};
+constexpr TextPair kConfirmTip = {"Valider la sélection", "Confirm selection"};
 constexpr TextPair kHelpTip = {"Aide en ligne", "Online help"};
 constexpr TextPair kGiveUpTip = {"Renoncer à utiliser une imprimante", "Give up using a printer"};
 constexpr TextPair kCancelTip = {"Renoncer à utiliser une imprimante", "Cancel"};
@@ -203,9 +203,9 @@ void PrinterChoiceDialog::buildUi() {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFont(windowFont());
-    m_list =
+    m_choiceList =
         addControl<QListWidget>(this, QStringLiteral("List1"), twipsRect(120, 120, 5295, 2055));
-    m_list->installEventFilter(this);
+    m_choiceList->installEventFilter(this);
 
     // The label names of each window: proposed heading, proposed value, selected heading,
     // selected value.
@@ -218,30 +218,30 @@ void PrinterChoiceDialog::buildUi() {
         }
     }
     const QFont valueFont = windowFont(8.25, true);
-    m_frame1 = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 2280, 5295, 855));
-    m_proposedHeading =
-        addLabel(m_frame1, QStringLiteral("Label%1").arg(names[0]), twipsRect(120, 60, 5055, 255));
-    m_proposedValue = addLabel(m_frame1, QStringLiteral("Label%1").arg(names[1]),
+    m_proposedFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 2280, 5295, 855));
+    m_proposedHeading = addLabel(m_proposedFrame, QStringLiteral("Label%1").arg(names[0]),
+                                 twipsRect(120, 60, 5055, 255));
+    m_proposedValue = addLabel(m_proposedFrame, QStringLiteral("Label%1").arg(names[1]),
                                twipsRect(120, 360, 5055, 375), valueFont, Qt::AlignCenter);
-    m_frame2 = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 3240, 5295, 855));
-    m_selectedHeading =
-        addLabel(m_frame2, QStringLiteral("Label%1").arg(names[2]), twipsRect(120, 60, 5055, 255));
-    m_selectedValue = addLabel(m_frame2, QStringLiteral("Label%1").arg(names[3]),
+    m_selectedFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 3240, 5295, 855));
+    m_selectedHeading = addLabel(m_selectedFrame, QStringLiteral("Label%1").arg(names[2]),
+                                 twipsRect(120, 60, 5055, 255));
+    m_selectedValue = addLabel(m_selectedFrame, QStringLiteral("Label%1").arg(names[3]),
                                twipsRect(120, 360, 5055, 375), valueFont, Qt::AlignCenter);
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 4260, 1695, 495));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(1920, 4260, 1695, 495));
-    m_help = addCommand(this, QStringLiteral("Command3"), twipsRect(3720, 4260, 1695, 495));
-    m_command2->installEventFilter(this);
+    m_confirmButton = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 4260, 1695, 495));
+    m_giveUpButton = addCommand(this, QStringLiteral("Command2"), twipsRect(1920, 4260, 1695, 495));
+    m_helpButton = addCommand(this, QStringLiteral("Command3"), twipsRect(3720, 4260, 1695, 495));
+    m_giveUpButton->installEventFilter(this);
     clearDefaultButtons(this);
     m_helpKey = new HelpKey(this, m_context.services.help, helpTopic());
 }
 
 void PrinterChoiceDialog::connectSignals() {
-    connect(m_list, &QListWidget::currentRowChanged, this, &PrinterChoiceDialog::selectRow);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &PrinterChoiceDialog::confirm);
-    connect(m_command1, &QPushButton::clicked, this, &PrinterChoiceDialog::confirm);
-    connect(m_command2, &QPushButton::clicked, this, &PrinterChoiceDialog::giveUp);
-    connect(m_help, &QPushButton::clicked, this,
+    connect(m_choiceList, &QListWidget::currentRowChanged, this, &PrinterChoiceDialog::selectRow);
+    connect(m_choiceList, &QListWidget::itemDoubleClicked, this, &PrinterChoiceDialog::confirm);
+    connect(m_confirmButton, &QPushButton::clicked, this, &PrinterChoiceDialog::confirm);
+    connect(m_giveUpButton, &QPushButton::clicked, this, &PrinterChoiceDialog::giveUp);
+    connect(m_helpButton, &QPushButton::clicked, this,
             [this] { m_context.services.help.openTopic(helpTopic()); });
 }
 
@@ -250,23 +250,23 @@ void PrinterChoiceDialog::retranslate() {
     const ChoiceTexts& texts = textsOf(m_choice, m_variant);
     setWindowTitle(texts.caption.in(language));
     fitFixedWidthToTitle(this);
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_help->setText(kHelp.in(language));
+    m_confirmButton->setText(kConfirmText.in(language));
+    m_giveUpButton->setText(kGiveUpText.in(language));
+    m_helpButton->setText(kHelp.in(language));
     m_proposedHeading->setText(texts.proposedHeading.in(language));
     m_selectedHeading->setText(texts.selectedHeading.in(language));
     const ToolTipSetter tip(language, m_context.toolTipsOn());
-    tip(m_list, texts.listTip);
+    tip(m_choiceList, texts.listTip);
     tip(m_proposedHeading, texts.proposedTip);
     tip(m_proposedValue, texts.proposedTip);
     tip(m_selectedHeading, texts.selectedTip);
     tip(m_selectedValue, texts.selectedTip);
-    tip(m_command1, kCommand1Tip);
-    tip(m_command2, texts.command2Tip);
-    tip(m_help, kHelpTip);
+    tip(m_confirmButton, kConfirmTip);
+    tip(m_giveUpButton, texts.giveUpButtonTip);
+    tip(m_helpButton, kHelpTip);
     if (m_choice == PrinterChoice::Quality) { // the quality names are in both languages
-        for (int row = 0; row < m_list->count(); ++row) {
-            m_list->item(row)->setText(rowText(row));
+        for (int row = 0; row < m_choiceList->count(); ++row) {
+            m_choiceList->item(row)->setText(rowText(row));
         }
         if (m_pendingRow >= 0) {
             m_selectedValue->setText(rowText(m_pendingRow));
@@ -279,14 +279,14 @@ void PrinterChoiceDialog::applyColours() {
     const QColor back = toQColor(colours[50]);
     const QColor text = toQColor(colours[52]);
     paintControl(this, back, text);
-    paintControl(m_frame1, back, text);
-    paintControl(m_frame2, back, text);
-    styleControl(m_list, toQColor(colours[53]), text, true);
+    paintControl(m_proposedFrame, back, text);
+    paintControl(m_selectedFrame, back, text);
+    styleControl(m_choiceList, toQColor(colours[53]), text, true);
     const int valueEntry =
         m_choice == PrinterChoice::Paper && m_variant == ChoiceVariant::FirstStart ? 53 : 54;
     styleControl(m_proposedValue, toQColor(colours[valueEntry]), text, true);
     styleControl(m_selectedValue, toQColor(colours[valueEntry]), text, true);
-    for (QPushButton* command : {m_command1, m_command2, m_help}) {
+    for (QPushButton* command : {m_confirmButton, m_giveUpButton, m_helpButton}) {
         paintCommand(command, back, text);
     }
 }
@@ -314,8 +314,8 @@ QString PrinterChoiceDialog::noValueText() const {
 }
 
 void PrinterChoiceDialog::fillList() {
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
+    const QSignalBlocker blocker(m_choiceList);
+    m_choiceList->clear();
     int rows = 0;
     switch (m_choice) {
     case PrinterChoice::Printer:
@@ -330,7 +330,7 @@ void PrinterChoiceDialog::fillList() {
         break;
     }
     for (int row = 0; row < rows; ++row) {
-        m_list->addItem(rowText(row));
+        m_choiceList->addItem(rowText(row));
     }
 }
 
@@ -366,8 +366,8 @@ void PrinterChoiceDialog::preselect() {
     }
     selectRow(row);
     {
-        const QSignalBlocker blocker(m_list);
-        m_list->setCurrentRow(row);
+        const QSignalBlocker blocker(m_choiceList);
+        m_choiceList->setCurrentRow(row);
     }
     const QString shown = row >= 0 ? rowText(row) : noValueText();
     m_proposedValue->setText(shown);
@@ -378,7 +378,7 @@ void PrinterChoiceDialog::selectRow(int row) {
     m_pendingRow = row;
     m_selectedValue->setText(row >= 0 ? rowText(row) : noValueText());
     if (m_choice == PrinterChoice::Printer) {
-        m_command1->setEnabled(row >= 0);
+        m_confirmButton->setEnabled(row >= 0);
     }
 }
 
@@ -386,11 +386,11 @@ bool PrinterChoiceDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == m_list && enter) {
+        if (watched == m_choiceList && enter) {
             confirm();
             return true;
         }
-        if (watched == m_command2 && enter && m_choice == PrinterChoice::Printer) {
+        if (watched == m_giveUpButton && enter && m_choice == PrinterChoice::Printer) {
             confirm();
             return true;
         }
@@ -506,12 +506,12 @@ void PrinterChoiceDialog::showRefusal(bool fromGiveUp) {
         if (m_choice == PrinterChoice::Paper && !fromGiveUp) {
             const PrintSettings& settings = m_context.settings();
             m_pendingRow = rowOr(paperRowOfCode(settings.paperSizeCode), m_pendingRow);
-            const QSignalBlocker blocker(m_list);
+            const QSignalBlocker blocker(m_choiceList);
             if (m_pendingRow >= 0) {
-                m_list->setCurrentRow(m_pendingRow);
+                m_choiceList->setCurrentRow(m_pendingRow);
             }
             const QString shown =
-                m_list->currentRow() >= 0 ? rowText(m_list->currentRow()) : QString();
+                m_choiceList->currentRow() >= 0 ? rowText(m_choiceList->currentRow()) : QString();
             m_proposedValue->setText(shown);
             m_selectedValue->setText(shown);
         } else {

@@ -70,16 +70,16 @@ private:
     int m_pendingRow = -1;
     bool m_closing = false;
 
-    QListWidget* m_list = nullptr;
-    QFrame* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
+    QListWidget* m_choiceList = nullptr;
+    QFrame* m_proposedFrame = nullptr;
+    QFrame* m_selectedFrame = nullptr;
     QLabel* m_proposedHeading = nullptr;
     QLabel* m_proposedValue = nullptr;
     QLabel* m_selectedHeading = nullptr;
     QLabel* m_selectedValue = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_help = nullptr;
+    QPushButton* m_confirmButton = nullptr;
+    QPushButton* m_giveUpButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
     HelpKey* m_helpKey = nullptr;
 };
 

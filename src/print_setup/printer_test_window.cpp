@@ -27,8 +27,8 @@ namespace {
 constexpr int kHelpTopic = kHelpTopicPrinterTest;
 
 constexpr TextPair kCaption = {" Test d'impression", " Printing Test"};
-constexpr TextPair kCommand1 = {"&Imprimer une page test", "&Print a test page"};
-constexpr TextPair kCommand2 = {"&Retour", "&Back"};
+constexpr TextPair kPrintTestText = {"&Imprimer une page test", "&Print a test page"};
+constexpr TextPair kBackText = {"&Retour", "&Back"};
 constexpr TextPair kHelp = {"&Aide", "&Help"};
 constexpr TextPair kMarginLabels[] = {{"Marge gauche", "Left margin"},
                                       {"Marge droite", "Right margin"},
@@ -40,9 +40,9 @@ constexpr TextPair kSettingLabels[] = {{"Imprimante", "Printer"},
                                        {"Impression", "Printing"}};
 constexpr TextPair kSinglePage = {"Impression simple page", "Single page printing"};
 constexpr TextPair kRectoVerso = {"Impression recto verso", "Recto-verso printing"};
-constexpr TextPair kCommand1Tip = {"Cliquer ici pour imprimer une page de test",
-                                   "Click here to print a test page"};
-constexpr TextPair kCommand2Tip = {"Retour à l'écran principal", "Back to the Main Window"};
+constexpr TextPair kPrintTestTip = {"Cliquer ici pour imprimer une page de test",
+                                    "Click here to print a test page"};
+constexpr TextPair kBackTip = {"Retour à l'écran principal", "Back to the Main Window"};
 constexpr TextPair kHelpTip = {"Aide en ligne", "Online help"};
 constexpr TextPair kPrinterTip = {"Imprimante sélectionnée, cliquer ici pour modifier ce paramètre",
                                   "Selected printer. Click here to adjust this setting"};
@@ -94,7 +94,7 @@ PrinterTestWindow::PrinterTestWindow(PrintSetupContext context, DialogOpener ope
     retranslate();
     applyColours();
     // Without a page printer (none installed) there is no test page to print.
-    m_command1->setEnabled(static_cast<bool>(m_printTestPage));
+    m_printTestButton->setEnabled(static_cast<bool>(m_printTestPage));
     refresh();
 }
 
@@ -129,11 +129,12 @@ void PrinterTestWindow::buildUi() {
     m_sketch = new SheetSketch(m_frames[2]);
     m_sketch->setGeometry(twipsRect(60, 60, 3135, 4095));
     // The working list that turns a code into a row name; never shown.
-    m_list = addControl<QListWidget>(this, QStringLiteral("List1"), twipsRect(0, 0, 1, 1));
-    m_list->hide();
-    m_command1 = addCommand(this, QStringLiteral("Command1"), twipsRect(120, 4515, 3135, 495));
-    m_command2 = addCommand(this, QStringLiteral("Command2"), twipsRect(3360, 4515, 2175, 495));
-    m_help = addCommand(this, QStringLiteral("Command3"), twipsRect(5640, 4515, 2175, 495));
+    m_paperList = addControl<QListWidget>(this, QStringLiteral("List1"), twipsRect(0, 0, 1, 1));
+    m_paperList->hide();
+    m_printTestButton =
+        addCommand(this, QStringLiteral("Command1"), twipsRect(120, 4515, 3135, 495));
+    m_backButton = addCommand(this, QStringLiteral("Command2"), twipsRect(3360, 4515, 2175, 495));
+    m_helpButton = addCommand(this, QStringLiteral("Command3"), twipsRect(5640, 4515, 2175, 495));
     for (QLineEdit* field : {m_printer, m_paper, m_quality, m_duplex}) {
         field->setReadOnly(true);
         field->installEventFilter(this);
@@ -147,26 +148,26 @@ void PrinterTestWindow::buildUi() {
 }
 
 void PrinterTestWindow::connectSignals() {
-    connect(m_command1, &QPushButton::clicked, this, &PrinterTestWindow::printTestPage);
-    connect(m_command2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this,
+    connect(m_printTestButton, &QPushButton::clicked, this, &PrinterTestWindow::printTestPage);
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_helpButton, &QPushButton::clicked, this,
             [this] { m_context.services.help.openTopic(kHelpTopic); });
 }
 
 void PrinterTestWindow::retranslate() {
     const Language language = m_context.language();
     setWindowTitle(kCaption.in(language));
-    m_command1->setText(kCommand1.in(language));
-    m_command2->setText(kCommand2.in(language));
-    m_help->setText(kHelp.in(language));
+    m_printTestButton->setText(kPrintTestText.in(language));
+    m_backButton->setText(kBackText.in(language));
+    m_helpButton->setText(kHelp.in(language));
     for (std::size_t i = 0; i < 4; ++i) {
         m_labels[i]->setText(kMarginLabels[i].in(language));
         m_labels[4 + i]->setText(kSettingLabels[i].in(language));
     }
     const ToolTipSetter tip(language, m_context.toolTipsOn());
-    tip(m_command1, kCommand1Tip);
-    tip(m_command2, kCommand2Tip);
-    tip(m_help, kHelpTip);
+    tip(m_printTestButton, kPrintTestTip);
+    tip(m_backButton, kBackTip);
+    tip(m_helpButton, kHelpTip);
     tip(m_printer, kPrinterTip);
     tip(m_duplex, kDuplexTip);
     tip(m_paper, kPaperTip);
@@ -174,7 +175,7 @@ void PrinterTestWindow::retranslate() {
     for (std::size_t i = 0; i < 4; ++i) {
         tip(m_margins[i], kMarginTips[i]);
     }
-    m_list->setToolTip(QString());
+    m_paperList->setToolTip(QString());
 }
 
 void PrinterTestWindow::applyColours() {
@@ -191,7 +192,7 @@ void PrinterTestWindow::applyColours() {
     for (QLineEdit* field : m_margins) {
         styleControl(field, toQColor(colours[53]), text, true);
     }
-    for (QPushButton* command : {m_command1, m_command2, m_help}) {
+    for (QPushButton* command : {m_printTestButton, m_backButton, m_helpButton}) {
         paintCommand(command, back, text);
     }
     m_sketch->setColours(toQColor(colours[53]), Qt::black, toQColor(colours[63]));
@@ -206,13 +207,13 @@ void PrinterTestWindow::refresh() {
     retranslate();
     const Language language = m_context.language();
     // The paper row of the code (none for a code outside the table).
-    m_list->clear();
+    m_paperList->clear();
     for (const PaperSize& paper : paperSizeTable()) {
-        m_list->addItem(QString::fromUtf8(paper.name));
+        m_paperList->addItem(QString::fromUtf8(paper.name));
     }
     const auto paperRow = paperRowOfCode(settings.paperSizeCode);
-    m_list->setCurrentRow(paperRow ? static_cast<int>(*paperRow) : -1);
-    m_paper->setText(paperRow ? m_list->currentItem()->text() : QString());
+    m_paperList->setCurrentRow(paperRow ? static_cast<int>(*paperRow) : -1);
+    m_paper->setText(paperRow ? m_paperList->currentItem()->text() : QString());
     // The margins as stored, in millimetres; the sketch takes them as they are, the fields as
     // the margin dialog would show them.
     std::array<double, 4> millimetres{};
@@ -226,14 +227,14 @@ void PrinterTestWindow::refresh() {
             clampMarginText(QString::number(millimetres[i], 'f', 6).toStdString()).text));
     }
     // The quality row in the current language.
-    m_list->clear();
+    m_paperList->clear();
     for (const PrintQualityRow& quality : printQualityTable()) {
-        m_list->addItem(
+        m_paperList->addItem(
             QString::fromUtf8(language == Language::French ? quality.french : quality.english));
     }
     const auto qualityRow = qualityRowOfCode(settings.printQuality);
-    m_list->setCurrentRow(qualityRow ? static_cast<int>(*qualityRow) : -1);
-    m_quality->setText(qualityRow ? m_list->currentItem()->text() : QString());
+    m_paperList->setCurrentRow(qualityRow ? static_cast<int>(*qualityRow) : -1);
+    m_quality->setText(qualityRow ? m_paperList->currentItem()->text() : QString());
     m_duplex->setText(settings.manualDuplex ? kRectoVerso.in(language) : kSinglePage.in(language));
     m_printer->setText(m_context.printers.currentPrinter().isEmpty()
                            ? settings.printerName

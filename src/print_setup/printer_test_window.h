@@ -66,11 +66,11 @@ private:
     std::array<QLineEdit*, 4> m_margins{}; // Text1 .. Text4
     std::array<QLabel*, 8> m_labels{};     // Label1 .. Label4 margins, Label6 .. Label9 settings
     std::array<QFrame*, 3> m_frames{};
-    QListWidget* m_list = nullptr;
+    QListWidget* m_paperList = nullptr;
     SheetSketch* m_sketch = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_help = nullptr;
+    QPushButton* m_printTestButton = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace zephrune

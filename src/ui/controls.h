@@ -47,7 +47,8 @@ QScrollBar* addScrollBar(QWidget* parent, const QString& name, const QRect& plac
                          Qt::Orientation orientation);
 
 // Sets the tooltips of a window's controls in one language while tooltips are shown, and clears
-// them while they are not: `const ToolTipSetter tip(language, shown); tip(m_command1, kTip1);`.
+// them while they are not: `const ToolTipSetter tip(language, shown); tip(m_analyseButton,
+// kAnalyseTip);`.
 class ToolTipSetter {
 public:
     ToolTipSetter(Language language, bool shown) : m_language(language), m_shown(shown) {}

@@ -123,17 +123,15 @@ signals:
     void portListLoading();
     // Start-up, at the end of the splash: the printer check and first-run set-up.
     void printerCheckDue();
-    // First activation, in this order: the hidden windows are made (calendars, graph, printing);
-    // the preferences are loaded and the windows take them; the stored chart is selected (which
-    // draws it, fills the port lists and activates the stored port); on a first start, the
-    // first-run offers.
-    void hiddenWindowsLoading();
+    // First activation, in this order: the preferences are loaded and the windows take them; the
+    // stored chart is selected (which draws it, fills the port lists and activates the stored
+    // port); on a first start, the first-run offers. Every other window is made when it is first
+    // opened.
     void preferencesLoaded();
     void storedChartSelecting();
     void firstRunStarted();
-    // Later activations: a chart redraw asked for meanwhile is done (before the atlas menus are
-    // refreshed); then, at the end of the activation, a pending unexpected error is shown.
-    void activatedAgain();
+    // The end of every later activation: a pending unexpected error is shown. (A window that
+    // changes what the chart shows has it redrawn at once, so no redraw waits for an activation.)
     void activationEnded();
     // The language switch: `languageApplied` once the main window's own controls speak the new
     // language (the port description follows), then `languageSwitched` at the end. Open

@@ -284,7 +284,7 @@ TEST_F(ShippedDataRun, FollowingTheComputerZoneStoresItsChangeInThePortRecord) {
     const QList<QListWidgetItem*> found =
         list1->findItems(QStringLiteral("Brest"), Qt::MatchStartsWith);
     ASSERT_FALSE(found.isEmpty());
-    m_lists->onList1Activated(found.front()->data(Qt::UserRole).toInt());
+    m_lists->onPortListActivated(found.front()->data(Qt::UserRole).toInt());
     ASSERT_TRUE(description().startsWith(QStringLiteral("PORT SELECTIONNE : Brest")));
     const int brest = m_state.activePortIndex();
 
@@ -316,7 +316,7 @@ TEST_F(ShippedDataRun, TheZoneModeIsAnnouncedOnTheShell) {
     const QList<QListWidgetItem*> found =
         list1->findItems(QStringLiteral("Brest"), Qt::MatchStartsWith);
     ASSERT_FALSE(found.isEmpty());
-    m_lists->onList1Activated(found.front()->data(Qt::UserRole).toInt());
+    m_lists->onPortListActivated(found.front()->data(Qt::UserRole).toInt());
     auto* check1 = m_window->findChild<QCheckBox*>(QStringLiteral("Check1"));
     auto* check2 = m_window->findChild<QCheckBox*>(QStringLiteral("Check2"));
     auto* combo2 = m_window->findChild<QComboBox*>(QStringLiteral("Combo2"));

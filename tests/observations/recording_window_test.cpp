@@ -50,7 +50,7 @@ protected:
 
     RecordingWindow* open() {
         EXPECT_TRUE(shell.runCommand(CommandId::AutomaticTideRecording));
-        return commands->recordingWindow();
+        return commands->activeRecording();
     }
 
     AppState state;

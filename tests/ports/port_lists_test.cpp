@@ -412,7 +412,7 @@ TEST_F(PortListsTest, APortThatCannotBeLoadedLeavesNoPortAndSaysWhy) {
     QFile file(QDir(m_state.paths.portsFolder).filePath("1Zephrune.dat"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.close();
-    m_lists->onList1Activated(1);
+    m_lists->onPortListActivated(1);
     EXPECT_EQ(m_state.activePortIndex(), 0);
     EXPECT_EQ(description(), noPortDescriptionText(Language::French));
     ASSERT_EQ(m_messages.requests().size(), 1u);
@@ -465,7 +465,7 @@ TEST_F(PortListsTest, MethodFollowsThePortAndAsksBeforeASwitch) {
     // Bravo has only the ten: simplified with no question; the extended method asks.
     m_messages.clear();
     m_clipboard.clear();
-    m_lists->onList1Activated(2);
+    m_lists->onPortListActivated(2);
     EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Simplified);
     EXPECT_EQ(m_messages.requests().size(), 0u);
     EXPECT_TRUE(m_clipboard.published().empty());
@@ -478,7 +478,7 @@ TEST_F(PortListsTest, MethodFollowsThePortAndAsksBeforeASwitch) {
     EXPECT_EQ(m_lists->method().indicatorColour(), PredictionMethodControls::kExtendedColour);
     EXPECT_FALSE(m_lists->method().blinking());
     // The method the data call for asks nothing.
-    m_lists->onList1Activated(2);
+    m_lists->onPortListActivated(2);
     m_messages.clear();
     m_panel->option[4]->click();
     EXPECT_EQ(m_messages.requests().size(), 0u);
@@ -646,8 +646,8 @@ TEST_F(PortListsTest, ZoneChosenForAPortIsStoredInItsRecord) {
     EXPECT_EQ(m_state.activePort.port.displayZone, -0.25f);
     EXPECT_TRUE(description().contains("FUSEAU HORAIRE   : - 00 Heures 15 Min"));
     // Reopening the port shows the same zone, from its record.
-    m_lists->onList1Activated(2);
-    m_lists->onList1Activated(1);
+    m_lists->onPortListActivated(2);
+    m_lists->onPortListActivated(1);
     EXPECT_EQ(m_state.activePort.port.displayZone, -0.25f);
     EXPECT_TRUE(m_panel->option[6]->isChecked());
     EXPECT_EQ(m_panel->combo2->currentIndex(), 53);
@@ -664,12 +664,12 @@ TEST_F(PortListsTest, ZoneChosenForAPortIsStoredInItsRecord) {
     EXPECT_EQ(m_panel->combo2->currentText(), "- 13 Heures 00 Min");
 
     // A subordinate port's zone goes into its own record.
-    m_lists->onList1Activated(3);
+    m_lists->onPortListActivated(3);
     EXPECT_TRUE(m_panel->option[7]->isChecked()); // standard zone 0 wins over universal time
     m_panel->option[6]->click();
     m_panel->combo2->setCurrentIndex(4); // +12 h
-    m_lists->onList1Activated(1);
-    m_lists->onList1Activated(3);
+    m_lists->onPortListActivated(1);
+    m_lists->onPortListActivated(3);
     EXPECT_EQ(m_state.activePort.port.displayZone, 12.0f);
     EXPECT_EQ(m_messages.requests().size(), 0u);
 }
