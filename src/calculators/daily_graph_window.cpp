@@ -207,17 +207,17 @@ void DailyGraphWindow::buildUi() {
         button->setFont(normal);
         button->setAutoDefault(false);
         button->installEventFilter(this);
-        m_commands[number] = button;
+        return button;
     };
-    makeCommand(2, m_tideFrame, twipsRect(90, 2160, 1215, 255));
-    makeCommand(3, m_tideFrame, twipsRect(1300, 2160, 1095, 255));
-    makeCommand(4, m_tideFrame, twipsRect(2400, 2160, 1215, 255));
-    makeCommand(5, this, twipsRect(8400, 7280, 1575, 255));
-    makeCommand(6, this, twipsRect(10080, 7280, 1575, 255));
-    makeCommand(1, this, twipsRect(8400, 7680, 3255, 255));
+    m_previousButton = makeCommand(2, m_tideFrame, twipsRect(90, 2160, 1215, 255));
+    m_otherDateButton = makeCommand(3, m_tideFrame, twipsRect(1300, 2160, 1095, 255));
+    m_nextButton = makeCommand(4, m_tideFrame, twipsRect(2400, 2160, 1215, 255));
+    m_graphExportButton = makeCommand(5, this, twipsRect(8400, 7280, 1575, 255));
+    m_textExportButton = makeCommand(6, this, twipsRect(10080, 7280, 1575, 255));
+    m_minimiseButton = makeCommand(1, this, twipsRect(8400, 7680, 3255, 255));
     // The exports of the graph and of the text are not part of this window yet.
-    m_commands[5]->setEnabled(false);
-    m_commands[6]->setEnabled(false);
+    m_graphExportButton->setEnabled(false);
+    m_textExportButton->setEnabled(false);
 
     m_graphPicture = new QFrame(this);
     m_graphPicture->setObjectName(QStringLiteral("Picture1"));
@@ -245,10 +245,10 @@ void DailyGraphWindow::buildUi() {
 }
 
 void DailyGraphWindow::connectSignals() {
-    connect(m_commands[1], &QPushButton::clicked, this, &DailyGraphWindow::minimiseWindow);
-    connect(m_commands[2], &QPushButton::clicked, this, &DailyGraphWindow::previousPeriod);
-    connect(m_commands[3], &QPushButton::clicked, this, &DailyGraphWindow::chooseOtherDate);
-    connect(m_commands[4], &QPushButton::clicked, this, &DailyGraphWindow::nextPeriod);
+    connect(m_minimiseButton, &QPushButton::clicked, this, &DailyGraphWindow::minimiseWindow);
+    connect(m_previousButton, &QPushButton::clicked, this, &DailyGraphWindow::previousPeriod);
+    connect(m_otherDateButton, &QPushButton::clicked, this, &DailyGraphWindow::chooseOtherDate);
+    connect(m_nextButton, &QPushButton::clicked, this, &DailyGraphWindow::nextPeriod);
     connect(m_dayOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             choosePeriod(DailyPeriod::Day);
@@ -290,8 +290,9 @@ void DailyGraphWindow::applyColours() {
     for (QRadioButton* option : {m_dayOption, m_weekOption, m_monthOption}) {
         styleControl(option, window, text);
     }
-    for (std::size_t i = 1; i < m_commands.size(); ++i) {
-        paintCommand(m_commands[i], window, text);
+    for (QPushButton* button : {m_minimiseButton, m_previousButton, m_otherDateButton, m_nextButton,
+                                m_graphExportButton, m_textExportButton}) {
+        paintCommand(button, window, text);
     }
     styleControl(m_tideList, colourOfEntry(m_state.colours, 53), text, true);
     styleControl(m_readoutField, colourOfEntry(m_state.colours, 59),
@@ -305,10 +306,10 @@ void DailyGraphWindow::retranslate() {
     setDailyToolTips();
     const Language language = m_state.language;
     setWindowTitle(programWindowTitle(kTitle.in(language)));
-    m_commands[1]->setText(kCommand1.in(language));
-    m_commands[3]->setText(kCommand3.in(language));
-    m_commands[5]->setText(kCommand5.in(language));
-    m_commands[6]->setText(kCommand6.in(language));
+    m_minimiseButton->setText(kCommand1.in(language));
+    m_otherDateButton->setText(kCommand3.in(language));
+    m_graphExportButton->setText(kCommand5.in(language));
+    m_textExportButton->setText(kCommand6.in(language));
     m_labels[3]->setText(kLabel3.in(language));
     m_labels[5]->setText(kLabel5.in(language));
     m_labels[8]->setText(kLabel8.in(language));
@@ -326,10 +327,10 @@ void DailyGraphWindow::setDailyToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_commands[1], kTipCommand1);
-    tip(m_commands[3], kTipCommand3);
-    tip(m_commands[5], kTipCommand5);
-    tip(m_commands[6], kTipCommand6);
+    tip(m_minimiseButton, kTipCommand1);
+    tip(m_otherDateButton, kTipCommand3);
+    tip(m_graphExportButton, kTipCommand5);
+    tip(m_textExportButton, kTipCommand6);
     tip(m_tideList, kTipList1);
     tip(m_dayOption, kTipOption1);
     tip(m_weekOption, kTipOption2);
@@ -351,15 +352,15 @@ void DailyGraphWindow::setPeriodToolTips() {
         next = &kTipNextMonth;
     }
     const ToolTipSetter tip(language, on);
-    tip(m_commands[2], *previous);
-    tip(m_commands[4], *next);
+    tip(m_previousButton, *previous);
+    tip(m_nextButton, *next);
 }
 
 void DailyGraphWindow::setNavigationCaptions() {
     const Language language = m_state.language;
     const bool month = m_period == DailyPeriod::Month;
-    m_commands[2]->setText((month ? kPreviousMasculine : kPreviousFeminine).in(language));
-    m_commands[4]->setText((month ? kNextMasculine : kNextFeminine).in(language));
+    m_previousButton->setText((month ? kPreviousMasculine : kPreviousFeminine).in(language));
+    m_nextButton->setText((month ? kNextMasculine : kNextFeminine).in(language));
 }
 
 void DailyGraphWindow::showPortName() {

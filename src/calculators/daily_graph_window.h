@@ -155,23 +155,28 @@ private:
     bool m_windowStateKept = true; // `DailyWindowStateKept`
     QPoint m_lastMouse;
 
-    QFrame* m_tideFrame = nullptr;            // `Frame1`: the tide list and the period
-    QFrame* m_skyFrame = nullptr;             // `Frame2`: the Sun and the Moon
-    QFrame* m_portKindFrame = nullptr;        // `Frame3`
-    QFrame* m_commandFrame = nullptr;         // `Frame4`
-    QFrame* m_dateFrame = nullptr;            // `Frame5`
-    QFrame* m_portFrame = nullptr;            // `Frame6`
-    std::array<QLabel*, 22> m_labels{};       // Label1 .. Label21 at their numbers; 0 unused
-    QRadioButton* m_dayOption = nullptr;      // `Option1`
-    QRadioButton* m_weekOption = nullptr;     // `Option2`
-    QRadioButton* m_monthOption = nullptr;    // `Option3`
-    QListWidget* m_tideList = nullptr;        // `List1`
-    std::array<QPushButton*, 7> m_commands{}; // Command1 .. Command6 at their numbers
-    QFrame* m_graphPicture = nullptr;         // `Picture1`
-    QFrame* m_moonPicture = nullptr;          // `Picture2`
-    QFrame* m_verticalPicture = nullptr;      // `Picture4`: the readout's vertical line
-    QFrame* m_horizontalPicture = nullptr;    // `Picture5`: the readout's horizontal line
-    QLabel* m_readoutField = nullptr;         // `Text4`
+    QFrame* m_tideFrame = nullptr;              // `Frame1`: the tide list and the period
+    QFrame* m_skyFrame = nullptr;               // `Frame2`: the Sun and the Moon
+    QFrame* m_portKindFrame = nullptr;          // `Frame3`
+    QFrame* m_commandFrame = nullptr;           // `Frame4`
+    QFrame* m_dateFrame = nullptr;              // `Frame5`
+    QFrame* m_portFrame = nullptr;              // `Frame6`
+    std::array<QLabel*, 22> m_labels{};         // Label1 .. Label21 at their numbers; 0 unused
+    QRadioButton* m_dayOption = nullptr;        // `Option1`
+    QRadioButton* m_weekOption = nullptr;       // `Option2`
+    QRadioButton* m_monthOption = nullptr;      // `Option3`
+    QListWidget* m_tideList = nullptr;          // `List1`
+    QPushButton* m_minimiseButton = nullptr;    // `Command1`
+    QPushButton* m_previousButton = nullptr;    // `Command2`
+    QPushButton* m_otherDateButton = nullptr;   // `Command3`
+    QPushButton* m_nextButton = nullptr;        // `Command4`
+    QPushButton* m_graphExportButton = nullptr; // `Command5`
+    QPushButton* m_textExportButton = nullptr;  // `Command6`
+    QFrame* m_graphPicture = nullptr;           // `Picture1`
+    QFrame* m_moonPicture = nullptr;            // `Picture2`
+    QFrame* m_verticalPicture = nullptr;        // `Picture4`: the readout's vertical line
+    QFrame* m_horizontalPicture = nullptr;      // `Picture5`: the readout's horizontal line
+    QLabel* m_readoutField = nullptr;           // `Text4`
 };
 
 } // namespace zephrune

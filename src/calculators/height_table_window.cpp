@@ -157,12 +157,12 @@ void HeightTableWindow::buildUi() {
         button->setFont(normal);
         button->setAutoDefault(false);
         button->installEventFilter(this);
-        m_commands[number] = button;
+        return button;
     };
-    makeCommand(1, m_frames[1], twipsRect(90, 960, 3495, 270));
-    makeCommand(2, m_frames[1], twipsRect(90, 1270, 3495, 270));
-    makeCommand(3, m_frames[6], twipsRect(90, 110, 3495, 270));
-    makeCommand(4, m_frames[6], twipsRect(90, 420, 3495, 270));
+    m_startNowButton = makeCommand(1, m_frames[1], twipsRect(90, 960, 3495, 270));
+    m_newDateButton = makeCommand(2, m_frames[1], twipsRect(90, 1270, 3495, 270));
+    m_exportButton = makeCommand(3, m_frames[6], twipsRect(90, 110, 3495, 270));
+    m_minimiseButton = makeCommand(4, m_frames[6], twipsRect(90, 420, 3495, 270));
 
     m_graphPicture = new QWidget(this);
     m_graphPicture->setObjectName(QStringLiteral("Picture1"));
@@ -188,14 +188,14 @@ void HeightTableWindow::buildUi() {
     m_debounceTimer->setInterval(kDebounceMilliseconds);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
-    m_commands[4]->setDefault(true); // the window's default button: Enter elsewhere acts on it
+    m_minimiseButton->setDefault(true); // the window's default button: Enter elsewhere acts on it
 }
 
 void HeightTableWindow::connectSignals() {
-    connect(m_commands[1], &QPushButton::clicked, this, &HeightTableWindow::startNow);
-    connect(m_commands[2], &QPushButton::clicked, this, &HeightTableWindow::chooseStart);
-    connect(m_commands[3], &QPushButton::clicked, this, &HeightTableWindow::exportTable);
-    connect(m_commands[4], &QPushButton::clicked, this, &HeightTableWindow::minimiseWindow);
+    connect(m_startNowButton, &QPushButton::clicked, this, &HeightTableWindow::startNow);
+    connect(m_newDateButton, &QPushButton::clicked, this, &HeightTableWindow::chooseStart);
+    connect(m_exportButton, &QPushButton::clicked, this, &HeightTableWindow::exportTable);
+    connect(m_minimiseButton, &QPushButton::clicked, this, &HeightTableWindow::minimiseWindow);
     connect(m_durationBar, &QScrollBar::valueChanged, this, &HeightTableWindow::setDuration);
     connect(m_incrementBar, &QScrollBar::valueChanged, this, &HeightTableWindow::setIncrement);
     // A bar dragged by the user runs a calculation that another change asked for.
@@ -225,8 +225,9 @@ void HeightTableWindow::applyColours() {
     for (int number : {2, 3, 10, 23}) {
         styleControl(m_labels[number], colourOfEntry(m_state.colours, 53), text, true);
     }
-    for (std::size_t i = 1; i < m_commands.size(); ++i) {
-        paintCommand(m_commands[i], window, text);
+    for (QPushButton* button :
+         {m_startNowButton, m_newDateButton, m_exportButton, m_minimiseButton}) {
+        paintCommand(button, window, text);
     }
     styleControl(m_heightList, colourOfEntry(m_state.colours, 53), text, true);
     styleControl(m_balloonPicture, colourOfEntry(m_state.colours, 59),
@@ -244,10 +245,10 @@ void HeightTableWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
     setWindowTitle(programWindowTitle(kTitle.in(language)));
-    m_commands[1]->setText(kCommand1.in(language));
-    m_commands[2]->setText(kCommand2.in(language));
-    m_commands[3]->setText(kCommand3.in(language));
-    m_commands[4]->setText(kCommand4.in(language));
+    m_startNowButton->setText(kCommand1.in(language));
+    m_newDateButton->setText(kCommand2.in(language));
+    m_exportButton->setText(kCommand3.in(language));
+    m_minimiseButton->setText(kCommand4.in(language));
     m_labels[1]->setText(kLabel1.in(language));
     m_labels[4]->setText(kLabel4.in(language));
     m_progress->retranslate(language);
@@ -265,10 +266,10 @@ void HeightTableWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_commands[1], kTipCommand1);
-    tip(m_commands[2], kTipCommand2);
-    tip(m_commands[3], kTipCommand3);
-    tip(m_commands[4], kTipCommand4);
+    tip(m_startNowButton, kTipCommand1);
+    tip(m_newDateButton, kTipCommand2);
+    tip(m_exportButton, kTipCommand3);
+    tip(m_minimiseButton, kTipCommand4);
     tip(m_labels[2], kTipLabel2);
     tip(m_labels[3], kTipLabel3);
     tip(m_labels[10], kTipLabel10);
@@ -349,8 +350,9 @@ void HeightTableWindow::recalculateIfNeeded() {
 }
 
 void HeightTableWindow::setInputsEnabled(bool enabled) {
-    for (std::size_t i = 1; i < m_commands.size(); ++i) {
-        m_commands[i]->setEnabled(enabled);
+    for (QPushButton* button :
+         {m_startNowButton, m_newDateButton, m_exportButton, m_minimiseButton}) {
+        button->setEnabled(enabled);
     }
     m_durationBar->setEnabled(enabled);
     m_incrementBar->setEnabled(enabled);
@@ -683,7 +685,7 @@ void HeightTableWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_busy) {
-        m_commands[4]->click();
+        m_minimiseButton->click();
         return;
     }
     QWidget::keyPressEvent(event);

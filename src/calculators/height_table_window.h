@@ -127,14 +127,17 @@ private:
     bool m_changePending = false; // `HeightChangePending`
     bool m_activating = false;
 
-    std::array<QFrame*, 7> m_frames{};        // Frame1 .. Frame6 at their numbers; 0 unused
-    std::array<QLabel*, 24> m_labels{};       // Label1 .. Label23 at their numbers; 0 unused
-    std::array<QPushButton*, 5> m_commands{}; // Command1 .. Command4 at their numbers
-    QScrollBar* m_durationBar = nullptr;      // `HScroll1`
-    QScrollBar* m_incrementBar = nullptr;     // `HScroll2`
-    QListWidget* m_heightList = nullptr;      // `List2`
-    QWidget* m_graphPicture = nullptr;        // `Picture1`
-    QLabel* m_balloonPicture = nullptr;       // `Picture2`
+    std::array<QFrame*, 7> m_frames{};       // Frame1 .. Frame6 at their numbers; 0 unused
+    std::array<QLabel*, 24> m_labels{};      // Label1 .. Label23 at their numbers; 0 unused
+    QPushButton* m_startNowButton = nullptr; // `Command1`
+    QPushButton* m_newDateButton = nullptr;  // `Command2`
+    QPushButton* m_exportButton = nullptr;   // `Command3`
+    QPushButton* m_minimiseButton = nullptr; // `Command4`
+    QScrollBar* m_durationBar = nullptr;     // `HScroll1`
+    QScrollBar* m_incrementBar = nullptr;    // `HScroll2`
+    QListWidget* m_heightList = nullptr;     // `List2`
+    QWidget* m_graphPicture = nullptr;       // `Picture1`
+    QLabel* m_balloonPicture = nullptr;      // `Picture2`
     std::unique_ptr<ExportProgressPanel> m_progress;
     QTimer* m_debounceTimer = nullptr; // `Timer1`
 };
