@@ -25,7 +25,7 @@ std::string thousandthsText(double n) {
 }
 
 // n hundredths >= 0 as "d.dd" (at least three digits).
-std::string hundredthsText(double n) {
+std::string hundredthsDecimal(double n) {
     const std::string digits = filledDigits(n, 3);
     const std::size_t split = digits.size() - 2;
     return digits.substr(0, split) + "." + digits.substr(split);
@@ -137,7 +137,7 @@ std::string heightCorrectionText(float metres, HeightUnit unit) {
         return ">9.99";
     }
     const double n = roundHalfEven(std::fabs(100.0 * static_cast<double>(metres) / factorOf(unit)));
-    return (metres >= 0.0f ? "+" : "-") + hundredthsText(n);
+    return (metres >= 0.0f ? "+" : "-") + hundredthsDecimal(n);
 }
 
 std::string multiplierText(float ratio) {
@@ -148,7 +148,7 @@ std::string multiplierText(float ratio) {
         return ">10";
     }
     const double n = roundHalfEven(100.0 * std::fabs(static_cast<double>(ratio)));
-    return (ratio < 0.0f ? "-" : "") + hundredthsText(n);
+    return (ratio < 0.0f ? "-" : "") + hundredthsDecimal(n);
 }
 
 std::optional<double> readEntryNumber(std::string_view text) {
