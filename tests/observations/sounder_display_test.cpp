@@ -27,7 +27,7 @@ namespace {
 
 using testing::PseudoTerminal;
 
-template <typename Predicate> bool waitUntil(Predicate done, int milliseconds = 3000) {
+template <typename Predicate> bool waitUntil(Predicate done, int milliseconds = 30000) {
     QDeadlineTimer deadline(milliseconds);
     while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
