@@ -192,10 +192,11 @@ void MainWindow::connectSignals() {
     setCommand(CommandId::Quit, [this] { shutdown(); });
 
     connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::clockTick);
-    connect(m_exitHelpCloseTimer, &QTimer::timeout, this, &MainWindow::exitStep9);
-    connect(m_exitEndTimer, &QTimer::timeout, this, &MainWindow::exitStep5);
-    connect(m_languageHelpCloseTimer, &QTimer::timeout, this, &MainWindow::languageStep6);
-    connect(m_languageSwitchTimer, &QTimer::timeout, this, &MainWindow::languageStep8);
+    connect(m_exitHelpCloseTimer, &QTimer::timeout, this, &MainWindow::closeHelpBeforeExit);
+    connect(m_exitEndTimer, &QTimer::timeout, this, &MainWindow::endProgram);
+    connect(m_languageHelpCloseTimer, &QTimer::timeout, this,
+            &MainWindow::closeHelpBeforeLanguageSwitch);
+    connect(m_languageSwitchTimer, &QTimer::timeout, this, &MainWindow::applyRequestedLanguage);
     connect(m_zoneBox, &QComboBox::currentIndexChanged, this, &MainWindow::onZoneListSelected);
 }
 
@@ -657,13 +658,13 @@ void MainWindow::requestLanguage(Language language) {
     m_requestedLanguage = language;
 }
 
-void MainWindow::languageStep6() {
+void MainWindow::closeHelpBeforeLanguageSwitch() {
     // The help window of the old language is closed through the object that owns it.
     m_services.help.closeAll();
     m_languageSwitchTimer->start();
 }
 
-void MainWindow::languageStep8() {
+void MainWindow::applyRequestedLanguage() {
     QApplication::restoreOverrideCursor();
     if (!m_requestedLanguage) {
         return;
@@ -741,14 +742,14 @@ void MainWindow::shutdown() {
     m_exitHelpCloseTimer->start();
 }
 
-void MainWindow::exitStep9() {
+void MainWindow::closeHelpBeforeExit() {
     // The help window is closed through the object that owns it, never by a keystroke sent to
     // whatever window is active.
     m_services.help.closeAll();
     m_exitEndTimer->start();
 }
 
-void MainWindow::exitStep5() {
+void MainWindow::endProgram() {
     m_programEnding = true;
     m_clockTimer->stop();
     close();

@@ -147,10 +147,10 @@ private:
     void fillRadiusList();
     void updateCountLabels();
     void onZoneListSelected(int entry);
-    void exitStep9();
-    void exitStep5();
-    void languageStep6();
-    void languageStep8();
+    void closeHelpBeforeExit();
+    void endProgram();
+    void closeHelpBeforeLanguageSwitch();
+    void applyRequestedLanguage();
     void showAbout();
     void setHeightUnit(HeightUnit unit);
     void markHeightUnit(HeightUnit unit);

@@ -43,6 +43,11 @@ struct DayCurve {
     std::array<LanePair, kMaxPairs> speed{};     // radians per minute
     int size = 0;                                // terms
     int pairs = 0;                               // (size + 1) / 2
+    // Bounds over the day of the second and third derivatives of the slope (mm per minute cubed
+    // and to the fourth): the sums over the terms of (3 |rate| + max |R| w) w^2 and of
+    // (4 |rate| + max |R| w) w^3, w = |speed|.
+    double bendBound = 0.0;
+    double bendChangeBound = 0.0;
 };
 
 DayCurve curveOf(const DayCoefficients& day) {
@@ -55,10 +60,16 @@ DayCurve curveOf(const DayCoefficients& day) {
         }
         const auto pair = static_cast<std::size_t>(curve.size / 2);
         const int lane = curve.size % 2;
+        const double rate = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
+        const double speed = (end.phase[k] - start.phase[k]) / 1440.0;
         curve.amplitude[pair][lane] = start.amplitude[k];
-        curve.rate[pair][lane] = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
+        curve.rate[pair][lane] = rate;
         curve.phase[pair][lane] = start.phase[k];
-        curve.speed[pair][lane] = (end.phase[k] - start.phase[k]) / 1440.0;
+        curve.speed[pair][lane] = speed;
+        const double w = std::fabs(speed);
+        const double radius = std::max(std::fabs(start.amplitude[k]), std::fabs(end.amplitude[k]));
+        curve.bendBound += (3.0 * std::fabs(rate) + radius * w) * w * w;
+        curve.bendChangeBound += (4.0 * std::fabs(rate) + radius * w) * w * w * w;
         ++curve.size;
     }
     curve.pairs = (curve.size + 1) / 2;
@@ -68,9 +79,11 @@ DayCurve curveOf(const DayCoefficients& day) {
 struct Slope {
     double value = 0.0;     // mm per minute
     double curvature = 0.0; // mm per minute squared
+    double bend = 0.0;      // mm per minute cubed: the derivative of the curvature
 };
 
-// The slope of the curve at a minute and its derivative, from the sine and cosine of every term.
+// The slope of the curve at a minute and its first two derivatives, from the sine and cosine of
+// every term.
 Slope slopeAt(const DayCurve& curve, double minute) {
     const auto pairs = static_cast<std::size_t>(curve.pairs);
     std::array<double, 2 * kMaxPairs> angles{};
@@ -84,6 +97,7 @@ Slope slopeAt(const DayCurve& curve, double minute) {
     SinesAndCosines(angles.data(), 2 * pairs, sines.data(), cosines.data());
     LanePair value{};
     LanePair curvature{};
+    LanePair bend{};
     for (std::size_t j = 0; j < pairs; ++j) {
         const LanePair speed = curve.speed[j];
         const LanePair rate = curve.rate[j];
@@ -92,8 +106,9 @@ Slope slopeAt(const DayCurve& curve, double minute) {
         const LanePair r = curve.amplitude[j] + rate * minute;
         value += rate * cosine - r * speed * sine;
         curvature += -2.0 * rate * speed * sine - r * speed * speed * cosine;
+        bend += (-3.0 * rate * cosine + r * speed * sine) * speed * speed;
     }
-    return {value[0] + value[1], curvature[0] + curvature[1]};
+    return {value[0] + value[1], curvature[0] + curvature[1], bend[0] + bend[1]};
 }
 
 bool rising(double slope) {
@@ -106,11 +121,18 @@ bool rising(double slope) {
 // they are within about 1e-13 of the evaluated ones, so a turned slope farther from 0 than
 // kTurnedSlopeBound x the largest sum of the magnitudes of its terms has the sign of the
 // evaluated one, and a reading nearer to 0 is evaluated by slopeAt itself.
+//
+// The even readings are turned two steps at a time; an odd reading is computed only where the
+// slope might change sign between its two even neighbours. Between two readings a and b = a + 2
+// steps the slope departs from the straight line through them by at most bendBound (b - a)^2 / 8
+// (bendBound bounding its second derivative), so where both have the same sign and are farther
+// from 0 than that (and than the error of their turning), the slope keeps their sign all the way
+// and so does the reading between them: it gets their mean, marked as not evaluated.
 constexpr double kTurnedSlopeBound = 1e-9;
 
-// The slope at each reading: the turned value, or slopeAt's where the turned one is too near 0.
 struct Readings {
     std::array<double, kScanSteps + 1> slope;
+    std::array<bool, kScanSteps + 1> evaluated; // false: the mean of its neighbours, same sign
 };
 
 // The terms as the readings turn them, in plain arrays (one value a term, unused terms all 0:
@@ -118,10 +140,12 @@ struct Readings {
 constexpr std::size_t kMaxTerms = 2 * kMaxPairs;
 
 struct TurnedTerms {
-    std::array<double, kMaxTerms> c{};
+    std::array<double, kMaxTerms> c{}; // cosine and sine at reading 0
     std::array<double, kMaxTerms> s{};
-    std::array<double, kMaxTerms> stepC{};
+    std::array<double, kMaxTerms> stepC{}; // the rotation by one reading
     std::array<double, kMaxTerms> stepS{};
+    std::array<double, kMaxTerms> doubleStepC{}; // by two
+    std::array<double, kMaxTerms> doubleStepS{};
     std::array<double, kMaxTerms> rate{};        // mm per minute
     std::array<double, kMaxTerms> radiusSpeed{}; // (amplitude + rate x minute) x speed
     std::array<double, kMaxTerms> radiusSpeedStep{};
@@ -132,15 +156,17 @@ struct TurnedTerms {
 // inlined, so that each caller compiles it for its own lane width.
 template <typename Lanes, std::size_t Groups>
 [[gnu::always_inline]] inline void turnReadingsIn(const DayCurve& curve, const TurnedTerms& terms,
-                                                  double bound, Readings& result) {
+                                                  double bound, double gap, Readings& result) {
     constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
     static_assert(Groups * kLanes <= kMaxTerms);
     Lanes c[Groups];
     Lanes s[Groups];
-    Lanes radiusSpeed[Groups];
     Lanes stepC[Groups];
     Lanes stepS[Groups];
+    Lanes doubleStepC[Groups];
+    Lanes doubleStepS[Groups];
     Lanes rate[Groups];
+    Lanes radiusSpeed[Groups];
     Lanes radiusSpeedStep[Groups];
     // Copied in, not returned: a function compiled without AVX never returns four lanes.
     const auto load = [](Lanes(&lanes)[Groups], const std::array<double, kMaxTerms>& values) {
@@ -148,37 +174,72 @@ template <typename Lanes, std::size_t Groups>
     };
     load(c, terms.c);
     load(s, terms.s);
-    load(radiusSpeed, terms.radiusSpeed);
     load(stepC, terms.stepC);
     load(stepS, terms.stepS);
+    load(doubleStepC, terms.doubleStepC);
+    load(doubleStepS, terms.doubleStepS);
     load(rate, terms.rate);
+    load(radiusSpeed, terms.radiusSpeed);
     load(radiusSpeedStep, terms.radiusSpeedStep);
-    for (int i = 0; i <= kScanSteps; ++i) {
+    const auto laneSum = [](const Lanes& lanes) {
+        double sum = 0.0;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            sum += lanes[lane];
+        }
+        return sum;
+    };
+    double previous = 0.0;
+    bool nearZero = false; // a reading to evaluate
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(kScanSteps); i += 2) {
         Lanes sum = rate[0] * c[0] - radiusSpeed[0] * s[0];
 #pragma GCC unroll 6
         for (std::size_t j = 1; j < Groups; ++j) {
             sum += rate[j] * c[j] - radiusSpeed[j] * s[j];
         }
+        const double value = laneSum(sum);
+        result.slope[i] = value;
+        result.evaluated[i] = true;
+        nearZero = nearZero || !(std::fabs(value) > bound);
+        if (i > 0) {
+            const bool sameSign = (value > 0.0) == (previous > 0.0);
+            if (sameSign && std::min(std::fabs(value), std::fabs(previous)) > gap) {
+                result.slope[i - 1] = 0.5 * (previous + value);
+                result.evaluated[i - 1] = false;
+            } else {
+                // The odd reading, one turn back from this one.
+                Lanes between{};
+#pragma GCC unroll 6
+                for (std::size_t j = 0; j < Groups; ++j) {
+                    const Lanes backC = c[j] * stepC[j] + s[j] * stepS[j];
+                    const Lanes backS = s[j] * stepC[j] - c[j] * stepS[j];
+                    between += rate[j] * backC - (radiusSpeed[j] - radiusSpeedStep[j]) * backS;
+                }
+                const double odd = laneSum(between);
+                result.slope[i - 1] = odd;
+                result.evaluated[i - 1] = true;
+                nearZero = nearZero || !(std::fabs(odd) > bound);
+            }
+        }
+        previous = value;
 #pragma GCC unroll 6
         for (std::size_t j = 0; j < Groups; ++j) {
-            const Lanes turnedC = c[j] * stepC[j] - s[j] * stepS[j];
-            s[j] = s[j] * stepC[j] + c[j] * stepS[j];
+            const Lanes turnedC = c[j] * doubleStepC[j] - s[j] * doubleStepS[j];
+            s[j] = s[j] * doubleStepC[j] + c[j] * doubleStepS[j];
             c[j] = turnedC;
-            radiusSpeed[j] += radiusSpeedStep[j];
+            radiusSpeed[j] += radiusSpeedStep[j] + radiusSpeedStep[j];
         }
-        double value = 0.0;
-        for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            value += sum[lane];
+    }
+    for (std::size_t i = 0; nearZero && i <= static_cast<std::size_t>(kScanSteps); ++i) {
+        if (result.evaluated[i] && !(std::fabs(result.slope[i]) > bound)) {
+            result.slope[i] = slopeAt(curve, static_cast<double>(i) * kScanStepMinutes).value;
         }
-        result.slope[static_cast<std::size_t>(i)] =
-            std::fabs(value) > bound ? value : slopeAt(curve, i * kScanStepMinutes).value;
     }
 }
 
 template <std::size_t Pairs>
-void turnReadingsTwoLanes(const DayCurve& curve, const TurnedTerms& terms, double bound,
+void turnReadingsTwoLanes(const DayCurve& curve, const TurnedTerms& terms, double bound, double gap,
                           Readings& result) {
-    turnReadingsIn<LanePair, Pairs>(curve, terms, bound, result);
+    turnReadingsIn<LanePair, Pairs>(curve, terms, bound, gap, result);
 }
 
 #if ZEPHRUNE_FOUR_DOUBLE_LANES
@@ -186,8 +247,8 @@ void turnReadingsTwoLanes(const DayCurve& curve, const TurnedTerms& terms, doubl
 // in which the terms' slopes are added, which only the signs of readings far from 0 read.
 template <std::size_t Quads>
 [[gnu::target("avx2")]] void turnReadingsFourLanes(const DayCurve& curve, const TurnedTerms& terms,
-                                                   double bound, Readings& result) {
-    turnReadingsIn<DoubleQuad, Quads>(curve, terms, bound, result);
+                                                   double bound, double gap, Readings& result) {
+    turnReadingsIn<DoubleQuad, Quads>(curve, terms, bound, gap, result);
 }
 #endif
 
@@ -200,12 +261,18 @@ Readings readSlopes(const DayCurve& curve) {
         const LanePair amplitude = curve.amplitude[j];
         const SineCosinePair start = SineCosineOfPair(curve.phase[j]);
         const SineCosinePair step = SineCosineOfPair(speed * kScanStepMinutes);
+        // The rotation by two readings, doubled from that by one (within a few units in the last
+        // place).
+        const SineCosinePair doubleStep = {2.0 * step.sine * step.cosine,
+                                           step.cosine * step.cosine - step.sine * step.sine};
         for (int lane = 0; lane < 2; ++lane) {
             const std::size_t k = 2 * j + static_cast<std::size_t>(lane);
             terms.c[k] = start.cosine[lane];
             terms.s[k] = start.sine[lane];
             terms.stepC[k] = step.cosine[lane];
             terms.stepS[k] = step.sine[lane];
+            terms.doubleStepC[k] = doubleStep.cosine[lane];
+            terms.doubleStepS[k] = doubleStep.sine[lane];
             terms.rate[k] = rate[lane];
             terms.radiusSpeed[k] = amplitude[lane] * speed[lane];
             terms.radiusSpeedStep[k] = rate[lane] * kScanStepMinutes * speed[lane];
@@ -216,44 +283,119 @@ Readings readSlopes(const DayCurve& curve) {
         }
     }
     const double bound = kTurnedSlopeBound * scale;
+    const double width = 2.0 * kScanStepMinutes;
+    const double gap = curve.bendBound * width * width / 8.0 + 2.0 * bound;
     Readings readings;
     // The simplified method has at most 4 terms (species 0, 1, 2 and 4), the extended one at most
     // 8 (species 5, 7 and 9 are always 0).
 #if ZEPHRUNE_FOUR_DOUBLE_LANES
     if (FourDoubleLanesAvailable()) {
         if (curve.size <= 4) {
-            turnReadingsFourLanes<1>(curve, terms, bound, readings);
+            turnReadingsFourLanes<1>(curve, terms, bound, gap, readings);
         } else if (curve.size <= 8) {
-            turnReadingsFourLanes<2>(curve, terms, bound, readings);
+            turnReadingsFourLanes<2>(curve, terms, bound, gap, readings);
         } else {
-            turnReadingsFourLanes<kMaxTerms / 4>(curve, terms, bound, readings);
+            turnReadingsFourLanes<kMaxTerms / 4>(curve, terms, bound, gap, readings);
         }
         return readings;
     }
 #endif
     if (curve.size <= 4) {
-        turnReadingsTwoLanes<2>(curve, terms, bound, readings);
+        turnReadingsTwoLanes<2>(curve, terms, bound, gap, readings);
     } else if (curve.size <= 8) {
-        turnReadingsTwoLanes<4>(curve, terms, bound, readings);
+        turnReadingsTwoLanes<4>(curve, terms, bound, gap, readings);
     } else {
-        turnReadingsTwoLanes<kMaxPairs>(curve, terms, bound, readings);
+        turnReadingsTwoLanes<kMaxPairs>(curve, terms, bound, gap, readings);
     }
     return readings;
 }
 
-// The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`, the
-// slope being `slopeLow` at `low` and `slopeHigh` at `high` (readings of opposite signs). Newton
-// steps from where the straight line through the two readings crosses 0, each kept inside the
-// bracket (else halving), until a step or the bracket is narrower than kBracketWidthMinutes.
-double narrow(const DayCurve& curve, double low, double high, bool risingAtLow, double slopeLow,
-              double slopeHigh) {
-    double x = 0.5 * (low + high);
-    if (slopeLow != slopeHigh) {
-        const double secant = low + (high - low) * slopeLow / (slopeLow - slopeHigh);
-        if (secant > low && secant < high) {
-            x = secant;
+// A start of the narrowing inside the bracket between readings `last` - 1 and `last` (slopes of
+// opposite signs, both evaluated), as a minute: the cubic through four evaluated readings (the two
+// ends and the nearest evaluated reading on each side, or the next two on one side at an end of
+// the day) is taken at the secant of the bracket, and one step on its second-order Taylor
+// polynomial there gives the start, within about a hundredth of a minute of the zero of the
+// slope.
+double cubicStart(const Readings& readings, int last) {
+    const auto evaluated = [&](int i) {
+        return i >= 0 && i <= kScanSteps && readings.evaluated[static_cast<std::size_t>(i)];
+    };
+    const auto nextBelow = [&](int i) {
+        while (i >= 0 && !evaluated(i)) {
+            --i;
+        }
+        return i;
+    };
+    const auto nextAbove = [&](int i) {
+        while (i <= kScanSteps && !evaluated(i)) {
+            ++i;
+        }
+        return i;
+    };
+    // Nodes in ascending order, in readings.
+    std::array<int, 4> node{};
+    const int below = nextBelow(last - 2);
+    const int above = nextAbove(last + 1);
+    if (below < 0) {
+        node = {last - 1, last, above, nextAbove(above + 1)};
+    } else if (above > kScanSteps) {
+        node = {nextBelow(below - 1), below, last - 1, last};
+    } else {
+        node = {below, last - 1, last, above};
+    }
+    // 1 / n for the spacings of the nodes (at most a few readings apart).
+    constexpr std::array<double, 16> kReciprocal = {
+        0.0,     1.0,     1.0 / 2,  1.0 / 3,  1.0 / 4,  1.0 / 5,  1.0 / 6,  1.0 / 7,
+        1.0 / 8, 1.0 / 9, 1.0 / 10, 1.0 / 11, 1.0 / 12, 1.0 / 13, 1.0 / 14, 1.0 / 15};
+    const double atLow = readings.slope[static_cast<std::size_t>(last - 1)];
+    const double atHigh = readings.slope[static_cast<std::size_t>(last)];
+    const double secant = (last - 1) + atLow / (atLow - atHigh);
+    if (node[3] - node[0] >= static_cast<int>(kReciprocal.size()) || node[0] < 0 ||
+        node[3] > kScanSteps) {
+        return secant * kScanStepMinutes;
+    }
+    // Newton's divided differences, then p, p' and p'' at the secant by Horner's scheme.
+    std::array<double, 4> a{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        a[k] = readings.slope[static_cast<std::size_t>(node[k])];
+    }
+    for (std::size_t order = 1; order < 4; ++order) {
+        for (std::size_t k = 3; k >= order; --k) {
+            a[k] = (a[k] - a[k - 1]) *
+                   kReciprocal[static_cast<std::size_t>(node[k] - node[k - order])];
         }
     }
+    double p = a[3];
+    double first = 0.0;
+    double second = 0.0;
+    for (std::size_t k = 3; k-- > 0;) {
+        const double from = secant - node[k];
+        second = second * from + 2.0 * first;
+        first = first * from + p;
+        p = p * from + a[k];
+    }
+    double step = first != 0.0 ? -p / first : 0.0;
+    const double discriminant = first * first - 2.0 * p * second;
+    if (first != 0.0 && discriminant >= 0.0) {
+        step = -2.0 * p / (first + std::copysign(std::sqrt(discriminant), first));
+    }
+    const double start = secant + step;
+    return (start > last - 1 && start < last ? start : secant) * kScanStepMinutes;
+}
+
+// The narrowing ends once the next point is known to lie within this of the zero of the slope
+// (minutes: 0.6 microsecond).
+constexpr double kRootToleranceMinutes = 1e-8;
+
+// The minute in [low, high] where the slope changes sign, rising(low) being `risingAtLow`.
+// Steps from `start` (inside the bracket) on the second-order Taylor polynomial of the slope,
+// each kept inside the bracket (else halving), until a step or the bracket is narrower than
+// kBracketWidthMinutes, or the point stepped to is known to lie within kRootToleranceMinutes of
+// the zero: after a step d the slope there is at most bendChangeBound |d|^3 / 6, and its
+// derivative on the way to the zero at least |curvature + bend d| - bendChangeBound d^2 / 2 -
+// bendBound kRootToleranceMinutes.
+double narrow(const DayCurve& curve, double low, double high, bool risingAtLow, double start) {
+    double x = start > low && start < high ? start : 0.5 * (low + high);
     for (int step = 0; step < kMaxNarrowingSteps; ++step) {
         const Slope s = slopeAt(curve, x);
         if (rising(s.value) == risingAtLow) {
@@ -261,12 +403,29 @@ double narrow(const DayCurve& curve, double low, double high, bool risingAtLow, 
         } else {
             high = x;
         }
-        double next = s.curvature != 0.0 ? x - s.value / s.curvature : low - 1.0;
+        // The root of value + curvature d + bend d^2 / 2 nearer to 0 (the Newton step where the
+        // quadratic has none).
+        double d = s.curvature != 0.0 ? -s.value / s.curvature : 2.0 * (high - low);
+        const double discriminant = s.curvature * s.curvature - 2.0 * s.value * s.bend;
+        if (s.curvature != 0.0 && discriminant >= 0.0) {
+            d = -2.0 * s.value /
+                (s.curvature + std::copysign(std::sqrt(discriminant), s.curvature));
+        }
+        double next = x + d;
+        bool stepped = true;
         if (!(next > low && next < high)) {
             next = 0.5 * (low + high);
+            stepped = false;
         }
+        const double size = std::fabs(next - x);
+        const double margin = std::fabs(s.curvature + s.bend * (next - x)) -
+                              0.5 * curve.bendChangeBound * size * size -
+                              curve.bendBound * kRootToleranceMinutes;
+        const bool known =
+            stepped && margin > 0.0 &&
+            curve.bendChangeBound * size * size * size < 6.0 * kRootToleranceMinutes * margin;
         const bool settled =
-            std::fabs(next - x) < kBracketWidthMinutes || high - low < kBracketWidthMinutes;
+            known || size < kBracketWidthMinutes || high - low < kBracketWidthMinutes;
         x = next;
         if (settled) {
             break;
@@ -285,8 +444,8 @@ std::int16_t storedCoefficient(double value) {
 
 // An extreme as found, before its entry into the list.
 struct Found {
-    double minute = 0.0;
-    bool isHigh = false;
+    double minute;
+    bool isHigh;
 };
 
 Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
@@ -322,7 +481,7 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
         const DayCurve curve = curveOf(prepared);
         const Readings readings = readSlopes(curve);
 
-        std::array<Found, kScanSteps + 1> found{};
+        std::array<Found, kScanSteps + 1> found; // filled up to foundCount
         int foundCount = 0;
         bool before = rising(readings.slope[0]);
         if (havePrevious && before != risingAtPreviousEnd) {
@@ -335,7 +494,7 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
             if (now != before) {
                 found[static_cast<std::size_t>(foundCount++)] = {
                     narrow(curve, minute - kScanStepMinutes, minute, before,
-                           readings.slope[static_cast<std::size_t>(i - 1)], slope),
+                           cubicStart(readings, i)),
                     before};
             }
             before = now;

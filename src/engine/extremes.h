@@ -16,14 +16,19 @@
 //   Julian days in the display zone; heights are in the display unit (millimetres / 1000 /
 //   heightUnitFactor), as single-precision results.
 // - The curve of a day is TideHeightAtMinute of that day on minutes 0 to 1440, amplitudes and
-//   phases of every species interpolated at each instant. Its slope (analytic, double precision)
-//   is read every kScanStepMinutes (species turned by a fixed rotation from one reading to the
-//   next, a reading too near 0 for that evaluated directly, so each sign is exactly that of the
-//   evaluated slope); each change of its sign between two readings brackets one
-//   extreme, which is narrowed inside the bracket (Newton steps kept inside it, else halving) to
-//   better than a hundredth of a second. Rising to falling is a high water, falling to rising a
-//   low water, so every event is a true extreme of that curve and the kinds alternate. Two
-//   extremes closer than one scan step (a wiggle of a few millimetres) are not seen.
+//   phases of every species interpolated at each instant. The sign of its slope (analytic,
+//   double precision) is known at every kScanStepMinutes: the species are turned by a fixed
+//   rotation from one even reading to the next, an odd reading is computed only where the slope
+//   may change sign between its two neighbours (elsewhere a bound of the slope's second
+//   derivative shows that it keeps their sign), and a reading too near 0 for the rotation is
+//   evaluated directly, so each sign is exactly that of the evaluated slope. Each change of sign
+//   between two readings brackets one extreme, which is narrowed inside the bracket (from where
+//   the cubic through four readings crosses 0, steps on the second-order Taylor polynomial of the
+//   slope kept inside it, else halving) until the zero of the slope is known within 1e-8 minute
+//   or the bracket is narrower than a hundredth of a second. Rising to falling is a high water,
+//   falling to rising a low water, so every event is a true extreme of that curve and the kinds
+//   alternate. Two extremes closer than one scan step (a wiggle of a few millimetres) are not
+//   seen.
 // - Each day lists only the extremes inside its own minutes 0 to 1440; where the slope changes
 //   sign across the midnight between two days (the end of one day's curve, the start of the
 //   next), the later day lists an extreme at its minute 0. The first day of a search has no such

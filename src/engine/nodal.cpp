@@ -441,34 +441,31 @@ int NodalFunctionPosition(NodalFunction function) {
 
 NodalValues EvaluateNodalFunctions(double n, double p) {
     Turns t{};
-    const SineCosine turnN = SineCosineOf(n);
-    const SineCosine turn2N = SineCosineOf(2.0 * n);
-    const SineCosine turn3N = SineCosineOf(3.0 * n);
-    const SineCosine turnP = SineCosineOf(p);
-    const SineCosine turnPMinusN = SineCosineOf(p - n);
+    // The nine sines and cosines in one batch, each that of SineCosineOf.
     const double p2 = 2.0 * p;
-    const SineCosine turn2P = SineCosineOf(p2);
-    const SineCosine turn2PMinusN = SineCosineOf(p2 - n);
-    const SineCosine turn2PMinus2N = SineCosineOf(p2 - 2.0 * n);
-    const SineCosine turn2NMinus2P = SineCosineOf(2.0 * (n - p));
-    t.cosN = turnN.cosine;
-    t.sinN = turnN.sine;
-    t.cos2N = turn2N.cosine;
-    t.sin2N = turn2N.sine;
-    t.cos3N = turn3N.cosine;
-    t.sin3N = turn3N.sine;
-    t.cosP = turnP.cosine;
-    t.sinP = turnP.sine;
-    t.cosPMinusN = turnPMinusN.cosine;
-    t.sinPMinusN = turnPMinusN.sine;
-    t.cos2P = turn2P.cosine;
-    t.sin2P = turn2P.sine;
-    t.cos2PMinusN = turn2PMinusN.cosine;
-    t.sin2PMinusN = turn2PMinusN.sine;
-    t.cos2PMinus2N = turn2PMinus2N.cosine;
-    t.sin2PMinus2N = turn2PMinus2N.sine;
-    t.cos2NMinus2P = turn2NMinus2P.cosine;
-    t.sin2NMinus2P = turn2NMinus2P.sine;
+    const std::array<double, 9> angles = {n,      2.0 * n,      3.0 * n,      p, p - n, p2,
+                                          p2 - n, p2 - 2.0 * n, 2.0 * (n - p)};
+    std::array<double, 9> sines;
+    std::array<double, 9> cosines;
+    SinesAndCosines(angles.data(), angles.size(), sines.data(), cosines.data());
+    t.cosN = cosines[0];
+    t.sinN = sines[0];
+    t.cos2N = cosines[1];
+    t.sin2N = sines[1];
+    t.cos3N = cosines[2];
+    t.sin3N = sines[2];
+    t.cosP = cosines[3];
+    t.sinP = sines[3];
+    t.cosPMinusN = cosines[4];
+    t.sinPMinusN = sines[4];
+    t.cos2P = cosines[5];
+    t.sin2P = sines[5];
+    t.cos2PMinusN = cosines[6];
+    t.sin2PMinusN = sines[6];
+    t.cos2PMinus2N = cosines[7];
+    t.sin2PMinus2N = sines[7];
+    t.cos2NMinus2P = cosines[8];
+    t.sin2NMinus2P = sines[8];
 
     const double fM2 = factorM2(t.cosN, t.cos2N);
     const double fK1 = factorK1(t.cosN, t.cos2N, t.cos3N);

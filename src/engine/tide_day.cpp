@@ -136,65 +136,91 @@ SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, const Tide
 // The rows of the constituent table as the set-up reads them: the multipliers of the argument
 // as doubles, the constant part in radians, and the positions of the row's factor and angle
 // functions in NodalValues (a set-up evaluates every nodal function once).
-struct SetUpRow {
-    double moon;
-    double sun;
-    double perigee;
-    double solarPerigee;
-    double constantRadians;
-    int species;
-    int pair; // position of the row's pair in a ConstituentSet
-    int factor;
-    int angle;
+// The rows of the constituent table as the set-up reads them, one array a column, so that the
+// arguments of all the rows are computed by loops the compiler vectorizes.
+constexpr auto kSetUpRowCount = static_cast<std::size_t>(kConstituentCount);
+
+struct SetUpColumns {
+    std::array<double, kSetUpRowCount> moon{};
+    std::array<double, kSetUpRowCount> sun{};
+    std::array<double, kSetUpRowCount> perigee{};
+    std::array<double, kSetUpRowCount> solarPerigee{};
+    std::array<double, kSetUpRowCount> constantRadians{};
+    std::array<int, kSetUpRowCount> species{};
+    std::array<int, kSetUpRowCount> pair{}; // position of the row's pair in a ConstituentSet
+    std::array<int, kSetUpRowCount> factor{};
+    std::array<int, kSetUpRowCount> angle{};
 };
 
-std::array<SetUpRow, kConstituentCount> makeSetUpRows() {
-    std::array<SetUpRow, kConstituentCount> rows{};
+SetUpColumns makeSetUpColumns() {
+    SetUpColumns columns;
     for (std::size_t i = 0; i < ConstituentDefinitions.size(); ++i) {
         const ConstituentDefinition& row = ConstituentDefinitions[i];
-        rows[i] = {static_cast<double>(row.moonMultiplier),
-                   static_cast<double>(row.sunMultiplier),
-                   static_cast<double>(row.perigeeMultiplier),
-                   static_cast<double>(row.solarPerigeeMultiplier),
-                   row.constantDegrees * kRadiansPerDegree,
-                   row.species,
-                   row.index,
-                   NodalFunctionPosition(row.nodalFactor),
-                   NodalFunctionPosition(row.nodalAngle)};
-        assert(rows[i].factor >= 0 && rows[i].angle >= 0);
+        columns.moon[i] = static_cast<double>(row.moonMultiplier);
+        columns.sun[i] = static_cast<double>(row.sunMultiplier);
+        columns.perigee[i] = static_cast<double>(row.perigeeMultiplier);
+        columns.solarPerigee[i] = static_cast<double>(row.solarPerigeeMultiplier);
+        columns.constantRadians[i] = row.constantDegrees * kRadiansPerDegree;
+        columns.species[i] = row.species;
+        columns.pair[i] = row.index;
+        columns.factor[i] = NodalFunctionPosition(row.nodalFactor);
+        columns.angle[i] = NodalFunctionPosition(row.nodalAngle);
+        assert(columns.factor[i] >= 0 && columns.angle[i] >= 0);
     }
-    return rows;
+    return columns;
 }
 
-const std::array<SetUpRow, kConstituentCount>& setUpRows() {
-    static const std::array<SetUpRow, kConstituentCount> rows = makeSetUpRows();
-    return rows;
+const SetUpColumns& setUpColumns() {
+    static const SetUpColumns columns = makeSetUpColumns();
+    return columns;
 }
 
 SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, const TideArguments& args) {
     const NodalValues nodal = EvaluateNodalFunctions(args.nodeLongitude, args.perigeeLongitude);
-    // The angle and amplitude of every row with a non-zero amplitude, in table order, then their
-    // cosines and sines two at a time, summed into their species in the same order. Rows of one
-    // species are contiguous (ascending species), so each species is summed in a register.
-    std::array<double, kConstituentCount> theta;
-    std::array<double, kConstituentCount> amplitude;
-    std::array<int, kConstituentCount> species;
+    const SetUpColumns& rows = setUpColumns();
+    // The angle V + u - G and the amplitude f A of every row, then those of the rows with a
+    // non-zero amplitude kept in table order, their cosines and sines in one batch, summed into
+    // their species in the same order. Rows of one species are contiguous (ascending species),
+    // so each species is summed in a register.
+    std::array<double, kSetUpRowCount> f;
+    std::array<double, kSetUpRowCount> u;
+    std::array<double, kSetUpRowCount> pairAmplitude;
+    std::array<double, kSetUpRowCount> pairPhase;
     std::size_t count = 0;
-    for (const SetUpRow& row : setUpRows()) {
-        const ConstituentPair& pair = constituents.pairs[static_cast<std::size_t>(row.pair)];
-        if (pair.amplitude == 0.0f) {
-            continue; // contributes nothing
-        }
-        const double v = row.moon * args.moonMeanLongitude + row.sun * args.sunMeanLongitude +
-                         row.perigee * args.perigeeLongitude +
-                         row.solarPerigee * args.solarPerigeeLongitude + row.constantRadians;
-        const double f = nodal[static_cast<std::size_t>(row.factor)];
-        const double u = nodal[static_cast<std::size_t>(row.angle)] * kRadiansPerDegree;
-        theta[count] = v + u - static_cast<double>(pair.phase) * kRadiansPerDegree;
-        amplitude[count] = f * static_cast<double>(pair.amplitude);
-        species[count] = row.species;
-        ++count;
+    for (std::size_t i = 0; i < kSetUpRowCount; ++i) {
+        const ConstituentPair& pair = constituents.pairs[static_cast<std::size_t>(rows.pair[i])];
+        f[i] = nodal[static_cast<std::size_t>(rows.factor[i])];
+        u[i] = nodal[static_cast<std::size_t>(rows.angle[i])];
+        pairAmplitude[i] = static_cast<double>(pair.amplitude);
+        pairPhase[i] = static_cast<double>(pair.phase);
+        count += pair.amplitude != 0.0f ? 1 : 0;
     }
+    std::array<double, kSetUpRowCount> theta;
+    std::array<double, kSetUpRowCount> amplitude;
+    for (std::size_t i = 0; i < kSetUpRowCount; ++i) {
+        const double v =
+            rows.moon[i] * args.moonMeanLongitude + rows.sun[i] * args.sunMeanLongitude +
+            rows.perigee[i] * args.perigeeLongitude +
+            rows.solarPerigee[i] * args.solarPerigeeLongitude + rows.constantRadians[i];
+        theta[i] = v + u[i] * kRadiansPerDegree - pairPhase[i] * kRadiansPerDegree;
+        amplitude[i] = f[i] * pairAmplitude[i];
+    }
+    const std::array<int, kSetUpRowCount>* speciesOf = &rows.species;
+    std::array<int, kSetUpRowCount> keptSpecies;
+    if (count < kSetUpRowCount) {
+        // A row without amplitude contributes nothing: left out.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < kSetUpRowCount; ++i) {
+            if (pairAmplitude[i] != 0.0) {
+                theta[kept] = theta[i];
+                amplitude[kept] = amplitude[i];
+                keptSpecies[kept] = rows.species[i];
+                ++kept;
+            }
+        }
+        speciesOf = &keptSpecies;
+    }
+    const std::array<int, kSetUpRowCount>& species = *speciesOf;
     std::array<double, kConstituentCount> cosines;
     std::array<double, kConstituentCount> sines;
     sinesAndCosines(theta, count, cosines, sines);

@@ -2,12 +2,14 @@
 
 #include "engine/constituents.h"
 #include "engine/numeric.h"
+#include "engine/sine_cosine.h"
 #include "support/minute_curve_extremes.h"
 #include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -511,6 +513,145 @@ TEST(ExtremesSearch, ADayListsTheSameEventsWhateverThePeriodSearched) {
             };
             EXPECT_EQ(eventsOf(*daily), eventsOf(*month)) << d;
             EXPECT_EQ(eventsOf(*week), eventsOf(*month)) << d;
+        }
+    }
+}
+
+} // namespace
+} // namespace zephrune
+
+namespace zephrune {
+namespace {
+
+// A semidiurnal port of the extended method with every one of the 116 constituents non-zero, ten
+// of them realistic, its constants in zone +1, shown in zone +2.
+ExtremesInputs allConstituentsPort() {
+    ExtremesInputs inputs;
+    TideInputs& tide = inputs.tide;
+    tide.method = PredictionMethod::Extended;
+    tide.constituentZone = 1.0f;
+    tide.tenTable.meanLevel = 430.0f;
+    tide.tenTable.amplitudes = {60, 70, 65, 20, 1500, 300, 520, 20, 40, 25};
+    tide.tenTable.phases = {300, 80, 330, 290, 100, 80, 140, 200, 210, 250};
+    tide.constituents = setFromTenTable(tide.tenTable);
+    for (std::size_t i = 0; i < tide.constituents.pairs.size(); ++i) {
+        if (tide.constituents.pairs[i].amplitude == 0.0f) {
+            tide.constituents.pairs[i] = {5.0f + static_cast<float>(i % 11),
+                                          static_cast<float>((47 * i) % 360)};
+        }
+    }
+    inputs.displayZone = 2.0f;
+    return inputs;
+}
+
+// The extremes of the drawn curve found the slow way: the species of each day interpolated
+// linearly between its two midnights and summed in double precision with std::cos and std::sin
+// at every minute, each change of sign of the slope between two minutes (or across a midnight,
+// listed at minute 0 of the later day) bisected to 1e-7 minute; then the same wiggle rule.
+TideEventList directExtremes(const ExtremesInputs& inputs, SearchDays days) {
+    struct Curve {
+        SpeciesArray amplitude; // mm at minute 0
+        SpeciesArray rate;      // mm per minute
+        SpeciesArray phase;     // radians at minute 0
+        SpeciesArray speed;     // radians per minute
+        double heightAt(double m) const {
+            double sum = 0.0;
+            for (std::size_t k = 0; k < amplitude.size(); ++k) {
+                sum += (amplitude[k] + rate[k] * m) * std::cos(phase[k] + speed[k] * m);
+            }
+            return sum;
+        }
+        double slopeAt(double m) const {
+            double sum = 0.0;
+            for (std::size_t k = 0; k < amplitude.size(); ++k) {
+                const double angle = phase[k] + speed[k] * m;
+                sum += rate[k] * std::cos(angle) -
+                       (amplitude[k] + rate[k] * m) * speed[k] * std::sin(angle);
+            }
+            return sum;
+        }
+    };
+    const double shift =
+        static_cast<double>(inputs.displayZone - inputs.tide.constituentZone) / 24.0;
+    TideEventList list;
+    list.clear();
+    bool havePrevious = false;
+    bool risingBefore = false;
+    for (double day = days.first; day <= days.last + 1e-9; day += 1.0) {
+        const DayCoefficients prepared = PrepareTideDay(inputs.tide, day);
+        Curve curve{};
+        for (std::size_t k = 0; k < curve.amplitude.size(); ++k) {
+            if (k == 5 || k == 7 || k == 9) {
+                continue;
+            }
+            curve.amplitude[k] = prepared.speciesAmplitudeStart[k];
+            curve.rate[k] =
+                (prepared.speciesAmplitudeEnd[k] - prepared.speciesAmplitudeStart[k]) / 1440.0;
+            curve.phase[k] = prepared.speciesPhaseStart[k];
+            curve.speed[k] = (2.0 * 3.14159265358979323846 * static_cast<double>(k) +
+                              prepared.speciesPhaseDrift[k]) /
+                             1440.0;
+        }
+        const auto add = [&](double minute, bool isHigh) {
+            TideEvent e;
+            e.isHigh = isHigh;
+            e.time = day + minute / 1440.0 + shift;
+            e.height = (10.0 * prepared.meanLevel + curve.heightAt(minute)) / 1000.0;
+            EXPECT_TRUE(list.insert(list.count(), e));
+        };
+        bool rising = curve.slopeAt(0.0) > 0.0;
+        if (havePrevious && rising != risingBefore) {
+            add(0.0, risingBefore);
+        }
+        for (int minute = 1; minute <= 1440; ++minute) {
+            const bool now = curve.slopeAt(minute) > 0.0;
+            if (now != rising) {
+                double low = minute - 1.0;
+                double high = minute;
+                while (high - low > 1e-7) {
+                    const double middle = 0.5 * (low + high);
+                    ((curve.slopeAt(middle) > 0.0) == rising ? low : high) = middle;
+                }
+                add(0.5 * (low + high), rising);
+            }
+            rising = now;
+        }
+        havePrevious = true;
+        risingBefore = rising;
+    }
+    RemoveWiggles(list, 1.0f);
+    return list;
+}
+
+// A year of high and low waters of the 116-constituent port as the period search lists them,
+// with four lanes a register where the processor has them and with two: the same events as the
+// slow direct search above, each of the same kind within 1 s and 1 mm.
+TEST(ExtremesSearch, AYearOfAllConstituentsGivesTheExtremesOfADirectSearch) {
+    const ExtremesInputs inputs = allConstituentsPort();
+    const double first = 2461041.5; // 2026-01-01 0 h
+    const SearchDays days =
+        SearchDaysForPeriod(first, first + 364.0, inputs.tide.constituentZone, inputs.displayZone);
+    const TideEventList reference = directExtremes(inputs, days);
+    ASSERT_GT(reference.count(), 1400);
+    for (const bool twoLanes : {false, true}) {
+        std::optional<TwoLanesOnly> twoLanesOnly;
+        if (twoLanes) {
+            twoLanesOnly.emplace();
+        }
+        const Outcome<TideEventList> found = FindHighLowWaters(inputs, days);
+        ASSERT_TRUE(found.ok());
+        ASSERT_EQ(found->count(), reference.count()) << twoLanes;
+        int faults = 0;
+        for (int i = 0; i < reference.count() && faults < 5; ++i) {
+            const TideEvent& e = (*found)[i];
+            const TideEvent& r = reference[i];
+            const double seconds = std::fabs(e.time - r.time) * 86400.0;
+            const double millimetres = std::fabs(e.height - r.height) * 1000.0;
+            if (e.isHigh != r.isHigh || !(seconds <= 1.0) || !(millimetres <= 1.0)) {
+                ++faults;
+                ADD_FAILURE() << (twoLanes ? "two lanes, " : "") << "event " << i << ": " << seconds
+                              << " s, " << millimetres << " mm";
+            }
         }
     }
 }
