@@ -224,21 +224,16 @@ void NewStationWindow::loadFromState() {
 }
 
 void NewStationWindow::fillLists() {
-    const auto fill = [](QComboBox* list, const QStringList& items, const QString& placeholder) {
-        const QSignalBlocker block(list);
-        list->clear();
-        list->addItems(items);
-        list->setCurrentIndex(-1);
-        list->setPlaceholderText(placeholder);
-    };
     fillDegreeList(m_latitudeDegreeBox, DegreeRange::Latitude, QStringLiteral("    -- "));
     fillDegreeList(m_longitudeDegreeBox, DegreeRange::Longitude, QStringLiteral("    -- "));
     fillMinuteList(m_latitudeMinuteBox, QStringLiteral("  -- "));
     fillMinuteList(m_longitudeMinuteBox, QStringLiteral("  -- "));
-    fill(m_hemisphereBox, {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral(" -- "));
-    fill(m_sideBox, {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
-    fill(m_zoneBox, timeZoneListTexts(m_state.language),
-         QString(kZonePlaceholderSize, QLatin1Char(' ')) + QStringLiteral("--           "));
+    fillListUnchosen(m_hemisphereBox, {QStringLiteral("N"), QStringLiteral("S")},
+                     QStringLiteral(" -- "));
+    fillListUnchosen(m_sideBox, {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
+    fillListUnchosen(m_zoneBox, timeZoneListTexts(m_state.language),
+                     QString(kZonePlaceholderSize, QLatin1Char(' ')) +
+                         QStringLiteral("--           "));
     takeTypedZones(m_zoneBox);
 }
 

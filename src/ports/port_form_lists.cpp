@@ -36,23 +36,18 @@ constexpr TextPair kListValueOutOfRange = {
 } // namespace
 
 void PortForm::fillLists() {
-    const auto fill = [](QComboBox* list, const QStringList& items, const QString& placeholder) {
-        const QSignalBlocker block(list);
-        list->clear();
-        list->addItems(items);
-        list->setCurrentIndex(-1);
-        list->setPlaceholderText(placeholder);
-    };
     fillDegreeList(m_latitudeDegreeBox, DegreeRange::Latitude, QStringLiteral("   --   "));
     fillDegreeList(m_longitudeDegreeBox, DegreeRange::Longitude, QStringLiteral("   --   "));
     fillMinuteList(m_latitudeMinuteBox, QStringLiteral("  --  "));
     fillMinuteList(m_longitudeMinuteBox, QStringLiteral("  --  "));
-    fill(m_latitudeHemisphereBox, {QStringLiteral("N"), QStringLiteral("S")}, QStringLiteral("--"));
-    fill(m_longitudeHemisphereBox, {QStringLiteral("W"), QStringLiteral("E")},
-         QStringLiteral("--"));
-    fill(m_standardZoneBox, timeZoneListTexts(m_state.language), kZonePlaceholder);
-    fill(m_constituentZoneBox, timeZoneListTexts(m_state.language), kZonePlaceholder);
-    fill(m_reliabilityBox, reliabilityItems(m_state.language), QStringLiteral("   --   "));
+    fillListUnchosen(m_latitudeHemisphereBox, {QStringLiteral("N"), QStringLiteral("S")},
+                     QStringLiteral("--"));
+    fillListUnchosen(m_longitudeHemisphereBox, {QStringLiteral("W"), QStringLiteral("E")},
+                     QStringLiteral("--"));
+    fillListUnchosen(m_standardZoneBox, timeZoneListTexts(m_state.language), kZonePlaceholder);
+    fillListUnchosen(m_constituentZoneBox, timeZoneListTexts(m_state.language), kZonePlaceholder);
+    fillListUnchosen(m_reliabilityBox, reliabilityItems(m_state.language),
+                     QStringLiteral("   --   "));
 }
 
 void PortForm::fillPortLists() {

@@ -13,17 +13,19 @@ namespace zephrune {
 namespace {
 
 void fill(QComboBox* list, const QStringList& items, const QString& placeholder) {
-    {
-        const QSignalBlocker block(list);
-        list->clear();
-        list->addItems(items);
-        list->setCurrentIndex(-1);
-        list->setPlaceholderText(placeholder);
-    }
+    fillListUnchosen(list, items, placeholder);
     takeTypedText(list, TypedCharacters::Digits, entryStartingWith);
 }
 
 } // namespace
+
+void fillListUnchosen(QComboBox* list, const QStringList& items, const QString& placeholder) {
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+    list->setPlaceholderText(placeholder);
+}
 
 void fillDegreeList(QComboBox* list, DegreeRange range, const QString& placeholder) {
     const int last = range == DegreeRange::Latitude ? 90 : 180;

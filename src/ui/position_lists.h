@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 
@@ -15,5 +16,9 @@ enum class DegreeRange { Latitude, Longitude }; // 0 to 90, 0 to 180 degrees
 
 void fillDegreeList(QComboBox* list, DegreeRange range, const QString& placeholder);
 void fillMinuteList(QComboBox* list, const QString& placeholder); // 0 to 59 minutes
+
+// Any list of a position form (the hemispheres, the zones, the reliability): `items`, no entry
+// chosen, `placeholder` shown until one is, without a signal of the change.
+void fillListUnchosen(QComboBox* list, const QStringList& items, const QString& placeholder);
 
 } // namespace zephrune
