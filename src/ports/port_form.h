@@ -192,6 +192,9 @@ public:
     // the FES 2004 button are hidden. Then the chart-datum window sets Z0. presetImportedPort
     // hands an analysed port (`analysed`) here.
     void presetAnalysedPort(const ImportedPort& analysed);
+    // What both presets share: the constants, zones, reliability and position of `imported`
+    // become the port's and the shown ones, the form holding a main port.
+    void takeImportedConstants(const ImportedPort& imported);
     // The form shows the constants of a harmonic analysis.
     bool constantsAnalysed() const { return m_constantsAnalysed; }
     // Constants to preset when the form is first shown (the harmonic analysis): the preset, with

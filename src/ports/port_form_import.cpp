@@ -131,19 +131,10 @@ void PortForm::importFesSolution() {
     presetImportedPort(port);
 }
 
-void PortForm::presetImportedPort(const ImportedPort& imported) {
-    if (imported.analysed) {
-        presetAnalysedPort(imported);
-        return;
-    }
-    if (isEditForm()) {
-        return;
-    }
-    const WaitCursor wait;
-    m_method = PredictionMethod::Simplified;
+// The imported or analysed constants become the port's and the shown ones, the form holding a
+// main port from then on.
+void PortForm::takeImportedConstants(const ImportedPort& imported) {
     m_helpKey->setTopic(imported.helpTopic);
-    m_building = true;
-    m_constantsImported = true;
     m_mainPortOption->setChecked(true);
     chooseKind(PortRecordKind::Main, false);
 
@@ -157,16 +148,30 @@ void PortForm::presetImportedPort(const ImportedPort& imported) {
     port.constituents = imported.constituents;
     port.tenTable = tenTableFromSet(port.constituents);
     port.reliability = imported.reliability;
-    for (PortData* shown : {&m_displayed}) {
-        shown->latitude = port.latitude;
-        shown->longitude = port.longitude;
-        shown->standardZone = port.standardZone;
-        shown->displayZone = port.displayZone;
-        shown->constituentZone = port.constituentZone;
-        shown->constituents = port.constituents;
-        shown->tenTable = port.tenTable;
-        shown->reliability = port.reliability;
+    m_displayed.latitude = port.latitude;
+    m_displayed.longitude = port.longitude;
+    m_displayed.standardZone = port.standardZone;
+    m_displayed.displayZone = port.displayZone;
+    m_displayed.constituentZone = port.constituentZone;
+    m_displayed.constituents = port.constituents;
+    m_displayed.tenTable = port.tenTable;
+    m_displayed.reliability = port.reliability;
+}
+
+void PortForm::presetImportedPort(const ImportedPort& imported) {
+    if (imported.analysed) {
+        presetAnalysedPort(imported);
+        return;
     }
+    if (isEditForm()) {
+        return;
+    }
+    const WaitCursor wait;
+    m_method = PredictionMethod::Simplified;
+    m_building = true;
+    m_constantsImported = true;
+    takeImportedConstants(imported);
+    const PortData& port = m_work.port;
     showPosition();
     showPortEntry();
     selectZone(m_standardZoneBox, port.standardZone);
@@ -192,30 +197,9 @@ void PortForm::presetAnalysedPort(const ImportedPort& analysed) {
     }
     const WaitCursor wait;
     const bool extended = m_method == PredictionMethod::Extended;
-    m_helpKey->setTopic(analysed.helpTopic);
     m_building = true;
     m_constantsAnalysed = true;
-    m_mainPortOption->setChecked(true);
-    chooseKind(PortRecordKind::Main, false);
-
-    PortData& port = m_work.port;
-    m_work.kind = PortRecordKind::Main;
-    port.latitude = analysed.latitude;
-    port.longitude = analysed.longitude;
-    port.standardZone = analysed.standardZone;
-    port.displayZone = port.standardZone;
-    port.constituentZone = analysed.constituentZone;
-    port.constituents = analysed.constituents;
-    port.tenTable = tenTableFromSet(port.constituents);
-    port.reliability = analysed.reliability;
-    m_displayed.latitude = port.latitude;
-    m_displayed.longitude = port.longitude;
-    m_displayed.standardZone = port.standardZone;
-    m_displayed.displayZone = port.displayZone;
-    m_displayed.constituentZone = port.constituentZone;
-    m_displayed.constituents = port.constituents;
-    m_displayed.tenTable = port.tenTable;
-    m_displayed.reliability = port.reliability;
+    takeImportedConstants(analysed);
     showPosition();
     if (extended) {
         writeConstituentList();
