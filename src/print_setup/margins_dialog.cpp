@@ -83,28 +83,28 @@ void MarginsDialog::buildUi() {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFont(windowFont());
-    m_frames[0] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 2655, 3255));
+    m_fieldsFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 2655, 3255));
     for (std::size_t field = 0; field < kMarginCount; ++field) {
         const int top = 150 + static_cast<int>(field) * 765;
-        m_marginLabels[field] = addLabel(m_frames[0], QStringLiteral("Label%1").arg(field + 1),
+        m_marginLabels[field] = addLabel(m_fieldsFrame, QStringLiteral("Label%1").arg(field + 1),
                                          twipsRect(120, top, 2415, 255));
         m_marginFields[field] =
-            addControl<QLineEdit>(m_frames[0], QStringLiteral("Text%1").arg(field + 1),
+            addControl<QLineEdit>(m_fieldsFrame, QStringLiteral("Text%1").arg(field + 1),
                                   twipsRect(120, top + 285, 2415, 345));
         m_marginFields[field]->installEventFilter(this);
     }
-    m_frames[1] = addFrame(this, QStringLiteral("Frame2"), twipsRect(2880, 120, 3735, 3255));
-    m_sketch = new SheetSketch(m_frames[1]);
+    m_sketchFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(2880, 120, 3735, 3255));
+    m_sketch = new SheetSketch(m_sketchFrame);
     m_sketch->setGeometry(twipsRect(60, 60, 3615, 3135));
     m_sketch->setFocusPolicy(Qt::StrongFocus);
     m_sketch->installEventFilter(this);
-    m_frames[2] = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3480, 6495, 855));
+    m_buttonsFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3480, 6495, 855));
     m_applyButton =
-        addCommand(m_frames[2], QStringLiteral("Command1"), twipsRect(180, 180, 1935, 495));
+        addCommand(m_buttonsFrame, QStringLiteral("Command1"), twipsRect(180, 180, 1935, 495));
     m_backButton =
-        addCommand(m_frames[2], QStringLiteral("Command2"), twipsRect(2280, 180, 1935, 495));
+        addCommand(m_buttonsFrame, QStringLiteral("Command2"), twipsRect(2280, 180, 1935, 495));
     m_helpButton =
-        addCommand(m_frames[2], QStringLiteral("Command3"), twipsRect(4380, 180, 1935, 495));
+        addCommand(m_buttonsFrame, QStringLiteral("Command3"), twipsRect(4380, 180, 1935, 495));
     clearDefaultButtons(this);
     new HelpKey(this, m_context.services.help, helpTopic());
 }
@@ -137,7 +137,7 @@ void MarginsDialog::applyColours() {
     const QColor back = toQColor(colours[50]);
     const QColor text = toQColor(colours[52]);
     paintControl(this, back, text);
-    for (QFrame* frame : m_frames) {
+    for (QFrame* frame : {m_fieldsFrame, m_sketchFrame, m_buttonsFrame}) {
         paintControl(frame, back, text);
     }
     for (QLineEdit* field : m_marginFields) {

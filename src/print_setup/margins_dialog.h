@@ -57,7 +57,9 @@ private:
     bool m_applied = false;
     std::array<double, 4> m_millimetres{};
 
-    std::array<QFrame*, 3> m_frames{};
+    QFrame* m_fieldsFrame = nullptr;  // Frame1
+    QFrame* m_sketchFrame = nullptr;  // Frame2
+    QFrame* m_buttonsFrame = nullptr; // Frame3
     std::array<QLabel*, 4> m_marginLabels{};
     std::array<QLineEdit*, 4> m_marginFields{};
     SheetSketch* m_sketch = nullptr;

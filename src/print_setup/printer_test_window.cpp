@@ -103,30 +103,31 @@ void PrinterTestWindow::buildUi() {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFont(windowFont());
-    m_frames[0] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 4335, 2775));
+    m_settingsFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 4335, 2775));
     const char* const settingNames[] = {"ControleNumeroImprimante", "FormatPage", "Qualite",
                                         "ControleRectoverso"};
     QLineEdit** settingFields[] = {&m_printer, &m_paper, &m_quality, &m_duplex};
     for (int row = 0; row < 4; ++row) {
         const int top = 150 + row * 645;
-        m_labels[static_cast<std::size_t>(4 + row)] = addLabel(
-            m_frames[0], QStringLiteral("Label%1").arg(6 + row), twipsRect(120, top, 4095, 255));
+        m_settingLabels[static_cast<std::size_t>(row)] =
+            addLabel(m_settingsFrame, QStringLiteral("Label%1").arg(6 + row),
+                     twipsRect(120, top, 4095, 255));
         *settingFields[row] =
-            addControl<QLineEdit>(m_frames[0], QString::fromLatin1(settingNames[row]),
+            addControl<QLineEdit>(m_settingsFrame, QString::fromLatin1(settingNames[row]),
                                   twipsRect(120, top + 255, 4095, 330));
     }
-    m_frames[1] = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 3000, 4335, 1335));
+    m_marginsFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 3000, 4335, 1335));
     for (std::size_t field = 0; field < 4; ++field) {
         const int left = field % 2 == 0 ? 120 : 2220;
         const int top = field < 2 ? 120 : 720;
-        m_labels[field] = addLabel(m_frames[1], QStringLiteral("Label%1").arg(field + 1),
-                                   twipsRect(left, top, 1275, 255));
+        m_marginLabels[field] = addLabel(m_marginsFrame, QStringLiteral("Label%1").arg(field + 1),
+                                         twipsRect(left, top, 1275, 255));
         m_margins[field] =
-            addControl<QLineEdit>(m_frames[1], QStringLiteral("Text%1").arg(field + 1),
+            addControl<QLineEdit>(m_marginsFrame, QStringLiteral("Text%1").arg(field + 1),
                                   twipsRect(left, top + 255, 1275, 330));
     }
-    m_frames[2] = addFrame(this, QStringLiteral("Frame3"), twipsRect(4560, 120, 3255, 4215));
-    m_sketch = new SheetSketch(m_frames[2]);
+    m_sketchFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(4560, 120, 3255, 4215));
+    m_sketch = new SheetSketch(m_sketchFrame);
     m_sketch->setGeometry(twipsRect(60, 60, 3135, 4095));
     // The working list that turns a code into a row name; never shown.
     m_paperList = addControl<QListWidget>(this, QStringLiteral("List1"), twipsRect(0, 0, 1, 1));
@@ -161,8 +162,8 @@ void PrinterTestWindow::retranslate() {
     m_backButton->setText(kBackText.in(language));
     m_helpButton->setText(kHelp.in(language));
     for (std::size_t i = 0; i < 4; ++i) {
-        m_labels[i]->setText(kMarginLabels[i].in(language));
-        m_labels[4 + i]->setText(kSettingLabels[i].in(language));
+        m_marginLabels[i]->setText(kMarginLabels[i].in(language));
+        m_settingLabels[i]->setText(kSettingLabels[i].in(language));
     }
     const ToolTipSetter tip(language, m_context.toolTipsOn());
     tip(m_printTestButton, kPrintTestTip);
@@ -183,7 +184,7 @@ void PrinterTestWindow::applyColours() {
     const QColor back = toQColor(colours[50]);
     const QColor text = toQColor(colours[52]);
     paintControl(this, back, text);
-    for (QFrame* frame : m_frames) {
+    for (QFrame* frame : {m_settingsFrame, m_marginsFrame, m_sketchFrame}) {
         paintControl(frame, back, text);
     }
     for (QLineEdit* field : {m_printer, m_paper, m_quality, m_duplex}) {

@@ -59,13 +59,16 @@ private:
     DialogOpener m_openDialog;
     TestPagePrinter m_printTestPage;
 
-    QLineEdit* m_printer = nullptr;        // ControleNumeroImprimante
-    QLineEdit* m_paper = nullptr;          // FormatPage
-    QLineEdit* m_quality = nullptr;        // Qualite
-    QLineEdit* m_duplex = nullptr;         // ControleRectoverso
-    std::array<QLineEdit*, 4> m_margins{}; // Text1 .. Text4
-    std::array<QLabel*, 8> m_labels{};     // Label1 .. Label4 margins, Label6 .. Label9 settings
-    std::array<QFrame*, 3> m_frames{};
+    QLineEdit* m_printer = nullptr;           // ControleNumeroImprimante
+    QLineEdit* m_paper = nullptr;             // FormatPage
+    QLineEdit* m_quality = nullptr;           // Qualite
+    QLineEdit* m_duplex = nullptr;            // ControleRectoverso
+    std::array<QLineEdit*, 4> m_margins{};    // Text1 .. Text4
+    std::array<QLabel*, 4> m_marginLabels{};  // Label1 .. Label4
+    std::array<QLabel*, 4> m_settingLabels{}; // Label6 .. Label9
+    QFrame* m_settingsFrame = nullptr;        // Frame1
+    QFrame* m_marginsFrame = nullptr;         // Frame2
+    QFrame* m_sketchFrame = nullptr;          // Frame3
     QListWidget* m_paperList = nullptr;
     SheetSketch* m_sketch = nullptr;
     QPushButton* m_printTestButton = nullptr;
