@@ -230,7 +230,7 @@ bool AnchoringWindow::run() {
         label->hide();
     }
     m_eventList->clear();
-    m_balloon->hide();
+    m_balloonPicture->hide();
 
     AnchoringInputs inputs;
     inputs.sampling = samplingInputs();
@@ -537,13 +537,13 @@ void AnchoringWindow::exportReport() {
     const bool progress =
         inputs.hasHarmonicData && anchoringReportShowsProgress(m_result->days, inputs.options);
     if (progress) {
-        m_writing->setValue(0);
-        m_formatting->setValue(0);
+        m_writingProgressPicture->setValue(0);
+        m_formattingProgressPicture->setValue(0);
         m_formattingLabel->hide();
-        m_formatting->hide();
-        m_progress->show();
-        m_progress->raise();
-        m_progress->repaint();
+        m_formattingProgressPicture->hide();
+        m_exportProgressPicture->show();
+        m_exportProgressPicture->raise();
+        m_exportProgressPicture->repaint();
     }
     const DaySamplingInputs sampling = samplingInputs();
     const ExportPieces pieces = BuildAnchoringReport(
@@ -551,18 +551,18 @@ void AnchoringWindow::exportReport() {
         [&sampling](double midnight) { return CorrectedExtremesOfDay(sampling, midnight); },
         [this, progress](double done) {
             if (progress) {
-                m_writing->setValue(static_cast<int>(done * 1000));
-                m_writing->repaint();
+                m_writingProgressPicture->setValue(static_cast<int>(done * 1000));
+                m_writingProgressPicture->repaint();
             }
         });
     if (progress) {
         m_formattingLabel->show();
-        m_formatting->show();
-        m_formatting->setValue(1000);
-        m_progress->repaint();
+        m_formattingProgressPicture->show();
+        m_formattingProgressPicture->setValue(1000);
+        m_exportProgressPicture->repaint();
     }
     publishTextReport(m_services.clipboard, pieces, format);
-    m_progress->hide();
+    m_exportProgressPicture->hide();
     setBusy(false);
 }
 
@@ -600,9 +600,9 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     const double toTwipsY = double(AnchoringGraph::kHeight) / m_graphPicture->height();
     const QPointF twips(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
     if (!AnchoringGraph::overPlot(twips)) {
-        m_balloon->hide();
-        m_vertical->hide();
-        m_horizontal->hide();
+        m_balloonPicture->hide();
+        m_crossHairVerticalPicture->hide();
+        m_crossHairHorizontalPicture->hide();
         return QString();
     }
     const double instant = m_graph->instantAt(twips.x());
@@ -618,31 +618,31 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
         text = anchoringCrossHairText(instant, depth, language);
         const double shown =
             height ? std::max(0.0f, tide + m_result->levels.chartedDepth) / unit() : 0.0;
-        m_vertical->move(pixels.x(), 0);
-        m_horizontal->move(0, static_cast<int>(m_graph->yOf(shown) / toTwipsY));
-        m_vertical->show();
-        m_horizontal->show();
+        m_crossHairVerticalPicture->move(pixels.x(), 0);
+        m_crossHairHorizontalPicture->move(0, static_cast<int>(m_graph->yOf(shown) / toTwipsY));
+        m_crossHairVerticalPicture->show();
+        m_crossHairHorizontalPicture->show();
         m_balloonHeading.clear();
     } else {
-        m_vertical->hide();
-        m_horizontal->hide();
+        m_crossHairVerticalPicture->hide();
+        m_crossHairHorizontalPicture->hide();
         text = anchoringDayBalloon(m_eventLines, anchoringDayHeading(day, language),
                                    anchoringDayHeading(day + 1.0, language));
         m_balloonHeading = anchoringDayHeading(day, language);
     }
-    m_balloon->setText(text);
-    m_balloon->adjustSize();
+    m_balloonPicture->setText(text);
+    m_balloonPicture->adjustSize();
     int left = pixels.x();
     int top = pixels.y();
-    if (top + m_balloon->height() > m_graphPicture->height()) {
-        top -= m_balloon->height();
+    if (top + m_balloonPicture->height() > m_graphPicture->height()) {
+        top -= m_balloonPicture->height();
     }
-    if (left + m_balloon->width() > m_graphPicture->width()) {
-        left -= m_balloon->width();
+    if (left + m_balloonPicture->width() > m_graphPicture->width()) {
+        left -= m_balloonPicture->width();
     }
-    m_balloon->move(left, top);
-    m_balloon->show();
-    m_balloon->raise();
+    m_balloonPicture->move(left, top);
+    m_balloonPicture->show();
+    m_balloonPicture->raise();
     return text;
 }
 
@@ -683,8 +683,8 @@ bool AnchoringWindow::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
-    } else if (event->type() == QEvent::MouseMove && watched != m_balloon) {
-        m_balloon->hide();
+    } else if (event->type() == QEvent::MouseMove && watched != m_balloonPicture) {
+        m_balloonPicture->hide();
     }
     return QWidget::eventFilter(watched, event);
 }

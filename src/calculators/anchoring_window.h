@@ -183,26 +183,26 @@ private:
     QLabel* m_writingLabel = nullptr;                     // Label57
     QLabel* m_formattingLabel = nullptr;                  // Label56
 
-    QPushButton* m_exportButton = nullptr;      // Command1
-    QPushButton* m_changeStartButton = nullptr; // Command2
-    QPushButton* m_startNowButton = nullptr;    // Command3
-    QPushButton* m_minimiseButton = nullptr;    // Command4
-    QPushButton* m_sounderButton = nullptr;     // Command5
-    QComboBox* m_chartedDepthBox = nullptr;     // Combo1
-    QComboBox* m_initialDepthBox = nullptr;     // Combo2
-    QComboBox* m_draftBox = nullptr;            // Combo3
-    QComboBox* m_clearanceBox = nullptr;        // Combo4
-    QScrollBar* m_daysBar = nullptr;            // HScroll1
-    QListWidget* m_eventList = nullptr;         // List2
-    QWidget* m_graphPicture = nullptr;          // Picture1
-    QLabel* m_balloon = nullptr;                // Picture2
-    QFrame* m_vertical = nullptr;               // Picture17
-    QFrame* m_horizontal = nullptr;             // Picture5
-    QFrame* m_progress = nullptr;               // Picture12
-    QProgressBar* m_writing = nullptr;          // Picture15
-    QProgressBar* m_formatting = nullptr;       // Picture13
-    QTimer* m_debounceTimer = nullptr;          // Timer1
-    QTimer* m_titleTimer = nullptr;             // Timer3
+    QPushButton* m_exportButton = nullptr;               // Command1
+    QPushButton* m_changeStartButton = nullptr;          // Command2
+    QPushButton* m_startNowButton = nullptr;             // Command3
+    QPushButton* m_minimiseButton = nullptr;             // Command4
+    QPushButton* m_sounderButton = nullptr;              // Command5
+    QComboBox* m_chartedDepthBox = nullptr;              // Combo1
+    QComboBox* m_initialDepthBox = nullptr;              // Combo2
+    QComboBox* m_draftBox = nullptr;                     // Combo3
+    QComboBox* m_clearanceBox = nullptr;                 // Combo4
+    QScrollBar* m_daysBar = nullptr;                     // HScroll1
+    QListWidget* m_eventList = nullptr;                  // List2
+    QWidget* m_graphPicture = nullptr;                   // Picture1
+    QLabel* m_balloonPicture = nullptr;                  // Picture2
+    QFrame* m_crossHairVerticalPicture = nullptr;        // Picture17
+    QFrame* m_crossHairHorizontalPicture = nullptr;      // Picture5
+    QFrame* m_exportProgressPicture = nullptr;           // Picture12
+    QProgressBar* m_writingProgressPicture = nullptr;    // Picture15
+    QProgressBar* m_formattingProgressPicture = nullptr; // Picture13
+    QTimer* m_debounceTimer = nullptr;                   // Timer1
+    QTimer* m_titleTimer = nullptr;                      // Timer3
     HelpKey* m_helpKey = nullptr;
 };
 

@@ -174,23 +174,23 @@ void AnchoringWindow::buildUi() {
     });
     m_graphPicture->setGeometry(twipsRect(0, 120, 8295, 3850));
     m_graphPicture->installEventFilter(this);
-    m_vertical = new QFrame(m_graphPicture);
-    m_vertical->setObjectName(QStringLiteral("Picture17"));
-    m_vertical->setGeometry(0, 0, 2, m_graphPicture->height());
-    m_horizontal = new QFrame(m_graphPicture);
-    m_horizontal->setObjectName(QStringLiteral("Picture5"));
-    m_horizontal->setGeometry(0, 0, m_graphPicture->width(), 2);
-    for (QFrame* line : {m_vertical, m_horizontal}) {
+    m_crossHairVerticalPicture = new QFrame(m_graphPicture);
+    m_crossHairVerticalPicture->setObjectName(QStringLiteral("Picture17"));
+    m_crossHairVerticalPicture->setGeometry(0, 0, 2, m_graphPicture->height());
+    m_crossHairHorizontalPicture = new QFrame(m_graphPicture);
+    m_crossHairHorizontalPicture->setObjectName(QStringLiteral("Picture5"));
+    m_crossHairHorizontalPicture->setGeometry(0, 0, m_graphPicture->width(), 2);
+    for (QFrame* line : {m_crossHairVerticalPicture, m_crossHairHorizontalPicture}) {
         line->setAutoFillBackground(true);
         QPalette palette = line->palette();
         palette.setColor(QPalette::Window, QColor(255, 255, 192));
         line->setPalette(palette);
         line->hide();
     }
-    m_balloon = new QLabel(m_graphPicture);
-    m_balloon->setObjectName(QStringLiteral("Picture2"));
-    m_balloon->setFont(normal);
-    m_balloon->hide();
+    m_balloonPicture = new QLabel(m_graphPicture);
+    m_balloonPicture->setObjectName(QStringLiteral("Picture2"));
+    m_balloonPicture->setFont(normal);
+    m_balloonPicture->hide();
 
     // Start and duration.
     m_startCaptionLabel =
@@ -297,29 +297,29 @@ void AnchoringWindow::buildUi() {
     }
 
     // The export's progress panel.
-    m_progress = new QFrame(m_resultsFrame);
-    m_progress->setObjectName(QStringLiteral("Picture12"));
-    m_progress->setGeometry(twipsRect(1800, 600, 4700, 2500));
-    m_progress->setFrameShape(QFrame::Box);
-    m_progressBannerLabel =
-        addLabel(m_progress, QStringLiteral("Label55"), twipsRect(0, 0, 4700, 330), bold);
-    m_exportWaitLabel = addLabel(m_progress, QStringLiteral("Label54"),
+    m_exportProgressPicture = new QFrame(m_resultsFrame);
+    m_exportProgressPicture->setObjectName(QStringLiteral("Picture12"));
+    m_exportProgressPicture->setGeometry(twipsRect(1800, 600, 4700, 2500));
+    m_exportProgressPicture->setFrameShape(QFrame::Box);
+    m_progressBannerLabel = addLabel(m_exportProgressPicture, QStringLiteral("Label55"),
+                                     twipsRect(0, 0, 4700, 330), bold);
+    m_exportWaitLabel = addLabel(m_exportProgressPicture, QStringLiteral("Label54"),
                                  twipsRect(120, 450, 4460, 300), normal, Qt::AlignCenter);
-    m_writingLabel =
-        addLabel(m_progress, QStringLiteral("Label57"), twipsRect(120, 900, 4460, 255), normal);
-    m_writing = new QProgressBar(m_progress);
-    m_writing->setObjectName(QStringLiteral("Picture15"));
-    m_writing->setGeometry(twipsRect(120, 1170, 4460, 300));
-    m_formattingLabel =
-        addLabel(m_progress, QStringLiteral("Label56"), twipsRect(120, 1620, 4460, 255), normal);
-    m_formatting = new QProgressBar(m_progress);
-    m_formatting->setObjectName(QStringLiteral("Picture13"));
-    m_formatting->setGeometry(twipsRect(120, 1890, 4460, 300));
-    for (QProgressBar* bar : {m_writing, m_formatting}) {
+    m_writingLabel = addLabel(m_exportProgressPicture, QStringLiteral("Label57"),
+                              twipsRect(120, 900, 4460, 255), normal);
+    m_writingProgressPicture = new QProgressBar(m_exportProgressPicture);
+    m_writingProgressPicture->setObjectName(QStringLiteral("Picture15"));
+    m_writingProgressPicture->setGeometry(twipsRect(120, 1170, 4460, 300));
+    m_formattingLabel = addLabel(m_exportProgressPicture, QStringLiteral("Label56"),
+                                 twipsRect(120, 1620, 4460, 255), normal);
+    m_formattingProgressPicture = new QProgressBar(m_exportProgressPicture);
+    m_formattingProgressPicture->setObjectName(QStringLiteral("Picture13"));
+    m_formattingProgressPicture->setGeometry(twipsRect(120, 1890, 4460, 300));
+    for (QProgressBar* bar : {m_writingProgressPicture, m_formattingProgressPicture}) {
         bar->setRange(0, 1000);
         bar->setTextVisible(false);
     }
-    m_progress->hide();
+    m_exportProgressPicture->hide();
 
     m_debounceTimer = new QTimer(this);
     m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
@@ -417,8 +417,8 @@ void AnchoringWindow::applyColours() {
                                 m_minimiseButton, m_sounderButton}) {
         paintCommand(button, colourOfEntry(c, 51), text);
     }
-    styleControl(m_balloon, colourOfEntry(c, 59), colourOfEntry(c, 60), true);
-    styleControl(m_progress, window, text, true);
+    styleControl(m_balloonPicture, colourOfEntry(c, 59), colourOfEntry(c, 60), true);
+    styleControl(m_exportProgressPicture, window, text, true);
     if (m_graph) {
         AnchoringGraphInputs inputs = m_graph->inputs();
         m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
