@@ -504,6 +504,8 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
     const long dayCount = static_cast<long>(std::floor(days.last - days.first + 1e-9)) + 1;
     bool havePrevious = false;
     bool risingAtPreviousEnd = false;
+    // Each day set up from the previous midnight (see TideDayWalk): within about 1e-14 of
+    // PrepareTideDay's, and the same whatever day the search starts on.
     TideDayWalk walk(tide);
 
     for (long dayIndex = 0; dayIndex < dayCount; ++dayIndex) {
