@@ -140,7 +140,9 @@ TEST_F(AtlasCatalogueTest, AnOverFullCatalogueListsItsFirstAtlasesAndIsNeverWrit
             QFile file(catalogue());
             ASSERT_TRUE(file.resize(c.sparseBytes)) << c.what;
         }
-        const QByteArray before = catalogueBytes(catalogue());
+        // The stretched file is compared by its size below: reading a gibibyte twice would be
+        // most of this test's time and memory.
+        const QByteArray before = c.sparseBytes == 0 ? catalogueBytes(catalogue()) : QByteArray();
         const auto listing = listAtlasCatalogue(dir.path());
         ASSERT_TRUE(listing.ok()) << c.what;
         EXPECT_EQ(listing->overFull, c.overFull) << c.what;
