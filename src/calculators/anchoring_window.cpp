@@ -104,7 +104,7 @@ void AnchoringWindow::activate() {
     }
     m_activating = true;
     retranslate();
-    m_commands[5]->setEnabled(m_state.preferences.echoSounderOffset != kOffsetNotSet);
+    m_sounderButton->setEnabled(m_state.preferences.echoSounderOffset != kOffsetNotSet);
     recalculateIfNeeded();
     m_activating = false;
 }
@@ -192,40 +192,45 @@ void AnchoringWindow::fillLists() {
     const float top = initialDepthListTop(u, m_tideMaxHeight);
     if (u != m_listsUnit || top != m_initialTop) {
         m_initialTop = top;
-        m_combos[2]->clear();
-        m_combos[2]->addItems(anchoringListItems(AnchoringList::InitialDepth, u, top));
+        m_initialDepthBox->clear();
+        m_initialDepthBox->addItems(anchoringListItems(AnchoringList::InitialDepth, u, top));
     }
     if (u != m_listsUnit) {
-        m_combos[1]->clear();
-        m_combos[1]->addItems(anchoringListItems(AnchoringList::ChartedDepth, u));
+        m_chartedDepthBox->clear();
+        m_chartedDepthBox->addItems(anchoringListItems(AnchoringList::ChartedDepth, u));
         const QStringList draft = anchoringListItems(AnchoringList::DraftOrClearance, u);
-        m_combos[3]->clear();
-        m_combos[3]->addItems(draft);
-        m_combos[4]->clear();
-        m_combos[4]->addItems(draft);
+        m_draftBox->clear();
+        m_draftBox->addItems(draft);
+        m_clearanceBox->clear();
+        m_clearanceBox->addItems(draft);
         m_listsUnit = u;
     }
     const float initial = m_startTideHeight + prefs.chartedDepth;
-    m_combos[2]->setCurrentIndex(
+    m_initialDepthBox->setCurrentIndex(
         std::clamp(anchoringItemIndex(AnchoringList::InitialDepth, initial, u, m_initialTop), 0,
-                   m_combos[2]->count() - 1));
-    m_combos[1]->setCurrentIndex(
+                   m_initialDepthBox->count() - 1));
+    m_chartedDepthBox->setCurrentIndex(
         anchoringItemIndex(AnchoringList::ChartedDepth, prefs.chartedDepth, u));
-    m_combos[3]->setCurrentIndex(
+    m_draftBox->setCurrentIndex(
         anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.draft, u));
-    m_combos[4]->setCurrentIndex(
+    m_clearanceBox->setCurrentIndex(
         anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.waterClearance, u));
 }
 
 bool AnchoringWindow::run() {
     const PreferencesState& prefs = m_state.preferences;
     setBusy(true);
-    for (int number : {20, 22, 31, 35, 39, 43, 44, 46, 47, 49, 50, 52, 53}) {
-        m_labels[static_cast<std::size_t>(number)]->clear();
-        m_labels[static_cast<std::size_t>(number)]->hide();
+    for (QLabel* label :
+         {m_maximumLine.first, m_minimumLine.first, m_leastDepthLabels[0], m_leastDepthLabels[1],
+          m_leastDepthLabels[2], m_maximumLine.second, m_minimumLine.second,
+          m_firstChangeLines[0].first, m_firstChangeLines[0].second, m_firstChangeLines[1].first,
+          m_firstChangeLines[1].second, m_firstChangeLines[2].first,
+          m_firstChangeLines[2].second}) {
+        label->clear();
+        label->hide();
     }
     m_eventList->clear();
-    m_balloon->hide();
+    m_balloonPicture->hide();
 
     AnchoringInputs inputs;
     inputs.sampling = samplingInputs();
@@ -270,10 +275,10 @@ void AnchoringWindow::showResults() {
     const AnchoringResultTexts texts = anchoringResultTexts(*m_result, unit(), m_state.language);
     const QColor plain = colourOfEntry(m_state.colours, 52);
     const QColor marked = colourOfEntry(m_state.colours, 56);
-    const auto showLine = [&](int first, int second, const AnchoringResultLine& line,
+    const auto showLine = [&](const ResultLineLabels& labels, const AnchoringResultLine& line,
                               std::optional<QColor> colour) {
-        QLabel* a = m_labels[static_cast<std::size_t>(first)];
-        QLabel* b = m_labels[static_cast<std::size_t>(second)];
+        QLabel* a = labels.first;
+        QLabel* b = labels.second;
         a->setText(line.first);
         b->setText(line.second);
         QFont font = b->font();
@@ -293,25 +298,26 @@ void AnchoringWindow::showResults() {
         a->show();
         b->show();
     };
-    showLine(20, 43, texts.maximum, std::nullopt);
-    showLine(22, 44, texts.minimum, std::nullopt);
-    const std::array<std::array<int, 2>, 3> changes = {{{46, 47}, {49, 50}, {52, 53}}};
+    showLine(m_maximumLine, texts.maximum, std::nullopt);
+    showLine(m_minimumLine, texts.minimum, std::nullopt);
     for (std::size_t kind = 0; kind < 3; ++kind) {
         const AnchoringResultLine& line = texts.firstChange[kind];
-        showLine(changes[kind][0], changes[kind][1], line, line.settled ? plain : marked);
+        showLine(m_firstChangeLines[kind], line, line.settled ? plain : marked);
     }
-    const std::array<int, 3> least = {31, 35, 39};
     for (std::size_t kind = 0; kind < 3; ++kind) {
-        QLabel* label = m_labels[static_cast<std::size_t>(least[kind])];
+        QLabel* label = m_leastDepthLabels[kind];
         label->setText(texts.leastInitialDepths[kind]);
         label->show();
     }
 }
 
 void AnchoringWindow::setBusy(bool busy) {
-    for (int i = 1; i <= 4; ++i) {
-        m_commands[i]->setEnabled(!busy);
-        m_combos[i]->setEnabled(!busy);
+    // In this order: a focused control that is disabled hands the focus on to the next one.
+    const std::array<QWidget*, 8> inputs = {
+        m_exportButton,   m_chartedDepthBox, m_changeStartButton, m_initialDepthBox,
+        m_startNowButton, m_draftBox,        m_minimiseButton,    m_clearanceBox};
+    for (QWidget* control : inputs) {
+        control->setEnabled(!busy);
     }
     m_daysBar->setEnabled(!busy);
     m_eventList->setEnabled(!busy);
@@ -327,9 +333,9 @@ void AnchoringWindow::fail() {
 }
 
 void AnchoringWindow::showPortTitle() {
-    m_labels[23]->setText(QString::fromStdString(m_state.activePort.port.name).trimmed() +
-                          QStringLiteral("   ") +
-                          zoneCaption(m_state.activePort.port.displayZone, m_state.language));
+    m_portLabel->setText(QString::fromStdString(m_state.activePort.port.name).trimmed() +
+                         QStringLiteral("   ") +
+                         zoneCaption(m_state.activePort.port.displayZone, m_state.language));
 }
 
 void AnchoringWindow::showStartDate() {
@@ -339,7 +345,7 @@ void AnchoringWindow::showStartDate() {
     const double shown = minute ? minute->instant() : m_start;
     const DateTimeTexts texts =
         FormatDateTimeText(shown, m_state.activePort.port.displayZone, m_state.language);
-    setFittedCaption(m_labels[3],
+    setFittedCaption(m_startLabel,
                      QString::fromStdString(texts.dateText) + QLatin1Char(' ') +
                          QString::fromStdString(FormatTimeText(shown, m_state.language)));
 }
@@ -353,7 +359,7 @@ void AnchoringWindow::showDuration() {
     m_daysBar->setMaximum(days >= 365 ? days : AnchoringPeriodDays(m_start, 365));
     m_daysBar->setValue(days);
     m_listsFilling = filling;
-    m_labels[6]->setText(anchoringDurationText(days, m_state.language));
+    m_durationLabel->setText(anchoringDurationText(days, m_state.language));
 }
 
 // ---- Inputs
@@ -430,7 +436,7 @@ void AnchoringWindow::chooseDays(int days) {
     }
     const int length = AnchoringPeriodDays(m_start, days);
     m_state.preferences.anchoringDays = static_cast<std::int16_t>(length);
-    m_labels[6]->setText(anchoringDurationText(length, m_state.language));
+    m_durationLabel->setText(anchoringDurationText(length, m_state.language));
     inputChanged();
 }
 
@@ -531,13 +537,13 @@ void AnchoringWindow::exportReport() {
     const bool progress =
         inputs.hasHarmonicData && anchoringReportShowsProgress(m_result->days, inputs.options);
     if (progress) {
-        m_writing->setValue(0);
-        m_formatting->setValue(0);
-        m_labels[56]->hide();
-        m_formatting->hide();
-        m_progress->show();
-        m_progress->raise();
-        m_progress->repaint();
+        m_writingProgressPicture->setValue(0);
+        m_formattingProgressPicture->setValue(0);
+        m_formattingLabel->hide();
+        m_formattingProgressPicture->hide();
+        m_exportProgressPicture->show();
+        m_exportProgressPicture->raise();
+        m_exportProgressPicture->repaint();
     }
     const DaySamplingInputs sampling = samplingInputs();
     const ExportPieces pieces = BuildAnchoringReport(
@@ -545,18 +551,18 @@ void AnchoringWindow::exportReport() {
         [&sampling](double midnight) { return CorrectedExtremesOfDay(sampling, midnight); },
         [this, progress](double done) {
             if (progress) {
-                m_writing->setValue(static_cast<int>(done * 1000));
-                m_writing->repaint();
+                m_writingProgressPicture->setValue(static_cast<int>(done * 1000));
+                m_writingProgressPicture->repaint();
             }
         });
     if (progress) {
-        m_labels[56]->show();
-        m_formatting->show();
-        m_formatting->setValue(1000);
-        m_progress->repaint();
+        m_formattingLabel->show();
+        m_formattingProgressPicture->show();
+        m_formattingProgressPicture->setValue(1000);
+        m_exportProgressPicture->repaint();
     }
     publishTextReport(m_services.clipboard, pieces, format);
-    m_progress->hide();
+    m_exportProgressPicture->hide();
     setBusy(false);
 }
 
@@ -594,9 +600,9 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     const double toTwipsY = double(AnchoringGraph::kHeight) / m_graphPicture->height();
     const QPointF twips(pixels.x() * toTwipsX, pixels.y() * toTwipsY);
     if (!AnchoringGraph::overPlot(twips)) {
-        m_balloon->hide();
-        m_vertical->hide();
-        m_horizontal->hide();
+        m_balloonPicture->hide();
+        m_crossHairVerticalPicture->hide();
+        m_crossHairHorizontalPicture->hide();
         return QString();
     }
     const double instant = m_graph->instantAt(twips.x());
@@ -612,31 +618,31 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
         text = anchoringCrossHairText(instant, depth, language);
         const double shown =
             height ? std::max(0.0f, tide + m_result->levels.chartedDepth) / unit() : 0.0;
-        m_vertical->move(pixels.x(), 0);
-        m_horizontal->move(0, static_cast<int>(m_graph->yOf(shown) / toTwipsY));
-        m_vertical->show();
-        m_horizontal->show();
+        m_crossHairVerticalPicture->move(pixels.x(), 0);
+        m_crossHairHorizontalPicture->move(0, static_cast<int>(m_graph->yOf(shown) / toTwipsY));
+        m_crossHairVerticalPicture->show();
+        m_crossHairHorizontalPicture->show();
         m_balloonHeading.clear();
     } else {
-        m_vertical->hide();
-        m_horizontal->hide();
+        m_crossHairVerticalPicture->hide();
+        m_crossHairHorizontalPicture->hide();
         text = anchoringDayBalloon(m_eventLines, anchoringDayHeading(day, language),
                                    anchoringDayHeading(day + 1.0, language));
         m_balloonHeading = anchoringDayHeading(day, language);
     }
-    m_balloon->setText(text);
-    m_balloon->adjustSize();
+    m_balloonPicture->setText(text);
+    m_balloonPicture->adjustSize();
     int left = pixels.x();
     int top = pixels.y();
-    if (top + m_balloon->height() > m_graphPicture->height()) {
-        top -= m_balloon->height();
+    if (top + m_balloonPicture->height() > m_graphPicture->height()) {
+        top -= m_balloonPicture->height();
     }
-    if (left + m_balloon->width() > m_graphPicture->width()) {
-        left -= m_balloon->width();
+    if (left + m_balloonPicture->width() > m_graphPicture->width()) {
+        left -= m_balloonPicture->width();
     }
-    m_balloon->move(left, top);
-    m_balloon->show();
-    m_balloon->raise();
+    m_balloonPicture->move(left, top);
+    m_balloonPicture->show();
+    m_balloonPicture->raise();
     return text;
 }
 
@@ -677,8 +683,8 @@ bool AnchoringWindow::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
-    } else if (event->type() == QEvent::MouseMove && watched != m_balloon) {
-        m_balloon->hide();
+    } else if (event->type() == QEvent::MouseMove && watched != m_balloonPicture) {
+        m_balloonPicture->hide();
     }
     return QWidget::eventFilter(watched, event);
 }

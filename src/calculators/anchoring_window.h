@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QDialog;
@@ -143,21 +144,65 @@ private:
     QStringList m_eventLines;
     QString m_balloonHeading;
 
-    std::array<QFrame*, 8> m_frames{};        // Frame1 .. Frame7 at their numbers
-    std::array<QLabel*, 58> m_labels{};       // Label1 .. Label57 at their numbers
-    std::array<QPushButton*, 6> m_commands{}; // Command1 .. Command5
-    std::array<QComboBox*, 5> m_combos{};     // Combo1 .. Combo4
-    QScrollBar* m_daysBar = nullptr;          // HScroll1
-    QListWidget* m_eventList = nullptr;       // List2
-    QWidget* m_graphPicture = nullptr;        // Picture1
-    QLabel* m_balloon = nullptr;              // Picture2
-    QFrame* m_vertical = nullptr;             // Picture17
-    QFrame* m_horizontal = nullptr;           // Picture5
-    QFrame* m_progress = nullptr;             // Picture12
-    QProgressBar* m_writing = nullptr;        // Picture15
-    QProgressBar* m_formatting = nullptr;     // Picture13
-    QTimer* m_debounceTimer = nullptr;        // Timer1
-    QTimer* m_titleTimer = nullptr;           // Timer3
+    // The two labels of a result line: its caption and the value that follows it.
+    struct ResultLineLabels {
+        QLabel* first = nullptr;
+        QLabel* second = nullptr;
+    };
+    // Every label of the window, Label1 to Label57.
+    std::vector<QLabel*> allLabels() const;
+
+    QFrame* m_startFrame = nullptr;    // Frame1: the start and the duration
+    QFrame* m_depthsFrame = nullptr;   // Frame2: depths, draft and clearance
+    QFrame* m_eventsFrame = nullptr;   // Frame3: the event list
+    QFrame* m_resultsFrame = nullptr;  // Frame4
+    QFrame* m_titleFrame = nullptr;    // Frame5: the port's name over the graph
+    QFrame* m_commandsFrame = nullptr; // Frame6: export and minimise
+    QFrame* m_graphFrame = nullptr;    // Frame7
+
+    QLabel* m_portLabel = nullptr;                // Label23
+    QLabel* m_startCaptionLabel = nullptr;        // Label2
+    QLabel* m_startLabel = nullptr;               // Label3
+    QLabel* m_durationCaptionLabel = nullptr;     // Label7
+    QLabel* m_durationLabel = nullptr;            // Label6
+    QLabel* m_initialDepthCaptionLabel = nullptr; // Label8
+    QLabel* m_chartedDepthCaptionLabel = nullptr; // Label1
+    QLabel* m_draftCaptionLabel = nullptr;        // Label9
+    QLabel* m_clearanceCaptionLabel = nullptr;    // Label10
+    QLabel* m_maximumCaptionLabel = nullptr;      // Label19
+    QLabel* m_minimumCaptionLabel = nullptr;      // Label21
+    ResultLineLabels m_maximumLine;               // Label20, Label43
+    ResultLineLabels m_minimumLine;               // Label22, Label44
+    // By kind: clearance, afloat, covered (the order of `AnchoringResultTexts`).
+    std::array<QLabel*, 3> m_kindCaptionLabels{};         // Label5, Label13, Label16 (hidden)
+    std::array<QLabel*, 3> m_leastDepthCaptionLabels{};   // Label11, Label14, Label17
+    std::array<QLabel*, 3> m_leastDepthLabels{};          // Label31, Label35, Label39
+    std::array<ResultLineLabels, 3> m_firstChangeLines{}; // Label46/47, Label49/50, Label52/53
+    QLabel* m_progressBannerLabel = nullptr;              // Label55
+    QLabel* m_exportWaitLabel = nullptr;                  // Label54
+    QLabel* m_writingLabel = nullptr;                     // Label57
+    QLabel* m_formattingLabel = nullptr;                  // Label56
+
+    QPushButton* m_exportButton = nullptr;               // Command1
+    QPushButton* m_changeStartButton = nullptr;          // Command2
+    QPushButton* m_startNowButton = nullptr;             // Command3
+    QPushButton* m_minimiseButton = nullptr;             // Command4
+    QPushButton* m_sounderButton = nullptr;              // Command5
+    QComboBox* m_chartedDepthBox = nullptr;              // Combo1
+    QComboBox* m_initialDepthBox = nullptr;              // Combo2
+    QComboBox* m_draftBox = nullptr;                     // Combo3
+    QComboBox* m_clearanceBox = nullptr;                 // Combo4
+    QScrollBar* m_daysBar = nullptr;                     // HScroll1
+    QListWidget* m_eventList = nullptr;                  // List2
+    QWidget* m_graphPicture = nullptr;                   // Picture1
+    QLabel* m_balloonPicture = nullptr;                  // Picture2
+    QFrame* m_crossHairVerticalPicture = nullptr;        // Picture17
+    QFrame* m_crossHairHorizontalPicture = nullptr;      // Picture5
+    QFrame* m_exportProgressPicture = nullptr;           // Picture12
+    QProgressBar* m_writingProgressPicture = nullptr;    // Picture15
+    QProgressBar* m_formattingProgressPicture = nullptr; // Picture13
+    QTimer* m_debounceTimer = nullptr;                   // Timer1
+    QTimer* m_titleTimer = nullptr;                      // Timer3
     HelpKey* m_helpKey = nullptr;
 };
 

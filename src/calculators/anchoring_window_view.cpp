@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <utility>
+
 namespace zephrune {
 
 namespace {
@@ -30,63 +32,58 @@ constexpr int kWindowHeightTwips = 8190;
 constexpr int kTitleMs = 60000;
 
 // Captions.
-constexpr TextPair kCommand1 = {"&Exporter", "&Export"};
-constexpr TextPair kCommand2 = {"&Modifier la date ou l'heure", "&Change the date or time"};
-constexpr TextPair kCommand3 = {"&Date et heure actuelles", "C&urrent date and time"};
-constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
-constexpr TextPair kCommand5 = {"&Lire les données du sondeur", "&Read echo-sounder data"};
-struct LabelCaption {
-    int number;
-    TextPair text;
-};
-constexpr std::array<LabelCaption, 17> kLabelCaptions = {{
-    {2, {"Date et heure de début des calculs :", "Start date and time for calculation :"}},
-    {7, {"Durée des calculs :", "Duration of calculations :"}},
-    {8, {"Profondeur initiale :", "Initial depth :"}},
-    {1, {"Sonde :", "Chart Datum :"}},
-    {9, {"Tirant d'eau :", "Draft :"}},
-    {10, {"Pied de pilote :", "Water clearance :"}},
-    {5, {"Talonnage : ", "Smelling the ground : "}},
-    {11,
-     {"Profondeur minimale pour ne pas risquer de talonner :",
-      "Minimum depth to avoid any risk of smelling the ground :"}},
-    {13, {"Echouage :", "Grounding :"}},
-    {14,
-     {"Profondeur minimale pour ne pas échouer :",
-      "Minimum depth required to avoid any risk of grounding :"}},
-    {16, {"Assèchement :", "Ground high and dry :"}},
-    {17,
-     {"Les fonds assèchent pour une profondeur initiale de :",
-      "The ship will be high and dry if the initial depth is less than :"}},
-    {19,
-     {"Profondeur maximale pour la période de calcul :",
-      "Maximum depth throughout the calculation period :"}},
-    {21,
-     {"Profondeur minimale pour la période de calcul :",
-      "Minimum depth throughout the calculation period :"}},
-    {54,
-     {"Veuillez patienter durant l'exportation du texte",
-      "Please wait while the text file is created"}},
-    {56, {"Mise en forme du texte :", "Formatting text :"}},
-    {57, {"Ecriture du texte :", "Writing text :"}},
+constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kChangeStartCaption = {"&Modifier la date ou l'heure",
+                                          "&Change the date or time"};
+constexpr TextPair kStartNowCaption = {"&Date et heure actuelles", "C&urrent date and time"};
+constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kSounderCaption = {"&Lire les données du sondeur", "&Read echo-sounder data"};
+constexpr TextPair kStartCaption = {"Date et heure de début des calculs :",
+                                    "Start date and time for calculation :"};
+constexpr TextPair kDurationCaption = {"Durée des calculs :", "Duration of calculations :"};
+constexpr TextPair kInitialDepthCaption = {"Profondeur initiale :", "Initial depth :"};
+constexpr TextPair kChartedDepthCaption = {"Sonde :", "Chart Datum :"};
+constexpr TextPair kDraftCaption = {"Tirant d'eau :", "Draft :"};
+constexpr TextPair kClearanceCaption = {"Pied de pilote :", "Water clearance :"};
+constexpr TextPair kMaximumCaption = {"Profondeur maximale pour la période de calcul :",
+                                      "Maximum depth throughout the calculation period :"};
+constexpr TextPair kMinimumCaption = {"Profondeur minimale pour la période de calcul :",
+                                      "Minimum depth throughout the calculation period :"};
+// By kind: clearance, afloat, covered.
+constexpr std::array<TextPair, 3> kKindCaptions = {{
+    {"Talonnage : ", "Smelling the ground : "},
+    {"Echouage :", "Grounding :"},
+    {"Assèchement :", "Ground high and dry :"},
 }};
+constexpr std::array<TextPair, 3> kLeastDepthCaptions = {{
+    {"Profondeur minimale pour ne pas risquer de talonner :",
+     "Minimum depth to avoid any risk of smelling the ground :"},
+    {"Profondeur minimale pour ne pas échouer :",
+     "Minimum depth required to avoid any risk of grounding :"},
+    {"Les fonds assèchent pour une profondeur initiale de :",
+     "The ship will be high and dry if the initial depth is less than :"},
+}};
+constexpr TextPair kExportWaitCaption = {"Veuillez patienter durant l'exportation du texte",
+                                         "Please wait while the text file is created"};
+constexpr TextPair kFormattingCaption = {"Mise en forme du texte :", "Formatting text :"};
+constexpr TextPair kWritingCaption = {"Ecriture du texte :", "Writing text :"};
 
 // Tooltips.
-constexpr TextPair kTipCommand1 = {"Exporter les résultats dans le presse papiers de Windows",
-                                   "Export results to Clipboard"};
-constexpr TextPair kTipCommand2 = {
+constexpr TextPair kExportTip = {"Exporter les résultats dans le presse papiers de Windows",
+                                 "Export results to Clipboard"};
+constexpr TextPair kChangeStartTip = {
     "Cliquez ici pour modifier la date ou l'heure de début des calculs",
     "Click here to change the starting date or time for calculations"};
-constexpr TextPair kTipCommand3 = {"Débuter la période de calcul à la date et à l'heure actuelle",
+constexpr TextPair kStartNowTip = {"Débuter la période de calcul à la date et à l'heure actuelle",
                                    "Start the calculation from the current date and time"};
-constexpr TextPair kTipCommand4 = {"Réduire la fenêtre",
+constexpr TextPair kMinimiseTip = {"Réduire la fenêtre",
                                    "Minimize the window and go back to the Main Window"};
-constexpr TextPair kTipCommand5 = {"Cliquer ici pour lire les données du sondeur",
-                                   "Click here to read echo-sounder data"};
-constexpr TextPair kTipLabel3 = {"Date et heure de début des calculs",
-                                 "Starting date or time for calculations"};
-constexpr TextPair kTipLabel6 = {"Durée des calculs", "Duration of the calculations"};
-constexpr TextPair kTipList2 = {"Résultats du calcul", "Results"};
+constexpr TextPair kSounderTip = {"Cliquer ici pour lire les données du sondeur",
+                                  "Click here to read echo-sounder data"};
+constexpr TextPair kStartTip = {"Date et heure de début des calculs",
+                                "Starting date or time for calculations"};
+constexpr TextPair kDurationTip = {"Durée des calculs", "Duration of the calculations"};
+constexpr TextPair kEventListTip = {"Résultats du calcul", "Results"};
 // By list (initial, charted, draft, clearance) and unit (metres, feet, fathoms).
 constexpr std::array<std::array<TextPair, 3>, 4> kTipLists = {{
     {{{"Saisir ici la profondeur initiale exprimée en mètres",
@@ -154,164 +151,175 @@ void AnchoringWindow::buildUi() {
     const QFont title = windowFont(9.75, true);
 
     // The right-hand panels end at 11,880 twips, border included; the window's margin lies beyond.
-    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, -100, 11880, 480));
-    m_frames[7] = addFrame(this, QStringLiteral("Frame7"), twipsRect(0, 240, 8295, 3975));
+    m_titleFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(0, -100, 11880, 480));
+    m_graphFrame = addFrame(this, QStringLiteral("Frame7"), twipsRect(0, 240, 8295, 3975));
     // The graph fills its frame and the title stands over the frame's top: no border shows.
-    m_frames[7]->setFrameShape(QFrame::NoFrame);
-    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(0, 4080, 8295, 4095));
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(8280, 240, 3600, 2175));
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(8280, 2280, 3600, 1935));
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(8280, 4080, 3600, 3255));
-    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8280, 7200, 3600, 975));
+    m_graphFrame->setFrameShape(QFrame::NoFrame);
+    m_resultsFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(0, 4080, 8295, 4095));
+    m_startFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(8280, 240, 3600, 2175));
+    m_depthsFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(8280, 2280, 3600, 1935));
+    m_eventsFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8280, 4080, 3600, 3255));
+    m_commandsFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(8280, 7200, 3600, 975));
 
-    m_labels[23] = addLabel(m_frames[5], QStringLiteral("Label23"), twipsRect(60, 130, 11775, 300),
-                            title, Qt::AlignCenter);
+    m_portLabel = addLabel(m_titleFrame, QStringLiteral("Label23"), twipsRect(60, 130, 11775, 300),
+                           title, Qt::AlignCenter);
     // The port's name stands over the empty top of the graph frame, down to the graph itself.
-    m_frames[5]->setGeometry(twipsRect(0, -100, 11880, 460));
-    m_frames[5]->raise();
+    m_titleFrame->setGeometry(twipsRect(0, -100, 11880, 460));
+    m_titleFrame->raise();
 
-    m_graphPicture = new GraphView(m_frames[7], [this](QPainter& painter, const QRectF& target) {
+    m_graphPicture = new GraphView(m_graphFrame, [this](QPainter& painter, const QRectF& target) {
         if (m_graph) {
             m_graph->paint(painter, target);
         }
     });
     m_graphPicture->setGeometry(twipsRect(0, 120, 8295, 3850));
     m_graphPicture->installEventFilter(this);
-    m_vertical = new QFrame(m_graphPicture);
-    m_vertical->setObjectName(QStringLiteral("Picture17"));
-    m_vertical->setGeometry(0, 0, 2, m_graphPicture->height());
-    m_horizontal = new QFrame(m_graphPicture);
-    m_horizontal->setObjectName(QStringLiteral("Picture5"));
-    m_horizontal->setGeometry(0, 0, m_graphPicture->width(), 2);
-    for (QFrame* line : {m_vertical, m_horizontal}) {
+    m_crossHairVerticalPicture = new QFrame(m_graphPicture);
+    m_crossHairVerticalPicture->setObjectName(QStringLiteral("Picture17"));
+    m_crossHairVerticalPicture->setGeometry(0, 0, 2, m_graphPicture->height());
+    m_crossHairHorizontalPicture = new QFrame(m_graphPicture);
+    m_crossHairHorizontalPicture->setObjectName(QStringLiteral("Picture5"));
+    m_crossHairHorizontalPicture->setGeometry(0, 0, m_graphPicture->width(), 2);
+    for (QFrame* line : {m_crossHairVerticalPicture, m_crossHairHorizontalPicture}) {
         line->setAutoFillBackground(true);
         QPalette palette = line->palette();
         palette.setColor(QPalette::Window, QColor(255, 255, 192));
         line->setPalette(palette);
         line->hide();
     }
-    m_balloon = new QLabel(m_graphPicture);
-    m_balloon->setObjectName(QStringLiteral("Picture2"));
-    m_balloon->setFont(normal);
-    m_balloon->hide();
+    m_balloonPicture = new QLabel(m_graphPicture);
+    m_balloonPicture->setObjectName(QStringLiteral("Picture2"));
+    m_balloonPicture->setFont(normal);
+    m_balloonPicture->hide();
 
     // Start and duration.
-    m_labels[2] =
-        addLabel(m_frames[1], QStringLiteral("Label2"), twipsRect(120, 180, 3375, 255), bold);
-    m_labels[3] = addLabel(m_frames[1], QStringLiteral("Label3"), twipsRect(120, 450, 3375, 300),
-                           normal, Qt::AlignCenter);
-    m_commands[2] = new QPushButton(m_frames[1]);
-    m_commands[2]->setGeometry(twipsRect(120, 800, 1650, 375));
-    m_commands[3] = new QPushButton(m_frames[1]);
-    m_commands[3]->setGeometry(twipsRect(1845, 800, 1650, 375));
-    m_labels[7] =
-        addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(120, 1260, 1800, 255), bold);
-    m_labels[6] = addLabel(m_frames[1], QStringLiteral("Label6"), twipsRect(1950, 1230, 1545, 300),
-                           normal, Qt::AlignCenter);
-    m_daysBar = addScrollBar(m_frames[1], QStringLiteral("HScroll1"),
+    m_startCaptionLabel =
+        addLabel(m_startFrame, QStringLiteral("Label2"), twipsRect(120, 180, 3375, 255), bold);
+    m_startLabel = addLabel(m_startFrame, QStringLiteral("Label3"), twipsRect(120, 450, 3375, 300),
+                            normal, Qt::AlignCenter);
+    m_changeStartButton = new QPushButton(m_startFrame);
+    m_changeStartButton->setGeometry(twipsRect(120, 800, 1650, 375));
+    m_startNowButton = new QPushButton(m_startFrame);
+    m_startNowButton->setGeometry(twipsRect(1845, 800, 1650, 375));
+    m_durationCaptionLabel =
+        addLabel(m_startFrame, QStringLiteral("Label7"), twipsRect(120, 1260, 1800, 255), bold);
+    m_durationLabel = addLabel(m_startFrame, QStringLiteral("Label6"),
+                               twipsRect(1950, 1230, 1545, 300), normal, Qt::AlignCenter);
+    m_daysBar = addScrollBar(m_startFrame, QStringLiteral("HScroll1"),
                              twipsRect(120, 1650, 3375, 315), Qt::Horizontal);
     m_daysBar->setRange(1, 365);
     m_daysBar->setValue(1);
 
     // Depths, draft and clearance.
-    m_labels[8] =
-        addLabel(m_frames[2], QStringLiteral("Label8"), twipsRect(120, 150, 1650, 255), bold);
-    m_labels[1] =
-        addLabel(m_frames[2], QStringLiteral("Label1"), twipsRect(1845, 150, 1650, 255), bold);
-    m_combos[2] = new QComboBox(m_frames[2]);
-    m_combos[2]->setGeometry(twipsRect(120, 420, 1650, 315));
-    m_combos[1] = new QComboBox(m_frames[2]);
-    m_combos[1]->setGeometry(twipsRect(1845, 420, 1650, 315));
-    m_commands[5] = new QPushButton(m_frames[2]);
-    m_commands[5]->setGeometry(twipsRect(120, 810, 3375, 345));
-    m_labels[9] =
-        addLabel(m_frames[2], QStringLiteral("Label9"), twipsRect(120, 1230, 1650, 255), bold);
-    m_labels[10] =
-        addLabel(m_frames[2], QStringLiteral("Label10"), twipsRect(1845, 1230, 1650, 255), bold);
-    m_combos[3] = new QComboBox(m_frames[2]);
-    m_combos[3]->setGeometry(twipsRect(120, 1500, 1650, 315));
-    m_combos[4] = new QComboBox(m_frames[2]);
-    m_combos[4]->setGeometry(twipsRect(1845, 1500, 1650, 315));
-    for (int i = 1; i <= 4; ++i) {
-        m_combos[i]->setObjectName(QStringLiteral("Combo%1").arg(i));
-        m_combos[i]->setFont(bold);
-        m_combos[i]->setMaxVisibleItems(20);
+    m_initialDepthCaptionLabel =
+        addLabel(m_depthsFrame, QStringLiteral("Label8"), twipsRect(120, 150, 1650, 255), bold);
+    m_chartedDepthCaptionLabel =
+        addLabel(m_depthsFrame, QStringLiteral("Label1"), twipsRect(1845, 150, 1650, 255), bold);
+    m_initialDepthBox = new QComboBox(m_depthsFrame);
+    m_initialDepthBox->setGeometry(twipsRect(120, 420, 1650, 315));
+    m_chartedDepthBox = new QComboBox(m_depthsFrame);
+    m_chartedDepthBox->setGeometry(twipsRect(1845, 420, 1650, 315));
+    m_sounderButton = new QPushButton(m_depthsFrame);
+    m_sounderButton->setGeometry(twipsRect(120, 810, 3375, 345));
+    m_draftCaptionLabel =
+        addLabel(m_depthsFrame, QStringLiteral("Label9"), twipsRect(120, 1230, 1650, 255), bold);
+    m_clearanceCaptionLabel =
+        addLabel(m_depthsFrame, QStringLiteral("Label10"), twipsRect(1845, 1230, 1650, 255), bold);
+    m_draftBox = new QComboBox(m_depthsFrame);
+    m_draftBox->setGeometry(twipsRect(120, 1500, 1650, 315));
+    m_clearanceBox = new QComboBox(m_depthsFrame);
+    m_clearanceBox->setGeometry(twipsRect(1845, 1500, 1650, 315));
+    const std::pair<QComboBox*, QString> boxes[] = {
+        {m_chartedDepthBox, QStringLiteral("Combo1")},
+        {m_initialDepthBox, QStringLiteral("Combo2")},
+        {m_draftBox, QStringLiteral("Combo3")},
+        {m_clearanceBox, QStringLiteral("Combo4")},
+    };
+    for (const auto& [box, name] : boxes) {
+        box->setObjectName(name);
+        box->setFont(bold);
+        box->setMaxVisibleItems(20);
     }
 
-    m_eventList = new QListWidget(m_frames[3]);
+    m_eventList = new QListWidget(m_eventsFrame);
     m_eventList->setObjectName(QStringLiteral("List2"));
     m_eventList->setGeometry(twipsRect(60, 60, 3495, 3135));
     m_eventList->setFont(normal);
 
-    m_commands[1] = new QPushButton(m_frames[6]);
-    m_commands[1]->setGeometry(twipsRect(120, 120, 3375, 345));
-    m_commands[4] = new QPushButton(m_frames[6]);
-    m_commands[4]->setGeometry(twipsRect(120, 540, 3375, 345));
-    for (int i = 1; i <= 5; ++i) {
-        m_commands[i]->setObjectName(QStringLiteral("Command%1").arg(i));
-        m_commands[i]->setFont(normal);
+    m_exportButton = new QPushButton(m_commandsFrame);
+    m_exportButton->setGeometry(twipsRect(120, 120, 3375, 345));
+    m_minimiseButton = new QPushButton(m_commandsFrame);
+    m_minimiseButton->setGeometry(twipsRect(120, 540, 3375, 345));
+    const std::pair<QPushButton*, QString> buttons[] = {
+        {m_exportButton, QStringLiteral("Command1")},
+        {m_changeStartButton, QStringLiteral("Command2")},
+        {m_startNowButton, QStringLiteral("Command3")},
+        {m_minimiseButton, QStringLiteral("Command4")},
+        {m_sounderButton, QStringLiteral("Command5")},
+    };
+    for (const auto& [button, name] : buttons) {
+        button->setObjectName(name);
+        button->setFont(normal);
     }
 
     // Results: the extremes, then the three kinds with their least initial depth and first
     // change.
-    struct Row {
-        int caption;
-        int y;
+    const auto resultLabel = [&](const char* name, int x, int y, int width, const QFont& font) {
+        return addLabel(m_resultsFrame, QString::fromLatin1(name), twipsRect(x, y, width, 255),
+                        font);
     };
-    const Row rows[] = {{19, 60}, {21, 660}, {11, 1260}, {14, 2100}, {17, 2940}};
-    for (const Row& row : rows) {
-        m_labels[row.caption] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(row.caption),
-                                         twipsRect(120, row.y, 6400, 255), bold);
+    m_maximumCaptionLabel = resultLabel("Label19", 120, 60, 6400, bold);
+    m_minimumCaptionLabel = resultLabel("Label21", 120, 660, 6400, bold);
+    m_leastDepthCaptionLabels = {resultLabel("Label11", 120, 1260, 6400, bold),
+                                 resultLabel("Label14", 120, 2100, 6400, bold),
+                                 resultLabel("Label17", 120, 2940, 6400, bold)};
+    m_kindCaptionLabels = {resultLabel("Label5", 120, 1000, 3000, bold),
+                           resultLabel("Label13", 120, 1840, 3000, bold),
+                           resultLabel("Label16", 120, 2680, 3000, bold)};
+    for (QLabel* caption : m_kindCaptionLabels) {
+        caption->hide();
     }
-    m_labels[5] =
-        addLabel(m_frames[4], QStringLiteral("Label5"), twipsRect(120, 1000, 3000, 255), bold);
-    m_labels[5]->hide();
-    m_labels[13] =
-        addLabel(m_frames[4], QStringLiteral("Label13"), twipsRect(120, 1840, 3000, 255), bold);
-    m_labels[13]->hide();
-    m_labels[16] =
-        addLabel(m_frames[4], QStringLiteral("Label16"), twipsRect(120, 2680, 3000, 255), bold);
-    m_labels[16]->hide();
-    const std::array<std::array<int, 3>, 5> pairs = {
-        {{20, 43, 300}, {22, 44, 900}, {46, 47, 1560}, {49, 50, 2400}, {52, 53, 3240}}};
-    for (const auto& pair : pairs) {
-        m_labels[pair[0]] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(pair[0]),
-                                     twipsRect(120, pair[2], 4000, 255), normal);
-        m_labels[pair[1]] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(pair[1]),
-                                     twipsRect(4200, pair[2], 3900, 255), normal);
+    const auto resultLine = [&](const char* first, const char* second, int y) {
+        QLabel* a = resultLabel(first, 120, y, 4000, normal);
+        return ResultLineLabels{a, resultLabel(second, 4200, y, 3900, normal)};
+    };
+    m_maximumLine = resultLine("Label20", "Label43", 300);
+    m_minimumLine = resultLine("Label22", "Label44", 900);
+    m_firstChangeLines = {resultLine("Label46", "Label47", 1560),
+                          resultLine("Label49", "Label50", 2400),
+                          resultLine("Label52", "Label53", 3240)};
+    m_leastDepthLabels = {resultLabel("Label31", 6600, 0, 1600, bold),
+                          resultLabel("Label35", 6600, 0, 1600, bold),
+                          resultLabel("Label39", 6600, 0, 1600, bold)};
+    for (std::size_t kind = 0; kind < m_leastDepthLabels.size(); ++kind) {
+        QLabel* least = m_leastDepthLabels[kind];
+        least->move(least->x(), m_leastDepthCaptionLabels[kind]->y());
     }
-    for (int number : {31, 35, 39}) {
-        m_labels[number] = addLabel(m_frames[4], QStringLiteral("Label%1").arg(number),
-                                    twipsRect(6600, 0, 1600, 255), bold);
-    }
-    m_labels[31]->move(m_labels[31]->x(), m_labels[11]->y());
-    m_labels[35]->move(m_labels[35]->x(), m_labels[14]->y());
-    m_labels[39]->move(m_labels[39]->x(), m_labels[17]->y());
 
     // The export's progress panel.
-    m_progress = new QFrame(m_frames[4]);
-    m_progress->setObjectName(QStringLiteral("Picture12"));
-    m_progress->setGeometry(twipsRect(1800, 600, 4700, 2500));
-    m_progress->setFrameShape(QFrame::Box);
-    m_labels[55] =
-        addLabel(m_progress, QStringLiteral("Label55"), twipsRect(0, 0, 4700, 330), bold);
-    m_labels[54] = addLabel(m_progress, QStringLiteral("Label54"), twipsRect(120, 450, 4460, 300),
-                            normal, Qt::AlignCenter);
-    m_labels[57] =
-        addLabel(m_progress, QStringLiteral("Label57"), twipsRect(120, 900, 4460, 255), normal);
-    m_writing = new QProgressBar(m_progress);
-    m_writing->setObjectName(QStringLiteral("Picture15"));
-    m_writing->setGeometry(twipsRect(120, 1170, 4460, 300));
-    m_labels[56] =
-        addLabel(m_progress, QStringLiteral("Label56"), twipsRect(120, 1620, 4460, 255), normal);
-    m_formatting = new QProgressBar(m_progress);
-    m_formatting->setObjectName(QStringLiteral("Picture13"));
-    m_formatting->setGeometry(twipsRect(120, 1890, 4460, 300));
-    for (QProgressBar* bar : {m_writing, m_formatting}) {
+    m_exportProgressPicture = new QFrame(m_resultsFrame);
+    m_exportProgressPicture->setObjectName(QStringLiteral("Picture12"));
+    m_exportProgressPicture->setGeometry(twipsRect(1800, 600, 4700, 2500));
+    m_exportProgressPicture->setFrameShape(QFrame::Box);
+    m_progressBannerLabel = addLabel(m_exportProgressPicture, QStringLiteral("Label55"),
+                                     twipsRect(0, 0, 4700, 330), bold);
+    m_exportWaitLabel = addLabel(m_exportProgressPicture, QStringLiteral("Label54"),
+                                 twipsRect(120, 450, 4460, 300), normal, Qt::AlignCenter);
+    m_writingLabel = addLabel(m_exportProgressPicture, QStringLiteral("Label57"),
+                              twipsRect(120, 900, 4460, 255), normal);
+    m_writingProgressPicture = new QProgressBar(m_exportProgressPicture);
+    m_writingProgressPicture->setObjectName(QStringLiteral("Picture15"));
+    m_writingProgressPicture->setGeometry(twipsRect(120, 1170, 4460, 300));
+    m_formattingLabel = addLabel(m_exportProgressPicture, QStringLiteral("Label56"),
+                                 twipsRect(120, 1620, 4460, 255), normal);
+    m_formattingProgressPicture = new QProgressBar(m_exportProgressPicture);
+    m_formattingProgressPicture->setObjectName(QStringLiteral("Picture13"));
+    m_formattingProgressPicture->setGeometry(twipsRect(120, 1890, 4460, 300));
+    for (QProgressBar* bar : {m_writingProgressPicture, m_formattingProgressPicture}) {
         bar->setRange(0, 1000);
         bar->setTextVisible(false);
     }
-    m_progress->hide();
+    m_exportProgressPicture->hide();
 
     m_debounceTimer = new QTimer(this);
     m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
@@ -328,16 +336,54 @@ void AnchoringWindow::buildUi() {
     clearDefaultButtons(this);
 }
 
+std::vector<QLabel*> AnchoringWindow::allLabels() const {
+    // Label1 .. Label57 (some numbers unused).
+    return {m_chartedDepthCaptionLabel,
+            m_startCaptionLabel,
+            m_startLabel,
+            m_kindCaptionLabels[0],
+            m_durationLabel,
+            m_durationCaptionLabel,
+            m_initialDepthCaptionLabel,
+            m_draftCaptionLabel,
+            m_clearanceCaptionLabel,
+            m_leastDepthCaptionLabels[0],
+            m_kindCaptionLabels[1],
+            m_leastDepthCaptionLabels[1],
+            m_kindCaptionLabels[2],
+            m_leastDepthCaptionLabels[2],
+            m_maximumCaptionLabel,
+            m_maximumLine.first,
+            m_minimumCaptionLabel,
+            m_minimumLine.first,
+            m_portLabel,
+            m_leastDepthLabels[0],
+            m_leastDepthLabels[1],
+            m_leastDepthLabels[2],
+            m_maximumLine.second,
+            m_minimumLine.second,
+            m_firstChangeLines[0].first,
+            m_firstChangeLines[0].second,
+            m_firstChangeLines[1].first,
+            m_firstChangeLines[1].second,
+            m_firstChangeLines[2].first,
+            m_firstChangeLines[2].second,
+            m_exportWaitLabel,
+            m_progressBannerLabel,
+            m_formattingLabel,
+            m_writingLabel};
+}
+
 void AnchoringWindow::connectSignals() {
-    connect(m_commands[1], &QPushButton::clicked, this, &AnchoringWindow::exportReport);
-    connect(m_commands[2], &QPushButton::clicked, this, &AnchoringWindow::changeStart);
-    connect(m_commands[3], &QPushButton::clicked, this, &AnchoringWindow::startNow);
-    connect(m_commands[4], &QPushButton::clicked, this, &AnchoringWindow::minimiseWindow);
-    connect(m_commands[5], &QPushButton::clicked, this, &AnchoringWindow::readSounder);
-    connect(m_combos[1], &QComboBox::activated, this, &AnchoringWindow::chooseChartedDepth);
-    connect(m_combos[2], &QComboBox::activated, this, &AnchoringWindow::chooseInitialDepth);
-    connect(m_combos[3], &QComboBox::activated, this, &AnchoringWindow::chooseDraft);
-    connect(m_combos[4], &QComboBox::activated, this, &AnchoringWindow::chooseClearance);
+    connect(m_exportButton, &QPushButton::clicked, this, &AnchoringWindow::exportReport);
+    connect(m_changeStartButton, &QPushButton::clicked, this, &AnchoringWindow::changeStart);
+    connect(m_startNowButton, &QPushButton::clicked, this, &AnchoringWindow::startNow);
+    connect(m_minimiseButton, &QPushButton::clicked, this, &AnchoringWindow::minimiseWindow);
+    connect(m_sounderButton, &QPushButton::clicked, this, &AnchoringWindow::readSounder);
+    connect(m_chartedDepthBox, &QComboBox::activated, this, &AnchoringWindow::chooseChartedDepth);
+    connect(m_initialDepthBox, &QComboBox::activated, this, &AnchoringWindow::chooseInitialDepth);
+    connect(m_draftBox, &QComboBox::activated, this, &AnchoringWindow::chooseDraft);
+    connect(m_clearanceBox, &QComboBox::activated, this, &AnchoringWindow::chooseClearance);
     connect(m_daysBar, &QScrollBar::valueChanged, this, &AnchoringWindow::chooseDays);
     connect(m_debounceTimer, &QTimer::timeout, this, &AnchoringWindow::debounceTick);
     connect(m_titleTimer, &QTimer::timeout, this, &AnchoringWindow::showCurrentDepth);
@@ -352,32 +398,27 @@ void AnchoringWindow::applyColours() {
     palette.setColor(QPalette::WindowText, text);
     setPalette(palette);
     setAutoFillBackground(true);
-    for (QFrame* frame : m_frames) {
-        if (frame != nullptr) {
-            styleControl(frame, window, colourOfEntry(c, 55));
-        }
+    for (QFrame* frame : {m_startFrame, m_depthsFrame, m_eventsFrame, m_resultsFrame, m_titleFrame,
+                          m_commandsFrame, m_graphFrame}) {
+        styleControl(frame, window, colourOfEntry(c, 55));
     }
-    for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        if (m_labels[i] == nullptr) {
-            continue;
-        }
-        const bool boxed = i == 3 || i == 6 || i == 23;
-        styleControl(m_labels[i], boxed ? colourOfEntry(c, 54) : window, text, boxed);
+    for (QLabel* label : allLabels()) {
+        // The start, the duration and the port's name stand in boxes.
+        const bool boxed =
+            label == m_startLabel || label == m_durationLabel || label == m_portLabel;
+        styleControl(label, boxed ? colourOfEntry(c, 54) : window, text, boxed);
     }
-    styleControl(m_labels[55], colourOfEntry(c, 57), colourOfEntry(c, 58));
-    for (QComboBox* combo : m_combos) {
-        if (combo != nullptr) {
-            styleControl(combo, colourOfEntry(c, 53), text);
-        }
+    styleControl(m_progressBannerLabel, colourOfEntry(c, 57), colourOfEntry(c, 58));
+    for (QComboBox* box : {m_chartedDepthBox, m_initialDepthBox, m_draftBox, m_clearanceBox}) {
+        styleControl(box, colourOfEntry(c, 53), text);
     }
     styleControl(m_eventList, colourOfEntry(c, 53), text, true);
-    for (QPushButton* command : m_commands) {
-        if (command != nullptr) {
-            paintCommand(command, colourOfEntry(c, 51), text);
-        }
+    for (QPushButton* button : {m_exportButton, m_changeStartButton, m_startNowButton,
+                                m_minimiseButton, m_sounderButton}) {
+        paintCommand(button, colourOfEntry(c, 51), text);
     }
-    styleControl(m_balloon, colourOfEntry(c, 59), colourOfEntry(c, 60), true);
-    styleControl(m_progress, window, text, true);
+    styleControl(m_balloonPicture, colourOfEntry(c, 59), colourOfEntry(c, 60), true);
+    styleControl(m_exportProgressPicture, window, text, true);
     if (m_graph) {
         AnchoringGraphInputs inputs = m_graph->inputs();
         m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
@@ -388,32 +429,44 @@ void AnchoringWindow::applyColours() {
 void AnchoringWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(anchoringWindowTitle(language));
-    m_commands[1]->setText(kCommand1.in(language));
+    m_exportButton->setText(kExportCaption.in(language));
     // The two buttons of the start frame in one size.
-    setFittedCaptions(
-        {{m_commands[2], kCommand2.in(language)}, {m_commands[3], kCommand3.in(language)}});
-    m_commands[4]->setText(kCommand4.in(language));
-    m_commands[5]->setText(kCommand5.in(language));
-    m_labels[55]->setText(programBanner());
-    for (const LabelCaption& caption : kLabelCaptions) {
-        m_labels[static_cast<std::size_t>(caption.number)]->setText((caption.text).in(language));
+    setFittedCaptions({{m_changeStartButton, kChangeStartCaption.in(language)},
+                       {m_startNowButton, kStartNowCaption.in(language)}});
+    m_minimiseButton->setText(kMinimiseCaption.in(language));
+    m_sounderButton->setText(kSounderCaption.in(language));
+    m_progressBannerLabel->setText(programBanner());
+    m_startCaptionLabel->setText(kStartCaption.in(language));
+    m_durationCaptionLabel->setText(kDurationCaption.in(language));
+    m_initialDepthCaptionLabel->setText(kInitialDepthCaption.in(language));
+    m_chartedDepthCaptionLabel->setText(kChartedDepthCaption.in(language));
+    m_draftCaptionLabel->setText(kDraftCaption.in(language));
+    m_clearanceCaptionLabel->setText(kClearanceCaption.in(language));
+    for (std::size_t kind = 0; kind < m_kindCaptionLabels.size(); ++kind) {
+        m_kindCaptionLabels[kind]->setText(kKindCaptions[kind].in(language));
+        m_leastDepthCaptionLabels[kind]->setText(kLeastDepthCaptions[kind].in(language));
     }
-    setFittedCaption(m_labels[7], m_labels[7]->text());
+    m_maximumCaptionLabel->setText(kMaximumCaption.in(language));
+    m_minimumCaptionLabel->setText(kMinimumCaption.in(language));
+    m_exportWaitLabel->setText(kExportWaitCaption.in(language));
+    m_formattingLabel->setText(kFormattingCaption.in(language));
+    m_writingLabel->setText(kWritingCaption.in(language));
+    setFittedCaption(m_durationCaptionLabel, m_durationCaptionLabel->text());
     const bool tips = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, tips);
-    tip(m_commands[1], kTipCommand1);
-    tip(m_commands[2], kTipCommand2);
-    tip(m_commands[3], kTipCommand3);
-    tip(m_commands[4], kTipCommand4);
-    tip(m_commands[5], kTipCommand5);
-    tip(m_labels[3], kTipLabel3);
-    tip(m_labels[6], kTipLabel6);
-    tip(m_eventList, kTipList2);
+    tip(m_exportButton, kExportTip);
+    tip(m_changeStartButton, kChangeStartTip);
+    tip(m_startNowButton, kStartNowTip);
+    tip(m_minimiseButton, kMinimiseTip);
+    tip(m_sounderButton, kSounderTip);
+    tip(m_startLabel, kStartTip);
+    tip(m_durationLabel, kDurationTip);
+    tip(m_eventList, kEventListTip);
     const auto u = static_cast<std::size_t>(unitIndex(unit()));
-    tip(m_combos[2], kTipLists[0][u]);
-    tip(m_combos[1], kTipLists[1][u]);
-    tip(m_combos[3], kTipLists[2][u]);
-    tip(m_combos[4], kTipLists[3][u]);
+    tip(m_initialDepthBox, kTipLists[0][u]);
+    tip(m_chartedDepthBox, kTipLists[1][u]);
+    tip(m_draftBox, kTipLists[2][u]);
+    tip(m_clearanceBox, kTipLists[3][u]);
     if (m_result) {
         showResults();
         m_eventLines = anchoringEventList(*m_result, language);

@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <array>
 #include <cmath>
 
 namespace zephrune {
@@ -50,13 +51,14 @@ constexpr TextPair kCommand1 = {"&Réduire la fenêtre", "M&inimize the window"}
 constexpr TextPair kCommand3 = {"&Autre date", "&Other date"};
 constexpr TextPair kCommand5 = {"Exporter l'&image", "Export &graph"};
 constexpr TextPair kCommand6 = {"Exporter le &texte", "Export &text"};
-constexpr TextPair kLabel3 = {"Age", "Age"};
-constexpr TextPair kLabel5 = {"Culmination", "Culmination"};
-constexpr TextPair kLabel8 = {"Durée de la prévision", "Duration of prediction"};
-constexpr TextPair kLabel11 = {"Lever du Soleil", "Sunrise"};
-constexpr TextPair kLabel12 = {"Coucher du Soleil", "Sunset"};
-constexpr TextPair kLabel13 = {"Lever de la Lune", "Moonrise"};
-constexpr TextPair kLabel14 = {"Coucher de la Lune", "Moonset"};
+constexpr TextPair kAgeCaption = {"Age", "Age"};
+constexpr TextPair kTransitCaption = {"Culmination", "Culmination"};
+constexpr TextPair kPeriodCaption = {"Durée de la prévision", "Duration of prediction"};
+// The captions of the rise and set rows, top to bottom.
+constexpr std::array<TextPair, 4> kRiseSetCaptions = {{{"Lever du Soleil", "Sunrise"},
+                                                       {"Coucher du Soleil", "Sunset"},
+                                                       {"Lever de la Lune", "Moonrise"},
+                                                       {"Coucher de la Lune", "Moonset"}}};
 constexpr TextPair kOption1 = {"&Journée ", "&Day"};
 constexpr TextPair kOption2 = {"&Semaine", "&Week"};
 constexpr TextPair kOption3 = {"&Mois", "&Month"};
@@ -152,29 +154,37 @@ void DailyGraphWindow::buildUi() {
     m_portFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
     m_dateFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
 
-    m_labels[1] = makeLabel(m_portFrame, 1, twipsRect(60, 100, 8100, 310), caption, centred);
-    m_labels[2] = makeLabel(m_dateFrame, 2, twipsRect(30, 100, 3590, 310), caption, centred);
-    m_labels[21] = makeLabel(m_skyFrame, 21, twipsRect(90, 255, 3495, 300), caption, centred);
+    m_portNameLabel = makeLabel(m_portFrame, 1, twipsRect(60, 100, 8100, 310), caption, centred);
+    m_dateLabel = makeLabel(m_dateFrame, 2, twipsRect(30, 100, 3590, 310), caption, centred);
+    m_zoneLabel = makeLabel(m_skyFrame, 21, twipsRect(90, 255, 3495, 300), caption, centred);
 
     m_moonPicture = new QFrame(m_skyFrame);
     m_moonPicture->setObjectName(QStringLiteral("Picture2"));
     m_moonPicture->setGeometry(twipsRect(120, 720, 1575, 1455));
     m_moonPicture->installEventFilter(this);
 
-    m_labels[5] = makeLabel(m_skyFrame, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
-    m_labels[6] = makeLabel(m_skyFrame, 6, twipsRect(1800, 960, 1455, 255), normal);
-    m_labels[3] = makeLabel(m_skyFrame, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
-    m_labels[4] = makeLabel(m_skyFrame, 4, twipsRect(1800, 1560, 1455, 255), normal);
-    m_labels[7] = makeLabel(m_skyFrame, 7, twipsRect(1800, 1920, 1455, 255), bold);
-    for (int i = 0; i < 4; ++i) {
-        const int y = 2260 + 220 * i;
-        m_labels[11 + i] = makeLabel(m_skyFrame, 11 + i, twipsRect(120, y, 1695, 255), bold);
-        m_labels[15 + i] = makeLabel(m_skyFrame, 15 + i, twipsRect(1920, y, 1455, 255), normal);
+    m_transitCaptionLabel =
+        makeLabel(m_skyFrame, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
+    m_transitLabel = makeLabel(m_skyFrame, 6, twipsRect(1800, 960, 1455, 255), normal);
+    m_ageCaptionLabel = makeLabel(m_skyFrame, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
+    m_moonAgeLabel = makeLabel(m_skyFrame, 4, twipsRect(1800, 1560, 1455, 255), normal);
+    m_moonPhaseLabel = makeLabel(m_skyFrame, 7, twipsRect(1800, 1920, 1455, 255), bold);
+    // The rise and set rows: Sun rise, Sun set, Moon rise, Moon set (Label11 .. Label14 beside
+    // Label15 .. Label18).
+    for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
+        const int line = static_cast<int>(row);
+        const int y = 2260 + 220 * line;
+        m_riseSetCaptions[row] =
+            makeLabel(m_skyFrame, 11 + line, twipsRect(120, y, 1695, 255), bold);
+        m_riseSetTimes[row] =
+            makeLabel(m_skyFrame, 15 + line, twipsRect(1920, y, 1455, 255), normal);
     }
 
-    m_labels[9] = makeLabel(m_portKindFrame, 9, twipsRect(90, 240, 3495, 255), normal, centred);
-    m_labels[10] = makeLabel(m_portKindFrame, 10, twipsRect(90, 600, 3495, 255), normal, centred);
-    m_labels[19] = makeLabel(m_portKindFrame, 19, twipsRect(90, 960, 3495, 255), normal, centred);
+    m_portKindLabel = makeLabel(m_portKindFrame, 9, twipsRect(90, 240, 3495, 255), normal, centred);
+    m_referencePortLabel =
+        makeLabel(m_portKindFrame, 10, twipsRect(90, 600, 3495, 255), normal, centred);
+    m_tideTypeLabel =
+        makeLabel(m_portKindFrame, 19, twipsRect(90, 960, 3495, 255), normal, centred);
 
     m_tideList = new QListWidget(m_tideFrame);
     m_tideList->setObjectName(QStringLiteral("List1"));
@@ -182,7 +192,7 @@ void DailyGraphWindow::buildUi() {
     m_tideList->setFont(normal);
     m_tideList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tideList->installEventFilter(this);
-    m_labels[8] =
+    m_periodCaptionLabel =
         makeLabel(m_tideFrame, 8, twipsRect(240, 1560, 3135, 255), boldUnderlined, centred);
 
     // The last option ends inside the frame's right border.
@@ -280,12 +290,18 @@ void DailyGraphWindow::applyColours() {
          {m_tideFrame, m_skyFrame, m_portKindFrame, m_commandFrame, m_dateFrame, m_portFrame}) {
         styleControl(frame, window, text);
     }
-    for (std::size_t i = 1; i < m_labels.size(); ++i) {
-        if (m_labels[i] != nullptr) {
-            const bool boxed = i == 1 || i == 2 || i == 9 || i == 10 || i == 19 || i == 21;
-            styleControl(m_labels[i], boxed ? colourOfEntry(m_state.colours, 54) : window, text,
-                         boxed);
-        }
+    for (QLabel* label : {m_transitCaptionLabel, m_transitLabel, m_ageCaptionLabel, m_moonAgeLabel,
+                          m_moonPhaseLabel, m_periodCaptionLabel}) {
+        styleControl(label, window, text);
+    }
+    for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
+        styleControl(m_riseSetCaptions[row], window, text);
+        styleControl(m_riseSetTimes[row], window, text);
+    }
+    // The boxed captions of the port, the date and the zone.
+    for (QLabel* label : {m_portNameLabel, m_dateLabel, m_portKindLabel, m_referencePortLabel,
+                          m_tideTypeLabel, m_zoneLabel}) {
+        styleControl(label, colourOfEntry(m_state.colours, 54), text, true);
     }
     for (QRadioButton* option : {m_dayOption, m_weekOption, m_monthOption}) {
         styleControl(option, window, text);
@@ -310,13 +326,12 @@ void DailyGraphWindow::retranslate() {
     m_otherDateButton->setText(kCommand3.in(language));
     m_graphExportButton->setText(kCommand5.in(language));
     m_textExportButton->setText(kCommand6.in(language));
-    m_labels[3]->setText(kLabel3.in(language));
-    m_labels[5]->setText(kLabel5.in(language));
-    m_labels[8]->setText(kLabel8.in(language));
-    m_labels[11]->setText(kLabel11.in(language));
-    m_labels[12]->setText(kLabel12.in(language));
-    m_labels[13]->setText(kLabel13.in(language));
-    m_labels[14]->setText(kLabel14.in(language));
+    m_ageCaptionLabel->setText(kAgeCaption.in(language));
+    m_transitCaptionLabel->setText(kTransitCaption.in(language));
+    m_periodCaptionLabel->setText(kPeriodCaption.in(language));
+    for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
+        m_riseSetCaptions[row]->setText(kRiseSetCaptions[row].in(language));
+    }
     m_dayOption->setText(kOption1.in(language));
     m_weekOption->setText(kOption2.in(language));
     m_monthOption->setText(kOption3.in(language));
@@ -366,27 +381,27 @@ void DailyGraphWindow::setNavigationCaptions() {
 void DailyGraphWindow::showPortName() {
     const Language language = m_state.language;
     const PortData& port = m_state.activePort.port;
-    setFittedCaption(m_labels[1], trimmed(port.name));
+    setFittedCaption(m_portNameLabel, trimmed(port.name));
     if (subordinatePort()) {
-        m_labels[9]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_labels[9]->setText(subordinatedText(language));
-        m_labels[10]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setFittedCaption(m_labels[10], trimmed(port.referenceName));
-        m_labels[10]->show();
+        m_portKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_portKindLabel->setText(subordinatedText(language));
+        m_referencePortLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setFittedCaption(m_referencePortLabel, trimmed(port.referenceName));
+        m_referencePortLabel->show();
     } else {
-        m_labels[9]->setAlignment(Qt::AlignCenter);
-        m_labels[9]->setText(mainStationText(language));
-        m_labels[10]->hide();
+        m_portKindLabel->setAlignment(Qt::AlignCenter);
+        m_portKindLabel->setText(mainStationText(language));
+        m_referencePortLabel->hide();
     }
 }
 
 void DailyGraphWindow::showZoneCaption() {
-    m_labels[21]->setText(zoneCaption(m_state.activePort.port.displayZone, m_state.language));
+    m_zoneLabel->setText(zoneCaption(m_state.activePort.port.displayZone, m_state.language));
 }
 
 void DailyGraphWindow::showTideType() {
-    m_labels[19]->setText(tideTypeText(m_state.activePort.port.tenTable,
-                                       m_state.preferences.heightUnitFactor, m_state.language));
+    m_tideTypeLabel->setText(tideTypeText(m_state.activePort.port.tenTable,
+                                          m_state.preferences.heightUnitFactor, m_state.language));
 }
 
 // ---- Activation and rebuilding -----------------------------------------------------------------
@@ -477,7 +492,7 @@ void DailyGraphWindow::setShownDay(double day) {
 }
 
 void DailyGraphWindow::showDailyDate() {
-    m_labels[2]->setText(QString::fromStdString(
+    m_dateLabel->setText(QString::fromStdString(
         FormatDateTimeText(m_shownDay, m_state.activePort.port.displayZone, m_state.language)
             .dateText));
 }
@@ -491,21 +506,21 @@ void DailyGraphWindow::showSky() {
         ComputeDailyEphemeris(m_shownDay, zone, observer, deltaTCorrections(m_state));
     const double deltaT = ephemeris.deltaT.DeltaTMinutes;
 
-    m_labels[6]->setText(
+    m_transitLabel->setText(
         QString::fromStdString(FormatTimeTenthsText(ephemeris.MoonTransitTime, language)));
-    m_labels[4]->setText(
+    m_moonAgeLabel->setText(
         QString::fromStdString(FormatMoonAgeText(ephemeris.age.MoonAge, language)));
-    m_labels[7]->setText(
+    m_moonPhaseLabel->setText(
         QString::fromStdString(MoonPhaseName(ephemeris.age.CurrentMoonPhase, language)));
 
     const auto sun = RiseSetTexts(CelestialBody::Sun,
                                   FindSunRiseSet(m_shownDay, zone, deltaT, observer), language);
     const auto moon = RiseSetTexts(
         CelestialBody::Moon, FindMoonRiseSet(m_shownDay, zone, zone, deltaT, observer), language);
-    m_labels[15]->setText(QString::fromStdString(sun[0]));
-    m_labels[16]->setText(QString::fromStdString(sun[1]));
-    m_labels[17]->setText(QString::fromStdString(moon[0]));
-    m_labels[18]->setText(QString::fromStdString(moon[1]));
+    m_riseSetTimes[0]->setText(QString::fromStdString(sun[0]));
+    m_riseSetTimes[1]->setText(QString::fromStdString(sun[1]));
+    m_riseSetTimes[2]->setText(QString::fromStdString(moon[0]));
+    m_riseSetTimes[3]->setText(QString::fromStdString(moon[1]));
 
     // The Moon as seen at its transit, under the sky of that instant.
     const double universal = ephemeris.MoonTransitTime - zone / 24.0;

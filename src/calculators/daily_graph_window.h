@@ -155,13 +155,28 @@ private:
     bool m_windowStateKept = true; // `DailyWindowStateKept`
     QPoint m_lastMouse;
 
-    QFrame* m_tideFrame = nullptr;              // `Frame1`: the tide list and the period
-    QFrame* m_skyFrame = nullptr;               // `Frame2`: the Sun and the Moon
-    QFrame* m_portKindFrame = nullptr;          // `Frame3`
-    QFrame* m_commandFrame = nullptr;           // `Frame4`
-    QFrame* m_dateFrame = nullptr;              // `Frame5`
-    QFrame* m_portFrame = nullptr;              // `Frame6`
-    std::array<QLabel*, 22> m_labels{};         // Label1 .. Label21 at their numbers; 0 unused
+    QFrame* m_tideFrame = nullptr;           // `Frame1`: the tide list and the period
+    QFrame* m_skyFrame = nullptr;            // `Frame2`: the Sun and the Moon
+    QFrame* m_portKindFrame = nullptr;       // `Frame3`
+    QFrame* m_commandFrame = nullptr;        // `Frame4`
+    QFrame* m_dateFrame = nullptr;           // `Frame5`
+    QFrame* m_portFrame = nullptr;           // `Frame6`
+    QLabel* m_portNameLabel = nullptr;       // `Label1`
+    QLabel* m_dateLabel = nullptr;           // `Label2`
+    QLabel* m_zoneLabel = nullptr;           // `Label21`
+    QLabel* m_transitCaptionLabel = nullptr; // `Label5`
+    QLabel* m_transitLabel = nullptr;        // `Label6`: the Moon's transit time
+    QLabel* m_ageCaptionLabel = nullptr;     // `Label3`
+    QLabel* m_moonAgeLabel = nullptr;        // `Label4`
+    QLabel* m_moonPhaseLabel = nullptr;      // `Label7`
+    // The rise and set rows, Sun rise, Sun set, Moon rise, Moon set: their captions (`Label11`
+    // .. `Label14`) and times (`Label15` .. `Label18`).
+    std::array<QLabel*, 4> m_riseSetCaptions{};
+    std::array<QLabel*, 4> m_riseSetTimes{};
+    QLabel* m_portKindLabel = nullptr;          // `Label9`: main or subordinate station
+    QLabel* m_referencePortLabel = nullptr;     // `Label10`
+    QLabel* m_tideTypeLabel = nullptr;          // `Label19`
+    QLabel* m_periodCaptionLabel = nullptr;     // `Label8`
     QRadioButton* m_dayOption = nullptr;        // `Option1`
     QRadioButton* m_weekOption = nullptr;       // `Option2`
     QRadioButton* m_monthOption = nullptr;      // `Option3`

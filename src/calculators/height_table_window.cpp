@@ -48,10 +48,10 @@ constexpr TextPair kCommand1 = {"&Date et heures actuelles", "&Current date and 
 constexpr TextPair kCommand2 = {"&Nouvelle date", "&New date"};
 constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
 constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
-constexpr TextPair kLabel1 = {"Date et heure du début des calculs",
-                              "Start date and time for calculation"};
-constexpr TextPair kLabel4 = {"Durée du calcul", "Duration of calculation"};
-constexpr TextPair kLabel9 = {"Incrément", "Increment"};
+constexpr TextPair kStartCaption = {"Date et heure du début des calculs",
+                                    "Start date and time for calculation"};
+constexpr TextPair kDurationCaption = {"Durée du calcul", "Duration of calculation"};
+constexpr TextPair kIncrementCaption = {"Incrément", "Increment"};
 
 // The notice of the progress panel while the table is exported.
 constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
@@ -65,12 +65,12 @@ constexpr TextPair kTipCommand3 = {"Cliquez ici pour exporter les calculs dans l
                                    "Click here to export the results onto the clipboard"};
 constexpr TextPair kTipCommand4 = {"Cliquez ici pour réduire cette fenêtre",
                                    "Click here to minimize the window"};
-constexpr TextPair kTipLabel2 = {"Date et heure du début des calculs",
-                                 "Start date and time for calculation"};
-constexpr TextPair kTipLabel3 = {"Durée du calcul", "Calculation duration"};
-constexpr TextPair kTipLabel10 = {"Incrément", "Increment"};
-constexpr TextPair kTipLabel23 = {"Port où doit être exécuté le calcul, fuseau horaire",
-                                  "Station and time zone"};
+constexpr TextPair kTipStart = {"Date et heure du début des calculs",
+                                "Start date and time for calculation"};
+constexpr TextPair kTipDuration = {"Durée du calcul", "Calculation duration"};
+constexpr TextPair kTipIncrement = {"Incrément", "Increment"};
+constexpr TextPair kTipPortTitle = {"Port où doit être exécuté le calcul, fuseau horaire",
+                                    "Station and time zone"};
 constexpr TextPair kTipList2 = {"Résultats des calculs", "Results"};
 constexpr TextPair kTipPicture1 = {
     "Cliquez sur le graphique pour afficher les résultats de la journée sélectionnée dans la "
@@ -118,20 +118,23 @@ void HeightTableWindow::buildUi() {
     const QFont caption = windowFont(9.75, true);
     const Qt::Alignment centred = Qt::AlignCenter;
 
-    m_labels[23] = makeLabel(this, 23, twipsRect(0, 0, 8175, kGraphTop), caption, centred);
+    m_portTitleLabel = makeLabel(this, 23, twipsRect(0, 0, 8175, kGraphTop), caption, centred);
 
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 0, 3680, 1620));
-    m_labels[1] = makeLabel(m_frames[1], 1, twipsRect(90, 120, 3495, 255), bold, centred);
-    m_labels[2] = makeLabel(m_frames[1], 2, twipsRect(90, 420, 3495, 480), normal, centred);
-    m_labels[2]->setWordWrap(true);
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 1620, 3680, 1020));
-    m_labels[4] = makeLabel(m_frames[2], 4, twipsRect(90, 100, 3495, 255), bold, centred);
-    m_labels[3] = makeLabel(m_frames[2], 3, twipsRect(90, 390, 3495, 255), normal, centred);
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 2640, 3680, 1020));
-    m_labels[9] = makeLabel(m_frames[3], 9, twipsRect(90, 100, 3495, 255), bold, centred);
-    m_labels[10] = makeLabel(m_frames[3], 10, twipsRect(90, 390, 3495, 255), normal, centred);
-    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, 3660, 3680, 3600));
-    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
+    m_startFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 0, 3680, 1620));
+    m_startCaptionLabel = makeLabel(m_startFrame, 1, twipsRect(90, 120, 3495, 255), bold, centred);
+    m_startLabel = makeLabel(m_startFrame, 2, twipsRect(90, 420, 3495, 480), normal, centred);
+    m_startLabel->setWordWrap(true);
+    m_durationFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 1620, 3680, 1020));
+    m_durationCaptionLabel =
+        makeLabel(m_durationFrame, 4, twipsRect(90, 100, 3495, 255), bold, centred);
+    m_durationLabel = makeLabel(m_durationFrame, 3, twipsRect(90, 390, 3495, 255), normal, centred);
+    m_incrementFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 2640, 3680, 1020));
+    m_incrementCaptionLabel =
+        makeLabel(m_incrementFrame, 9, twipsRect(90, 100, 3495, 255), bold, centred);
+    m_incrementLabel =
+        makeLabel(m_incrementFrame, 10, twipsRect(90, 390, 3495, 255), normal, centred);
+    m_resultsFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, 3660, 3680, 3600));
+    m_commandFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
 
     auto makeBar = [&](QWidget* parent, const QString& name, int minimum, int maximum) {
         QScrollBar* bar = addScrollBar(parent, name, twipsRect(90, 690, 3495, 240), Qt::Horizontal);
@@ -140,11 +143,12 @@ void HeightTableWindow::buildUi() {
         bar->installEventFilter(this);
         return bar;
     };
-    m_durationBar = makeBar(m_frames[2], QStringLiteral("HScroll1"), kMinHeightTableHours,
+    m_durationBar = makeBar(m_durationFrame, QStringLiteral("HScroll1"), kMinHeightTableHours,
                             kMaxHeightTableHours);
-    m_incrementBar = makeBar(m_frames[3], QStringLiteral("HScroll2"), 1, kMaxHeightTableIncrement);
+    m_incrementBar =
+        makeBar(m_incrementFrame, QStringLiteral("HScroll2"), 1, kMaxHeightTableIncrement);
 
-    m_heightList = new QListWidget(m_frames[5]);
+    m_heightList = new QListWidget(m_resultsFrame);
     m_heightList->setObjectName(QStringLiteral("List2"));
     m_heightList->setGeometry(twipsRect(90, 110, 3495, 3400));
     m_heightList->setFont(windowFont(8.25, false, false, QStringLiteral("Arial")));
@@ -159,10 +163,10 @@ void HeightTableWindow::buildUi() {
         button->installEventFilter(this);
         return button;
     };
-    m_startNowButton = makeCommand(1, m_frames[1], twipsRect(90, 960, 3495, 270));
-    m_newDateButton = makeCommand(2, m_frames[1], twipsRect(90, 1270, 3495, 270));
-    m_exportButton = makeCommand(3, m_frames[6], twipsRect(90, 110, 3495, 270));
-    m_minimiseButton = makeCommand(4, m_frames[6], twipsRect(90, 420, 3495, 270));
+    m_startNowButton = makeCommand(1, m_startFrame, twipsRect(90, 960, 3495, 270));
+    m_newDateButton = makeCommand(2, m_startFrame, twipsRect(90, 1270, 3495, 270));
+    m_exportButton = makeCommand(3, m_commandFrame, twipsRect(90, 110, 3495, 270));
+    m_minimiseButton = makeCommand(4, m_commandFrame, twipsRect(90, 420, 3495, 270));
 
     m_graphPicture = new QWidget(this);
     m_graphPicture->setObjectName(QStringLiteral("Picture1"));
@@ -214,16 +218,15 @@ void HeightTableWindow::applyColours() {
     palette.setColor(QPalette::ButtonText, text);
     setPalette(palette);
     setAutoFillBackground(true);
-    for (QFrame* frame : m_frames) {
-        if (frame != nullptr) {
-            styleControl(frame, window, text);
-        }
+    for (QFrame* frame :
+         {m_startFrame, m_durationFrame, m_incrementFrame, m_resultsFrame, m_commandFrame}) {
+        styleControl(frame, window, text);
     }
-    for (int number : {1, 4, 9}) {
-        styleControl(m_labels[number], window, text);
+    for (QLabel* caption : {m_startCaptionLabel, m_durationCaptionLabel, m_incrementCaptionLabel}) {
+        styleControl(caption, window, text);
     }
-    for (int number : {2, 3, 10, 23}) {
-        styleControl(m_labels[number], colourOfEntry(m_state.colours, 53), text, true);
+    for (QLabel* value : {m_startLabel, m_durationLabel, m_incrementLabel, m_portTitleLabel}) {
+        styleControl(value, colourOfEntry(m_state.colours, 53), text, true);
     }
     for (QPushButton* button :
          {m_startNowButton, m_newDateButton, m_exportButton, m_minimiseButton}) {
@@ -249,10 +252,10 @@ void HeightTableWindow::retranslate() {
     m_newDateButton->setText(kCommand2.in(language));
     m_exportButton->setText(kCommand3.in(language));
     m_minimiseButton->setText(kCommand4.in(language));
-    m_labels[1]->setText(kLabel1.in(language));
-    m_labels[4]->setText(kLabel4.in(language));
+    m_startCaptionLabel->setText(kStartCaption.in(language));
+    m_durationCaptionLabel->setText(kDurationCaption.in(language));
     m_progress->retranslate(language);
-    m_labels[9]->setText(kLabel9.in(language));
+    m_incrementCaptionLabel->setText(kIncrementCaption.in(language));
     if (m_table) {
         showPortTitle();
         showStartDate();
@@ -270,23 +273,23 @@ void HeightTableWindow::setToolTips() {
     tip(m_newDateButton, kTipCommand2);
     tip(m_exportButton, kTipCommand3);
     tip(m_minimiseButton, kTipCommand4);
-    tip(m_labels[2], kTipLabel2);
-    tip(m_labels[3], kTipLabel3);
-    tip(m_labels[10], kTipLabel10);
-    tip(m_labels[23], kTipLabel23);
+    tip(m_startLabel, kTipStart);
+    tip(m_durationLabel, kTipDuration);
+    tip(m_incrementLabel, kTipIncrement);
+    tip(m_portTitleLabel, kTipPortTitle);
     tip(m_heightList, kTipList2);
     tip(m_graphPicture, kTipPicture1);
 }
 
 void HeightTableWindow::showPortTitle() {
-    setFittedText(m_labels[23],
+    setFittedText(m_portTitleLabel,
                   heightPortTitle(QString::fromStdString(m_state.activePort.port.name),
                                   m_state.activePort.port.displayZone, m_state.language),
                   9.75);
 }
 
 void HeightTableWindow::showStartDate() {
-    m_labels[2]->setText(heightStartText(m_state.heightTable.start, m_state.language));
+    m_startLabel->setText(heightStartText(m_state.heightTable.start, m_state.language));
 }
 
 void HeightTableWindow::showDuration() {
@@ -297,7 +300,7 @@ void HeightTableWindow::showDuration() {
         const QSignalBlocker blocker(m_durationBar);
         m_durationBar->setValue(preferences.heightTableHours);
     }
-    m_labels[3]->setText(heightDurationText(preferences.heightTableHours, m_state.language));
+    m_durationLabel->setText(heightDurationText(preferences.heightTableHours, m_state.language));
 }
 
 void HeightTableWindow::showIncrement() {
@@ -310,7 +313,8 @@ void HeightTableWindow::showIncrement() {
         m_incrementBar->setMinimum(least);
         m_incrementBar->setValue(preferences.heightTableIncrement);
     }
-    m_labels[10]->setText(heightIncrementText(preferences.heightTableIncrement, m_state.language));
+    m_incrementLabel->setText(
+        heightIncrementText(preferences.heightTableIncrement, m_state.language));
 }
 
 // ---- Calculation -------------------------------------------------------------------------------
@@ -478,7 +482,7 @@ void HeightTableWindow::setDuration(int hours) {
         return;
     }
     preferences.heightTableHours = hours;
-    m_labels[3]->setText(heightDurationText(hours, m_state.language));
+    m_durationLabel->setText(heightDurationText(hours, m_state.language));
     m_changePending = true;
     if (!m_debounceTimer->isActive()) {
         m_debounceTimer->start();
@@ -490,7 +494,7 @@ void HeightTableWindow::setIncrement(int minutes) {
         return;
     }
     m_state.preferences.heightTableIncrement = minutes;
-    m_labels[10]->setText(heightIncrementText(minutes, m_state.language));
+    m_incrementLabel->setText(heightIncrementText(minutes, m_state.language));
     m_changePending = true;
     if (!m_debounceTimer->isActive()) {
         m_debounceTimer->start();

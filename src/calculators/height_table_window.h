@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
 class QDialog;
@@ -127,17 +126,27 @@ private:
     bool m_changePending = false; // `HeightChangePending`
     bool m_activating = false;
 
-    std::array<QFrame*, 7> m_frames{};       // Frame1 .. Frame6 at their numbers; 0 unused
-    std::array<QLabel*, 24> m_labels{};      // Label1 .. Label23 at their numbers; 0 unused
-    QPushButton* m_startNowButton = nullptr; // `Command1`
-    QPushButton* m_newDateButton = nullptr;  // `Command2`
-    QPushButton* m_exportButton = nullptr;   // `Command3`
-    QPushButton* m_minimiseButton = nullptr; // `Command4`
-    QScrollBar* m_durationBar = nullptr;     // `HScroll1`
-    QScrollBar* m_incrementBar = nullptr;    // `HScroll2`
-    QListWidget* m_heightList = nullptr;     // `List2`
-    QWidget* m_graphPicture = nullptr;       // `Picture1`
-    QLabel* m_balloonPicture = nullptr;      // `Picture2`
+    QLabel* m_portTitleLabel = nullptr;        // `Label23`: the port and its zone
+    QFrame* m_startFrame = nullptr;            // `Frame1`
+    QLabel* m_startCaptionLabel = nullptr;     // `Label1`
+    QLabel* m_startLabel = nullptr;            // `Label2`: the start date and time
+    QFrame* m_durationFrame = nullptr;         // `Frame2`
+    QLabel* m_durationCaptionLabel = nullptr;  // `Label4`
+    QLabel* m_durationLabel = nullptr;         // `Label3`
+    QFrame* m_incrementFrame = nullptr;        // `Frame3`
+    QLabel* m_incrementCaptionLabel = nullptr; // `Label9`
+    QLabel* m_incrementLabel = nullptr;        // `Label10`
+    QFrame* m_resultsFrame = nullptr;          // `Frame5`: the height list
+    QFrame* m_commandFrame = nullptr;          // `Frame6`: export and minimise
+    QPushButton* m_startNowButton = nullptr;   // `Command1`
+    QPushButton* m_newDateButton = nullptr;    // `Command2`
+    QPushButton* m_exportButton = nullptr;     // `Command3`
+    QPushButton* m_minimiseButton = nullptr;   // `Command4`
+    QScrollBar* m_durationBar = nullptr;       // `HScroll1`
+    QScrollBar* m_incrementBar = nullptr;      // `HScroll2`
+    QListWidget* m_heightList = nullptr;       // `List2`
+    QWidget* m_graphPicture = nullptr;         // `Picture1`
+    QLabel* m_balloonPicture = nullptr;        // `Picture2`
     std::unique_ptr<ExportProgressPanel> m_progress;
     QTimer* m_debounceTimer = nullptr; // `Timer1`
 };

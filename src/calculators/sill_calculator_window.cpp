@@ -96,10 +96,10 @@ constexpr TextPair kCommand2 = {"&Modifier", "&Change"};
 constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
 constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
 constexpr TextPair kHelp = {"&Aide", "&Help"};
-constexpr TextPair kLabel1 = {"Début des calculs :", "Start date :"};
-constexpr TextPair kLabel2 = {"Fin des calculs :", "End date :"};
-constexpr TextPair kLabel3 = {"Seuil :", "Sill :"};
-constexpr TextPair kLabel4 = {"Expression des résultats :", "Results formatting :"};
+constexpr TextPair kStartCaption = {"Début des calculs :", "Start date :"};
+constexpr TextPair kEndCaption = {"Fin des calculs :", "End date :"};
+constexpr TextPair kSillHeightCaption = {"Seuil :", "Sill :"};
+constexpr TextPair kStyleCaption = {"Expression des résultats :", "Results formatting :"};
 constexpr TextPair kStyleGate = {"Ouverture/fermeture de la porte", "Gate open/closed"};
 constexpr TextPair kStyleSill = {"Seuil Couvert/Découvert", "Sill covered/dry"};
 
@@ -187,31 +187,33 @@ void SillCalculatorWindow::buildUi() {
     m_portFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 420, 4920, 1215));
     const auto frameLabel = [&](QWidget* frame, int number, QRect place, const QFont& font,
                                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-        m_labels[static_cast<std::size_t>(number)] =
-            addLabel(frame, QStringLiteral("Label%1").arg(number), place, font, alignment);
+        return addLabel(frame, QStringLiteral("Label%1").arg(number), place, font, alignment);
     };
-    frameLabel(m_portFrame, 10, twipsRect(90, 90, 4740, 255), normal, Qt::AlignCenter);
-    frameLabel(m_portFrame, 11, twipsRect(90, 360, 4740, 255), normal, Qt::AlignCenter);
-    frameLabel(m_portFrame, 12, twipsRect(90, 630, 4740, 255), normal);
-    frameLabel(m_portFrame, 13, twipsRect(90, 900, 4740, 255), normal, Qt::AlignCenter);
+    m_zoneLabel =
+        frameLabel(m_portFrame, 10, twipsRect(90, 90, 4740, 255), normal, Qt::AlignCenter);
+    m_portKindLabel =
+        frameLabel(m_portFrame, 11, twipsRect(90, 360, 4740, 255), normal, Qt::AlignCenter);
+    m_referencePortLabel = frameLabel(m_portFrame, 12, twipsRect(90, 630, 4740, 255), normal);
+    m_tideTypeLabel =
+        frameLabel(m_portFrame, 13, twipsRect(90, 900, 4740, 255), normal, Qt::AlignCenter);
 
     m_inputFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 1680, 4920, 2445));
-    frameLabel(m_inputFrame, 3, twipsRect(120, 150, 1300, 255), bold);
+    m_sillHeightCaptionLabel = frameLabel(m_inputFrame, 3, twipsRect(120, 150, 1300, 255), bold);
     m_sillHeightBox = addControl<QComboBox>(m_inputFrame, QStringLiteral("Combo1"),
                                             twipsRect(1500, 100, 1800, 330));
     m_sillHeightBox->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
     m_sillHeightBox->setMaxVisibleItems(20);
-    frameLabel(m_inputFrame, 1, twipsRect(120, 560, 2400, 255), bold);
-    frameLabel(m_inputFrame, 14, twipsRect(120, 820, 3200, 255), normal);
+    m_startCaptionLabel = frameLabel(m_inputFrame, 1, twipsRect(120, 560, 2400, 255), bold);
+    m_startDateLabel = frameLabel(m_inputFrame, 14, twipsRect(120, 820, 3200, 255), normal);
     m_startButton =
         addCommand(m_inputFrame, QStringLiteral("Command1"), twipsRect(3420, 620, 1380, 375));
-    frameLabel(m_inputFrame, 2, twipsRect(120, 1180, 2400, 255), bold);
-    frameLabel(m_inputFrame, 15, twipsRect(120, 1440, 3200, 255), normal);
+    m_endCaptionLabel = frameLabel(m_inputFrame, 2, twipsRect(120, 1180, 2400, 255), bold);
+    m_endDateLabel = frameLabel(m_inputFrame, 15, twipsRect(120, 1440, 3200, 255), normal);
     m_endButton =
         addCommand(m_inputFrame, QStringLiteral("Command2"), twipsRect(3420, 1240, 1380, 375));
     // The style list on a row of its own, under its caption: "Ouverture/fermeture de la porte"
     // shows whole.
-    frameLabel(m_inputFrame, 4, twipsRect(120, 1770, 4680, 255), bold);
+    m_styleCaptionLabel = frameLabel(m_inputFrame, 4, twipsRect(120, 1770, 4680, 255), bold);
     m_styleBox = addControl<QComboBox>(m_inputFrame, QStringLiteral("Combo2"),
                                        twipsRect(120, 2040, 4680, 330));
 
@@ -285,13 +287,14 @@ void SillCalculatorWindow::applyColours() {
     for (QFrame* frame : {m_resultFrame, m_inputFrame, m_portFrame}) {
         paintControl(frame, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 55));
     }
-    for (int number : {1, 2, 3, 4}) {
-        paintControl(m_labels[static_cast<std::size_t>(number)], colourOfEntry(m_state.colours, 50),
+    for (QLabel* caption :
+         {m_startCaptionLabel, m_endCaptionLabel, m_sillHeightCaptionLabel, m_styleCaptionLabel}) {
+        paintControl(caption, colourOfEntry(m_state.colours, 50),
                      colourOfEntry(m_state.colours, 52));
     }
-    for (int number = 10; number <= 15; ++number) {
-        styleControl(m_labels[static_cast<std::size_t>(number)], colourOfEntry(m_state.colours, 54),
-                     colourOfEntry(m_state.colours, 52));
+    for (QLabel* value : {m_zoneLabel, m_portKindLabel, m_referencePortLabel, m_tideTypeLabel,
+                          m_startDateLabel, m_endDateLabel}) {
+        styleControl(value, colourOfEntry(m_state.colours, 54), colourOfEntry(m_state.colours, 52));
     }
     styleControl(m_portLabel, colourOfEntry(m_state.colours, 54),
                  colourOfEntry(m_state.colours, 52));
@@ -321,10 +324,10 @@ void SillCalculatorWindow::retranslate() {
     m_exportButton->setText(kCommand3.in(language));
     m_minimiseButton->setText(kCommand4.in(language));
     m_helpButton->setText(kHelp.in(language));
-    m_labels[1]->setText(kLabel1.in(language));
-    m_labels[2]->setText(kLabel2.in(language));
-    m_labels[3]->setText(kLabel3.in(language));
-    m_labels[4]->setText(kLabel4.in(language));
+    m_startCaptionLabel->setText(kStartCaption.in(language));
+    m_endCaptionLabel->setText(kEndCaption.in(language));
+    m_sillHeightCaptionLabel->setText(kSillHeightCaption.in(language));
+    m_styleCaptionLabel->setText(kStyleCaption.in(language));
     m_progress->retranslate(language);
     {
         const QSignalBlocker blocker(m_styleBox);
@@ -381,27 +384,28 @@ void SillCalculatorWindow::showPortCaptions() {
     const Language language = m_state.language;
     const PortData& port = m_state.activePort.port;
     setFittedCaption(m_portLabel, QString::fromStdString(port.name).trimmed());
-    m_labels[10]->setText(zoneCaption(port.displayZone, language));
+    m_zoneLabel->setText(zoneCaption(port.displayZone, language));
     if (subordinatePort()) {
-        m_labels[11]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_labels[11]->setText(subordinatedText(language));
-        setFittedCaption(m_labels[12], QString::fromStdString(port.referenceName).trimmed());
-        m_labels[12]->show();
+        m_portKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_portKindLabel->setText(subordinatedText(language));
+        setFittedCaption(m_referencePortLabel,
+                         QString::fromStdString(port.referenceName).trimmed());
+        m_referencePortLabel->show();
     } else {
-        m_labels[11]->setAlignment(Qt::AlignCenter);
-        m_labels[11]->setText(mainStationText(language));
-        m_labels[12]->hide();
+        m_portKindLabel->setAlignment(Qt::AlignCenter);
+        m_portKindLabel->setText(mainStationText(language));
+        m_referencePortLabel->hide();
     }
-    m_labels[13]->setText(
+    m_tideTypeLabel->setText(
         tideTypeText(port.tenTable, m_state.preferences.heightUnitFactor, language));
 }
 
 void SillCalculatorWindow::showPeriodDates() {
     const float zone = m_state.activePort.port.displayZone;
     const Language language = m_state.language;
-    m_labels[14]->setText(
+    m_startDateLabel->setText(
         QString::fromStdString(FormatDateTimeText(m_start, zone, language).dateText));
-    m_labels[15]->setText(
+    m_endDateLabel->setText(
         QString::fromStdString(FormatDateTimeText(m_end, zone, language).dateText));
 }
 
@@ -744,7 +748,7 @@ void SillCalculatorWindow::exportReport() {
     SillReportInputs in;
     in.language = m_state.language;
     in.portName = m_portLabel->text();
-    in.zoneCaption = m_labels[10]->text();
+    in.zoneCaption = m_zoneLabel->text();
     in.heightUnitFactor = sampling.heightUnitFactor;
     in.displayZone = sampling.displayZone;
     in.sillHeightMetres = m_sillHeight;

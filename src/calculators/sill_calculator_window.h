@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -147,23 +146,32 @@ private:
     bool m_activating = false;
     bool m_calculating = false;
 
-    QLabel* m_portLabel = nullptr;           // `Label9`
-    QFrame* m_resultFrame = nullptr;         // `Frame1`
-    QFrame* m_inputFrame = nullptr;          // `Frame2`
-    QFrame* m_portFrame = nullptr;           // `Frame3`
-    std::array<QLabel*, 16> m_labels{};      // Label1 .. Label15 at their numbers (0 unused)
-    QComboBox* m_sillHeightBox = nullptr;    // `Combo1`
-    QComboBox* m_styleBox = nullptr;         // `Combo2`
-    QPushButton* m_startButton = nullptr;    // `Command1`
-    QPushButton* m_endButton = nullptr;      // `Command2`
-    QPushButton* m_exportButton = nullptr;   // `Command3`
-    QPushButton* m_minimiseButton = nullptr; // `Command4`
-    QPushButton* m_helpButton = nullptr;     // `CommandHelp`
-    QListWidget* m_resultList = nullptr;     // `List1`
-    QScrollBar* m_sillBar = nullptr;         // `VScroll1`
-    SillGraphView* m_graphPicture = nullptr; // `Picture1`
-    QLabel* m_balloonPicture = nullptr;      // `Picture2`
-    QTimer* m_debounceTimer = nullptr;       // `Timer1`
+    QLabel* m_portLabel = nullptr;              // `Label9`
+    QFrame* m_resultFrame = nullptr;            // `Frame1`
+    QFrame* m_inputFrame = nullptr;             // `Frame2`
+    QFrame* m_portFrame = nullptr;              // `Frame3`
+    QLabel* m_zoneLabel = nullptr;              // `Label10`
+    QLabel* m_portKindLabel = nullptr;          // `Label11`: main or subordinate station
+    QLabel* m_referencePortLabel = nullptr;     // `Label12`
+    QLabel* m_tideTypeLabel = nullptr;          // `Label13`
+    QLabel* m_sillHeightCaptionLabel = nullptr; // `Label3`
+    QLabel* m_startCaptionLabel = nullptr;      // `Label1`
+    QLabel* m_startDateLabel = nullptr;         // `Label14`
+    QLabel* m_endCaptionLabel = nullptr;        // `Label2`
+    QLabel* m_endDateLabel = nullptr;           // `Label15`
+    QLabel* m_styleCaptionLabel = nullptr;      // `Label4`
+    QComboBox* m_sillHeightBox = nullptr;       // `Combo1`
+    QComboBox* m_styleBox = nullptr;            // `Combo2`
+    QPushButton* m_startButton = nullptr;       // `Command1`
+    QPushButton* m_endButton = nullptr;         // `Command2`
+    QPushButton* m_exportButton = nullptr;      // `Command3`
+    QPushButton* m_minimiseButton = nullptr;    // `Command4`
+    QPushButton* m_helpButton = nullptr;        // `CommandHelp`
+    QListWidget* m_resultList = nullptr;        // `List1`
+    QScrollBar* m_sillBar = nullptr;            // `VScroll1`
+    SillGraphView* m_graphPicture = nullptr;    // `Picture1`
+    QLabel* m_balloonPicture = nullptr;         // `Picture2`
+    QTimer* m_debounceTimer = nullptr;          // `Timer1`
     // Shown over the graph while the report of a period of 8 days or more is built.
     std::unique_ptr<ExportProgressPanel> m_progress;
 };

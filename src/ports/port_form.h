@@ -65,6 +65,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QRect;
 
 namespace zephrune {
 
@@ -276,6 +277,8 @@ private:
     void buildFrenchFrame();
     void buildForeignFrame();
     void buildButtons();
+    // The box of `field`, named as the field table says, kept in m_valueFields.
+    QLineEdit* addValueBox(QWidget* parent, PortField field, const QRect& place);
     void limitBoxTyping(); // each box its typed-length limit (typedLengthLimit)
     void connectSignals();
     void loadFromState();
@@ -298,7 +301,11 @@ private:
     std::vector<QComboBox*> lists() const;
     void updateButtons();
     void setEditTitleAndTips(const QString& portName);
-    void onFieldEdited(QLineEdit* field);
+    // The box of `field` (nullptr for a field no box of the port's values shows).
+    QLineEdit* fieldBox(PortField field) const {
+        return m_valueFields[static_cast<std::size_t>(field)];
+    }
+    void onFieldEdited(PortField field);
     void onFocusChanged(QWidget* old, QWidget* now);
     void onConstituentZoneChosen();
     void queueFieldCheck(QWidget* leaving, QWidget* receiving);
@@ -368,10 +375,26 @@ private:
     QFrame* m_buttonFrame = nullptr;
     QFrame* m_constituentListFrame = nullptr;
     QFrame* m_listFilterFrame = nullptr;
-    // The text boxes and the captions by their number in the form (`Text1`..`Text44`,
-    // `Label1`..`Label66`); the boxes are reached by what they hold through fieldControl().
-    QLineEdit* m_text[45] = {};
-    QLabel* m_label[67] = {};
+    // The boxes of the port's values by the field they hold (`Text1`..`Text43` but the progress
+    // panel's), indexed by PortField; the lists, the options, the name and the constituent list
+    // hold none. fieldBox() reads it, fieldControl() reaches every field.
+    std::array<QLineEdit*, kPortFieldCount> m_valueFields{};
+    QLineEdit* m_nameField = nullptr;            // create `Text24`, edit `Text44`: the port's name
+    QLineEdit* m_progressTitleField = nullptr;   // create `Text42`, edit `Text24`
+    QLineEdit* m_progressMessageField = nullptr; // create `Text44`, edit `Text42`
+    // The captions changed after building: the amplitudes' unit (`Label1`), Z0's unit
+    // (`Label14`), the reference list's caption (`Label15`) and the constituent list's title
+    // (`Label65`).
+    QLabel* m_amplitudeUnitLabel = nullptr;
+    QLabel* m_z0UnitLabel = nullptr;
+    QLabel* m_referenceLabel = nullptr;
+    QLabel* m_constituentListTitleLabel = nullptr;
+    // The units of the height corrections: the French columns HW spring, HW neap, LW neap, LW
+    // spring (`Label43`, `Label44`, `Label49`, `Label50`), then the foreign high and low water
+    // (`Label53`, `Label64`).
+    std::array<QLabel*, 6> m_heightUnitLabels{};
+    // The captions whose font is narrowed until their text fits (retranslate()).
+    std::vector<QLabel*> m_fittedLabels;
     QComboBox* m_referenceBox = nullptr;           // `Combo1`, the reference port
     QComboBox* m_latitudeDegreeBox = nullptr;      // `Combo2`
     QComboBox* m_latitudeMinuteBox = nullptr;      // `Combo7`

@@ -44,7 +44,24 @@ constexpr FrameTops kEditTops{1935, 1800, 3360, 6360, 8160, 8805};
 constexpr int kFrameWidth = 10335;
 constexpr int kWindowWidth = 10320;
 
+QLabel* addCaption(QWidget* parent, int number, int left, int top, int width) {
+    return addLabel(parent, QStringLiteral("Label%1").arg(number),
+                    twipsRect(left, top, width, 255));
+}
+
+QLineEdit* addBox(QWidget* parent, const QString& name, const QRect& place) {
+    return addControl<QLineEdit>(parent, name, place);
+}
+
 } // namespace
+
+QLineEdit* PortForm::addValueBox(QWidget* parent, PortField field, const QRect& place) {
+    const std::string_view name = portFieldInfo(field).control;
+    QLineEdit*& box = m_valueFields[static_cast<std::size_t>(field)];
+    box = addBox(parent, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                 place);
+    return box;
+}
 
 void PortForm::buildUi() {
     const FrameTops& tops = isEditForm() ? kEditTops : kCreateTops;
@@ -71,8 +88,8 @@ void PortForm::buildUi() {
     buildForeignFrame();
     buildButtons();
     limitBoxTyping();
-    m_label[65] = addLabel(m_constituentListFrame, QStringLiteral("Label65"),
-                           twipsRect(120, 0, 10000, 255), windowFont(8.25, true));
+    m_constituentListTitleLabel = addLabel(m_constituentListFrame, QStringLiteral("Label65"),
+                                           twipsRect(120, 0, 10000, 255), windowFont(8.25, true));
     m_constituentListField = addControl<ConstituentListEditor>(
         m_constituentListFrame, QStringLiteral("RichTextBox1"), twipsRect(120, 270, 10080, 1000));
     m_constituentListFrame->hide();
@@ -96,13 +113,9 @@ void PortForm::limitBoxTyping() {
 
 void PortForm::buildIdentityFrame() {
     QWidget* f = m_identityFrame;
-    const auto label = [this, f](int n, int left, int top, int width) {
-        m_label[n] =
-            addLabel(f, QStringLiteral("Label%1").arg(n), twipsRect(left, top, width, 255));
-    };
-    const auto text = [this](QWidget* parent, int n, int left, int top, int width) {
-        m_text[n] = addControl<QLineEdit>(parent, QStringLiteral("Text%1").arg(n),
-                                          twipsRect(left, top, width, 285));
+    // A caption whose font is narrowed until its text fits.
+    const auto fitted = [this, f](int n, int left, int top, int width) {
+        m_fittedLabels.push_back(addCaption(f, n, left, top, width));
     };
     const auto combo = [](QWidget* parent, int n, int left, int top, int width) {
         return addControl<QComboBox>(parent, QStringLiteral("Combo%1").arg(n),
@@ -114,22 +127,22 @@ void PortForm::buildIdentityFrame() {
     };
     int kindsTop = 540;
     if (isEditForm()) {
-        label(16, 120, 150, 1500);
+        fitted(16, 120, 150, 1500);
         m_editedPortBox = combo(f, 10, 1680, 120, 5160);
         m_editedPortBox->setEditable(true);
         m_editedPortBox->setInsertPolicy(QComboBox::NoInsert);
         // The caption and the options stand inside the frame's border lines.
         m_listFilterFrame = addFrame(f, QStringLiteral("Frame6"), twipsRect(6960, 30, 3240, 810));
-        m_label[63] =
-            addLabel(m_listFilterFrame, QStringLiteral("Label63"), twipsRect(60, 30, 3100, 255));
+        m_fittedLabels.push_back(
+            addLabel(m_listFilterFrame, QStringLiteral("Label63"), twipsRect(60, 30, 3100, 255)));
         m_allPortsOption = option(m_listFilterFrame, 4, 60, 285, 3100);
         m_chartPortsOption = option(m_listFilterFrame, 5, 60, 540, 3100);
-        label(66, 120, 570, 1500);
-        text(f, 44, 1680, 540, 5160);
+        fitted(66, 120, 570, 1500);
+        m_nameField = addBox(f, QStringLiteral("Text44"), twipsRect(1680, 540, 5160, 285));
         kindsTop = 960;
     } else {
-        label(16, 120, 150, 1500);
-        text(f, 24, 1680, 120, 5160);
+        fitted(16, 120, 150, 1500);
+        m_nameField = addBox(f, QStringLiteral("Text24"), twipsRect(1680, 120, 5160, 285));
         m_fesImportButton =
             addCommand(f, QStringLiteral("Command3"), twipsRect(6960, 75, 3240, 375));
         m_fesImportButton->setEnabled(false);
@@ -148,123 +161,117 @@ void PortForm::buildIdentityFrame() {
         filter->addButton(m_allPortsOption);
         filter->addButton(m_chartPortsOption);
     }
-    label(51, 7440, kindsTop, 2760);
+    fitted(51, 7440, kindsTop, 2760);
     const int row = kindsTop + 390;
-    label(17, 120, row + 30, 900);
+    fitted(17, 120, row + 30, 900);
     m_latitudeDegreeBox = combo(f, 2, 1020, row, 900);
     m_latitudeMinuteBox = combo(f, 7, 1950, row, 750);
     m_latitudeHemisphereBox = combo(f, 3, 2730, row, 600);
-    label(18, 3480, row + 30, 900);
+    fitted(18, 3480, row + 30, 900);
     m_longitudeDegreeBox = combo(f, 8, 4380, row, 900);
     m_longitudeMinuteBox = combo(f, 9, 5310, row, 750);
     m_longitudeHemisphereBox = combo(f, 4, 6090, row, 600);
-    label(52, 6840, row + 30, 600);
+    addCaption(f, 52, 6840, row + 30, 600);
     m_standardZoneBox = combo(f, 5, 7440, row, 2760);
 }
 
 void PortForm::buildConstantsFrame() {
     QWidget* f = m_constantsFrame;
-    const auto label = [this, f](int n, int left, int top, int width) {
-        m_label[n] =
-            addLabel(f, QStringLiteral("Label%1").arg(n), twipsRect(left, top, width, 255));
+    const auto fitted = [this, f](int n, int left, int top, int width) {
+        QLabel* label = addCaption(f, n, left, top, width);
+        m_fittedLabels.push_back(label);
+        return label;
     };
-    label(15, 60, 180, 1500);
+    m_referenceLabel = fitted(15, 60, 180, 1500);
     m_referenceBox =
         addControl<QComboBox>(f, QStringLiteral("Combo1"), twipsRect(1560, 150, 2700, 315));
     m_referenceBox->setEditable(true);
     m_referenceBox->setInsertPolicy(QComboBox::NoInsert);
-    label(19, 4320, 180, 2100);
-    label(23, 6420, 180, 540);
+    fitted(19, 4320, 180, 2100);
+    addCaption(f, 23, 6420, 180, 540);
     m_constituentZoneBox =
         addControl<QComboBox>(f, QStringLiteral("Combo6"), twipsRect(6960, 150, 2700, 315));
-    label(20, 8420, 525, 720);
+    fitted(20, 8420, 525, 720);
     m_reliabilityBox =
         addControl<QComboBox>(f, QStringLiteral("Combo11"), twipsRect(9140, 495, 1170, 315));
-    // Column heads, Z0 and its unit.
-    label(13, 120, 540, 300);
-    label(14, 420, 540, 500);
-    for (int i = 0; i < 10; ++i) {
-        label(3 + i, 960 + 750 * i, 540, 690);
-        m_label[3 + i]->setAlignment(Qt::AlignCenter);
+    // Column heads (the constituents' names), Z0 and its unit.
+    addCaption(f, 13, 120, 540, 300);
+    m_z0UnitLabel = addCaption(f, 14, 420, 540, 500);
+    for (int column = 0; column < 10; ++column) {
+        addCaption(f, 3 + column, 960 + 750 * column, 540, 690)->setAlignment(Qt::AlignCenter);
     }
-    m_text[1] = addControl<QLineEdit>(f, QStringLiteral("Text1"), twipsRect(120, 825, 690, 285));
-    for (int i = 0; i < 10; ++i) {
-        m_text[2 + i] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(2 + i),
-                                              twipsRect(960 + 750 * i, 825, 690, 285));
-        m_text[12 + i] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(12 + i),
-                                               twipsRect(960 + 750 * i, 1170, 690, 285));
+    addValueBox(f, PortField::Z0, twipsRect(120, 825, 690, 285));
+    for (int column = 0; column < 10; ++column) {
+        addValueBox(f, amplitudeField(column), twipsRect(960 + 750 * column, 825, 690, 285));
+        addValueBox(f, phaseField(column), twipsRect(960 + 750 * column, 1170, 690, 285));
     }
-    label(1, 8500, 840, 1800);
-    label(2, 8500, 1185, 1800);
+    m_amplitudeUnitLabel = fitted(1, 8500, 840, 1800);
+    fitted(2, 8500, 1185, 1800);
 }
 
 void PortForm::buildFrenchFrame() {
     QWidget* f = m_frenchFrame;
-    const auto label = [this, f](int n, int left, int top, int width) {
-        m_label[n] =
-            addLabel(f, QStringLiteral("Label%1").arg(n), twipsRect(left, top, width, 255));
+    const auto centred = [f](int n, int left, int top, int width) {
+        QLabel* label = addCaption(f, n, left, top, width);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
     };
-    m_label[24] = addLabel(f, QStringLiteral("Label24"), twipsRect(120, 420, 8000, 255),
-                           windowFont(8.25, true));
-    label(37, 120, 720, 4290);
-    label(38, 4800, 720, 4500);
-    label(33, 120, 980, 2130);
-    label(34, 2280, 980, 2130);
-    label(35, 4800, 980, 2100);
-    label(36, 7200, 980, 2100);
-    for (int n : {37, 38, 33, 34, 35, 36}) {
-        m_label[n]->setAlignment(Qt::AlignCenter);
-    }
+    addLabel(f, QStringLiteral("Label24"), twipsRect(120, 420, 8000, 255), windowFont(8.25, true));
+    // The heads: times and heights, spring and neap tides of each.
+    centred(37, 120, 720, 4290);
+    centred(38, 4800, 720, 4500);
+    centred(33, 120, 980, 2130);
+    centred(34, 2280, 980, 2130);
+    centred(35, 4800, 980, 2100);
+    centred(36, 7200, 980, 2100);
     // Times: HW spring, HW neap, LW neap, LW spring; hours box, minutes box.
     struct TimeColumn {
         int period;  // spring or neap label
         int hours;   // "h" label
         int minutes; // "min" label
-        int hoursBox;
+        PortField hoursBox;
+        PortField minutesBox;
     };
     const TimeColumn times[] = {
-        {25, 39, 40, 30}, {26, 41, 42, 32}, {27, 47, 48, 36}, {28, 45, 46, 38}};
+        {25, 39, 40, PortField::FrenchHwSpringHours, PortField::FrenchHwSpringMinutes},
+        {26, 41, 42, PortField::FrenchHwNeapHours, PortField::FrenchHwNeapMinutes},
+        {27, 47, 48, PortField::FrenchLwNeapHours, PortField::FrenchLwNeapMinutes},
+        {28, 45, 46, PortField::FrenchLwSpringHours, PortField::FrenchLwSpringMinutes}};
     for (int c = 0; c < 4; ++c) {
         const int left = 120 + 1080 * c;
-        label(times[c].period, left, 1240, 930);
-        m_label[times[c].period]->setAlignment(Qt::AlignCenter);
-        label(times[c].hours, left, 1500, 450);
-        label(times[c].minutes, left + 480, 1500, 450);
-        m_label[times[c].hours]->setAlignment(Qt::AlignCenter);
-        m_label[times[c].minutes]->setAlignment(Qt::AlignCenter);
-        const int box = times[c].hoursBox;
-        m_text[box] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(box),
-                                            twipsRect(left, 1770, 450, 285));
-        m_text[box + 1] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(box + 1),
-                                                twipsRect(left + 480, 1770, 450, 285));
+        centred(times[c].period, left, 1240, 930);
+        centred(times[c].hours, left, 1500, 450);
+        centred(times[c].minutes, left + 480, 1500, 450);
+        addValueBox(f, times[c].hoursBox, twipsRect(left, 1770, 450, 285));
+        addValueBox(f, times[c].minutesBox, twipsRect(left + 480, 1770, 450, 285));
     }
     // Heights: HW spring, HW neap, LW neap, LW spring.
     struct HeightColumn {
         int period;
         int unit;
-        int box;
+        PortField box;
     };
-    const HeightColumn heights[] = {{29, 43, 34}, {30, 44, 35}, {31, 49, 40}, {32, 50, 41}};
+    const HeightColumn heights[] = {{29, 43, PortField::FrenchHwSpringHeight},
+                                    {30, 44, PortField::FrenchHwNeapHeight},
+                                    {31, 49, PortField::FrenchLwNeapHeight},
+                                    {32, 50, PortField::FrenchLwSpringHeight}};
     for (int c = 0; c < 4; ++c) {
         const int left = 4800 + 1200 * c;
-        label(heights[c].period, left, 1240, 900);
-        label(heights[c].unit, left, 1500, 900);
-        m_label[heights[c].period]->setAlignment(Qt::AlignCenter);
-        m_label[heights[c].unit]->setAlignment(Qt::AlignCenter);
-        m_text[heights[c].box] = addControl<QLineEdit>(
-            f, QStringLiteral("Text%1").arg(heights[c].box), twipsRect(left, 1770, 900, 285));
+        centred(heights[c].period, left, 1240, 900);
+        m_heightUnitLabels[static_cast<std::size_t>(c)] = centred(heights[c].unit, left, 1500, 900);
+        addValueBox(f, heights[c].box, twipsRect(left, 1770, 900, 285));
     }
     // The progress panel of the saves: a black picture with a title and a message box, hidden.
     m_progressPicture =
         addControl<QWidget>(f, QStringLiteral("Picture1"), twipsRect(120, 2160, 9960, 660));
     m_progressPicture->setAutoFillBackground(true);
-    const int title = isEditForm() ? 24 : 42;
-    const int message = isEditForm() ? 42 : 44;
-    m_text[title] = addControl<QLineEdit>(m_progressPicture, QStringLiteral("Text%1").arg(title),
-                                          twipsRect(30, 30, 9900, 285));
-    m_text[message] = addControl<QLineEdit>(
-        m_progressPicture, QStringLiteral("Text%1").arg(message), twipsRect(30, 345, 9900, 285));
-    for (QLineEdit* box : {m_text[title], m_text[message]}) {
+    m_progressTitleField = addBox(
+        m_progressPicture, isEditForm() ? QStringLiteral("Text24") : QStringLiteral("Text42"),
+        twipsRect(30, 30, 9900, 285));
+    m_progressMessageField = addBox(
+        m_progressPicture, isEditForm() ? QStringLiteral("Text42") : QStringLiteral("Text44"),
+        twipsRect(30, 345, 9900, 285));
+    for (QLineEdit* box : {m_progressTitleField, m_progressMessageField}) {
         box->setFrame(false);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
@@ -274,36 +281,39 @@ void PortForm::buildFrenchFrame() {
 
 void PortForm::buildForeignFrame() {
     QWidget* f = m_foreignFrame;
-    const auto label = [this, f](int n, int left, int top, int width) {
-        m_label[n] =
-            addLabel(f, QStringLiteral("Label%1").arg(n), twipsRect(left, top, width, 255));
-        m_label[n]->setAlignment(Qt::AlignCenter);
+    const auto centred = [f](int n, int left, int top, int width) {
+        QLabel* label = addCaption(f, n, left, top, width);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
     };
-    m_label[55] = addLabel(f, QStringLiteral("Label55"), twipsRect(120, 300, 8000, 255),
-                           windowFont(8.25, true));
-    const auto text = [this, f](int n, int left, int width) {
-        m_text[n] = addControl<QLineEdit>(f, QStringLiteral("Text%1").arg(n),
-                                          twipsRect(left, 1140, width, 285));
+    addLabel(f, QStringLiteral("Label55"), twipsRect(120, 300, 8000, 255), windowFont(8.25, true));
+    const auto box = [this, f](PortField field, int left, int width) {
+        addValueBox(f, field, twipsRect(left, 1140, width, 285));
     };
     // High water, then low water: time (hours, minutes), multiplier, offset.
     struct Group {
         int left;
         int timeLabel, hoursLabel, minutesLabel, ratioLabel, offsetLabel, unitLabel;
-        int hoursBox, minutesBox, ratioBox, offsetBox;
+        PortField hoursBox, minutesBox, ratioBox, offsetBox;
     };
-    const Group groups[] = {{120, 56, 21, 22, 58, 54, 53, 22, 23, 25, 26},
-                            {5160, 57, 61, 62, 59, 60, 64, 27, 28, 29, 43}};
+    const Group groups[] = {
+        {120, 56, 21, 22, 58, 54, 53, PortField::ForeignHwHours, PortField::ForeignHwMinutes,
+         PortField::ForeignHwRatio, PortField::ForeignHwOffset},
+        {5160, 57, 61, 62, 59, 60, 64, PortField::ForeignLwHours, PortField::ForeignLwMinutes,
+         PortField::ForeignLwRatio, PortField::ForeignLwOffset}};
+    // The foreign units follow the four French ones in m_heightUnitLabels.
+    std::size_t unitIndex = 4;
     for (const Group& g : groups) {
-        label(g.timeLabel, g.left, 620, 1500);
-        label(g.hoursLabel, g.left, 880, 450);
-        label(g.minutesLabel, g.left + 480, 880, 450);
-        label(g.ratioLabel, g.left + 1560, 620, 1300);
-        label(g.offsetLabel, g.left + 2900, 620, 1000);
-        label(g.unitLabel, g.left + 2900, 880, 1000);
-        text(g.hoursBox, g.left, 450);
-        text(g.minutesBox, g.left + 480, 450);
-        text(g.ratioBox, g.left + 1760, 900);
-        text(g.offsetBox, g.left + 2950, 900);
+        m_fittedLabels.push_back(centred(g.timeLabel, g.left, 620, 1500));
+        centred(g.hoursLabel, g.left, 880, 450);
+        centred(g.minutesLabel, g.left + 480, 880, 450);
+        m_fittedLabels.push_back(centred(g.ratioLabel, g.left + 1560, 620, 1300));
+        centred(g.offsetLabel, g.left + 2900, 620, 1000);
+        m_heightUnitLabels[unitIndex++] = centred(g.unitLabel, g.left + 2900, 880, 1000);
+        box(g.hoursBox, g.left, 450);
+        box(g.minutesBox, g.left + 480, 450);
+        box(g.ratioBox, g.left + 1760, 900);
+        box(g.offsetBox, g.left + 2950, 900);
     }
 }
 
@@ -330,7 +340,7 @@ void PortForm::connectSignals() {
         connect(m_saveCopyButton, &QPushButton::clicked, this,
                 [this] { runAction(m_actions.saveCopy); });
         connect(m_editedPortBox, &QComboBox::activated, this, &PortForm::choosePortEntry);
-        connect(m_text[44], &QLineEdit::textEdited, this, [this] {
+        connect(m_nameField, &QLineEdit::textEdited, this, [this] {
             if (m_editedIndex != 0) {
                 m_entered = true;
                 updateButtons();
@@ -341,7 +351,7 @@ void PortForm::connectSignals() {
         connect(m_chartPortsOption, &QRadioButton::clicked, this,
                 [this] { chooseListFilter(true); });
     } else {
-        connect(m_text[24], &QLineEdit::textChanged, this, [this] {
+        connect(m_nameField, &QLineEdit::textChanged, this, [this] {
             m_entered = true;
             if (m_state.preferences.toolTipsOn) {
                 m_saveButton->setToolTip(createSaveToolTip(typedName(), m_state.language));
@@ -359,12 +369,11 @@ void PortForm::connectSignals() {
     }
     connect(m_referenceBox, &QComboBox::activated, this, &PortForm::chooseReferenceEntry);
     // The user's typing reaches the work record; text written by the form does not (textEdited).
-    for (QLineEdit* field : m_text) {
-        if (field == nullptr || field->isReadOnly() || field == m_text[24] ||
-            (isEditForm() && field == m_text[44])) {
-            continue;
+    for (const PortFieldInfo& info : portFields()) {
+        if (QLineEdit* box = fieldBox(info.field)) {
+            connect(box, &QLineEdit::textEdited, this,
+                    [this, field = info.field] { onFieldEdited(field); });
         }
-        connect(field, &QLineEdit::textEdited, this, [this, field] { onFieldEdited(field); });
     }
     // The position lists: a user's choice stores the coordinate; degrees 90 (180) force the
     // minutes to 0 and close their list.
@@ -454,18 +463,16 @@ void PortForm::retranslate() {
         }
     }
     // The progress panel's title (create `Text42`, edit `Text24`).
-    m_text[edit ? 24 : 42]->setText(programBanner());
-    m_label[14]->setText(z0UnitCaption(m_unit));
-    m_label[1]->setText(amplitudeUnitCaption(m_unit, language));
-    for (int n : {43, 44, 49, 50, 53, 64}) {
-        m_label[n]->setText(heightCorrectionUnitCaption(m_unit));
+    m_progressTitleField->setText(programBanner());
+    m_z0UnitLabel->setText(z0UnitCaption(m_unit));
+    m_amplitudeUnitLabel->setText(amplitudeUnitCaption(m_unit, language));
+    for (QLabel* unit : m_heightUnitLabels) {
+        unit->setText(heightCorrectionUnitCaption(m_unit));
     }
-    m_label[65]->setText(constituentListTitle(m_unit, language));
+    m_constituentListTitleLabel->setText(constituentListTitle(m_unit, language));
     // The fonts at hand are wider than the ones the form was laid out with.
-    for (int n : {1, 2, 15, 16, 17, 18, 19, 20, 51, 56, 57, 58, 59, 63, 66}) {
-        if (m_label[n] != nullptr) {
-            setFittedText(m_label[n], m_label[n]->text(), 8.25);
-        }
+    for (QLabel* caption : m_fittedLabels) {
+        setFittedText(caption, caption->text(), 8.25);
     }
     // The lists' texts in the language, their selections kept.
     for (QComboBox* list : {m_standardZoneBox, m_constituentZoneBox, m_reliabilityBox}) {
@@ -494,14 +501,17 @@ void PortForm::retranslate() {
                 control->setToolTip(row.text.in(language));
             }
         }
-        m_text[1]->setToolTip(z0ToolTip(m_unit, language));
-        for (int b = 0; b < 10; ++b) {
-            m_text[2 + b]->setToolTip(amplitudeToolTip(b, m_unit, language));
-            m_text[12 + b]->setToolTip(phaseToolTip(b, language));
+        fieldBox(PortField::Z0)->setToolTip(z0ToolTip(m_unit, language));
+        for (int column = 0; column < 10; ++column) {
+            fieldBox(amplitudeField(column))
+                ->setToolTip(amplitudeToolTip(column, m_unit, language));
+            fieldBox(phaseField(column))->setToolTip(phaseToolTip(column, language));
         }
-        for (int n : {34, 35, 40, 41, 26, 43}) {
-            m_text[n]->setToolTip(
-                heightCorrectionToolTip(QStringLiteral("Text%1").arg(n), m_unit, language));
+        for (PortField height : {PortField::FrenchHwSpringHeight, PortField::FrenchHwNeapHeight,
+                                 PortField::FrenchLwNeapHeight, PortField::FrenchLwSpringHeight,
+                                 PortField::ForeignHwOffset, PortField::ForeignLwOffset}) {
+            QLineEdit* box = fieldBox(height);
+            box->setToolTip(heightCorrectionToolTip(box->objectName(), m_unit, language));
         }
         m_constituentListField->setToolTip(constituentListToolTip(m_unit, language));
         if (!edit) {
@@ -511,9 +521,9 @@ void PortForm::retranslate() {
     if (edit) {
         setEditTitleAndTips(
             m_editedIndex != 0 ? trimmedText(m_state.portList.at(m_editedIndex).name) : QString());
-    } else if (m_text[24]->text().isEmpty()) {
-        const QSignalBlocker block(m_text[24]);
-        m_text[24]->setText(TextPair{"Nouveau port", "New Station"}.in(language));
+    } else if (m_nameField->text().isEmpty()) {
+        const QSignalBlocker block(m_nameField);
+        m_nameField->setText(TextPair{"Nouveau port", "New Station"}.in(language));
     }
     if (!m_building) {
         checkFesAvailability(); // the greyed import's reason in the language
@@ -540,16 +550,15 @@ void PortForm::applyColours() {
     for (QComboBox* list : lists()) {
         paintControl(list, toQColor(colours[list->isEnabled() ? 53 : 50]), text);
     }
-    for (QLineEdit* field : m_text) {
-        if (field != nullptr && field->parent() != m_progressPicture) {
+    for (QLineEdit* field : m_valueFields) {
+        if (field != nullptr) {
             paintControl(field, toQColor(colours[field->isEnabled() ? 53 : 50]), text);
         }
     }
+    paintControl(m_nameField, toQColor(colours[m_nameField->isEnabled() ? 53 : 50]), text);
     paintControl(m_progressPicture, Qt::black);
-    const int title = isEditForm() ? 24 : 42;
-    const int message = isEditForm() ? 42 : 44;
-    paintControl(m_text[title], toQColor(colours[57]), toQColor(colours[58]));
-    paintControl(m_text[message], toQColor(colours[53]), text);
+    paintControl(m_progressTitleField, toQColor(colours[57]), toQColor(colours[58]));
+    paintControl(m_progressMessageField, toQColor(colours[53]), text);
     paintControl(m_constituentListField, toQColor(colours[53]), text);
     for (QPushButton* button : findChildren<QPushButton*>()) {
         paintCommand(button, toQColor(colours[50]), text);

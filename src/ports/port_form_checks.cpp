@@ -78,7 +78,7 @@ bool PortForm::checkDueOnLeaving(const QWidget* leaving, const QWidget* receivin
         return false; // a main port needs no reference
     }
     if (isEditForm() && (receiving == m_allPortsOption || receiving == m_chartPortsOption) &&
-        (leaving == m_editedPortBox || leaving == m_referenceBox || leaving == m_text[44])) {
+        (leaving == m_editedPortBox || leaving == m_referenceBox || leaving == m_nameField)) {
         return false; // the lists are about to be refilled
     }
     return true;
@@ -88,7 +88,7 @@ void PortForm::onFocusChanged(QWidget* old, QWidget* now) {
     QWidget* receiving = now != nullptr && now->window() == this ? controlOf(now) : nullptr;
     if (receiving != nullptr) {
         const bool recordsNothing =
-            (!isEditForm() && (receiving == m_text[24] || receiving == m_referenceBox ||
+            (!isEditForm() && (receiving == m_nameField || receiving == m_referenceBox ||
                                receiving == m_cancelButton)) ||
             (isEditForm() && receiving == m_saveCopyButton);
         if (!recordsNothing) {
@@ -212,8 +212,8 @@ bool PortForm::checkLeftControlNow(QWidget* control, QWidget* receiving) {
             box->setText(blanks);
         }
     } else if (followUp == LeftControlFollowUp::BlankNewName) {
-        const QSignalBlocker block(m_text[24]);
-        m_text[24]->setText(QString(kNewNameBlanks, QLatin1Char(' ')));
+        const QSignalBlocker block(m_nameField);
+        m_nameField->setText(QString(kNewNameBlanks, QLatin1Char(' ')));
     }
     m_restoringFocus = true;
     control->setFocus(Qt::OtherFocusReason);

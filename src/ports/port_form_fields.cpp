@@ -16,8 +16,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
-
 namespace zephrune {
 
 using namespace port_form_parts;
@@ -62,7 +60,7 @@ void PortForm::applyFieldStates() {
     m_frenchOption->setVisible(states.subordinateKindsShown);
     m_foreignOption->setVisible(states.subordinateKindsShown);
     m_referenceBox->setVisible(states.referenceShown);
-    m_label[15]->setVisible(states.referenceShown);
+    m_referenceLabel->setVisible(states.referenceShown);
     showConstituentList(states.constituentListShown);
 }
 
@@ -114,11 +112,11 @@ void PortForm::showPortEntry() {
     }
     const PortEntryTexts texts = portEntryTexts(
         m_displayed, m_unit, isEditForm() ? TimeOverflowStyle::Edit : TimeOverflowStyle::Create);
-    m_text[1]->setText(QString::fromStdString(texts.z0));
-    for (int b = 0; b < 10; ++b) {
-        const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(b)]);
-        m_text[2 + b]->setText(QString::fromStdString(texts.amplitudes[t]));
-        m_text[12 + b]->setText(QString::fromStdString(texts.phases[t]));
+    fieldBox(PortField::Z0)->setText(QString::fromStdString(texts.z0));
+    for (int column = 0; column < 10; ++column) {
+        const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(column)]);
+        fieldBox(amplitudeField(column))->setText(QString::fromStdString(texts.amplitudes[t]));
+        fieldBox(phaseField(column))->setText(QString::fromStdString(texts.phases[t]));
     }
     if (isEditForm() && m_method == PredictionMethod::Extended) {
         writeConstituentList();
@@ -128,27 +126,28 @@ void PortForm::showPortEntry() {
 void PortForm::showCorrections() {
     const PortEntryTexts texts = portEntryTexts(
         m_displayed, m_unit, isEditForm() ? TimeOverflowStyle::Edit : TimeOverflowStyle::Create);
-    const auto time = [this](int hoursBox, const TimeEntryTexts& t) {
-        m_text[hoursBox]->setText(QString::fromStdString(t.hours));
-        m_text[hoursBox + 1]->setText(QString::fromStdString(t.minutes));
+    const auto set = [this](PortField box, const std::string& t) {
+        fieldBox(box)->setText(QString::fromStdString(t));
     };
-    const auto set = [this](int box, const std::string& t) {
-        m_text[box]->setText(QString::fromStdString(t));
+    const auto time = [&set](PortField hours, PortField minutes, const TimeEntryTexts& t) {
+        set(hours, t.hours);
+        set(minutes, t.minutes);
     };
-    time(22, texts.hwTime);
-    set(25, texts.hwRatio);
-    set(26, texts.hwOffset);
-    time(27, texts.lwTime);
-    set(29, texts.lwRatio);
-    set(43, texts.lwOffset);
-    time(30, texts.hwTimeSpring);
-    time(32, texts.hwTimeNeap);
-    time(36, texts.lwTimeNeap);
-    time(38, texts.lwTimeSpring);
-    set(34, texts.hwHeightSpring);
-    set(35, texts.hwHeightNeap);
-    set(40, texts.lwHeightNeap);
-    set(41, texts.lwHeightSpring);
+    using F = PortField;
+    time(F::ForeignHwHours, F::ForeignHwMinutes, texts.hwTime);
+    set(F::ForeignHwRatio, texts.hwRatio);
+    set(F::ForeignHwOffset, texts.hwOffset);
+    time(F::ForeignLwHours, F::ForeignLwMinutes, texts.lwTime);
+    set(F::ForeignLwRatio, texts.lwRatio);
+    set(F::ForeignLwOffset, texts.lwOffset);
+    time(F::FrenchHwSpringHours, F::FrenchHwSpringMinutes, texts.hwTimeSpring);
+    time(F::FrenchHwNeapHours, F::FrenchHwNeapMinutes, texts.hwTimeNeap);
+    time(F::FrenchLwNeapHours, F::FrenchLwNeapMinutes, texts.lwTimeNeap);
+    time(F::FrenchLwSpringHours, F::FrenchLwSpringMinutes, texts.lwTimeSpring);
+    set(F::FrenchHwSpringHeight, texts.hwHeightSpring);
+    set(F::FrenchHwNeapHeight, texts.hwHeightNeap);
+    set(F::FrenchLwNeapHeight, texts.lwHeightNeap);
+    set(F::FrenchLwSpringHeight, texts.lwHeightSpring);
 }
 
 void PortForm::showPosition() {
@@ -183,25 +182,35 @@ void PortForm::showPosition() {
     applyFieldStates();
 }
 
-void PortForm::onFieldEdited(QLineEdit* field) {
-    const int n = static_cast<int>(std::find(std::begin(m_text), std::end(m_text), field) -
-                                   std::begin(m_text));
-    const std::string text = field->text().toStdString();
+void PortForm::onFieldEdited(PortField field) {
+    const std::string text = fieldBox(field)->text().toStdString();
     PortData& port = m_work.port;
     const auto store = [](float& target, std::optional<double> value) {
         if (value) {
             target = static_cast<float>(*value);
         }
     };
-    if (n == 1) {
+    using F = PortField;
+    const auto minutes = [this](F hoursBox, F minutesBox) {
+        return readTimeEntryMinutes(fieldBox(hoursBox)->text().toStdString(),
+                                    fieldBox(minutesBox)->text().toStdString());
+    };
+    const auto hours = [&minutes](F hoursBox, F minutesBox) -> std::optional<double> {
+        const auto value = minutes(hoursBox, minutesBox);
+        return value ? std::optional<double>(*value / 60.0) : std::nullopt;
+    };
+    const auto n = static_cast<int>(field);
+    const auto firstAmplitude = static_cast<int>(F::AmplitudeSa);
+    const auto firstPhase = static_cast<int>(F::PhaseSa);
+    if (field == F::Z0) {
         store(port.tenTable.meanLevel, readZ0Entry(text, m_unit));
         if (!isEditForm()) {
             port.constituents.z0 = port.tenTable.meanLevel;
         }
-    } else if (n >= 2 && n <= 21) {
-        const bool amplitude = n <= 11;
-        const auto t = static_cast<std::size_t>(
-            kBoxTableIndex[static_cast<std::size_t>(amplitude ? n - 2 : n - 12)]);
+    } else if (n >= firstAmplitude && n < firstPhase + 10) {
+        const bool amplitude = n < firstPhase;
+        const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(
+            amplitude ? n - firstAmplitude : n - firstPhase)]);
         float& target = amplitude ? port.tenTable.amplitudes[t] : port.tenTable.phases[t];
         store(target, amplitude ? readAmplitudeEntry(text, m_unit) : readEntryNumber(text));
         if (!isEditForm()) {
@@ -210,61 +219,55 @@ void PortForm::onFieldEdited(QLineEdit* field) {
             (amplitude ? pair.amplitude : pair.phase) = target;
         }
     } else {
-        const auto minutes = [this](int hoursBox) {
-            return readTimeEntryMinutes(m_text[hoursBox]->text().toStdString(),
-                                        m_text[hoursBox + 1]->text().toStdString());
-        };
-        const auto hours = [&minutes](int hoursBox) -> std::optional<double> {
-            const auto value = minutes(hoursBox);
-            return value ? std::optional<double>(*value / 60.0) : std::nullopt;
-        };
-        switch (n) {
-        case 22:
-        case 23:
-            store(port.foreign.hwTimeMinutes, minutes(22));
+        switch (field) {
+        case F::ForeignHwHours:
+        case F::ForeignHwMinutes:
+            store(port.foreign.hwTimeMinutes, minutes(F::ForeignHwHours, F::ForeignHwMinutes));
             break;
-        case 27:
-        case 28:
-            store(port.foreign.lwTimeMinutes, minutes(27));
+        case F::ForeignLwHours:
+        case F::ForeignLwMinutes:
+            store(port.foreign.lwTimeMinutes, minutes(F::ForeignLwHours, F::ForeignLwMinutes));
             break;
-        case 25:
+        case F::ForeignHwRatio:
             store(port.foreign.hwHeightRatio, readEntryNumber(text));
             break;
-        case 29:
+        case F::ForeignLwRatio:
             store(port.foreign.lwHeightRatio, readEntryNumber(text));
             break;
-        case 26:
+        case F::ForeignHwOffset:
             store(port.foreign.hwHeightOffset, readHeightCorrection(text, m_unit));
             break;
-        case 43:
+        case F::ForeignLwOffset:
             store(port.foreign.lwHeightOffset, readHeightCorrection(text, m_unit));
             break;
-        case 30:
-        case 31:
-            store(port.french.hwTimeSpring, hours(30));
+        case F::FrenchHwSpringHours:
+        case F::FrenchHwSpringMinutes:
+            store(port.french.hwTimeSpring,
+                  hours(F::FrenchHwSpringHours, F::FrenchHwSpringMinutes));
             break;
-        case 32:
-        case 33:
-            store(port.french.hwTimeNeap, hours(32));
+        case F::FrenchHwNeapHours:
+        case F::FrenchHwNeapMinutes:
+            store(port.french.hwTimeNeap, hours(F::FrenchHwNeapHours, F::FrenchHwNeapMinutes));
             break;
-        case 36:
-        case 37:
-            store(port.french.lwTimeNeap, hours(36));
+        case F::FrenchLwNeapHours:
+        case F::FrenchLwNeapMinutes:
+            store(port.french.lwTimeNeap, hours(F::FrenchLwNeapHours, F::FrenchLwNeapMinutes));
             break;
-        case 38:
-        case 39:
-            store(port.french.lwTimeSpring, hours(38));
+        case F::FrenchLwSpringHours:
+        case F::FrenchLwSpringMinutes:
+            store(port.french.lwTimeSpring,
+                  hours(F::FrenchLwSpringHours, F::FrenchLwSpringMinutes));
             break;
-        case 34:
+        case F::FrenchHwSpringHeight:
             store(port.french.hwHeightSpring, readHeightCorrection(text, m_unit));
             break;
-        case 35:
+        case F::FrenchHwNeapHeight:
             store(port.french.hwHeightNeap, readHeightCorrection(text, m_unit));
             break;
-        case 40:
+        case F::FrenchLwNeapHeight:
             store(port.french.lwHeightNeap, readHeightCorrection(text, m_unit));
             break;
-        case 41:
+        case F::FrenchLwSpringHeight:
             store(port.french.lwHeightSpring, readHeightCorrection(text, m_unit));
             break;
         default:
@@ -277,30 +280,31 @@ void PortForm::onFieldEdited(QLineEdit* field) {
 
 PortEntryTexts PortForm::entryTexts() const {
     PortEntryTexts texts;
-    const auto get = [this](int n) { return m_text[n]->text().toStdString(); };
-    const auto time = [&get](int hoursBox) {
-        return TimeEntryTexts{get(hoursBox), get(hoursBox + 1)};
+    const auto get = [this](PortField box) { return fieldBox(box)->text().toStdString(); };
+    const auto time = [&get](PortField hours, PortField minutes) {
+        return TimeEntryTexts{get(hours), get(minutes)};
     };
-    texts.z0 = get(1);
-    for (int b = 0; b < 10; ++b) {
-        const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(b)]);
-        texts.amplitudes[t] = get(2 + b);
-        texts.phases[t] = get(12 + b);
+    using F = PortField;
+    texts.z0 = get(F::Z0);
+    for (int column = 0; column < 10; ++column) {
+        const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(column)]);
+        texts.amplitudes[t] = get(amplitudeField(column));
+        texts.phases[t] = get(phaseField(column));
     }
-    texts.hwTime = time(22);
-    texts.hwRatio = get(25);
-    texts.hwOffset = get(26);
-    texts.lwTime = time(27);
-    texts.lwRatio = get(29);
-    texts.lwOffset = get(43);
-    texts.hwTimeSpring = time(30);
-    texts.hwTimeNeap = time(32);
-    texts.lwTimeNeap = time(36);
-    texts.lwTimeSpring = time(38);
-    texts.hwHeightSpring = get(34);
-    texts.hwHeightNeap = get(35);
-    texts.lwHeightNeap = get(40);
-    texts.lwHeightSpring = get(41);
+    texts.hwTime = time(F::ForeignHwHours, F::ForeignHwMinutes);
+    texts.hwRatio = get(F::ForeignHwRatio);
+    texts.hwOffset = get(F::ForeignHwOffset);
+    texts.lwTime = time(F::ForeignLwHours, F::ForeignLwMinutes);
+    texts.lwRatio = get(F::ForeignLwRatio);
+    texts.lwOffset = get(F::ForeignLwOffset);
+    texts.hwTimeSpring = time(F::FrenchHwSpringHours, F::FrenchHwSpringMinutes);
+    texts.hwTimeNeap = time(F::FrenchHwNeapHours, F::FrenchHwNeapMinutes);
+    texts.lwTimeNeap = time(F::FrenchLwNeapHours, F::FrenchLwNeapMinutes);
+    texts.lwTimeSpring = time(F::FrenchLwSpringHours, F::FrenchLwSpringMinutes);
+    texts.hwHeightSpring = get(F::FrenchHwSpringHeight);
+    texts.hwHeightNeap = get(F::FrenchHwNeapHeight);
+    texts.lwHeightNeap = get(F::FrenchLwNeapHeight);
+    texts.lwHeightSpring = get(F::FrenchLwSpringHeight);
     return texts;
 }
 
@@ -310,17 +314,15 @@ QWidget* PortForm::fieldControl(PortField field) const {
         (field == PortField::EditedPort && !isEditForm())) {
         return nullptr; // the other form's controls (`Text24` and `Text44` hold the progress panel)
     }
+    if (field == PortField::NewPortName || field == PortField::EditedPortName) {
+        return m_nameField;
+    }
     const PortFieldInfo& info = portFieldInfo(field);
-    const auto number = [&info](std::string_view prefix) {
-        return QByteArray(info.control.data() + prefix.size(),
-                          static_cast<qsizetype>(info.control.size() - prefix.size()))
-            .toInt();
-    };
     const QString objectName =
         QString::fromLatin1(info.control.data(), static_cast<qsizetype>(info.control.size()));
     switch (info.kind) {
     case PortFieldControl::Box:
-        return m_text[number("Text")];
+        return fieldBox(field);
     case PortFieldControl::List:
         return findChild<QComboBox*>(objectName);
     case PortFieldControl::Option:
@@ -377,7 +379,7 @@ void PortForm::focusField(PortField field) {
 }
 
 QString PortForm::typedName() const {
-    return (isEditForm() ? m_text[44] : m_text[24])->text().trimmed();
+    return m_nameField->text().trimmed();
 }
 
 QString PortForm::chosenReferenceName() const {

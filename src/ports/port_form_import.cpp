@@ -183,7 +183,7 @@ void PortForm::presetImportedPort(const ImportedPort& imported) {
             name += list->currentText();
         }
     }
-    m_text[24]->setText(name);
+    m_nameField->setText(name);
     m_fesImportButton->setEnabled(false);
     m_building = false;
     m_entered = true;
@@ -206,7 +206,7 @@ void PortForm::presetAnalysedPort(const ImportedPort& analysed) {
     }
     showPortEntry();
     m_fesImportButton->hide();
-    m_text[24]->setText(analysed.proposedName);
+    m_nameField->setText(analysed.proposedName);
     m_building = false;
     m_entered = true;
     updateButtons();
@@ -235,7 +235,7 @@ void PortForm::estimateChartDatum() {
         p->constituents.z0 = z0;
         p->tenTable.meanLevel = z0;
     }
-    m_text[1]->setText(QString::fromStdString(z0EntryText(z0, m_unit)));
+    fieldBox(PortField::Z0)->setText(QString::fromStdString(z0EntryText(z0, m_unit)));
 }
 
 void PortForm::runMapImport() {

@@ -171,8 +171,8 @@ void PortForm::choosePortEntry(int entry) {
     showPortEntry();
     showCorrections();
     {
-        const QSignalBlocker block(m_text[44]);
-        m_text[44]->setText(m_editedIndex != 0 ? name : kReferencePlaceholder);
+        const QSignalBlocker block(m_nameField);
+        m_nameField->setText(m_editedIndex != 0 ? name : kReferencePlaceholder);
     }
     m_entered = false;
     m_building = wasBuilding;
@@ -230,8 +230,8 @@ void PortForm::onConstituentZoneChosen() {
     // The phases depend on the zone they are expressed in: changing it while phases are given
     // asks first, and Cancel puts the list back where it stood when it got the focus.
     bool phasesGiven = false;
-    for (int n = 12; n <= 21; ++n) {
-        const auto phase = readEntryNumber(m_text[n]->text().toStdString());
+    for (int column = 0; column < 10; ++column) {
+        const auto phase = readEntryNumber(fieldBox(phaseField(column))->text().toStdString());
         phasesGiven = phasesGiven || (phase && *phase != 0.0);
     }
     if (phasesGiven) {

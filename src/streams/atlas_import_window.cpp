@@ -35,15 +35,14 @@ constexpr int kHelpTopic = kHelpTopicAtlasImport;
 constexpr TextPair kTitle = {"Importation d'un atlas de cartes de courant",
                              "Importation of a Tidal Stream Maps Atlas"};
 constexpr TextPair kImport = {"&Importer", "&Import"};
-constexpr TextPair kLabels[8] = {
-    {"", ""},
-    {"Lecteur source", "Source drive"},
-    {"Chemin d'accès", "Access path"},
-    {"Liste des cartes présentes dans l'atlas", "List of maps found in the atlas"},
-    {"", ""},
-    {"Aperçu ", "Map preview"},
-    {"Port de référence", "Reference station"},
-    {"Atlas de cartes de courant trouvés", "Tidal stream atlases found in the folder"}};
+constexpr TextPair kDriveCaption = {"Lecteur source", "Source drive"};
+constexpr TextPair kFolderCaption = {"Chemin d'accès", "Access path"};
+constexpr TextPair kChartListCaption = {"Liste des cartes présentes dans l'atlas",
+                                        "List of maps found in the atlas"};
+constexpr TextPair kPreviewCaption = {"Aperçu ", "Map preview"};
+constexpr TextPair kReferencePortCaption = {"Port de référence", "Reference station"};
+constexpr TextPair kAtlasBoxCaption = {"Atlas de cartes de courant trouvés",
+                                       "Tidal stream atlases found in the folder"};
 constexpr TextPair kPreview = {"Aperçu", "Map preview"};
 constexpr TextPair kAnalysing = {"Analyse en cours...", "Analysis underway..."};
 constexpr TextPair kInvalidAtlas = {"Atlas Invalide", "Invalid Atlas"};
@@ -105,32 +104,38 @@ void AtlasImportWindow::buildUi() {
     setFixedSize(twipsRect(0, 0, 11640, 4815).size());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFont(windowFont());
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 3615, 4575));
-    m_labels[1] = addLabel(m_frames[1], QStringLiteral("Label1"), twipsRect(120, 60, 3375, 255));
-    m_labels[2] = addLabel(m_frames[1], QStringLiteral("Label2"), twipsRect(120, 720, 3375, 255));
+    m_sourceFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 3615, 4575));
+    m_driveLabel = addLabel(m_sourceFrame, QStringLiteral("Label1"), twipsRect(120, 60, 3375, 255));
+    m_folderLabel =
+        addLabel(m_sourceFrame, QStringLiteral("Label2"), twipsRect(120, 720, 3375, 255));
     m_pictureBrowser = new PictureBrowser(this);
-    m_pictureBrowser->addFolderLists(m_frames[1], twipsRect(120, 330, 3375, 315),
+    m_pictureBrowser->addFolderLists(m_sourceFrame, twipsRect(120, 330, 3375, 315),
                                      twipsRect(120, 990, 3375, 3465));
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(3840, 120, 7680, 855));
-    m_labels[7] = addLabel(m_frames[3], QStringLiteral("Label7"), twipsRect(120, 60, 7440, 255));
-    m_atlasBox = addControl<QComboBox>(m_frames[3], QStringLiteral("Combo1"),
+    m_atlasFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(3840, 120, 7680, 855));
+    m_atlasBoxLabel =
+        addLabel(m_atlasFrame, QStringLiteral("Label7"), twipsRect(120, 60, 7440, 255));
+    m_atlasBox = addControl<QComboBox>(m_atlasFrame, QStringLiteral("Combo1"),
                                        twipsRect(120, 360, 7440, 375));
     m_atlasBox->setEditable(true);
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(3840, 1080, 7680, 2775));
-    m_labels[5] = addLabel(m_frames[2], QStringLiteral("Label5"), twipsRect(120, 60, 3495, 255));
-    m_pictureBrowser->addPreview(m_frames[2], twipsRect(120, 330, 3495, 2325));
+    m_previewFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(3840, 1080, 7680, 2775));
+    m_previewLabel =
+        addLabel(m_previewFrame, QStringLiteral("Label5"), twipsRect(120, 60, 3495, 255));
+    m_pictureBrowser->addPreview(m_previewFrame, twipsRect(120, 330, 3495, 2325));
     m_chartPreview = m_pictureBrowser->preview();
-    m_labels[6] = addLabel(m_frames[2], QStringLiteral("Label6"), twipsRect(3735, 60, 3825, 255));
-    m_labels[4] = addLabel(m_frames[2], QStringLiteral("Label4"), twipsRect(3735, 330, 3825, 315),
-                           windowFont(8.25, true), Qt::AlignCenter);
-    m_labels[3] = addLabel(m_frames[2], QStringLiteral("Label3"), twipsRect(3735, 720, 3825, 255));
-    m_chartList = addControl<QListWidget>(m_frames[2], QStringLiteral("List1"),
+    m_referencePortLabel =
+        addLabel(m_previewFrame, QStringLiteral("Label6"), twipsRect(3735, 60, 3825, 255));
+    m_portNameLabel =
+        addLabel(m_previewFrame, QStringLiteral("Label4"), twipsRect(3735, 330, 3825, 315),
+                 windowFont(8.25, true), Qt::AlignCenter);
+    m_chartListLabel =
+        addLabel(m_previewFrame, QStringLiteral("Label3"), twipsRect(3735, 720, 3825, 255));
+    m_chartList = addControl<QListWidget>(m_previewFrame, QStringLiteral("List1"),
                                           twipsRect(3735, 990, 3825, 1665));
-    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(3840, 3960, 7680, 735));
+    m_buttonsFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(3840, 3960, 7680, 735));
     m_importButton =
-        addCommand(m_frames[4], QStringLiteral("Command1"), twipsRect(120, 150, 2415, 435));
+        addCommand(m_buttonsFrame, QStringLiteral("Command1"), twipsRect(120, 150, 2415, 435));
     m_cancelButton =
-        addCommand(m_frames[4], QStringLiteral("Command2"), twipsRect(5145, 150, 2415, 435));
+        addCommand(m_buttonsFrame, QStringLiteral("Command2"), twipsRect(5145, 150, 2415, 435));
     m_importButton->setEnabled(false);
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, kHelpTopic);
@@ -159,17 +164,17 @@ void AtlasImportWindow::applyColours() {
     paintDialog(this, m_state.colours);
     const QColor back = colourOfEntry(m_state.colours, 50);
     const QColor text = colourOfEntry(m_state.colours, 52);
-    for (QFrame* frame : m_frames) {
-        if (frame != nullptr) {
-            paintControl(frame, back, text);
-        }
+    for (QFrame* frame : {m_sourceFrame, m_previewFrame, m_atlasFrame, m_buttonsFrame}) {
+        paintControl(frame, back, text);
     }
-    for (int i : {1, 2, 3, 5, 6, 7}) {
-        styleControl(m_labels[static_cast<std::size_t>(i)], back, text);
+    for (QLabel* caption : {m_driveLabel, m_folderLabel, m_chartListLabel, m_previewLabel,
+                            m_referencePortLabel, m_atlasBoxLabel}) {
+        styleControl(caption, back, text);
     }
     m_pictureBrowser->applyColours(m_state);
-    for (QWidget* field : std::initializer_list<QWidget*>{m_atlasBox, m_chartList, m_labels[4]}) {
-        styleControl(field, colourOfEntry(m_state.colours, 53), text, field != m_labels[4]);
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_atlasBox, m_chartList, m_portNameLabel}) {
+        styleControl(field, colourOfEntry(m_state.colours, 53), text, field != m_portNameLabel);
     }
     for (QPushButton* command : {m_importButton, m_cancelButton}) {
         paintCommand(command, back, text);
@@ -188,9 +193,12 @@ void AtlasImportWindow::retranslate() {
     tip(m_chartList, kTipChartList);
     m_importButton->setText(kImport.in(language));
     m_cancelButton->setText(kCancel.in(language));
-    for (int i : {1, 2, 3, 5, 6, 7}) {
-        m_labels[static_cast<std::size_t>(i)]->setText(kLabels[i].in(language));
-    }
+    m_driveLabel->setText(kDriveCaption.in(language));
+    m_folderLabel->setText(kFolderCaption.in(language));
+    m_chartListLabel->setText(kChartListCaption.in(language));
+    m_previewLabel->setText(kPreviewCaption.in(language));
+    m_referencePortLabel->setText(kReferencePortCaption.in(language));
+    m_atlasBoxLabel->setText(kAtlasBoxCaption.in(language));
 }
 
 void AtlasImportWindow::markInvalidFolder() {
@@ -213,8 +221,8 @@ void AtlasImportWindow::openFolder(const QString& folder) {
     m_pictureBrowser->folderList()->setToolTip(listed);
     // The lower frames start afresh.
     m_chartPreview->clearPicture();
-    m_labels[4]->clear();
-    m_labels[5]->setText(kPreview.in(m_state.language));
+    m_portNameLabel->clear();
+    m_previewLabel->setText(kPreview.in(m_state.language));
     m_chartList->clear();
     m_analysis = {};
     m_analysed = false;
@@ -286,18 +294,18 @@ void AtlasImportWindow::chooseAtlas(const QString& name) {
     m_analysed = false;
     m_importButton->setEnabled(false);
     m_chartPreview->clearPicture();
-    m_labels[4]->clear();
-    m_labels[5]->setText(kAnalysing.in(language));
+    m_portNameLabel->clear();
+    m_previewLabel->setText(kAnalysing.in(language));
     m_chartList->clear();
     m_analysis = analyseImportAtlas(m_source, name, readableChartPicture);
     if (!m_analysis.ok()) {
-        m_labels[4]->setText(kInvalidAtlas.in(language));
-        styleControl(m_labels[4], colourOfEntry(m_state.colours, 53), QColor(255, 0, 0));
-        m_labels[5]->setText(kInvalidAtlas.in(language));
+        m_portNameLabel->setText(kInvalidAtlas.in(language));
+        styleControl(m_portNameLabel, colourOfEntry(m_state.colours, 53), QColor(255, 0, 0));
+        m_previewLabel->setText(kInvalidAtlas.in(language));
         return;
     }
-    styleControl(m_labels[4], colourOfEntry(m_state.colours, 53), QColor(0, 0, 0));
-    m_labels[4]->setText(m_analysis.referencePortName);
+    styleControl(m_portNameLabel, colourOfEntry(m_state.colours, 53), QColor(0, 0, 0));
+    m_portNameLabel->setText(m_analysis.referencePortName);
     {
         const QSignalBlocker block(m_chartList);
         for (const ChartCatalogueEntry& chart : m_analysis.charts) {
@@ -307,7 +315,7 @@ void AtlasImportWindow::chooseAtlas(const QString& name) {
     m_analysed = true;
     selectChart(static_cast<int>(m_analysis.charts.size()) - 1);
     m_importButton->setEnabled(true);
-    m_labels[5]->setText(m_analysis.name);
+    m_previewLabel->setText(m_analysis.name);
 }
 
 void AtlasImportWindow::selectChart(int row) {

@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <array>
-
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -64,8 +62,17 @@ private:
     AppState& m_state;
     WindowServices m_services;
     QString m_localRoot;
-    std::array<QFrame*, 5> m_frames{};
-    std::array<QLabel*, 8> m_labels{};
+    QFrame* m_sourceFrame = nullptr;        // Frame1: the drive and folder lists
+    QFrame* m_previewFrame = nullptr;       // Frame2: the preview, reference port and chart list
+    QFrame* m_atlasFrame = nullptr;         // Frame3: the atlases found
+    QFrame* m_buttonsFrame = nullptr;       // Frame4
+    QLabel* m_driveLabel = nullptr;         // Label1
+    QLabel* m_folderLabel = nullptr;        // Label2
+    QLabel* m_chartListLabel = nullptr;     // Label3
+    QLabel* m_portNameLabel = nullptr;      // Label4: the chosen atlas's reference port
+    QLabel* m_previewLabel = nullptr;       // Label5: the preview's caption, then the atlas name
+    QLabel* m_referencePortLabel = nullptr; // Label6
+    QLabel* m_atlasBoxLabel = nullptr;      // Label7
     PictureBrowser* m_pictureBrowser = nullptr;
     PicturePreview* m_chartPreview = nullptr;
     QComboBox* m_atlasBox = nullptr;

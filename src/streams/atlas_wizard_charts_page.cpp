@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <array>
+
 namespace zephrune {
 
 namespace {
@@ -127,48 +129,51 @@ void AtlasWizardChartsPage::buildUi() {
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setFont(windowFont());
     int top = 120;
-    m_frames[4] = addFrame(this, QString::fromLatin1(check ? "Frame5" : "Frame4"),
-                           twipsRect(120, top, width - 240, check ? 495 : 1095));
-    m_labels[1] =
-        addLabel(m_frames[4], QString::fromLatin1(check ? "Label5" : "Label1"),
+    m_titleFrame = addFrame(this, QString::fromLatin1(check ? "Frame5" : "Frame4"),
+                            twipsRect(120, top, width - 240, check ? 495 : 1095));
+    m_stepTitleLabel =
+        addLabel(m_titleFrame, QString::fromLatin1(check ? "Label5" : "Label1"),
                  twipsRect(120, 60, width - 480, 375), windowFont(12, true), Qt::AlignCenter);
     if (!check) {
-        m_labels[2] =
-            addLabel(m_frames[4], QStringLiteral("Label2"), twipsRect(120, 450, width - 480, 615));
-        m_labels[2]->setWordWrap(true);
+        m_hintLabel =
+            addLabel(m_titleFrame, QStringLiteral("Label2"), twipsRect(120, 450, width - 480, 615));
+        m_hintLabel->setWordWrap(true);
     }
     top += check ? 600 : 1200;
     if (check) {
-        m_frames[5] =
+        m_atlasFrame =
             addFrame(this, QStringLiteral("Frame4"), twipsRect(120, top, width - 240, 735));
-        m_labels[4] =
-            addLabel(m_frames[5], QStringLiteral("Label1"), twipsRect(120, 60, width - 480, 315),
+        m_atlasNameLabel =
+            addLabel(m_atlasFrame, QStringLiteral("Label1"), twipsRect(120, 60, width - 480, 315),
                      windowFont(9.75, true), Qt::AlignCenter);
-        m_labels[5] =
-            addLabel(m_frames[5], QStringLiteral("Label2"), twipsRect(120, 375, width - 480, 315),
+        m_referencePortLabel =
+            addLabel(m_atlasFrame, QStringLiteral("Label2"), twipsRect(120, 375, width - 480, 315),
                      windowFont(), Qt::AlignCenter);
         top += 840;
     }
-    m_frames[3] =
+    m_previewFrame =
         addFrame(this, QStringLiteral("Frame3"), twipsRect(120, top, boxWidth + 240, 4575));
-    m_labels[3] = addLabel(m_frames[3], QStringLiteral("Label3"), twipsRect(120, 30, boxWidth, 255),
-                           windowFont(8.25, true), Qt::AlignCenter);
+    m_previewLabel =
+        addLabel(m_previewFrame, QStringLiteral("Label3"), twipsRect(120, 30, boxWidth, 255),
+                 windowFont(8.25, true), Qt::AlignCenter);
     m_pictureBrowser = new PictureBrowser(this);
-    m_pictureBrowser->addPreview(m_frames[3], twipsRect(120, 300, boxWidth, 4215));
+    m_pictureBrowser->addPreview(m_previewFrame, twipsRect(120, 300, boxWidth, 4215));
     m_mapPreview = m_pictureBrowser->preview();
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"),
-                           twipsRect(boxWidth + 480, top, width - boxWidth - 600, 4575));
-    m_labels[0] = addLabel(m_frames[2], QStringLiteral("Label4"),
-                           twipsRect(60, 30, width - boxWidth - 720, 255), windowFont(8.25, true));
-    m_mapList = addControl<QListWidget>(m_frames[2], QStringLiteral("List1"),
+    m_mapListFrame = addFrame(this, QStringLiteral("Frame2"),
+                              twipsRect(boxWidth + 480, top, width - boxWidth - 600, 4575));
+    m_mapListLabel =
+        addLabel(m_mapListFrame, QStringLiteral("Label4"),
+                 twipsRect(60, 30, width - boxWidth - 720, 255), windowFont(8.25, true));
+    m_mapList = addControl<QListWidget>(m_mapListFrame, QStringLiteral("List1"),
                                         twipsRect(60, 300, width - boxWidth - 720, 4215));
     top += 4680;
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, top, width - 240, 615));
+    m_buttonsFrame =
+        addFrame(this, QStringLiteral("Frame1"), twipsRect(120, top, width - 240, 615));
     const int button = (width - 600) / 3;
     std::array<QPushButton*, 3> buttons{};
     for (int i = 0; i < 3; ++i) {
         buttons[static_cast<std::size_t>(i)] =
-            addCommand(m_frames[1], QStringLiteral("Command%1").arg(i + 1),
+            addCommand(m_buttonsFrame, QStringLiteral("Command%1").arg(i + 1),
                        twipsRect(120 + i * (button + 60), 90, button, 435));
     }
     m_previousButton = buttons[0];
@@ -194,15 +199,19 @@ void AtlasWizardChartsPage::applyColours() {
     paintDialog(this, m_state.colours);
     const QColor back = colourOfEntry(m_state.colours, 50);
     const QColor text = colourOfEntry(m_state.colours, 52);
-    for (QFrame* frame : m_frames) {
+    for (QFrame* frame :
+         {m_buttonsFrame, m_mapListFrame, m_previewFrame, m_titleFrame, m_atlasFrame}) {
         if (frame != nullptr) {
             paintControl(frame, back, text);
         }
     }
-    for (QLabel* label : m_labels) {
-        if (label != nullptr) {
-            const bool value = label == m_labels[4] || label == m_labels[5] || label == m_labels[2];
-            styleControl(label, back, colourOfEntry(m_state.colours, value ? 52 : 56));
+    // The captions in their own colour, the hint and the atlas's values in the text's.
+    for (QLabel* caption : {m_mapListLabel, m_stepTitleLabel, m_previewLabel}) {
+        styleControl(caption, back, colourOfEntry(m_state.colours, 56));
+    }
+    for (QLabel* value : {m_hintLabel, m_atlasNameLabel, m_referencePortLabel}) {
+        if (value != nullptr) {
+            styleControl(value, back, text);
         }
     }
     styleControl(m_mapList, colourOfEntry(m_state.colours, 53), text, true);
@@ -220,17 +229,17 @@ void AtlasWizardChartsPage::retranslate() {
     } else {
         setWindowTitle(kNewAtlasTitle.in(language));
     }
-    m_labels[1]->setText((check ? kCheckTitle : kCroppingTitle).in(language));
-    if (m_labels[2] != nullptr) {
-        m_labels[2]->setText(kCroppingHint.in(language));
+    m_stepTitleLabel->setText((check ? kCheckTitle : kCroppingTitle).in(language));
+    if (m_hintLabel != nullptr) {
+        m_hintLabel->setText(kCroppingHint.in(language));
     }
-    m_labels[3]->setText((check ? kCheckPreview : kCroppingPreview).in(language));
-    m_labels[0]->setText((check ? kCheckList : kCroppingList).in(language));
+    m_previewLabel->setText((check ? kCheckPreview : kCroppingPreview).in(language));
+    m_mapListLabel->setText((check ? kCheckList : kCroppingList).in(language));
     if (check) {
-        m_labels[4]->setText(m_session.atlasName.trimmed());
+        m_atlasNameLabel->setText(m_session.atlasName.trimmed());
         const auto port = readReferencePortConstants(m_session.root);
-        m_labels[5]->setText(kCheckPort.in(language) +
-                             (port ? port->portName : m_session.portName).trimmed());
+        m_referencePortLabel->setText(kCheckPort.in(language) +
+                                      (port ? port->portName : m_session.portName).trimmed());
     }
     m_previousButton->setText(kPreviousStep.in(language));
     m_cancelButton->setText(kCancel.in(language));

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QImage>
 
-#include <array>
 #include <vector>
 
 class QFrame;
@@ -77,8 +76,17 @@ private:
     AppState& m_state;
     WindowServices m_services;
     AtlasWizardSession& m_session;
-    std::array<QFrame*, 6> m_frames{};
-    std::array<QLabel*, 6> m_labels{};
+    QFrame* m_titleFrame = nullptr;         // Frame4 (cropping), Frame5 (check)
+    QFrame* m_atlasFrame = nullptr;         // check: Frame4, the atlas name and its reference port
+    QFrame* m_previewFrame = nullptr;       // Frame3
+    QFrame* m_mapListFrame = nullptr;       // Frame2
+    QFrame* m_buttonsFrame = nullptr;       // Frame1
+    QLabel* m_stepTitleLabel = nullptr;     // Label1 (cropping), Label5 (check)
+    QLabel* m_hintLabel = nullptr;          // cropping: Label2
+    QLabel* m_atlasNameLabel = nullptr;     // check: Label1
+    QLabel* m_referencePortLabel = nullptr; // check: Label2
+    QLabel* m_previewLabel = nullptr;       // Label3
+    QLabel* m_mapListLabel = nullptr;       // Label4
     QListWidget* m_mapList = nullptr;
     PictureBrowser* m_pictureBrowser = nullptr;
     PicturePreview* m_mapPreview = nullptr;

@@ -123,26 +123,30 @@ void AtlasWizardStep1::buildUi() {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setFont(windowFont());
-    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(120, 120, 6720, 735));
-    m_labels[1] = addLabel(m_frames[4], QStringLiteral("Label1"), twipsRect(120, 120, 6480, 495),
-                           windowFont(9.75, true), Qt::AlignCenter);
-    m_labels[1]->setWordWrap(true);
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 960, 6720, 975));
-    m_labels[2] = addLabel(m_frames[1], QStringLiteral("Label2"), twipsRect(120, 90, 6480, 255));
-    m_atlasNameField =
-        addControl<QLineEdit>(m_frames[1], QStringLiteral("Text1"), twipsRect(120, 420, 6480, 375));
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 2040, 6720, 855));
-    m_labels[3] = addLabel(m_frames[2], QStringLiteral("Label3"), twipsRect(120, 90, 6480, 255));
-    m_referencePortBox = addControl<QComboBox>(m_frames[2], QStringLiteral("Combo1"),
+    m_titleFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(120, 120, 6720, 735));
+    m_stepTitleLabel =
+        addLabel(m_titleFrame, QStringLiteral("Label1"), twipsRect(120, 120, 6480, 495),
+                 windowFont(9.75, true), Qt::AlignCenter);
+    m_stepTitleLabel->setWordWrap(true);
+    m_atlasNameFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 960, 6720, 975));
+    m_atlasNameLabel =
+        addLabel(m_atlasNameFrame, QStringLiteral("Label2"), twipsRect(120, 90, 6480, 255));
+    m_atlasNameField = addControl<QLineEdit>(m_atlasNameFrame, QStringLiteral("Text1"),
+                                             twipsRect(120, 420, 6480, 375));
+    m_referencePortFrame =
+        addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 2040, 6720, 855));
+    m_referencePortLabel =
+        addLabel(m_referencePortFrame, QStringLiteral("Label3"), twipsRect(120, 90, 6480, 255));
+    m_referencePortBox = addControl<QComboBox>(m_referencePortFrame, QStringLiteral("Combo1"),
                                                twipsRect(120, 390, 6480, 345));
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3000, 6720, 735));
+    m_buttonsFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 3000, 6720, 735));
     m_cancelButton =
-        addCommand(m_frames[3], QStringLiteral("Command2"), twipsRect(120, 150, 2175, 435));
+        addCommand(m_buttonsFrame, QStringLiteral("Command2"), twipsRect(120, 150, 2175, 435));
     m_nextButton =
-        addCommand(m_frames[3], QStringLiteral("Command1"), twipsRect(4425, 150, 2175, 435));
-    m_labels[2]->hide();
+        addCommand(m_buttonsFrame, QStringLiteral("Command1"), twipsRect(4425, 150, 2175, 435));
+    m_atlasNameLabel->hide();
     m_atlasNameField->hide();
-    m_labels[3]->hide();
+    m_referencePortLabel->hide();
     m_referencePortBox->hide();
     m_atlasNameField->installEventFilter(this);
     clearDefaultButtons(this);
@@ -157,15 +161,11 @@ void AtlasWizardStep1::connectSignals() {
 void AtlasWizardStep1::applyColours() {
     paintDialog(this, m_state.colours);
     const QColor back = colourOfEntry(m_state.colours, 50);
-    for (QFrame* frame : m_frames) {
-        if (frame != nullptr) {
-            paintControl(frame, back, colourOfEntry(m_state.colours, 52));
-        }
+    for (QFrame* frame : {m_atlasNameFrame, m_referencePortFrame, m_buttonsFrame, m_titleFrame}) {
+        paintControl(frame, back, colourOfEntry(m_state.colours, 52));
     }
-    for (QLabel* label : m_labels) {
-        if (label != nullptr) {
-            styleControl(label, back, colourOfEntry(m_state.colours, 56));
-        }
+    for (QLabel* label : {m_stepTitleLabel, m_atlasNameLabel, m_referencePortLabel}) {
+        styleControl(label, back, colourOfEntry(m_state.colours, 56));
     }
     for (QWidget* field :
          {static_cast<QWidget*>(m_atlasNameField), static_cast<QWidget*>(m_referencePortBox)}) {
@@ -200,9 +200,9 @@ void AtlasWizardStep1::retranslate() {
     }
     m_nextButton->setText(kNextStep.in(language));
     m_cancelButton->setText(kCancel.in(language));
-    m_labels[1]->setText(kStepTitle.in(language));
-    m_labels[2]->setText(kNameHint.in(language));
-    m_labels[3]->setText(kPortHint.in(language));
+    m_stepTitleLabel->setText(kStepTitle.in(language));
+    m_atlasNameLabel->setText(kNameHint.in(language));
+    m_referencePortLabel->setText(kPortHint.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     tip(m_referencePortBox, kTipPortBox);
     tip(m_nextButton, kTipNext);
@@ -232,7 +232,7 @@ void AtlasWizardStep1::activate() {
         }
     }
     m_referencePortBox->setCurrentIndex(found < m_referencePortBox->count() ? found : -1);
-    m_labels[2]->show();
+    m_atlasNameLabel->show();
     m_atlasNameField->show();
     if (!m_atlasNameField->text().trimmed().isEmpty()) {
         showPortList();
@@ -241,7 +241,7 @@ void AtlasWizardStep1::activate() {
 }
 
 void AtlasWizardStep1::showPortList() {
-    m_labels[3]->show();
+    m_referencePortLabel->show();
     m_referencePortBox->show();
 }
 
@@ -409,7 +409,7 @@ bool AtlasWizardStep1::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 if (checkName()) {
-                    if (m_labels[3]->isVisible()) {
+                    if (m_referencePortLabel->isVisible()) {
                         next();
                     } else {
                         showPortList();

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include <array>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -53,8 +53,13 @@ private:
     AppState& m_state;
     WindowServices m_services;
     AtlasWizardSession& m_session;
-    std::array<QFrame*, 5> m_frames{};
-    std::array<QLabel*, 4> m_labels{};
+    QFrame* m_titleFrame = nullptr;         // Frame4
+    QFrame* m_atlasNameFrame = nullptr;     // Frame1
+    QFrame* m_referencePortFrame = nullptr; // Frame2
+    QFrame* m_buttonsFrame = nullptr;       // Frame3
+    QLabel* m_stepTitleLabel = nullptr;     // Label1
+    QLabel* m_atlasNameLabel = nullptr;     // Label2
+    QLabel* m_referencePortLabel = nullptr; // Label3
     QLineEdit* m_atlasNameField = nullptr;
     QComboBox* m_referencePortBox = nullptr;
     QPushButton* m_nextButton = nullptr;

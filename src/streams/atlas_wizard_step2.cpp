@@ -36,19 +36,21 @@ constexpr TextPair kAddMap = {"&Ajouter la carte", "&Add the map"};
 constexpr TextPair kChangeMap = {"&Modifier la carte", "Change &map"};
 constexpr TextPair kTipAddMap = {"Ajouter la carte", "Add the map"};
 constexpr TextPair kTipChangeMap = {"Modifier la carte", "Select another map"};
-constexpr TextPair kLabels[9] = {
-    {"", ""},
-    {"Deuxième étape : Importation des cartes de courant",
-     "Second step : Import tidal current maps"},
-    {"Lecteur source :", "Drive :"},
-    {"Dossier contenant les images .jpg", "Folder containing the images .jpg"},
-    {"Images .jpg trouvées dans le dossier", "Images .jpg found in the folder"},
-    {"Cartes sélectionnées", "Selected maps"},
-    {"Sélectionnez ici les images .jpg à inclure dans l'atlas de cartes de courant",
-     "Select here the images .jpg to be included in the atlas of current maps"},
-    {"Aperçu de la carte", "Map preview"},
-    {"Sélectionnez la situation par rapport à l'heure de PM et cochez les cartes à importer",
-     "Select here the situation with regard to the hour of H.W. and check maps to import"}};
+constexpr TextPair kStepTitle = {"Deuxième étape : Importation des cartes de courant",
+                                 "Second step : Import tidal current maps"};
+constexpr TextPair kDriveCaption = {"Lecteur source :", "Drive :"};
+constexpr TextPair kFolderCaption = {"Dossier contenant les images .jpg",
+                                     "Folder containing the images .jpg"};
+constexpr TextPair kPictureListCaption = {"Images .jpg trouvées dans le dossier",
+                                          "Images .jpg found in the folder"};
+constexpr TextPair kSelectedMapCaption = {"Cartes sélectionnées", "Selected maps"};
+constexpr TextPair kPicturesHint = {
+    "Sélectionnez ici les images .jpg à inclure dans l'atlas de cartes de courant",
+    "Select here the images .jpg to be included in the atlas of current maps"};
+constexpr TextPair kPreviewCaption = {"Aperçu de la carte", "Map preview"};
+constexpr TextPair kSituationHint = {
+    "Sélectionnez la situation par rapport à l'heure de PM et cochez les cartes à importer",
+    "Select here the situation with regard to the hour of H.W. and check maps to import"};
 constexpr TextPair kTipAddToAtlas = {"Ajouter la carte dans l'atlas", "Add the map in the atlas"};
 constexpr TextPair kTipPrevious = {"Revenir à l'écran précédent", "Back to previous step"};
 constexpr TextPair kTipCancel = {"Annuler la création de l'atlas de cartes de courant",
@@ -128,42 +130,51 @@ void AtlasWizardStep2::buildUi() {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setFont(windowFont());
-    m_frames[3] = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 120, 11040, 495));
-    m_labels[1] = addLabel(m_frames[3], QStringLiteral("Label1"), twipsRect(120, 90, 10800, 315),
-                           windowFont(9.75, true), Qt::AlignCenter);
-    m_frames[2] = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 720, 3375, 5775));
-    m_labels[6] = addLabel(m_frames[2], QStringLiteral("Label6"), twipsRect(120, 60, 3135, 615));
-    m_labels[6]->setWordWrap(true);
-    m_labels[2] = addLabel(m_frames[2], QStringLiteral("Label2"), twipsRect(120, 720, 3135, 255));
-    m_labels[3] = addLabel(m_frames[2], QStringLiteral("Label3"), twipsRect(120, 1380, 3135, 255));
-    m_labels[4] = addLabel(m_frames[2], QStringLiteral("Label4"), twipsRect(120, 3660, 3135, 255));
+    m_titleFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(120, 120, 11040, 495));
+    m_stepTitleLabel =
+        addLabel(m_titleFrame, QStringLiteral("Label1"), twipsRect(120, 90, 10800, 315),
+                 windowFont(9.75, true), Qt::AlignCenter);
+    m_picturesFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(120, 720, 3375, 5775));
+    m_picturesHintLabel =
+        addLabel(m_picturesFrame, QStringLiteral("Label6"), twipsRect(120, 60, 3135, 615));
+    m_picturesHintLabel->setWordWrap(true);
+    m_driveLabel =
+        addLabel(m_picturesFrame, QStringLiteral("Label2"), twipsRect(120, 720, 3135, 255));
+    m_folderLabel =
+        addLabel(m_picturesFrame, QStringLiteral("Label3"), twipsRect(120, 1380, 3135, 255));
+    m_pictureListLabel =
+        addLabel(m_picturesFrame, QStringLiteral("Label4"), twipsRect(120, 3660, 3135, 255));
     m_pictureBrowser = new PictureBrowser(this);
-    m_pictureBrowser->addFolderLists(m_frames[2], twipsRect(120, 990, 3135, 315),
+    m_pictureBrowser->addFolderLists(m_picturesFrame, twipsRect(120, 990, 3135, 315),
                                      twipsRect(120, 1650, 3135, 1935),
                                      twipsRect(120, 3930, 3135, 1725), QStringLiteral(".jpg"));
-    m_frames[1] = addFrame(this, QStringLiteral("Frame1"), twipsRect(3600, 720, 5055, 4815));
-    m_labels[7] = addLabel(m_frames[1], QStringLiteral("Label7"), twipsRect(120, 60, 4815, 255),
-                           windowFont(8.25, true), Qt::AlignCenter);
-    m_pictureBrowser->addPreview(m_frames[1], twipsRect(120, 360, 4815, 4215));
+    m_previewFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(3600, 720, 5055, 4815));
+    m_previewLabel =
+        addLabel(m_previewFrame, QStringLiteral("Label7"), twipsRect(120, 60, 4815, 255),
+                 windowFont(8.25, true), Qt::AlignCenter);
+    m_pictureBrowser->addPreview(m_previewFrame, twipsRect(120, 360, 4815, 4215));
     m_mapPreview = m_pictureBrowser->preview();
-    m_frames[4] = addFrame(this, QStringLiteral("Frame4"), twipsRect(8760, 720, 2400, 3855));
-    m_labels[8] = addLabel(m_frames[4], QStringLiteral("Label8"), twipsRect(120, 60, 2160, 855));
-    m_labels[8]->setWordWrap(true);
-    m_situationList = addControl<QListWidget>(m_frames[4], QStringLiteral("List1"),
+    m_situationFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(8760, 720, 2400, 3855));
+    m_situationHintLabel =
+        addLabel(m_situationFrame, QStringLiteral("Label8"), twipsRect(120, 60, 2160, 855));
+    m_situationHintLabel->setWordWrap(true);
+    m_situationList = addControl<QListWidget>(m_situationFrame, QStringLiteral("List1"),
                                               twipsRect(120, 960, 2160, 2295));
     m_addMapButton =
-        addCommand(m_frames[4], QStringLiteral("Command1"), twipsRect(120, 3330, 2160, 435));
-    m_frames[5] = addFrame(this, QStringLiteral("Frame5"), twipsRect(8760, 4680, 2400, 1815));
-    m_labels[5] = addLabel(m_frames[5], QStringLiteral("Label5"), twipsRect(120, 60, 2160, 255));
-    m_selectedMapList = addControl<QListWidget>(m_frames[5], QStringLiteral("List2"),
+        addCommand(m_situationFrame, QStringLiteral("Command1"), twipsRect(120, 3330, 2160, 435));
+    m_selectedMapFrame =
+        addFrame(this, QStringLiteral("Frame5"), twipsRect(8760, 4680, 2400, 1815));
+    m_selectedMapLabel =
+        addLabel(m_selectedMapFrame, QStringLiteral("Label5"), twipsRect(120, 60, 2160, 255));
+    m_selectedMapList = addControl<QListWidget>(m_selectedMapFrame, QStringLiteral("List2"),
                                                 twipsRect(120, 360, 2160, 1335));
-    m_frames[6] = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 6600, 11040, 735));
+    m_buttonsFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 6600, 11040, 735));
     m_previousButton =
-        addCommand(m_frames[6], QStringLiteral("Command2"), twipsRect(120, 150, 2415, 435));
+        addCommand(m_buttonsFrame, QStringLiteral("Command2"), twipsRect(120, 150, 2415, 435));
     m_cancelButton =
-        addCommand(m_frames[6], QStringLiteral("Command3"), twipsRect(4312, 150, 2415, 435));
+        addCommand(m_buttonsFrame, QStringLiteral("Command3"), twipsRect(4312, 150, 2415, 435));
     m_nextButton =
-        addCommand(m_frames[6], QStringLiteral("Command4"), twipsRect(8505, 150, 2415, 435));
+        addCommand(m_buttonsFrame, QStringLiteral("Command4"), twipsRect(8505, 150, 2415, 435));
     m_addMapButton->setEnabled(false);
     clearDefaultButtons(this);
     new HelpKey(this, m_services.help, m_session.helpTopic(2));
@@ -193,15 +204,17 @@ void AtlasWizardStep2::applyColours() {
     paintDialog(this, m_state.colours);
     const QColor back = colourOfEntry(m_state.colours, 50);
     const QColor text = colourOfEntry(m_state.colours, 52);
-    for (QFrame* frame : m_frames) {
-        if (frame != nullptr) {
-            paintControl(frame, back, text);
-        }
+    for (QFrame* frame : {m_previewFrame, m_picturesFrame, m_titleFrame, m_situationFrame,
+                          m_selectedMapFrame, m_buttonsFrame}) {
+        paintControl(frame, back, text);
     }
-    for (int i = 1; i < 9; ++i) {
-        const bool title = i == 1 || i >= 5;
-        styleControl(m_labels[static_cast<std::size_t>(i)], back,
-                     colourOfEntry(m_state.colours, title ? 56 : 52));
+    // The title, hints and frame captions in their own colour, the list captions in the text's.
+    for (QLabel* caption : {m_stepTitleLabel, m_selectedMapLabel, m_picturesHintLabel,
+                            m_previewLabel, m_situationHintLabel}) {
+        styleControl(caption, back, colourOfEntry(m_state.colours, 56));
+    }
+    for (QLabel* caption : {m_driveLabel, m_folderLabel, m_pictureListLabel}) {
+        styleControl(caption, back, text);
     }
     m_pictureBrowser->applyColours(m_state);
     for (QWidget* list : std::initializer_list<QWidget*>{m_situationList, m_selectedMapList}) {
@@ -232,9 +245,14 @@ void AtlasWizardStep2::retranslate() {
     } else {
         setWindowTitle(kNewAtlasTitle.in(language));
     }
-    for (int i = 1; i < 9; ++i) {
-        m_labels[static_cast<std::size_t>(i)]->setText(kLabels[i].in(language));
-    }
+    m_stepTitleLabel->setText(kStepTitle.in(language));
+    m_driveLabel->setText(kDriveCaption.in(language));
+    m_folderLabel->setText(kFolderCaption.in(language));
+    m_pictureListLabel->setText(kPictureListCaption.in(language));
+    m_selectedMapLabel->setText(kSelectedMapCaption.in(language));
+    m_picturesHintLabel->setText(kPicturesHint.in(language));
+    m_previewLabel->setText(kPreviewCaption.in(language));
+    m_situationHintLabel->setText(kSituationHint.in(language));
     m_previousButton->setText(kPreviousStep.in(language));
     // Its access key differs from "&Ajouter la carte".
     m_cancelButton->setText(kAbandon.in(language));
@@ -296,7 +314,7 @@ bool AtlasWizardStep2::listFolder(const QString& folder) {
     m_picture = QImage();
     m_mapPreview->clearPicture();
     m_addMapButton->setEnabled(false);
-    m_labels[3]->setToolTip(m_pictureBrowser->folder());
+    m_folderLabel->setToolTip(m_pictureBrowser->folder());
     return true;
 }
 

@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QImage>
 
-#include <array>
-
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -75,8 +73,20 @@ private:
     AppState& m_state;
     WindowServices m_services;
     AtlasWizardSession& m_session;
-    std::array<QFrame*, 7> m_frames{};
-    std::array<QLabel*, 9> m_labels{};
+    QFrame* m_previewFrame = nullptr;       // Frame1
+    QFrame* m_picturesFrame = nullptr;      // Frame2: the drive, folder and picture lists
+    QFrame* m_titleFrame = nullptr;         // Frame3
+    QFrame* m_situationFrame = nullptr;     // Frame4
+    QFrame* m_selectedMapFrame = nullptr;   // Frame5
+    QFrame* m_buttonsFrame = nullptr;       // Frame6
+    QLabel* m_stepTitleLabel = nullptr;     // Label1
+    QLabel* m_driveLabel = nullptr;         // Label2
+    QLabel* m_folderLabel = nullptr;        // Label3
+    QLabel* m_pictureListLabel = nullptr;   // Label4
+    QLabel* m_selectedMapLabel = nullptr;   // Label5
+    QLabel* m_picturesHintLabel = nullptr;  // Label6
+    QLabel* m_previewLabel = nullptr;       // Label7
+    QLabel* m_situationHintLabel = nullptr; // Label8
     PictureBrowser* m_pictureBrowser = nullptr;
     PicturePreview* m_mapPreview = nullptr;
     QListWidget* m_situationList = nullptr;
