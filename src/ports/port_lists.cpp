@@ -23,13 +23,16 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace zephrune {
 
@@ -61,6 +64,91 @@ QStringList fittedDescriptionLines(const QStringList& lines, const QFontMetricsF
     }
     return wrapDescriptionLines(lines, columns);
 }
+
+// The sizes of a port list's rows, found without laying out the line of each name.
+//
+// A row of a port list is its name on one line in the list's font. Of the rows' sizes the list
+// uses their heights and the widest row's width: that sets the horizontal scroll range, and every
+// row is drawn as wide as the widest, so no name is cut. Measuring the line of each of thousands
+// of names is most of a start-up, and the list does it for every row without a size of its own.
+//
+// A name whose every character the list's font itself holds (no other font drawn in) is one line
+// of that font: its row is as high as any other such row. Its width is near the sum of its
+// characters' advances: pairs of letters drawn closer or farther apart make the shipped names up
+// to 9 % narrower and 1 % wider than that sum, far less than the margin below. Such a row is given
+// its size: that height, with that sum for a width, unless its sum lies within the margin of the
+// largest sum, where it may be the widest row: the list measures those rows, and the rows of any
+// other name, itself. The widest row is then the one the list finds when it measures every row.
+class PortRowSizes {
+public:
+    PortRowSizes(const QListWidget& list, const std::vector<std::pair<QString, int>>& items)
+        : m_font(list.font()), m_metrics(m_font), m_rowFont(QRawFont::fromFont(m_font)) {
+        m_widths.reserve(items.size());
+        double widest = 0.0;
+        for (const auto& item : items) {
+            const double width = plainWidth(item.first);
+            m_widths.push_back(width);
+            widest = std::max(widest, width);
+        }
+        m_measuredFrom = widest * (1.0 - kMarginShare) - 2.0 * m_metrics.height();
+    }
+
+    // Whether the row of item `i` is given its size.
+    bool fixed(std::size_t i) const { return m_widths[i] >= 0.0 && m_widths[i] < m_measuredFrom; }
+
+    // The width given to the row of item `i`, pixels.
+    int width(std::size_t i) const { return static_cast<int>(std::ceil(m_widths[i])); }
+
+private:
+    // Rows whose sum is at least the largest sum less this share of it and two line heights are
+    // measured by the list.
+    static constexpr double kMarginShare = 0.15;
+    // The characters whose advances are kept: Latin letters, with their accents.
+    static constexpr char16_t kLastKept = 0x24F;
+
+    // The sum of the advances of `name`'s characters, pixels; -1 for a name the list measures: an
+    // empty one or one with a character outside the kept ones or not held by the font itself.
+    double plainWidth(const QString& name) {
+        if (name.isEmpty()) {
+            return -1.0;
+        }
+        double sum = 0.0;
+        for (const QChar c : name) {
+            const double advance = advanceOf(c.unicode());
+            if (advance < 0.0) {
+                return -1.0;
+            }
+            sum += advance;
+        }
+        return sum;
+    }
+
+    double advanceOf(char16_t c) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || c > kLastKept) {
+            return -1.0;
+        }
+        double& advance = m_advances[c];
+        if (std::isnan(advance)) {
+            advance = m_rowFont.supportsCharacter(QChar(c))
+                          ? std::max(0.0, m_metrics.horizontalAdvance(QChar(c)))
+                          : -1.0;
+        }
+        return advance;
+    }
+
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    QRawFont m_rowFont;
+    std::array<double, kLastKept + 1> m_advances = filledWithNaN();
+    std::vector<double> m_widths;
+    double m_measuredFrom = 0.0;
+
+    static std::array<double, kLastKept + 1> filledWithNaN() {
+        std::array<double, kLastKept + 1> a{};
+        a.fill(std::numeric_limits<double>::quiet_NaN());
+        return a;
+    }
+};
 
 } // namespace
 
@@ -112,10 +200,19 @@ void fillPortItems(QListWidget& list, const PortList& ports, const std::vector<i
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         list.setSortingEnabled(false);
     }
-    for (auto& [name, index] : items) {
-        auto* item = new QListWidgetItem(std::move(name));
-        item->setData(kPortIndexRole, index);
+    const PortRowSizes sizes(list, items);
+    int rowHeight = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* item = new QListWidgetItem(std::move(items[i].first));
+        item->setData(kPortIndexRole, items[i].second);
+        if (rowHeight > 0 && sizes.fixed(i)) {
+            item->setSizeHint(QSize(sizes.width(i), rowHeight));
+        }
         list.addItem(item);
+        // The height of every row given its size is that of the first such row, measured.
+        if (rowHeight <= 0 && sizes.fixed(i)) {
+            rowHeight = list.sizeHintForIndex(list.model()->index(list.count() - 1, 0)).height();
+        }
     }
     list.setSortingEnabled(sorting);
 }

@@ -54,7 +54,8 @@ std::vector<int> nearbyPortIndexes(const PortList& list, int activeIndex, float 
 // blanks at both ends, and its index under Qt::UserRole. A list that sorts its items gets them in
 // the order it gives items added one at a time (by name, case and accents counting; among equal
 // names the later index first), sorted here once rather than searched at each addition; the
-// list's sorting is left as it was.
+// list's sorting is left as it was. Most rows are given their size instead of being measured by
+// the list; the list shows and scrolls as when it measures every name.
 void fillPortItems(QListWidget& list, const PortList& ports, const std::vector<int>& indexes);
 
 // Why a port could not be made active, in the current language, for the user.
