@@ -16,8 +16,10 @@ namespace {
 
 constexpr double kTwoHours = 1.0 / 12.0; // days
 constexpr int kScanSteps = 144;          // readings 0 .. 144 of a day, kScanStepMinutes apart
-static_assert(kScanSteps * kScanStepMinutes == 1440.0);
+static_assert(kScanSteps * kScanStepMinutes == 1440.0 && kScanSteps % 2 == 0);
 constexpr double kMinutesPerDay = 1440.0;
+// The whole turn of the per-minute interpolation (TideHeightAtMinute).
+constexpr double kTwoPiOfSynthesis = 2.0 * kPi;
 // The narrowing of a bracket stops once it is this narrow (minutes: 0.006 s) or after this many
 // steps (halving alone takes 17 from a 10-minute bracket).
 constexpr double kBracketWidthMinutes = 1e-4;
@@ -51,8 +53,22 @@ struct DayCurve {
 };
 
 DayCurve curveOf(const DayCoefficients& day) {
-    const SpeciesNow start = InterpolateSpeciesAtMinute(day, 0.0);
-    const SpeciesNow end = InterpolateSpeciesAtMinute(day, 1440.0);
+    // InterpolateSpeciesAtMinute at minutes 0 and 1440, with the same operations.
+    const bool extended = day.method == PredictionMethod::Extended;
+    const int count = extended ? kSpeciesCount : kSimplifiedSpeciesCount;
+    SpeciesNow start;
+    SpeciesNow end;
+    for (int k = 0; k < count; ++k) {
+        if (extended ? (k == 5 || k == 7 || k == 9) : k == 3) {
+            continue;
+        }
+        const double change = day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k];
+        const double turn = kTwoPiOfSynthesis * k + day.speciesPhaseDrift[k];
+        start.amplitude[k] = day.speciesAmplitudeStart[k] + 0.0 * change;
+        start.phase[k] = day.speciesPhaseStart[k] + 0.0 * turn;
+        end.amplitude[k] = day.speciesAmplitudeStart[k] + 1.0 * change;
+        end.phase[k] = day.speciesPhaseStart[k] + 1.0 * turn;
+    }
     DayCurve curve;
     for (std::size_t k = 0; k < static_cast<std::size_t>(kSpeciesCount); ++k) {
         if (start.amplitude[k] == 0.0 && end.amplitude[k] == 0.0) {
@@ -255,12 +271,28 @@ template <std::size_t Quads>
 Readings readSlopes(const DayCurve& curve) {
     TurnedTerms terms;
     double scale = 0.0;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(curve.pairs); ++j) {
+    // The cosines and sines of every term's phase at minute 0 and of its turn by one reading, in
+    // one batch (each that of SineCosineOf).
+    const auto pairs = static_cast<std::size_t>(curve.pairs);
+    std::array<double, 4 * kMaxPairs> angles;
+    for (std::size_t j = 0; j < pairs; ++j) {
+        const LanePair turn = curve.speed[j] * kScanStepMinutes;
+        angles[2 * j] = curve.phase[j][0];
+        angles[2 * j + 1] = curve.phase[j][1];
+        angles[2 * (pairs + j)] = turn[0];
+        angles[2 * (pairs + j) + 1] = turn[1];
+    }
+    std::array<double, 4 * kMaxPairs> sines;
+    std::array<double, 4 * kMaxPairs> cosines;
+    SinesAndCosines(angles.data(), 4 * pairs, sines.data(), cosines.data());
+    for (std::size_t j = 0; j < pairs; ++j) {
         const LanePair speed = curve.speed[j];
         const LanePair rate = curve.rate[j];
         const LanePair amplitude = curve.amplitude[j];
-        const SineCosinePair start = SineCosineOfPair(curve.phase[j]);
-        const SineCosinePair step = SineCosineOfPair(speed * kScanStepMinutes);
+        const SineCosinePair start = {{sines[2 * j], sines[2 * j + 1]},
+                                      {cosines[2 * j], cosines[2 * j + 1]}};
+        const std::size_t t = 2 * (pairs + j);
+        const SineCosinePair step = {{sines[t], sines[t + 1]}, {cosines[t], cosines[t + 1]}};
         // The rotation by two readings, doubled from that by one (within a few units in the last
         // place).
         const SineCosinePair doubleStep = {2.0 * step.sine * step.cosine,
@@ -472,12 +504,13 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
     const long dayCount = static_cast<long>(std::floor(days.last - days.first + 1e-9)) + 1;
     bool havePrevious = false;
     bool risingAtPreviousEnd = false;
-    DayCoefficients prepared;
+    // Each day set up from the previous midnight (see TideDayWalk): within about 1e-14 of
+    // PrepareTideDay's, and the same whatever day the search starts on.
+    TideDayWalk walk(tide);
 
     for (long dayIndex = 0; dayIndex < dayCount; ++dayIndex) {
         const double day = days.first + static_cast<double>(dayIndex);
-        prepared = dayIndex == 0 ? PrepareTideDay(tide, day)
-                                 : PrepareFollowingTideDay(tide, day, prepared);
+        const DayCoefficients prepared = walk.prepare(day);
         const DayCurve curve = curveOf(prepared);
         const Readings readings = readSlopes(curve);
 
@@ -487,18 +520,26 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
         if (havePrevious && before != risingAtPreviousEnd) {
             found[static_cast<std::size_t>(foundCount++)] = {0.0, risingAtPreviousEnd};
         }
-        for (int i = 1; i <= kScanSteps; ++i) {
-            const double minute = i * kScanStepMinutes;
-            const double slope = readings.slope[static_cast<std::size_t>(i)];
-            const bool now = rising(slope);
-            if (now != before) {
-                found[static_cast<std::size_t>(foundCount++)] = {
-                    narrow(curve, minute - kScanStepMinutes, minute, before,
-                           cubicStart(readings, i)),
-                    before};
+        // A reading that was not evaluated has the sign of both its neighbours: the slope keeps
+        // its sign from one to the other, so only the pairs around evaluated odd readings are
+        // looked at.
+        for (int i = 2; i <= kScanSteps; i += 2) {
+            if (!readings.evaluated[static_cast<std::size_t>(i - 1)]) {
+                continue;
             }
-            before = now;
+            for (const int j : {i - 1, i}) {
+                const double minute = j * kScanStepMinutes;
+                const bool now = rising(readings.slope[static_cast<std::size_t>(j)]);
+                if (now != before) {
+                    found[static_cast<std::size_t>(foundCount++)] = {
+                        narrow(curve, minute - kScanStepMinutes, minute, before,
+                               cubicStart(readings, j)),
+                        before};
+                }
+                before = now;
+            }
         }
+        before = rising(readings.slope[static_cast<std::size_t>(kScanSteps)]);
         havePrevious = true;
         risingAtPreviousEnd = before;
 

@@ -53,7 +53,9 @@ bool FourDoubleLanesAvailable() {
 [[gnu::target("avx2"), gnu::always_inline]] inline void
 fourLanes(const double* angles, std::size_t count, double* sines, double* cosines) {
     DoubleQuad x{};
-    std::memcpy(&x, angles, count * sizeof(double));
+    for (std::size_t lane = 0; lane < count; ++lane) {
+        x[lane] = angles[lane];
+    }
     const DoubleQuad limit = {kSineCosineFastLimit, kSineCosineFastLimit, kSineCosineFastLimit,
                               kSineCosineFastLimit};
     // |x| <= limit in every lane (false for NaN), by the lanes' sign bits cleared.
@@ -66,8 +68,10 @@ fourLanes(const double* angles, std::size_t count, double* sines, double* cosine
     DoubleQuad sine;
     DoubleQuad cosine;
     sine_cosine_detail::sineCosine<DoubleQuad, BitsQuad>(x, sine, cosine);
-    std::memcpy(sines, &sine, count * sizeof(double));
-    std::memcpy(cosines, &cosine, count * sizeof(double));
+    for (std::size_t lane = 0; lane < count; ++lane) {
+        sines[lane] = sine[lane];
+        cosines[lane] = cosine[lane];
+    }
 }
 
 // Compiled for AVX2 (no fused multiply-add: each operation rounds as in the other lanes' code).

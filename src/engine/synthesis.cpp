@@ -77,8 +77,34 @@ float TideHeightAtMinute(const DayCoefficients& day, double minuteOfDay) {
     if (!day.hasHarmonicData) {
         return 10.0f * day.meanLevel;
     }
-    return TideHeightFromSpecies(InterpolateSpeciesAtMinute(day, minuteOfDay), day.method,
-                                 day.meanLevel);
+    // TideHeightFromSpecies(InterpolateSpeciesAtMinute(day, minuteOfDay), ...) with the same
+    // operations, on the species that have an amplitude only (the others add exactly nothing).
+    const int count = speciesCountOf(day.method);
+    const double f = minuteOfDay / 1440.0;
+    std::array<double, kSpeciesCount> amplitude;
+    std::array<double, kSpeciesCount> phase;
+    std::size_t active = 0;
+    for (int k = 0; k < count; ++k) {
+        const bool unused =
+            (day.method == PredictionMethod::Simplified && k == 3) ||
+            (day.method == PredictionMethod::Extended && (k == 5 || k == 7 || k == 9));
+        const double a = day.speciesAmplitudeStart[k] +
+                         f * (day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k]);
+        if (unused || a == 0.0) {
+            continue;
+        }
+        amplitude[active] = a;
+        phase[active] = day.speciesPhaseStart[k] + f * (kTwoPi * k + day.speciesPhaseDrift[k]);
+        ++active;
+    }
+    std::array<double, kSpeciesCount> sines;
+    std::array<double, kSpeciesCount> cosines;
+    SinesAndCosines(phase.data(), active, sines.data(), cosines.data());
+    float height = 0.0f;
+    for (std::size_t i = 0; i < active; ++i) {
+        height = static_cast<float>(height + amplitude[i] * cosines[i]);
+    }
+    return 10.0f * day.meanLevel + height;
 }
 
 DayMinuteHeights MinuteHeightsOfDay(const DayCoefficients& day) {

@@ -1,7 +1,9 @@
 #include "engine/tide_day.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
@@ -471,6 +473,369 @@ DayCoefficients PrepareFollowingTideDay(const TideInputs& inputs, double calcula
     }
     return dayOf(inputs, calculationJulianDay, endValuesOf(previous),
                  midnightValues(inputs, calculationJulianDay, 1));
+}
+
+namespace {
+
+// 2 pi in two parts (the first with 33 bits, so n x its value is exact for |n| < 2^20): the
+// turns taken out of an argument's change, whatever the engine's own rounded constants.
+constexpr double kTurnHigh = 4.0 * sine_cosine_detail::kHalfPiHigh;
+constexpr double kTurnLow = 4.0 * sine_cosine_detail::kHalfPiLow;
+constexpr double kOverTurn = 1.59154943091895335769e-01;
+constexpr double kTurnShifter = 6755399441055744.0; // 1.5 x 2^52: rounds to a whole number
+
+// The mean daily advances of s, h, p and p1 (radians a day): the rates of their linear terms.
+constexpr double kDaysPerCentury = 36525.0;
+constexpr double kMoonAdvance = 481267.8831 / kDaysPerCentury * kRadiansPerDegree;
+constexpr double kSunAdvance = 36000.76892 / kDaysPerCentury * kRadiansPerDegree;
+constexpr double kPerigeeAdvance =
+    (481267.8831 - 477198.8491) / kDaysPerCentury * kRadiansPerDegree;
+constexpr double kSolarPerigeeAdvance =
+    (36000.76892 - 35999.04975) / kDaysPerCentury * kRadiansPerDegree;
+
+// The columns of a walk's rows that turn their terms.
+struct TurnColumns {
+    const double* moon;
+    const double* sun;
+    const double* perigee;
+    const double* solarPerigee;
+    const double* advanceC;
+    const double* advanceS;
+};
+
+// Each term (c, s) of the first `padded` rows (a multiple of the lane count) turned by its mean
+// advance a, then by its departure e = the multipliers times the elements' departures:
+// t a (1 + i e - e^2 / 2). Always inlined, so that each caller compiles it for its own lanes.
+template <typename Lanes>
+[[gnu::always_inline]] inline void turnRowsIn(std::size_t padded, const TurnColumns& columns,
+                                              const std::array<double, 4>& departure, double* c,
+                                              double* s) {
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
+    // Copied in, not returned: a function compiled without AVX never returns four lanes.
+    const auto load = [](Lanes& lanes, const double* values) {
+        std::memcpy(&lanes, values, sizeof lanes);
+    };
+    const Lanes zero{};
+    const Lanes moonDeparture = zero + departure[0];
+    const Lanes sunDeparture = zero + departure[1];
+    const Lanes perigeeDeparture = zero + departure[2];
+    const Lanes solarPerigeeDeparture = zero + departure[3];
+    for (std::size_t k = 0; k < padded; k += kLanes) {
+        Lanes moon;
+        Lanes sun;
+        Lanes perigee;
+        Lanes solarPerigee;
+        Lanes oldC;
+        Lanes oldS;
+        Lanes advanceC;
+        Lanes advanceS;
+        load(moon, columns.moon + k);
+        load(sun, columns.sun + k);
+        load(perigee, columns.perigee + k);
+        load(solarPerigee, columns.solarPerigee + k);
+        load(oldC, c + k);
+        load(oldS, s + k);
+        load(advanceC, columns.advanceC + k);
+        load(advanceS, columns.advanceS + k);
+        const Lanes e = moon * moonDeparture + sun * sunDeparture + perigee * perigeeDeparture +
+                        solarPerigee * solarPerigeeDeparture;
+        const Lanes half = 0.5 * e * e;
+        const Lanes turnedC = oldC * advanceC - oldS * advanceS;
+        const Lanes turnedS = oldS * advanceC + oldC * advanceS;
+        const Lanes newC = turnedC - e * turnedS - half * turnedC;
+        const Lanes newS = turnedS + e * turnedC - half * turnedS;
+        std::memcpy(c + k, &newC, sizeof newC);
+        std::memcpy(s + k, &newS, sizeof newS);
+    }
+}
+
+void turnRowsTwoLanes(std::size_t padded, const TurnColumns& columns,
+                      const std::array<double, 4>& departure, double* c, double* s) {
+    turnRowsIn<DoublePair>(padded, columns, departure, c, s);
+}
+
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+// Compiled for AVX2 (no fused multiply-add: each lane rounds as in the two-lane code).
+[[gnu::target("avx2")]] void turnRowsFourLanes(std::size_t padded, const TurnColumns& columns,
+                                               const std::array<double, 4>& departure, double* c,
+                                               double* s) {
+    turnRowsIn<DoubleQuad>(padded, columns, departure, c, s);
+}
+#endif
+
+void turnRows(std::size_t padded, const TurnColumns& columns,
+              const std::array<double, 4>& departure, double* c, double* s) {
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+    if (FourDoubleLanesAvailable()) {
+        turnRowsFourLanes(padded, columns, departure, c, s);
+        return;
+    }
+#endif
+    turnRowsTwoLanes(padded, columns, departure, c, s);
+}
+
+// A walk's terms and their nodal corrections, summed into species.
+struct SpeciesTerms {
+    const std::size_t* begin;  // each species' first place, a multiple of four
+    const std::size_t* end;    // past its last, a multiple of four
+    const int* correction;     // each place's correction
+    const double* correctionC; // f cos u and f sin u of each correction
+    const double* correctionS;
+    const double* c; // each place's term
+    const double* s;
+};
+
+// Each species' sum of its terms times their corrections (complex products), four places at a
+// time: `Lanes` holds two or four of them, `Halves` how many Lanes make four. Each place of the
+// four keeps its own sum, and the four are added in the same order whatever the lanes, so both
+// ways give the same sums. Always inlined, so that each caller compiles it for its own lanes.
+template <typename Lanes, std::size_t Halves>
+[[gnu::always_inline]] inline void speciesSumsIn(const SpeciesTerms& terms, SpeciesArray& c,
+                                                 SpeciesArray& s) {
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
+    static_assert(kLanes * Halves == 4);
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        Lanes sumC[Halves] = {};
+        Lanes sumS[Halves] = {};
+        for (std::size_t place = terms.begin[k]; place < terms.end[k]; place += 4) {
+            for (std::size_t half = 0; half < Halves; ++half) {
+                const std::size_t first = place + half * kLanes;
+                Lanes termC;
+                Lanes termS;
+                std::memcpy(&termC, terms.c + first, sizeof termC);
+                std::memcpy(&termS, terms.s + first, sizeof termS);
+                Lanes correctionC{};
+                Lanes correctionS{};
+                for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                    const auto j = static_cast<std::size_t>(terms.correction[first + lane]);
+                    correctionC[lane] = terms.correctionC[j];
+                    correctionS[lane] = terms.correctionS[j];
+                }
+                sumC[half] += correctionC * termC - correctionS * termS;
+                sumS[half] += correctionS * termC + correctionC * termS;
+            }
+        }
+        double totalC = 0.0;
+        double totalS = 0.0;
+        for (std::size_t half = 0; half < Halves; ++half) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                totalC += sumC[half][lane];
+                totalS += sumS[half][lane];
+            }
+        }
+        c[k] = totalC;
+        s[k] = totalS;
+    }
+}
+
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+// Compiled for AVX2 (no fused multiply-add).
+[[gnu::target("avx2")]] void speciesSumsFourLanes(const SpeciesTerms& terms, SpeciesArray& c,
+                                                  SpeciesArray& s) {
+    speciesSumsIn<DoubleQuad, 1>(terms, c, s);
+}
+#endif
+
+void speciesSums(const SpeciesTerms& terms, SpeciesArray& c, SpeciesArray& s) {
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+    if (FourDoubleLanesAvailable()) {
+        speciesSumsFourLanes(terms, c, s);
+        return;
+    }
+#endif
+    speciesSumsIn<DoublePair, 2>(terms, c, s);
+}
+
+} // namespace
+
+TideDayWalk::TideDayWalk(const TideInputs& inputs) : m_inputs(inputs) {
+    if (inputs.method != PredictionMethod::Extended) {
+        return;
+    }
+    const SetUpColumns& rows = setUpColumns();
+    // The rows with an amplitude, in table order (ascending species), each species starting on a
+    // multiple of four places; the places between are padding rows (no multipliers, no
+    // amplitude).
+    std::array<double, kRows> advance{};
+    std::size_t place = 0;
+    int species = -1;
+    for (std::size_t i = 0; i < kSetUpRowCount; ++i) {
+        const ConstituentPair& pair =
+            inputs.constituents.pairs[static_cast<std::size_t>(rows.pair[i])];
+        if (pair.amplitude == 0.0f) {
+            continue;
+        }
+        if (rows.species[i] != species) {
+            place = (place + 3) / 4 * 4;
+            species = rows.species[i];
+            m_speciesBegin[static_cast<std::size_t>(species)] = place;
+        }
+        m_moon[place] = rows.moon[i];
+        m_sun[place] = rows.sun[i];
+        m_perigee[place] = rows.perigee[i];
+        m_solarPerigee[place] = rows.solarPerigee[i];
+        m_constant[place] =
+            rows.constantRadians[i] - static_cast<double>(pair.phase) * kRadiansPerDegree;
+        m_amplitude[place] = static_cast<double>(pair.amplitude);
+        advance[place] = rows.moon[i] * kMoonAdvance + rows.sun[i] * kSunAdvance +
+                         rows.perigee[i] * kPerigeeAdvance +
+                         rows.solarPerigee[i] * kSolarPerigeeAdvance;
+        // The row's nodal correction among those in use.
+        std::size_t angle = 0;
+        while (angle < m_angleCount && m_angleNodal[angle] != rows.angle[i]) {
+            ++angle;
+        }
+        if (angle == m_angleCount) {
+            m_angleNodal[m_angleCount++] = rows.angle[i];
+        }
+        std::size_t correction = 0;
+        while (correction < m_correctionCount &&
+               !(m_correctionFactor[correction] == rows.factor[i] &&
+                 m_correctionAngle[correction] == static_cast<int>(angle))) {
+            ++correction;
+        }
+        if (correction == m_correctionCount) {
+            m_correctionFactor[m_correctionCount] = rows.factor[i];
+            m_correctionAngle[m_correctionCount] = static_cast<int>(angle);
+            ++m_correctionCount;
+        }
+        m_rowCorrection[place] = static_cast<int>(correction);
+        ++place;
+        m_speciesEnd[static_cast<std::size_t>(species)] = (place + 3) / 4 * 4;
+    }
+    m_padded = (place + 3) / 4 * 4;
+    SinesAndCosines(advance.data(), m_padded, m_advanceS.data(), m_advanceC.data());
+}
+
+bool TideDayWalk::isExactDay(double calculationJulianDay) {
+    const double whole = std::floor(calculationJulianDay);
+    return whole - kExactEvery * std::floor(whole / kExactEvery) == 0.0;
+}
+
+TideDayWalk::Midnight TideDayWalk::midnight(double calculationJulianDay, bool exact) {
+    const double w = workingJulianDayOf(calculationJulianDay, m_inputs.constituentZone, 0);
+    const MeanElements elements = computeMeanElements(w);
+    Midnight result;
+    const TideArguments args = extendedArguments(w, elements);
+    // The simplified step's arguments are the extended step's, the node negated: the same values
+    // as simplifiedArguments(w, elements) gives, bit for bit.
+    TideArguments simplified;
+    simplified.workingJulianDay = w;
+    simplified.julianCenturies = args.julianCenturies;
+    simplified.moonMeanLongitude = args.moonMeanLongitude;
+    simplified.sunMeanLongitude = args.sunMeanLongitude;
+    simplified.perigeeLongitude = args.perigeeLongitude;
+    simplified.nodeLongitude = -args.nodeLongitude;
+    const SemidiurnalSum sum = coefficientSum(m_inputs.tenTable, simplified);
+    result.coefficientAmplitude = sum.amplitude;
+    result.coefficientPhase = sum.phase;
+
+    const std::array<double, 4> longitudes = {args.moonMeanLongitude, args.sunMeanLongitude,
+                                              args.perigeeLongitude, args.solarPerigeeLongitude};
+    if (!exact) {
+        // The departures of s, h, p and p1 from their mean advance since the previous midnight,
+        // whole turns taken out.
+        constexpr std::array<double, 4> kAdvance = {kMoonAdvance, kSunAdvance, kPerigeeAdvance,
+                                                    kSolarPerigeeAdvance};
+        std::array<double, 4> departure{};
+        for (std::size_t j = 0; j < 4; ++j) {
+            const double change = longitudes[j] - m_heldLongitudes[j] - kAdvance[j];
+            const double turns = (change * kOverTurn + kTurnShifter) - kTurnShifter;
+            departure[j] = (change - turns * kTurnHigh) - turns * kTurnLow;
+            exact = exact || !(std::fabs(departure[j]) <= kLargestDeparture);
+        }
+        if (!exact) {
+            turnRows(m_padded,
+                     {m_moon.data(), m_sun.data(), m_perigee.data(), m_solarPerigee.data(),
+                      m_advanceC.data(), m_advanceS.data()},
+                     departure, m_cos.data(), m_sin.data());
+        }
+    }
+    if (exact) {
+        std::array<double, kRows> v;
+        for (std::size_t k = 0; k < m_padded; ++k) {
+            v[k] = m_moon[k] * longitudes[0] + m_sun[k] * longitudes[1] +
+                   m_perigee[k] * longitudes[2] + m_solarPerigee[k] * longitudes[3] + m_constant[k];
+        }
+        SinesAndCosines(v.data(), m_padded, m_sin.data(), m_cos.data());
+        for (std::size_t k = 0; k < m_padded; ++k) {
+            m_cos[k] *= m_amplitude[k];
+            m_sin[k] *= m_amplitude[k];
+        }
+    }
+    m_heldLongitudes = longitudes;
+
+    // The nodal corrections, applied to each run of terms that shares them.
+    const NodalValues nodal = EvaluateNodalFunctions(args.nodeLongitude, args.perigeeLongitude);
+    std::array<double, kRows> u;
+    for (std::size_t a = 0; a < m_angleCount; ++a) {
+        u[a] = nodal[static_cast<std::size_t>(m_angleNodal[a])] * kRadiansPerDegree;
+    }
+    std::array<double, kRows> uCos;
+    std::array<double, kRows> uSin;
+    SinesAndCosines(u.data(), m_angleCount, uSin.data(), uCos.data());
+    std::array<double, kRows> correctionC;
+    std::array<double, kRows> correctionS;
+    for (std::size_t j = 0; j < m_correctionCount; ++j) {
+        const double f = nodal[static_cast<std::size_t>(m_correctionFactor[j])];
+        const auto angle = static_cast<std::size_t>(m_correctionAngle[j]);
+        correctionC[j] = f * uCos[angle];
+        correctionS[j] = f * uSin[angle];
+    }
+    SpeciesArray c{};
+    SpeciesArray s{};
+    speciesSums({m_speciesBegin.data(), m_speciesEnd.data(), m_rowCorrection.data(),
+                 correctionC.data(), correctionS.data(), m_cos.data(), m_sin.data()},
+                c, s);
+    for (int j = 0; j < kSpeciesCount; ++j) {
+        if (j == 5 || j == 7 || j == 9) {
+            continue;
+        }
+        result.amplitude[j] = std::sqrt(c[j] * c[j] + s[j] * s[j]);
+        result.phase[j] = phaseOf(c[j], s[j]);
+    }
+    m_held = true;
+    m_heldDay = calculationJulianDay;
+    m_heldMidnight = result;
+    return result;
+}
+
+DayCoefficients TideDayWalk::prepare(double calculationJulianDay) {
+    if (m_inputs.method != PredictionMethod::Extended) {
+        m_previous = m_havePrevious
+                         ? PrepareFollowingTideDay(m_inputs, calculationJulianDay, m_previous)
+                         : PrepareTideDay(m_inputs, calculationJulianDay);
+        m_havePrevious = true;
+        return m_previous;
+    }
+    Midnight start;
+    if (m_held && m_heldDay == calculationJulianDay) {
+        start = m_heldMidnight;
+    } else {
+        // From the exact midnight at or before the day.
+        double day = calculationJulianDay;
+        int steps = 0;
+        while (!isExactDay(day) && steps < kExactEvery) {
+            day -= 1.0;
+            ++steps;
+        }
+        start = midnight(day, true);
+        for (int step = 0; step < steps; ++step) {
+            day += 1.0;
+            start = midnight(day, isExactDay(day));
+        }
+    }
+    const double next = calculationJulianDay + 1.0;
+    const Midnight end = midnight(next, isExactDay(next));
+    MidnightValues first;
+    first.species.amplitude = start.amplitude;
+    first.species.phase = start.phase;
+    first.sum = {start.coefficientAmplitude, start.coefficientPhase};
+    MidnightValues second;
+    second.species.amplitude = end.amplitude;
+    second.species.phase = end.phase;
+    second.sum = {end.coefficientAmplitude, end.coefficientPhase};
+    return dayOf(m_inputs, calculationJulianDay, first, second);
 }
 
 DayCoefficients SetUpDailyArguments(const ConstituentSet& set, float constituentZone,

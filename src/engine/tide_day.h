@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "engine/port_types.h"
 
@@ -165,6 +166,83 @@ DayCoefficients SetUpDailyArguments(const ConstituentSet& set, float constituent
 // only the end midnight is computed. Any other `previous` gives a full set-up.
 DayCoefficients PrepareFollowingTideDay(const TideInputs& inputs, double calculationJulianDay,
                                         const DayCoefficients& previous);
+
+// The set-ups of the consecutive days of one port, as a search walks through them: cheaper than
+// PrepareTideDay for every day, and the same within rounding.
+// - Extended method: each constituent's term A cos(V - G) and A sin(V - G), before its nodal
+//   correction, is computed in full (SineCosineOf) at the midnight that starts every calculation
+//   day whose whole part is a multiple of kExactEvery. At each following midnight it is turned by
+//   the change of V since the previous one: the constituent's mean daily advance (fixed by its
+//   multipliers of s, h, p and p1; its cosine and sine computed once) and the departure of s, h,
+//   p and p1 from their mean advance, under 1e-7 radian a day, taken to second order (a midnight
+//   where a departure exceeds kLargestDeparture is computed in full). The nodal factor f and
+//   angle u are evaluated at every midnight, and each term is multiplied by f (cos u + i sin u)
+//   before it is added into its species. The species' amplitudes and phases lie within about
+//   1e-14 relative of PrepareTideDay's (not bit for bit: the sums are taken in another order).
+// - A day is reached from the midnight computed in full at or before it, wherever the walk
+//   started: the set-up of a day is bit for bit the same whatever days were asked before (a
+//   day's view and a month's list give the same events), and the same with two or four lanes.
+// - Simplified method (21 terms): PrepareTideDay, then PrepareFollowingTideDay, bit for bit.
+// - The coefficient sums are those of PrepareTideDay, bit for bit, in both methods.
+// - `inputs` must outlive the walk.
+class TideDayWalk {
+public:
+    static constexpr int kExactEvery = 8;
+    static constexpr double kLargestDeparture = 1e-6; // radians a day
+
+    explicit TideDayWalk(const TideInputs& inputs);
+
+    // The set-up of `calculationJulianDay` (fraction .5, as PrepareTideDay takes it).
+    DayCoefficients prepare(double calculationJulianDay);
+
+private:
+    // Room for the rows and the padding of each species to a multiple of four places.
+    static constexpr std::size_t kRows =
+        static_cast<std::size_t>(kConstituentCount) + 3 * kSpeciesCount;
+
+    struct Midnight {
+        SpeciesArray amplitude{};
+        SpeciesArray phase{};
+        double coefficientAmplitude = 0.0;
+        double coefficientPhase = 0.0;
+    };
+
+    // The midnight that starts `calculationJulianDay`: computed in full when `exact`, else turned
+    // from the one held (that of the day before).
+    Midnight midnight(double calculationJulianDay, bool exact);
+    static bool isExactDay(double calculationJulianDay);
+
+    const TideInputs& m_inputs;
+    // The constituents with an amplitude, in table order, each species from a multiple of four
+    // places (m_speciesBegin to m_speciesEnd), the places between holding rows that add nothing.
+    std::size_t m_padded = 0;
+    std::array<double, kRows> m_moon{};
+    std::array<double, kRows> m_sun{};
+    std::array<double, kRows> m_perigee{};
+    std::array<double, kRows> m_solarPerigee{};
+    std::array<double, kRows> m_constant{}; // radians: the constant of V, less G
+    std::array<double, kRows> m_amplitude{};
+    std::array<double, kRows> m_advanceC{}; // the mean daily advance of V, cosine and sine
+    std::array<double, kRows> m_advanceS{};
+    std::array<std::size_t, kSpeciesCount> m_speciesBegin{};
+    std::array<std::size_t, kSpeciesCount> m_speciesEnd{};
+    // The nodal corrections in use (factor and angle), and each row's.
+    std::size_t m_correctionCount = 0;
+    std::array<int, kRows> m_correctionFactor{}; // positions in the nodal values
+    std::array<int, kRows> m_correctionAngle{};  // positions in m_angleNodal
+    std::array<int, kRows> m_rowCorrection{};
+    std::size_t m_angleCount = 0;
+    std::array<int, kRows> m_angleNodal{}; // the nodal angles in use, positions in the values
+    // The midnight held: its day, its values, s, h, p and p1 there and each row's terms.
+    bool m_held = false;
+    double m_heldDay = 0.0;
+    Midnight m_heldMidnight;
+    std::array<double, 4> m_heldLongitudes{};
+    std::array<double, kRows> m_cos{};
+    std::array<double, kRows> m_sin{};
+    DayCoefficients m_previous;
+    bool m_havePrevious = false;
+};
 
 // A calculation day and a minute of it.
 struct DayAndMinute {

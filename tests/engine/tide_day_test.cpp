@@ -1,6 +1,8 @@
 #include "engine/tide_day.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -465,6 +467,122 @@ TEST(EditedSetUp, DependsOnTheUniversalTimeOfMidnightOnly) {
         const DayCoefficients a = SetUpDailyArguments(set, 6.0f, method, kDay);
         const DayCoefficients b = SetUpDailyArguments(set, -18.0f, method, kDay - 1.0);
         EXPECT_TRUE(sameSpecies(a, b));
+    }
+}
+
+// The species of the 116 constituents at one midnight as a direct double-precision sum with
+// std::cos and std::sin: f A (cos, sin)(V + u - G) of every row added into its species.
+struct DirectSpecies {
+    SpeciesArray c{};
+    SpeciesArray s{};
+};
+
+DirectSpecies directSpecies(const TideInputs& in, double day, int dayOffset) {
+    const TideArguments a = ComputeExtendedTideArguments(day, in.constituentZone, dayOffset);
+    DirectSpecies sum;
+    for (const ConstituentDefinition& row : ConstituentDefinitions) {
+        const ConstituentPair& pair = in.constituents.pairs[row.index];
+        const double theta = row.moonMultiplier * a.moonMeanLongitude +
+                             row.sunMultiplier * a.sunMeanLongitude +
+                             row.perigeeMultiplier * a.perigeeLongitude +
+                             row.solarPerigeeMultiplier * a.solarPerigeeLongitude +
+                             (row.constantDegrees +
+                              row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) - pair.phase) *
+                                 kRadiansPerDegree;
+        const double fa = row.nodalFactor(a.nodeLongitude, a.perigeeLongitude) * pair.amplitude;
+        sum.c[static_cast<std::size_t>(row.species)] += fa * std::cos(theta);
+        sum.s[static_cast<std::size_t>(row.species)] += fa * std::sin(theta);
+    }
+    return sum;
+}
+
+// The largest distance (mm) between the species vectors of a set-up's two midnights and the
+// direct sums there.
+double departureFromDirectSum(const TideInputs& in, const DayCoefficients& d) {
+    double worst = 0.0;
+    for (int offset : {0, 1}) {
+        const DirectSpecies direct = directSpecies(in, d.calculationJulianDay, offset);
+        const SpeciesArray& amplitude =
+            offset == 0 ? d.speciesAmplitudeStart : d.speciesAmplitudeEnd;
+        const SpeciesArray& phase = offset == 0 ? d.speciesPhaseStart : d.speciesPhaseEnd;
+        for (std::size_t k = 0; k < amplitude.size(); ++k) {
+            worst = std::max(worst, std::hypot(amplitude[k] * std::cos(phase[k]) - direct.c[k],
+                                               amplitude[k] * std::sin(phase[k]) - direct.s[k]));
+        }
+    }
+    return worst;
+}
+
+TideInputs allConstituentsPort(float zone) {
+    TideInputs in = mixedPort(PredictionMethod::Extended);
+    in.constituentZone = zone;
+    for (int i = 0; i < 116; ++i) {
+        in.constituents.pairs[i].amplitude = 10.0f + static_cast<float>(i % 7) * 40.0f;
+        in.constituents.pairs[i].phase = static_cast<float>((37 * i) % 360);
+    }
+    return in;
+}
+
+// A walk through a year and a half of days gives every day's species as the direct sum of the
+// 116 constituents, within the rounding of both sums (the species reach about 1,500 mm): the
+// constituents turned from one midnight to the next, up to seven times between two computed in
+// full, stay on their exact arguments. The full set-up of each day is held to the same bound.
+TEST(DayWalk, EveryDayIsTheDirectSumOfItsConstituentsWithinRounding) {
+    for (const float zone : {0.0f, 1.0f, -3.5f, 5.75f}) {
+        const TideInputs in = allConstituentsPort(zone);
+        TideDayWalk walk(in);
+        double worstWalk = 0.0;
+        double worstFull = 0.0;
+        for (int i = -200; i <= 350; ++i) {
+            const DayCoefficients walked = walk.prepare(kDay + i);
+            worstWalk = std::max(worstWalk, departureFromDirectSum(in, walked));
+            worstFull =
+                std::max(worstFull, departureFromDirectSum(in, PrepareTideDay(in, kDay + i)));
+            // The species' phase drifts as the full set-up gives them (they wrap the same way).
+            const DayCoefficients full = PrepareTideDay(in, kDay + i);
+            for (std::size_t k = 0; k < full.speciesPhaseDrift.size(); ++k) {
+                ASSERT_NEAR(walked.speciesPhaseDrift[k], full.speciesPhaseDrift[k], 1e-9)
+                    << "zone " << zone << " day " << i << " species " << k;
+            }
+            ASSERT_EQ(walked.coefficientAmplitudeStart, full.coefficientAmplitudeStart);
+            ASSERT_EQ(walked.coefficientPhaseEnd, full.coefficientPhaseEnd);
+        }
+        EXPECT_LT(worstWalk, 1e-9) << "zone " << zone;
+        EXPECT_LT(worstFull, 1e-9) << "zone " << zone;
+    }
+}
+
+// A day's set-up does not depend on the days the walk was asked before: walks started on every
+// day of a stretch, or sent back and forth, give each day bit for bit what one walk through the
+// stretch gives. The simplified method's walk is PrepareTideDay bit for bit.
+TEST(DayWalk, ADayIsTheSameWhereverTheWalkStarted) {
+    const TideInputs in = allConstituentsPort(1.0f);
+    std::vector<DayCoefficients> through;
+    TideDayWalk one(in);
+    for (int i = 0; i < 40; ++i) {
+        through.push_back(one.prepare(kDay + i));
+    }
+    int differing = 0;
+    for (int start = 0; start < 40; ++start) {
+        TideDayWalk walk(in);
+        for (int i = start; i < std::min(40, start + 10); ++i) {
+            differing +=
+                sameSetUp(walk.prepare(kDay + i), through[static_cast<std::size_t>(i)]) ? 0 : 1;
+        }
+    }
+    TideDayWalk jumping(in);
+    for (const int i : {30, 31, 5, 6, 7, 39, 0, 17, 16, 15}) {
+        differing +=
+            sameSetUp(jumping.prepare(kDay + i), through[static_cast<std::size_t>(i)]) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+
+    const TideInputs simplified = mixedPort(PredictionMethod::Simplified);
+    TideDayWalk simplifiedWalk(simplified);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(
+            sameSetUp(simplifiedWalk.prepare(kDay + i), PrepareTideDay(simplified, kDay + i)))
+            << i;
     }
 }
 
