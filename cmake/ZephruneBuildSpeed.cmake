@@ -3,21 +3,28 @@
 # many files:
 #
 #   zephrune_compile_setup(<target> ENGINE|CORE|WIDGETS [TESTS] [BATCHED])
+#   zephrune_compile_alone(<target> <file>...)
 #
-# - BATCHED (the engine and the tests): with ZEPHRUNE_UNITY_BUILD on, the target's
-#   files are compiled in batches of eight, one compiler run a batch (a unity build). Such a target
-#   keeps its file-local helpers under distinct names, so that no batch changes what a name means.
-#   The windows are not batched: each window file has its own texts under the same local names
-#   (kTitle, kHelp ...), which is how a window is written here.
-# - Every other target gets a precompiled header of the headers its layer uses most: the engine
-#   sees no Qt, the data layer sees QtCore only, the windows see QtWidgets, and the tests add
-#   GoogleTest and QtTest.
+# - BATCHED (every library and test program): with ZEPHRUNE_UNITY_BUILD on (the ci and sanitize
+#   presets), the target's files are compiled in batches of eight, one compiler run a batch (a
+#   unity build). Files of one batch must not share a file-local name: where two would, the
+#   window file's texts and helpers carry the window's name (kRecordingTitle beside kTitle), so
+#   that no batch changes what a name means. A batch parses the headers once for eight files, which costs
+#   less than loading a precompiled header in each file's compile (that load alone is seconds of
+#   system time a file).
+# - zephrune_compile_alone keeps the named files of a batched target out of its batches (they
+#   compile one by one, as in the dev preset).
+# - Without batches (the dev preset), every target gets a precompiled header of the headers its
+#   layer uses most: the engine sees no Qt, the data layer sees QtCore only, the windows see
+#   QtWidgets, and the tests add GoogleTest and QtTest.
 #
-# Both are speed-ups only: every file still includes what it uses, and the dev preset, which turns
-# neither on for batches, compiles each file on its own so that a missing include shows there.
+# Both are speed-ups only: every file still includes what it uses, and the dev preset compiles each
+# file on its own so that a missing include shows there.
 
 option(ZEPHRUNE_PRECOMPILED_HEADERS "Precompile the headers each library uses most" ON)
 option(ZEPHRUNE_UNITY_BUILD "Compile the engine and the tests in batches" OFF)
+set(ZEPHRUNE_UNITY_BATCH_SIZE 8 CACHE STRING
+    "Files in a batch (0: a whole target in one batch, which shows every clash of file-local names)")
 
 set(ZEPHRUNE_PCH_STANDARD
     <algorithm> <array> <cmath> <cstdint> <functional> <limits> <map> <memory> <optional>
@@ -34,7 +41,7 @@ set(ZEPHRUNE_PCH_QT_TESTS <QSignalSpy> <QTemporaryDir> <QTest>)
 function(zephrune_compile_setup target layer)
     cmake_parse_arguments(PARSE_ARGV 2 arg "TESTS;BATCHED" "" "")
     if(arg_BATCHED AND ZEPHRUNE_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEPHRUNE_UNITY_BATCH_SIZE})
         return()
     endif()
     if(NOT ZEPHRUNE_PRECOMPILED_HEADERS)
@@ -54,4 +61,8 @@ function(zephrune_compile_setup target layer)
         endif()
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+function(zephrune_compile_alone target)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

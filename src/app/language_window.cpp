@@ -42,7 +42,7 @@ QPixmap bubblePicture(const QString& letters, const QColor& colour) {
     return picture;
 }
 
-QFont windowFont(qreal points, bool bold) {
+QFont languageWindowFont(qreal points, bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(points);
     font.setBold(bold);
@@ -73,19 +73,19 @@ void LanguageWindow::buildUi() {
     band.setColor(QPalette::Window, QColor(0, 0, 192));
     band.setColor(QPalette::WindowText, Qt::white);
     m_titleLabel->setPalette(band);
-    m_titleLabel->setFont(windowFont(8.25, true));
+    m_titleLabel->setFont(languageWindowFont(8.25, true));
 
     m_frenchPromptLabel = new QLabel(this);
     m_frenchPromptLabel->setObjectName(QStringLiteral("Label1"));
     m_frenchPromptLabel->setGeometry(twipsRect(120, 720, 4335, 495));
     m_frenchPromptLabel->setAlignment(Qt::AlignCenter);
-    m_frenchPromptLabel->setFont(windowFont(9.75, true));
+    m_frenchPromptLabel->setFont(languageWindowFont(9.75, true));
 
     m_englishPromptLabel = new QLabel(this);
     m_englishPromptLabel->setObjectName(QStringLiteral("Label3"));
     m_englishPromptLabel->setGeometry(twipsRect(120, 1440, 4335, 495));
     m_englishPromptLabel->setAlignment(Qt::AlignCenter);
-    m_englishPromptLabel->setFont(windowFont(9.75, true));
+    m_englishPromptLabel->setFont(languageWindowFont(9.75, true));
 
     m_englishButton = new QToolButton(this);
     m_englishButton->setObjectName(QStringLiteral("Command1"));
@@ -100,7 +100,7 @@ void LanguageWindow::buildUi() {
     for (QToolButton* button : {m_englishButton, m_frenchButton}) {
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(30, 20));
-        button->setFont(windowFont(8.25, false));
+        button->setFont(languageWindowFont(8.25, false));
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace zephrune {
 

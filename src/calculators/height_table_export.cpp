@@ -16,8 +16,8 @@ constexpr TextPair kPeriod = {"Période de calcul :", "Calculation period :"};
 constexpr TextPair kFrom = {"Du ", "From "};
 constexpr TextPair kTo = {"Au ", "To "};
 constexpr TextPair kIncrement = {"Pas ", "Increment "};
-constexpr TextPair kHighWater = {"P.M. : ", "H.W. : "};
-constexpr TextPair kLowWater = {"B.M. : ", "L.W. : "};
+constexpr TextPair kTableHighWater = {"P.M. : ", "H.W. : "};
+constexpr TextPair kTableLowWater = {"B.M. : ", "L.W. : "};
 
 const QString kLine = QStringLiteral("\n");
 
@@ -36,7 +36,7 @@ Status writeExtremes(ExportPieceWriter& out, const HeightReportInputs& in,
         return Status::failure(events.error(), events.detail());
     }
     for (const TideEvent& event : *events) {
-        out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
+        out.bold((event.isHigh ? kTableHighWater : kTableLowWater).in(in.language));
         out.plain(extremeReportText(event, in.heightUnitFactor, in.language) + kLine);
     }
     out.plain(kLine);

@@ -33,7 +33,7 @@ constexpr TextPair kMinutes = {" minutes", " minutes"};
 constexpr TextPair kWaterHeight = {"  Hauteur d'eau  : ", "  Water height  : "};
 constexpr TextPair kUnavailable = {"indisponible", "unavailable"};
 
-QString dateTextOf(double instant, Language language) {
+QString tableDateTextOf(double instant, Language language) {
     return QString::fromStdString(FormatDateTimeText(instant, 0.0f, language).dateText);
 }
 
@@ -83,7 +83,7 @@ QString heightListLine(double instant, float height, float heightUnitFactor, Lan
 }
 
 QString heightDateLine(double instant, Language language) {
-    return dateTextOf(midnightOf(instant), language).toUpper();
+    return tableDateTextOf(midnightOf(instant), language).toUpper();
 }
 
 QStringList FillHeightList(const HeightTable& table, int increment, float heightUnitFactor,
@@ -135,7 +135,7 @@ QString heightPortTitle(const QString& portName, float displayZone, Language lan
 }
 
 QString heightStartText(double start, Language language) {
-    return dateTextOf(start, language) + QLatin1Char(' ') +
+    return tableDateTextOf(start, language) + QLatin1Char(' ') +
            QString::fromStdString(FormatTimeText(start, language));
 }
 

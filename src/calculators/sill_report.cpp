@@ -11,8 +11,8 @@ namespace {
 
 constexpr TextPair kSillOf = {"Seuil de ", "Sill drying height : "};
 constexpr TextPair kNoTide = {"Marnage nul", "No tide"};
-constexpr TextPair kHighWater = {"P.M. : ", "H.W. : "};
-constexpr TextPair kLowWater = {"B.M. : ", "L.W. : "};
+constexpr TextPair kSillHighWater = {"P.M. : ", "H.W. : "};
+constexpr TextPair kSillLowWater = {"B.M. : ", "L.W. : "};
 
 const QString kLineFeed = QStringLiteral("\n");
 
@@ -28,7 +28,7 @@ void writeTitle(ExportPieceWriter& out, const SillReportInputs& in) {
 void writeExtremes(ExportPieceWriter& out, const SillReportInputs& in,
                    const std::vector<TideEvent>& extremes) {
     for (const TideEvent& event : extremes) {
-        out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
+        out.bold((event.isHigh ? kSillHighWater : kSillLowWater).in(in.language));
         out.plain(extremeReportText(event, in.heightUnitFactor, in.language) + kLineFeed);
     }
     out.bold(kLineFeed);

@@ -12,7 +12,7 @@ namespace zephrune {
 
 namespace {
 
-QString cleanAbsolute(const QString& path) {
+QString cleanImportPath(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
@@ -25,8 +25,8 @@ ImportSourceCheck checkImportSource(const QString& folder, const QString& localR
         return ImportSourceCheck::NotAtlasRoot;
     }
     if (!localRoot.trimmed().isEmpty() &&
-        cleanAbsolute(folder).compare(cleanAbsolute(localRoot.trimmed()), Qt::CaseInsensitive) ==
-            0) {
+        cleanImportPath(folder).compare(cleanImportPath(localRoot.trimmed()),
+                                        Qt::CaseInsensitive) == 0) {
         return ImportSourceCheck::LocalRoot;
     }
     return ImportSourceCheck::Accepted;

@@ -9,8 +9,8 @@ namespace zephrune {
 
 namespace {
 
-using SettingsRecord = Record<PrintSettingsLayout>;
-using F = PrintSettingsLayout::Field;
+using PrintSettingsRecord = Record<PrintSettingsLayout>;
+using PrintField = PrintSettingsLayout::Field;
 
 bool fitsInt16(int value) {
     return value >= std::numeric_limits<std::int16_t>::min() &&
@@ -47,20 +47,20 @@ Outcome<std::optional<PrintSettings>> ReadPrintSettings(const PrintSettingsPaths
     if (content->records.empty()) {
         return Result(std::optional<PrintSettings>());
     }
-    const SettingsRecord record = *SettingsRecord::fromBytes(content->records[0]);
+    const PrintSettingsRecord record = *PrintSettingsRecord::fromBytes(content->records[0]);
     PrintSettings settings;
     settings.printerConfigured = false;
-    const int height = record.i32(F::PageHeightTwips);
-    const int width = record.i32(F::PageWidthTwips);
+    const int height = record.i32(PrintField::PageHeightTwips);
+    const int width = record.i32(PrintField::PageWidthTwips);
     settings.pageHeightTwips = pageSideValid(height) ? height : 0;
     settings.pageWidthTwips = pageSideValid(width) ? width : 0;
-    settings.paperSizeCode = record.i16(F::PaperSizeCode);
+    settings.paperSizeCode = record.i16(PrintField::PaperSizeCode);
     settings.pageOrientation = kPortraitOrientation;
-    settings.printQuality = record.i16(F::PrintQuality);
-    settings.manualDuplex = record.boolean(F::ManualDuplex);
-    settings.printerIndex = std::max<int>(-1, record.i16(F::PrinterIndex));
+    settings.printQuality = record.i16(PrintField::PrintQuality);
+    settings.manualDuplex = record.boolean(PrintField::ManualDuplex);
+    settings.printerIndex = std::max<int>(-1, record.i16(PrintField::PrinterIndex));
     for (std::size_t side = 0; side < kMarginCount; ++side) {
-        settings.margins[side] = record.f32(F::Margins, static_cast<int>(side));
+        settings.margins[side] = record.f32(PrintField::Margins, static_cast<int>(side));
     }
     settings.margins = saneMargins(settings.margins);
     // The name in UTF-8 (up to 4 bytes a character) and its line end.
@@ -76,17 +76,17 @@ Outcome<std::optional<PrintSettings>> ReadPrintSettings(const PrintSettingsPaths
 }
 
 std::string PrintSettingsRecordBytes(const PrintSettings& settings) {
-    SettingsRecord record;
-    record.setBoolean(F::PrinterConfigured, settings.printerConfigured);
-    record.setI32(F::PageHeightTwips, settings.pageHeightTwips);
-    record.setI32(F::PageWidthTwips, settings.pageWidthTwips);
-    record.setI16(F::PaperSizeCode, static_cast<std::int16_t>(settings.paperSizeCode));
-    record.setI16(F::PageOrientation, kPortraitOrientation);
-    record.setI16(F::PrintQuality, static_cast<std::int16_t>(settings.printQuality));
-    record.setBoolean(F::ManualDuplex, settings.manualDuplex);
-    record.setI16(F::PrinterIndex, static_cast<std::int16_t>(settings.printerIndex));
+    PrintSettingsRecord record;
+    record.setBoolean(PrintField::PrinterConfigured, settings.printerConfigured);
+    record.setI32(PrintField::PageHeightTwips, settings.pageHeightTwips);
+    record.setI32(PrintField::PageWidthTwips, settings.pageWidthTwips);
+    record.setI16(PrintField::PaperSizeCode, static_cast<std::int16_t>(settings.paperSizeCode));
+    record.setI16(PrintField::PageOrientation, kPortraitOrientation);
+    record.setI16(PrintField::PrintQuality, static_cast<std::int16_t>(settings.printQuality));
+    record.setBoolean(PrintField::ManualDuplex, settings.manualDuplex);
+    record.setI16(PrintField::PrinterIndex, static_cast<std::int16_t>(settings.printerIndex));
     for (std::size_t side = 0; side < kMarginCount; ++side) {
-        record.setF32(F::Margins, settings.margins[side], static_cast<int>(side));
+        record.setF32(PrintField::Margins, settings.margins[side], static_cast<int>(side));
     }
     return record.bytes();
 }

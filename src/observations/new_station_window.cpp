@@ -30,14 +30,15 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = kHelpTopicNewTideGauge;
+constexpr int kNewStationHelpTopic = kHelpTopicNewTideGauge;
 
 // The window's own name; the title adds the program banner before it.
-const TextPair kTitle{"Nouveau lieu d'observation de la marée", "New place for tide observation"};
+const TextPair kNewStationTitle{"Nouveau lieu d'observation de la marée",
+                                "New place for tide observation"};
 const TextPair kOk{"&Valider", "&Ok"};
 const TextPair kCancel{"&Annuler", "&Cancel"};
-const TextPair kLatitude{"Latitude :", "Latitude :"};
-const TextPair kLongitude{"Longitude :", "Longitude :"};
+const TextPair kNewStationLatitude{"Latitude :", "Latitude :"};
+const TextPair kNewStationLongitude{"Longitude :", "Longitude :"};
 const TextPair kZone{"Fuseau horaire de la saisie :", "Local time for tide gauge observations :"};
 const TextPair kName{"Nom du nouveau lieu d'observation", "Name of the station"};
 const TextPair kDefaultName{"Nouveau Port", "New Station"};
@@ -175,7 +176,7 @@ void NewStationWindow::buildUi() {
     m_okButton = addCommand(this, QStringLiteral("Command1"), twipsRect(60, 3360, 3360, 495));
     m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(3540, 3360, 3360, 495));
     clearDefaultButtons(this);
-    new HelpKey(this, m_services.help, kHelpTopic);
+    new HelpKey(this, m_services.help, kNewStationHelpTopic);
 }
 
 void NewStationWindow::connectSignals() {
@@ -193,12 +194,12 @@ void NewStationWindow::retranslate() {
     m_okButton->setToolTip(tips ? kOkTip.in(language) : QString());
     m_cancelButton->setToolTip(tips ? kCancelTip.in(language) : QString());
     m_nameField->setToolTip(tips ? kNameTip.in(language) : QString());
-    setWindowTitle(programWindowTitle(kTitle.in(language)));
+    setWindowTitle(programWindowTitle(kNewStationTitle.in(language)));
     fitFixedWidthToTitle(this);
     m_okButton->setText(kOk.in(language));
     m_cancelButton->setText(kCancel.in(language));
-    m_latitudeLabel->setText(kLatitude.in(language));
-    m_longitudeLabel->setText(kLongitude.in(language));
+    m_latitudeLabel->setText(kNewStationLatitude.in(language));
+    m_longitudeLabel->setText(kNewStationLongitude.in(language));
     m_zoneLabel->setText(kZone.in(language));
     m_nameLabel->setText(kName.in(language));
 }
@@ -257,7 +258,7 @@ int NewStationWindow::tell(const QString& title, const QString& text, int icon, 
     request.text = text;
     request.icon = static_cast<MessageIcon>(icon);
     request.buttons = okCancel ? MessageButtons::OkCancel : MessageButtons::Ok;
-    request.helpTopic = kHelpTopic;
+    request.helpTopic = kNewStationHelpTopic;
     return static_cast<int>(m_services.messages.show(request));
 }
 

@@ -30,28 +30,29 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = kHelpTopicAutomaticRecording;
+constexpr int kRecordingHelpTopic = kHelpTopicAutomaticRecording;
 constexpr int kOffsetHelpTopic = kHelpTopicRecordingOffset;
 constexpr int kTickMilliseconds = 6000;
 
 // The window's own name; the title adds the program banner before it.
-const TextPair kTitle{"Enregistrement automatique de la hauteur d'eau",
-                      "Automatic water height monitoring"};
+const TextPair kRecordingTitle{"Enregistrement automatique de la hauteur d'eau",
+                               "Automatic water height monitoring"};
 const TextPair kStations{"Sites d'observation de la marée", "Tide gauge stations"};
 const TextPair kDisplay{"Affichage des données", "Water height observations"};
 const TextPair kMinimise{"&Réduire la fenêtre", "&Minimize the window"};
-const TextPair kClose{"&Fermer la fenêtre", "&Close the window"};
+const TextPair kRecordingClose{"&Fermer la fenêtre", "&Close the window"};
 const TextPair kStart{"&Acquisition des données", "&Start Monitoring"};
-const TextPair kStop{"&Arrêt", "&Stop Monitoring"};
+const TextPair kRecordingStop{"&Arrêt", "&Stop Monitoring"};
 const TextPair kStartTip{"Cliquez ici pour démarrer l'enregistrement automatique de la hauteur "
                          "d'eau",
                          "Click here to start automatic monitoring of the water height"};
 const TextPair kStopTip{"Cliquez ici pour arrêter l'enregistrement automatique de la hauteur "
                         "d'eau",
                         "Click here to stop automatic monitoring of the water height"};
-const TextPair kListTip{"Sélectionnez ici le site d'enregistrement de la hauteur d'eau",
-                        "Select here the tide gauge station"};
-const TextPair kCloseTip{"Cliquez ici pour fermer la fenêtre", "Click here to close the window"};
+const TextPair kRecordingListTip{"Sélectionnez ici le site d'enregistrement de la hauteur d'eau",
+                                 "Select here the tide gauge station"};
+const TextPair kRecordingCloseTip{"Cliquez ici pour fermer la fenêtre",
+                                  "Click here to close the window"};
 const TextPair kMinimiseTip{"Cliquez ici pour réduire la fenêtre",
                             "Click here to show the window in taskbar"};
 
@@ -114,7 +115,7 @@ const TextPair kPartC11{"Voulez-vous conserver cette valeur (Oui), la modifier (
                         "Do you want to proceed using this value (Yes), adjust echo sounder offset "
                         "(No) or cancel the depth monitoring (Cancel) ?"};
 
-const TextPair kLimit{
+const TextPair kRecordingLimit{
     "    ARRET DE L'ENREGISTREMENT DES CONSTANTES HARMONIQUES\n\n    Le nombre d'observations de "
     "la hauteur d'eau ne doit pas être supérieur à %1.\n\n    La procédure va être interrompue.",
     "    WATER HEIGHT MONITORING STOP\n\n    The amount of water height observations cannot "
@@ -212,7 +213,7 @@ void RecordingWindow::buildUi() {
         addCommand(m_buttonFrame, QStringLiteral("Command3"), twipsRect(6360, 200, 3000, 495));
     m_tickTimer = new QTimer(this);
     m_tickTimer->setObjectName(QStringLiteral("Timer1"));
-    new HelpKey(this, m_services.help, kHelpTopic);
+    new HelpKey(this, m_services.help, kRecordingHelpTopic);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
 }
@@ -232,16 +233,16 @@ void RecordingWindow::retranslate() {
     const bool tips = m_state.preferences.toolTipsOn;
     const bool running = m_controller.running();
     m_startStopButton->setToolTip(tips ? (running ? kStopTip : kStartTip).in(language) : QString());
-    m_stationBox->setToolTip(tips ? kListTip.in(language) : QString());
-    m_closeButton->setToolTip(tips ? kCloseTip.in(language) : QString());
+    m_stationBox->setToolTip(tips ? kRecordingListTip.in(language) : QString());
+    m_closeButton->setToolTip(tips ? kRecordingCloseTip.in(language) : QString());
     m_minimiseButton->setToolTip(tips ? kMinimiseTip.in(language) : QString());
-    setWindowTitle(programWindowTitle(kTitle.in(language)));
+    setWindowTitle(programWindowTitle(kRecordingTitle.in(language)));
     fitFixedWidthToTitle(this);
     m_minimiseButton->setText(kMinimise.in(language));
-    m_closeButton->setText(kClose.in(language));
+    m_closeButton->setText(kRecordingClose.in(language));
     m_stationHeadingLabel->setText(kStations.in(language));
     m_fileHeadingLabel->setText(kDisplay.in(language));
-    m_startStopButton->setText((running ? kStop : kStart).in(language));
+    m_startStopButton->setText((running ? kRecordingStop : kStart).in(language));
 }
 
 void RecordingWindow::applyColours() {
@@ -312,7 +313,7 @@ void RecordingWindow::chooseStation(int index) {
     if (m_controller.running()) {
         ask(kProgramTitle, kOtherStation.in(m_state.language),
             static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
-            kHelpTopic);
+            kRecordingHelpTopic);
         const QSignalBlocker block(m_stationBox);
         m_stationBox->setCurrentIndex(m_stationBox->findText(m_stationName, Qt::MatchExactly));
         return;
@@ -418,7 +419,7 @@ void RecordingWindow::startRecording() {
                                          : m_controller.open(stationPath(name));
     if (!opened) {
         ask(kProgramTitle, withFileRefusal(language, opened, kCorrupted.in(language).arg(name)),
-            exclamation, ok, kHelpTopic);
+            exclamation, ok, kRecordingHelpTopic);
         return;
     }
     m_stationName = name;
@@ -429,7 +430,7 @@ void RecordingWindow::startRecording() {
         ask(kProgramTitle,
             refusedLinesText(language, name, scan.refusedCount, scan.refused.front().lineNumber) +
                 kRefusedLinesKept.in(language),
-            exclamation, okCancel, kHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
+            exclamation, okCancel, kRecordingHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
     const float& offset = m_state.preferences.tideGaugeSounderOffset;
@@ -499,7 +500,8 @@ void RecordingWindow::recordingTick() {
         m_shownLength = 0; // the file was read again: shown whole
         if (!m_changeTold) {
             m_changeTold = true;
-            ask(title, kChanged.in(language).arg(m_stationName), exclamation, ok, kHelpTopic);
+            ask(title, kChanged.in(language).arg(m_stationName), exclamation, ok,
+                kRecordingHelpTopic);
         }
     }
     showText();
@@ -515,24 +517,24 @@ void RecordingWindow::recordingTick() {
                 kWriteFailed.in(language)
                     .arg(QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed())
                     .arg(m_controller.pendingCount()),
-                critical, ok, kHelpTopic);
+                critical, ok, kRecordingHelpTopic);
         }
         break;
     case TickResult::HeightTooLarge:
-        ask(title, kHeightTooLarge.in(language), exclamation, ok, kHelpTopic);
+        ask(title, kHeightTooLarge.in(language), exclamation, ok, kRecordingHelpTopic);
         break;
     case TickResult::FileLost:
         keepTicking = false;
         stopRecording();
         ask(title, kFileLost.in(language).arg(m_stationName).arg(m_controller.pendingCount()),
-            critical, ok, kHelpTopic);
+            critical, ok, kRecordingHelpTopic);
         break;
     case TickResult::LimitReached: {
         keepTicking = false;
         QString limit = QString::number(kMaxObservationLines);
         limit.insert(limit.size() - 3,
                      language == Language::French ? QStringLiteral(" ") : QStringLiteral(","));
-        ask(title, kLimit.in(language).arg(limit), exclamation, ok, kHelpTopic);
+        ask(title, kRecordingLimit.in(language).arg(limit), exclamation, ok, kRecordingHelpTopic);
         stopRecording();
         m_closingAtLimit = true;
         close();
@@ -556,7 +558,7 @@ void RecordingWindow::closeEvent(QCloseEvent* event) {
         // (a new station made meanwhile becomes the current one).
         if (ask(kWarningTitle.in(language), kCloseQuestion.in(language).arg(m_stationName),
                 static_cast<int>(MessageIcon::Question), static_cast<int>(MessageButtons::YesNo),
-                kHelpTopic) != static_cast<int>(MessageAnswer::Yes)) {
+                kRecordingHelpTopic) != static_cast<int>(MessageAnswer::Yes)) {
             event->ignore();
             return;
         }

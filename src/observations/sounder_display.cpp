@@ -29,15 +29,16 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = kHelpTopicEchoSounder;
+constexpr int kSounderHelpTopic = kHelpTopicEchoSounder;
 
-constexpr TextPair kTitle = {" Paramétrages de la connectivité du sondeur et affichage des données",
-                             " Echo Sounder. NMEA Settings and Data Displaying"};
+constexpr TextPair kSounderTitle = {
+    " Paramétrages de la connectivité du sondeur et affichage des données",
+    " Echo Sounder. NMEA Settings and Data Displaying"};
 constexpr TextPair kRead = {"&Lecture", "&Read"};
 constexpr const char* kStop = "&Stop";
 constexpr TextPair kRefresh = {"&Actualiser", "&Update list"};
 constexpr TextPair kDefaults = {"&Valeurs par défaut", "Reset to &Default"};
-constexpr TextPair kClose = {"&Fermeture", "&Close"};
+constexpr TextPair kSounderClose = {"&Fermeture", "&Close"};
 
 // The captions of the line settings lists: speed, parity, data bits, stop bits (Label1 to Label4).
 constexpr TextPair kSettingCaptions[] = {{"Vitesse :", "Speed :"},
@@ -82,8 +83,8 @@ constexpr TextPair kRefreshTip = {"Cliquez ici pour mettre à jour la liste des 
                                   "Update the COM Port list"};
 constexpr TextPair kDefaultsTip = {"Cliquez ici pour restaurer les paramètres avancés par défaut",
                                    "Reset advanced settings to default"};
-constexpr TextPair kCloseTip = {"Cliquez ici pour fermer la fenêtre",
-                                "Click here to close the window"};
+constexpr TextPair kSounderCloseTip = {"Cliquez ici pour fermer la fenêtre",
+                                       "Click here to close the window"};
 // The status labels 9 to 12: unavailable, available.
 constexpr const char* kSentenceNames[] = {"DBT", "DPT", "VHW", "MTW"};
 constexpr TextPair kTipStatus[4][2] = {
@@ -143,7 +144,7 @@ static_assert(std::size(kValues) == 8);
 static_assert(std::size(kSettingCaptions) == 4 && std::size(kSettingTips) == 4);
 static_assert(std::size(kValueHeadings) == 3);
 
-constexpr TextPair kMessageTitle = {"Lecteur de données GPS", "Echo Sounder Management"};
+constexpr TextPair kSounderMessageTitle = {"Lecteur de données GPS", "Echo Sounder Management"};
 constexpr TextPair kSilence = {
     "Le port COM %1 n'envoie pas d'information valide depuis 5 secondes !\n\n"
     "Veuillez contrôler que le sondeur est correctement connecté et en marche.\n\n"
@@ -310,7 +311,7 @@ void SounderDisplayWindow::buildUi() {
     m_silenceTimer = new QTimer(this);
     m_silenceTimer->setObjectName(QStringLiteral("Timer2"));
     m_silenceTimer->setSingleShot(true);
-    new HelpKey(this, m_services.help, kHelpTopic);
+    new HelpKey(this, m_services.help, kSounderHelpTopic);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
 }
@@ -334,7 +335,7 @@ void SounderDisplayWindow::connectSignals() {
 
 void SounderDisplayWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(kSounderTitle.in(language));
     for (std::size_t k = 0; k < m_settingLabels.size(); ++k) {
         m_settingLabels[k]->setText(kSettingCaptions[k].in(language));
     }
@@ -351,7 +352,7 @@ void SounderDisplayWindow::retranslate() {
     m_readButton->setText(m_readingCaption ? QString::fromLatin1(kStop) : kRead.in(language));
     m_refreshButton->setText(kRefresh.in(language));
     m_defaultsButton->setText(kDefaults.in(language));
-    m_closeButton->setText(kClose.in(language));
+    m_closeButton->setText(kSounderClose.in(language));
     fillParityAndStopBits();
     refreshDisplays();
 }
@@ -524,7 +525,7 @@ void SounderDisplayWindow::setToolTips() {
     m_readButton->setToolTip(tip(m_readingCaption ? kTipStop : kTipRead));
     m_refreshButton->setToolTip(tip(kRefreshTip));
     m_defaultsButton->setToolTip(tip(kDefaultsTip));
-    m_closeButton->setToolTip(tip(kCloseTip));
+    m_closeButton->setToolTip(tip(kSounderCloseTip));
     for (int i = 0; i < 4; ++i) {
         m_sentenceLabels[static_cast<std::size_t>(i)]->setToolTip(
             tip(kTipStatus[i][m_status[static_cast<std::size_t>(i)] ? 1 : 0]));
@@ -774,11 +775,11 @@ void SounderDisplayWindow::restoreDefaults() {
 void SounderDisplayWindow::showSerialMessage(const QString& text, MessageButtons buttons,
                                              MessageAnswer* answer) {
     MessageRequest request;
-    request.title = kMessageTitle.in(m_state.language);
+    request.title = kSounderMessageTitle.in(m_state.language);
     request.text = text;
     request.icon = buttons == MessageButtons::Ok ? MessageIcon::Exclamation : MessageIcon::Question;
     request.buttons = buttons;
-    request.helpTopic = kHelpTopic;
+    request.helpTopic = kSounderHelpTopic;
     request.owner = this;
     const MessageAnswer given = m_services.messages.show(request);
     if (answer != nullptr) {

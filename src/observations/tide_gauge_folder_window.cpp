@@ -30,11 +30,12 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = kHelpTopicTideGaugeFolder;
+constexpr int kGaugeFolderHelpTopic = kHelpTopicTideGaugeFolder;
 
-const TextPair kTitle{" Accès aux données marégraphiques", " Pathway to tide gauge observations"};
+const TextPair kGaugeFolderTitle{" Accès aux données marégraphiques",
+                                 " Pathway to tide gauge observations"};
 const TextPair kNew{"&Nouveau", "&New"};
-const TextPair kCancel{"&Annuler", "&Cancel"};
+const TextPair kGaugeFolderCancel{"&Annuler", "&Cancel"};
 const TextPair kSelect{"&Sélectionner", "&Select"};
 const TextPair kDriveCaption{"Lecteur de destination", "Drive"};
 const TextPair kFolderCaption{"Dossier de destination", "Folder"};
@@ -166,7 +167,7 @@ void TideGaugeFolderWindow::buildUi() {
     m_selectButton = addCommand(this, QStringLiteral("Command3"), twipsRect(2250, 5640, 2040, 495));
     m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(4440, 5640, 2040, 495));
     clearDefaultButtons(this);
-    new HelpKey(this, m_services.help, kHelpTopic);
+    new HelpKey(this, m_services.help, kGaugeFolderHelpTopic);
 }
 
 void TideGaugeFolderWindow::connectSignals() {
@@ -189,10 +190,10 @@ void TideGaugeFolderWindow::retranslate() {
     m_selectButton->setToolTip(tips ? kSelectTip.in(language) : QString());
     m_cancelButton->setToolTip(tips ? (noFolderYet ? kCancelNewTip : kCancelSelectTip).in(language)
                                     : QString());
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(kGaugeFolderTitle.in(language));
     fitFixedWidthToTitle(this);
     m_newButton->setText(kNew.in(language));
-    m_cancelButton->setText(kCancel.in(language));
+    m_cancelButton->setText(kGaugeFolderCancel.in(language));
     m_selectButton->setText(kSelect.in(language));
     m_driveHeadingLabel->setText(kDriveCaption.in(language));
     m_folderHeadingLabel->setText(kFolderCaption.in(language));
@@ -340,7 +341,7 @@ void TideGaugeFolderWindow::tell(const QString& text, int icon) {
     request.title = kProgramTitle;
     request.text = text;
     request.icon = static_cast<MessageIcon>(icon);
-    request.helpTopic = kHelpTopic;
+    request.helpTopic = kGaugeFolderHelpTopic;
     m_services.messages.show(request);
 }
 

@@ -13,8 +13,8 @@ namespace zephrune {
 namespace {
 
 // The resolution of a job that keeps the printer's own, as a laser printer's.
-constexpr int kDefaultResolution = 600;
-constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
+constexpr int kPdfDefaultResolution = 600;
+constexpr double kPdfTwipsPerMillimetre = 1440.0 / 25.4;
 
 QString fileNameOf(int jobNumber, const QString& documentName) {
     QString name = documentName.trimmed();
@@ -50,7 +50,8 @@ public:
             return PrintRefusal::CannotStart;
         }
         m_writer = std::make_unique<QPdfWriter>(&m_file);
-        m_writer->setResolution(settings.resolution > 0 ? settings.resolution : kDefaultResolution);
+        m_writer->setResolution(settings.resolution > 0 ? settings.resolution
+                                                        : kPdfDefaultResolution);
         m_writer->setTitle(settings.documentName);
         m_writer->setCreator(QStringLiteral("Zephrune"));
         if (!m_writer->setPageLayout(
@@ -69,8 +70,8 @@ public:
     QPainter& painter() override { return m_painter; }
     QRectF paperTwips() const override {
         const QRectF paper = m_writer->pageLayout().fullRect(QPageLayout::Millimeter);
-        return {0.0, 0.0, paper.width() * kTwipsPerMillimetre,
-                paper.height() * kTwipsPerMillimetre};
+        return {0.0, 0.0, paper.width() * kPdfTwipsPerMillimetre,
+                paper.height() * kPdfTwipsPerMillimetre};
     }
     QRectF printableTwips() const override { return paperTwips().marginsRemoved(m_unprintable); }
     bool newPage() override {

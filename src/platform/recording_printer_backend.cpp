@@ -19,7 +19,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kDefaultResolution = 96;
+constexpr int kRecordingDefaultResolution = 96;
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kMillimetresPerInch = 25.4;
 
@@ -27,6 +27,12 @@ QString orientationName(QPageLayout::Orientation orientation) {
     return orientation == QPageLayout::Landscape ? QStringLiteral("landscape")
                                                  : QStringLiteral("portrait");
 }
+
+} // namespace
+
+// The paint device of a recorded job, named outside the file-local namespace since the job
+// class the backend befriends holds one.
+namespace recording_printer {
 
 // Records what a painter draws, in device pixels, on the sheet `sheet()` gives.
 class RecordingPaintEngine : public QPaintEngine {
@@ -162,7 +168,7 @@ private:
     RecordingPaintEngine m_engine;
 };
 
-} // namespace
+} // namespace recording_printer
 
 class RecordingPrintJob : public PrintJob {
 public:
@@ -228,7 +234,7 @@ private:
     std::size_t m_index;
     int m_jobNumber;
     QRectF m_paper;
-    RecordingPaintDevice m_device;
+    recording_printer::RecordingPaintDevice m_device;
     QPainter m_painter;
     bool m_open = false;
 };
@@ -300,7 +306,7 @@ PrintJobStart RecordingPrinterBackend::beginJob(const PrintJobSettings& settings
     m_jobs.push_back({settings, printer, {}, false, false});
     auto job = std::make_unique<RecordingPrintJob>(
         *this, m_jobs.size() - 1, number, QRectF(QPointF(0.0, 0.0), paper),
-        settings.resolution > 0 ? settings.resolution : kDefaultResolution);
+        settings.resolution > 0 ? settings.resolution : kRecordingDefaultResolution);
     if (!job->start()) {
         m_jobs.pop_back();
         return {nullptr, PrintRefusal::CannotStart};

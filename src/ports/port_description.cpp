@@ -13,7 +13,7 @@ namespace zephrune {
 
 namespace {
 
-bool french(Language language) {
+bool describesInFrench(Language language) {
     return language == Language::French;
 }
 
@@ -64,8 +64,8 @@ QString databaseDisplayName(PortDatabaseId database, Language language) {
     case PortDatabaseId::Wxtide32:
         return QStringLiteral("Wxtide32");
     case PortDatabaseId::Own:
-        return french(language) ? QStringLiteral("Base de donnée personnelle")
-                                : QStringLiteral("Owner's data base");
+        return describesInFrench(language) ? QStringLiteral("Base de donnée personnelle")
+                                           : QStringLiteral("Owner's data base");
     case PortDatabaseId::Fourth:
         return QStringLiteral("Oremill");
     case PortDatabaseId::Unknown:
@@ -77,7 +77,7 @@ QString databaseDisplayName(PortDatabaseId database, Language language) {
 QString reliabilityText(int reliability, Language language) {
     switch (reliability) {
     case -1:
-        return french(language) ? QStringLiteral("N.C.") : QStringLiteral("N.A.");
+        return describesInFrench(language) ? QStringLiteral("N.C.") : QStringLiteral("N.A.");
     case 0:
         return QStringLiteral("+++");
     case 1:
@@ -95,7 +95,7 @@ QString reliabilityText(int reliability, Language language) {
 
 QStringList portDescriptionLines(const PortListEntry& port, const QString& zoneText,
                                  Language language) {
-    const bool fr = french(language);
+    const bool fr = describesInFrench(language);
     const QString name = QString::fromStdString(port.name).trimmed();
     const QString database = databaseDisplayName(port.database, language);
     // One blank, then the display name left-aligned in 26 characters.
@@ -164,8 +164,8 @@ QStringList wrapDescriptionLines(const QStringList& lines, int columns) {
 }
 
 QString noPortDescriptionText(Language language) {
-    return french(language) ? QStringLiteral("\n\n            PAS DE PORT SELECTIONNE")
-                            : QStringLiteral("\n\n                NO STATION SELECTED");
+    return describesInFrench(language) ? QStringLiteral("\n\n            PAS DE PORT SELECTIONNE")
+                                       : QStringLiteral("\n\n                NO STATION SELECTED");
 }
 
 QString listingValueText(float value) {

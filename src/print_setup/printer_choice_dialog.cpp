@@ -38,9 +38,9 @@ struct ChoiceTexts {
 
 constexpr TextPair kConfirmText = {"&Valider", "&Ok"};
 constexpr TextPair kGiveUpText = {"&Renoncer", "&Cancel"};
-constexpr TextPair kHelp = {"&Aide", "&Help"};
+constexpr TextPair kChoiceHelp = {"&Aide", "&Help"};
 constexpr TextPair kConfirmTip = {"Valider la sélection", "Confirm selection"};
-constexpr TextPair kHelpTip = {"Aide en ligne", "Online help"};
+constexpr TextPair kChoiceHelpTip = {"Aide en ligne", "Online help"};
 constexpr TextPair kGiveUpTip = {"Renoncer à utiliser une imprimante", "Give up using a printer"};
 constexpr TextPair kCancelTip = {"Renoncer à utiliser une imprimante", "Cancel"};
 
@@ -161,7 +161,7 @@ const char* objectNameOf(PrinterChoice choice, ChoiceVariant variant) {
 }
 
 // The shown "no printer" value of the printer windows.
-const QString kNoPrinter = QStringLiteral("--------------");
+const QString kChoiceNoPrinter = QStringLiteral("--------------");
 
 int rowOr(std::optional<std::size_t> row, int none) {
     return row ? static_cast<int>(*row) : none;
@@ -252,7 +252,7 @@ void PrinterChoiceDialog::retranslate() {
     fitFixedWidthToTitle(this);
     m_confirmButton->setText(kConfirmText.in(language));
     m_giveUpButton->setText(kGiveUpText.in(language));
-    m_helpButton->setText(kHelp.in(language));
+    m_helpButton->setText(kChoiceHelp.in(language));
     m_proposedHeading->setText(texts.proposedHeading.in(language));
     m_selectedHeading->setText(texts.selectedHeading.in(language));
     const ToolTipSetter tip(language, m_context.toolTipsOn());
@@ -263,7 +263,7 @@ void PrinterChoiceDialog::retranslate() {
     tip(m_selectedValue, texts.selectedTip);
     tip(m_confirmButton, kConfirmTip);
     tip(m_giveUpButton, texts.giveUpButtonTip);
-    tip(m_helpButton, kHelpTip);
+    tip(m_helpButton, kChoiceHelpTip);
     if (m_choice == PrinterChoice::Quality) { // the quality names are in both languages
         for (int row = 0; row < m_choiceList->count(); ++row) {
             m_choiceList->item(row)->setText(rowText(row));
@@ -310,7 +310,7 @@ QString PrinterChoiceDialog::rowText(int row) const {
 }
 
 QString PrinterChoiceDialog::noValueText() const {
-    return m_choice == PrinterChoice::Printer ? kNoPrinter : QString();
+    return m_choice == PrinterChoice::Printer ? kChoiceNoPrinter : QString();
 }
 
 void PrinterChoiceDialog::fillList() {

@@ -26,14 +26,14 @@ namespace {
 
 constexpr int kHelpTopic = kHelpTopicPrinterTest;
 
-constexpr TextPair kCaption = {" Test d'impression", " Printing Test"};
+constexpr TextPair kTestCaption = {" Test d'impression", " Printing Test"};
 constexpr TextPair kPrintTestText = {"&Imprimer une page test", "&Print a test page"};
-constexpr TextPair kBackText = {"&Retour", "&Back"};
-constexpr TextPair kHelp = {"&Aide", "&Help"};
-constexpr TextPair kMarginLabels[] = {{"Marge gauche", "Left margin"},
-                                      {"Marge droite", "Right margin"},
-                                      {"En-tête", "Header"},
-                                      {"Pied de page", "Footer"}};
+constexpr TextPair kTestBackText = {"&Retour", "&Back"};
+constexpr TextPair kTestHelp = {"&Aide", "&Help"};
+constexpr TextPair kTestMarginLabels[] = {{"Marge gauche", "Left margin"},
+                                          {"Marge droite", "Right margin"},
+                                          {"En-tête", "Header"},
+                                          {"Pied de page", "Footer"}};
 constexpr TextPair kSettingLabels[] = {{"Imprimante", "Printer"},
                                        {"Format", "Paper size"},
                                        {"Qualité", "Quality"},
@@ -42,8 +42,8 @@ constexpr TextPair kSinglePage = {"Impression simple page", "Single page printin
 constexpr TextPair kRectoVerso = {"Impression recto verso", "Recto-verso printing"};
 constexpr TextPair kPrintTestTip = {"Cliquer ici pour imprimer une page de test",
                                     "Click here to print a test page"};
-constexpr TextPair kBackTip = {"Retour à l'écran principal", "Back to the Main Window"};
-constexpr TextPair kHelpTip = {"Aide en ligne", "Online help"};
+constexpr TextPair kTestBackTip = {"Retour à l'écran principal", "Back to the Main Window"};
+constexpr TextPair kTestHelpTip = {"Aide en ligne", "Online help"};
 constexpr TextPair kPrinterTip = {"Imprimante sélectionnée, cliquer ici pour modifier ce paramètre",
                                   "Selected printer. Click here to adjust this setting"};
 constexpr TextPair kDuplexTip = {
@@ -157,18 +157,18 @@ void PrinterTestWindow::connectSignals() {
 
 void PrinterTestWindow::retranslate() {
     const Language language = m_context.language();
-    setWindowTitle(kCaption.in(language));
+    setWindowTitle(kTestCaption.in(language));
     m_printTestButton->setText(kPrintTestText.in(language));
-    m_backButton->setText(kBackText.in(language));
-    m_helpButton->setText(kHelp.in(language));
+    m_backButton->setText(kTestBackText.in(language));
+    m_helpButton->setText(kTestHelp.in(language));
     for (std::size_t i = 0; i < 4; ++i) {
-        m_marginLabels[i]->setText(kMarginLabels[i].in(language));
+        m_marginLabels[i]->setText(kTestMarginLabels[i].in(language));
         m_settingLabels[i]->setText(kSettingLabels[i].in(language));
     }
     const ToolTipSetter tip(language, m_context.toolTipsOn());
     tip(m_printTestButton, kPrintTestTip);
-    tip(m_backButton, kBackTip);
-    tip(m_helpButton, kHelpTip);
+    tip(m_backButton, kTestBackTip);
+    tip(m_helpButton, kTestHelpTip);
     tip(m_printer, kPrinterTip);
     tip(m_duplex, kDuplexTip);
     tip(m_paper, kPaperTip);

@@ -15,10 +15,10 @@ namespace zephrune {
 
 namespace {
 
-constexpr TextPair kTitle = {" Choix de L'impression recto verso", " Recto/Verso Printing"};
+constexpr TextPair kDuplexTitle = {" Choix de L'impression recto verso", " Recto/Verso Printing"};
 constexpr TextPair kSinglePageCommand = {"Impression &Simple page", "&Single page printing"};
 constexpr TextPair kDuplexCommand = {"Impression &Recto verso", "&Recto/verso printing"};
-constexpr TextPair kHelp = {"Ai&de", "&Help"};
+constexpr TextPair kDuplexHelp = {"Ai&de", "&Help"};
 constexpr TextPair kSingle = {"Mode d'impression en cours : Impression simple page.",
                               "Current setting : Single page printing."};
 constexpr TextPair kDuplex = {"Mode d'impression en cours : Impression recto verso.",
@@ -66,10 +66,10 @@ void ManualDuplexWindow::buildUi() {
 
 void ManualDuplexWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(kDuplexTitle.in(language));
     m_singlePageButton->setText(kSinglePageCommand.in(language));
     m_duplexButton->setText(kDuplexCommand.in(language));
-    m_helpButton->setText(kHelp.in(language));
+    m_helpButton->setText(kDuplexHelp.in(language));
     m_currentModeLabel->setText((m_current ? kDuplex : kSingle).in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     tip(m_singlePageButton, kTipSinglePage);

@@ -17,7 +17,7 @@ namespace zephrune {
 namespace {
 
 constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
-constexpr double kTwipsPerInch = 1440.0;
+constexpr double kMonthPageTwipsPerInch = 1440.0;
 
 constexpr TextPair kSettingsTitle = {"Paramètres d'impression incompatibles avec le système",
                                      "Incorrect printer settings"};
@@ -239,7 +239,7 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
         }
         // The rest of the page on the next sheets, each showing the next printable height.
         const QPaintDevice* device = job.painter().device();
-        const double pixelsPerTwip = device ? device->logicalDpiY() / kTwipsPerInch : 0.0;
+        const double pixelsPerTwip = device ? device->logicalDpiY() / kMonthPageTwipsPerInch : 0.0;
         for (int sheet = 1; sheet < sheets; ++sheet) {
             if (!job.newPage()) {
                 return fail(PrintRefusal::NewPage);
@@ -273,7 +273,7 @@ PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int hel
     PrintJob& job = *start.job;
     QPainter& painter = job.painter();
     const QPaintDevice* device = painter.device();
-    const double pixelsPerTwip = device ? device->logicalDpiX() / kTwipsPerInch : 0.0;
+    const double pixelsPerTwip = device ? device->logicalDpiX() / kMonthPageTwipsPerInch : 0.0;
     const QRectF printable = job.printableTwips();
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);

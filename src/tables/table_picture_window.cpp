@@ -22,6 +22,7 @@
 #include "ui/window_look.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>

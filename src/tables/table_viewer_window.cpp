@@ -34,8 +34,8 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kWidthTwips = 10800;
-constexpr int kHeightTwips = 8100;
+constexpr int kViewerWidthTwips = 10800;
+constexpr int kViewerHeightTwips = 8100;
 constexpr int kViewWidth = 10300;
 constexpr int kViewHeight = 4000;
 
@@ -43,12 +43,12 @@ constexpr TextPair kDelete = {"&Effacer", "&Delete"};
 constexpr TextPair kCopy = {"&Copier la table dans le presse papier",
                             "&Copy the tide table to clipboard"};
 constexpr TextPair kReduce = {"&Réduire la fenêtre", "&Reduce the window"};
-constexpr TextPair kChooseFolder = {"C&hoisir le dossier...", "Choose the &folder..."};
-constexpr TextPair kHelp = {"A&ide", "&Help"};
+constexpr TextPair kViewerChooseFolder = {"C&hoisir le dossier...", "Choose the &folder..."};
+constexpr TextPair kViewerHelp = {"A&ide", "&Help"};
 constexpr TextPair kTablesCaption = {
     "Tables mensuelles de marée présentes dans le dossier spécifié",
     "Monthly tide tables found in the specified folder"};
-constexpr TextPair kPathCaption = {"Chemin d'accès :", "Pathway :"};
+constexpr TextPair kViewerPathCaption = {"Chemin d'accès :", "Pathway :"};
 constexpr TextPair kDeletionCaption = {"Effacement des tables de marée :",
                                        "Deleting tide tables :"};
 constexpr TextPair kScopeOptions[5] = {
@@ -75,8 +75,9 @@ constexpr TextPair kTipCopy = {
     "Copier la table de marée affichée dans le presse-papiers de Windows",
     "Copy the displayed tide table to the Windows clipboard"};
 constexpr TextPair kTipReduce = {"Revenir à la fenêtre précédente", "Minimize the window"};
-constexpr TextPair kTipChooseFolder = {"Chemin d'accès au dossier regroupant les tables de marée",
-                                       "Pathway to the folder containing tide tables"};
+constexpr TextPair kViewerTipChooseFolder = {
+    "Chemin d'accès au dossier regroupant les tables de marée",
+    "Pathway to the folder containing tide tables"};
 constexpr TextPair kInvalidFolder = {"DOSSIER SELECTIONNE INVALIDE", "INVALID FOLDER SELECTED"};
 constexpr TextPair kFinal = {" Cette suppression sera définitive.\n\nVoulez-vous poursuivre "
                              "l'opération?",
@@ -122,7 +123,7 @@ TableViewerWindow::TableViewerWindow(AppState& state, WindowServices services, Q
 TableViewerWindow::~TableViewerWindow() = default;
 
 void TableViewerWindow::buildUi() {
-    setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
+    setFixedSize(twipsRect(0, 0, kViewerWidthTwips, kViewerHeightTwips).size());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false); // a window of fixed size
     m_pagePicture =
         addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
@@ -186,10 +187,10 @@ void TableViewerWindow::retranslate() {
     m_deleteButton->setText(kDelete.in(language));
     m_copyButton->setText(kCopy.in(language));
     m_reduceButton->setText(kReduce.in(language));
-    m_chooseFolderButton->setText(kChooseFolder.in(language));
-    m_helpButton->setText(kHelp.in(language));
+    m_chooseFolderButton->setText(kViewerChooseFolder.in(language));
+    m_helpButton->setText(kViewerHelp.in(language));
     m_tablesCaptionLabel->setText(kTablesCaption.in(language));
-    m_pathCaptionLabel->setText(kPathCaption.in(language));
+    m_pathCaptionLabel->setText(kViewerPathCaption.in(language));
     m_deletionCaptionLabel->setText(kDeletionCaption.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     for (int i = 0; i < 5; ++i) {
@@ -200,7 +201,7 @@ void TableViewerWindow::retranslate() {
     tip(m_deleteButton, kTipDelete);
     tip(m_copyButton, kTipCopy);
     tip(m_reduceButton, kTipReduce);
-    tip(m_chooseFolderButton, kTipChooseFolder);
+    tip(m_chooseFolderButton, kViewerTipChooseFolder);
     if (!m_listing.keys.isEmpty()) {
         const QSignalBlocker blocker(m_tableBox);
         const int current = m_tableBox->currentIndex();
@@ -357,7 +358,7 @@ void TableViewerWindow::chooseFolder(const QString& path) {
 }
 
 void TableViewerWindow::pickFolder() {
-    QFileDialog dialog(this, kPathCaption.in(m_state.language), m_listing.folder);
+    QFileDialog dialog(this, kViewerPathCaption.in(m_state.language), m_listing.folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -18,6 +18,7 @@
 #include "ui/window_look.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
