@@ -59,6 +59,17 @@ double angleDifference(double a, double b) {
     return std::fabs(wrapToPi(a - b));
 }
 
+// V + u - G of one row, radians, summed directly from the mean elements.
+double directArgument(const ConstituentDefinition& row, const TideArguments& a,
+                      const ConstituentPair& pair) {
+    return row.moonMultiplier * a.moonMeanLongitude + row.sunMultiplier * a.sunMeanLongitude +
+           row.perigeeMultiplier * a.perigeeLongitude +
+           row.solarPerigeeMultiplier * a.solarPerigeeLongitude +
+           (row.constantDegrees + row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) -
+            pair.phase) *
+               kRadiansPerDegree;
+}
+
 // Mean elements at J2000.0 (2000-01-01 12 h UT) from the modern almanac series: moon 218.3165,
 // sun 280.4665, lunar perigee 83.3532, ascending node 125.0445, solar perigee 282.9373 degrees.
 // The tide arguments use the older series of 1900; they agree within a few thousandths of a degree.
@@ -363,13 +374,7 @@ TEST(ExtendedSetUp, SpeciesFiveSevenNineStayEmptyAndSumsMatchTheRows) {
     double rows = 0.0;
     for (const ConstituentDefinition& row : ConstituentDefinitions) {
         const ConstituentPair& pair = in.constituents.pairs[row.index];
-        const double theta = row.moonMultiplier * a.moonMeanLongitude +
-                             row.sunMultiplier * a.sunMeanLongitude +
-                             row.perigeeMultiplier * a.perigeeLongitude +
-                             row.solarPerigeeMultiplier * a.solarPerigeeLongitude +
-                             (row.constantDegrees +
-                              row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) - pair.phase) *
-                                 kRadiansPerDegree;
+        const double theta = directArgument(row, a, pair);
         rows +=
             row.nodalFactor(a.nodeLongitude, a.perigeeLongitude) * pair.amplitude * std::cos(theta);
     }
@@ -482,13 +487,7 @@ DirectSpecies directSpecies(const TideInputs& in, double day, int dayOffset) {
     DirectSpecies sum;
     for (const ConstituentDefinition& row : ConstituentDefinitions) {
         const ConstituentPair& pair = in.constituents.pairs[row.index];
-        const double theta = row.moonMultiplier * a.moonMeanLongitude +
-                             row.sunMultiplier * a.sunMeanLongitude +
-                             row.perigeeMultiplier * a.perigeeLongitude +
-                             row.solarPerigeeMultiplier * a.solarPerigeeLongitude +
-                             (row.constantDegrees +
-                              row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) - pair.phase) *
-                                 kRadiansPerDegree;
+        const double theta = directArgument(row, a, pair);
         const double fa = row.nodalFactor(a.nodeLongitude, a.perigeeLongitude) * pair.amplitude;
         sum.c[static_cast<std::size_t>(row.species)] += fa * std::cos(theta);
         sum.s[static_cast<std::size_t>(row.species)] += fa * std::sin(theta);
