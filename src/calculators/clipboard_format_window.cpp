@@ -41,31 +41,30 @@ constexpr int kLargestSize = 24;
 
 constexpr TextPair kTitle = {" Format du texte sauvegardé dans le presse papier",
                              " Formatting text exported to the clipboard"};
-constexpr TextPair kCommand1 = {"&Valider", "&Ok"};
-constexpr TextPair kCommand2 = {"&Annuler", "&Cancel"};
-constexpr TextPair kLabel1 = {"Format du texte", "File Format"};
-constexpr TextPair kLabel2 = {"Police", "Font"};
-constexpr TextPair kLabel3 = {"Taille des titres", "Title Font Size"};
-constexpr TextPair kLabel4 = {"Taille du corps du texte", "Body Text Font Size"};
-constexpr TextPair kLabel5 = {"Aperçu", "Preview"};
-constexpr TextPair kOption1 = {"Rich Text Format (.RTF)", "Rich Text Format (.RTF)"};
-constexpr TextPair kOption2 = {"Texte seul (.TXT)", "Text Format (.TXT)"};
+constexpr TextPair kOkCaption = {"&Valider", "&Ok"};
+constexpr TextPair kCancelCaption = {"&Annuler", "&Cancel"};
+constexpr TextPair kFormatCaption = {"Format du texte", "File Format"};
+constexpr TextPair kFontCaption = {"Police", "Font"};
+constexpr TextPair kTitleSizeCaption = {"Taille des titres", "Title Font Size"};
+constexpr TextPair kBodySizeCaption = {"Taille du corps du texte", "Body Text Font Size"};
+constexpr TextPair kPreviewCaption = {"Aperçu", "Preview"};
+constexpr TextPair kRtfCaption = {"Rich Text Format (.RTF)", "Rich Text Format (.RTF)"};
+constexpr TextPair kPlainTextCaption = {"Texte seul (.TXT)", "Text Format (.TXT)"};
 
-constexpr TextPair kTipOption1 = {"Cliquez ici pour exporter les textes au format RTF",
-                                  "Click here to export text in RTF format"};
-constexpr TextPair kTipOption2 = {
+constexpr TextPair kRtfTip = {"Cliquez ici pour exporter les textes au format RTF",
+                              "Click here to export text in RTF format"};
+constexpr TextPair kPlainTextTip = {
     "Cliquez ici pour exporter les textes au format 'Texte seulement'",
     "Click here to export text in TXT format"};
-constexpr TextPair kTipCombo1 = {"Sélectionnez ici la police de caractère", "Select here the font"};
-constexpr TextPair kTipCombo2 = {"Sélectionnez ici la taille des titres",
-                                 "Select here the titles font size"};
-constexpr TextPair kTipCombo3 = {"Sélectionnez ici la taille du corps du texte",
-                                 "Select here the body text font size"};
-constexpr TextPair kTipCommand1 = {
-    "Cliquez ici pour valider vos choix et fermer cette boîte de dialogue",
-    "Click here to save settings"};
-constexpr TextPair kTipCommand2 = {"Cliquez ici pour fermer cette boîte de dialogue",
-                                   "Click here to cancel"};
+constexpr TextPair kFontTip = {"Sélectionnez ici la police de caractère", "Select here the font"};
+constexpr TextPair kTitleSizeTip = {"Sélectionnez ici la taille des titres",
+                                    "Select here the titles font size"};
+constexpr TextPair kBodySizeTip = {"Sélectionnez ici la taille du corps du texte",
+                                   "Select here the body text font size"};
+constexpr TextPair kOkTip = {"Cliquez ici pour valider vos choix et fermer cette boîte de dialogue",
+                             "Click here to save settings"};
+constexpr TextPair kCancelTip = {"Cliquez ici pour fermer cette boîte de dialogue",
+                                 "Click here to cancel"};
 
 // The sample: a one-day report with the Sun and the tide. Piece 1 is the title; the others body
 // text; B bold, U underlined.
@@ -242,28 +241,28 @@ void ClipboardFormatWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(kTitle.in(language));
     fitFixedWidthToTitle(this);
-    m_okButton->setText(kCommand1.in(language));
-    m_cancelButton->setText(kCommand2.in(language));
-    m_formatLabel->setText(kLabel1.in(language));
-    m_fontLabel->setText(kLabel2.in(language));
-    m_titleSizeLabel->setText(kLabel3.in(language));
-    m_bodySizeLabel->setText(kLabel4.in(language));
-    m_previewLabel->setText(kLabel5.in(language));
-    m_richTextOption->setText(kOption1.in(language));
-    m_plainTextOption->setText(kOption2.in(language));
+    m_okButton->setText(kOkCaption.in(language));
+    m_cancelButton->setText(kCancelCaption.in(language));
+    m_formatLabel->setText(kFormatCaption.in(language));
+    m_fontLabel->setText(kFontCaption.in(language));
+    m_titleSizeLabel->setText(kTitleSizeCaption.in(language));
+    m_bodySizeLabel->setText(kBodySizeCaption.in(language));
+    m_previewLabel->setText(kPreviewCaption.in(language));
+    m_richTextOption->setText(kRtfCaption.in(language));
+    m_plainTextOption->setText(kPlainTextCaption.in(language));
 }
 
 void ClipboardFormatWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_richTextOption, kTipOption1);
-    tip(m_plainTextOption, kTipOption2);
-    tip(m_fontBox, kTipCombo1);
-    tip(m_titleSizeBox, kTipCombo2);
-    tip(m_bodySizeBox, kTipCombo3);
-    tip(m_okButton, kTipCommand1);
-    tip(m_cancelButton, kTipCommand2);
+    tip(m_richTextOption, kRtfTip);
+    tip(m_plainTextOption, kPlainTextTip);
+    tip(m_fontBox, kFontTip);
+    tip(m_titleSizeBox, kTitleSizeTip);
+    tip(m_bodySizeBox, kBodySizeTip);
+    tip(m_okButton, kOkTip);
+    tip(m_cancelButton, kCancelTip);
 }
 
 ExportPieces ClipboardFormatWindow::samplePieces(Language language) {

@@ -47,10 +47,10 @@ constexpr int kWindowHeightTwips = 8055;
 
 // The window's own name in its title.
 constexpr TextPair kTitle = {"Courbe journalière", "Daily Tide Graph"};
-constexpr TextPair kCommand1 = {"&Réduire la fenêtre", "M&inimize the window"};
-constexpr TextPair kCommand3 = {"&Autre date", "&Other date"};
-constexpr TextPair kCommand5 = {"Exporter l'&image", "Export &graph"};
-constexpr TextPair kCommand6 = {"Exporter le &texte", "Export &text"};
+constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "M&inimize the window"};
+constexpr TextPair kOtherDateCaption = {"&Autre date", "&Other date"};
+constexpr TextPair kExportGraphCaption = {"Exporter l'&image", "Export &graph"};
+constexpr TextPair kExportTextCaption = {"Exporter le &texte", "Export &text"};
 constexpr TextPair kAgeCaption = {"Age", "Age"};
 constexpr TextPair kTransitCaption = {"Culmination", "Culmination"};
 constexpr TextPair kPeriodCaption = {"Durée de la prévision", "Duration of prediction"};
@@ -59,30 +59,30 @@ constexpr std::array<TextPair, 4> kRiseSetCaptions = {{{"Lever du Soleil", "Sunr
                                                        {"Coucher du Soleil", "Sunset"},
                                                        {"Lever de la Lune", "Moonrise"},
                                                        {"Coucher de la Lune", "Moonset"}}};
-constexpr TextPair kOption1 = {"&Journée ", "&Day"};
-constexpr TextPair kOption2 = {"&Semaine", "&Week"};
-constexpr TextPair kOption3 = {"&Mois", "&Month"};
+constexpr TextPair kDayCaption = {"&Journée ", "&Day"};
+constexpr TextPair kWeekCaption = {"&Semaine", "&Week"};
+constexpr TextPair kMonthCaption = {"&Mois", "&Month"};
 constexpr TextPair kPreviousFeminine = {"<< &Précédente", "<< &Previous"};
 constexpr TextPair kNextFeminine = {"Sui&vante >>", "&Next >>"};
 constexpr TextPair kPreviousMasculine = {"<< &Précédent", "<< &Previous"};
 constexpr TextPair kNextMasculine = {"Sui&vant >>", "&Next >>"};
 
-constexpr TextPair kTipCommand1 = {"Réduire cette fenêtre pour revenir à l'écran principal",
+constexpr TextPair kMinimiseTip = {"Réduire cette fenêtre pour revenir à l'écran principal",
                                    "Minimize the window and go back to the Main Window"};
-constexpr TextPair kTipCommand3 = {"Calculs pour une autre date", "Calculations for another date"};
-constexpr TextPair kTipCommand5 = {"Exporter le graphique dans le presse-papiers",
-                                   "Export graph to Clipboard "};
-constexpr TextPair kTipCommand6 = {"Exporter les résultats des calculs dans le presse-papiers",
-                                   "Export results to Clipboard "};
-constexpr TextPair kTipList1 = {"Annuaire des marées pour la période de calcul",
-                                "Tide Table for the calculation period"};
-constexpr TextPair kTipOption1 = {"Limiter la période du calcul à la journée en cours",
-                                  "Limiting the calculation period to the current day"};
-constexpr TextPair kTipOption2 = {"Effectuer les calculs pour la semaine",
-                                  "Perform calculations for the week"};
-constexpr TextPair kTipOption3 = {"Effectuer les calculs pour le mois",
-                                  "Perform calculations for the month"};
-constexpr TextPair kTipPicture1 = {
+constexpr TextPair kOtherDateTip = {"Calculs pour une autre date", "Calculations for another date"};
+constexpr TextPair kExportGraphTip = {"Exporter le graphique dans le presse-papiers",
+                                      "Export graph to Clipboard "};
+constexpr TextPair kExportTextTip = {"Exporter les résultats des calculs dans le presse-papiers",
+                                     "Export results to Clipboard "};
+constexpr TextPair kEventsTip = {"Annuaire des marées pour la période de calcul",
+                                 "Tide Table for the calculation period"};
+constexpr TextPair kDayTip = {"Limiter la période du calcul à la journée en cours",
+                              "Limiting the calculation period to the current day"};
+constexpr TextPair kWeekTip = {"Effectuer les calculs pour la semaine",
+                               "Perform calculations for the week"};
+constexpr TextPair kMonthTip = {"Effectuer les calculs pour le mois",
+                                "Perform calculations for the month"};
+constexpr TextPair kGraphTip = {
     "Clic gauche pour afficher la hauteur d'eau à une heure quelconque",
     "Keep the left mouse button held down to display the water level at any hour"};
 constexpr TextPair kTipPreviousDay = {"Calculs pour la journée précédente",
@@ -322,19 +322,19 @@ void DailyGraphWindow::retranslate() {
     setDailyToolTips();
     const Language language = m_state.language;
     setWindowTitle(programWindowTitle(kTitle.in(language)));
-    m_minimiseButton->setText(kCommand1.in(language));
-    m_otherDateButton->setText(kCommand3.in(language));
-    m_graphExportButton->setText(kCommand5.in(language));
-    m_textExportButton->setText(kCommand6.in(language));
+    m_minimiseButton->setText(kMinimiseCaption.in(language));
+    m_otherDateButton->setText(kOtherDateCaption.in(language));
+    m_graphExportButton->setText(kExportGraphCaption.in(language));
+    m_textExportButton->setText(kExportTextCaption.in(language));
     m_ageCaptionLabel->setText(kAgeCaption.in(language));
     m_transitCaptionLabel->setText(kTransitCaption.in(language));
     m_periodCaptionLabel->setText(kPeriodCaption.in(language));
     for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
         m_riseSetCaptions[row]->setText(kRiseSetCaptions[row].in(language));
     }
-    m_dayOption->setText(kOption1.in(language));
-    m_weekOption->setText(kOption2.in(language));
-    m_monthOption->setText(kOption3.in(language));
+    m_dayOption->setText(kDayCaption.in(language));
+    m_weekOption->setText(kWeekCaption.in(language));
+    m_monthOption->setText(kMonthCaption.in(language));
     setNavigationCaptions();
 }
 
@@ -342,15 +342,15 @@ void DailyGraphWindow::setDailyToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_minimiseButton, kTipCommand1);
-    tip(m_otherDateButton, kTipCommand3);
-    tip(m_graphExportButton, kTipCommand5);
-    tip(m_textExportButton, kTipCommand6);
-    tip(m_tideList, kTipList1);
-    tip(m_dayOption, kTipOption1);
-    tip(m_weekOption, kTipOption2);
-    tip(m_monthOption, kTipOption3);
-    tip(m_graphPicture, kTipPicture1);
+    tip(m_minimiseButton, kMinimiseTip);
+    tip(m_otherDateButton, kOtherDateTip);
+    tip(m_graphExportButton, kExportGraphTip);
+    tip(m_textExportButton, kExportTextTip);
+    tip(m_tideList, kEventsTip);
+    tip(m_dayOption, kDayTip);
+    tip(m_weekOption, kWeekTip);
+    tip(m_monthOption, kMonthTip);
+    tip(m_graphPicture, kGraphTip);
     setPeriodToolTips();
 }
 

@@ -44,10 +44,10 @@ constexpr int kDebounceMilliseconds = 1500;
 // The window's own name in its title.
 constexpr TextPair kTitle = {"Calcul de la hauteur d'eau en fonction de l'heure",
                              "Water height at a given time"};
-constexpr TextPair kCommand1 = {"&Date et heures actuelles", "&Current date and time"};
-constexpr TextPair kCommand2 = {"&Nouvelle date", "&New date"};
-constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
-constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kNowCaption = {"&Date et heures actuelles", "&Current date and time"};
+constexpr TextPair kNewDateCaption = {"&Nouvelle date", "&New date"};
+constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
 constexpr TextPair kStartCaption = {"Date et heure du début des calculs",
                                     "Start date and time for calculation"};
 constexpr TextPair kDurationCaption = {"Durée du calcul", "Duration of calculation"};
@@ -57,13 +57,13 @@ constexpr TextPair kIncrementCaption = {"Incrément", "Increment"};
 constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
                                     "Please wait while the text is exported"};
 
-constexpr TextPair kTipCommand1 = {"Cliquez ici pour débuter le calcul à la date actuelle",
-                                   "Click here to start calculation at the current date and time"};
-constexpr TextPair kTipCommand2 = {"Cliquez ici pour débuter le calcul à une date quelconque",
-                                   "Click here to start calculation at any date or time"};
-constexpr TextPair kTipCommand3 = {"Cliquez ici pour exporter les calculs dans le presse-papiers",
-                                   "Click here to export the results onto the clipboard"};
-constexpr TextPair kTipCommand4 = {"Cliquez ici pour réduire cette fenêtre",
+constexpr TextPair kNowTip = {"Cliquez ici pour débuter le calcul à la date actuelle",
+                              "Click here to start calculation at the current date and time"};
+constexpr TextPair kNewDateTip = {"Cliquez ici pour débuter le calcul à une date quelconque",
+                                  "Click here to start calculation at any date or time"};
+constexpr TextPair kExportTip = {"Cliquez ici pour exporter les calculs dans le presse-papiers",
+                                 "Click here to export the results onto the clipboard"};
+constexpr TextPair kMinimiseTip = {"Cliquez ici pour réduire cette fenêtre",
                                    "Click here to minimize the window"};
 constexpr TextPair kTipStart = {"Date et heure du début des calculs",
                                 "Start date and time for calculation"};
@@ -71,8 +71,8 @@ constexpr TextPair kTipDuration = {"Durée du calcul", "Calculation duration"};
 constexpr TextPair kTipIncrement = {"Incrément", "Increment"};
 constexpr TextPair kTipPortTitle = {"Port où doit être exécuté le calcul, fuseau horaire",
                                     "Station and time zone"};
-constexpr TextPair kTipList2 = {"Résultats des calculs", "Results"};
-constexpr TextPair kTipPicture1 = {
+constexpr TextPair kResultsTip = {"Résultats des calculs", "Results"};
+constexpr TextPair kGraphTip = {
     "Cliquez sur le graphique pour afficher les résultats de la journée sélectionnée dans la "
     "liste",
     "Click the graph to show the results of the day under the pointer in the list"};
@@ -248,10 +248,10 @@ void HeightTableWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
     setWindowTitle(programWindowTitle(kTitle.in(language)));
-    m_startNowButton->setText(kCommand1.in(language));
-    m_newDateButton->setText(kCommand2.in(language));
-    m_exportButton->setText(kCommand3.in(language));
-    m_minimiseButton->setText(kCommand4.in(language));
+    m_startNowButton->setText(kNowCaption.in(language));
+    m_newDateButton->setText(kNewDateCaption.in(language));
+    m_exportButton->setText(kExportCaption.in(language));
+    m_minimiseButton->setText(kMinimiseCaption.in(language));
     m_startCaptionLabel->setText(kStartCaption.in(language));
     m_durationCaptionLabel->setText(kDurationCaption.in(language));
     m_progress->retranslate(language);
@@ -269,16 +269,16 @@ void HeightTableWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_startNowButton, kTipCommand1);
-    tip(m_newDateButton, kTipCommand2);
-    tip(m_exportButton, kTipCommand3);
-    tip(m_minimiseButton, kTipCommand4);
+    tip(m_startNowButton, kNowTip);
+    tip(m_newDateButton, kNewDateTip);
+    tip(m_exportButton, kExportTip);
+    tip(m_minimiseButton, kMinimiseTip);
     tip(m_startLabel, kTipStart);
     tip(m_durationLabel, kTipDuration);
     tip(m_incrementLabel, kTipIncrement);
     tip(m_portTitleLabel, kTipPortTitle);
-    tip(m_heightList, kTipList2);
-    tip(m_graphPicture, kTipPicture1);
+    tip(m_heightList, kResultsTip);
+    tip(m_graphPicture, kGraphTip);
 }
 
 void HeightTableWindow::showPortTitle() {

@@ -91,10 +91,10 @@ constexpr TextPair kTitle = {"Problème de seuil", "Sill, tide lock"};
 // The notice of the progress panel while the report is exported.
 constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
                                     "Please wait while the text file is created"};
-constexpr TextPair kCommand1 = {"&Nouvelle date", "&Other date"};
-constexpr TextPair kCommand2 = {"&Modifier", "&Change"};
-constexpr TextPair kCommand3 = {"&Exporter", "&Export"};
-constexpr TextPair kCommand4 = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kNewStartCaption = {"&Nouvelle date", "&Other date"};
+constexpr TextPair kChangeEndCaption = {"&Modifier", "&Change"};
+constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
 constexpr TextPair kHelp = {"&Aide", "&Help"};
 constexpr TextPair kStartCaption = {"Début des calculs :", "Start date :"};
 constexpr TextPair kEndCaption = {"Fin des calculs :", "End date :"};
@@ -103,20 +103,20 @@ constexpr TextPair kStyleCaption = {"Expression des résultats :", "Results form
 constexpr TextPair kStyleGate = {"Ouverture/fermeture de la porte", "Gate open/closed"};
 constexpr TextPair kStyleSill = {"Seuil Couvert/Découvert", "Sill covered/dry"};
 
-constexpr TextPair kTipCombo1 = {"Sélectionner ici pour ajuster le seuil",
-                                 "Select here the sill drying height"};
-constexpr TextPair kTipCombo2 = {"Style des résultats (seuil ou porte)", "Style (sill or gate)"};
-constexpr TextPair kTipCommand1 = {"Nouvelle date de début des calculs",
+constexpr TextPair kSillHeightTip = {"Sélectionner ici pour ajuster le seuil",
+                                     "Select here the sill drying height"};
+constexpr TextPair kStyleTip = {"Style des résultats (seuil ou porte)", "Style (sill or gate)"};
+constexpr TextPair kNewStartTip = {"Nouvelle date de début des calculs",
                                    "Click here to change the start date for calculations"};
-constexpr TextPair kTipCommand2 = {"Cliquez ici pour modifier la date de fin des calculs",
-                                   "Click here to change the end date for calculations"};
-constexpr TextPair kTipCommand3 = {"Exporter les résultats dans le presse-papiers",
-                                   "Click here to copy the results onto the clipboard"};
-constexpr TextPair kTipCommand4 = {"Revenir à la fenêtre précédente", "Minimize the window"};
-constexpr TextPair kTipList1 = {"Résultats du calcul", "Results"};
-constexpr TextPair kTipVScroll1 = {"Faire glisser pour ajuster finement le seuil",
-                                   "Drag to fine-tune the sill drying height"};
-constexpr TextPair kTipPicture1 = {
+constexpr TextPair kChangeEndTip = {"Cliquez ici pour modifier la date de fin des calculs",
+                                    "Click here to change the end date for calculations"};
+constexpr TextPair kExportTip = {"Exporter les résultats dans le presse-papiers",
+                                 "Click here to copy the results onto the clipboard"};
+constexpr TextPair kMinimiseTip = {"Revenir à la fenêtre précédente", "Minimize the window"};
+constexpr TextPair kResultsTip = {"Résultats du calcul", "Results"};
+constexpr TextPair kSillFineTuneTip = {"Faire glisser pour ajuster finement le seuil",
+                                       "Drag to fine-tune the sill drying height"};
+constexpr TextPair kDaysPictureTip = {
     "Survoler une journée pour lire ses heures de passage, cliquer pour la montrer dans la liste",
     "Hover over a day to read its times, click to show it in the list"};
 
@@ -319,10 +319,10 @@ void SillCalculatorWindow::applyColours() {
 void SillCalculatorWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(programWindowTitle(kTitle.in(language)));
-    m_startButton->setText(kCommand1.in(language));
-    m_endButton->setText(kCommand2.in(language));
-    m_exportButton->setText(kCommand3.in(language));
-    m_minimiseButton->setText(kCommand4.in(language));
+    m_startButton->setText(kNewStartCaption.in(language));
+    m_endButton->setText(kChangeEndCaption.in(language));
+    m_exportButton->setText(kExportCaption.in(language));
+    m_minimiseButton->setText(kMinimiseCaption.in(language));
     m_helpButton->setText(kHelp.in(language));
     m_startCaptionLabel->setText(kStartCaption.in(language));
     m_endCaptionLabel->setText(kEndCaption.in(language));
@@ -350,15 +350,15 @@ void SillCalculatorWindow::setToolTips() {
     const auto tip = [on, language](const TextPair& text) {
         return on ? text.in(language) : QString();
     };
-    m_sillHeightBox->setToolTip(tip(kTipCombo1));
-    m_styleBox->setToolTip(tip(kTipCombo2));
-    m_startButton->setToolTip(tip(kTipCommand1));
-    m_endButton->setToolTip(tip(kTipCommand2));
-    m_exportButton->setToolTip(tip(kTipCommand3));
-    m_minimiseButton->setToolTip(tip(kTipCommand4));
-    m_resultList->setToolTip(tip(kTipList1));
-    m_sillBar->setToolTip(tip(kTipVScroll1));
-    m_graphPicture->setToolTip(tip(kTipPicture1));
+    m_sillHeightBox->setToolTip(tip(kSillHeightTip));
+    m_styleBox->setToolTip(tip(kStyleTip));
+    m_startButton->setToolTip(tip(kNewStartTip));
+    m_endButton->setToolTip(tip(kChangeEndTip));
+    m_exportButton->setToolTip(tip(kExportTip));
+    m_minimiseButton->setToolTip(tip(kMinimiseTip));
+    m_resultList->setToolTip(tip(kResultsTip));
+    m_sillBar->setToolTip(tip(kSillFineTuneTip));
+    m_graphPicture->setToolTip(tip(kDaysPictureTip));
 }
 
 // ---- The port and the period
