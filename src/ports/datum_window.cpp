@@ -295,7 +295,6 @@ void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
         request.icon = MessageIcon::Exclamation;
         request.helpTopic = kDatumHelpTopic;
         m_services.messages.show(request);
-        emit estimationFinished();
         return;
     }
     const DatumSearch& found = *outcome;
@@ -312,7 +311,6 @@ void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
     m_keepOption->setText(kKeep.in(language) + texts.current);
     m_lowestOption->setText(kLowest.in(language) + texts.lowest);
     m_meanLowestOption->setText(kMean.in(language) + texts.meanLowest);
-    emit estimationFinished();
 }
 
 void DatumWindow::confirm() {

@@ -87,11 +87,6 @@ public:
     // The close box and Escape: stops the estimation; Z0 stays as it was.
     void reject() override;
 
-signals:
-    // The estimation has ended (found, refused or without constants) and the window shows its
-    // values.
-    void estimationFinished();
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -42,7 +42,6 @@ PortFormOutcome PortFormCommand::openFromAnalysis(const AnalysedPort& port, QWid
 
 PortFormOutcome PortFormCommand::run(PortForm& form) {
     const std::optional<PortKey> previous = activePortKey(m_state);
-    emit formOpening(&form);
     m_services.run(form);
     const PortFormOutcome outcome = form.outcome();
     if (outcome == PortFormOutcome::Cancelled) {

@@ -38,10 +38,6 @@ public:
     // screen.
     PortFormOutcome openFromAnalysis(const AnalysedPort& port, QWidget* owner);
 
-signals:
-    // The form was made and is about to be shown (tests and the map import reach it here).
-    void formOpening(PortForm* form);
-
 private:
     PortFormOutcome run(PortForm& form);
 

@@ -88,10 +88,9 @@ protected:
 
     // Shows the window and runs its estimation to the end.
     static void estimate(DatumWindow& window) {
-        QSignalSpy finished(&window, &DatumWindow::estimationFinished);
         window.show();
         window.startEstimation();
-        ASSERT_TRUE(finished.wait(120000));
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.result().has_value(); }, 120000));
     }
 
     template <typename T> static T* child(QWidget& window, const char* name) {

@@ -67,10 +67,9 @@ protected:
                 return dialog.exec();
             }
             ++datumWindows;
-            QSignalSpy finished(datum, &DatumWindow::estimationFinished);
             datum->show();
             datum->startEstimation();
-            EXPECT_TRUE(finished.wait(120000));
+            EXPECT_TRUE(QTest::qWaitFor([datum] { return datum->result().has_value(); }, 120000));
             datum->findChild<QRadioButton*>("Option2")->click();
             datum->findChild<QPushButton*>("Command1")->click();
             lowest = (**datum->result()).LowestTideHeight;
@@ -288,18 +287,20 @@ TEST_F(FesImportTest, TheGreyedImportNamesTheFileAtFault) {
 // The chart's FES 2004 command reaches the map opening through the shell.
 TEST_F(FesImportTest, InstalledOpenerOpensTheMapForm) {
     ScriptedShell shell(state);
-    PortFormCommand* command = installPortForms(shell, state, scripted.services(), {});
+    installPortForms(shell, state, scripted.services(), {});
     ASSERT_TRUE(shell.newPortOpener());
     int opened = 0;
-    QObject::connect(command, &PortFormCommand::formOpening, command, [&opened](PortForm* form) {
+    const DialogRunner datum = scripted.runDialog;
+    scripted.runDialog = [&datum, &opened](QDialog& dialog) {
+        auto* form = qobject_cast<PortForm*>(&dialog);
+        if (form == nullptr) {
+            return datum(dialog);
+        }
         ++opened;
         EXPECT_EQ(form->mode(), PortFormMode::Map);
         EXPECT_EQ(form->workRecord().port.latitude, 47.5f);
         EXPECT_EQ(form->workRecord().port.longitude, -2.0f);
-    });
-    const DialogRunner datum = scripted.runDialog;
-    scripted.runDialog = [&datum](QDialog& dialog) {
-        return qobject_cast<PortForm*>(&dialog) != nullptr ? 0 : datum(dialog);
+        return 0;
     };
     shell.newPortOpener()(47.5f, 358.0f); // 2 E, as the chart gives it (0..360 West)
     EXPECT_EQ(opened, 1);
