@@ -32,16 +32,23 @@ struct MeanElements {
     double n; // moon's ascending node
 };
 
+// The rates of the linear terms of the mean elements, degrees a Julian century: the moon's mean
+// longitude and mean anomaly, the sun's mean longitude and mean anomaly.
+constexpr double kMoonLongitudeRate = 481267.8831;
+constexpr double kMoonAnomalyRate = 477198.8491;
+constexpr double kSunLongitudeRate = 36000.76892;
+constexpr double kSunAnomalyRate = 35999.04975;
+
 // Mean elements at the universal time of the zone's midnight, day offset 0 or 1 (lunar and solar
 // mean elements referred to 1900 January 0.5, with the principal periodic terms of the moon).
 MeanElements computeMeanElements(double workingJulianDay) {
     const double t = ComputeJulianCenturies(workingJulianDay, 0.0);
     const double t2 = t * t;
     const double t3 = t2 * t;
-    double s = 270.434164 + 481267.8831 * t - 0.001133 * t2 + 0.0000019 * t3;
-    double moonAnomaly = 296.104608 + 477198.8491 * t + 0.009192 * t2 + 0.0000144 * t3;
+    double s = 270.434164 + kMoonLongitudeRate * t - 0.001133 * t2 + 0.0000019 * t3;
+    double moonAnomaly = 296.104608 + kMoonAnomalyRate * t + 0.009192 * t2 + 0.0000144 * t3;
     const double n = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
-    const double h = 279.69668 + 36000.76892 * t + 0.0003025 * t2;
+    const double h = 279.69668 + kSunLongitudeRate * t + 0.0003025 * t2;
 
     const double a = sinDegrees(51.2 + 20.2 * t);
     s += 0.000233 * a;
@@ -288,7 +295,7 @@ TideArguments extendedArguments(double workingJulianDay, const MeanElements& e) 
     TideArguments args;
     args.workingJulianDay = workingJulianDay;
     const double t = e.t;
-    double sunAnomaly = 358.47583 + 35999.04975 * t - 0.000150 * t * t - 0.0000033 * t * t * t;
+    double sunAnomaly = 358.47583 + kSunAnomalyRate * t - 0.000150 * t * t - 0.0000033 * t * t * t;
     sunAnomaly -= 0.001778 * sinDegrees(51.2 + 20.2 * t);
     const double p1 = e.h - sunAnomaly;
 
@@ -486,12 +493,12 @@ constexpr double kTurnShifter = 6755399441055744.0; // 1.5 x 2^52: rounds to a w
 
 // The mean daily advances of s, h, p and p1 (radians a day): the rates of their linear terms.
 constexpr double kDaysPerCentury = 36525.0;
-constexpr double kMoonAdvance = 481267.8831 / kDaysPerCentury * kRadiansPerDegree;
-constexpr double kSunAdvance = 36000.76892 / kDaysPerCentury * kRadiansPerDegree;
+constexpr double kMoonAdvance = kMoonLongitudeRate / kDaysPerCentury * kRadiansPerDegree;
+constexpr double kSunAdvance = kSunLongitudeRate / kDaysPerCentury * kRadiansPerDegree;
 constexpr double kPerigeeAdvance =
-    (481267.8831 - 477198.8491) / kDaysPerCentury * kRadiansPerDegree;
+    (kMoonLongitudeRate - kMoonAnomalyRate) / kDaysPerCentury * kRadiansPerDegree;
 constexpr double kSolarPerigeeAdvance =
-    (36000.76892 - 35999.04975) / kDaysPerCentury * kRadiansPerDegree;
+    (kSunLongitudeRate - kSunAnomalyRate) / kDaysPerCentury * kRadiansPerDegree;
 
 // The columns of a walk's rows that turn their terms.
 struct TurnColumns {
