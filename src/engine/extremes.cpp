@@ -59,7 +59,7 @@ DayCurve curveOf(const DayCoefficients& day) {
     SpeciesNow start;
     SpeciesNow end;
     for (int k = 0; k < count; ++k) {
-        if (extended ? (k == 5 || k == 7 || k == 9) : k == 3) {
+        if (SpeciesUnused(day.method, k)) {
             continue;
         }
         const double change = day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k];

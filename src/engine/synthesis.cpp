@@ -85,9 +85,7 @@ float TideHeightAtMinute(const DayCoefficients& day, double minuteOfDay) {
     std::array<double, kSpeciesCount> phase;
     std::size_t active = 0;
     for (int k = 0; k < count; ++k) {
-        const bool unused =
-            (day.method == PredictionMethod::Simplified && k == 3) ||
-            (day.method == PredictionMethod::Extended && (k == 5 || k == 7 || k == 9));
+        const bool unused = SpeciesUnused(day.method, k);
         const double a = day.speciesAmplitudeStart[k] +
                          f * (day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k]);
         if (unused || a == 0.0) {
@@ -121,9 +119,7 @@ DayMinuteHeights MinuteHeightsOfDay(const DayCoefficients& day) {
     std::array<int, kSpeciesCount> active{};
     int activeCount = 0;
     for (int k = 0; k < count; ++k) {
-        const bool unused =
-            (day.method == PredictionMethod::Simplified && k == 3) ||
-            (day.method == PredictionMethod::Extended && (k == 5 || k == 7 || k == 9));
+        const bool unused = SpeciesUnused(day.method, k);
         if (!unused && (day.speciesAmplitudeStart[k] != 0.0 || day.speciesAmplitudeEnd[k] != 0.0)) {
             active[activeCount++] = k;
         }

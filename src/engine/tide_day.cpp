@@ -249,7 +249,7 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, const Tide
     }
     SpeciesAtMidnight result;
     for (int k = 0; k < kSpeciesCount; ++k) {
-        if (k == 5 || k == 7 || k == 9) {
+        if (SpeciesUnused(PredictionMethod::Extended, k)) {
             continue;
         }
         result.amplitude[k] = std::sqrt(c[k] * c[k] + s[k] * s[k]);

@@ -35,6 +35,12 @@ enum class PredictionMethod {
     Extended = 1,   // the 116 constituents with nodal corrections
 };
 
+// Whether the method never fills species `k`: 3 in the simplified method, 5, 7 and 9 in the
+// extended one. Such a species is left out of every sum.
+constexpr bool SpeciesUnused(PredictionMethod method, int k) {
+    return method == PredictionMethod::Simplified ? k == 3 : (k == 5 || k == 7 || k == 9);
+}
+
 // What a tide-day set-up reads.
 struct TideInputs {
     PredictionMethod method = PredictionMethod::Simplified;
