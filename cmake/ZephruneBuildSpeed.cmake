@@ -4,7 +4,7 @@
 #
 #   zephrune_compile_setup(<target> ENGINE|CORE|WIDGETS [TESTS] [BATCHED])
 #
-# - BATCHED (every library and test program): with ZEPHRUNE_UNITY_BUILD on (the ci and sanitize
+# - BATCHED (every library, test program and the benchmarks): with ZEPHRUNE_UNITY_BUILD on (the ci and sanitize
 #   presets), the target's files are compiled in batches of eight, one compiler run a batch (a
 #   unity build). Files of one batch must not share a file-local name: where two would, the
 #   window file's texts and helpers carry the window's name (kRecordingTitle beside kTitle), so
