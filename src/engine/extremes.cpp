@@ -149,6 +149,9 @@ constexpr double kTurnedSlopeBound = 1e-9;
 struct Readings {
     std::array<double, kScanSteps + 1> slope;
     std::array<bool, kScanSteps + 1> evaluated; // false: the mean of its neighbours, same sign
+    // The odd readings that were evaluated, ascending: oddCount of them.
+    std::array<int, kScanSteps / 2> odd;
+    int oddCount = 0;
 };
 
 // The terms as the readings turn them, in plain arrays (one value a term, unused terms all 0:
@@ -233,6 +236,7 @@ template <typename Lanes, std::size_t Groups>
                 const double odd = laneSum(between);
                 result.slope[i - 1] = odd;
                 result.evaluated[i - 1] = true;
+                result.odd[static_cast<std::size_t>(result.oddCount++)] = static_cast<int>(i - 1);
                 nearZero = nearZero || !(std::fabs(odd) > bound);
             }
         }
@@ -523,10 +527,8 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
         // A reading that was not evaluated has the sign of both its neighbours: the slope keeps
         // its sign from one to the other, so only the pairs around evaluated odd readings are
         // looked at.
-        for (int i = 2; i <= kScanSteps; i += 2) {
-            if (!readings.evaluated[static_cast<std::size_t>(i - 1)]) {
-                continue;
-            }
+        for (int n = 0; n < readings.oddCount; ++n) {
+            const int i = readings.odd[static_cast<std::size_t>(n)] + 1;
             for (const int j : {i - 1, i}) {
                 const double minute = j * kScanStepMinutes;
                 const bool now = rising(readings.slope[static_cast<std::size_t>(j)]);
