@@ -602,7 +602,7 @@ TEST(DayWalk, TwoAndFourLanesGiveTheSameDaysBitForBit) {
             const TwoLanesOnly twoLanes;
             TideDayWalk walk(in);
             for (int i = 0; i < 40; ++i) {
-                twoLaneDays.push_back(walk.prepare(kDay + i));
+                twoLaneDays.push_back(walk.prepare(kTideDayStart + i));
                 EXPECT_LT(departureFromDirectSum(in, twoLaneDays.back()), 1e-9)
                     << "zone " << zone << " day " << i;
             }
@@ -612,7 +612,7 @@ TEST(DayWalk, TwoAndFourLanesGiveTheSameDaysBitForBit) {
         }
         TideDayWalk walk(in);
         for (int i = 0; i < 40; ++i) {
-            EXPECT_TRUE(sameSetUp(walk.prepare(kDay + i), twoLaneDays[static_cast<std::size_t>(i)]))
+            EXPECT_TRUE(sameSetUp(walk.prepare(kTideDayStart + i), twoLaneDays[static_cast<std::size_t>(i)]))
                 << "zone " << zone << " day " << i;
         }
     }
