@@ -612,7 +612,8 @@ TEST(DayWalk, TwoAndFourLanesGiveTheSameDaysBitForBit) {
         }
         TideDayWalk walk(in);
         for (int i = 0; i < 40; ++i) {
-            EXPECT_TRUE(sameSetUp(walk.prepare(kTideDayStart + i), twoLaneDays[static_cast<std::size_t>(i)]))
+            EXPECT_TRUE(sameSetUp(walk.prepare(kTideDayStart + i),
+                                  twoLaneDays[static_cast<std::size_t>(i)]))
                 << "zone " << zone << " day " << i;
         }
     }
