@@ -9,6 +9,7 @@
 #include "engine/constituents.h"
 #include "engine/nodal.h"
 #include "engine/numeric.h"
+#include "engine/sine_cosine.h"
 
 namespace zephrune {
 namespace {
@@ -587,6 +588,34 @@ TEST(DayWalk, ADayIsTheSameWhereverTheWalkStarted) {
         EXPECT_TRUE(sameSetUp(simplifiedWalk.prepare(kTideDayStart + i),
                               PrepareTideDay(simplified, kTideDayStart + i)))
             << i;
+    }
+}
+
+// The walk gives the same days bit for bit with two lanes a register and, where the processor
+// has them, with four (whose nodal corrections are fetched another way); with two lanes too each
+// day lies within rounding of the direct sum of its constituents.
+TEST(DayWalk, TwoAndFourLanesGiveTheSameDaysBitForBit) {
+    for (const float zone : {1.0f, -3.5f}) {
+        const TideInputs in = allConstituentsPort(zone);
+        std::vector<DayCoefficients> twoLaneDays;
+        {
+            const TwoLanesOnly twoLanes;
+            TideDayWalk walk(in);
+            for (int i = 0; i < 40; ++i) {
+                twoLaneDays.push_back(walk.prepare(kTideDayStart + i));
+                EXPECT_LT(departureFromDirectSum(in, twoLaneDays.back()), 1e-9)
+                    << "zone " << zone << " day " << i;
+            }
+        }
+        if (!FourDoubleLanesAvailable()) {
+            GTEST_SKIP() << "this processor has two lanes only";
+        }
+        TideDayWalk walk(in);
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_TRUE(sameSetUp(walk.prepare(kTideDayStart + i),
+                                  twoLaneDays[static_cast<std::size_t>(i)]))
+                << "zone " << zone << " day " << i;
+        }
     }
 }
 
