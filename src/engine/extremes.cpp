@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zephrune {
 
@@ -232,18 +233,23 @@ template <typename Lanes, std::size_t Groups>
     };
     // A reading farther from 0 than the gap is farther than the bound too (gap > bound): only the
     // readings of a pair that fails the gap are looked at for being near 0.
+    // A reading passes with the previous one where value x sign(previous) > the previous one's
+    // threshold: the gap where the previous one lies beyond it, else infinity (no reading passes).
+    const auto thresholdOf = [gap](double reading) {
+        return std::fabs(reading) > gap ? gap : std::numeric_limits<double>::infinity();
+    };
     double previous = evenReading();
-    bool previousFar = std::fabs(previous) > gap;
+    double previousSign = std::copysign(1.0, previous);
+    double previousThreshold = thresholdOf(previous);
     bool nearZero = !(std::fabs(previous) > bound); // a reading to evaluate
     result.slope[0] = previous;
     result.evaluated[0] = true;
     turn();
     for (std::size_t i = 2; i <= static_cast<std::size_t>(kScanSteps); i += 2) {
         const double value = evenReading();
-        const bool far = std::fabs(value) > gap;
         result.slope[i] = value;
         result.evaluated[i] = true;
-        if (far && previousFar && (value > 0.0) == (previous > 0.0)) {
+        if (value * previousSign > previousThreshold) {
             result.slope[i - 1] = 0.5 * (previous + value);
             result.evaluated[i - 1] = false;
         } else {
@@ -262,7 +268,8 @@ template <typename Lanes, std::size_t Groups>
             nearZero = nearZero || !(std::fabs(odd) > bound) || !(std::fabs(value) > bound);
         }
         previous = value;
-        previousFar = far;
+        previousSign = std::copysign(1.0, value);
+        previousThreshold = thresholdOf(value);
         turn();
     }
     for (std::size_t i = 0; nearZero && i <= static_cast<std::size_t>(kScanSteps); ++i) {
