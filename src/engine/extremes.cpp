@@ -54,41 +54,32 @@ struct DayCurve {
 };
 
 DayCurve curveOf(const DayCoefficients& day) {
-    // InterpolateSpeciesAtMinute at minutes 0 and 1440, with the same operations.
-    const bool extended = day.method == PredictionMethod::Extended;
-    const int count = extended ? kSpeciesCount : kSimplifiedSpeciesCount;
-    SpeciesNow start;
-    SpeciesNow end;
-    for (int k = 0; k < count; ++k) {
-        if (SpeciesUnused(day.method, k)) {
-            continue;
-        }
+    DayCurve curve;
+    ForEachFilledSpecies(day.method, [&](int k) {
+        // InterpolateSpeciesAtMinute at minutes 0 and 1440, with the same operations.
         const double change = day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k];
         const double turn = kTwoPiOfSynthesis * k + day.speciesPhaseDrift[k];
-        start.amplitude[k] = day.speciesAmplitudeStart[k] + 0.0 * change;
-        start.phase[k] = day.speciesPhaseStart[k] + 0.0 * turn;
-        end.amplitude[k] = day.speciesAmplitudeStart[k] + 1.0 * change;
-        end.phase[k] = day.speciesPhaseStart[k] + 1.0 * turn;
-    }
-    DayCurve curve;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kSpeciesCount); ++k) {
-        if (start.amplitude[k] == 0.0 && end.amplitude[k] == 0.0) {
-            continue;
+        const double startAmplitude = day.speciesAmplitudeStart[k] + 0.0 * change;
+        const double startPhase = day.speciesPhaseStart[k] + 0.0 * turn;
+        const double endAmplitude = day.speciesAmplitudeStart[k] + 1.0 * change;
+        const double endPhase = day.speciesPhaseStart[k] + 1.0 * turn;
+        if (startAmplitude == 0.0 && endAmplitude == 0.0) {
+            return;
         }
         const auto pair = static_cast<std::size_t>(curve.size / 2);
         const int lane = curve.size % 2;
-        const double rate = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
-        const double speed = (end.phase[k] - start.phase[k]) / 1440.0;
-        curve.amplitude[pair][lane] = start.amplitude[k];
+        const double rate = (endAmplitude - startAmplitude) / 1440.0;
+        const double speed = (endPhase - startPhase) / 1440.0;
+        curve.amplitude[pair][lane] = startAmplitude;
         curve.rate[pair][lane] = rate;
-        curve.phase[pair][lane] = start.phase[k];
+        curve.phase[pair][lane] = startPhase;
         curve.speed[pair][lane] = speed;
         const double w = std::fabs(speed);
-        const double radius = std::max(std::fabs(start.amplitude[k]), std::fabs(end.amplitude[k]));
+        const double radius = std::max(std::fabs(startAmplitude), std::fabs(endAmplitude));
         curve.bendBound += (3.0 * std::fabs(rate) + radius * w) * w * w;
         curve.bendChangeBound += (4.0 * std::fabs(rate) + radius * w) * w * w * w;
         ++curve.size;
-    }
+    });
     curve.pairs = (curve.size + 1) / 2;
     return curve;
 }
