@@ -499,8 +499,9 @@ struct Found {
 };
 
 Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
-    TideEventList list;
-    list.clear();
+    // The list made in place, empty, and returned as it is (every return names `result`).
+    Outcome<TideEventList> result(std::in_place);
+    TideEventList& list = result.value();
     const TideInputs& tide = inputs.tide;
     const double zoneShift = static_cast<double>(inputs.displayZone - tide.constituentZone) / 24.0;
 
@@ -515,7 +516,7 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
         event.correctedTime = event.time;
         event.correctedHeight = static_cast<float>(event.height);
         list.insert(0, event);
-        return list;
+        return result;
     }
 
     const bool withCoefficients = CoefficientApplies(tide.tenTable);
@@ -581,7 +582,8 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
                 }
             }
             if (!list.insert(list.count(), event)) {
-                return Outcome<TideEventList>::failure(ErrorCode::ListFull);
+                result = Outcome<TideEventList>::failure(ErrorCode::ListFull);
+                return result;
             }
         }
     }
@@ -599,7 +601,7 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
                 hasNextHigh ? LowWaterCoefficient(before, list[i + 1].coefficient) : kNoCoefficient;
         }
     }
-    return list;
+    return result;
 }
 
 } // namespace
