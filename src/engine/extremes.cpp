@@ -149,6 +149,9 @@ constexpr double kTurnedSlopeBound = 1e-9;
 struct Readings {
     std::array<double, kScanSteps + 1> slope;
     std::array<bool, kScanSteps + 1> evaluated; // false: the mean of its neighbours, same sign
+    // The odd readings that were evaluated, ascending: oddCount of them.
+    std::array<int, kScanSteps / 2> odd;
+    int oddCount = 0;
 };
 
 // The terms as the readings turn them, in plain arrays (one value a term, unused terms all 0:
@@ -197,46 +200,28 @@ template <typename Lanes, std::size_t Groups>
     load(rate, terms.rate);
     load(radiusSpeed, terms.radiusSpeed);
     load(radiusSpeedStep, terms.radiusSpeedStep);
+    // The lanes added in pairs: (0 + 2) + (1 + 3) with four, 0 + 1 with two.
     const auto laneSum = [](const Lanes& lanes) {
-        double sum = 0.0;
-        for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            sum += lanes[lane];
+        if constexpr (kLanes == 4) {
+            const DoublePair low = __builtin_shufflevector(lanes, lanes, 0, 1);
+            const DoublePair high = __builtin_shufflevector(lanes, lanes, 2, 3);
+            const DoublePair pair = low + high;
+            return pair[0] + pair[1];
+        } else {
+            static_assert(kLanes == 2);
+            return lanes[0] + lanes[1];
         }
-        return sum;
     };
-    double previous = 0.0;
-    bool nearZero = false; // a reading to evaluate
-    for (std::size_t i = 0; i <= static_cast<std::size_t>(kScanSteps); i += 2) {
+    // The slope at the even reading the terms stand at, then the terms turned to the next one.
+    const auto evenReading = [&] {
         Lanes sum = rate[0] * c[0] - radiusSpeed[0] * s[0];
 #pragma GCC unroll 6
         for (std::size_t j = 1; j < Groups; ++j) {
             sum += rate[j] * c[j] - radiusSpeed[j] * s[j];
         }
-        const double value = laneSum(sum);
-        result.slope[i] = value;
-        result.evaluated[i] = true;
-        nearZero = nearZero || !(std::fabs(value) > bound);
-        if (i > 0) {
-            const bool sameSign = (value > 0.0) == (previous > 0.0);
-            if (sameSign && std::min(std::fabs(value), std::fabs(previous)) > gap) {
-                result.slope[i - 1] = 0.5 * (previous + value);
-                result.evaluated[i - 1] = false;
-            } else {
-                // The odd reading, one turn back from this one.
-                Lanes between{};
-#pragma GCC unroll 6
-                for (std::size_t j = 0; j < Groups; ++j) {
-                    const Lanes backC = c[j] * stepC[j] + s[j] * stepS[j];
-                    const Lanes backS = s[j] * stepC[j] - c[j] * stepS[j];
-                    between += rate[j] * backC - (radiusSpeed[j] - radiusSpeedStep[j]) * backS;
-                }
-                const double odd = laneSum(between);
-                result.slope[i - 1] = odd;
-                result.evaluated[i - 1] = true;
-                nearZero = nearZero || !(std::fabs(odd) > bound);
-            }
-        }
-        previous = value;
+        return laneSum(sum);
+    };
+    const auto turn = [&] {
 #pragma GCC unroll 6
         for (std::size_t j = 0; j < Groups; ++j) {
             const Lanes turnedC = c[j] * doubleStepC[j] - s[j] * doubleStepS[j];
@@ -244,6 +229,41 @@ template <typename Lanes, std::size_t Groups>
             c[j] = turnedC;
             radiusSpeed[j] += radiusSpeedStep[j] + radiusSpeedStep[j];
         }
+    };
+    // A reading farther from 0 than the gap is farther than the bound too (gap > bound): only the
+    // readings of a pair that fails the gap are looked at for being near 0.
+    double previous = evenReading();
+    bool previousFar = std::fabs(previous) > gap;
+    bool nearZero = !(std::fabs(previous) > bound); // a reading to evaluate
+    result.slope[0] = previous;
+    result.evaluated[0] = true;
+    turn();
+    for (std::size_t i = 2; i <= static_cast<std::size_t>(kScanSteps); i += 2) {
+        const double value = evenReading();
+        const bool far = std::fabs(value) > gap;
+        result.slope[i] = value;
+        result.evaluated[i] = true;
+        if (far && previousFar && (value > 0.0) == (previous > 0.0)) {
+            result.slope[i - 1] = 0.5 * (previous + value);
+            result.evaluated[i - 1] = false;
+        } else {
+            // The odd reading, one turn back from this one.
+            Lanes between{};
+#pragma GCC unroll 6
+            for (std::size_t j = 0; j < Groups; ++j) {
+                const Lanes backC = c[j] * stepC[j] + s[j] * stepS[j];
+                const Lanes backS = s[j] * stepC[j] - c[j] * stepS[j];
+                between += rate[j] * backC - (radiusSpeed[j] - radiusSpeedStep[j]) * backS;
+            }
+            const double odd = laneSum(between);
+            result.slope[i - 1] = odd;
+            result.evaluated[i - 1] = true;
+            result.odd[static_cast<std::size_t>(result.oddCount++)] = static_cast<int>(i - 1);
+            nearZero = nearZero || !(std::fabs(odd) > bound) || !(std::fabs(value) > bound);
+        }
+        previous = value;
+        previousFar = far;
+        turn();
     }
     for (std::size_t i = 0; nearZero && i <= static_cast<std::size_t>(kScanSteps); ++i) {
         if (result.evaluated[i] && !(std::fabs(result.slope[i]) > bound)) {
@@ -523,10 +543,8 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
         // A reading that was not evaluated has the sign of both its neighbours: the slope keeps
         // its sign from one to the other, so only the pairs around evaluated odd readings are
         // looked at.
-        for (int i = 2; i <= kScanSteps; i += 2) {
-            if (!readings.evaluated[static_cast<std::size_t>(i - 1)]) {
-                continue;
-            }
+        for (int n = 0; n < readings.oddCount; ++n) {
+            const int i = readings.odd[static_cast<std::size_t>(n)] + 1;
             for (const int j : {i - 1, i}) {
                 const double minute = j * kScanStepMinutes;
                 const bool now = rising(readings.slope[static_cast<std::size_t>(j)]);

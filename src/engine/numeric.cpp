@@ -3,16 +3,23 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace zephrune {
 
 double roundHalfEven(double x) {
-    if (!std::isfinite(x)) {
-        return x;
+    // Every double of magnitude 2^52 or more is a whole number; below it the floor is the
+    // truncation (which no rounding mode changes), less one for a negative fraction, and the
+    // fraction x - floor is exact wherever it is near a half.
+    constexpr double kAllWhole = 4503599627370496.0; // 2^52
+    if (!(std::fabs(x) < kAllWhole) || x == 0.0) {
+        return x; // NaN, infinities, large whole numbers and both zeros as they are
     }
-    const double lower = std::floor(x);
+    const auto truncated = static_cast<std::int64_t>(x);
+    const std::int64_t below = truncated - (static_cast<double>(truncated) > x ? 1 : 0);
+    const auto lower = static_cast<double>(below);
     const double diff = x - lower;
     if (diff < 0.5) {
         return lower;
@@ -20,7 +27,7 @@ double roundHalfEven(double x) {
     if (diff > 0.5) {
         return lower + 1.0;
     }
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    return below % 2 == 0 ? lower : lower + 1.0;
 }
 
 double roundHalfEven(double x, int decimals) {

@@ -3,6 +3,10 @@
 #include <cassert>
 #include <cstring>
 
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+#include <immintrin.h>
+#endif
+
 namespace zephrune {
 
 namespace {
@@ -49,29 +53,28 @@ bool FourDoubleLanesAvailable() {
     return available && twoLanesOnlyCount == 0;
 }
 
-// Four angles of a batch (the last ones padded with 0 when fewer remain), compiled for AVX2.
+// Four angles of a batch (the last ones padded with 0 when fewer remain), compiled for AVX2: the
+// angles read and the results written by masked moves, lanes past `count` left untouched.
 [[gnu::target("avx2"), gnu::always_inline]] inline void
 fourLanes(const double* angles, std::size_t count, double* sines, double* cosines) {
-    DoubleQuad x{};
-    for (std::size_t lane = 0; lane < count; ++lane) {
-        x[lane] = angles[lane];
-    }
+    // Lane j is moved where its mask has the sign bit: where j < count.
+    const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(count)),
+                                            _mm256_set_epi64x(3, 2, 1, 0));
+    const DoubleQuad x = __builtin_bit_cast(DoubleQuad, _mm256_maskload_pd(angles, mask));
     const DoubleQuad limit = {kSineCosineFastLimit, kSineCosineFastLimit, kSineCosineFastLimit,
                               kSineCosineFastLimit};
     // |x| <= limit in every lane (false for NaN), by the lanes' sign bits cleared.
     const BitsQuad magnitude = __builtin_bit_cast(BitsQuad, x) & (~BitsQuad{} >> 1U);
     const auto fast = __builtin_bit_cast(DoubleQuad, magnitude) <= limit;
-    if (!(fast[0] && fast[1] && fast[2] && fast[3])) {
+    if (_mm256_movemask_pd(__builtin_bit_cast(__m256d, fast)) != 0xF) {
         oneByOne(angles, count, sines, cosines);
         return;
     }
     DoubleQuad sine;
     DoubleQuad cosine;
     sine_cosine_detail::sineCosine<DoubleQuad, BitsQuad>(x, sine, cosine);
-    for (std::size_t lane = 0; lane < count; ++lane) {
-        sines[lane] = sine[lane];
-        cosines[lane] = cosine[lane];
-    }
+    _mm256_maskstore_pd(sines, mask, __builtin_bit_cast(__m256d, sine));
+    _mm256_maskstore_pd(cosines, mask, __builtin_bit_cast(__m256d, cosine));
 }
 
 // Compiled for AVX2 (no fused multiply-add: each operation rounds as in the other lanes' code).

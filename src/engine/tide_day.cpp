@@ -12,6 +12,10 @@
 #include "engine/simplified_terms.h"
 #include "engine/sine_cosine.h"
 
+#if ZEPHRUNE_FOUR_DOUBLE_LANES
+#include <immintrin.h>
+#endif
+
 namespace zephrune {
 
 namespace {
@@ -636,10 +640,39 @@ template <typename Lanes, std::size_t Halves>
 }
 
 #if ZEPHRUNE_FOUR_DOUBLE_LANES
-// Compiled for AVX2 (no fused multiply-add).
+// Compiled for AVX2 (no fused multiply-add): speciesSumsIn<DoubleQuad, 1>, the same operations
+// in the same order, with the four places' corrections fetched by one gather each.
 [[gnu::target("avx2")]] void speciesSumsFourLanes(const SpeciesTerms& terms, SpeciesArray& c,
                                                   SpeciesArray& s) {
-    speciesSumsIn<DoubleQuad, 1>(terms, c, s);
+    static_assert(sizeof(int) == 4);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1)); // gather all four lanes
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        DoubleQuad sumC = {};
+        DoubleQuad sumS = {};
+        for (std::size_t place = terms.begin[k]; place < terms.end[k]; place += 4) {
+            DoubleQuad termC;
+            DoubleQuad termS;
+            std::memcpy(&termC, terms.c + place, sizeof termC);
+            std::memcpy(&termS, terms.s + place, sizeof termS);
+            const __m128i index =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms.correction + place));
+            const auto correctionC = __builtin_bit_cast(
+                DoubleQuad, _mm256_mask_i32gather_pd(zero, terms.correctionC, index, every, 8));
+            const auto correctionS = __builtin_bit_cast(
+                DoubleQuad, _mm256_mask_i32gather_pd(zero, terms.correctionS, index, every, 8));
+            sumC += correctionC * termC - correctionS * termS;
+            sumS += correctionS * termC + correctionC * termS;
+        }
+        double totalC = 0.0;
+        double totalS = 0.0;
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            totalC += sumC[lane];
+            totalS += sumS[lane];
+        }
+        c[k] = totalC;
+        s[k] = totalS;
+    }
 }
 #endif
 

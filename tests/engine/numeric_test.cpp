@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
 namespace zephrune {
 namespace {
 
@@ -18,6 +22,48 @@ TEST(Numeric, RoundHalfEvenGoesToTheEvenNeighbourOnHalves) {
     }
     EXPECT_DOUBLE_EQ(roundHalfEven(1.25, 1), 1.2);
     EXPECT_DOUBLE_EQ(roundHalfEven(1.35, 1), 1.4);
+}
+
+// The edges of the rounding: the neighbours of a half, the largest fractions below 2^52, numbers
+// too large to have a fraction, zeros, tiny and non-finite values; in every rounding mode of the
+// processor the same results.
+TEST(Numeric, RoundHalfEvenHoldsAtTheEdgesInEveryRoundingMode) {
+    struct Case {
+        double in;
+        double out;
+    };
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.49999999999999994, 0.0},
+        {-0.49999999999999994, 0.0},
+        {2.4999999999999996, 2.0},
+        {2.5000000000000004, 3.0},
+        {-2.5000000000000004, -3.0},
+        {-3.5, -4.0},
+        {1e-300, 0.0},
+        {-1e-300, 0.0},
+        {-0.7, -1.0},
+        {1000000000000000.5, 1000000000000000.0},
+        {-1000000000000001.5, -1000000000000002.0},
+        {4503599627370494.5, 4503599627370494.0},
+        {4503599627370495.5, 4503599627370496.0},
+        {-4503599627370495.5, -4503599627370496.0},
+        {4503599627370497.0, 4503599627370497.0},
+        {-9007199254740994.0, -9007199254740994.0},
+        {1e300, 1e300},
+        {kInfinity, kInfinity},
+        {-kInfinity, -kInfinity},
+    };
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const Case& c : cases) {
+            EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in << " mode " << mode;
+        }
+        EXPECT_TRUE(std::signbit(roundHalfEven(-0.0))) << mode;
+        EXPECT_FALSE(std::signbit(roundHalfEven(0.0))) << mode;
+        EXPECT_TRUE(std::isnan(roundHalfEven(std::numeric_limits<double>::quiet_NaN()))) << mode;
+    }
+    std::fesetround(FE_TONEAREST);
 }
 
 TEST(Numeric, IntIsFloorAndFixTruncates) {
