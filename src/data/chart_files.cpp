@@ -127,7 +127,8 @@ Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
     segments.reserve(static_cast<std::size_t>(count));
     static_assert(std::all_of(CoastlineSegmentLayout::kFields.begin(),
                               CoastlineSegmentLayout::kFields.end(), [](const FieldSpec& f) {
-                                  return f.kind == FieldKind::F32 && f.width == 4 && f.count == 1;
+                                  return f.kind == FieldKind::F32 && f.width == 4 && f.count == 1 &&
+                                         f.offset + 4 <= CoastlineSegmentLayout::kSize;
                               }));
     // Each field a little-endian single, read straight from its place.
     const auto field = [](const char* record, F f) {
