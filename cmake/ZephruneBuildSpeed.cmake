@@ -3,7 +3,6 @@
 # many files:
 #
 #   zephrune_compile_setup(<target> ENGINE|CORE|WIDGETS [TESTS] [BATCHED])
-#   zephrune_compile_alone(<target> <file>...)
 #
 # - BATCHED (every library and test program): with ZEPHRUNE_UNITY_BUILD on (the ci and sanitize
 #   presets), the target's files are compiled in batches of eight, one compiler run a batch (a
@@ -12,17 +11,16 @@
 #   that no batch changes what a name means. A batch parses the headers once for eight files, which costs
 #   less than loading a precompiled header in each file's compile (that load alone is seconds of
 #   system time a file).
-# - zephrune_compile_alone keeps the named files of a batched target out of its batches (they
-#   compile one by one, as in the dev preset).
 # - Without batches (the dev preset), every target gets a precompiled header of the headers its
 #   layer uses most: the engine sees no Qt, the data layer sees QtCore only, the windows see
 #   QtWidgets, and the tests add GoogleTest and QtTest.
 #
-# Both are speed-ups only: every file still includes what it uses, and the dev preset compiles each
-# file on its own so that a missing include shows there.
+# Both are speed-ups only: every file still includes what it uses. The dev preset compiles each
+# file on its own (with ZEPHRUNE_PRECOMPILED_HEADERS off, with nothing but its own includes), so
+# that a missing include shows there.
 
 option(ZEPHRUNE_PRECOMPILED_HEADERS "Precompile the headers each library uses most" ON)
-option(ZEPHRUNE_UNITY_BUILD "Compile the engine and the tests in batches" OFF)
+option(ZEPHRUNE_UNITY_BUILD "Compile every library and test program in batches" OFF)
 set(ZEPHRUNE_UNITY_BATCH_SIZE 8 CACHE STRING
     "Files in a batch (0: a whole target in one batch, which shows every clash of file-local names)")
 
@@ -61,8 +59,4 @@ function(zephrune_compile_setup target layer)
         endif()
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
-endfunction()
-
-function(zephrune_compile_alone target)
-    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -15,10 +15,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zephrune {
@@ -433,10 +435,13 @@ QPointF ChartView::portPoint(int index) const {
     return QPointF(p.x, p.y);
 }
 
-QColor ChartView::portColour(const ChartPort& port) const {
+std::size_t ChartView::portColourSlot(const ChartPort& port) {
     const int entry = 2 * port.database + 2 - (port.mainPort ? 1 : 0); // 3..10
-    const int slot = std::clamp(entry - 3, 0, 7);
-    return m_colours.ports[static_cast<std::size_t>(slot)];
+    return static_cast<std::size_t>(std::clamp(entry - 3, 0, 7));
+}
+
+QColor ChartView::portColour(const ChartPort& port) const {
+    return m_colours.ports[portColourSlot(port)];
 }
 
 QRectF ChartView::legendRect() const {
@@ -460,14 +465,16 @@ void ChartView::paintSymbols(QPainter& painter) const {
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     if (m_settings.showPortsOnMap) {
         const double radius = std::max(PortDotRadius(m_transform), kMinimumDotRadius);
-        for (std::size_t i = 0; i < m_ports.size(); ++i) {
-            if (!m_drawn[i]) {
-                continue;
+        if (!stampDots(painter, radius)) {
+            for (std::size_t i = 0; i < m_ports.size(); ++i) {
+                if (!m_drawn[i]) {
+                    continue;
+                }
+                const QColor colour = portColour(m_ports[i]);
+                painter.setPen(QPen(colour, 0));
+                painter.setBrush(colour);
+                painter.drawEllipse(portPoint(static_cast<int>(i)), radius, radius);
             }
-            const QColor colour = portColour(m_ports[i]);
-            painter.setPen(QPen(colour, 0));
-            painter.setBrush(colour);
-            painter.drawEllipse(portPoint(static_cast<int>(i)), radius, radius);
         }
     }
     if (m_activePort >= 0 && m_drawn[static_cast<std::size_t>(m_activePort)]) {
@@ -479,6 +486,80 @@ void ChartView::paintSymbols(QPainter& painter) const {
         painter.drawEllipse(portPoint(m_activePort), inner + 25.5, inner + 25.5);
     }
     painter.restore();
+}
+
+// A dot is a small circle drawn the same way wherever it lies, but for where its centre falls
+// within a pixel. Each colour's dot is therefore drawn once for each quarter of a pixel's width
+// and height into a small picture, and that picture is set down on whole pixels for every port
+// whose place falls in that quarter: each dot lies within an eighth of a pixel of where it would
+// be drawn on its own. Drawing thousands of small circles one by one costs far more.
+// This holds where the painter's own units fall on whole pixels (a raster picture or a screen at
+// scale 1): elsewhere false is returned and each dot is drawn where it lies.
+bool ChartView::stampDots(QPainter& painter, double radius) const {
+    if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster) {
+        return false;
+    }
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || !(toDevice.m11() > 0.0) ||
+        !(toDevice.m22() > 0.0)) {
+        return false;
+    }
+    painter.save();
+    painter.resetTransform();
+    const QTransform base = painter.deviceTransform(); // the painter's pixels to the device's
+    const bool wholePixels = base.type() <= QTransform::TxTranslate &&
+                             base.dx() == std::floor(base.dx()) &&
+                             base.dy() == std::floor(base.dy()) && std::fabs(base.dx()) < 1e6 &&
+                             std::fabs(base.dy()) < 1e6;
+    const double radiusPixels = radius * std::max(toDevice.m11(), toDevice.m22());
+    if (!wholePixels || !(radiusPixels < 1000.0)) {
+        painter.restore();
+        return false;
+    }
+    constexpr int kSteps = 4; // of a pixel, across and down
+    // The outline's pixel lies outside the radius: two pixels of margin on each side.
+    const int half = static_cast<int>(std::ceil(radiusPixels)) + 2;
+    const int side = 2 * half + 1;
+    std::array<QImage, 8 * kSteps * kSteps> stamps;
+    const auto stampOf = [&](const ChartPort& port, int stepX, int stepY) -> const QImage& {
+        const std::size_t slot = portColourSlot(port);
+        QImage& stamp = stamps[(slot * kSteps + static_cast<std::size_t>(stepY)) * kSteps +
+                               static_cast<std::size_t>(stepX)];
+        if (stamp.isNull()) {
+            stamp = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+            stamp.fill(Qt::transparent);
+            QPainter p(&stamp);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.translate(half + (stepX + 0.5) / kSteps, half + (stepY + 0.5) / kSteps);
+            p.scale(toDevice.m11(), toDevice.m22());
+            const QColor colour = portColour(port);
+            p.setPen(QPen(colour, 0));
+            p.setBrush(colour);
+            p.drawEllipse(QPointF(0.0, 0.0), radius, radius);
+        }
+        return stamp;
+    };
+    const auto stepOf = [](double fraction) {
+        return std::clamp(static_cast<int>(fraction * kSteps), 0, kSteps - 1);
+    };
+    // Places far outside any picture are left out before they are turned into whole pixels.
+    constexpr double kFarOff = 1e6;
+    for (std::size_t i = 0; i < m_ports.size(); ++i) {
+        if (!m_drawn[i]) {
+            continue;
+        }
+        const QPointF at = toDevice.map(portPoint(static_cast<int>(i)));
+        if (!(std::fabs(at.x()) < kFarOff && std::fabs(at.y()) < kFarOff)) {
+            continue;
+        }
+        const double x = std::floor(at.x());
+        const double y = std::floor(at.y());
+        const QPoint corner(static_cast<int>(x - base.dx()) - half,
+                            static_cast<int>(y - base.dy()) - half);
+        painter.drawImage(corner, stampOf(m_ports[i], stepOf(at.x() - x), stepOf(at.y() - y)));
+    }
+    painter.restore();
+    return true;
 }
 
 void ChartView::paintLegend(QPainter& painter) const {

@@ -160,6 +160,7 @@ private:
     void refreshListed();
     void readChartBounds();
     void paintSymbols(QPainter& painter) const;
+    bool stampDots(QPainter& painter, double radius) const;
     void paintLegend(QPainter& painter) const;
     void applyChartView(float centreLatitude, float centreLongitude, float zoom);
     void openControlWindow(QPointF clickTwips);
@@ -169,6 +170,7 @@ private:
     void setChartToolTip();
     void tell(const QString& fr, const QString& en) const;
     int nearestListedPort(QPointF point, bool namedOnly, double* distance) const;
+    static std::size_t portColourSlot(const ChartPort& port);
     QColor portColour(const ChartPort& port) const;
     QString indexPath() const;
 

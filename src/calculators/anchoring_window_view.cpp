@@ -27,20 +27,21 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kWindowWidthTwips = 11880;
-constexpr int kWindowHeightTwips = 8190;
+constexpr int kAnchoringWidthTwips = 11880;
+constexpr int kAnchoringHeightTwips = 8190;
 constexpr int kTitleMs = 60000;
 
 // Captions.
-constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kAnchoringExportCaption = {"&Exporter", "&Export"};
 constexpr TextPair kChangeStartCaption = {"&Modifier la date ou l'heure",
                                           "&Change the date or time"};
 constexpr TextPair kStartNowCaption = {"&Date et heure actuelles", "C&urrent date and time"};
-constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kAnchoringMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
 constexpr TextPair kSounderCaption = {"&Lire les données du sondeur", "&Read echo-sounder data"};
-constexpr TextPair kStartCaption = {"Date et heure de début des calculs :",
-                                    "Start date and time for calculation :"};
-constexpr TextPair kDurationCaption = {"Durée des calculs :", "Duration of calculations :"};
+constexpr TextPair kAnchoringStartCaption = {"Date et heure de début des calculs :",
+                                             "Start date and time for calculation :"};
+constexpr TextPair kAnchoringDurationCaption = {"Durée des calculs :",
+                                                "Duration of calculations :"};
 constexpr TextPair kInitialDepthCaption = {"Profondeur initiale :", "Initial depth :"};
 constexpr TextPair kChartedDepthCaption = {"Sonde :", "Chart Datum :"};
 constexpr TextPair kDraftCaption = {"Tirant d'eau :", "Draft :"};
@@ -69,15 +70,15 @@ constexpr TextPair kFormattingCaption = {"Mise en forme du texte :", "Formatting
 constexpr TextPair kWritingCaption = {"Ecriture du texte :", "Writing text :"};
 
 // Tooltips.
-constexpr TextPair kExportTip = {"Exporter les résultats dans le presse papiers de Windows",
-                                 "Export results to Clipboard"};
+constexpr TextPair kAnchoringExportTip = {
+    "Exporter les résultats dans le presse papiers de Windows", "Export results to Clipboard"};
 constexpr TextPair kChangeStartTip = {
     "Cliquez ici pour modifier la date ou l'heure de début des calculs",
     "Click here to change the starting date or time for calculations"};
 constexpr TextPair kStartNowTip = {"Débuter la période de calcul à la date et à l'heure actuelle",
                                    "Start the calculation from the current date and time"};
-constexpr TextPair kMinimiseTip = {"Réduire la fenêtre",
-                                   "Minimize the window and go back to the Main Window"};
+constexpr TextPair kAnchoringMinimiseTip = {"Réduire la fenêtre",
+                                            "Minimize the window and go back to the Main Window"};
 constexpr TextPair kSounderTip = {"Cliquer ici pour lire les données du sondeur",
                                   "Click here to read echo-sounder data"};
 constexpr TextPair kStartTip = {"Date et heure de début des calculs",
@@ -138,8 +139,8 @@ private:
 } // namespace
 
 QSize AnchoringWindow::windowSize() {
-    return QSize(twipsToPixels(kWindowWidthTwips + kWindowMarginTwips),
-                 twipsToPixels(kWindowHeightTwips + kWindowMarginTwips));
+    return QSize(twipsToPixels(kAnchoringWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(kAnchoringHeightTwips + kWindowMarginTwips));
 }
 
 // ---- Building ----------------------------------------------------------------------------------
@@ -429,15 +430,15 @@ void AnchoringWindow::applyColours() {
 void AnchoringWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(anchoringWindowTitle(language));
-    m_exportButton->setText(kExportCaption.in(language));
+    m_exportButton->setText(kAnchoringExportCaption.in(language));
     // The two buttons of the start frame in one size.
     setFittedCaptions({{m_changeStartButton, kChangeStartCaption.in(language)},
                        {m_startNowButton, kStartNowCaption.in(language)}});
-    m_minimiseButton->setText(kMinimiseCaption.in(language));
+    m_minimiseButton->setText(kAnchoringMinimiseCaption.in(language));
     m_sounderButton->setText(kSounderCaption.in(language));
     m_progressBannerLabel->setText(programBanner());
-    m_startCaptionLabel->setText(kStartCaption.in(language));
-    m_durationCaptionLabel->setText(kDurationCaption.in(language));
+    m_startCaptionLabel->setText(kAnchoringStartCaption.in(language));
+    m_durationCaptionLabel->setText(kAnchoringDurationCaption.in(language));
     m_initialDepthCaptionLabel->setText(kInitialDepthCaption.in(language));
     m_chartedDepthCaptionLabel->setText(kChartedDepthCaption.in(language));
     m_draftCaptionLabel->setText(kDraftCaption.in(language));
@@ -454,10 +455,10 @@ void AnchoringWindow::retranslate() {
     setFittedCaption(m_durationCaptionLabel, m_durationCaptionLabel->text());
     const bool tips = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, tips);
-    tip(m_exportButton, kExportTip);
+    tip(m_exportButton, kAnchoringExportTip);
     tip(m_changeStartButton, kChangeStartTip);
     tip(m_startNowButton, kStartNowTip);
-    tip(m_minimiseButton, kMinimiseTip);
+    tip(m_minimiseButton, kAnchoringMinimiseTip);
     tip(m_sounderButton, kSounderTip);
     tip(m_startLabel, kStartTip);
     tip(m_durationLabel, kDurationTip);

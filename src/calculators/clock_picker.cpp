@@ -33,18 +33,18 @@ constexpr int kDialEntry = 33;
 constexpr int kHandEntry = 34;
 
 constexpr TextPair kValidate = {"&Valider", "&Validate "};
-constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kClockCancel = {"&Annuler", "&Cancel"};
 constexpr TextPair kOtherDate = {"Autre &date", "&Other date"};
-constexpr TextPair kHours = {"Heures :", "Hours :"};
-constexpr TextPair kMinutes = {"Minutes :", "Minutes :"};
+constexpr TextPair kClockHours = {"Heures :", "Hours :"};
+constexpr TextPair kClockMinutes = {"Minutes :", "Minutes :"};
 constexpr TextPair kValidateTip = {"Valider le changement de date de début des calculs",
                                    "Validate the change of start date and time of calculations"};
-constexpr TextPair kCancelTip = {"Annuler le changement de date de début des calculs",
-                                 "Cancel the change of start date and time of calculations"};
-constexpr TextPair kOtherDateTip = {"Modifier la date de début des calculs",
-                                    "Change the start date of calculations"};
+constexpr TextPair kClockCancelTip = {"Annuler le changement de date de début des calculs",
+                                      "Cancel the change of start date and time of calculations"};
+constexpr TextPair kClockOtherDateTip = {"Modifier la date de début des calculs",
+                                         "Change the start date of calculations"};
 
-struct WindowTraits {
+struct ClockWindowTraits {
     const char* name;
     TextPair caption;
     int helpTopic;
@@ -52,7 +52,7 @@ struct WindowTraits {
     bool narrowDateRow; // `HorlogeCourant`: the other-date command beside a shorter date label
 };
 
-WindowTraits traitsOf(ClockPickerKind kind) {
+ClockWindowTraits clockTraitsOf(ClockPickerKind kind) {
     switch (kind) {
     case ClockPickerKind::Hauteur:
         return {"HorlogeHauteur",
@@ -76,7 +76,7 @@ WindowTraits traitsOf(ClockPickerKind kind) {
                 CalendarPickerKind::Courant,
                 true};
     }
-    return traitsOf(ClockPickerKind::Hauteur);
+    return clockTraitsOf(ClockPickerKind::Hauteur);
 }
 
 // The whole minutes of the day of a Julian day, seconds dropped. A Julian day near 2.5 million
@@ -208,7 +208,7 @@ QSize ClockPicker::windowSize() {
 }
 
 int ClockPicker::helpTopic() const {
-    return traitsOf(m_kind).helpTopic;
+    return clockTraitsOf(m_kind).helpTopic;
 }
 
 int ClockPicker::hour() const {
@@ -222,7 +222,7 @@ int ClockPicker::minute() const {
 // ---- Building ----------------------------------------------------------------------------------
 
 void ClockPicker::buildUi() {
-    const WindowTraits traits = traitsOf(m_kind);
+    const ClockWindowTraits traits = clockTraitsOf(m_kind);
     setObjectName(QString::fromLatin1(traits.name));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -319,15 +319,15 @@ void ClockPicker::retranslate() {
     const Language language = m_state.language;
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     tip(m_okButton, kValidateTip);
-    tip(m_cancelButton, kCancelTip);
-    tip(m_otherDateButton, kOtherDateTip);
-    setWindowTitle((traitsOf(m_kind).caption).in(language));
+    tip(m_cancelButton, kClockCancelTip);
+    tip(m_otherDateButton, kClockOtherDateTip);
+    setWindowTitle((clockTraitsOf(m_kind).caption).in(language));
     fitToTitle();
     m_okButton->setText(kValidate.in(language));
-    m_cancelButton->setText(kCancel.in(language));
+    m_cancelButton->setText(kClockCancel.in(language));
     m_otherDateButton->setText(kOtherDate.in(language));
-    m_hoursLabel->setText(kHours.in(language));
-    m_minutesLabel->setText(kMinutes.in(language));
+    m_hoursLabel->setText(kClockHours.in(language));
+    m_minutesLabel->setText(kClockMinutes.in(language));
     drawClockHands();
 }
 
@@ -418,7 +418,7 @@ float ClockPicker::displayZone() const {
 
 void ClockPicker::otherDate() {
     if (m_calendar == nullptr) {
-        m_calendar = new CalendarPicker(m_state, traitsOf(m_kind).calendar, m_services, this);
+        m_calendar = new CalendarPicker(m_state, clockTraitsOf(m_kind).calendar, m_services, this);
     }
     m_calendar->setInstanceDate(m_runningDate);
     if (m_runCalendar(*m_calendar) == QDialog::Accepted) {

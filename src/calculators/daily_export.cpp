@@ -42,7 +42,7 @@ constexpr TextPair kPictureSunSet = {"Coucher", "Sunset"};
 constexpr TextPair kPictureTransit = {"Transit", "Transit"};
 constexpr TextPair kPictureAge = {"Age", "Age"};
 
-QString dateTextOf(double julianDay, float zone, Language language) {
+QString exportDateText(double julianDay, float zone, Language language) {
     return QString::fromStdString(FormatDateTimeText(julianDay, zone, language).dateText);
 }
 
@@ -56,7 +56,7 @@ QString titleText(const DailyTextReportInputs& in) {
                     QStringLiteral(")");
     if (in.period == DailyPeriod::Week) {
         title += QLatin1Char('\n') + kWeekStarting.in(in.language) +
-                 dateTextOf(in.bounds.firstDay, in.displayZone, in.language);
+                 exportDateText(in.bounds.firstDay, in.displayZone, in.language);
     } else if (in.period == DailyPeriod::Month) {
         const CalendarState date = JulianDayToDate(in.bounds.firstDay);
         title += QLatin1Char('\n') + monthName(date.DateMonth, in.language) + QLatin1Char(' ') +
@@ -108,7 +108,7 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
         if (t < first) {
             continue;
         }
-        const QString date = dateTextOf(t, in.displayZone, in.language);
+        const QString date = exportDateText(t, in.displayZone, in.language);
         if (firstTaken || date != previousDate) {
             if (firstTaken) {
                 // The first line feed after the title belongs to the title's span.
@@ -142,7 +142,7 @@ ExportPieces reportWithoutTide(const DailyTextReportInputs& in, const DailySkyTe
     const double last = in.parts.sun || in.parts.moon ? in.bounds.lastDay : in.bounds.firstDay;
     for (double day = in.bounds.firstDay; day <= last + 0.25; day += 1.0) {
         out.plain(QStringLiteral("\n\n"));
-        out.add(dateTextOf(day, in.displayZone, in.language), PieceSize::Body, true, true);
+        out.add(exportDateText(day, in.displayZone, in.language), PieceSize::Body, true, true);
         writeSkyBlocks(out, in, sky, day);
         if (in.parts.tide) {
             out.plain(QStringLiteral("\n\n") + lowRangeText(in.heightUnitFactor, in.language));

@@ -42,12 +42,12 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kWindowWidthTwips = 11880;
-constexpr int kWindowHeightTwips = 8055;
+constexpr int kDailyGraphWidthTwips = 11880;
+constexpr int kDailyGraphHeightTwips = 8055;
 
 // The window's own name in its title.
-constexpr TextPair kTitle = {"Courbe journalière", "Daily Tide Graph"};
-constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "M&inimize the window"};
+constexpr TextPair kDailyGraphTitle = {"Courbe journalière", "Daily Tide Graph"};
+constexpr TextPair kDailyGraphMinimiseCaption = {"&Réduire la fenêtre", "M&inimize the window"};
 constexpr TextPair kOtherDateCaption = {"&Autre date", "&Other date"};
 constexpr TextPair kExportGraphCaption = {"Exporter l'&image", "Export &graph"};
 constexpr TextPair kExportTextCaption = {"Exporter le &texte", "Export &text"};
@@ -67,8 +67,9 @@ constexpr TextPair kNextFeminine = {"Sui&vante >>", "&Next >>"};
 constexpr TextPair kPreviousMasculine = {"<< &Précédent", "<< &Previous"};
 constexpr TextPair kNextMasculine = {"Sui&vant >>", "&Next >>"};
 
-constexpr TextPair kMinimiseTip = {"Réduire cette fenêtre pour revenir à l'écran principal",
-                                   "Minimize the window and go back to the Main Window"};
+constexpr TextPair kDailyGraphMinimiseTip = {
+    "Réduire cette fenêtre pour revenir à l'écran principal",
+    "Minimize the window and go back to the Main Window"};
 constexpr TextPair kOtherDateTip = {"Calculs pour une autre date", "Calculations for another date"};
 constexpr TextPair kExportGraphTip = {"Exporter le graphique dans le presse-papiers",
                                       "Export graph to Clipboard "};
@@ -82,7 +83,7 @@ constexpr TextPair kWeekTip = {"Effectuer les calculs pour la semaine",
                                "Perform calculations for the week"};
 constexpr TextPair kMonthTip = {"Effectuer les calculs pour le mois",
                                 "Perform calculations for the month"};
-constexpr TextPair kGraphTip = {
+constexpr TextPair kDailyGraphCurveTip = {
     "Clic gauche pour afficher la hauteur d'eau à une heure quelconque",
     "Keep the left mouse button held down to display the water level at any hour"};
 constexpr TextPair kTipPreviousDay = {"Calculs pour la journée précédente",
@@ -98,16 +99,16 @@ constexpr TextPair kTipPreviousMonth = {"Calculs pour le mois précédent",
 constexpr TextPair kTipNextMonth = {"Calculs pour le mois suivant",
                                     "Calculations for the next month"};
 
-QString trimmed(const std::string& text) {
+QString trimmedPortText(const std::string& text) {
     return QString::fromStdString(text).trimmed();
 }
 
-QLabel* makeLabel(QWidget* parent, int number, QRect place, QFont font,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+QLabel* makeDailyGraphLabel(QWidget* parent, int number, QRect place, QFont font,
+                            Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
 }
 
-int databaseNumber(PortDatabaseId id) {
+int dailyGraphDatabaseNumber(PortDatabaseId id) {
     const int n = static_cast<int>(id);
     return n >= 1 && n <= 4 ? n : 1;
 }
@@ -115,8 +116,8 @@ int databaseNumber(PortDatabaseId id) {
 } // namespace
 
 QSize DailyGraphWindow::windowSize() {
-    return QSize(twipsToPixels(kWindowWidthTwips + kWindowMarginTwips),
-                 twipsToPixels(kWindowHeightTwips + kWindowMarginTwips));
+    return QSize(twipsToPixels(kDailyGraphWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(kDailyGraphHeightTwips + kWindowMarginTwips));
 }
 
 DailyGraphWindow::DailyGraphWindow(AppState& state, WindowServices services, QWidget* parent)
@@ -154,9 +155,12 @@ void DailyGraphWindow::buildUi() {
     m_portFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(-30, -80, 8200, 480));
     m_dateFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
 
-    m_portNameLabel = makeLabel(m_portFrame, 1, twipsRect(60, 100, 8100, 310), caption, centred);
-    m_dateLabel = makeLabel(m_dateFrame, 2, twipsRect(30, 100, 3590, 310), caption, centred);
-    m_zoneLabel = makeLabel(m_skyFrame, 21, twipsRect(90, 255, 3495, 300), caption, centred);
+    m_portNameLabel =
+        makeDailyGraphLabel(m_portFrame, 1, twipsRect(60, 100, 8100, 310), caption, centred);
+    m_dateLabel =
+        makeDailyGraphLabel(m_dateFrame, 2, twipsRect(30, 100, 3590, 310), caption, centred);
+    m_zoneLabel =
+        makeDailyGraphLabel(m_skyFrame, 21, twipsRect(90, 255, 3495, 300), caption, centred);
 
     m_moonPicture = new QFrame(m_skyFrame);
     m_moonPicture->setObjectName(QStringLiteral("Picture2"));
@@ -164,27 +168,29 @@ void DailyGraphWindow::buildUi() {
     m_moonPicture->installEventFilter(this);
 
     m_transitCaptionLabel =
-        makeLabel(m_skyFrame, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
-    m_transitLabel = makeLabel(m_skyFrame, 6, twipsRect(1800, 960, 1455, 255), normal);
-    m_ageCaptionLabel = makeLabel(m_skyFrame, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
-    m_moonAgeLabel = makeLabel(m_skyFrame, 4, twipsRect(1800, 1560, 1455, 255), normal);
-    m_moonPhaseLabel = makeLabel(m_skyFrame, 7, twipsRect(1800, 1920, 1455, 255), bold);
+        makeDailyGraphLabel(m_skyFrame, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
+    m_transitLabel = makeDailyGraphLabel(m_skyFrame, 6, twipsRect(1800, 960, 1455, 255), normal);
+    m_ageCaptionLabel =
+        makeDailyGraphLabel(m_skyFrame, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
+    m_moonAgeLabel = makeDailyGraphLabel(m_skyFrame, 4, twipsRect(1800, 1560, 1455, 255), normal);
+    m_moonPhaseLabel = makeDailyGraphLabel(m_skyFrame, 7, twipsRect(1800, 1920, 1455, 255), bold);
     // The rise and set rows: Sun rise, Sun set, Moon rise, Moon set (Label11 .. Label14 beside
     // Label15 .. Label18).
     for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
         const int line = static_cast<int>(row);
         const int y = 2260 + 220 * line;
         m_riseSetCaptions[row] =
-            makeLabel(m_skyFrame, 11 + line, twipsRect(120, y, 1695, 255), bold);
+            makeDailyGraphLabel(m_skyFrame, 11 + line, twipsRect(120, y, 1695, 255), bold);
         m_riseSetTimes[row] =
-            makeLabel(m_skyFrame, 15 + line, twipsRect(1920, y, 1455, 255), normal);
+            makeDailyGraphLabel(m_skyFrame, 15 + line, twipsRect(1920, y, 1455, 255), normal);
     }
 
-    m_portKindLabel = makeLabel(m_portKindFrame, 9, twipsRect(90, 240, 3495, 255), normal, centred);
+    m_portKindLabel =
+        makeDailyGraphLabel(m_portKindFrame, 9, twipsRect(90, 240, 3495, 255), normal, centred);
     m_referencePortLabel =
-        makeLabel(m_portKindFrame, 10, twipsRect(90, 600, 3495, 255), normal, centred);
+        makeDailyGraphLabel(m_portKindFrame, 10, twipsRect(90, 600, 3495, 255), normal, centred);
     m_tideTypeLabel =
-        makeLabel(m_portKindFrame, 19, twipsRect(90, 960, 3495, 255), normal, centred);
+        makeDailyGraphLabel(m_portKindFrame, 19, twipsRect(90, 960, 3495, 255), normal, centred);
 
     m_tideList = new QListWidget(m_tideFrame);
     m_tideList->setObjectName(QStringLiteral("List1"));
@@ -192,8 +198,8 @@ void DailyGraphWindow::buildUi() {
     m_tideList->setFont(normal);
     m_tideList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tideList->installEventFilter(this);
-    m_periodCaptionLabel =
-        makeLabel(m_tideFrame, 8, twipsRect(240, 1560, 3135, 255), boldUnderlined, centred);
+    m_periodCaptionLabel = makeDailyGraphLabel(m_tideFrame, 8, twipsRect(240, 1560, 3135, 255),
+                                               boldUnderlined, centred);
 
     // The last option ends inside the frame's right border.
     const std::array<int, 3> optionX = {240, 1380, 2650};
@@ -321,8 +327,8 @@ void DailyGraphWindow::applyColours() {
 void DailyGraphWindow::retranslate() {
     setDailyToolTips();
     const Language language = m_state.language;
-    setWindowTitle(programWindowTitle(kTitle.in(language)));
-    m_minimiseButton->setText(kMinimiseCaption.in(language));
+    setWindowTitle(programWindowTitle(kDailyGraphTitle.in(language)));
+    m_minimiseButton->setText(kDailyGraphMinimiseCaption.in(language));
     m_otherDateButton->setText(kOtherDateCaption.in(language));
     m_graphExportButton->setText(kExportGraphCaption.in(language));
     m_textExportButton->setText(kExportTextCaption.in(language));
@@ -342,7 +348,7 @@ void DailyGraphWindow::setDailyToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_minimiseButton, kMinimiseTip);
+    tip(m_minimiseButton, kDailyGraphMinimiseTip);
     tip(m_otherDateButton, kOtherDateTip);
     tip(m_graphExportButton, kExportGraphTip);
     tip(m_textExportButton, kExportTextTip);
@@ -350,7 +356,7 @@ void DailyGraphWindow::setDailyToolTips() {
     tip(m_dayOption, kDayTip);
     tip(m_weekOption, kWeekTip);
     tip(m_monthOption, kMonthTip);
-    tip(m_graphPicture, kGraphTip);
+    tip(m_graphPicture, kDailyGraphCurveTip);
     setPeriodToolTips();
 }
 
@@ -381,12 +387,12 @@ void DailyGraphWindow::setNavigationCaptions() {
 void DailyGraphWindow::showPortName() {
     const Language language = m_state.language;
     const PortData& port = m_state.activePort.port;
-    setFittedCaption(m_portNameLabel, trimmed(port.name));
+    setFittedCaption(m_portNameLabel, trimmedPortText(port.name));
     if (subordinatePort()) {
         m_portKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_portKindLabel->setText(subordinatedText(language));
         m_referencePortLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setFittedCaption(m_referencePortLabel, trimmed(port.referenceName));
+        setFittedCaption(m_referencePortLabel, trimmedPortText(port.referenceName));
         m_referencePortLabel->show();
     } else {
         m_portKindLabel->setAlignment(Qt::AlignCenter);
@@ -610,11 +616,13 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& entry = m_state.portList.at(index);
         graph.mainCurveEntry = portCategoryEntry(
-            databaseNumber(graph.subordinate ? entry.referenceDatabase : entry.database), false);
-        graph.subordinateCurveEntry = portCategoryEntry(databaseNumber(entry.database), true);
+            dailyGraphDatabaseNumber(graph.subordinate ? entry.referenceDatabase : entry.database),
+            false);
+        graph.subordinateCurveEntry =
+            portCategoryEntry(dailyGraphDatabaseNumber(entry.database), true);
     }
-    graph.portName = trimmed(active.port.name);
-    graph.referenceName = trimmed(active.port.referenceName);
+    graph.portName = trimmedPortText(active.port.name);
+    graph.referenceName = trimmedPortText(active.port.referenceName);
     if (m_samples->first.branch != SamplingBranch::None) {
         graph.firstCurve =
             QVector<float>(m_samples->first.heights.begin(), m_samples->first.heights.end());

@@ -31,7 +31,7 @@ void shiftMonth(CalendarState& date, int direction) {
     }
 }
 
-QString dateTextOf(double julianDay, Language language) {
+QString tideListDateText(double julianDay, Language language) {
     return QString::fromStdString(FormatDateTimeText(julianDay, 0.0f, language).dateText);
 }
 
@@ -103,7 +103,7 @@ double StepDailyPeriod(double shownDay, DailyPeriod period, int direction) {
 }
 
 QString dailyDateLine(double day, Language language) {
-    return QStringLiteral("-") + dateTextOf(day, language).toUpper();
+    return QStringLiteral("-") + tideListDateText(day, language).toUpper();
 }
 
 QString lowRangeText(float heightUnitFactor, Language language) {
@@ -125,7 +125,7 @@ DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBou
                                      double shownDay, float heightUnitFactor, Language language) {
     const bool fr = language == Language::French;
     DailyTideListLines result;
-    QString previousDate = dateTextOf(1.0, language); // never matches a day of the period
+    QString previousDate = tideListDateText(1.0, language); // never matches a day of the period
     for (const TideEvent& event : events) {
         const double t = event.correctedTime;
         if (t > bounds.lastDay + 1.0) {
@@ -134,7 +134,7 @@ DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBou
         if (t < bounds.firstDay) {
             continue;
         }
-        const QString date = dateTextOf(t, language);
+        const QString date = tideListDateText(t, language);
         if (date != previousDate) {
             previousDate = date;
             if (!result.lines.isEmpty()) {

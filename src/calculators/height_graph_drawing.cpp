@@ -17,7 +17,7 @@ namespace zephrune {
 namespace {
 
 // The curve's pen: two pixels.
-constexpr double kCurveWidth = 30.0;
+constexpr double kHeightCurveWidth = 30.0;
 // A drag reads the graph from this far below its top.
 constexpr int kDragTop = 335;
 
@@ -129,7 +129,7 @@ void HeightGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
             path.lineTo(m_curve[i]);
         }
         QPen pen(colourOfEntry(m_colours, m_inputs.curveEntry));
-        pen.setWidthF(kCurveWidth);
+        pen.setWidthF(kHeightCurveWidth);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);

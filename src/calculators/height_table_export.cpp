@@ -26,8 +26,8 @@ QString dateTimeTextOf(double instant, float zone, Language language) {
 }
 
 // Pieces 10 to 12: the day's high and low waters.
-Status writeExtremes(ExportPieceWriter& out, const HeightReportInputs& in,
-                     const HeightReportExtremes& extremes, double day) {
+Status writeHeightTableExtremes(ExportPieceWriter& out, const HeightReportInputs& in,
+                                const HeightReportExtremes& extremes, double day) {
     if (!in.withExtremes || !in.hasHarmonicData || !extremes) {
         return success();
     }
@@ -63,7 +63,7 @@ Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const
     double currentDay = midnightOf(table.start);
     out.add(kLine + heightDateLine(currentDay, language) + kLine + kLine, PieceSize::Body, true,
             true);
-    if (Status written = writeExtremes(out, in, extremes, currentDay); !written) {
+    if (Status written = writeHeightTableExtremes(out, in, extremes, currentDay); !written) {
         return Outcome<ExportPieces>::failure(written.error(), written.detail());
     }
 
@@ -77,7 +77,7 @@ Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const
             currentDay = day;
             out.add(kLine + kLine + heightDateLine(day, language) + kLine + kLine, PieceSize::Body,
                     true, true);
-            if (Status written = writeExtremes(out, in, extremes, day); !written) {
+            if (Status written = writeHeightTableExtremes(out, in, extremes, day); !written) {
                 return Outcome<ExportPieces>::failure(written.error(), written.detail());
             }
         }

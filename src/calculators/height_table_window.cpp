@@ -36,53 +36,54 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kWindowWidthTwips = 11880;
-constexpr int kWindowHeightTwips = 8055;
-constexpr int kGraphTop = 360;
+constexpr int kHeightTableWidthTwips = 11880;
+constexpr int kHeightTableHeightTwips = 8055;
+constexpr int kHeightTableGraphTop = 360;
 constexpr int kDebounceMilliseconds = 1500;
 
 // The window's own name in its title.
-constexpr TextPair kTitle = {"Calcul de la hauteur d'eau en fonction de l'heure",
-                             "Water height at a given time"};
+constexpr TextPair kHeightTableTitle = {"Calcul de la hauteur d'eau en fonction de l'heure",
+                                        "Water height at a given time"};
 constexpr TextPair kNowCaption = {"&Date et heures actuelles", "&Current date and time"};
 constexpr TextPair kNewDateCaption = {"&Nouvelle date", "&New date"};
-constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
-constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
-constexpr TextPair kStartCaption = {"Date et heure du début des calculs",
-                                    "Start date and time for calculation"};
-constexpr TextPair kDurationCaption = {"Durée du calcul", "Duration of calculation"};
+constexpr TextPair kHeightTableExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kHeightTableMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kHeightTableStartCaption = {"Date et heure du début des calculs",
+                                               "Start date and time for calculation"};
+constexpr TextPair kHeightTableDurationCaption = {"Durée du calcul", "Duration of calculation"};
 constexpr TextPair kIncrementCaption = {"Incrément", "Increment"};
 
 // The notice of the progress panel while the table is exported.
-constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
-                                    "Please wait while the text is exported"};
+constexpr TextPair kHeightTableExportNotice = {"Veuillez patienter durant l'exportation du texte",
+                                               "Please wait while the text is exported"};
 
 constexpr TextPair kNowTip = {"Cliquez ici pour débuter le calcul à la date actuelle",
                               "Click here to start calculation at the current date and time"};
 constexpr TextPair kNewDateTip = {"Cliquez ici pour débuter le calcul à une date quelconque",
                                   "Click here to start calculation at any date or time"};
-constexpr TextPair kExportTip = {"Cliquez ici pour exporter les calculs dans le presse-papiers",
-                                 "Click here to export the results onto the clipboard"};
-constexpr TextPair kMinimiseTip = {"Cliquez ici pour réduire cette fenêtre",
-                                   "Click here to minimize the window"};
+constexpr TextPair kHeightTableExportTip = {
+    "Cliquez ici pour exporter les calculs dans le presse-papiers",
+    "Click here to export the results onto the clipboard"};
+constexpr TextPair kHeightTableMinimiseTip = {"Cliquez ici pour réduire cette fenêtre",
+                                              "Click here to minimize the window"};
 constexpr TextPair kTipStart = {"Date et heure du début des calculs",
                                 "Start date and time for calculation"};
 constexpr TextPair kTipDuration = {"Durée du calcul", "Calculation duration"};
 constexpr TextPair kTipIncrement = {"Incrément", "Increment"};
 constexpr TextPair kTipPortTitle = {"Port où doit être exécuté le calcul, fuseau horaire",
                                     "Station and time zone"};
-constexpr TextPair kResultsTip = {"Résultats des calculs", "Results"};
-constexpr TextPair kGraphTip = {
+constexpr TextPair kHeightTableResultsTip = {"Résultats des calculs", "Results"};
+constexpr TextPair kHeightTableGraphTip = {
     "Cliquez sur le graphique pour afficher les résultats de la journée sélectionnée dans la "
     "liste",
     "Click the graph to show the results of the day under the pointer in the list"};
 
-QLabel* makeLabel(QWidget* parent, int number, QRect place, const QFont& font,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+QLabel* makeHeightTableLabel(QWidget* parent, int number, QRect place, const QFont& font,
+                             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
 }
 
-int databaseNumber(PortDatabaseId id) {
+int heightTableDatabaseNumber(PortDatabaseId id) {
     const int n = static_cast<int>(id);
     return n >= 1 && n <= 4 ? n : 1;
 }
@@ -90,8 +91,8 @@ int databaseNumber(PortDatabaseId id) {
 } // namespace
 
 QSize HeightTableWindow::windowSize() {
-    return QSize(twipsToPixels(kWindowWidthTwips + kWindowMarginTwips),
-                 twipsToPixels(kWindowHeightTwips + kWindowMarginTwips));
+    return QSize(twipsToPixels(kHeightTableWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(kHeightTableHeightTwips + kWindowMarginTwips));
 }
 
 HeightTableWindow::HeightTableWindow(AppState& state, WindowServices services, QWidget* parent)
@@ -118,21 +119,25 @@ void HeightTableWindow::buildUi() {
     const QFont caption = windowFont(9.75, true);
     const Qt::Alignment centred = Qt::AlignCenter;
 
-    m_portTitleLabel = makeLabel(this, 23, twipsRect(0, 0, 8175, kGraphTop), caption, centred);
+    m_portTitleLabel = makeHeightTableLabel(this, 23, twipsRect(0, 0, 8175, kHeightTableGraphTop),
+                                            caption, centred);
 
     m_startFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 0, 3680, 1620));
-    m_startCaptionLabel = makeLabel(m_startFrame, 1, twipsRect(90, 120, 3495, 255), bold, centred);
-    m_startLabel = makeLabel(m_startFrame, 2, twipsRect(90, 420, 3495, 480), normal, centred);
+    m_startCaptionLabel =
+        makeHeightTableLabel(m_startFrame, 1, twipsRect(90, 120, 3495, 255), bold, centred);
+    m_startLabel =
+        makeHeightTableLabel(m_startFrame, 2, twipsRect(90, 420, 3495, 480), normal, centred);
     m_startLabel->setWordWrap(true);
     m_durationFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 1620, 3680, 1020));
     m_durationCaptionLabel =
-        makeLabel(m_durationFrame, 4, twipsRect(90, 100, 3495, 255), bold, centred);
-    m_durationLabel = makeLabel(m_durationFrame, 3, twipsRect(90, 390, 3495, 255), normal, centred);
+        makeHeightTableLabel(m_durationFrame, 4, twipsRect(90, 100, 3495, 255), bold, centred);
+    m_durationLabel =
+        makeHeightTableLabel(m_durationFrame, 3, twipsRect(90, 390, 3495, 255), normal, centred);
     m_incrementFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 2640, 3680, 1020));
     m_incrementCaptionLabel =
-        makeLabel(m_incrementFrame, 9, twipsRect(90, 100, 3495, 255), bold, centred);
+        makeHeightTableLabel(m_incrementFrame, 9, twipsRect(90, 100, 3495, 255), bold, centred);
     m_incrementLabel =
-        makeLabel(m_incrementFrame, 10, twipsRect(90, 390, 3495, 255), normal, centred);
+        makeHeightTableLabel(m_incrementFrame, 10, twipsRect(90, 390, 3495, 255), normal, centred);
     m_resultsFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, 3660, 3680, 3600));
     m_commandFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
 
@@ -170,8 +175,8 @@ void HeightTableWindow::buildUi() {
 
     m_graphPicture = new QWidget(this);
     m_graphPicture->setObjectName(QStringLiteral("Picture1"));
-    m_graphPicture->setGeometry(
-        twipsRect(0, kGraphTop, HeightGraphDrawing::kWidth, HeightGraphDrawing::kHeight));
+    m_graphPicture->setGeometry(twipsRect(0, kHeightTableGraphTop, HeightGraphDrawing::kWidth,
+                                          HeightGraphDrawing::kHeight));
     m_graphPicture->setCursor(Qt::CrossCursor);
     m_graphPicture->setMouseTracking(true);
     m_graphPicture->installEventFilter(this);
@@ -184,8 +189,8 @@ void HeightTableWindow::buildUi() {
     m_balloonPicture->hide();
 
     // The progress panel and its shadow, over the graph.
-    m_progress =
-        std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500), kExportNotice);
+    m_progress = std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500),
+                                                       kHeightTableExportNotice);
 
     m_debounceTimer = new QTimer(this);
     m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
@@ -247,13 +252,13 @@ void HeightTableWindow::applyColours() {
 void HeightTableWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
-    setWindowTitle(programWindowTitle(kTitle.in(language)));
+    setWindowTitle(programWindowTitle(kHeightTableTitle.in(language)));
     m_startNowButton->setText(kNowCaption.in(language));
     m_newDateButton->setText(kNewDateCaption.in(language));
-    m_exportButton->setText(kExportCaption.in(language));
-    m_minimiseButton->setText(kMinimiseCaption.in(language));
-    m_startCaptionLabel->setText(kStartCaption.in(language));
-    m_durationCaptionLabel->setText(kDurationCaption.in(language));
+    m_exportButton->setText(kHeightTableExportCaption.in(language));
+    m_minimiseButton->setText(kHeightTableMinimiseCaption.in(language));
+    m_startCaptionLabel->setText(kHeightTableStartCaption.in(language));
+    m_durationCaptionLabel->setText(kHeightTableDurationCaption.in(language));
     m_progress->retranslate(language);
     m_incrementCaptionLabel->setText(kIncrementCaption.in(language));
     if (m_table) {
@@ -271,14 +276,14 @@ void HeightTableWindow::setToolTips() {
     const ToolTipSetter tip(language, on);
     tip(m_startNowButton, kNowTip);
     tip(m_newDateButton, kNewDateTip);
-    tip(m_exportButton, kExportTip);
-    tip(m_minimiseButton, kMinimiseTip);
+    tip(m_exportButton, kHeightTableExportTip);
+    tip(m_minimiseButton, kHeightTableMinimiseTip);
     tip(m_startLabel, kTipStart);
     tip(m_durationLabel, kTipDuration);
     tip(m_incrementLabel, kTipIncrement);
     tip(m_portTitleLabel, kTipPortTitle);
-    tip(m_heightList, kResultsTip);
-    tip(m_graphPicture, kGraphTip);
+    tip(m_heightList, kHeightTableResultsTip);
+    tip(m_graphPicture, kHeightTableGraphTip);
 }
 
 void HeightTableWindow::showPortTitle() {
@@ -393,8 +398,8 @@ void HeightTableWindow::runCalculation() {
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& entry = m_state.portList.at(index);
-        graph.curveEntry =
-            portCategoryEntry(databaseNumber(entry.database), inputs.kind != PortRecordKind::Main);
+        graph.curveEntry = portCategoryEntry(heightTableDatabaseNumber(entry.database),
+                                             inputs.kind != PortRecordKind::Main);
     }
     m_drawing = std::make_unique<HeightGraphDrawing>(std::move(graph), m_state.colours);
     m_graphPicture->update();

@@ -79,24 +79,24 @@ private:
 
 namespace {
 
-constexpr int kWindowWidthTwips = 13860;
-constexpr int kWindowHeightTwips = 8400;
+constexpr int kSillWindowWidthTwips = 13860;
+constexpr int kSillWindowHeightTwips = 8400;
 constexpr int kGraphLeft = 5160;
-constexpr int kGraphTop = 420;
+constexpr int kSillGraphTop = 420;
 constexpr int kGraphWidthTwips = 8295;  // `Picture1`
 constexpr int kGraphHeightTwips = 7695; // `Picture1`
 
 // The window's own name in its title.
-constexpr TextPair kTitle = {"Problème de seuil", "Sill, tide lock"};
+constexpr TextPair kSillTitle = {"Problème de seuil", "Sill, tide lock"};
 // The notice of the progress panel while the report is exported.
-constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
-                                    "Please wait while the text file is created"};
+constexpr TextPair kSillExportNotice = {"Veuillez patienter durant l'exportation du texte",
+                                        "Please wait while the text file is created"};
 constexpr TextPair kNewStartCaption = {"&Nouvelle date", "&Other date"};
 constexpr TextPair kChangeEndCaption = {"&Modifier", "&Change"};
-constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
-constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kSillExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kSillMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
 constexpr TextPair kHelp = {"&Aide", "&Help"};
-constexpr TextPair kStartCaption = {"Début des calculs :", "Start date :"};
+constexpr TextPair kSillStartCaption = {"Début des calculs :", "Start date :"};
 constexpr TextPair kEndCaption = {"Fin des calculs :", "End date :"};
 constexpr TextPair kSillHeightCaption = {"Seuil :", "Sill :"};
 constexpr TextPair kStyleCaption = {"Expression des résultats :", "Results formatting :"};
@@ -110,10 +110,10 @@ constexpr TextPair kNewStartTip = {"Nouvelle date de début des calculs",
                                    "Click here to change the start date for calculations"};
 constexpr TextPair kChangeEndTip = {"Cliquez ici pour modifier la date de fin des calculs",
                                     "Click here to change the end date for calculations"};
-constexpr TextPair kExportTip = {"Exporter les résultats dans le presse-papiers",
-                                 "Click here to copy the results onto the clipboard"};
-constexpr TextPair kMinimiseTip = {"Revenir à la fenêtre précédente", "Minimize the window"};
-constexpr TextPair kResultsTip = {"Résultats du calcul", "Results"};
+constexpr TextPair kSillExportTip = {"Exporter les résultats dans le presse-papiers",
+                                     "Click here to copy the results onto the clipboard"};
+constexpr TextPair kSillMinimiseTip = {"Revenir à la fenêtre précédente", "Minimize the window"};
+constexpr TextPair kSillResultsTip = {"Résultats du calcul", "Results"};
 constexpr TextPair kSillFineTuneTip = {"Faire glisser pour ajuster finement le seuil",
                                        "Drag to fine-tune the sill drying height"};
 constexpr TextPair kDaysPictureTip = {
@@ -133,7 +133,7 @@ constexpr TextPair kSaveFailed = {
     "cette session.",
     "The sill of this port could not be saved in the port list; it holds for this session."};
 
-int databaseNumber(PortDatabaseId id) {
+int sillDatabaseNumber(PortDatabaseId id) {
     return id == PortDatabaseId::Unknown ? 1 : static_cast<int>(id);
 }
 
@@ -176,7 +176,7 @@ void SillCalculatorWindow::setCalendar(CalendarPicker* calendar) {
 // ---- Building ----------------------------------------------------------------------------------
 
 void SillCalculatorWindow::buildUi() {
-    setFixedSize(twipsRect(0, 0, kWindowWidthTwips, kWindowHeightTwips).size());
+    setFixedSize(twipsRect(0, 0, kSillWindowWidthTwips, kSillWindowHeightTwips).size());
     const QFont normal = windowFont(8.25);
     const QFont bold = windowFont(8.25, true);
     const QFont caption = windowFont(9.75, true);
@@ -232,7 +232,7 @@ void SillCalculatorWindow::buildUi() {
     m_graphPicture = new SillGraphView(*this, this);
     m_graphPicture->setObjectName(QStringLiteral("Picture1"));
     m_graphPicture->setGeometry(
-        twipsRect(kGraphLeft, kGraphTop, kGraphWidthTwips, kGraphHeightTwips));
+        twipsRect(kGraphLeft, kSillGraphTop, kGraphWidthTwips, kGraphHeightTwips));
     m_balloonPicture = addLabel(m_graphPicture, QStringLiteral("Picture2"), QRect(0, 0, 10, 10),
                                 windowFont(8.25, false, false, QStringLiteral("Courier New")));
     m_balloonPicture->setMargin(2);
@@ -242,7 +242,7 @@ void SillCalculatorWindow::buildUi() {
 
     m_sillBar = addScrollBar(
         this, QStringLiteral("VScroll1"),
-        twipsRect(kGraphLeft + kGraphWidthTwips + 60, kGraphTop, 255, kGraphHeightTwips),
+        twipsRect(kGraphLeft + kGraphWidthTwips + 60, kSillGraphTop, 255, kGraphHeightTwips),
         Qt::Vertical);
     // The top of the bar is the top of the scale: moving the thumb down lowers the sill.
     m_sillBar->setInvertedAppearance(true);
@@ -252,8 +252,8 @@ void SillCalculatorWindow::buildUi() {
     m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
     m_debounceTimer->setInterval(kDebounceMilliseconds);
 
-    m_progress =
-        std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500), kExportNotice);
+    m_progress = std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500),
+                                                       kSillExportNotice);
 
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_resultList, m_graphPicture, m_sillHeightBox, m_styleBox, m_sillBar, m_startButton,
@@ -318,13 +318,13 @@ void SillCalculatorWindow::applyColours() {
 
 void SillCalculatorWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(programWindowTitle(kTitle.in(language)));
+    setWindowTitle(programWindowTitle(kSillTitle.in(language)));
     m_startButton->setText(kNewStartCaption.in(language));
     m_endButton->setText(kChangeEndCaption.in(language));
-    m_exportButton->setText(kExportCaption.in(language));
-    m_minimiseButton->setText(kMinimiseCaption.in(language));
+    m_exportButton->setText(kSillExportCaption.in(language));
+    m_minimiseButton->setText(kSillMinimiseCaption.in(language));
     m_helpButton->setText(kHelp.in(language));
-    m_startCaptionLabel->setText(kStartCaption.in(language));
+    m_startCaptionLabel->setText(kSillStartCaption.in(language));
     m_endCaptionLabel->setText(kEndCaption.in(language));
     m_sillHeightCaptionLabel->setText(kSillHeightCaption.in(language));
     m_styleCaptionLabel->setText(kStyleCaption.in(language));
@@ -354,9 +354,9 @@ void SillCalculatorWindow::setToolTips() {
     m_styleBox->setToolTip(tip(kStyleTip));
     m_startButton->setToolTip(tip(kNewStartTip));
     m_endButton->setToolTip(tip(kChangeEndTip));
-    m_exportButton->setToolTip(tip(kExportTip));
-    m_minimiseButton->setToolTip(tip(kMinimiseTip));
-    m_resultList->setToolTip(tip(kResultsTip));
+    m_exportButton->setToolTip(tip(kSillExportTip));
+    m_minimiseButton->setToolTip(tip(kSillMinimiseTip));
+    m_resultList->setToolTip(tip(kSillResultsTip));
     m_sillBar->setToolTip(tip(kSillFineTuneTip));
     m_graphPicture->setToolTip(tip(kDaysPictureTip));
 }
@@ -566,9 +566,10 @@ void SillCalculatorWindow::rebuildGraph() {
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& port = m_state.portList.at(index);
-        graph.curveEntry = subordinatePort()
-                               ? portCategoryEntry(databaseNumber(port.database), true)
-                               : portCategoryEntry(databaseNumber(port.referenceDatabase), false);
+        graph.curveEntry =
+            subordinatePort()
+                ? portCategoryEntry(sillDatabaseNumber(port.database), true)
+                : portCategoryEntry(sillDatabaseNumber(port.referenceDatabase), false);
     }
     m_drawing = std::make_unique<SillGraphDrawing>(std::move(graph), m_state.colours);
     m_graphPicture->update();

@@ -7,7 +7,7 @@ namespace zephrune {
 namespace {
 
 // Blanks (spaces) only, as the catalogue's fields are padded with them.
-QString trimBlanks(const QString& text) {
+QString trimCatalogueBlanks(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text[first] == QLatin1Char(' ')) {
@@ -77,13 +77,13 @@ AtlasNameCheck checkPathPart(const QString& name) {
 
 AtlasNameCheck checkAtlasName(const QString& typed, const QStringList& catalogueNames,
                               const QString& formerName) {
-    AtlasNameCheck check = checkPathPart(trimBlanks(typed));
+    AtlasNameCheck check = checkPathPart(trimCatalogueBlanks(typed));
     if (!check.ok()) {
         return check;
     }
-    const QString former = trimBlanks(formerName);
+    const QString former = trimCatalogueBlanks(formerName);
     for (const QString& entry : catalogueNames) {
-        const QString other = trimBlanks(entry);
+        const QString other = trimCatalogueBlanks(entry);
         if (!former.isEmpty() && other == former) {
             continue;
         }

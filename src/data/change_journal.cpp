@@ -39,7 +39,7 @@ struct Journal {
 // The most lines a journal may hold besides its header, state, scope and check.
 constexpr int kMaxJournalLines = kMaxJournalFiles + 2 * kMaxJournalMoves;
 
-QByteArray digestOf(const QByteArray& bytes) {
+QByteArray journalDigestOf(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
@@ -69,11 +69,11 @@ QByteArray encodeJournal(const QString& journalFolder, const Journal& journal) {
                 (entry.digest.isEmpty() ? QByteArray("-") : entry.digest) + ' ' +
                 encodePath(base, entry.target) + ' ' + encodePath(base, entry.staged) + '\n';
     }
-    text += "check " + digestOf(text) + '\n';
+    text += "check " + journalDigestOf(text) + '\n';
     return text;
 }
 
-QString cleanAbsolute(const QString& path) {
+QString cleanJournalPath(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
@@ -87,7 +87,7 @@ bool isChildFolderName(const QString& journalFolder, const QString& folder) {
     const QFileInfo info(folder);
     const QString name = info.fileName();
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           QDir::cleanPath(info.absolutePath()) == cleanAbsolute(journalFolder);
+           QDir::cleanPath(info.absolutePath()) == cleanJournalPath(journalFolder);
 }
 
 bool isValidMove(const QString& journalFolder, const FolderMove& move) {
@@ -142,7 +142,8 @@ void removeBuiltFolders(const std::vector<FolderMove>& moves) {
 // The journal of `bytes`, or nothing when any line is not as encodeJournal writes it.
 std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteArray& bytes) {
     const qsizetype checkAt = bytes.lastIndexOf("check ");
-    if (checkAt < 0 || bytes.mid(checkAt) != "check " + digestOf(bytes.left(checkAt)) + '\n') {
+    if (checkAt < 0 ||
+        bytes.mid(checkAt) != "check " + journalDigestOf(bytes.left(checkAt)) + '\n') {
         return std::nullopt;
     }
     const QList<QByteArray> lines = bytes.left(checkAt).split('\n');
@@ -225,7 +226,7 @@ bool holdsNewContents(const QString& path, const JournalEntry& entry) {
         return false;
     }
     auto bytes = readWholeFile(path, entry.size);
-    return bytes && digestOf(*bytes) == entry.digest;
+    return bytes && journalDigestOf(*bytes) == entry.digest;
 }
 
 bool renameOver(const QString& from, const QString& to) {
@@ -498,13 +499,13 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
     Journal journal;
     journal.scope = scope;
     for (const FolderMove& move : folders.moves) {
-        journal.moves.push_back({cleanAbsolute(move.from), cleanAbsolute(move.to)});
+        journal.moves.push_back({cleanJournalPath(move.from), cleanJournalPath(move.to)});
         if (!isValidMove(journalFolder, journal.moves.back())) {
             return Status::failure(ErrorCode::BadValue, move.from.toStdString());
         }
     }
     for (const QString& folder : folders.dropped) {
-        journal.dropped << cleanAbsolute(folder);
+        journal.dropped << cleanJournalPath(folder);
         if (!isDroppable(journal.moves, journal.dropped.back())) {
             return Status::failure(ErrorCode::BadValue, folder.toStdString());
         }
@@ -514,7 +515,7 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
     }
     for (const ChangedFile& file : files) {
         JournalEntry entry;
-        entry.target = cleanAbsolute(file.path);
+        entry.target = cleanJournalPath(file.path);
         entry.staged = stagedCopyPath(entry.target);
         journal.entries.push_back(std::move(entry));
     }
@@ -558,7 +559,7 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
             return abandon(unwritable(files[i].path));
         }
         entry.size = files[i].contents.size();
-        entry.digest = digestOf(files[i].contents);
+        entry.digest = journalDigestOf(files[i].contents);
         told(ChangeStep::FileStaged, static_cast<int>(i));
     }
     syncFolders(journal.entries);

@@ -24,7 +24,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kMaxRecords = kMaxPortFileRecords;
+constexpr int kMaxDirectoryRecords = kMaxPortFileRecords;
 // The largest check file: a header line and ten lines of a size, a digest and a file name, each
 // far below 400 bytes.
 constexpr qint64 kMaxExportCheckBytes = 4096;
@@ -206,8 +206,9 @@ Outcome<PortDirectorySet> readPortDirectorySet(const QString& folder) {
     for (int i = 0; i < kPortDirectoryFileCount; ++i) {
         const QString path =
             folder + QLatin1Char('/') + portDirectoryFileNames()[static_cast<std::size_t>(i)];
-        // Whole records only: the largest file is kMaxRecords of them.
-        auto bytes = readWholeFile(path, static_cast<qint64>(kMaxRecords) * recordSizeOfFile(i));
+        // Whole records only: the largest file is kMaxDirectoryRecords of them.
+        auto bytes =
+            readWholeFile(path, static_cast<qint64>(kMaxDirectoryRecords) * recordSizeOfFile(i));
         if (!bytes) {
             return Outcome<PortDirectorySet>::failure(bytes.error(), bytes.detail());
         }
@@ -351,7 +352,7 @@ private:
             if (bytes.size() % recordSizeOfFile(i) != 0) {
                 return problem(DirectoryFault::PartialRecord, i);
             }
-            if (bytes.size() / recordSizeOfFile(i) > kMaxRecords) {
+            if (bytes.size() / recordSizeOfFile(i) > kMaxDirectoryRecords) {
                 return problem(DirectoryFault::TooManyRecords, i);
             }
         }
@@ -417,7 +418,7 @@ private:
                 continue;
             }
             if (fourthListed.emplace(storedText(record, listSpec(ListField::PortName))).second) {
-                if (m_list.size() >= static_cast<std::size_t>(kMaxRecords)) {
+                if (m_list.size() >= static_cast<std::size_t>(kMaxDirectoryRecords)) {
                     return problem(DirectoryFault::TooManyRecords, kPortDirectoryListFile);
                 }
                 m_list.push_back(record);

@@ -14,7 +14,7 @@ namespace zephrune {
 namespace {
 
 using SettingsRecord = Record<SounderSettingsLayout>;
-using F = SounderSettingsLayout::Field;
+using SounderField = SounderSettingsLayout::Field;
 
 template <typename T, std::size_t N> bool offered(const std::array<T, N>& values, T value) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -23,33 +23,33 @@ template <typename T, std::size_t N> bool offered(const std::array<T, N>& values
 // A record's fields, each replaced by `fallback`'s when it is not one of the values offered.
 SounderSettings fromRecord(const SettingsRecord& record, const SounderSettings& fallback) {
     SounderSettings settings = fallback;
-    const int port = record.i16(F::ComPort);
+    const int port = record.i16(SounderField::ComPort);
     if (port >= 0 && port <= 256) {
         settings.comPort = port;
     }
-    if (offered(kSounderBaudRates, static_cast<int>(record.i32(F::BaudRate)))) {
-        settings.baudRate = record.i32(F::BaudRate);
+    if (offered(kSounderBaudRates, static_cast<int>(record.i32(SounderField::BaudRate)))) {
+        settings.baudRate = record.i32(SounderField::BaudRate);
     }
-    const std::string parity = record.text(F::Parity);
+    const std::string parity = record.text(SounderField::Parity);
     if (parity.size() == 1 && offered(kSounderParities, parity[0])) {
         settings.parity = parity[0];
     }
-    if (offered(kSounderDataBits, static_cast<int>(record.i16(F::DataBits)))) {
-        settings.dataBits = record.i16(F::DataBits);
+    if (offered(kSounderDataBits, static_cast<int>(record.i16(SounderField::DataBits)))) {
+        settings.dataBits = record.i16(SounderField::DataBits);
     }
-    if (offered(kSounderStopBits, record.f32(F::StopBits))) {
-        settings.stopBits = record.f32(F::StopBits);
+    if (offered(kSounderStopBits, record.f32(SounderField::StopBits))) {
+        settings.stopBits = record.f32(SounderField::StopBits);
     }
     return settings;
 }
 
 SettingsRecord toRecord(const SounderSettings& settings) {
     SettingsRecord record;
-    record.setI16(F::ComPort, static_cast<std::int16_t>(settings.comPort));
-    record.setI32(F::BaudRate, settings.baudRate);
-    record.setText(F::Parity, std::string(1, settings.parity));
-    record.setI16(F::DataBits, static_cast<std::int16_t>(settings.dataBits));
-    record.setF32(F::StopBits, settings.stopBits);
+    record.setI16(SounderField::ComPort, static_cast<std::int16_t>(settings.comPort));
+    record.setI32(SounderField::BaudRate, settings.baudRate);
+    record.setText(SounderField::Parity, std::string(1, settings.parity));
+    record.setI16(SounderField::DataBits, static_cast<std::int16_t>(settings.dataBits));
+    record.setF32(SounderField::StopBits, settings.stopBits);
     return record;
 }
 

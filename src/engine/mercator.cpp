@@ -3,8 +3,10 @@
 #include "engine/numeric.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 namespace zephrune {
 
@@ -231,8 +233,15 @@ bool ControlePointSurCarte(const MercatorTransform& t, double latitude, double l
 std::vector<PictureLine> ProjectCoastline(const MercatorTransform& t,
                                           std::span<const CoastlineSegment> segments) {
     std::vector<PictureLine> lines;
+    lines.reserve(segments.size());
     const VisibleBounds& v = t.visible;
     const bool wrap = spans180(t.bounds);
+    // A coastline is mostly a chain: a segment starts where the one before ended. That end, once
+    // placed, is not placed again (the same numbers give the same point).
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    const CoastlineSegment* placedBefore = nullptr;
     for (const CoastlineSegment& s : segments) {
         if (s.Latitude1 < v.BottomLatitude || s.Latitude1 > v.TopLatitude) {
             continue;
@@ -244,7 +253,12 @@ std::vector<PictureLine> ProjectCoastline(const MercatorTransform& t,
         if (lon1 < v.RightLongitude || lon1 > v.LeftLongitude) {
             continue;
         }
-        lines.push_back({t.Place(s.Latitude1, s.Longitude1), t.Place(s.Latitude2, s.Longitude2)});
+        const bool chained = placedBefore != nullptr &&
+                             same(s.Latitude1, placedBefore->Latitude2) &&
+                             same(s.Longitude1, placedBefore->Longitude2);
+        const PicturePoint from = chained ? lines.back().to : t.Place(s.Latitude1, s.Longitude1);
+        lines.push_back({from, t.Place(s.Latitude2, s.Longitude2)});
+        placedBefore = &s;
     }
     return lines;
 }

@@ -38,7 +38,7 @@ double factorOf(HeightUnit unit) {
 // No field holds a number this large; beyond it a text is not read (it would not fit a float).
 constexpr double kLargestEntry = 1e9;
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedEntry(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -54,7 +54,7 @@ bool isDigit(char c) {
 
 // Unsigned digits only (at least one), after trimming; an empty text is 0.
 std::optional<double> readDigits(std::string_view text) {
-    text = trimmed(text);
+    text = trimmedEntry(text);
     if (text.empty()) {
         return 0.0;
     }
@@ -152,7 +152,7 @@ std::string multiplierText(float ratio) {
 }
 
 std::optional<double> readEntryNumber(std::string_view text) {
-    text = trimmed(text);
+    text = trimmedEntry(text);
     if (text.empty()) {
         return 0.0;
     }
@@ -207,7 +207,7 @@ std::optional<double> readHeightCorrection(std::string_view text, HeightUnit uni
 }
 
 std::optional<double> readTimeEntryMinutes(std::string_view hours, std::string_view minutes) {
-    hours = trimmed(hours);
+    hours = trimmedEntry(hours);
     double sign = 1.0;
     if (!hours.empty() && (hours.front() == '+' || hours.front() == '-')) {
         sign = hours.front() == '-' ? -1.0 : 1.0;

@@ -147,7 +147,7 @@ std::string TableMonthName(int month, Language language) {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
+std::string trimmedMonthText(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         return {};
@@ -162,9 +162,9 @@ std::string TableHeadingText(const std::string& portName, int month, int year, f
                              Language language, bool fourDigitYear) {
     char yearText[24];
     std::snprintf(yearText, sizeof yearText, fourDigitYear ? "%04d" : "%d", year);
-    const std::string main = trimmed(
-        UpperCaseText(trimmed(portName) + "; " + TableMonthName(month, language) + " " + yearText));
-    return trimmed(main + " " + TableZoneText(zone, language));
+    const std::string main = trimmedMonthText(UpperCaseText(
+        trimmedMonthText(portName) + "; " + TableMonthName(month, language) + " " + yearText));
+    return trimmedMonthText(main + " " + TableZoneText(zone, language));
 }
 
 std::string TableWeekdayText(double day, Language language) {

@@ -23,13 +23,13 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kHelpTopic = kHelpTopicSounderOffset;
-constexpr int kMessageHelpTopic = kHelpTopicEchoSounder;
+constexpr int kOffsetDialogHelpTopic = kHelpTopicSounderOffset;
+constexpr int kOffsetDialogMessageHelpTopic = kHelpTopicEchoSounder;
 
-constexpr TextPair kTitle = {"Offset du sondeur", "Echo-Sounder Offset"};
-constexpr TextPair kRead = {"&Lire les données du sondeur", "&Read Echo-Sounder Data"};
+constexpr TextPair kOffsetTitle = {"Offset du sondeur", "Echo-Sounder Offset"};
+constexpr TextPair kOffsetRead = {"&Lire les données du sondeur", "&Read Echo-Sounder Data"};
 constexpr TextPair kSave = {"&Enregistrer l'offset", "&Save new Offset"};
-constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kOffsetCancel = {"&Annuler", "&Cancel"};
 constexpr TextPair kReadingHeading = {"Données émises par le sondeur",
                                       "Data received from Echo-Sounder"};
 constexpr TextPair kTrueDepthHeading = {"Profondeur vraie", "True Depth"};
@@ -52,7 +52,7 @@ constexpr TextPair kReadTip = {"Cliquez ici pour lire les données du sondeur",
                                "Click here to read Echo-Sounder data"};
 constexpr TextPair kSaveTip = {"Cliquez ici pour enregistrer l'offset et fermer la fenêtre",
                                "Click here to save Echo-Sounder Offset and close the window"};
-constexpr TextPair kCancelTip = {
+constexpr TextPair kOffsetCancelTip = {
     "Cliquez ici pour fermer la fenêtre sans modifier l'offset enregistré",
     "Click here to close the window"};
 constexpr TextPair kNoDataTitle = {"Réglage de l'offset du sondeur",
@@ -165,7 +165,7 @@ void SounderOffsetDialog::buildUi() {
     m_cancelButton =
         addCommand(m_buttonFrame, QStringLiteral("Command3"), twipsRect(3240, 180, 2895, 495));
     clearDefaultButtons(this);
-    new HelpKey(this, m_services.help, kHelpTopic);
+    new HelpKey(this, m_services.help, kOffsetDialogHelpTopic);
 }
 
 void SounderOffsetDialog::connectSignals() {
@@ -178,10 +178,10 @@ void SounderOffsetDialog::connectSignals() {
 void SounderOffsetDialog::retranslate() {
     const Language language = m_state.language;
     const std::size_t u = unitIndex(unit());
-    setWindowTitle(kTitle.in(language));
-    m_readButton->setText(kRead.in(language));
+    setWindowTitle(kOffsetTitle.in(language));
+    m_readButton->setText(kOffsetRead.in(language));
     m_saveButton->setText(kSave.in(language));
-    m_cancelButton->setText(kCancel.in(language));
+    m_cancelButton->setText(kOffsetCancel.in(language));
     m_readingHeadingLabel->setText(kReadingHeading.in(language));
     m_trueDepthHeadingLabel->setText(kTrueDepthHeading.in(language));
     m_currentOffsetHeadingLabel->setText(kCurrentOffsetHeading.in(language));
@@ -195,7 +195,7 @@ void SounderOffsetDialog::retranslate() {
     const bool on = m_state.preferences.toolTipsOn;
     m_readButton->setToolTip(on ? kReadTip.in(language) : QString());
     m_saveButton->setToolTip(on ? kSaveTip.in(language) : QString());
-    m_cancelButton->setToolTip(on ? kCancelTip.in(language) : QString());
+    m_cancelButton->setToolTip(on ? kOffsetCancelTip.in(language) : QString());
 }
 
 void SounderOffsetDialog::applyColours() {
@@ -243,7 +243,7 @@ void SounderOffsetDialog::showReading(bool atOpening) {
         MessageRequest request;
         request.title = kNoDataTitle.in(language);
         request.text = kNoData.in(language);
-        request.helpTopic = kMessageHelpTopic;
+        request.helpTopic = kOffsetDialogMessageHelpTopic;
         m_services.messages.show(request);
         setNoValue(m_depthLabel);
     } else {

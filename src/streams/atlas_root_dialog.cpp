@@ -32,21 +32,21 @@ namespace zephrune {
 
 namespace {
 
-constexpr TextPair kTitle = {" Chemin d'accès aux cartes de courant",
-                             " Pathway to tidal stream atlases"};
+constexpr TextPair kRootTitle = {" Chemin d'accès aux cartes de courant",
+                                 " Pathway to tidal stream atlases"};
 constexpr TextPair kNew = {"&Nouveau", "&New"};
 constexpr TextPair kSelect = {"&Sélectionner", "&Select"};
 constexpr TextPair kCancelCaption = {"&Annuler", "&Cancel"};
 constexpr TextPair kHelp = {"Aid&e", "&Help"};
-constexpr TextPair kDriveCaption = {"Lecteur de destination", "Drive"};
-constexpr TextPair kFolderCaption = {"Dossier de destination", "Folder"};
+constexpr TextPair kRootDriveCaption = {"Lecteur de destination", "Drive"};
+constexpr TextPair kRootFolderCaption = {"Dossier de destination", "Folder"};
 constexpr TextPair kOpenFolderTitle = {"Dossier de sauvegarde", "Pathway to tidal stream atlases"};
 constexpr TextPair kBrowse = {"Choisir...", "Browse..."};
 
 constexpr TextPair kTipFolderButton = {
     "Sélectionnez le dossier où sont sauvegardés les atlas de courants de marée",
     "Select the folder that stores tidal stream atlases"};
-constexpr TextPair kTipDriveBox = {"Sélectionnez ici le lecteur cible", "Select the drive"};
+constexpr TextPair kRootTipDriveBox = {"Sélectionnez ici le lecteur cible", "Select the drive"};
 constexpr TextPair kTipNew = {"Créer un dossier de sauvegarde des atlas de courants de marée",
                               "Create a folder that stores tidal stream atlases"};
 constexpr TextPair kTipSelect = {"Sélectionner le dossier contenant les atlas de courants de marée",
@@ -159,7 +159,7 @@ void AtlasRootDialog::connectSignals() {
     connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
     connect(m_folderButton, &QPushButton::clicked, this, [this] {
         const QString chosen =
-            chooseFolder(m_services, this, kFolderCaption.in(m_state.language), m_openFolder);
+            chooseFolder(m_services, this, kRootFolderCaption.in(m_state.language), m_openFolder);
         if (!chosen.isEmpty()) {
             openFolderInList(chosen);
         }
@@ -201,18 +201,18 @@ void AtlasRootDialog::retranslate() {
         !QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed().isEmpty();
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     tip(m_folderButton, kTipFolderButton);
-    tip(m_driveBox, kTipDriveBox);
+    tip(m_driveBox, kRootTipDriveBox);
     tip(m_newButton, kTipNew);
     tip(m_selectButton, kTipSelect);
     tip(m_cancelButton, rootStored ? kTipCancelSelect : kTipCancelNew);
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(kRootTitle.in(language));
     m_newButton->setText(kNew.in(language));
     m_selectButton->setText(kSelect.in(language));
     m_cancelButton->setText(kCancelCaption.in(language));
     m_helpButton->setText(kHelp.in(language));
     m_folderButton->setText(kBrowse.in(language));
-    m_driveLabel->setText(kDriveCaption.in(language));
-    m_folderLabel->setText(kFolderCaption.in(language));
+    m_driveLabel->setText(kRootDriveCaption.in(language));
+    m_folderLabel->setText(kRootFolderCaption.in(language));
     m_openFolderTitleLabel->setText(kOpenFolderTitle.in(language));
 }
 

@@ -55,9 +55,9 @@ constexpr TextPair kRecord = {"&Valider la saisie", "&Validate entries"};
 constexpr TextPair kTipRecord = {"Enregistrement de l'atlas de cartes de courant",
                                  "Record tidal stream chart atlas"};
 // Both.
-constexpr TextPair kTipPrevious = {"Etape précédente", "Previous step"};
-constexpr TextPair kTipCancel = {"Annuler la procédure", "Cancel the procedure"};
-constexpr TextPair kTipNext = {"Etape suivante", "Next step"};
+constexpr TextPair kChartsTipPrevious = {"Etape précédente", "Previous step"};
+constexpr TextPair kChartsTipCancel = {"Annuler la procédure", "Cancel the procedure"};
+constexpr TextPair kChartsTipNext = {"Etape suivante", "Next step"};
 constexpr TextPair kTipList = {"Liste des cartes sélectionnées", "Selected maps"};
 
 constexpr TextPair kUpperLeftRefused = {
@@ -245,9 +245,9 @@ void AtlasWizardChartsPage::retranslate() {
     m_cancelButton->setText(kCancel.in(language));
     m_nextButton->setText((check ? kRecord : kNextStep).in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_previousButton, kTipPrevious);
-    tip(m_cancelButton, kTipCancel);
-    tip(m_nextButton, check ? kTipRecord : kTipNext);
+    tip(m_previousButton, kChartsTipPrevious);
+    tip(m_cancelButton, kChartsTipCancel);
+    tip(m_nextButton, check ? kTipRecord : kChartsTipNext);
     tip(m_mapList, kTipList);
     tip(m_mapPreview, check ? kTipZoomablePreview : kCroppingTipPicture);
 }

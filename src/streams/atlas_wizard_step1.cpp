@@ -29,7 +29,7 @@ namespace zephrune {
 
 namespace {
 
-constexpr TextPair kStepTitle = {
+constexpr TextPair kStepOneTitle = {
     "Première étape : Définition du nom de la zone et du port de référence",
     "First step : Naming the atlas and reference station selection"};
 constexpr TextPair kNameHint = {"Entrez ici le nom de la zone cartographiée",
@@ -39,9 +39,11 @@ constexpr TextPair kPortHint = {"Sélectionnez ci-dessous le port de référence
 constexpr TextPair kTipPortBox = {
     "Saisissez ici le nom du port de référence pour l'atlas de courants",
     "Select here the reference station for the tide stream atlas"};
-constexpr TextPair kTipNext = {"Cliquez ici pour valider les saisies et poursuivre la procédure",
-                               "Save the entries and continue the procedure"};
-constexpr TextPair kTipCancel = {"Cliquez ici pour annuler la procédure", "Cancel the procedure"};
+constexpr TextPair kStepOneTipNext = {
+    "Cliquez ici pour valider les saisies et poursuivre la procédure",
+    "Save the entries and continue the procedure"};
+constexpr TextPair kStepOneTipCancel = {"Cliquez ici pour annuler la procédure",
+                                        "Cancel the procedure"};
 constexpr TextPair kTipNameField = {
     "Entrez ici la description de la zone couverte par l'atlas de courant",
     "Enter here a brief description of the area covered by the atlas"};
@@ -88,7 +90,14 @@ constexpr TextPair kCloseEdit = {
     "Toutes les données saisies seront effacées.",
     "Do you want to cancel edition of a tidal stream atlas ? \n\nAll the entries will be erased."};
 
-enum Message { NoPort = 6, NoTide, NoSemidiurnal, MixedSemidiurnal, MixedDiurnal, NotStored };
+enum StepOneMessage {
+    NoPort = 6,
+    NoTide,
+    NoSemidiurnal,
+    MixedSemidiurnal,
+    MixedDiurnal,
+    WorkNotStored
+};
 
 ReferencePortConstants constantsOf(const PortData& port) {
     ReferencePortConstants constants;
@@ -200,13 +209,13 @@ void AtlasWizardStep1::retranslate() {
     }
     m_nextButton->setText(kNextStep.in(language));
     m_cancelButton->setText(kCancel.in(language));
-    m_stepTitleLabel->setText(kStepTitle.in(language));
+    m_stepTitleLabel->setText(kStepOneTitle.in(language));
     m_atlasNameLabel->setText(kNameHint.in(language));
     m_referencePortLabel->setText(kPortHint.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     tip(m_referencePortBox, kTipPortBox);
-    tip(m_nextButton, kTipNext);
-    tip(m_cancelButton, kTipCancel);
+    tip(m_nextButton, kStepOneTipNext);
+    tip(m_cancelButton, kStepOneTipCancel);
     tip(m_atlasNameField, kTipNameField);
 }
 
@@ -285,7 +294,7 @@ bool AtlasWizardStep1::checkName() {
     QStringList names;
     const auto catalogue = readAtlasCatalogue(m_session.root);
     if (!catalogue) {
-        tell(NotStored);
+        tell(WorkNotStored);
         return false;
     }
     for (const AtlasCatalogueEntry& atlas : *catalogue) {
@@ -332,12 +341,12 @@ void AtlasWizardStep1::next() {
             LoadActivePort(m_state.paths.portsFolder,
                            m_state.portList.at(m_portIndexes[static_cast<std::size_t>(chosen)]));
         if (!loaded) {
-            tell(NotStored);
+            tell(WorkNotStored);
             return;
         }
         constants = constantsOf(loaded->port);
         if (!writeReferencePortConstants(m_session.root, constants)) {
-            tell(NotStored);
+            tell(WorkNotStored);
             return;
         }
     }

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
@@ -36,33 +37,33 @@ constexpr TextPair kAddMap = {"&Ajouter la carte", "&Add the map"};
 constexpr TextPair kChangeMap = {"&Modifier la carte", "Change &map"};
 constexpr TextPair kTipAddMap = {"Ajouter la carte", "Add the map"};
 constexpr TextPair kTipChangeMap = {"Modifier la carte", "Select another map"};
-constexpr TextPair kStepTitle = {"Deuxième étape : Importation des cartes de courant",
-                                 "Second step : Import tidal current maps"};
-constexpr TextPair kDriveCaption = {"Lecteur source :", "Drive :"};
-constexpr TextPair kFolderCaption = {"Dossier contenant les images .jpg",
-                                     "Folder containing the images .jpg"};
+constexpr TextPair kStepTwoTitle = {"Deuxième étape : Importation des cartes de courant",
+                                    "Second step : Import tidal current maps"};
+constexpr TextPair kStepTwoDriveCaption = {"Lecteur source :", "Drive :"};
+constexpr TextPair kStepTwoFolderCaption = {"Dossier contenant les images .jpg",
+                                            "Folder containing the images .jpg"};
 constexpr TextPair kPictureListCaption = {"Images .jpg trouvées dans le dossier",
                                           "Images .jpg found in the folder"};
 constexpr TextPair kSelectedMapCaption = {"Cartes sélectionnées", "Selected maps"};
 constexpr TextPair kPicturesHint = {
     "Sélectionnez ici les images .jpg à inclure dans l'atlas de cartes de courant",
     "Select here the images .jpg to be included in the atlas of current maps"};
-constexpr TextPair kPreviewCaption = {"Aperçu de la carte", "Map preview"};
+constexpr TextPair kStepTwoPreviewCaption = {"Aperçu de la carte", "Map preview"};
 constexpr TextPair kSituationHint = {
     "Sélectionnez la situation par rapport à l'heure de PM et cochez les cartes à importer",
     "Select here the situation with regard to the hour of H.W. and check maps to import"};
 constexpr TextPair kTipAddToAtlas = {"Ajouter la carte dans l'atlas", "Add the map in the atlas"};
-constexpr TextPair kTipPrevious = {"Revenir à l'écran précédent", "Back to previous step"};
-constexpr TextPair kTipCancel = {"Annuler la création de l'atlas de cartes de courant",
-                                 "Cancel the procedure"};
-constexpr TextPair kTipNext = {"Valider la saisie et passer à l'étape suivante",
-                               "Save the entries and continue the procedure"};
-constexpr TextPair kTipFolderList = {
+constexpr TextPair kStepTwoTipPrevious = {"Revenir à l'écran précédent", "Back to previous step"};
+constexpr TextPair kStepTwoTipCancel = {"Annuler la création de l'atlas de cartes de courant",
+                                        "Cancel the procedure"};
+constexpr TextPair kStepTwoTipNext = {"Valider la saisie et passer à l'étape suivante",
+                                      "Save the entries and continue the procedure"};
+constexpr TextPair kStepTwoTipFolderList = {
     "Sélectionnez ici le dossier où se trouve l'image à incorporer dans l'atlas de cartes de "
     "courant",
     "Select here the folder where is stored the image to include in the tidal currents chart "
     "atlas"};
-constexpr TextPair kTipDriveBox = {
+constexpr TextPair kStepTwoTipDriveBox = {
     "Sélectionnez ici le lecteur où se trouve l'image à incorporer dans l'atlas de cartes de "
     "courant",
     "Select here the drive where is stored the image to include in the tidal currents chart "
@@ -80,7 +81,7 @@ constexpr TextPair kTipSelectedMaps = {"Liste des cartes définitivement retenue
 constexpr TextPair kNoSituation = {
     "Vous devez préciser la situation de la carte par rapport à l'heure de pleine mer !",
     "You have to specify the situation with regard to the hour of H.W. !"};
-constexpr TextPair kReplace = {
+constexpr TextPair kStepTwoReplace = {
     "Une carte de courant correspondant à %1 est déjà enregistrée. Voulez-vous la remplacer ?",
     "A tidal currents map corresponding to %1 is already stored in the atlas. Do you want to "
     "replace it ?"};
@@ -89,8 +90,9 @@ constexpr TextPair kNoPicture = {
     "carte' avant de l'inclure dans la sélection !",
     "You have to specify the tidal currents map corresponding to %1 by clicking 'Add the map' "
     "before include it in the selection !"};
-constexpr TextPair kNotReady = {"%1 n'est pas accessible.\n\nLe périphérique n'est pas prêt.",
-                                "%1 is not accessible.\n\nThe drive is not ready."};
+constexpr TextPair kStepTwoNotReady = {
+    "%1 n'est pas accessible.\n\nLe périphérique n'est pas prêt.",
+    "%1 is not accessible.\n\nThe drive is not ready."};
 
 constexpr TextPair kFolderNotOpened = {
     "Le dossier %1 ne peut pas être ouvert : il n'existe pas ou sa lecture n'est pas permise.",
@@ -99,7 +101,7 @@ constexpr TextPair kNotJpeg = {
     "%1 n'est pas une image JPEG (.jpg) : elle ne peut pas être ajoutée à l'atlas.",
     "%1 is not a JPEG picture (.jpg): it cannot be added to the atlas."};
 
-enum Message {
+enum StepTwoMessage {
     NoSituation = 1,
     Replace,
     NoPicture,
@@ -245,24 +247,24 @@ void AtlasWizardStep2::retranslate() {
     } else {
         setWindowTitle(kNewAtlasTitle.in(language));
     }
-    m_stepTitleLabel->setText(kStepTitle.in(language));
-    m_driveLabel->setText(kDriveCaption.in(language));
-    m_folderLabel->setText(kFolderCaption.in(language));
+    m_stepTitleLabel->setText(kStepTwoTitle.in(language));
+    m_driveLabel->setText(kStepTwoDriveCaption.in(language));
+    m_folderLabel->setText(kStepTwoFolderCaption.in(language));
     m_pictureListLabel->setText(kPictureListCaption.in(language));
     m_selectedMapLabel->setText(kSelectedMapCaption.in(language));
     m_picturesHintLabel->setText(kPicturesHint.in(language));
-    m_previewLabel->setText(kPreviewCaption.in(language));
+    m_previewLabel->setText(kStepTwoPreviewCaption.in(language));
     m_situationHintLabel->setText(kSituationHint.in(language));
     m_previousButton->setText(kPreviousStep.in(language));
     // Its access key differs from "&Ajouter la carte".
     m_cancelButton->setText(kAbandon.in(language));
     m_nextButton->setText(kNextStep.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_previousButton, kTipPrevious);
-    tip(m_cancelButton, kTipCancel);
-    tip(m_nextButton, kTipNext);
-    tip(m_pictureBrowser->folderList(), kTipFolderList);
-    tip(m_pictureBrowser->driveBox(), kTipDriveBox);
+    tip(m_previousButton, kStepTwoTipPrevious);
+    tip(m_cancelButton, kStepTwoTipCancel);
+    tip(m_nextButton, kStepTwoTipNext);
+    tip(m_pictureBrowser->folderList(), kStepTwoTipFolderList);
+    tip(m_pictureBrowser->driveBox(), kStepTwoTipDriveBox);
     tip(m_pictureBrowser->pictureList(), kTipPictureList);
     tip(m_situationList, kTipSituationList);
     tip(m_selectedMapList, kTipSelectedMaps);
@@ -417,8 +419,8 @@ void AtlasWizardStep2::addMap() {
         QApplication::beep();
         MessageRequest request;
         request.title = kProgramVersionTitle;
-        request.text =
-            kReplace.in(m_state.language).arg(m_situationList->item(index)->text().trimmed());
+        request.text = kStepTwoReplace.in(m_state.language)
+                           .arg(m_situationList->item(index)->text().trimmed());
         request.buttons = MessageButtons::YesNo;
         request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
         request.helpTopic = m_session.helpTopic(2);
@@ -511,7 +513,7 @@ void AtlasWizardStep2::tell(int message, const QString& label) {
         request.text = kNoPicture.in(language).arg(label);
         break;
     case NotReady:
-        request.text = kNotReady.in(language).arg(label);
+        request.text = kStepTwoNotReady.in(language).arg(label);
         request.icon = MessageIcon::Critical;
         break;
     case FolderNotOpened:

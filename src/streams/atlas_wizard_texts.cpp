@@ -103,7 +103,7 @@ constexpr TextPair kCatalogueUnreadable = {"Le répertoire des atlas « %1 » ne
                                            "The atlas catalogue \"%1\" cannot be read."};
 constexpr TextPair kOperationStopped = {"L'opération en cours est interrompue.",
                                         "The current operation is canceled."};
-constexpr TextPair kUndone = {
+constexpr TextPair kWizardUndone = {
     "Erreur dans la définition du chemin d'accès !\n\n"
     "L'opération a échoué et n'a pu être entièrement annulée. Des fichiers restent ici :\n\n%1",
     "Path/File access error !\n\n"
@@ -164,7 +164,7 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
         request.icon = MessageIcon::Exclamation;
         break;
     case AtlasCommandMessage::Undone:
-        request.text = kUndone.in(language).arg(detail);
+        request.text = kWizardUndone.in(language).arg(detail);
         break;
     case AtlasCommandMessage::CatalogueOverFull:
         request.text = kCatalogueOverFull.in(language).arg(detail);

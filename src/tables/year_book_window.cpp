@@ -31,35 +31,35 @@ namespace zephrune {
 
 namespace {
 
-constexpr int kWidthTwips = 5260;
-constexpr int kHeightTwips = 5060;
+constexpr int kYearBookWidthTwips = 5260;
+constexpr int kYearBookHeightTwips = 5060;
 // The moon picture's resting background: dark blue, RGB(0, 0, 128).
 constexpr QRgb kPictureBlue = qRgb(0, 0, 128);
 
-constexpr TextPair kTitle = {" Impression de tables de marées", " Printing of tide tables"};
+constexpr TextPair kYearBookTitle = {" Impression de tables de marées", " Printing of tide tables"};
 constexpr TextPair kPrint = {"&Exécuter", "&Print"};
-constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
-constexpr TextPair kHelp = {"Ai&de", "&Help"};
-constexpr TextPair kCountCaption = {"Durée du calcul :", "Calculation duration :"};
-constexpr TextPair kStartCaption = {"Début des calculs :", "Start date for calculation :"};
+constexpr TextPair kYearBookCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kYearBookHelp = {"Ai&de", "&Help"};
+constexpr TextPair kYearBookCountCaption = {"Durée du calcul :", "Calculation duration :"};
+constexpr TextPair kYearBookStartCaption = {"Début des calculs :", "Start date for calculation :"};
 
-constexpr TextPair kTipYearBox = {"Sélectionnez ici l'année de début des calculs",
-                                  "Select here the year for calculation"};
-constexpr TextPair kTipMonthBox = {"Sélectionnez ici le mois de début des calculs",
-                                   "Select here the month for calculation"};
+constexpr TextPair kYearBookTipYearBox = {"Sélectionnez ici l'année de début des calculs",
+                                          "Select here the year for calculation"};
+constexpr TextPair kYearBookTipMonthBox = {"Sélectionnez ici le mois de début des calculs",
+                                           "Select here the month for calculation"};
 constexpr TextPair kTipPrint = {
     "Calculer et imprimer l'annuaire des marées pour la période sélectionnée",
     "Click here to start printing the tide table"};
-constexpr TextPair kTipCancel = {
+constexpr TextPair kYearBookTipCancel = {
     "Annuler l'impression de l'annuaire des marées et revenir à l'écran principal",
     "Click here to cancel printing"};
 constexpr TextPair kTipCountFrame = {
     "Sélectionnez ici la durée des calculs exprimée en mois civils",
     "Select here the calculation duration expressed in months"};
-constexpr TextPair kTipCount = {"Durée du calcul en mois",
-                                "Calculation duration expressed in months"};
-constexpr TextPair kTipPort = {"Port où seront effectués les calculs", "Station selected"};
-constexpr TextPair kTipZone = {"Fuseau horaire", "Timezone"};
+constexpr TextPair kYearBookTipCount = {"Durée du calcul en mois",
+                                        "Calculation duration expressed in months"};
+constexpr TextPair kYearBookTipPort = {"Port où seront effectués les calculs", "Station selected"};
+constexpr TextPair kYearBookTipZone = {"Fuseau horaire", "Timezone"};
 
 // The month phrases of the French turning message.
 constexpr const char* kFrenchMonthPhrases[12] = {
@@ -86,7 +86,7 @@ YearBookWindow::YearBookWindow(AppState& state, AnnualPrintState& run, WindowSer
 YearBookWindow::~YearBookWindow() = default;
 
 void YearBookWindow::buildUi() {
-    setFixedSize(twipsRect(0, 0, kWidthTwips, kHeightTwips).size());
+    setFixedSize(twipsRect(0, 0, kYearBookWidthTwips, kYearBookHeightTwips).size());
     m_portFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 5020, 1100));
     // Two lines for the longest port names.
     m_portLabel = addLabel(m_portFrame, QStringLiteral("Label4"), twipsRect(120, 100, 4780, 540),
@@ -134,23 +134,23 @@ void YearBookWindow::connectSignals() {
 
 void YearBookWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kTitle.in(language));
+    setWindowTitle(kYearBookTitle.in(language));
     m_printButton->setText(kPrint.in(language));
-    m_cancelButton->setText(kCancel.in(language));
-    m_helpButton->setText(kHelp.in(language));
-    m_countCaptionLabel->setText(kCountCaption.in(language));
-    m_startCaptionLabel->setText(kStartCaption.in(language));
+    m_cancelButton->setText(kYearBookCancel.in(language));
+    m_helpButton->setText(kYearBookHelp.in(language));
+    m_countCaptionLabel->setText(kYearBookCountCaption.in(language));
+    m_startCaptionLabel->setText(kYearBookStartCaption.in(language));
     m_range->retranslate();
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_range->yearBox(), kTipYearBox);
-    tip(m_range->monthBox(), kTipMonthBox);
+    tip(m_range->yearBox(), kYearBookTipYearBox);
+    tip(m_range->monthBox(), kYearBookTipMonthBox);
     tip(m_printButton, kTipPrint);
-    tip(m_cancelButton, kTipCancel);
+    tip(m_cancelButton, kYearBookTipCancel);
     tip(m_countFrame, kTipCountFrame);
-    tip(m_countCaptionLabel, kTipCount);
-    tip(m_range->countLabel(), kTipCount);
-    tip(m_portLabel, kTipPort);
-    tip(m_zoneLabel, kTipZone);
+    tip(m_countCaptionLabel, kYearBookTipCount);
+    tip(m_range->countLabel(), kYearBookTipCount);
+    tip(m_portLabel, kYearBookTipPort);
+    tip(m_zoneLabel, kYearBookTipZone);
     applyColours();
 }
 

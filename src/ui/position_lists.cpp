@@ -12,7 +12,7 @@ namespace zephrune {
 
 namespace {
 
-void fill(QComboBox* list, const QStringList& items, const QString& placeholder) {
+void fillPositionList(QComboBox* list, const QStringList& items, const QString& placeholder) {
     fillListUnchosen(list, items, placeholder);
     takeTypedText(list, TypedCharacters::Digits, entryStartingWith);
 }
@@ -33,7 +33,7 @@ void fillDegreeList(QComboBox* list, DegreeRange range, const QString& placehold
     for (int d = 0; d <= last; ++d) {
         items << QString::fromStdString(degreeItemText(d));
     }
-    fill(list, items, placeholder);
+    fillPositionList(list, items, placeholder);
 }
 
 void fillMinuteList(QComboBox* list, const QString& placeholder) {
@@ -41,7 +41,7 @@ void fillMinuteList(QComboBox* list, const QString& placeholder) {
     for (int m = 0; m < 60; ++m) {
         items << QString::fromStdString(minuteItemText(m));
     }
-    fill(list, items, placeholder);
+    fillPositionList(list, items, placeholder);
 }
 
 } // namespace zephrune

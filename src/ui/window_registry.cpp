@@ -33,7 +33,7 @@ constexpr WindowInfo kWindows[] = {
     {WindowId::PrinterTest, "TestImprimante", 3, 0, true},
 };
 
-constexpr bool rowsFollowTheEnumeration() {
+constexpr bool windowRowsFollowTheEnumeration() {
     for (std::size_t i = 0; i < std::size(kWindows); ++i) {
         if (static_cast<std::size_t>(kWindows[i].id) != i) {
             return false;
@@ -41,7 +41,7 @@ constexpr bool rowsFollowTheEnumeration() {
     }
     return std::size(kWindows) == static_cast<std::size_t>(WindowId::PrinterTest) + 1;
 }
-static_assert(rowsFollowTheEnumeration(), "one row per WindowId, in the enumeration's order");
+static_assert(windowRowsFollowTheEnumeration(), "one row per WindowId, in the enumeration's order");
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -269,6 +270,186 @@ TEST_F(ChartViewTest, ClickOnADotMakesThatPortActive) {
     // A click far from every port still picks the nearest listed one (Arcachon, bottom right).
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(500, 385));
     EXPECT_EQ(picked.last().at(0).toInt(), 2);
+}
+
+// The legend's colour of a port: main and subordinate ports of databases 1 to 4 in turn.
+QColor legendColour(const ChartPort& port) {
+    const int row = 2 * (port.database - 1) + (port.mainPort ? 0 : 1);
+    return ChartColours().ports[static_cast<std::size_t>(row)];
+}
+
+// Ports laid out on a grid of the picture, well apart, each at its own fraction of a pixel, in
+// the eight colours of the legend in turn.
+std::vector<ChartPort> gridPorts(const MercatorTransform& t, QSize picture) {
+    std::vector<ChartPort> ports;
+    int n = 0;
+    for (int y = 30; y + 30 < picture.height(); y += 47) {
+        for (int x = 30; x + 30 < picture.width(); x += 53) {
+            const double fx = (n % 7) / 7.0 + 0.03, fy = (n % 5) / 5.0 + 0.07;
+            const LatLon at = t.PictureToLatLon((x + fx) * 15.0, (y + fy) * 15.0);
+            ports.push_back({QString("P%1").arg(n), at.latitude, at.longitude, 1 + (n % 8) / 2,
+                             n % 2 == 0, true});
+            ++n;
+        }
+    }
+    return ports;
+}
+
+// The chart with each drawn dot as a circle at its own place: a filled circle with a one-pixel
+// outline, without smoothing, in twips.
+QImage circlesWhereThePortsLie(ChartView& view, double radius) {
+    ChartDisplaySettings settings = view.displaySettings();
+    const ChartDisplaySettings kept = settings;
+    settings.showPortsOnMap = false;
+    view.setDisplaySettings(settings);
+    QImage image = view.renderImage();
+    view.setDisplaySettings(kept);
+    QPainter painter(&image);
+    painter.scale(1.0 / 15.0, 1.0 / 15.0);
+    for (std::size_t i = 0; i < view.ports().size(); ++i) {
+        if (!view.drawnFlags()[i]) {
+            continue;
+        }
+        const ChartPort& p = view.ports()[i];
+        const QColor colour = legendColour(p);
+        painter.setPen(QPen(colour, 0));
+        painter.setBrush(colour);
+        painter.drawEllipse(view.portPoint(static_cast<int>(i)), radius, radius);
+    }
+    return image;
+}
+
+// Each dot stands within half a pixel of its port's place with the size, colour and outline of a
+// circle drawn there: it may differ from that circle only on its edge. No dot is lost, none has
+// another port's colour, and a click on a dot picks its own port. On the world chart a dot is the
+// smallest one; zoomed in it is larger.
+TEST_F(ChartViewTest, EachDotLooksLikeItsCircleAndAClickOnItPicksItsPort) {
+    struct Case {
+        int chart;
+        float zoom;
+    };
+    const Case cases[] = {{1, 1.0f}, {2, 1.0f}, {2, 4.0f}, {2, 40.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "chart " << c.chart << " zoom " << c.zoom);
+        ASSERT_TRUE(WriteChartView(index(), c.chart, c.chart == 1 ? 0.18416f : 47.0f,
+                                   c.chart == 1 ? 0.23787f : 3.0f, c.zoom)
+                        .ok());
+        ASSERT_TRUE(view->selectChart(c.chart));
+        view->setPorts(gridPorts(*view->transform(), view->size()));
+        const std::size_t count = view->ports().size();
+        ASSERT_GE(count, 60u);
+        ASSERT_EQ(view->drawnFlags(), std::vector<bool>(count, true));
+        const double radius = std::max(PortDotRadius(*view->transform()), 15.0);
+        const double r = radius / 15.0; // pixels
+        ChartDisplaySettings noDots = view->displaySettings();
+        noDots.showPortsOnMap = false;
+        const ChartDisplaySettings withDots = view->displaySettings();
+        view->setDisplaySettings(noDots);
+        const QImage bare = view->renderImage();
+        view->setDisplaySettings(withDots);
+        const QImage circles = circlesWhereThePortsLie(*view, radius);
+        const QImage dots = view->renderImage();
+
+        std::vector<QPointF> centres;
+        for (std::size_t i = 0; i < count; ++i) {
+            centres.push_back(view->portPoint(static_cast<int>(i)) / 15.0);
+        }
+        // Every pixel that differs from the circles lies on a circle's edge.
+        for (int y = 0; y < dots.height(); ++y) {
+            for (int x = 0; x < dots.width(); ++x) {
+                if (dots.pixel(x, y) == circles.pixel(x, y)) {
+                    continue;
+                }
+                const QPointF mid(x + 0.5, y + 0.5);
+                const bool onAnEdge = std::any_of(centres.begin(), centres.end(), [&](QPointF p) {
+                    const double d = std::hypot(mid.x() - p.x(), mid.y() - p.y());
+                    return d >= r - 1.5 && d <= r + 1.5;
+                });
+                ASSERT_TRUE(onAnEdge) << x << "," << y;
+            }
+        }
+        // Per dot: its pixels (those that differ from the bare chart near it).
+        const int box = static_cast<int>(std::ceil(r)) + 3;
+        QSignalSpy picked(view.get(), &ChartView::portPicked);
+        for (std::size_t i = 0; i < count; ++i) {
+            const ChartPort& port = view->ports()[i];
+            const QColor colour = legendColour(port);
+            const QPointF centre = centres[i];
+            int area = 0, circleArea = 0;
+            QPointF sum(0, 0);
+            for (int y = int(std::floor(centre.y())) - box; y <= int(centre.y()) + box; ++y) {
+                for (int x = int(std::floor(centre.x())) - box; x <= int(centre.x()) + box; ++x) {
+                    if (circles.pixel(x, y) != bare.pixel(x, y)) {
+                        ++circleArea;
+                    }
+                    if (dots.pixel(x, y) == bare.pixel(x, y)) {
+                        continue;
+                    }
+                    ++area;
+                    sum += QPointF(x + 0.5, y + 0.5);
+                    ASSERT_EQ(dots.pixelColor(x, y), colour) << i << " at " << x << "," << y;
+                }
+            }
+            ASSERT_GT(area, 0) << "no dot for port " << i;
+            const QPointF mean = sum / area;
+            EXPECT_LE(std::abs(mean.x() - centre.x()), 0.5) << i;
+            EXPECT_LE(std::abs(mean.y() - centre.y()), 0.5) << i;
+            // As large as the circle but for a ring of edge pixels.
+            EXPECT_LE(std::abs(area - circleArea), std::ceil(2.0 * M_PI * r) + 2) << i;
+
+            const QPoint onDot(int(std::floor(centre.x())), int(std::floor(centre.y())));
+            ASSERT_EQ(dots.pixelColor(onDot), colour) << i;
+            QTest::mouseClick(view.get(), Qt::LeftButton, {}, onDot);
+            ASSERT_EQ(picked.count(), static_cast<int>(i) + 1);
+            EXPECT_EQ(picked.last().at(0).toInt(), static_cast<int>(i));
+        }
+        view->setActivePort(-1);
+    }
+}
+
+// The chart as the window shows it, at its place inside another widget, is the chart's own
+// picture; on a picture of twice as many pixels each dot is the circle drawn where it lies.
+TEST_F(ChartViewTest, DotsOnTheScreenAndOnAFinerPicture) {
+    ASSERT_TRUE(view->selectChart(2));
+    view->setPorts(gridPorts(*view->transform(), view->size()));
+    const QImage own = view->renderImage();
+
+    QWidget frame;
+    frame.resize(view->width() + 60, view->height() + 40);
+    ChartView inFrame(
+        paths, scripted.services(), [] { return true; }, &frame);
+    inFrame.move(37, 23);
+    inFrame.setPorts(view->ports());
+    ASSERT_TRUE(inFrame.selectChart(2));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const QImage shown = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(QRect(QPoint(37, 23), view->size())), own);
+
+    const double radius = std::max(PortDotRadius(*view->transform()), 15.0);
+    const auto finer = [&](bool dotsOn) {
+        ChartDisplaySettings settings = view->displaySettings();
+        settings.showPortsOnMap = dotsOn;
+        view->setDisplaySettings(settings);
+        QImage image(view->size() * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2.0);
+        QPainter painter(&image);
+        view->paint(painter);
+        return image;
+    };
+    QImage circles = finer(false);
+    {
+        QPainter painter(&circles);
+        painter.scale(1.0 / 15.0, 1.0 / 15.0);
+        for (std::size_t i = 0; i < view->ports().size(); ++i) {
+            const ChartPort& p = view->ports()[i];
+            const QColor colour = legendColour(p);
+            painter.setPen(QPen(colour, 0));
+            painter.setBrush(colour);
+            painter.drawEllipse(view->portPoint(static_cast<int>(i)), radius, radius);
+        }
+    }
+    EXPECT_EQ(finer(true), circles);
 }
 
 TEST_F(ChartViewTest, RingWithoutDotsAndNoRingForAnUnlistedPort) {

@@ -19,7 +19,7 @@ ColourTable dayColours() {
     return colours;
 }
 
-QColor toQColor(const ColourTable& colours, int entry) {
+QColor tableColour(const ColourTable& colours, int entry) {
     const Colour c = colours[entry];
     return QColor(redOf(c), greenOf(c), blueOf(c));
 }
@@ -176,9 +176,9 @@ TEST(DailyGraphDrawingTest, PaintsBandsDatumStripAndTheCurveIntoAnImage) {
     auto pixel = [&](double xTwips, double yTwips) {
         return image.pixelColor(static_cast<int>(xTwips / 15), static_cast<int>(yTwips / 15));
     };
-    EXPECT_EQ(pixel(700, 6900), toQColor(colours, 15));  // below datum
-    EXPECT_EQ(pixel(700, 1000), toQColor(colours, 14));  // 0 h .. 3 h band
-    EXPECT_EQ(pixel(3000, 1000), toQColor(colours, 11)); // 9 h .. 12 h band
+    EXPECT_EQ(pixel(700, 6900), tableColour(colours, 15));  // below datum
+    EXPECT_EQ(pixel(700, 1000), tableColour(colours, 14));  // 0 h .. 3 h band
+    EXPECT_EQ(pixel(3000, 1000), tableColour(colours, 11)); // 9 h .. 12 h band
     const QColor curve = pixel(4000, drawing.yOfHeight(2.0));
     EXPECT_GT(curve.red(), 200); // the curve, colour 3
     EXPECT_LT(curve.green(), 80);
@@ -208,11 +208,12 @@ TEST(MoonDrawingTest, NewMoonIsDarkAndFullMoonIsLit) {
         QPainter painter(&image);
         paintMoon(painter, QRectF(0, 0, 105, 97), moon, colours);
         painter.end();
-        const QColor expected = fraction == 0.0f ? toQColor(colours, 28) : toQColor(colours, 62);
+        const QColor expected =
+            fraction == 0.0f ? tableColour(colours, 28) : tableColour(colours, 62);
         for (QPoint p : {QPoint(52, 48), QPoint(40, 40), QPoint(65, 58)}) {
             EXPECT_EQ(image.pixelColor(p), expected) << fraction;
         }
-        EXPECT_EQ(image.pixelColor(2, 2), toQColor(colours, 21)); // the sky
+        EXPECT_EQ(image.pixelColor(2, 2), tableColour(colours, 21)); // the sky
     }
 }
 
@@ -232,7 +233,7 @@ TEST(MoonDrawingTest, TheBrightLimbIsDrawnWhereItsPositionAngleSays) {
         QPainter painter(&image);
         paintMoon(painter, QRectF(0, 0, 105, 97), moon, colours);
         painter.end();
-        return image.pixelColor(p) == toQColor(colours, 62);
+        return image.pixelColor(p) == tableColour(colours, 62);
     };
     const QPoint left(32, 48);
     const QPoint right(72, 48);

@@ -15,7 +15,7 @@ using zephrune::testing::kJune21of2026;
 
 constexpr int G = HeightGraphDrawing::kGraphWidth;
 
-ColourTable dayColours() {
+ColourTable heightDayColours() {
     ColourTable colours;
     ApplyColourScheme(colours, 0.0f);
     colours[3] = rgb(255, 0, 0);
@@ -39,7 +39,7 @@ HeightGraphDrawing drawing(double start, int hours, HeightGraphScale scale, floa
     in.start = start;
     in.hours = hours;
     in.heights = std::move(heights);
-    return HeightGraphDrawing(in, dayColours());
+    return HeightGraphDrawing(in, heightDayColours());
 }
 
 TEST(HeightGraphDrawingTest, DayBandsChangeColourAtEachMidnight) {

@@ -59,17 +59,17 @@ QString dateTimeOf(double instant, Language language) {
     return QString::fromStdString(FormatDateTimeText(instant, 1.0f, language).dateTimeText);
 }
 
-ExportPiece piece(const char* text, PieceSize size, bool bold, bool underline) {
-    return ExportPiece{QString::fromUtf8(text), size, bold, underline};
+ExportPiece piece(const char* text, PieceSize size, bool tableBold, bool underline) {
+    return ExportPiece{QString::fromUtf8(text), size, tableBold, underline};
 }
-ExportPiece bold(const char* text) {
+ExportPiece tableBold(const char* text) {
     return piece(text, PieceSize::Body, true, false);
 }
-ExportPiece plain(const QString& text) {
+ExportPiece tablePlain(const QString& text) {
     return ExportPiece{text, PieceSize::Body, false, false};
 }
-ExportPiece plain(const char* text) {
-    return plain(QString::fromUtf8(text));
+ExportPiece tablePlain(const char* text) {
+    return tablePlain(QString::fromUtf8(text));
 }
 
 TEST(HeightTableReport, PiecesWithTheDaysExtremesInFrench) {
@@ -91,28 +91,28 @@ TEST(HeightTableReport, PiecesWithTheDaysExtremesInFrench) {
     const ExportPieces expected = {
         piece("BREST\n\n", PieceSize::Title, true, true),
         piece("Période de calcul :\n", PieceSize::Title, true, false),
-        bold("Du "),
-        plain(dateTimeOf(t.start, Language::French) + QStringLiteral("\n")),
-        bold("Au "),
-        plain(dateTimeOf(t.start + 2.0 / 24.0, Language::French) + QStringLiteral("\n")),
-        bold("Pas "),
-        plain("0 heure et 30 minutes\n\n"),
+        tableBold("Du "),
+        tablePlain(dateTimeOf(t.start, Language::French) + QStringLiteral("\n")),
+        tableBold("Au "),
+        tablePlain(dateTimeOf(t.start + 2.0 / 24.0, Language::French) + QStringLiteral("\n")),
+        tableBold("Pas "),
+        tablePlain("0 heure et 30 minutes\n\n"),
         piece("\nDIMANCHE, 21 JUIN 2026\n\n", PieceSize::Body, true, true),
-        bold("P.M. : "),
-        plain("06 heures 00 : +  5,10  m : Coef  95\n"),
-        bold("B.M. : "),
-        plain("12 heures 10 : +  1,20  m\n\n"), // a low water shows no coefficient
-        bold("23 heures 00  : "),
-        plain("   4,00 mètres\n"),
-        bold("23 heures 30  : "),
-        plain("   3,75 mètres\n"),
+        tableBold("P.M. : "),
+        tablePlain("06 heures 00 : +  5,10  m : Coef  95\n"),
+        tableBold("B.M. : "),
+        tablePlain("12 heures 10 : +  1,20  m\n\n"), // a low water shows no coefficient
+        tableBold("23 heures 00  : "),
+        tablePlain("   4,00 mètres\n"),
+        tableBold("23 heures 30  : "),
+        tablePlain("   3,75 mètres\n"),
         piece("\n\nLUNDI, 22 JUIN 2026\n\n", PieceSize::Body, true, true),
-        bold("P.M. : "),
-        plain("12 heures 00 : +  5,00  m\n\n"), // no coefficient
-        bold("00 heures 00  : "),
-        plain("   0,50 mètre\n"),
-        bold("00 heures 30  : "),
-        plain("  -0,42 mètre\n"),
+        tableBold("P.M. : "),
+        tablePlain("12 heures 00 : +  5,00  m\n\n"), // no coefficient
+        tableBold("00 heures 00  : "),
+        tablePlain("   0,50 mètre\n"),
+        tableBold("00 heures 30  : "),
+        tablePlain("  -0,42 mètre\n"),
     };
     ASSERT_EQ(report->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -26,7 +26,7 @@ SillGraphInputs graphInputs(float top, float bottom, int days, float factor = 1.
     return in;
 }
 
-ColourTable dayColours() {
+ColourTable sillDayColours() {
     ColourTable colours;
     ApplyColourScheme(colours, 0.0f);
     return colours;
@@ -39,11 +39,11 @@ int countBoxes(const SillGraphDrawing& graph, int entry) {
 }
 
 TEST(SillGraph, DayBandsAlternateAndTheAreaBelowDatumIsDrawnOnlyBelowZero) {
-    const SillGraphDrawing one(graphInputs(15.0f, 0.0f, 1), dayColours());
+    const SillGraphDrawing one(graphInputs(15.0f, 0.0f, 1), sillDayColours());
     EXPECT_EQ(countBoxes(one, 14), 1);
     EXPECT_EQ(countBoxes(one, 11), 0);
     EXPECT_EQ(countBoxes(one, 15), 0); // the scale starts at 0: no area below datum
-    const SillGraphDrawing week(graphInputs(5.0f, -1.0f, 7), dayColours());
+    const SillGraphDrawing week(graphInputs(5.0f, -1.0f, 7), sillDayColours());
     EXPECT_EQ(countBoxes(week, 14), 4);
     EXPECT_EQ(countBoxes(week, 11), 3);
     EXPECT_EQ(countBoxes(week, 15), 1);
@@ -73,7 +73,7 @@ TEST(SillGraph, LabelsFitAnyRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.topLabel);
-        const SillGraphDrawing graph(graphInputs(c.top, c.bottom, 3, c.factor), dayColours());
+        const SillGraphDrawing graph(graphInputs(c.top, c.bottom, 3, c.factor), sillDayColours());
         EXPECT_EQ(graph.labelStep(), c.step);
         const auto wholeLines =
             std::count_if(graph.lines().begin(), graph.lines().end(),
@@ -94,7 +94,7 @@ TEST(SillGraph, ThePictureShowsTheMarkerAndTheCurve) {
     in.sillHeightMetres = 5.0f;
     in.curveEntry = 3;
     in.curves = {{{0, 2.0f}, {720, 2.0f}, {1440, 2.0f}}};
-    const ColourTable colours = dayColours();
+    const ColourTable colours = sillDayColours();
     const SillGraphDrawing graph(in, colours);
     QImage image(545, 537, QImage::Format_RGB32); // 8,175 x 8,055 twips at 15 to a pixel
     image.fill(Qt::black);

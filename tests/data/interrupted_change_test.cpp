@@ -177,7 +177,7 @@ Snapshot treeSnapshot(const QString& folder) {
 }
 
 // Puts the tree of `folder` back to `tree` exactly.
-void restoreTree(const QString& folder, const Snapshot& tree) {
+void restoreSnapshot(const QString& folder, const Snapshot& tree) {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     for (const auto& [name, bytes] : tree) {
@@ -254,7 +254,7 @@ TEST(InterruptedChange, FolderMovesAreCompletedOrUndoneAtTheNextStart) {
     for (const FolderStepCase& c : cases) {
         const std::string what = "step " + std::to_string(static_cast<int>(c.step)) + " index " +
                                  std::to_string(c.index);
-        restoreTree(root, before);
+        restoreSnapshot(root, before);
         EXPECT_TRUE(killedInChild([&] {
             change([&c](ChangeStep step, int index) {
                 if (step == c.step && index == c.index) {
@@ -284,7 +284,7 @@ TEST(InterruptedChange, AFailedFolderChangeLeavesTheTreeAsItWas) {
     for (const Case& c :
          {Case{"target taken", true, false}, Case{"list unwritable", false, true}}) {
         SCOPED_TRACE(c.what);
-        restoreTree(root, before);
+        restoreSnapshot(root, before);
         ChangedFolders folders;
         folders.moves = {{root + QStringLiteral("/.build"), root + QStringLiteral("/New")}};
         folders.build = [&]() -> Status {

@@ -12,8 +12,8 @@ namespace zephrune {
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
-constexpr int kSa = 0;
-constexpr int kM2 = 38;
+constexpr int kSaIndex = 0;
+constexpr int kM2Index = 38;
 
 // The injected clock: 2026-06-21 12:00 UT (2026-01-01 0 h is JD 2461041.5, plus 171.5 days).
 constexpr double kNow = 2461213.0;
@@ -21,10 +21,10 @@ constexpr double kNow = 2461213.0;
 // Mean elements in degrees at a universal time, from the J2000 series of Meeus, Astronomical
 // Algorithms (2nd ed.), chapters 22 and 47 (moon, sun, lunar perigee, ascending node); Delta T
 // neglected as the engine neglects it. An independent source from the engine's 1900 series.
-struct Elements {
+struct MeeusElements {
     double s, h, p, n;
 };
-Elements meanElements(double julianDay) {
+MeeusElements meanElements(double julianDay) {
     const double t = (julianDay - 2451545.0) / 36525.0;
     return {218.3164477 + 481267.88123421 * t - 0.0015786 * t * t,
             280.46646 + 36000.76983 * t + 0.0003032 * t * t,
@@ -41,7 +41,7 @@ double twiceSunHourAngle(double julianDay) {
 
 // Sa: A cos(h - G).
 double saHeight(double julianDay, double amplitude, double phase) {
-    const Elements e = meanElements(julianDay);
+    const MeeusElements e = meanElements(julianDay);
     return amplitude * std::cos((e.h - phase) * kDeg);
 }
 
@@ -49,7 +49,7 @@ double saHeight(double julianDay, double amplitude, double phase) {
 // program's constituent table uses for M2, u = -2.14 sin N degrees (the IHO's tabulated
 // approximation; the lowest heights do not depend on u).
 double m2HeightExtended(double julianDay, double amplitude, double phase) {
-    const Elements e = meanElements(julianDay);
+    const MeeusElements e = meanElements(julianDay);
     const double n = e.n * kDeg;
     const double f = 1.0007 - 0.0373 * std::cos(n) + 0.0002 * std::cos(2 * n);
     const double u = -2.14 * std::sin(n);
@@ -62,7 +62,7 @@ double m2HeightExtended(double julianDay, double amplitude, double phase) {
 // equator from cos I = cos(i) cos(w) - sin(i) sin(w) cos N, i = 5.145 and w = 23.452 degrees. It
 // differs from the series by less than 0.0005.
 double m2HeightSchureman(double julianDay, double amplitude, double phase) {
-    const Elements e = meanElements(julianDay);
+    const MeeusElements e = meanElements(julianDay);
     const double n = e.n * kDeg;
     const double i = 5.145 * kDeg;
     const double w = 23.452 * kDeg;
@@ -77,7 +77,7 @@ double m2HeightSchureman(double julianDay, double amplitude, double phase) {
 // M2 as the simplified method models it: M2, L2 at -1/35 (argument 2T - s + 2h - p) and the
 // node satellite at -1/27 (argument of M2 + N), each a cosine of its own argument.
 double m2HeightSimplified(double julianDay, double amplitude, double phase) {
-    const Elements e = meanElements(julianDay);
+    const MeeusElements e = meanElements(julianDay);
     const double t2 = twiceSunHourAngle(julianDay);
     const double m2 = t2 + 2 * e.h - 2 * e.s - phase;
     const double l2 = t2 + 2 * e.h - e.s - e.p - phase;
@@ -121,7 +121,7 @@ DatumSearchInputs singleWave(int index, float amplitude, float phase, Prediction
 TEST(DatumSearch, SaAloneGivesMinusAHundredMillimetres) {
     for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
         const Outcome<DatumSearch> found =
-            EstimateDatumLevels(singleWave(kSa, 100.0f, 40.0f, method));
+            EstimateDatumLevels(singleWave(kSaIndex, 100.0f, 40.0f, method));
         ASSERT_TRUE(found);
         EXPECT_TRUE(found->searched);
         EXPECT_NEAR(found->LowestTideHeight, -0.100, 1e-6);
@@ -149,7 +149,7 @@ TEST(DatumSearch, M2AloneAgreesWithADirectHarmonicSum) {
                           Case{PredictionMethod::Simplified, m2HeightSimplified, -1065.0, 0.3}}) {
         std::vector<int> progress;
         const Outcome<DatumSearch> found =
-            EstimateDatumLevels(singleWave(kM2, 1000.0f, static_cast<float>(phase), c.method),
+            EstimateDatumLevels(singleWave(kM2Index, 1000.0f, static_cast<float>(phase), c.method),
                                 [&progress](int days) { progress.push_back(days); });
         ASSERT_TRUE(found);
         const Reference ref = referenceSearch(found->SearchFirstDay,
@@ -205,7 +205,7 @@ TEST(DatumSearch, WindowStartsAtTheLocalMidnightOfTheCurrentDay) {
 TEST(DatumSearch, NoAmplitudesGiveZeroWithoutSearching) {
     DatumSearchInputs in;
     in.constituents.z0 = 250.0f;
-    in.constituents.pairs[kM2].phase = 90.0f;
+    in.constituents.pairs[kM2Index].phase = 90.0f;
     in.nowJulianDay = kNow;
     int reports = 0;
     const Outcome<DatumSearch> found = EstimateDatumLevels(in, [&reports](int) { ++reports; });
@@ -230,12 +230,12 @@ TEST(DatumSearch, RefusesAnUnsetZoneAndValuesOutOfRange) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Case& c : {
-             Case{999999.0f, kM2, {1000.0f, 0.0f}, "ConstituentZone"},
-             Case{-14.25f, kM2, {1000.0f, 0.0f}, "ConstituentZone"},
-             Case{nan, kM2, {1000.0f, 0.0f}, "ConstituentZone"},
-             Case{0.0f, kM2, {nan, 0.0f}, "Amplitude"},
-             Case{0.0f, kM2, {-60000.0f, 0.0f}, "Amplitude"},
-             Case{0.0f, kSa, {10.0f, 1e9f}, "Phase"},
+             Case{999999.0f, kM2Index, {1000.0f, 0.0f}, "ConstituentZone"},
+             Case{-14.25f, kM2Index, {1000.0f, 0.0f}, "ConstituentZone"},
+             Case{nan, kM2Index, {1000.0f, 0.0f}, "ConstituentZone"},
+             Case{0.0f, kM2Index, {nan, 0.0f}, "Amplitude"},
+             Case{0.0f, kM2Index, {-60000.0f, 0.0f}, "Amplitude"},
+             Case{0.0f, kSaIndex, {10.0f, 1e9f}, "Phase"},
          }) {
         DatumSearchInputs in;
         in.constituents.pairs[c.index] = c.pair;
@@ -256,7 +256,7 @@ TEST(DatumSearch, CancelStopsBeforeTheNextDay) {
     std::atomic<bool> cancel{false};
     int last = 0;
     const Outcome<DatumSearch> found = EstimateDatumLevels(
-        singleWave(kM2, 1000.0f, 0.0f, PredictionMethod::Simplified),
+        singleWave(kM2Index, 1000.0f, 0.0f, PredictionMethod::Simplified),
         [&](int days) {
             last = days;
             if (days == 10) {

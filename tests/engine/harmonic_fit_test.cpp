@@ -11,16 +11,16 @@
 namespace zephrune {
 namespace {
 
-constexpr double kDegree = kPi / 180.0;
-constexpr double kMarch3of2026 = 2461102.5; // 2026-03-03 00:00, local Julian day
+constexpr double kFitDegree = kPi / 180.0;
+constexpr double kFitMarch3of2026 = 2461102.5; // 2026-03-03 00:00, local Julian day
 
 TEST(HarmonicFit, FittedPairsBecomeWholeAmplitudesAndPhasesFrom0To359) {
     struct Case {
         double c, s;
         float amplitude, phase;
     };
-    const double tanOf = std::tan(0.4 * kDegree);
-    const double tanOfSix = std::tan(0.6 * kDegree);
+    const double tanOf = std::tan(0.4 * kFitDegree);
+    const double tanOfSix = std::tan(0.6 * kFitDegree);
     const Case cases[] = {
         {100, 0, 100, 0},
         {-100, 0, 100, 180},
@@ -51,9 +51,9 @@ TEST(HarmonicFit, FittedPairsBecomeWholeAmplitudesAndPhasesFrom0To359) {
 std::vector<ObservedHeight> predictedHeights(const DaySamplingInputs& port, int days, double step) {
     std::vector<ObservedHeight> heights;
     for (double t = 0.0; t < days; t += step) {
-        const Outcome<float> metres = ComputeHeightAtInstant(port, kMarch3of2026 + t);
+        const Outcome<float> metres = ComputeHeightAtInstant(port, kFitMarch3of2026 + t);
         EXPECT_TRUE(metres.ok());
-        heights.push_back({kMarch3of2026 + t, 1000.0f * *metres});
+        heights.push_back({kFitMarch3of2026 + t, 1000.0f * *metres});
     }
     return heights;
 }
@@ -131,7 +131,7 @@ TEST(HarmonicFit, RefusesWhatCannotGiveConstants) {
     // Nothing, and more than the most an analysis takes.
     EXPECT_EQ(FitSimplifiedConstituents({}, 0.0f, true).error(), ErrorCode::BadValue);
     std::vector<ObservedHeight> tooMany(kMaxAnalysisObservations + 1,
-                                        ObservedHeight{kMarch3of2026, 1000.0f});
+                                        ObservedHeight{kFitMarch3of2026, 1000.0f});
     EXPECT_EQ(FitSimplifiedConstituents(tooMany, 0.0f, false).error(), ErrorCode::BadValue);
     // Heights too large for the amplitude field.
     std::vector<ObservedHeight> huge = predictedHeights(port, 30, 1.0 / 24.0);

@@ -214,6 +214,46 @@ TEST(MercatorCoastline, OnlyFirstEndIsTestedAndEndsAcross180AreTrue) {
     EXPECT_NEAR(crossed[0].to.x - crossed[0].from.x, twoDegrees, 1e-6);
 }
 
+// Every line joins the true places of its own two ends, whether or not its segment starts where
+// a drawn one ended: a chain, a chain across a segment left out, a start a hair away from the end
+// before or on its latitude only, and the two zeros (0 and -0 place alike but are different
+// numbers). Segments are longitude (East-positive), latitude, longitude, latitude.
+TEST(MercatorCoastline, EachLineJoinsThePlacesOfItsOwnEnds) {
+    const ChartBounds b{60, 20, 40, -10};
+    const MercatorTransform t = SetUpMercatorProjection(viewOf(b, 50, 5, 1));
+    const float hair = std::nextafter(52.0f, 53.0f);
+    const std::vector<CoastlineSegment> segments = {
+        {5, 45, 6, 46},         // drawn
+        {6, 46, 7, 48},         // chained to the one before
+        {19.9f, 59.95f, 8, 48}, // first end outside: left out
+        {7, 48, 0.0f, 50},      // chained across the one left out
+        {-0.0f, 50, 3, 52},     // starts at -0 where the one before ended at +0
+        {3, hair, 2, 55},       // a hair north of the end before (52.000004)
+        {2, 55, 2, 55},         // a point
+        {2, 55, 1, 45},         // chained to a point
+        {1.5f, 45, 6, 42},      // same latitude as the end before, another longitude
+    };
+    ASSERT_FALSE(ControlePointSurCarte(t, 59.95, 19.9));
+    const std::vector<PictureLine> lines = ProjectCoastline(t, segments);
+    const std::vector<std::size_t> drawn = {0, 1, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(lines.size(), drawn.size());
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        const CoastlineSegment& s = segments[drawn[k]];
+        // Heights on the picture follow the textbook Mercator ordinate of each end.
+        const double perOrdinate = t.Height / (textbookOrdinate(60) - textbookOrdinate(40));
+        const PicturePoint from = t.Place(s.Latitude1, s.Longitude1);
+        const PicturePoint to = t.Place(s.Latitude2, s.Longitude2);
+        EXPECT_EQ(lines[k].from.x, from.x) << k;
+        EXPECT_EQ(lines[k].from.y, from.y) << k;
+        EXPECT_EQ(lines[k].to.x, to.x) << k;
+        EXPECT_EQ(lines[k].to.y, to.y) << k;
+        EXPECT_NEAR(lines[k].to.y - lines[k].from.y,
+                    -(textbookOrdinate(s.Latitude2) - textbookOrdinate(s.Latitude1)) * perOrdinate,
+                    1e-6)
+            << k;
+    }
+}
+
 TEST(MercatorSymbols, DotRadiusIsCappedRingIsNot) {
     const ChartBounds b{52, 6, 42, -10};
     const MercatorTransform one = SetUpMercatorProjection(viewOf(b, 47, -2, 1));

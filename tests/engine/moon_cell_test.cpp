@@ -14,7 +14,7 @@ namespace {
 
 using zephrune::testing::kMinute;
 
-double utc(int year, int month, int day, int hour = 0, int minute = 0) {
+double utcDay(int year, int month, int day, int hour = 0, int minute = 0) {
     CalendarState date;
     date.DateYear = year;
     date.DateMonth = month;
@@ -25,8 +25,8 @@ double utc(int year, int month, int day, int hour = 0, int minute = 0) {
 }
 
 // Brest, 48.383 N, 4.495 W (west positive).
-const Observer kBrest{static_cast<float>(48.383 * kRadiansPerDegree),
-                      static_cast<float>(4.495 * kRadiansPerDegree)};
+const Observer kBrestObserver{static_cast<float>(48.383 * kRadiansPerDegree),
+                              static_cast<float>(4.495 * kRadiansPerDegree)};
 
 // An independent ephemeris for the transit: the low-precision formulas for the Moon's geocentric
 // ecliptic longitude and latitude of The Astronomical Almanac (section D, "Low-precision
@@ -73,17 +73,17 @@ double lowPrecisionTransit(double day, double westLongitudeDegrees) {
 }
 
 TEST(MoonCell, TransitsMatchAnIndependentEphemeris) {
-    const std::vector<double> days = {utc(2024, 1, 11), utc(2024, 1, 18), utc(2024, 1, 29),
-                                      utc(2024, 6, 15), utc(2026, 3, 10)};
+    const std::vector<double> days = {utcDay(2024, 1, 11), utcDay(2024, 1, 18), utcDay(2024, 1, 29),
+                                      utcDay(2024, 6, 15), utcDay(2026, 3, 10)};
     for (const double day : days) {
-        const MoonCell cell = ComputeMoonCell(day, 0.0f, kBrest, {});
+        const MoonCell cell = ComputeMoonCell(day, 0.0f, kBrestObserver, {});
         const double reference = lowPrecisionTransit(day, 4.495);
         ASSERT_GT(reference, 0.0) << day;
         EXPECT_NEAR(cell.transitTime, reference, 3.0 * kMinute) << day;
     }
     // In the display zone +1 the same instant reads an hour later.
-    const MoonCell shifted = ComputeMoonCell(utc(2024, 6, 15), 1.0f, kBrest, {});
-    EXPECT_NEAR(shifted.transitTime - 1.0 / 24.0, lowPrecisionTransit(utc(2024, 6, 15), 4.495),
+    const MoonCell shifted = ComputeMoonCell(utcDay(2024, 6, 15), 1.0f, kBrestObserver, {});
+    EXPECT_NEAR(shifted.transitTime - 1.0 / 24.0, lowPrecisionTransit(utcDay(2024, 6, 15), 4.495),
                 3.0 * kMinute);
 }
 
@@ -97,20 +97,21 @@ TEST(MoonCell, LitShareAtThePublishedPhases) {
         double tolerance;
     };
     const PhaseCase cases[] = {
-        {utc(2024, 1, 11, 11, 57), 0.0, 0.005},
-        {utc(2024, 1, 18, 3, 53), 0.5, 0.01},
-        {utc(2024, 1, 25, 17, 54), 1.0, 0.005},
-        {utc(2024, 2, 2, 23, 18), 0.5, 0.01},
+        {utcDay(2024, 1, 11, 11, 57), 0.0, 0.005},
+        {utcDay(2024, 1, 18, 3, 53), 0.5, 0.01},
+        {utcDay(2024, 1, 25, 17, 54), 1.0, 0.005},
+        {utcDay(2024, 2, 2, 23, 18), 0.5, 0.01},
     };
     for (const PhaseCase& c : cases) {
-        const MoonIllumination moon = ComputeMoonIllumination(c.instant, 69.2 / 60.0, kBrest);
+        const MoonIllumination moon =
+            ComputeMoonIllumination(c.instant, 69.2 / 60.0, kBrestObserver);
         EXPECT_NEAR(moon.IlluminatedFraction, c.fraction, c.tolerance) << c.instant;
     }
     // Meeus, Astronomical Algorithms, example 48.a: 1992 April 12 at 0 h TD, k = 0.6786 and the
     // bright limb's position angle 285.0 degrees (given here in -90 .. 270).
     const double deltaT = 59.0 / 60.0;
     const MoonIllumination meeus =
-        ComputeMoonIllumination(utc(1992, 4, 12) - deltaT / 1440.0, deltaT, kBrest);
+        ComputeMoonIllumination(utcDay(1992, 4, 12) - deltaT / 1440.0, deltaT, kBrestObserver);
     EXPECT_NEAR(meeus.IlluminatedFraction, 0.6786, 0.003);
     EXPECT_NEAR(meeus.BrightLimbAngle, 285.0 - 360.0, 1.5);
 }
@@ -128,10 +129,10 @@ TEST(MoonCell, SkyClassFollowsTheSunAtTheTransit) {
     }
     // A full moon in winter transits around midnight under a night sky; a new moon in June
     // transits around midday under a day sky.
-    const MoonCell winterFull = ComputeMoonCell(utc(2024, 1, 25), 0.0f, kBrest, {});
+    const MoonCell winterFull = ComputeMoonCell(utcDay(2024, 1, 25), 0.0f, kBrestObserver, {});
     EXPECT_EQ(winterFull.skyEntry, 26);
     EXPECT_GT(winterFull.illuminatedFraction, 0.98f);
-    const MoonCell summerNew = ComputeMoonCell(utc(2024, 6, 6), 0.0f, kBrest, {});
+    const MoonCell summerNew = ComputeMoonCell(utcDay(2024, 6, 6), 0.0f, kBrestObserver, {});
     EXPECT_EQ(summerNew.skyEntry, 21);
     EXPECT_LT(summerNew.illuminatedFraction, 0.02f);
 }

@@ -5,7 +5,7 @@
 namespace zephrune {
 namespace {
 
-TideEventList listOf(std::initializer_list<TideEvent> events) {
+TideEventList eventListOf(std::initializer_list<TideEvent> events) {
     TideEventList list;
     int i = 0;
     for (const TideEvent& e : events) {
@@ -25,7 +25,7 @@ TideEvent event(bool high, double time, double height, std::int16_t coefficient)
 
 TEST(SecondaryPort, MainPortCorrectedValuesEqualTheReference) {
     const TideEventList in =
-        listOf({event(true, 2461212.7, 4.25, 95), event(false, 2461212.96, 0.81, 90)});
+        eventListOf({event(true, 2461212.7, 4.25, 95), event(false, 2461212.96, 0.81, 90)});
     const TideEventList out = ApplySecondaryPortCorrections(in, {}, {}, 1.0f);
     ASSERT_EQ(out.count(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -46,14 +46,15 @@ TEST(SecondaryPort, ForeignOffsetIsAppliedBeforeTheRatio) {
     foreign.lwHeightRatio = 1.1f;
     // Metres: (4.00 + 0.2) x 0.9 = 3.78; low water (1.00 - 0.1) x 1.1 = 0.99.
     const TideEventList metres = ApplySecondaryPortCorrections(
-        listOf({event(true, 100.5, 4.00, 80), event(false, 100.75, 1.00, 80)}), foreign, {}, 1.0f);
+        eventListOf({event(true, 100.5, 4.00, 80), event(false, 100.75, 1.00, 80)}), foreign, {},
+        1.0f);
     EXPECT_NEAR(metres[0].correctedHeight, 3.78, 1e-5);
     EXPECT_NEAR(metres[0].correctedTime, 100.5 - 30.0 / 1440.0, 1e-9);
     EXPECT_NEAR(metres[1].correctedHeight, 0.99, 1e-5);
     EXPECT_NEAR(metres[1].correctedTime, 100.75 + 15.0 / 1440.0, 1e-9);
     // Feet: the offset is converted to feet first, so the result is 3.78 m in feet.
     const TideEventList feet = ApplySecondaryPortCorrections(
-        listOf({event(true, 100.5, 4.00 / 0.3048, 80)}), foreign, {}, 0.3048f);
+        eventListOf({event(true, 100.5, 4.00 / 0.3048, 80)}), foreign, {}, 0.3048f);
     EXPECT_NEAR(feet[0].correctedHeight, 3.78 / 0.3048, 1e-4);
 }
 
@@ -79,7 +80,7 @@ TEST(SecondaryPort, FrenchPairsAreInterpolatedOnTheCoefficient) {
     french.lwHeightSpring = -0.3f;
     french.lwHeightNeap = -0.1f;
     const TideEventList out = ApplySecondaryPortCorrections(
-        listOf({event(true, 10.5, 5.0, 95), event(false, 10.75, 1.0, 45)}), {}, french, 1.0f);
+        eventListOf({event(true, 10.5, 5.0, 95), event(false, 10.75, 1.0, 45)}), {}, french, 1.0f);
     EXPECT_NEAR(out[0].correctedTime, 10.5 - 0.5 / 24.0, 1e-7);
     EXPECT_NEAR(out[0].correctedHeight, 5.4, 1e-5);
     EXPECT_NEAR(out[1].correctedTime, 10.75, 1e-7);
@@ -93,7 +94,7 @@ TEST(SecondaryPort, EventWithoutCoefficientUsesTheMeanTideAndKeepsItsMarker) {
     french.hwTimeSpring = 1.0f;
     french.hwTimeNeap = 0.5f;
     const TideEventList out = ApplySecondaryPortCorrections(
-        listOf({event(true, 10.5, 3.0, kNoCoefficient)}), {}, french, 1.0f);
+        eventListOf({event(true, 10.5, 3.0, kNoCoefficient)}), {}, french, 1.0f);
     // Coefficient 70 lies midway between neap and spring.
     EXPECT_NEAR(out[0].correctedHeight, 3.4, 1e-5);
     EXPECT_NEAR(out[0].correctedTime, 10.5 + 0.75 / 24.0, 1e-7);

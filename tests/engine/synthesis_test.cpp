@@ -9,14 +9,14 @@
 namespace zephrune {
 namespace {
 
-constexpr double kDay = 2461000.5;
+constexpr double kSynthesisDay = 2461000.5;
 
 // A prepared day with hand-set species values, so that the interpolation is checked against
 // numbers of its own.
 DayCoefficients handMadeDay(PredictionMethod method) {
     DayCoefficients d;
     d.method = method;
-    d.calculationJulianDay = kDay;
+    d.calculationJulianDay = kSynthesisDay;
     d.meanLevel = 400.0f;
     for (int k = 0; k < kSpeciesCount; ++k) {
         d.speciesAmplitudeStart[k] = 100.0 + 10 * k;
@@ -91,7 +91,7 @@ TEST(Height, ConstantMeanLevelWithoutAmplitudes) {
             in.tenTable.meanLevel = 250.0f;
             in.constituents.z0 = 250.0f;
             in.hasHarmonicData = hasData;
-            const DayCoefficients d = PrepareTideDay(in, kDay);
+            const DayCoefficients d = PrepareTideDay(in, kSynthesisDay);
             for (double minute : {0.0, 1.0, 720.5, 1440.0}) {
                 const float mm = TideHeightAtMinute(d, minute);
                 EXPECT_EQ(mm, 2500.0f);
@@ -108,7 +108,7 @@ TEST(Height, NoHarmonicDataIgnoresTheSpecies) {
     in.tenTable.meanLevel = 123.0f;
     in.tenTable.amplitudes[4] = 1000.0f;
     in.hasHarmonicData = false;
-    const DayCoefficients d = PrepareTideDay(in, kDay);
+    const DayCoefficients d = PrepareTideDay(in, kSynthesisDay);
     EXPECT_EQ(TideHeightAtMinute(d, 200.0), 1230.0f);
 }
 
@@ -123,8 +123,8 @@ TEST(Height, MinuteOfDayEndsWhereTheNextDayBegins) {
         in.constituents = setFromTenTable(in.tenTable);
         in.constituents.pairs[88] = {25.0f, 40.0f};
         for (int i = 0; i < 10; ++i) {
-            const DayCoefficients today = PrepareTideDay(in, kDay + i);
-            const DayCoefficients tomorrow = PrepareTideDay(in, kDay + i + 1);
+            const DayCoefficients today = PrepareTideDay(in, kSynthesisDay + i);
+            const DayCoefficients tomorrow = PrepareTideDay(in, kSynthesisDay + i + 1);
             EXPECT_NEAR(TideHeightAtMinute(today, 1440.0), TideHeightAtMinute(tomorrow, 0.0), 0.01)
                 << i;
         }
@@ -138,7 +138,7 @@ TEST(Height, M2OnlyPortOscillatesAroundZ0) {
     in.method = PredictionMethod::Extended;
     in.constituents.z0 = 300.0f;
     in.constituents.pairs[38] = {1000.0f, 0.0f};
-    const DayCoefficients d = PrepareTideDay(in, kDay);
+    const DayCoefficients d = PrepareTideDay(in, kSynthesisDay);
     float lowest = 1e9f;
     float highest = -1e9f;
     for (int m = 0; m <= 1440; ++m) {

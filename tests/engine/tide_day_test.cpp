@@ -14,7 +14,7 @@
 namespace zephrune {
 namespace {
 
-constexpr double kDay = 2461000.5; // 0 h of 2025-09-23 in the constituent zone
+constexpr double kTideDayStart = 2461000.5; // 0 h of 2025-09-23 in the constituent zone
 
 // Positions in a TenConstituentTable.
 enum { kSa, kK1, kO1, kQ1, kM2, kN2, kS2, kMN4, kM4, kMS4 };
@@ -105,24 +105,25 @@ TEST(TideArguments, ZoneShiftsTheInstantAndTheEndIsOneDayLater) {
         double shift;
     } cases[] = {{0.0f, 0.0}, {5.75f, 5.75 / 24}, {-3.5f, -3.5 / 24}, {13.0f, 13.0 / 24}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(ComputeTideArguments(kDay, c.zone, 0).workingJulianDay, kDay - c.shift, 1e-9)
+        EXPECT_NEAR(ComputeTideArguments(kTideDayStart, c.zone, 0).workingJulianDay,
+                    kTideDayStart - c.shift, 1e-9)
             << c.zone;
-        EXPECT_NEAR(ComputeTideArguments(kDay, c.zone, 1).workingJulianDay, kDay - c.shift + 1,
-                    1e-9)
+        EXPECT_NEAR(ComputeTideArguments(kTideDayStart, c.zone, 1).workingJulianDay,
+                    kTideDayStart - c.shift + 1, 1e-9)
             << c.zone;
-        EXPECT_NEAR(ComputeExtendedTideArguments(kDay, c.zone, 1).workingJulianDay,
-                    kDay - c.shift + 1, 1e-9)
+        EXPECT_NEAR(ComputeExtendedTideArguments(kTideDayStart, c.zone, 1).workingJulianDay,
+                    kTideDayStart - c.shift + 1, 1e-9)
             << c.zone;
     }
     // The same universal instant reached from two zones gives the same arguments.
-    const TideArguments a = ComputeTideArguments(kDay, 0.0f, 0);
-    const TideArguments b = ComputeTideArguments(kDay + 5.75 / 24, 5.75f, 0);
+    const TideArguments a = ComputeTideArguments(kTideDayStart, 0.0f, 0);
+    const TideArguments b = ComputeTideArguments(kTideDayStart + 5.75 / 24, 5.75f, 0);
     EXPECT_NEAR(angleDifference(a.moonMeanLongitude, b.moonMeanLongitude), 0.0, 1e-9);
 }
 
 TEST(SimplifiedSetUp, SpeciesThreeIsAlwaysZeroAndFiveToTenUnused) {
     const TideInputs in = mixedPort(PredictionMethod::Simplified);
-    for (double day : {kDay, kDay + 1, kDay + 3000}) {
+    for (double day : {kTideDayStart, kTideDayStart + 1, kTideDayStart + 3000}) {
         const DayCoefficients d = PrepareTideDay(in, day);
         EXPECT_EQ(d.speciesAmplitudeStart[3], 0.0);
         EXPECT_EQ(d.speciesPhaseStart[3], 0.0);
@@ -147,12 +148,12 @@ TEST(SimplifiedSetUp, M2OnlyPortFeedsSpeciesTwoOnly) {
     const float amplitude = 1000.0f;
     const float phase = 123.0f;
     const TideInputs in = singleConstituentPort(kM2, amplitude, phase);
-    const SpeciesAtMidnight start = ComputeSpeciesAtDayStart(in.tenTable, 0.0f, kDay);
+    const SpeciesAtMidnight start = ComputeSpeciesAtDayStart(in.tenTable, 0.0f, kTideDayStart);
     for (int k : {0, 1, 3, 4}) {
         EXPECT_EQ(start.amplitude[k], 0.0) << k;
         EXPECT_EQ(start.phase[k], 0.0) << k;
     }
-    const TideArguments a = ComputeTideArguments(kDay, 0.0f, 0);
+    const TideArguments a = ComputeTideArguments(kTideDayStart, 0.0f, 0);
     const double g = phase * kRadiansPerDegree;
     const double xM2 = -2 * a.moonMeanLongitude + 2 * a.sunMeanLongitude - g;
     const double xL2 = -a.moonMeanLongitude + 2 * a.sunMeanLongitude - a.perigeeLongitude - g;
@@ -170,9 +171,9 @@ TEST(SimplifiedSetUp, ConsecutiveDaysAgreeAtMidnight) {
     for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
         TideInputs in = mixedPort(method);
         in.constituentZone = 5.75f;
-        DayCoefficients previous = PrepareTideDay(in, kDay);
+        DayCoefficients previous = PrepareTideDay(in, kTideDayStart);
         for (int i = 1; i <= 40; ++i) {
-            const DayCoefficients next = PrepareTideDay(in, kDay + i);
+            const DayCoefficients next = PrepareTideDay(in, kTideDayStart + i);
             for (int k = 0; k < kSpeciesCount; ++k) {
                 EXPECT_NEAR(previous.speciesAmplitudeEnd[k], next.speciesAmplitudeStart[k], 1e-9)
                     << "day " << i << " species " << k;
@@ -210,23 +211,23 @@ TEST(SetUp, AFollowingDayIsTheFullSetUpBitForBit) {
         for (const float zone : {0.0f, 1.0f, -3.5f, 5.75f, -11.25f, 13.0f}) {
             TideInputs in = mixedPort(method);
             in.constituentZone = zone;
-            DayCoefficients chain = PrepareTideDay(in, kDay - 200);
+            DayCoefficients chain = PrepareTideDay(in, kTideDayStart - 200);
             int differing = 0;
             for (int i = -199; i <= 200; ++i) {
-                chain = PrepareFollowingTideDay(in, kDay + i, chain);
-                differing += sameSetUp(chain, PrepareTideDay(in, kDay + i)) ? 0 : 1;
+                chain = PrepareFollowingTideDay(in, kTideDayStart + i, chain);
+                differing += sameSetUp(chain, PrepareTideDay(in, kTideDayStart + i)) ? 0 : 1;
             }
             EXPECT_EQ(differing, 0) << static_cast<int>(method) << " zone " << zone;
         }
     }
     const TideInputs extended = mixedPort(PredictionMethod::Extended);
     const TideInputs simplified = mixedPort(PredictionMethod::Simplified);
-    const DayCoefficients twoDaysBefore = PrepareTideDay(extended, kDay - 2);
-    EXPECT_TRUE(sameSetUp(PrepareFollowingTideDay(extended, kDay, twoDaysBefore),
-                          PrepareTideDay(extended, kDay)));
-    const DayCoefficients otherMethod = PrepareTideDay(simplified, kDay - 1);
-    EXPECT_TRUE(sameSetUp(PrepareFollowingTideDay(extended, kDay, otherMethod),
-                          PrepareTideDay(extended, kDay)));
+    const DayCoefficients twoDaysBefore = PrepareTideDay(extended, kTideDayStart - 2);
+    EXPECT_TRUE(sameSetUp(PrepareFollowingTideDay(extended, kTideDayStart, twoDaysBefore),
+                          PrepareTideDay(extended, kTideDayStart)));
+    const DayCoefficients otherMethod = PrepareTideDay(simplified, kTideDayStart - 1);
+    EXPECT_TRUE(sameSetUp(PrepareFollowingTideDay(extended, kTideDayStart, otherMethod),
+                          PrepareTideDay(extended, kTideDayStart)));
 }
 
 // Daily drift beyond whole turns, from the constituent speeds: M2 28.9841042 deg/h falls 24.38
@@ -250,7 +251,7 @@ TEST(SetUp, DailyDriftOfDominantConstituents) {
             TideInputs in = singleConstituentPort(c.tenIndex, 800.0f, 45.0f);
             in.method = method;
             for (int i = 0; i < 30; ++i) {
-                const DayCoefficients d = PrepareTideDay(in, kDay + 13 * i);
+                const DayCoefficients d = PrepareTideDay(in, kTideDayStart + 13 * i);
                 // The simplified method's satellites let the drift wander a little around the
                 // main constituent's; the extended one adds only the daily change of the nodal
                 // angle (K1: 8.86 x 0.053 degrees at most).
@@ -269,7 +270,7 @@ TEST(SetUp, AllAmplitudesZeroGiveEmptySpecies) {
         for (auto& pair : in.constituents.pairs) {
             pair.phase = 77.0f;
         }
-        const DayCoefficients d = PrepareTideDay(in, kDay);
+        const DayCoefficients d = PrepareTideDay(in, kTideDayStart);
         for (int k = 0; k < kSpeciesCount; ++k) {
             EXPECT_EQ(d.speciesAmplitudeStart[k], 0.0);
             EXPECT_EQ(d.speciesPhaseStart[k], 0.0);
@@ -287,7 +288,7 @@ TEST(SetUp, AllAmplitudesZeroGiveEmptySpecies) {
 TEST(CoefficientSums, EqualSpeciesTwoInTheSimplifiedMethod) {
     const TideInputs in = mixedPort(PredictionMethod::Simplified);
     for (int i = 0; i < 20; ++i) {
-        const DayCoefficients d = PrepareTideDay(in, kDay + 17 * i);
+        const DayCoefficients d = PrepareTideDay(in, kTideDayStart + 17 * i);
         EXPECT_DOUBLE_EQ(d.coefficientAmplitudeStart, d.speciesAmplitudeStart[2]);
         EXPECT_DOUBLE_EQ(d.coefficientPhaseStart, d.speciesPhaseStart[2]);
         EXPECT_DOUBLE_EQ(d.coefficientAmplitudeEnd, d.speciesAmplitudeEnd[2]);
@@ -299,8 +300,8 @@ TEST(CoefficientSums, EqualSpeciesTwoInTheSimplifiedMethod) {
 TEST(CoefficientSums, IgnoreConstituentsOutsideTheTenInTheExtendedMethod) {
     const TideInputs extended = mixedPort(PredictionMethod::Extended);
     const TideInputs simplified = mixedPort(PredictionMethod::Simplified);
-    const DayCoefficients e = PrepareTideDay(extended, kDay);
-    const DayCoefficients s = PrepareTideDay(simplified, kDay);
+    const DayCoefficients e = PrepareTideDay(extended, kTideDayStart);
+    const DayCoefficients s = PrepareTideDay(simplified, kTideDayStart);
     EXPECT_EQ(e.coefficientAmplitudeStart, s.coefficientAmplitudeStart);
     EXPECT_EQ(e.coefficientPhaseStart, s.coefficientPhaseStart);
     EXPECT_EQ(e.coefficientPhaseDrift, s.coefficientPhaseDrift);
@@ -309,7 +310,7 @@ TEST(CoefficientSums, IgnoreConstituentsOutsideTheTenInTheExtendedMethod) {
 
     // No M2, N2 or S2: no semidiurnal sum at either midnight.
     TideInputs diurnal = singleConstituentPort(kK1, 500.0f, 10.0f);
-    const DayCoefficients d = PrepareTideDay(diurnal, kDay);
+    const DayCoefficients d = PrepareTideDay(diurnal, kTideDayStart);
     EXPECT_EQ(d.coefficientAmplitudeStart, 0.0);
     EXPECT_EQ(d.coefficientPhaseStart, 0.0);
     EXPECT_EQ(d.coefficientAmplitudeEnd, 0.0);
@@ -321,8 +322,8 @@ TEST(ExtendedSetUp, M2OnlyPort) {
     in.method = PredictionMethod::Extended;
     in.constituentZone = -4.0f;
     in.constituents.pairs[38] = {1234.0f, 250.0f};
-    const TideArguments a = ComputeExtendedTideArguments(kDay, -4.0f, 0);
-    const DayCoefficients d = PrepareTideDay(in, kDay);
+    const TideArguments a = ComputeExtendedTideArguments(kTideDayStart, -4.0f, 0);
+    const DayCoefficients d = PrepareTideDay(in, kTideDayStart);
     const double f = NodalFactorM2(a.nodeLongitude, a.perigeeLongitude);
     const double u = NodalAngleM2(a.nodeLongitude, a.perigeeLongitude) * kRadiansPerDegree;
     EXPECT_NEAR(d.speciesAmplitudeStart[2], f * 1234.0, 1e-9);
@@ -344,7 +345,7 @@ TEST(ExtendedSetUp, T2FollowsTheSolarPerigee) {
     in.method = PredictionMethod::Extended;
     in.constituents.pairs[44] = {50.0f, 0.0f};
     for (int i = 0; i < 5; ++i) {
-        const double day = kDay + 1000 * i;
+        const double day = kTideDayStart + 1000 * i;
         const TideArguments a = ComputeExtendedTideArguments(day, 0.0f, 0);
         const DayCoefficients d = PrepareTideDay(in, day);
         EXPECT_NEAR(d.speciesAmplitudeStart[2], 50.0, 1e-12);
@@ -360,7 +361,7 @@ TEST(ExtendedSetUp, SpeciesFiveSevenNineStayEmptyAndSumsMatchTheRows) {
         in.constituents.pairs[i].amplitude = 10.0f + (i % 7);
         in.constituents.pairs[i].phase = static_cast<float>((37 * i) % 360);
     }
-    const DayCoefficients d = PrepareTideDay(in, kDay);
+    const DayCoefficients d = PrepareTideDay(in, kTideDayStart);
     for (int k : {5, 7, 9}) {
         EXPECT_EQ(d.speciesAmplitudeStart[k], 0.0);
         EXPECT_EQ(d.speciesPhaseStart[k], 0.0);
@@ -371,7 +372,7 @@ TEST(ExtendedSetUp, SpeciesFiveSevenNineStayEmptyAndSumsMatchTheRows) {
         EXPECT_GT(d.speciesAmplitudeStart[k], 0.0) << k;
     }
     // At the start instant the species sum equals the sum of f A cos(theta) over the 116 rows.
-    const TideArguments a = ComputeExtendedTideArguments(kDay, in.constituentZone, 0);
+    const TideArguments a = ComputeExtendedTideArguments(kTideDayStart, in.constituentZone, 0);
     double rows = 0.0;
     for (const ConstituentDefinition& row : ConstituentDefinitions) {
         const ConstituentPair& pair = in.constituents.pairs[row.index];
@@ -428,9 +429,9 @@ TEST(EditedSetUp, EqualsTheActivePortSetUpWithoutZ0) {
     for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
         TideInputs port = mixedPort(method);
         port.tenTable = tenTableFromSet(port.constituents);
-        const DayCoefficients active = PrepareTideDay(port, kDay);
+        const DayCoefficients active = PrepareTideDay(port, kTideDayStart);
         const DayCoefficients edited =
-            SetUpDailyArguments(port.constituents, port.constituentZone, method, kDay);
+            SetUpDailyArguments(port.constituents, port.constituentZone, method, kTideDayStart);
         EXPECT_TRUE(sameSpecies(active, edited));
         EXPECT_EQ(edited.meanLevel, 0.0f);
         EXPECT_EQ(edited.coefficientAmplitudeStart, 0.0);
@@ -460,8 +461,9 @@ TEST(EditedSetUp, ReadsOnlyWhatItsMethodUses) {
         } else {
             changed.pairs[c.index].amplitude += 40.0f;
         }
-        const DayCoefficients before = SetUpDailyArguments(port.constituents, 1.0f, c.method, kDay);
-        const DayCoefficients after = SetUpDailyArguments(changed, 1.0f, c.method, kDay);
+        const DayCoefficients before =
+            SetUpDailyArguments(port.constituents, 1.0f, c.method, kTideDayStart);
+        const DayCoefficients after = SetUpDailyArguments(changed, 1.0f, c.method, kTideDayStart);
         EXPECT_EQ(!sameSpecies(before, after), c.changes) << c.index;
     }
 }
@@ -470,8 +472,8 @@ TEST(EditedSetUp, ReadsOnlyWhatItsMethodUses) {
 TEST(EditedSetUp, DependsOnTheUniversalTimeOfMidnightOnly) {
     const ConstituentSet set = mixedPort(PredictionMethod::Extended).constituents;
     for (PredictionMethod method : {PredictionMethod::Simplified, PredictionMethod::Extended}) {
-        const DayCoefficients a = SetUpDailyArguments(set, 6.0f, method, kDay);
-        const DayCoefficients b = SetUpDailyArguments(set, -18.0f, method, kDay - 1.0);
+        const DayCoefficients a = SetUpDailyArguments(set, 6.0f, method, kTideDayStart);
+        const DayCoefficients b = SetUpDailyArguments(set, -18.0f, method, kTideDayStart - 1.0);
         EXPECT_TRUE(sameSpecies(a, b));
     }
 }
@@ -534,12 +536,12 @@ TEST(DayWalk, EveryDayIsTheDirectSumOfItsConstituentsWithinRounding) {
         double worstWalk = 0.0;
         double worstFull = 0.0;
         for (int i = -200; i <= 350; ++i) {
-            const DayCoefficients walked = walk.prepare(kDay + i);
+            const DayCoefficients walked = walk.prepare(kTideDayStart + i);
             worstWalk = std::max(worstWalk, departureFromDirectSum(in, walked));
-            worstFull =
-                std::max(worstFull, departureFromDirectSum(in, PrepareTideDay(in, kDay + i)));
+            worstFull = std::max(worstFull,
+                                 departureFromDirectSum(in, PrepareTideDay(in, kTideDayStart + i)));
             // The species' phase drifts as the full set-up gives them (they wrap the same way).
-            const DayCoefficients full = PrepareTideDay(in, kDay + i);
+            const DayCoefficients full = PrepareTideDay(in, kTideDayStart + i);
             for (std::size_t k = 0; k < full.speciesPhaseDrift.size(); ++k) {
                 ASSERT_NEAR(walked.speciesPhaseDrift[k], full.speciesPhaseDrift[k], 1e-9)
                     << "zone " << zone << " day " << i << " species " << k;
@@ -560,28 +562,31 @@ TEST(DayWalk, ADayIsTheSameWhereverTheWalkStarted) {
     std::vector<DayCoefficients> through;
     TideDayWalk one(in);
     for (int i = 0; i < 40; ++i) {
-        through.push_back(one.prepare(kDay + i));
+        through.push_back(one.prepare(kTideDayStart + i));
     }
     int differing = 0;
     for (int start = 0; start < 40; ++start) {
         TideDayWalk walk(in);
         for (int i = start; i < std::min(40, start + 10); ++i) {
             differing +=
-                sameSetUp(walk.prepare(kDay + i), through[static_cast<std::size_t>(i)]) ? 0 : 1;
+                sameSetUp(walk.prepare(kTideDayStart + i), through[static_cast<std::size_t>(i)])
+                    ? 0
+                    : 1;
         }
     }
     TideDayWalk jumping(in);
     for (const int i : {30, 31, 5, 6, 7, 39, 0, 17, 16, 15}) {
         differing +=
-            sameSetUp(jumping.prepare(kDay + i), through[static_cast<std::size_t>(i)]) ? 0 : 1;
+            sameSetUp(jumping.prepare(kTideDayStart + i), through[static_cast<std::size_t>(i)]) ? 0
+                                                                                                : 1;
     }
     EXPECT_EQ(differing, 0);
 
     const TideInputs simplified = mixedPort(PredictionMethod::Simplified);
     TideDayWalk simplifiedWalk(simplified);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_TRUE(
-            sameSetUp(simplifiedWalk.prepare(kDay + i), PrepareTideDay(simplified, kDay + i)))
+        EXPECT_TRUE(sameSetUp(simplifiedWalk.prepare(kTideDayStart + i),
+                              PrepareTideDay(simplified, kTideDayStart + i)))
             << i;
     }
 }
@@ -597,7 +602,7 @@ TEST(DayWalk, TwoAndFourLanesGiveTheSameDaysBitForBit) {
             const TwoLanesOnly twoLanes;
             TideDayWalk walk(in);
             for (int i = 0; i < 40; ++i) {
-                twoLaneDays.push_back(walk.prepare(kDay + i));
+                twoLaneDays.push_back(walk.prepare(kTideDayStart + i));
                 EXPECT_LT(departureFromDirectSum(in, twoLaneDays.back()), 1e-9)
                     << "zone " << zone << " day " << i;
             }
@@ -607,7 +612,8 @@ TEST(DayWalk, TwoAndFourLanesGiveTheSameDaysBitForBit) {
         }
         TideDayWalk walk(in);
         for (int i = 0; i < 40; ++i) {
-            EXPECT_TRUE(sameSetUp(walk.prepare(kDay + i), twoLaneDays[static_cast<std::size_t>(i)]))
+            EXPECT_TRUE(sameSetUp(walk.prepare(kTideDayStart + i),
+                                  twoLaneDays[static_cast<std::size_t>(i)]))
                 << "zone " << zone << " day " << i;
         }
     }

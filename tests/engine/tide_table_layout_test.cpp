@@ -33,20 +33,20 @@ TEST(TideTableLayout, A4WithTenMillimetreMarginsIsScaledSevenEighths) {
     EXPECT_EQ(layout.drawnWidth(), 2 * layout.halfWidth() + 372);
 }
 
-struct FitCase {
+struct LayoutFitCase {
     double width, height, margin;
     bool picture;
     double scale, originX, originY;
 };
 
 TEST(TideTableLayout, PagesFitTheirTargets) {
-    const FitCase cases[] = {
+    const LayoutFitCase cases[] = {
         {kA4Width, kA4Height, 0.0, false, 1.0, 1006.0, 20.0},                    // A4, no margins
         {kTablePictureWidth, kTablePictureHeight, 0.0, true, 1.0, 202.5, 100.0}, // the picture
         {16840.0, 23814.0, 0.0, false, 1.375, (16840.0 - 9895.0 * 1.375) / 2.0,
          (23814.0 - 16800.0 * 1.375) / 2.0}, // A3, no margins
     };
-    for (const FitCase& c : cases) {
+    for (const LayoutFitCase& c : cases) {
         const TideTablePageLayout layout = TideTablePageLayout::fit(
             c.width, c.height, c.margin, c.margin, c.margin, c.margin, c.picture);
         EXPECT_DOUBLE_EQ(layout.scale(), c.scale) << c.width;
