@@ -8,11 +8,11 @@ namespace {
 
 using namespace zephrune;
 
-constexpr double kStart = 2461212.5 + 10.25 / 24.0; // 2026-06-21 10:15 in the display zone
+constexpr double kAnchoringStart = 2461212.5 + 10.25 / 24.0; // 2026-06-21 10:15 in the display zone
 
 // A port of the extended method with all 116 constituents set (a strong M2, every other
 // constituent small), shown one hour east of its constants' zone.
-DaySamplingInputs extendedPort() {
+DaySamplingInputs extendedAnchoringPort() {
     DaySamplingInputs in;
     in.tide.method = PredictionMethod::Extended;
     in.tide.constituentZone = 0.0f;
@@ -30,11 +30,11 @@ DaySamplingInputs extendedPort() {
 // A ship of 1.8 m with 1 m of clearance on a place charted at 1 m, for 365 days.
 AnchoringInputs yearAtAnchor() {
     AnchoringInputs inputs;
-    inputs.sampling = extendedPort();
-    inputs.start = kStart;
+    inputs.sampling = extendedAnchoringPort();
+    inputs.start = kAnchoringStart;
     inputs.days = 365;
     inputs.levels = {1.0f, 1.8f, 1.0f};
-    inputs.startTideHeight = *ComputeHeightAtInstant(inputs.sampling, kStart);
+    inputs.startTideHeight = *ComputeHeightAtInstant(inputs.sampling, kAnchoringStart);
     return inputs;
 }
 

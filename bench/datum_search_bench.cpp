@@ -6,14 +6,14 @@ namespace {
 
 using namespace zephrune;
 
-constexpr double kNow = 2461213.0; // 2026-06-21 12:00 UT
+constexpr double kDatumNow = 2461213.0; // 2026-06-21 12:00 UT
 
 // A port as the FES 2004 import makes it: Q1, O1, K1, N2, M2, S2 and M4, simplified method.
 DatumSearchInputs fesPort() {
     DatumSearchInputs in;
     in.method = PredictionMethod::Simplified;
     in.constituentZone = 0.0f;
-    in.nowJulianDay = kNow;
+    in.nowJulianDay = kDatumNow;
     in.constituents.pairs[8] = {20.0f, 290.0f};    // Q1
     in.constituents.pairs[10] = {65.0f, 330.0f};   // O1
     in.constituents.pairs[18] = {70.0f, 80.0f};    // K1

@@ -6,7 +6,7 @@ namespace {
 
 using namespace zephrune;
 
-constexpr double kStart = 2461212.5; // 2026-06-21 00:00 in the display zone
+constexpr double kSamplingStart = 2461212.5; // 2026-06-21 00:00 in the display zone
 
 // A semidiurnal port with the ten stored constituents, shown one hour east of its constants'
 // zone so that the sample day spans two engine days.
@@ -26,7 +26,7 @@ DaySamplingInputs samplingPort(PredictionMethod method) {
 void BM_SynthesisedSampleDay(benchmark::State& state) {
     const DaySamplingInputs in = samplingPort(static_cast<PredictionMethod>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SynthesiseSampleDay(in, kStart));
+        benchmark::DoNotOptimize(SynthesiseSampleDay(in, kSamplingStart));
     }
     state.SetItemsProcessed(state.iterations() * kSamplesPerDay);
 }
@@ -38,12 +38,12 @@ void BM_InterpolatedSampleDay(benchmark::State& state) {
     for (int i = 0; i < 8; ++i) {
         TideEvent e;
         e.isHigh = i % 2 == 1;
-        e.correctedTime = kStart - 0.2 + i * 0.2588;
+        e.correctedTime = kSamplingStart - 0.2 + i * 0.2588;
         e.correctedHeight = e.isHigh ? 5.0f : 1.0f;
         list.insert(i, e);
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(InterpolateSampleDay(list, kStart));
+        benchmark::DoNotOptimize(InterpolateSampleDay(list, kSamplingStart));
     }
     state.SetItemsProcessed(state.iterations() * kSamplesPerDay);
 }

@@ -12,7 +12,7 @@ constexpr double kFirstDisplayDay = 2461041.5; // 2026-01-01 0 h
 constexpr double kLastDisplayDay = 2461405.5;  // 2026-12-31 0 h
 
 // The shared extended port, shown in zone +2.
-ExtremesInputs extendedPort() {
+ExtremesInputs extendedExtremesPort() {
     ExtremesInputs inputs;
     inputs.tide = bench::extendedTideInputs();
     inputs.displayZone = 2.0f;
@@ -23,7 +23,7 @@ ExtremesInputs extendedPort() {
 // The high and low waters of a year (searched from a day before to two days after), as the tide
 // tables ask for them: period search, then the subordinate-port corrections.
 void BM_PeriodSearchOneYearExtended(benchmark::State& state) {
-    const ExtremesInputs inputs = extendedPort();
+    const ExtremesInputs inputs = extendedExtremesPort();
     const SearchDays days = SearchDaysForPeriod(kFirstDisplayDay, kLastDisplayDay,
                                                 inputs.tide.constituentZone, inputs.displayZone);
     int events = 0;
@@ -40,7 +40,7 @@ BENCHMARK(BM_PeriodSearchOneYearExtended)->Unit(benchmark::kMillisecond);
 
 // The same year by the daily search (every varying species in the Newton step).
 void BM_DailySearchOneYearExtended(benchmark::State& state) {
-    const ExtremesInputs inputs = extendedPort();
+    const ExtremesInputs inputs = extendedExtremesPort();
     const SearchDays days = SearchDaysForPeriod(kFirstDisplayDay, kLastDisplayDay,
                                                 inputs.tide.constituentZone, inputs.displayZone);
     for (auto _ : state) {
@@ -52,7 +52,7 @@ BENCHMARK(BM_DailySearchOneYearExtended)->Unit(benchmark::kMillisecond);
 
 // One shown day of the daily graph: four calculation days.
 void BM_DailySearchOneDayExtended(benchmark::State& state) {
-    const ExtremesInputs inputs = extendedPort();
+    const ExtremesInputs inputs = extendedExtremesPort();
     const SearchDays days = SearchDaysForPeriod(kFirstDisplayDay, kFirstDisplayDay,
                                                 inputs.tide.constituentZone, inputs.displayZone);
     for (auto _ : state) {

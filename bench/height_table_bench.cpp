@@ -8,12 +8,12 @@ namespace {
 
 using namespace zephrune;
 
-constexpr double kStart = 2461212.5 + 7.0 / 24.0; // 2026-06-21 07:00 in the display zone
+constexpr double kHeightTableStart = 2461212.5 + 7.0 / 24.0; // 2026-06-21 07:00 in the display zone
 constexpr int kHours = 240;
 
 // A main port with all 116 constituents set (extended method), shown one hour east of its
 // constants' zone: every sample day spans two engine days.
-DaySamplingInputs extendedPort() {
+DaySamplingInputs extendedHeightTablePort() {
     DaySamplingInputs in;
     in.tide.method = PredictionMethod::Extended;
     in.tide.constituentZone = 0.0f;
@@ -30,18 +30,18 @@ DaySamplingInputs extendedPort() {
 
 // The longest table: 240 hours, 14,401 minutes, eleven sample days.
 void BM_HeightTable240Hours(benchmark::State& state) {
-    const DaySamplingInputs in = extendedPort();
+    const DaySamplingInputs in = extendedHeightTablePort();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ComputeHeightTable(in, kStart, kHours));
+        benchmark::DoNotOptimize(ComputeHeightTable(in, kHeightTableStart, kHours));
     }
 }
 BENCHMARK(BM_HeightTable240Hours)->Unit(benchmark::kMillisecond);
 
 // The table and its list at a 1-minute increment: 14,400 value lines.
 void BM_HeightTableAndList240HoursEveryMinute(benchmark::State& state) {
-    const DaySamplingInputs in = extendedPort();
+    const DaySamplingInputs in = extendedHeightTablePort();
     for (auto _ : state) {
-        const Outcome<HeightTable> table = ComputeHeightTable(in, kStart, kHours);
+        const Outcome<HeightTable> table = ComputeHeightTable(in, kHeightTableStart, kHours);
         const QStringList lines = FillHeightList(*table, 1, 1.0f, Language::French);
         benchmark::DoNotOptimize(lines.size());
     }
@@ -52,8 +52,8 @@ BENCHMARK(BM_HeightTableAndList240HoursEveryMinute)->Unit(benchmark::kMillisecon
 // The export's build pass at a 1-minute increment with each day's high and low waters (eleven
 // day searches).
 void BM_HeightReport240HoursEveryMinute(benchmark::State& state) {
-    const DaySamplingInputs in = extendedPort();
-    const Outcome<HeightTable> table = ComputeHeightTable(in, kStart, kHours);
+    const DaySamplingInputs in = extendedHeightTablePort();
+    const Outcome<HeightTable> table = ComputeHeightTable(in, kHeightTableStart, kHours);
     HeightReportInputs report;
     report.increment = 1;
     report.withExtremes = true;

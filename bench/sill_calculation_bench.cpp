@@ -7,10 +7,10 @@ namespace {
 
 using namespace zephrune;
 
-constexpr double kFirstDay = 2461406.5; // 2027-01-01 0 h in the display zone
+constexpr double kSillFirstDay = 2461406.5; // 2027-01-01 0 h in the display zone
 
 // The shared extended port as a main port, shown one hour east of its constants' zone.
-DaySamplingInputs extendedPort() {
+DaySamplingInputs extendedSillPort() {
     DaySamplingInputs inputs;
     inputs.tide = bench::extendedTideInputs();
     inputs.displayZone = 2.0f;
@@ -21,8 +21,8 @@ DaySamplingInputs extendedPort() {
 // each sample handed to the crossing detector, with the graph's curve points.
 void BM_SillPeriodOneYearExtended(benchmark::State& state) {
     SillPeriodInputs in;
-    in.sampling = extendedPort();
-    in.firstDay = kFirstDay;
+    in.sampling = extendedSillPort();
+    in.firstDay = kSillFirstDay;
     in.dayCount = kMaxSillPeriodDays;
     in.sillHeightMetres = 4.3f;
     std::size_t crossings = 0;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace zephrune;
 
-constexpr double kNow = 2461200.5 + 10.0 / 24.0; // 2026-06-09 10 h in the display zone
+constexpr double kAtlasNow = 2461200.5 + 10.0 / 24.0; // 2026-06-09 10 h in the display zone
 
 StreamReferencePort extendedReference() {
     const TideInputs tide = bench::extendedTideInputs();
@@ -38,9 +38,9 @@ void BM_StreamAtlasSixChartsAroundNow(benchmark::State& state) {
     const std::vector<float> offsets = hourlyAtlas();
     std::size_t slotCount = 0;
     for (auto _ : state) {
-        const auto events = ComputeReferenceEvents(reference, kNow, 2.0f, 1.0f);
+        const auto events = ComputeReferenceEvents(reference, kAtlasNow, 2.0f, 1.0f);
         const auto chartSlots = BuildChartSlots(*events, offsets, reference.port.tenTable);
-        const int page = FindStartPage(*chartSlots, kNow).value_or(0);
+        const int page = FindStartPage(*chartSlots, kAtlasNow).value_or(0);
         for (int p = 0; p < kSlotsPerPage; ++p) {
             benchmark::DoNotOptimize(SlotCaption((*chartSlots)[static_cast<std::size_t>(page + p)],
                                                  2.0f, Language::French));
@@ -59,10 +59,10 @@ void BM_StreamAtlasDayOfSlots(benchmark::State& state) {
     for (int h = -12; h <= 12; ++h) {
         offsets.push_back(0.5f * static_cast<float>(h));
     }
-    const auto events = ComputeReferenceEvents(reference, kNow, 2.0f, 1.0f);
+    const auto events = ComputeReferenceEvents(reference, kAtlasNow, 2.0f, 1.0f);
     for (auto _ : state) {
         const auto chartSlots = BuildChartSlots(*events, offsets, reference.port.tenTable);
-        const int page = FindStartPage(*chartSlots, kNow).value_or(0);
+        const int page = FindStartPage(*chartSlots, kAtlasNow).value_or(0);
         for (int i = 0; i < 48 && page + i < static_cast<int>(chartSlots->size()); ++i) {
             benchmark::DoNotOptimize(SlotCaption((*chartSlots)[static_cast<std::size_t>(page + i)],
                                                  2.0f, Language::English));

@@ -33,7 +33,7 @@
 namespace zephrune {
 namespace {
 
-const QString kPorts = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
+const QString kIdentityPorts = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
 const QString kGolden = QStringLiteral(ZEPHRUNE_TEST_DATA_DIR) + "/extremes";
 
 // The benchmarks' port whose 116 constituents are all non-zero, shown in zone +2.
@@ -45,7 +45,7 @@ ExtremesInputs fullPort() {
 }
 
 Outcome<ExtremesInputs> brest(PredictionMethod method) {
-    auto load = LoadPortList(kPorts);
+    auto load = LoadPortList(kIdentityPorts);
     if (!load.ok()) {
         return Outcome<ExtremesInputs>::failure(load.error());
     }
@@ -53,7 +53,7 @@ Outcome<ExtremesInputs> brest(PredictionMethod method) {
         if (entry.name != "Brest" || entry.kind != PortRecordKind::Main) {
             continue;
         }
-        auto loaded = LoadActivePort(kPorts, entry);
+        auto loaded = LoadActivePort(kIdentityPorts, entry);
         if (!loaded.ok()) {
             return Outcome<ExtremesInputs>::failure(loaded.error());
         }
@@ -68,7 +68,7 @@ Outcome<ExtremesInputs> brest(PredictionMethod method) {
     return Outcome<ExtremesInputs>::failure(ErrorCode::RecordNotFound);
 }
 
-struct Case {
+struct IdentityCase {
     const char* file; // under tests/data/extremes
     double firstDisplayDay;
     PredictionMethod method;
@@ -77,7 +77,7 @@ struct Case {
 
 constexpr double k2026 = 2461041.5; // 2026-01-01 0 h
 constexpr double k2035 = 2464328.5; // 2035-01-01 0 h
-const Case kCases[] = {
+const IdentityCase kIdentityCases[] = {
     {"full-2026.txt", k2026, PredictionMethod::Extended, true},
     {"full-2035.txt", k2035, PredictionMethod::Extended, true},
     {"brest-extended-2026.txt", k2026, PredictionMethod::Extended, false},
@@ -86,7 +86,7 @@ const Case kCases[] = {
     {"brest-simplified-2035.txt", k2035, PredictionMethod::Simplified, false},
 };
 
-ExtremesInputs inputsOf(const Case& c) {
+ExtremesInputs inputsOf(const IdentityCase& c) {
     if (c.full) {
         return fullPort();
     }
@@ -142,7 +142,7 @@ TEST(ExtremesIdentity, EveryYearGivesTheEventsItGaveBefore) {
         if (twoLanes) {
             twoLanesOnly.emplace();
         }
-        for (const Case& c : kCases) {
+        for (const IdentityCase& c : kIdentityCases) {
             const std::vector<GoldenEvent> golden = readGolden(c.file);
             const std::vector<TideEvent> events = yearOf(inputsOf(c), c.firstDisplayDay);
             ASSERT_EQ(events.size(), golden.size()) << c.file;
@@ -198,7 +198,7 @@ double directHeightMm(const ExtremesInputs& inputs, double displayTime) {
 // The reference itself: at every midnight of the years the species curve is the sum of its
 // constituents exactly, so the direct sum there equals the program's height.
 TEST(ExtremesIdentity, TheDirectSumIsTheProgramsHeightAtEveryMidnight) {
-    for (const Case& c : kCases) {
+    for (const IdentityCase& c : kIdentityCases) {
         if (c.method != PredictionMethod::Extended) {
             continue;
         }
@@ -226,7 +226,7 @@ TEST(ExtremesIdentity, TheDirectSumIsTheProgramsHeightAtEveryMidnight) {
 TEST(ExtremesIdentity, ExtendedEventsAreExtremesOfTheDirectHarmonicSum) {
     constexpr double kMinutes = 15.0;
     constexpr double kMillimetres = 60.0;
-    for (const Case& c : kCases) {
+    for (const IdentityCase& c : kIdentityCases) {
         if (c.method != PredictionMethod::Extended) {
             continue;
         }

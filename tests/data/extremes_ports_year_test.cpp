@@ -35,9 +35,9 @@
 namespace zephrune {
 namespace {
 
-const QString kPorts = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
+const QString kYearPorts = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
 const QString kFixtures = QStringLiteral(ZEPHRUNE_TEST_DATA_DIR) + "/extremes/ports-2026";
-constexpr double k2026 = 2461041.5; // 2026-01-01 0 h in the display zone
+constexpr double kYear2026 = 2461041.5; // 2026-01-01 0 h in the display zone
 
 constexpr double kSecondInMinutes = 1.0 / 60.0;
 constexpr double kMillimetre = 1.0;
@@ -57,7 +57,7 @@ FrenchCorrectionSet frenchSubordinate() {
     return french;
 }
 
-struct Case {
+struct YearCase {
     const char* file;
     const char* port; // name in the port list
     PortDatabaseId database;
@@ -66,7 +66,7 @@ struct Case {
     bool frenchCorrections; // the French set above on top of the port's own (neutral) sets
 };
 
-const Case kCases[] = {
+const YearCase kYearCases[] = {
     {"hon-dau-extended.txt", "Hon Dau", PortDatabaseId::BuiltIn, PredictionMethod::Extended, 1.0f,
      false},
     {"hon-dau-simplified.txt", "Hon Dau", PortDatabaseId::BuiltIn, PredictionMethod::Simplified,
@@ -95,8 +95,8 @@ struct Event {
 };
 
 // The corrected events of the 365 display days of 2026, as the tide tables search them.
-Outcome<std::vector<Event>> yearOf(const Case& c) {
-    auto load = LoadPortList(kPorts);
+Outcome<std::vector<Event>> yearOf(const YearCase& c) {
+    auto load = LoadPortList(kYearPorts);
     if (!load.ok()) {
         return Outcome<std::vector<Event>>::failure(load.error(), load.detail());
     }
@@ -104,7 +104,7 @@ Outcome<std::vector<Event>> yearOf(const Case& c) {
         if (entry.name != c.port || entry.database != c.database) {
             continue;
         }
-        auto loaded = LoadActivePort(kPorts, entry);
+        auto loaded = LoadActivePort(kYearPorts, entry);
         if (!loaded.ok()) {
             return Outcome<std::vector<Event>>::failure(loaded.error(), loaded.detail());
         }
@@ -122,7 +122,7 @@ Outcome<std::vector<Event>> yearOf(const Case& c) {
         inputs.displayZone = port.displayZone;
         inputs.heightUnitFactor = c.heightUnitFactor;
         const SearchDays days = SearchDaysForPeriod(
-            k2026, k2026 + 364.0, inputs.tide.constituentZone, inputs.displayZone);
+            kYear2026, kYear2026 + 364.0, inputs.tide.constituentZone, inputs.displayZone);
         Outcome<TideEventList> found = FindHighLowWaters(inputs, days);
         if (!found.ok()) {
             return Outcome<std::vector<Event>>::failure(found.error(), found.detail());
@@ -132,8 +132,8 @@ Outcome<std::vector<Event>> yearOf(const Case& c) {
             c.frenchCorrections ? frenchSubordinate() : port.french, c.heightUnitFactor);
         std::vector<Event> events;
         for (const TideEvent& e : corrected) {
-            events.push_back({e.isHigh, (e.time - k2026) * 1440.0, e.height, e.coefficient,
-                              (e.correctedTime - k2026) * 1440.0, e.correctedHeight});
+            events.push_back({e.isHigh, (e.time - kYear2026) * 1440.0, e.height, e.coefficient,
+                              (e.correctedTime - kYear2026) * 1440.0, e.correctedHeight});
         }
         return events;
     }
@@ -178,7 +178,7 @@ TEST(ExtremesPortsYear, EveryEventAsBeforeWithinASecondAndAMillimetre) {
         if (twoLanes) {
             twoLanesOnly.emplace();
         }
-        for (const Case& c : kCases) {
+        for (const YearCase& c : kYearCases) {
             const auto year = yearOf(c);
             ASSERT_TRUE(year.ok()) << c.file << ": " << year.detail();
             if (!writeTo.isEmpty()) {
