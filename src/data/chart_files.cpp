@@ -1,7 +1,10 @@
 #include "data/chart_files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <QDir>
 
@@ -122,15 +125,26 @@ Outcome<std::vector<CoastlineSegment>> ReadCoastline(const QString& path) {
     const qsizetype count = content->size() / kSize; // at most kMaxCoastlineSegments (read)
     std::vector<CoastlineSegment> segments;
     segments.reserve(static_cast<std::size_t>(count));
-    const auto field = [](std::string_view bytes, F f) {
-        return static_cast<float>(codec::readReal(
-            bytes, CoastlineSegmentLayout::kFields[static_cast<std::size_t>(f)], 0));
+    static_assert(std::all_of(CoastlineSegmentLayout::kFields.begin(),
+                              CoastlineSegmentLayout::kFields.end(), [](const FieldSpec& f) {
+                                  return f.kind == FieldKind::F32 && f.width == 4 && f.count == 1 &&
+                                         f.offset + 4 <= CoastlineSegmentLayout::kSize;
+                              }));
+    // Each field a little-endian single, read straight from its place.
+    const auto field = [](const char* record, F f) {
+        constexpr auto kFields = CoastlineSegmentLayout::kFields;
+        const FieldSpec& spec = kFields[static_cast<std::size_t>(f)];
+        std::uint32_t raw = 0;
+        std::memcpy(&raw, record + spec.offset, sizeof raw);
+        if constexpr (std::endian::native == std::endian::big) {
+            raw = (raw >> 24) | ((raw >> 8) & 0xFF00u) | ((raw << 8) & 0xFF0000u) | (raw << 24);
+        }
+        return std::bit_cast<float>(raw);
     };
     for (qsizetype i = 0; i < count; ++i) {
-        const std::string_view bytes(content->constData() + i * kSize,
-                                     static_cast<std::size_t>(kSize));
-        const CoastlineSegment segment{-field(bytes, F::Longitude1), field(bytes, F::Latitude1),
-                                       -field(bytes, F::Longitude2), field(bytes, F::Latitude2)};
+        const char* record = content->constData() + i * kSize;
+        const CoastlineSegment segment{-field(record, F::Longitude1), field(record, F::Latitude1),
+                                       -field(record, F::Longitude2), field(record, F::Latitude2)};
         if (!inRange(segment.Latitude1, 90.0f) || !inRange(segment.Latitude2, 90.0f) ||
             !inRange(segment.Longitude1, 360.0f) || !inRange(segment.Longitude2, 360.0f)) {
             return Outcome<std::vector<CoastlineSegment>>::failure(ErrorCode::FileDamaged,

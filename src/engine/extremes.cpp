@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zephrune {
 
@@ -53,41 +54,32 @@ struct DayCurve {
 };
 
 DayCurve curveOf(const DayCoefficients& day) {
-    // InterpolateSpeciesAtMinute at minutes 0 and 1440, with the same operations.
-    const bool extended = day.method == PredictionMethod::Extended;
-    const int count = extended ? kSpeciesCount : kSimplifiedSpeciesCount;
-    SpeciesNow start;
-    SpeciesNow end;
-    for (int k = 0; k < count; ++k) {
-        if (SpeciesUnused(day.method, k)) {
-            continue;
-        }
+    DayCurve curve;
+    ForEachFilledSpecies(day.method, [&](int k) {
+        // InterpolateSpeciesAtMinute at minutes 0 and 1440, with the same operations.
         const double change = day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k];
         const double turn = kTwoPiOfSynthesis * k + day.speciesPhaseDrift[k];
-        start.amplitude[k] = day.speciesAmplitudeStart[k] + 0.0 * change;
-        start.phase[k] = day.speciesPhaseStart[k] + 0.0 * turn;
-        end.amplitude[k] = day.speciesAmplitudeStart[k] + 1.0 * change;
-        end.phase[k] = day.speciesPhaseStart[k] + 1.0 * turn;
-    }
-    DayCurve curve;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kSpeciesCount); ++k) {
-        if (start.amplitude[k] == 0.0 && end.amplitude[k] == 0.0) {
-            continue;
+        const double startAmplitude = day.speciesAmplitudeStart[k] + 0.0 * change;
+        const double startPhase = day.speciesPhaseStart[k] + 0.0 * turn;
+        const double endAmplitude = day.speciesAmplitudeStart[k] + 1.0 * change;
+        const double endPhase = day.speciesPhaseStart[k] + 1.0 * turn;
+        if (startAmplitude == 0.0 && endAmplitude == 0.0) {
+            return;
         }
         const auto pair = static_cast<std::size_t>(curve.size / 2);
         const int lane = curve.size % 2;
-        const double rate = (end.amplitude[k] - start.amplitude[k]) / 1440.0;
-        const double speed = (end.phase[k] - start.phase[k]) / 1440.0;
-        curve.amplitude[pair][lane] = start.amplitude[k];
+        const double rate = (endAmplitude - startAmplitude) / 1440.0;
+        const double speed = (endPhase - startPhase) / 1440.0;
+        curve.amplitude[pair][lane] = startAmplitude;
         curve.rate[pair][lane] = rate;
-        curve.phase[pair][lane] = start.phase[k];
+        curve.phase[pair][lane] = startPhase;
         curve.speed[pair][lane] = speed;
         const double w = std::fabs(speed);
-        const double radius = std::max(std::fabs(start.amplitude[k]), std::fabs(end.amplitude[k]));
+        const double radius = std::max(std::fabs(startAmplitude), std::fabs(endAmplitude));
         curve.bendBound += (3.0 * std::fabs(rate) + radius * w) * w * w;
         curve.bendChangeBound += (4.0 * std::fabs(rate) + radius * w) * w * w * w;
         ++curve.size;
-    }
+    });
     curve.pairs = (curve.size + 1) / 2;
     return curve;
 }
@@ -232,18 +224,23 @@ template <typename Lanes, std::size_t Groups>
     };
     // A reading farther from 0 than the gap is farther than the bound too (gap > bound): only the
     // readings of a pair that fails the gap are looked at for being near 0.
+    // A reading passes with the previous one where value x sign(previous) > the previous one's
+    // threshold: the gap where the previous one lies beyond it, else infinity (no reading passes).
+    const auto thresholdOf = [gap](double reading) {
+        return std::fabs(reading) > gap ? gap : std::numeric_limits<double>::infinity();
+    };
     double previous = evenReading();
-    bool previousFar = std::fabs(previous) > gap;
+    double previousSign = std::copysign(1.0, previous);
+    double previousThreshold = thresholdOf(previous);
     bool nearZero = !(std::fabs(previous) > bound); // a reading to evaluate
     result.slope[0] = previous;
     result.evaluated[0] = true;
     turn();
     for (std::size_t i = 2; i <= static_cast<std::size_t>(kScanSteps); i += 2) {
         const double value = evenReading();
-        const bool far = std::fabs(value) > gap;
         result.slope[i] = value;
         result.evaluated[i] = true;
-        if (far && previousFar && (value > 0.0) == (previous > 0.0)) {
+        if (value * previousSign > previousThreshold) {
             result.slope[i - 1] = 0.5 * (previous + value);
             result.evaluated[i - 1] = false;
         } else {
@@ -262,7 +259,8 @@ template <typename Lanes, std::size_t Groups>
             nearZero = nearZero || !(std::fabs(odd) > bound) || !(std::fabs(value) > bound);
         }
         previous = value;
-        previousFar = far;
+        previousSign = std::copysign(1.0, value);
+        previousThreshold = thresholdOf(value);
         turn();
     }
     for (std::size_t i = 0; nearZero && i <= static_cast<std::size_t>(kScanSteps); ++i) {
@@ -501,8 +499,9 @@ struct Found {
 };
 
 Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
-    TideEventList list;
-    list.clear();
+    // The list made in place, empty, and returned as it is (every return names `result`).
+    Outcome<TideEventList> result(std::in_place);
+    TideEventList& list = result.value();
     const TideInputs& tide = inputs.tide;
     const double zoneShift = static_cast<double>(inputs.displayZone - tide.constituentZone) / 24.0;
 
@@ -517,7 +516,7 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
         event.correctedTime = event.time;
         event.correctedHeight = static_cast<float>(event.height);
         list.insert(0, event);
-        return list;
+        return result;
     }
 
     const bool withCoefficients = CoefficientApplies(tide.tenTable);
@@ -583,7 +582,8 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
                 }
             }
             if (!list.insert(list.count(), event)) {
-                return Outcome<TideEventList>::failure(ErrorCode::ListFull);
+                result = Outcome<TideEventList>::failure(ErrorCode::ListFull);
+                return result;
             }
         }
     }
@@ -601,7 +601,7 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
                 hasNextHigh ? LowWaterCoefficient(before, list[i + 1].coefficient) : kNoCoefficient;
         }
     }
-    return list;
+    return result;
 }
 
 } // namespace

@@ -34,6 +34,10 @@ enum class ErrorCode {
 template <typename T> class Outcome {
 public:
     Outcome(T value) : m_value(std::move(value)) {}
+    // A value made in place from `args` (no copy of a large value).
+    template <typename... Args>
+    explicit Outcome(std::in_place_t, Args&&... args)
+        : m_value(std::in_place, std::forward<Args>(args)...) {}
     static Outcome failure(ErrorCode code, std::string detail = {}) {
         assert(code != ErrorCode::None);
         return Outcome(code, std::move(detail));

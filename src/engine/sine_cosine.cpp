@@ -14,7 +14,8 @@ namespace {
 // The TwoLanesOnly of this thread.
 thread_local int twoLanesOnlyCount = 0;
 
-void oneByOne(const double* angles, std::size_t count, double* sines, double* cosines) {
+[[gnu::noinline, gnu::cold]] void oneByOne(const double* angles, std::size_t count, double* sines,
+                                           double* cosines) {
     for (std::size_t i = 0; i < count; ++i) {
         const SineCosine turn = SineCosineOf(angles[i]);
         sines[i] = turn.sine;

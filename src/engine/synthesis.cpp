@@ -79,22 +79,20 @@ float TideHeightAtMinute(const DayCoefficients& day, double minuteOfDay) {
     }
     // TideHeightFromSpecies(InterpolateSpeciesAtMinute(day, minuteOfDay), ...) with the same
     // operations, on the species that have an amplitude only (the others add exactly nothing).
-    const int count = speciesCountOf(day.method);
     const double f = minuteOfDay / 1440.0;
     std::array<double, kSpeciesCount> amplitude;
     std::array<double, kSpeciesCount> phase;
     std::size_t active = 0;
-    for (int k = 0; k < count; ++k) {
-        const bool unused = SpeciesUnused(day.method, k);
+    ForEachFilledSpecies(day.method, [&](int k) {
         const double a = day.speciesAmplitudeStart[k] +
                          f * (day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k]);
-        if (unused || a == 0.0) {
-            continue;
+        if (a == 0.0) {
+            return;
         }
         amplitude[active] = a;
         phase[active] = day.speciesPhaseStart[k] + f * (kTwoPi * k + day.speciesPhaseDrift[k]);
         ++active;
-    }
+    });
     std::array<double, kSpeciesCount> sines;
     std::array<double, kSpeciesCount> cosines;
     SinesAndCosines(phase.data(), active, sines.data(), cosines.data());

@@ -41,6 +41,45 @@ constexpr bool SpeciesUnused(PredictionMethod method, int k) {
     return method == PredictionMethod::Simplified ? k == 3 : (k == 5 || k == 7 || k == 9);
 }
 
+// The species the method fills, ascending: those of 0 to 10 (extended) or 0 to 4 (simplified)
+// that SpeciesUnused leaves.
+inline constexpr std::array<int, 8> kExtendedSpecies = {0, 1, 2, 3, 4, 6, 8, 10};
+inline constexpr std::array<int, 4> kSimplifiedSpecies = {0, 1, 2, 4};
+static_assert(
+    [] {
+        std::size_t extended = 0;
+        std::size_t simplified = 0;
+        for (int k = 0; k < kSpeciesCount; ++k) {
+            if (!SpeciesUnused(PredictionMethod::Extended, k) &&
+                (extended == kExtendedSpecies.size() || kExtendedSpecies[extended++] != k)) {
+                return false;
+            }
+            if (k < kSimplifiedSpeciesCount && !SpeciesUnused(PredictionMethod::Simplified, k) &&
+                (simplified == kSimplifiedSpecies.size() ||
+                 kSimplifiedSpecies[simplified++] != k)) {
+                return false;
+            }
+        }
+        return extended == kExtendedSpecies.size() && simplified == kSimplifiedSpecies.size();
+    }(),
+    "the filled species are those SpeciesUnused leaves");
+
+// Calls visit(k) for each species `method` fills, in ascending order, the loop unrolled.
+template <typename Visit>
+[[gnu::always_inline]] inline void ForEachFilledSpecies(PredictionMethod method, Visit&& visit) {
+    if (method == PredictionMethod::Extended) {
+#pragma GCC unroll 8
+        for (const int k : kExtendedSpecies) {
+            visit(k);
+        }
+    } else {
+#pragma GCC unroll 4
+        for (const int k : kSimplifiedSpecies) {
+            visit(k);
+        }
+    }
+}
+
 // What a tide-day set-up reads.
 struct TideInputs {
     PredictionMethod method = PredictionMethod::Simplified;
