@@ -12,8 +12,11 @@ class MessageService;
 // - held, or the lock cannot be made (a read-only folder): go on;
 // - held by another running instance on this computer: said, and the start stops;
 // - held on another computer (a data folder on a USB stick or a network drive whose program was
-//   stopped there): said, with that computer's name and the hidden lock file, and the user is
-//   asked whether to take the lock over, No by default; Yes takes it over and goes on, No stops.
+//   stopped there), a lock file that cannot be read (empty or damaged), or an empty folder in its
+//   place: said, naming the hidden lock file (and the other computer), and the user is asked
+//   whether to take the lock over, No by default; Yes takes it over and goes on, No stops;
+// - a folder that holds something, a FIFO, a device, a socket or a link to one in its place: said,
+//   naming it, and the start stops; it is neither opened nor removed.
 // Each message speaks both languages: the folder's language is not read yet. True: go on.
 bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageService& messages);
 

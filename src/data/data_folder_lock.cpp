@@ -1,12 +1,185 @@
 #include "data/data_folder_lock.h"
 
+#include "data/record_file.h"
+
+#include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
 
+#include <cerrno>
+#include <limits>
+#include <optional>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zephrune {
 
-DataFolderLock::DataFolderLock(const QString& dataFolder)
-    : m_path(dataFolder + QStringLiteral("/.zephrune-lock")),
+namespace {
+
+// True when the folder `name` holds no entry but "." and "..". A folder that cannot be listed
+// counts as holding something.
+bool folderIsEmpty(const QByteArray& name) {
+    DIR* folder = ::opendir(name.constData());
+    if (folder == nullptr) {
+        return false;
+    }
+    bool empty = true;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view entryName(entry->d_name);
+        if (entryName != "." && entryName != "..") {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return empty;
+}
+
+// The holder named by the whole lock `bytes`, or nothing when they are not one.
+std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
+    if (!bytes.endsWith('\n') || bytes.contains('\0')) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> lines = bytes.split('\n'); // the last one is empty
+    if (lines.size() < 4) {
+        return std::nullopt;
+    }
+    const QByteArray& process = lines[0];
+    if (process.isEmpty() || process.size() > 10) {
+        return std::nullopt;
+    }
+    for (const char digit : process) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+    }
+    const qint64 number = process.toLongLong();
+    if (number < 1 || number > std::numeric_limits<pid_t>::max()) {
+        return std::nullopt;
+    }
+    for (const char byte : lines[2]) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f) {
+            return std::nullopt;
+        }
+    }
+    LockFileReading reading;
+    reading.kind = LockFileReading::Kind::Valid;
+    reading.process = number;
+    reading.host = QString::fromUtf8(lines[2]);
+    return reading;
+}
+
+LockFileReading readLockOnce(const QString& path) {
+    using Kind = LockFileReading::Kind;
+    LockFileReading reading;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) {
+        reading.kind = errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unreadable;
+        return reading;
+    }
+    if (S_ISDIR(entry.st_mode)) {
+        reading.kind = Kind::Folder;
+        reading.emptyFolder = folderIsEmpty(name);
+        return reading;
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        struct stat target {};
+        if (::stat(name.constData(), &target) != 0) {
+            reading.kind = Kind::Unreadable; // a link that leads nowhere
+            return reading;
+        }
+        if (!S_ISREG(target.st_mode)) {
+            reading.kind = Kind::NotRegular;
+            return reading;
+        }
+    } else if (!S_ISREG(entry.st_mode)) {
+        reading.kind = Kind::NotRegular;
+        return reading;
+    }
+    // A regular file, or a link to one: opened without blocking and judged again on the handle.
+    const Outcome<QByteArray> bytes = readWholeFile(path, kMaxLockFileBytes);
+    if (!bytes) {
+        switch (bytes.error()) {
+        case ErrorCode::FileMissing:
+            reading.kind = Kind::Missing;
+            break;
+        case ErrorCode::FileNotRegular:
+            reading.kind = Kind::NotRegular;
+            break;
+        default:
+            reading.kind = Kind::Unreadable;
+            break;
+        }
+        return reading;
+    }
+    if (std::optional<LockFileReading> lock = parseLock(*bytes)) {
+        return *lock;
+    }
+    reading.kind = Kind::Unreadable;
+    return reading;
+}
+
+// Removes what stands at the lock's place `path`: the empty folder when `folder`, else the file
+// or the link (never what a link leads to). A regular file that a running program holds locked
+// (QLockFile locks its file with flock before it writes it) is left, and so is anything else.
+void removeLockEntry(const QString& path, bool folder) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) {
+        return;
+    }
+    if (folder) {
+        if (S_ISDIR(entry.st_mode)) {
+            ::rmdir(name.constData()); // fails, leaving it, when it is no longer empty
+        }
+        return;
+    }
+    if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
+        return;
+    }
+    struct stat target {};
+    const bool regularTarget = ::stat(name.constData(), &target) == 0 && S_ISREG(target.st_mode);
+    if (!regularTarget) {
+        if (S_ISLNK(entry.st_mode)) {
+            ::unlink(name.constData()); // the link only
+        }
+        return;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)) {
+        ::unlink(name.constData());
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+void sleepBeforeLockReread() {
+    std::this_thread::sleep_for(kLockRereadPause);
+}
+
+LockFileReading readLockFile(const QString& path, const LockRereadPause& pause) {
+    const LockFileReading first = readLockOnce(path);
+    if (first.kind != LockFileReading::Kind::Unreadable) {
+        return first;
+    }
+    pause();
+    return readLockOnce(path);
+}
+
+DataFolderLock::DataFolderLock(const QString& dataFolder, LockRereadPause pause)
+    : m_path(dataFolder + QStringLiteral("/.zephrune-lock")), m_pause(std::move(pause)),
       m_lock(std::make_unique<QLockFile>(m_path)) {
     // Never stale by age: the program may run for weeks. A holder of this computer that no longer
     // runs is found by its process number.
@@ -17,30 +190,70 @@ DataFolderLock::DataFolderLock(const QString& dataFolder)
 DataFolderLock::~DataFolderLock() = default;
 
 void DataFolderLock::tryLock() {
+    using Kind = LockFileReading::Kind;
     m_holder = 0;
     m_host.clear();
-    if (m_lock->tryLock(0)) {
-        m_state = State::Held;
-        return;
+    // QLockFile reads an existing lock with a plain open and reads it to its end: it is let at the
+    // lock only when the place is free or holds a whole lock in a regular file. A lock that goes
+    // between QLockFile's try and the reading after it (its holder has just closed) is tried again,
+    // a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const LockFileReading before = readLockFile(m_path, m_pause);
+        if (before.kind != Kind::Missing && before.kind != Kind::Valid) {
+            adopt(before);
+            return;
+        }
+        if (m_lock->tryLock(0)) {
+            m_state = State::Held;
+            return;
+        }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_state = State::Unavailable;
+            return;
+        }
+        const LockFileReading after = readLockFile(m_path, m_pause);
+        if (after.kind != Kind::Missing) {
+            adopt(after);
+            return;
+        }
     }
-    if (m_lock->error() != QLockFile::LockFailedError) {
-        m_state = State::Unavailable;
+    m_state = State::Unreadable;
+}
+
+void DataFolderLock::adopt(const LockFileReading& reading) {
+    using Kind = LockFileReading::Kind;
+    switch (reading.kind) {
+    case Kind::Missing:
+    case Kind::Unreadable:
+        m_state = State::Unreadable;
         return;
+    case Kind::Folder:
+        m_state = reading.emptyFolder ? State::EmptyFolder : State::Folder;
+        return;
+    case Kind::NotRegular:
+        m_state = State::NotRegular;
+        return;
+    case Kind::Valid:
+        break;
     }
-    QString application;
-    m_lock->getLockInfo(&m_holder, &m_host, &application);
-    // QLockFile names the computer by its host name; a lock it cannot read (a holder writing it
-    // this very moment) counts as this computer's.
+    m_holder = reading.process;
+    m_host = reading.host;
+    // QLockFile names the computer by its host name; a lock that names none is this computer's.
     m_state = !m_host.isEmpty() && m_host != QSysInfo::machineHostName()
                   ? State::HeldOnOtherComputer
                   : State::HeldElsewhere;
 }
 
+bool DataFolderLock::canTakeOver() const {
+    return m_state == State::HeldOnOtherComputer || m_state == State::Unreadable ||
+           m_state == State::EmptyFolder;
+}
+
 bool DataFolderLock::takeOver() {
-    if (m_state != State::HeldOnOtherComputer) {
+    if (!canTakeOver()) {
         return m_state == State::Held;
     }
-    m_lock->removeStaleLockFile();
+    removeLockEntry(m_path, m_state == State::EmptyFolder);
     tryLock();
     return m_state == State::Held;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -8,44 +10,98 @@ class QLockFile;
 
 namespace zephrune {
 
+// What stands at the path of the lock file, judged before anything there is opened: a folder, a
+// FIFO, a device or a socket (or a link to one of them) is never opened, and a regular file is
+// read up to kMaxLockFileBytes.
+struct LockFileReading {
+    enum class Kind {
+        Missing,    // nothing there: the lock is free
+        Valid,      // a whole lock: `process` and `host` are its holder's
+        Unreadable, // a file whose content is not a whole lock (empty, cut short, garbage, too
+                    // large, not readable), or a link that leads nowhere
+        Folder,     // a folder; `emptyFolder` tells whether it holds nothing
+        NotRegular, // a FIFO, a device, a socket, or a link to one of them or to a folder
+    };
+    Kind kind = Kind::Missing;
+    qint64 process = 0; // Valid: at least 1
+    QString host;       // Valid: the computer's host name (empty in a lock that names none)
+    bool emptyFolder = false;
+};
+
+// A whole lock is far smaller: a process number, a program name, a host name (at most 255
+// bytes), a machine id and a boot id, one a line.
+inline constexpr qint64 kMaxLockFileBytes = 4096;
+
+// The wait before a lock that cannot be read is read again: a program starting this very moment
+// creates the file empty and writes it at once, in one write.
+inline constexpr std::chrono::milliseconds kLockRereadPause{200};
+
+// Called between the two readings of a lock that cannot be read. The program sleeps
+// kLockRereadPause (sleepBeforeLockReread); tests pass their own, which may complete the file.
+using LockRereadPause = std::function<void()>;
+void sleepBeforeLockReread();
+
+// Reads the lock file `path` as QLockFile writes it: the process number (decimal, 1 to the
+// largest process id), the program name and the host name, one a line, each ended by a line feed,
+// then lines that are not read (machine and boot ids). A lock that cannot be read is read once
+// more after `pause`; it counts as Unreadable only when it still cannot be read then.
+LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
+
 // The lock that keeps a second instance of the program off a data folder: two processes saving
 // ports into one folder at once would each rewrite the port list without the other's ports. The
 // lock is the hidden file ".zephrune-lock" in the data folder, holding its holder's process number
 // and computer name; a lock of this computer whose holder no longer runs (the program was killed)
 // is taken over. A lock of another computer (a data folder on a USB stick or a network drive) is
-// never taken over by itself: this computer cannot tell whether that program still runs. The
-// user may take it over (takeOver) once told. Held for the life of the object.
+// never taken over by itself: this computer cannot tell whether that program still runs. Nor is a
+// lock that cannot be read (left empty or damaged by a power cut or a pulled stick) or an empty
+// folder in its place. The user may take any of these over (takeOver) once told. A non-empty
+// folder, a FIFO, a device or a socket in its place is never opened nor removed. Held for the life
+// of the object.
 class DataFolderLock {
 public:
     enum class State {
         Held,                // this process holds the lock
         HeldElsewhere,       // another running process of this computer holds it
         HeldOnOtherComputer, // the lock names another computer (`holderHost`)
+        Unreadable,          // the lock file is empty or damaged, even after a second reading
+        EmptyFolder,         // an empty folder stands in its place
+        Folder,              // a folder that holds something stands in its place
+        NotRegular,          // a FIFO, a device, a socket or a link to one (or to a folder)
         Unavailable,         // the lock file cannot be created (a read-only folder): not held
     };
 
-    // Tries once to take the lock of `dataFolder` (which must exist), without waiting.
-    explicit DataFolderLock(const QString& dataFolder);
+    // Tries once to take the lock of `dataFolder` (which must exist), without waiting but for
+    // `pause` when the lock cannot be read at first.
+    explicit DataFolderLock(const QString& dataFolder,
+                            LockRereadPause pause = &sleepBeforeLockReread);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     State state() const { return m_state; }
+    // The process named by the lock of another (HeldElsewhere, HeldOnOtherComputer), else 0.
     qint64 holderProcess() const { return m_holder; }
     // The computer named by the lock of another (HeldElsewhere: this one).
     const QString& holderHost() const { return m_host; }
     // The lock file: ".zephrune-lock" in the data folder.
     const QString& path() const { return m_path; }
 
-    // Removes a lock of another computer and takes the lock: the user has said that the program no
-    // longer runs there. True when the lock is then held (state Held); false when the lock is no
-    // longer another computer's or cannot be taken (the state tells which).
+    // True in the states takeOver may end: HeldOnOtherComputer, Unreadable and EmptyFolder.
+    bool canTakeOver() const;
+
+    // Removes what stands in the lock's place (a lock of another computer, a lock that cannot be
+    // read, an empty folder) and takes the lock: the user has said that no program uses the folder.
+    // A file that a running program of this computer holds locked (one writing its lock this
+    // very moment) is not removed, nor a folder that is no longer empty. True when the lock is
+    // then held (state Held); false when it cannot be taken (the state tells why).
     bool takeOver();
 
 private:
     void tryLock();
+    void adopt(const LockFileReading& reading);
 
     QString m_path;
+    LockRereadPause m_pause;
     std::unique_ptr<QLockFile> m_lock;
     State m_state = State::Unavailable;
     qint64 m_holder = 0;

@@ -1,16 +1,21 @@
-// The start on a data folder whose lock is another's: the messages in both languages, and the
-// take-over of a lock of another computer only on the user's Yes.
+// The start on a data folder whose lock is another's, cannot be read or is not a file: the
+// messages in both languages, naming the lock file, and the take-over only on the user's Yes.
 #include "app/startup_lock.h"
 
 #include "data/data_folder_lock.h"
 #include "platform/scripted_message_service.h"
+#include "support/hostile_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zephrune {
@@ -85,6 +90,146 @@ TEST(StartupLock, AnotherInstanceOfThisComputerStopsTheStart) {
     ScriptedMessageService quiet;
     EXPECT_TRUE(settleDataFolderLock(mine, free.path(), quiet));
     EXPECT_TRUE(quiet.requests().empty());
+}
+
+// What stands in the lock's place, as the reader or the user's eye would see it, without opening
+// anything but a regular file: a folder's entries, a FIFO, a link's target or a file's bytes.
+QString entryPrint(const QString& path) {
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0) {
+        return QStringLiteral("missing");
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    }
+    if (S_ISDIR(entry.st_mode)) {
+        return QStringLiteral("folder of ") +
+               QDir(path)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .join(QLatin1Char(','));
+    }
+    if (S_ISFIFO(entry.st_mode)) {
+        return QStringLiteral("fifo");
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QStringLiteral("file ") + file.readAll().toHex()
+                                          : QStringLiteral("unreadable file");
+}
+
+// A lock file that cannot be read (empty, damaged) or an empty folder in its place: the start
+// names the file, says in French and in English what is wrong, and asks whether to take the lock
+// over, No by default. No stops the start and leaves the file as it was; Yes replaces it with
+// this process's lock and the start goes on. Before, each of these stopped every start with
+// "already running (process 0)", naming no file.
+TEST(StartupLock, AnUnreadableLockOrAnEmptyFolderIsTakenOverOnYesOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& lock)> make;
+        const char* french;
+        const char* english;
+    };
+    const auto file = [](QByteArray bytes) {
+        return [bytes](const QString& lock) {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        };
+    };
+    const Case cases[] = {
+        {"an empty lock file", file({}), "ne peut pas être lu", "cannot be read"},
+        {"a damaged lock file", file(QByteArray::fromHex("00ff0a4a554e4b0a")),
+         "ne peut pas être lu", "cannot be read"},
+        {"an empty folder", [](const QString& lock) { ASSERT_TRUE(QDir().mkdir(lock)); },
+         "dossier vide", "empty folder"},
+    };
+    for (const Case& lockCase : cases) {
+        for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+            SCOPED_TRACE(lockCase.name);
+            SCOPED_TRACE(answer == MessageAnswer::Yes ? "Yes" : "No");
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+            lockCase.make(path);
+            const QString before = entryPrint(path);
+            DataFolderLock lock(dir.path(), [] {});
+            ScriptedMessageService messages;
+            messages.queue(answer);
+            const bool goOn = settleDataFolderLock(lock, dir.path(), messages);
+            ASSERT_EQ(messages.requests().size(), 1u);
+            EXPECT_EQ(messages.unexpected(), 0);
+            const MessageRequest& asked = messages.requests()[0];
+            EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+            EXPECT_EQ(asked.defaultAnswer, MessageAnswer::No);
+            for (const QString& part :
+                 {dir.path(), path, QString::fromUtf8(lockCase.french),
+                  QString::fromUtf8(lockCase.english), QStringLiteral("Reprendre le verrou"),
+                  QStringLiteral("take the lock over")}) {
+                EXPECT_TRUE(asked.text.contains(part, Qt::CaseInsensitive)) << part.toStdString();
+            }
+            EXPECT_FALSE(asked.text.contains(QStringLiteral("processus 0")));
+            if (answer == MessageAnswer::No) {
+                EXPECT_FALSE(goOn);
+                EXPECT_EQ(entryPrint(path), before) << "left as it was";
+            } else {
+                EXPECT_TRUE(goOn);
+                EXPECT_EQ(lock.state(), DataFolderLock::State::Held);
+                EXPECT_TRUE(lockBytes(dir.path()).startsWith(QByteArray::number(getpid()) + '\n'));
+            }
+        }
+    }
+}
+
+// A folder that holds files, a FIFO or a link to /dev/zero in the lock's place: the start stops at
+// once with a message naming it in both languages, asks nothing, and neither opens nor removes
+// it. Before, the FIFO and the link hung the start before any window.
+TEST(StartupLock, WhatIsNotALockFileStopsTheStartNamingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& lock)> make;
+        const char* french;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"a folder that holds a file",
+         [](const QString& lock) {
+             ASSERT_TRUE(QDir().mkdir(lock));
+             QFile notes(lock + QStringLiteral("/notes.txt"));
+             ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+         },
+         "qui n'est pas vide", "which is not empty"},
+        {"a FIFO",
+         [](const QString& lock) { testing::makeHostileFile(lock, testing::Hostile::Fifo, 0); },
+         "n'est pas un fichier ordinaire", "is not a regular file"},
+        {"a link to /dev/zero",
+         [](const QString& lock) {
+             testing::makeHostileFile(lock, testing::Hostile::LinkToDevZero, 0);
+         },
+         "n'est pas un fichier ordinaire", "is not a regular file"},
+    };
+    for (const Case& lockCase : cases) {
+        SCOPED_TRACE(lockCase.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        lockCase.make(path);
+        const QString before = entryPrint(path);
+        DataFolderLock lock(dir.path(), [] {});
+        EXPECT_FALSE(lock.canTakeOver());
+        ScriptedMessageService messages;
+        messages.queue(MessageAnswer::Ok);
+        EXPECT_FALSE(settleDataFolderLock(lock, dir.path(), messages));
+        ASSERT_EQ(messages.requests().size(), 1u);
+        EXPECT_EQ(messages.unexpected(), 0);
+        const MessageRequest& told = messages.requests()[0];
+        EXPECT_EQ(told.buttons, MessageButtons::Ok);
+        EXPECT_EQ(told.icon, MessageIcon::Critical);
+        for (const QString& part : {dir.path(), path, QString::fromUtf8(lockCase.french),
+                                    QString::fromUtf8(lockCase.english)}) {
+            EXPECT_TRUE(told.text.contains(part)) << part.toStdString();
+        }
+        EXPECT_FALSE(lock.takeOver());
+        EXPECT_EQ(entryPrint(path), before) << "left as it was";
+    }
 }
 
 } // namespace

@@ -1,11 +1,22 @@
 #include "data/data_folder_lock.h"
 
-#include <csignal>
+#include "support/files.h"
+#include "support/hostile_files.h"
 
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -14,6 +25,8 @@
 
 namespace zephrune {
 namespace {
+
+using testing::writeFile;
 
 // A second instance on one data folder is refused while the first runs; once the first has been
 // killed (SIGKILL: it could not remove its lock), the folder is taken over.
@@ -91,6 +104,297 @@ TEST(DataFolderLock, ALockOfAnotherComputerIsTakenOverOnlyOnRequest) {
     // Held now: a second instance is refused as one of this computer.
     EXPECT_EQ(DataFolderLock(dir.path()).state(), DataFolderLock::State::HeldElsewhere);
     EXPECT_FALSE(DataFolderLock(dir.path()).takeOver());
+}
+
+// ---- What stands in the lock's place ----------------------------------------------------------
+
+// A lock as QLockFile writes it: process, program, host name, machine id, boot id.
+QByteArray lockText(qint64 process, const QString& host) {
+    return QByteArray::number(process) + "\nZephrune\n" + host.toUtf8() + '\n' +
+           QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+const QByteArray kForeignLock("4242\nZephrune\nchart-room-pc\nnot-this-machine\nnot-this-boot\n");
+
+// The number of a process of this computer that no longer runs: a child that has ended.
+qint64 endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return child;
+}
+
+// What the entry at `path` is, read without opening anything but a regular file (no link followed):
+// its type, and its bytes, its link target or its entries.
+QString entryPrint(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) {
+        return QStringLiteral("missing");
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    }
+    if (S_ISDIR(entry.st_mode)) {
+        return QStringLiteral("folder of ") +
+               QDir(path)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .join(QLatin1Char(','));
+    }
+    if (S_ISFIFO(entry.st_mode)) {
+        return QStringLiteral("fifo");
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QStringLiteral("file ") + file.readAll().toHex()
+                                          : QStringLiteral("unreadable file");
+}
+
+// Runs `work` in a child process that is stopped after a few seconds and given at most 2 GiB:
+// true when it ended by itself. A start that waits on a FIFO or reads /dev/zero to its end fails
+// here instead of hanging the test or filling the memory.
+bool endsPromptly(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+#ifndef __SANITIZE_ADDRESS__
+        const rlimit memory{rlim_t{2} << 30, rlim_t{2} << 30};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+using Kind = LockFileReading::Kind;
+using State = DataFolderLock::State;
+
+// One thing in the lock's place, made by `make` in the data folder (what it returns is kept alive
+// while the lock is read), and what the reader and the lock make of it.
+struct LockCase {
+    const char* name;
+    std::function<std::unique_ptr<DataFolderLock>(const QString& folder, const QString& lock)> make;
+    Kind kind;
+    int pauses;  // waits of the reader before its second reading
+    State state; // of a DataFolderLock of the folder
+    std::function<qint64()> holder = [] { return qint64{0}; };
+    QString host = {};
+    // Done during the reader's wait (a lock being written); nothing when empty.
+    std::function<void(const QString& lock)> duringPause = {};
+    bool left = true; // the entry is left as it was (or as the wait made it)
+};
+
+std::unique_ptr<DataFolderLock> noHolder() {
+    return nullptr;
+}
+
+std::vector<LockCase> lockCases() {
+    const QString thisHost = QSysInfo::machineHostName();
+    const auto file = [](QByteArray bytes) {
+        return [bytes](const QString&, const QString& lock) {
+            writeFile(lock, bytes);
+            return noHolder();
+        };
+    };
+    const auto hostile = [](testing::Hostile kind) {
+        return [kind](const QString&, const QString& lock) {
+            testing::makeHostileFile(lock, kind, 0);
+            return noHolder();
+        };
+    };
+    const qint64 ended = endedProcess();
+    return {
+        {"an empty file (a power cut just after its creation)", file({}), Kind::Unreadable, 1,
+         State::Unreadable},
+        {"zeros (a power cut before its data reached the disk)", file(QByteArray(60, '\0')),
+         Kind::Unreadable, 1, State::Unreadable},
+        {"garbage", file(QByteArray::fromHex("ff fe 0a 89 50 4e 47 0d 0a 1a 0a")), Kind::Unreadable,
+         1, State::Unreadable},
+        {"cut short", file(kForeignLock.left(20)), Kind::Unreadable, 1, State::Unreadable},
+        {"a process number that is not one", file("-12\nZephrune\nchart-room-pc\n"),
+         Kind::Unreadable, 1, State::Unreadable},
+        {"larger than any lock", file(kForeignLock + QByteArray(8192, 'x') + '\n'),
+         Kind::Unreadable, 1, State::Unreadable},
+        {"a link that leads nowhere",
+         [](const QString& folder, const QString& lock) {
+             EXPECT_TRUE(QFile::link(folder + QStringLiteral("/nowhere"), lock));
+             return noHolder();
+         },
+         Kind::Unreadable, 1, State::Unreadable},
+        {"an empty folder",
+         [](const QString&, const QString& lock) {
+             EXPECT_TRUE(QDir().mkdir(lock));
+             return noHolder();
+         },
+         Kind::Folder, 0, State::EmptyFolder},
+        {"a folder that holds a file",
+         [](const QString&, const QString& lock) {
+             EXPECT_TRUE(QDir().mkdir(lock));
+             writeFile(lock + QStringLiteral("/notes.txt"), "keep me\n");
+             return noHolder();
+         },
+         Kind::Folder, 0, State::Folder},
+        {"a FIFO", hostile(testing::Hostile::Fifo), Kind::NotRegular, 0, State::NotRegular},
+        {"a link to /dev/zero", hostile(testing::Hostile::LinkToDevZero), Kind::NotRegular, 0,
+         State::NotRegular},
+        {"a lock being written, whole after the wait", file({}), Kind::Valid, 1,
+         State::HeldOnOtherComputer, [] { return qint64{4242}; }, QStringLiteral("chart-room-pc"),
+         [](const QString& lock) {
+             QFile file(lock);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(kForeignLock);
+         }},
+        {"the lock of another program running on this computer",
+         [](const QString& folder, const QString&) {
+             auto held = std::make_unique<DataFolderLock>(folder, [] {});
+             EXPECT_EQ(held->state(), State::Held);
+             return held;
+         },
+         Kind::Valid, 0, State::HeldElsewhere, [] { return qint64{getpid()}; }, thisHost},
+        {"the lock of a program of this computer that no longer runs",
+         file(lockText(ended, thisHost)),
+         Kind::Valid,
+         0,
+         State::Held,
+         [ended] { return ended; },
+         thisHost,
+         {},
+         false},
+        {"the lock of another computer", file(kForeignLock), Kind::Valid, 0,
+         State::HeldOnOtherComputer, [] { return qint64{4242}; }, QStringLiteral("chart-room-pc")},
+    };
+}
+
+// A data folder with the case's thing in the lock's place.
+struct CaseFolder {
+    std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
+    QString path() const { return dir->path(); }
+    QString lock() const { return dir->path() + QStringLiteral("/.zephrune-lock"); }
+    std::unique_ptr<DataFolderLock> holder;
+};
+
+CaseFolder makeCaseFolder(const LockCase& lockCase) {
+    CaseFolder folder;
+    EXPECT_TRUE(folder.dir->isValid());
+    folder.holder = lockCase.make(folder.path(), folder.lock());
+    return folder;
+}
+
+// Every thing that may stand in the lock's place: the reader opens only a regular file (a FIFO
+// is never opened, so the start cannot wait on it; /dev/zero is never read), reads a lock that
+// cannot be read a second time after its wait, and the lock leaves all it cannot use as it was,
+// so that the start can tell the user and name the file. Before, each of these but the last three
+// read as "already running (process 0)" for ever, and the FIFO and /dev/zero hung the start. Each
+// case is first run in a child process that is stopped if it does not end.
+TEST(DataFolderLock, WhatStandsInTheLocksPlaceIsReadWithoutBlockingAndLeftAlone) {
+    for (const LockCase& lockCase : lockCases()) {
+        SCOPED_TRACE(lockCase.name);
+        const auto pauseOf = [&lockCase](const QString& lock, int& pauses) {
+            return [&lockCase, lock, &pauses] {
+                ++pauses;
+                if (lockCase.duringPause) {
+                    lockCase.duringPause(lock);
+                }
+            };
+        };
+        // The reader.
+        {
+            const CaseFolder probe = makeCaseFolder(lockCase);
+            ASSERT_TRUE(endsPromptly([&probe] { readLockFile(probe.lock(), [] {}); }))
+                << "the reader waited or read without end";
+            const CaseFolder folder = makeCaseFolder(lockCase);
+            int pauses = 0;
+            const LockFileReading reading =
+                readLockFile(folder.lock(), pauseOf(folder.lock(), pauses));
+            EXPECT_EQ(reading.kind, lockCase.kind);
+            EXPECT_EQ(pauses, lockCase.pauses);
+            EXPECT_EQ(reading.process, lockCase.holder());
+            EXPECT_EQ(reading.host, lockCase.host);
+            EXPECT_EQ(reading.emptyFolder, lockCase.state == State::EmptyFolder);
+        }
+        // The lock.
+        {
+            const CaseFolder probe = makeCaseFolder(lockCase);
+            ASSERT_TRUE(endsPromptly([&probe] { DataFolderLock(probe.path(), [] {}); }))
+                << "the lock waited or read without end";
+        }
+        const CaseFolder folder = makeCaseFolder(lockCase);
+        const QString before = entryPrint(folder.lock());
+        int pauses = 0;
+        const DataFolderLock lock(folder.path(), pauseOf(folder.lock(), pauses));
+        EXPECT_EQ(lock.state(), lockCase.state);
+        EXPECT_EQ(lock.path(), folder.lock());
+        EXPECT_EQ(lock.holderProcess(), lockCase.state == State::Held ? 0 : lockCase.holder());
+        EXPECT_EQ(lock.canTakeOver(), lockCase.state == State::HeldOnOtherComputer ||
+                                          lockCase.state == State::Unreadable ||
+                                          lockCase.state == State::EmptyFolder);
+        if (lockCase.duringPause) {
+            EXPECT_EQ(entryPrint(folder.lock()), QStringLiteral("file ") + kForeignLock.toHex());
+        } else if (lockCase.left) {
+            EXPECT_EQ(entryPrint(folder.lock()), before) << "left as it was";
+        }
+        if (before == QStringLiteral("fifo")) {
+            // Nobody holds the FIFO open for reading: a writer that does not wait finds no reader.
+            errno = 0;
+            const int writer =
+                ::open(QFile::encodeName(folder.lock()).constData(), O_WRONLY | O_NONBLOCK);
+            EXPECT_EQ(writer, -1);
+            EXPECT_EQ(errno, ENXIO);
+        }
+    }
+}
+
+// Taking over removes only what the user was asked about and what no program holds: an empty
+// lock file that a program holds locked (QLockFile locks its file before it writes it: a program
+// starting this very moment) is left until it lets go; a folder that has gained a file meanwhile
+// is left; a link that leads nowhere is removed, not what it names.
+TEST(DataFolderLock, TakingOverRemovesOnlyWhatNoProgramHolds) {
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        writeFile(path, QByteArray());
+        const int writing = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writing, 0);
+        ASSERT_EQ(::flock(writing, LOCK_EX | LOCK_NB), 0);
+        DataFolderLock lock(dir.path(), [] {});
+        ASSERT_EQ(lock.state(), State::Unreadable);
+        EXPECT_FALSE(lock.takeOver());
+        EXPECT_EQ(lock.state(), State::Unreadable);
+        EXPECT_EQ(entryPrint(path), QStringLiteral("file ")) << "left while it is held";
+        ::close(writing);
+        EXPECT_TRUE(lock.takeOver());
+        EXPECT_EQ(lock.state(), State::Held);
+    }
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        ASSERT_TRUE(QDir().mkdir(path));
+        DataFolderLock lock(dir.path(), [] {});
+        ASSERT_EQ(lock.state(), State::EmptyFolder);
+        writeFile(path + QStringLiteral("/chart.txt"), "kept\n");
+        EXPECT_FALSE(lock.takeOver());
+        EXPECT_EQ(lock.state(), State::Folder);
+        EXPECT_EQ(entryPrint(path), QStringLiteral("folder of chart.txt"));
+    }
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        const QString named = dir.path() + QStringLiteral("/gone");
+        ASSERT_TRUE(QFile::link(named, path));
+        DataFolderLock lock(dir.path(), [] {});
+        ASSERT_EQ(lock.state(), State::Unreadable);
+        EXPECT_TRUE(lock.takeOver());
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_FALSE(QFile::exists(named));
+    }
 }
 
 } // namespace
