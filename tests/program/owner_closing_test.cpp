@@ -1,7 +1,8 @@
-// The real main window going while an automatic recording reads the echo sounder on a serial
-// line (a pseudo-terminal pair). The program is quit through the exit chain, or the main window
-// is destroyed without it; either way the recording is stopped before the main window's records
-// go, and the observation file holds every line, whole.
+// The real main window going while windows of the program still work: an automatic recording
+// reading the echo sounder on a serial line (a pseudo-terminal pair), and the echo sounder display
+// holding that line. The program is quit through the exit chain, or the main window is destroyed
+// without it; either way the windows are stopped before the main window's records go, and the
+// observation file holds every line, whole.
 #include "app/main_window.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
@@ -9,6 +10,7 @@
 #include "data/preferences.h"
 #include "data/sounder_settings.h"
 #include "observations/recording_window.h"
+#include "observations/sounder_display.h"
 #include "observations/sounder_link.h"
 #include "platform/message_service.h"
 #include "platform/printer_setup.h"
@@ -200,6 +202,29 @@ TEST_F(OwnerClosingTest, TheRecordingStopsBeforeTheMainWindowGoes) {
         testing::writeFile(stationPath(), headerBytes + kEarlierLine);
         scripted.messages.clear();
     }
+}
+
+// The echo sounder display reading the line gives it back to the one-shot reader when the main
+// window goes: the reader then reads the sounder itself instead of waiting for a display that is
+// no more.
+TEST_F(OwnerClosingTest, TheSounderDisplayGivesTheLineBackBeforeTheMainWindowGoes) {
+    sounding.stop();
+    makeMainWindow();
+    window->menuEntry(QStringLiteral("Neumeua"))->trigger();
+    auto* display = window->findChild<SounderDisplayWindow*>();
+    ASSERT_NE(display, nullptr);
+    auto* devices = display->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_TRUE(QTest::qWaitFor([devices] { return devices->count() > 0; }, 3000));
+    display->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_TRUE(display->reading());
+    EXPECT_TRUE(sounder->displayReading());
+
+    destroyMainWindow();
+    EXPECT_FALSE(sounder->displayReading());
+    sounding.start(30);
+    const std::optional<float> depth = sounder->readDepth(nullptr);
+    ASSERT_TRUE(depth.has_value());
+    EXPECT_FLOAT_EQ(*depth, 4.0f);
 }
 
 } // namespace
