@@ -90,7 +90,18 @@ MainWindow::MainWindow(AppState& state, WindowServices services, QWidget* parent
 }
 
 MainWindow::~MainWindow() {
+    // The windows are this window's children and go after its records: they are stopped now,
+    // while everything they may reach still exists.
+    announceOwnerClosing();
     m_state.recovery.setRecoveryAction({});
+}
+
+void MainWindow::announceOwnerClosing() {
+    if (m_ownerClosingAnnounced) {
+        return;
+    }
+    m_ownerClosingAnnounced = true;
+    emit m_shellSide->ownerClosing();
 }
 
 WindowShell& MainWindow::shell() {
@@ -752,6 +763,7 @@ void MainWindow::closeHelpBeforeExit() {
 void MainWindow::endProgram() {
     m_programEnding = true;
     m_clockTimer->stop();
+    announceOwnerClosing();
     close();
     emit m_shellSide->programEnded();
 }

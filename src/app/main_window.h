@@ -45,7 +45,9 @@ class MainWindowShell;
 //   event): folder scan when one is pending, clock, first-activation start-up, atlas menus;
 // - the clock tick every 1000 ms (`clockTick()`), which writes the date and time in the title;
 // - the exit chain (`shutdown()`, the close button, the "Quit" command): the help window is
-//   closed through its service, then `programEnded()` is emitted.
+//   closed through its service, the windows are told that their owner goes (`ownerClosing()`,
+//   which also comes from the destructor when no exit chain ran), then `programEnded()` is
+//   emitted.
 //
 // It is the program's `WindowShell` (`shell()`): the window areas install their commands on it
 // and follow the moments of the run through its signals. A menu command is disabled until its
@@ -149,6 +151,8 @@ private:
     void onZoneListSelected(int entry);
     void closeHelpBeforeExit();
     void endProgram();
+    // Emits the shell's `ownerClosing` once: at the end of the exit chain, or in the destructor.
+    void announceOwnerClosing();
     void closeHelpBeforeLanguageSwitch();
     void applyRequestedLanguage();
     void showAbout();
@@ -205,6 +209,7 @@ private:
     bool m_fillingControls = false;
     bool m_programEnding = false;
     bool m_exitChainRunning = false;
+    bool m_ownerClosingAnnounced = false;
     bool m_inClockTick = false;
     bool m_inActivation = false;
     double m_lastClockZone = kNoClockZoneYet;

@@ -60,6 +60,15 @@ bool RecordingController::reread() {
     return true;
 }
 
+bool RecordingController::finish() {
+    if (m_running && !m_inTick && !m_pending.empty()) {
+        bool changedOnDisk = false;
+        flushPending(&changedOnDisk);
+    }
+    m_running = false;
+    return m_pending.empty();
+}
+
 RecordingController::Flush RecordingController::flushPending(bool* changedOnDisk) {
     // Bounded: one pass over the lines kept, and at most one reading again of the file.
     for (int attempt = 0; attempt < 2 && !m_pending.empty(); ++attempt) {

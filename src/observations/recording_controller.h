@@ -53,6 +53,10 @@ public:
     // Starts and stops the recording of the open file. Stopping touches nothing on disk.
     void start();
     void stop() { m_running = false; }
+    // The end of the program: the lines kept after a failed write get one last attempt (unless a
+    // tick is under way, which writes them itself), then the recording stops. True when no line
+    // is left unwritten.
+    bool finish();
     bool running() const { return m_running; }
 
     // The recording tick, every 6 s while the recording runs. `offsetMetres` is the tide-gauge

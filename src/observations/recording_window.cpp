@@ -178,13 +178,6 @@ RecordingWindow::RecordingWindow(AppState& state, ShellState& shell, const Windo
     applyColours();
 }
 
-RecordingWindow::~RecordingWindow() {
-    if (m_controller.running()) {
-        m_shell.monitoringActive = false;
-        m_shell.monitoredStationName.clear();
-    }
-}
-
 void RecordingWindow::buildUi() {
     setObjectName(QStringLiteral("MaregrapheAutomatique"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -481,6 +474,14 @@ void RecordingWindow::stopRecording() {
     m_shell.monitoringActive = false;
     m_shell.monitoredStationName.clear();
     retranslate();
+}
+
+void RecordingWindow::stopAtExit() {
+    if (!m_controller.running()) {
+        return;
+    }
+    m_controller.finish();
+    stopRecording();
 }
 
 void RecordingWindow::recordingTick() {

@@ -37,7 +37,6 @@ public:
     RecordingWindow(AppState& state, ShellState& shell, const WindowServices& services,
                     DepthSource& depths, TideGaugeOffsetEditor editOffset,
                     QWidget* parent = nullptr, ObservationWriter write = writeAndSync);
-    ~RecordingWindow() override;
 
     void retranslate();
     void applyColours();
@@ -50,6 +49,10 @@ public:
     void startOrStop();
     // Timer1, callable from tests.
     void recordingTick();
+    // The owner goes (the end of the program): a running recording stops as `Command1` stops it,
+    // after one last attempt to write the lines kept after a failed write; nothing is asked.
+    // The window itself neither closes nor touches the shell's records when it is destroyed.
+    void stopAtExit();
 
     bool recording() const { return m_controller.running(); }
     const RecordingController& controller() const { return m_controller; }

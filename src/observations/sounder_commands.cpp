@@ -68,6 +68,9 @@ SounderCommands* installEchoSounder(WindowShell& shell, AppState& state,
             display->retranslate();
         }
     };
+    // The display gives the line back to the one-shot reader as it closes: before the main window
+    // goes, not from its destructor.
+    QObject::connect(&shell, &WindowShell::ownerClosing, commands, &SounderCommands::closeDisplay);
     QObject::connect(&shell, &WindowShell::languageSwitched, commands, retranslate);
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, commands, retranslate);
     QObject::connect(&shell, &WindowShell::coloursChanged, commands, [commands] {

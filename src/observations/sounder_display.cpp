@@ -213,7 +213,11 @@ SounderDisplayWindow::~SounderDisplayWindow() {
     // The device field loses its focus as the children go: no handler runs on a window that is
     // being destroyed.
     m_deviceBox->lineEdit()->disconnect(this);
-    closePort();
+    // Only the window's own port: the link is told that the display let go of the line when the
+    // window closes, which its owner makes it do before the main window goes.
+    if (m_port) {
+        m_port->close();
+    }
 }
 
 void SounderDisplayWindow::buildUi() {

@@ -81,6 +81,12 @@ void TideGaugeCommands::showRecording() {
     m_recording->activate();
 }
 
+void TideGaugeCommands::stopRecordingAtExit() {
+    if (m_recording) {
+        m_recording->stopAtExit();
+    }
+}
+
 TideGaugeCommands* installTideGauge(WindowShell& shell, AppState& state,
                                     const WindowServices& services, DepthSource& depths,
                                     TideGaugeOffsetEditor editOffset) {
@@ -98,6 +104,8 @@ TideGaugeCommands* installTideGauge(WindowShell& shell, AppState& state,
     QObject::connect(&shell, &WindowShell::languageSwitched, commands, refresh);
     QObject::connect(&shell, &WindowShell::coloursChanged, commands, refresh);
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, commands, refresh);
+    QObject::connect(&shell, &WindowShell::ownerClosing, commands,
+                     &TideGaugeCommands::stopRecordingAtExit);
     return commands;
 }
 

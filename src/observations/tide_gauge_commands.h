@@ -28,6 +28,9 @@ public:
 
     // The recording window while it is open; null before it is shown and once it is closed.
     RecordingWindow* activeRecording() const { return m_recording; }
+    // The main window goes: a running recording stops and the shell's records say so, before
+    // the window and those records are destroyed.
+    void stopRecordingAtExit();
 
 private:
     void requestRescan();

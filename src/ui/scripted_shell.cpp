@@ -12,6 +12,8 @@ ScriptedShell::ScriptedShell(AppState& state) : m_state(state), m_owner(new QWid
 }
 
 ScriptedShell::~ScriptedShell() {
+    // As the main window does: the windows are stopped while the records they reach still exist.
+    emit ownerClosing();
     m_state.recovery.setRecoveryAction({});
     // The windows owned by the owner widget go first, while the shell they listen to still is.
     m_owner.reset();

@@ -18,7 +18,7 @@ struct AppState;
 // Test double of the main window's shell: a plain owner widget, a menu entry per command (made
 // when first asked for, disabled until its handler is installed), and the recovery of `state`
 // closing the registered windows in recovery order. Tests emit the shell's signals themselves to
-// play the moments of the run.
+// play the moments of the run; the destructor emits `ownerClosing`, as the main window's does.
 class ScriptedShell : public WindowShell {
     Q_OBJECT
 public:

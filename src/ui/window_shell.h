@@ -150,6 +150,12 @@ signals:
     // The zone mode or the zone kept for every port changed (see announceCommonZoneChanged):
     // windows that show times in a zone of their own take the imposed zone, or their own again.
     void commonZoneChanged();
+    // The main window goes: the exit chain has reached its end (just before `programEnded`), or
+    // the window is destroyed without it. It comes once, while every window and every record of
+    // the main window still exists: a window that works on its own (the recording, the echo
+    // sounder display) is stopped by its owner then, and what it set in the shell's records is
+    // cleared, since no destructor may reach them.
+    void ownerClosing();
     // The exit chain has reached its end: the program ends now.
     void programEnded();
     // A new-port opener was installed (setNewPortOpener).

@@ -400,6 +400,40 @@ TEST(MainWindowStart, CloseButtonRunsTheExitChain) {
     EXPECT_FALSE(run.window->isVisible());
 }
 
+// The windows are told once that their owner goes, while its records still exist: at the end of
+// the exit chain, before the program ends, or when the main window is destroyed without it.
+TEST(MainWindowStart, TheWindowsAreToldOnceThatTheirOwnerGoes) {
+    const struct {
+        const char* what;
+        bool exitChain;
+        QStringList moments;
+    } cases[] = {{"Quit", true, {"ownerClosing Port Tudy", "programEnded"}},
+                 {"destroyed", false, {"ownerClosing Port Tudy"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ProgramRun run(dir.path(), "Command2");
+        run.start();
+        MainWindow* owner = run.window.get();
+        owner->shellState().monitoredStationName = QStringLiteral("Port Tudy");
+        QStringList moments;
+        QObject::connect(&owner->shell(), &WindowShell::ownerClosing, [&moments, owner] {
+            moments << QStringLiteral("ownerClosing ") + owner->shellState().monitoredStationName;
+        });
+        QObject::connect(&owner->shell(), &WindowShell::programEnded,
+                         [&moments] { moments << QStringLiteral("programEnded"); });
+        if (c.exitChain) {
+            QSignalSpy ended(&owner->shell(), &WindowShell::programEnded);
+            owner->menuEntry("Fin")->trigger();
+            EXPECT_TRUE(moments.isEmpty()); // the help window is closed first
+            ASSERT_TRUE(ended.wait(3000));
+        }
+        run.window.reset();
+        EXPECT_EQ(moments, c.moments);
+    }
+}
+
 TEST(MainWindowStart, LanguageFileWithoutValidCodeIsAskedAgain) {
     const struct {
         const char* what;

@@ -161,6 +161,63 @@ TEST_F(Recording, WriteFailureMidRunLosesNothingAndCountsWhatWasWritten) {
     EXPECT_EQ(content->scan.observations[1].time, (ObservationTime{2007, 3, 5, 9, 35, 7}));
 }
 
+// The end of the program with a line kept after a failed write: it gets one last attempt, which
+// writes it whole when the disk takes it again and leaves the file as it was when it still refuses;
+// the recording stops either way.
+TEST_F(Recording, TheEndOfTheProgramWritesTheKeptLinesOnceMore) {
+    const struct {
+        const char* what;
+        bool diskFullAtTheEnd;
+        int observations;
+    } cases[] = {{"room again", false, 2}, {"still full", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, header(DateOrder::DayFirst));
+        bool diskFull = false;
+        int writes = 0;
+        const ObservationWriter write = [&diskFull, &writes](QFile& file, const QByteArray& bytes) {
+            ++writes;
+            if (diskFull) {
+                file.write(bytes.left(10));
+                file.flush();
+                return false;
+            }
+            return writeAndSync(file, bytes);
+        };
+        FakeClock endClock{QDateTime(QDate(2007, 3, 5), QTime(8, 5, 7), Qt::UTC)};
+        RecordingController controller(endClock, depths, write);
+        ASSERT_TRUE(controller.open(path).ok());
+        controller.start();
+        depths.queue(1.0f);
+        ASSERT_EQ(controller.tick(0.0f, nullptr).result, TickResult::Recorded);
+        diskFull = true;
+        endClock.advanceSeconds(1800);
+        depths.queue(2.0f);
+        ASSERT_EQ(controller.tick(0.0f, nullptr).result, TickResult::WriteFailed);
+        const QByteArray firstOnly =
+            header(DateOrder::DayFirst) + "\n### 05 : 03 : 2007 : 09h : 05m : 07s : +001.00m";
+        ASSERT_EQ(read(path), firstOnly);
+
+        diskFull = c.diskFullAtTheEnd;
+        const int writesBefore = writes;
+        EXPECT_EQ(controller.finish(), !c.diskFullAtTheEnd);
+        EXPECT_EQ(writes, writesBefore + 1); // one attempt, no reading of the sounder
+        EXPECT_FALSE(controller.running());
+        EXPECT_EQ(read(path),
+                  c.diskFullAtTheEnd
+                      ? firstOnly
+                      : firstOnly + "\n### 05 : 03 : 2007 : 09h : 35m : 07s : +002.00m");
+        const auto content = ReadObservationFile(path);
+        ASSERT_TRUE(content.ok());
+        EXPECT_EQ(static_cast<int>(content->scan.observations.size()), c.observations);
+        EXPECT_EQ(content->scan.refusedCount, 0);
+        // Stopped: a later tick does nothing.
+        EXPECT_EQ(controller.tick(0.0f, nullptr).result, TickResult::Idle);
+        EXPECT_EQ(controller.finish(), !c.diskFullAtTheEnd);
+        EXPECT_EQ(writes, writesBefore + 1);
+    }
+}
+
 // A disk that is really full: a tmpfs of its own, filled up. The file ends a few bytes before the
 // end of its last page, so that the file system takes the first bytes of the next line and refuses
 // the rest. The cut part is taken back at once, and the line is written whole by the next tick
