@@ -790,10 +790,6 @@ void AtlasViewerWindow::keyPressEvent(QKeyEvent* event) {
 
 // ---- Install ------------------------------------------------------------------------------------
 
-QString sampleAtlasRoot(const AppState& state) {
-    return state.paths.dataFolder + QStringLiteral("/Tidal Stream Maps");
-}
-
 void installAtlasViewer(WindowShell& shell, AppState& state, const WindowServices& services,
                         AtlasClockRunner clock) {
     auto viewer = std::make_shared<QPointer<AtlasViewerWindow>>();
@@ -817,16 +813,6 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
     shell.windows().setCloser(WindowId::StreamAtlasViewer, [viewer] {
         if (!viewer->isNull()) {
             delete viewer->data();
-        }
-    });
-    QObject::connect(&shell, &WindowShell::preferencesLoaded, &shell, [&state] {
-        if (!QString::fromStdString(state.preferences.streamAtlasFolder).trimmed().isEmpty()) {
-            return;
-        }
-        const QString root = sampleAtlasRoot(state);
-        if (QFile::exists(atlasCataloguePath(root))) {
-            // The main window fills its atlas menus from it at its activation, which follows.
-            state.preferences.streamAtlasFolder = QDir::toNativeSeparators(root).toStdString();
         }
     });
 }
