@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
+#include "data/data_folder.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "streams/atlas_wizard.h"
@@ -153,7 +154,7 @@ int tellAndOffer(WindowShell& shell, AppState& state, const WindowServices& serv
 } // namespace
 
 QString sampleAtlasRoot(const AppState& state) {
-    return state.paths.dataFolder + QStringLiteral("/Tidal Stream Maps");
+    return sampleAtlasRootPath(state.paths);
 }
 
 QString decideAtlasRootAtStart(AppState& state) {
