@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -444,6 +445,68 @@ TEST_F(TableWindowsTest, TheFolderConversionNeverWritesOverAJpegNorStopsAtAnUnre
     TableViewerWindow viewer(state, scripted.services());
     viewer.activate();
     EXPECT_EQ(scripted.messages.requests().size(), 2u);
+}
+
+// The viewer asks to convert only the bitmaps that have no JPEG. A bitmap whose JPEG is there and
+// reads whole is what a conversion left: it goes with the clean-up of leftovers, without a word.
+// Nothing else is deleted: not a bitmap whose JPEG cannot be read, not a file of a table's name
+// that is no bitmap, not a link, not a bitmap of another name.
+TEST_F(TableWindowsTest, TheViewerAsksOnlyForBitmapsWithoutJpegAndDropsTheOthers) {
+    const auto name = [](int month) {
+        return tableBaseName(2003, month, 1.0f, QStringLiteral("Brest"));
+    };
+    touch(name(1) + ".bmp", smallPicture(Qt::red)); // converted: its JPEG reads
+    touch(name(1) + ".jpg", smallPicture(Qt::red));
+    touch(name(2) + ".bmp", smallPicture(Qt::green)); // its JPEG cannot be read: kept
+    touch(name(2) + ".jpg");
+    touch(name(3) + ".bmp"); // no bitmap, whatever its name: kept
+    touch(name(3) + ".JPG", smallPicture(Qt::blue));
+    touch(QStringLiteral("unrelated.bmp"), smallPicture(Qt::white)); // not a table: kept
+    touch(QStringLiteral("unrelated.jpg"), smallPicture(Qt::white));
+    QTemporaryDir elsewhere;
+    const QString linked = QDir(elsewhere.path()).filePath(QStringLiteral("page.bmp"));
+    ASSERT_TRUE(smallPicture(Qt::gray).save(linked, "BMP"));
+    ASSERT_TRUE(QFile::link(linked, QDir(tables).filePath(name(4) + ".bmp"))); // a link: kept
+    touch(name(4) + ".jpg", smallPicture(Qt::gray));
+    state.preferences.tideTablesPath = tables.toStdString();
+    QStringList dialogs;
+    scripted.runDialog = [&dialogs](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        return static_cast<int>(QDialog::Rejected);
+    };
+
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+    EXPECT_TRUE(scripted.messages.requests().empty());
+    EXPECT_EQ(files(QStringLiteral("*.bmp")),
+              (QStringList{name(2) + ".bmp", name(3) + ".bmp", name(4) + ".bmp",
+                           QStringLiteral("unrelated.bmp")}));
+    EXPECT_TRUE(QFileInfo(linked).isFile());
+    EXPECT_EQ(files(QStringLiteral("*.jpg")).size(), 5);
+
+    // A bitmap without its JPEG is offered for conversion at the next listing. The conversion
+    // converts it, and keeps the bitmap whose JPEG cannot be read.
+    touch(name(5) + ".bmp", smallPicture(Qt::yellow));
+    QString log;
+    scripted.runDialog = [&dialogs, &log](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        const int result = dialog.exec();
+        if (auto* conversion = qobject_cast<FolderConversionWindow*>(&dialog)) {
+            log = conversion->log();
+        }
+        return result;
+    };
+    scripted.messages.queue(MessageAnswer::Yes);
+    scripted.messages.queue(MessageAnswer::Ok);
+    viewer.offerConversionAgain();
+    viewer.activate();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("ConversionDossier")});
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(name(5) + ".jpg")));
+    EXPECT_FALSE(QFile::exists(QDir(tables).filePath(name(5) + ".bmp")));
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(name(2) + ".bmp")));
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(name(3) + ".bmp")));
+    EXPECT_EQ(log.count(QStringLiteral("l'un des deux fichiers ne peut pas être lu")), 3);
 }
 
 // In English, and answering No: the unreadable bitmap stays, nothing else is left of the others.
