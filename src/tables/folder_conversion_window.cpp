@@ -103,6 +103,11 @@ void FolderConversionWindow::convertTables() {
     const auto status = [this, language](const TextPair& text) {
         append(QStringLiteral("\n") + text.in(language) + QStringLiteral("\n\n"));
     };
+    // A table's line of the log: its name without the blanks that pad the port to 90 characters,
+    // which would let the log's wrapping put the extension alone on the next line.
+    const auto logName = [this](const QString& name) {
+        append(name.left(kTableBaseNameLength).trimmed() + name.mid(kTableBaseNameLength));
+    };
     bool conversionFailed = false;
     bool deletionFailed = false;
     QStringList done;       // converted, or with their JPEG there: their bitmap goes
@@ -125,7 +130,7 @@ void FolderConversionWindow::convertTables() {
             return JpegConverter::readWholePicture(path).has_value();
         };
         for (const QString& name : old) {
-            append(name);
+            logName(name);
             const QString base = name.left(kTableBaseNameLength);
             if (const auto replaced = replacedOf.find(name); replaced != replacedOf.end()) {
                 if (isDroppableTableBitmap(m_folder, replaced->second, readsWhole)) {
@@ -160,7 +165,7 @@ void FolderConversionWindow::convertTables() {
         syncFolder(m_folder);
         if (!conversionFailed) {
             for (const QString& name : done) {
-                append(name);
+                logName(name);
                 if (QFile::remove(dir.filePath(name))) {
                     status(kDeletionDone);
                 } else {
@@ -186,7 +191,7 @@ void FolderConversionWindow::convertTables() {
         if (tellOutcome(outcome + separator + question, true) == MessageAnswer::Yes) {
             bool kept = false;
             for (const QString& name : unreadable) {
-                append(name);
+                logName(name);
                 if (QFile::remove(dir.filePath(name))) {
                     status(kDeletionDone);
                 } else {

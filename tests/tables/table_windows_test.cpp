@@ -27,6 +27,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -507,6 +511,40 @@ TEST_F(TableWindowsTest, TheViewerAsksOnlyForBitmapsWithoutJpegAndDropsTheOthers
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(name(2) + ".bmp")));
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(name(3) + ".bmp")));
     EXPECT_EQ(log.count(QStringLiteral("l'un des deux fichiers ne peut pas être lu")), 3);
+}
+
+// The log names each table on one line: its name without the blanks that pad the port, so that the
+// wrapping of the log never puts the extension alone on a line; in both languages.
+TEST_F(TableWindowsTest, TheConversionLogKeepsEachNameOnOneLine) {
+    const QString base = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest"));
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "French" : "English");
+        state.language = language;
+        touch(base + ".bmp", smallPicture(Qt::red));
+        QFile::remove(QDir(tables).filePath(base + ".jpg"));
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Yes);
+        scripted.messages.queue(MessageAnswer::Ok);
+        FolderConversionWindow window(state, scripted.services(), tables);
+        window.exec();
+        ASSERT_TRUE(QFile::exists(QDir(tables).filePath(base + ".jpg")));
+        const QString shown = base.trimmed() + QStringLiteral(".bmp");
+        EXPECT_EQ(window.log().count(shown + QLatin1Char('\n')), 2) << window.log().toStdString();
+        // As the log lays it out in its width.
+        auto* log = window.findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
+        ASSERT_NE(log, nullptr);
+        ASSERT_GT(log->document()->textWidth(), 0);
+        QStringList lines;
+        for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+        }
+        EXPECT_EQ(lines.count(shown), 2) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(lines.contains(QStringLiteral(".bmp")));
+    }
 }
 
 // In English, and answering No: the unreadable bitmap stays, nothing else is left of the others.
