@@ -328,7 +328,8 @@ void AtlasViewerWindow::applyColours() {
         paintCommand(button, back, text);
     }
     paintCommand(m_helpButton, back, text);
-    styleControl(m_zoneBox, colourOfEntry(colours, 53), text);
+    // Disabled while the main window imposes its zone: greyed then.
+    paintControl(m_zoneBox, colourOfEntry(colours, 53), text);
     for (QLabel* caption : m_captions) {
         setCaptionColours(caption, false);
     }
