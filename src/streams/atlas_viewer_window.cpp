@@ -802,7 +802,12 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
         AtlasViewerWindow* window = viewer->data();
         window->showNormal();
         window->raise();
-        window->openAtlas(name);
+        // A question asked while the atlas loads (a mixed-tide reference port, an old atlas to
+        // convert) may leave the main window active: the viewer it opened comes back in front.
+        if (window->openAtlas(name) && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
     });
     // The zone mode of the main window: the viewer takes the zone imposed on every port, or its
     // own zone again when none is.

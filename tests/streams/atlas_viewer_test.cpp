@@ -514,6 +514,30 @@ TEST_F(AtlasViewerTest, TheZoneListIsGreyedWhileTheMainWindowImposesItsZone) {
     v->close();
 }
 
+// An atlas whose reference port has a mixed tide (Seattle: diurnal and semidiurnal constituents
+// of like size) is opened after a question. The question stands over the viewer, shown already,
+// not over the main window, which would come back in front of the viewer when it closes.
+TEST_F(AtlasViewerTest, TheMixedTideQuestionStandsOverTheViewer) {
+    ASSERT_TRUE(
+        writeAtlasCatalogue(m_root, {{kAtlas, QStringLiteral("Seattle, Puget Sound, Washington")}})
+            .ok());
+    ScriptedShell shell(m_state);
+    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    shell.owner()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.owner()));
+    m_services.messages.queue(MessageAnswer::Yes);
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(m_services.messages.requests().size(), 1u);
+    const MessageRequest& question = m_services.messages.requests()[0];
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.owner, v);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(v->isShowingAtlas());
+    v->close();
+}
+
 // Until a zone is chosen in its list, the viewer shows an atlas in its reference port's zone: the
 // sample's Brest, in France, one hour east of Greenwich (Central European Time), whatever the
 // computer's zone. A zone chosen in the list is kept from then on.
