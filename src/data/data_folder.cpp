@@ -4,6 +4,7 @@
 #include "data/delta_t_file.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
+#include "data/preferences.h"
 #include "data/record_file.h"
 
 #include <QDir>
@@ -24,6 +25,14 @@ DataPaths DataPaths::under(const QString& dataFolder) {
 
 QString DataPaths::file(const QString& name) const {
     return dataFolder + QLatin1Char('/') + name;
+}
+
+QString sampleAtlasRootPath(const DataPaths& paths) {
+    return paths.file(QString::fromUtf8(kSampleAtlasRootName));
+}
+
+QString sampleAtlasMarkerPath(const DataPaths& paths) {
+    return paths.file(QStringLiteral(".sample-atlas-installed"));
 }
 
 QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,
@@ -73,6 +82,22 @@ bool isEmptiedCopy(const QString& copy, const QString& shipped) {
     return copyInfo.isFile() && copyInfo.size() == 0 && QFileInfo(shipped).size() > 0;
 }
 
+// Whether the sample atlas root is still to be installed in the data folder `paths`: never once
+// its marker is there; nor in a folder in use since an earlier edition (the root or the
+// preferences are there), which is given the marker now.
+bool sampleAtlasPending(const DataPaths& paths) {
+    const QString marker = sampleAtlasMarkerPath(paths);
+    if (QFileInfo::exists(marker)) {
+        return false;
+    }
+    if (QFileInfo(sampleAtlasRootPath(paths)).isDir() ||
+        QFileInfo::exists(preferencesPath(paths))) {
+        replaceFileAtomically(marker, QByteArray()); // else judged the same way at the next start
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder) {
@@ -94,6 +119,10 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
     const bool listLost =
         !QFileInfo::exists(portListPath(portsFolder)) &&
         !QDir(portsFolder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+    const DataPaths paths = DataPaths::under(dataFolder);
+    const bool samplePending = sampleAtlasPending(paths);
+    const QString samplePrefix = QString::fromUtf8(kSampleAtlasRootName) + QLatin1Char('/');
+    bool sampleCopied = true;
     QDirIterator it(shippedFolder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -104,6 +133,10 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
             relative.startsWith(QLatin1String("sources/"))) {
             continue; // notes about the data, not data the program reads
         }
+        const bool ofSample = relative.startsWith(samplePrefix);
+        if (ofSample && !samplePending) {
+            continue; // installed once: what the user removed of it stays removed
+        }
         const QString to = root.filePath(relative);
         const bool repair = isEmptiedCopy(to, from);
         if (QFileInfo::exists(to) && !repair) {
@@ -112,6 +145,7 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
             report.ok = false;
             report.failed << relative;
+            sampleCopied = sampleCopied && !ofSample;
             continue;
         }
         const bool isList = relative == QLatin1String("Ports/ListePorts.dat");
@@ -121,6 +155,12 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
             // The shipped list knows nothing of the user's own ports: they are listed again.
             RelistOwnDatabasePorts(QFileInfo(to).absolutePath());
         }
+    }
+    // Marked only once whole: a sample cut short by a failure is completed at the next start.
+    if (samplePending && sampleCopied && QFileInfo(sampleAtlasRootPath(paths)).isDir() &&
+        !replaceFileAtomically(sampleAtlasMarkerPath(paths), QByteArray())) {
+        report.ok = false;
+        report.failed << QFileInfo(sampleAtlasMarkerPath(paths)).fileName();
     }
     return report;
 }

@@ -24,6 +24,15 @@ struct DataPaths {
 QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,
                          const QString& standardLocation);
 
+// The sample atlas root of the shipped data, "<data folder>/Tidal Stream Maps": the atlas root of
+// a start whose preferences name none.
+inline constexpr const char* kSampleAtlasRootName = "Tidal Stream Maps";
+QString sampleAtlasRootPath(const DataPaths& paths);
+// The empty file of the data folder whose presence says that the sample atlas root was installed
+// once: after that, the fill never copies a file of it again, so an atlas the user removed (the
+// sample itself, or the whole root) stays removed.
+QString sampleAtlasMarkerPath(const DataPaths& paths);
+
 // The result of filling a data folder from the shipped data.
 struct FillReport {
     bool ok = true;
@@ -46,6 +55,11 @@ struct FillReport {
 // start): it is copied, relisted and named in `restored`. Copies go
 // through a temporary file and a rename, and each is checked to hold every byte before it is
 // renamed, so an interrupted or failed fill leaves no half or empty file behind.
+// The sample atlas root (kSampleAtlasRootName) is the exception to "copy what is missing": it is
+// installed at the first start only, and its marker (sampleAtlasMarkerPath) written once every
+// file of it was copied. A data folder without the marker that already has the root folder or a
+// preferences file is one in use since an earlier edition, which installed the sample at its own
+// first start: it gets the marker and no file of the sample.
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder);
 
 // The record files of the data folder whose length is not a whole number of records: a copy or a

@@ -1,5 +1,6 @@
 #include "data/tide_table_files.h"
 
+#include "data/record_file.h"
 #include "engine/tide_table_month.h"
 #include "platform/message_service.h"
 
@@ -113,6 +114,67 @@ QString tableViewerDefaultCaption(Language language) {
                                   : QStringLiteral("Viewing tide tables"));
 }
 
+namespace {
+
+// The name among `files` of the JPEG of the old bitmap `bitmap`, or an empty text.
+QString jpegOfOldBitmap(const QStringList& files, const QString& bitmap) {
+    const QString wanted = bitmap.left(kTableBaseNameLength) + QStringLiteral(".jpg");
+    for (const QString& name : files) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
+            return name;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<ReplacedTableBitmap> replacedTableBitmaps(const QStringList& files) {
+    std::vector<ReplacedTableBitmap> replaced;
+    for (const QString& name : files) {
+        if (!isOldTableBitmapName(name)) {
+            continue;
+        }
+        if (QString jpeg = jpegOfOldBitmap(files, name); !jpeg.isEmpty()) {
+            replaced.push_back({name, std::move(jpeg)});
+        }
+    }
+    return replaced;
+}
+
+bool isDroppableTableBitmap(const QString& folder, const ReplacedTableBitmap& leftover,
+                            const std::function<bool(const QString&)>& readsWhole) {
+    const QDir dir(folder);
+    const QString bitmap = dir.filePath(leftover.bitmap);
+    const QString jpeg = dir.filePath(leftover.jpeg);
+    const auto isRegular = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.isFile() && !info.isSymLink();
+    };
+    if (!isRegular(bitmap) || !isRegular(jpeg)) {
+        return false;
+    }
+    QFile file;
+    if (!openRegularFile(bitmap, file).ok() || file.read(2) != QByteArrayLiteral("BM")) {
+        return false;
+    }
+    file.close();
+    return readsWhole(jpeg);
+}
+
+QStringList removeReplacedTableBitmaps(const QString& folder,
+                                       const std::function<bool(const QString&)>& readsWhole) {
+    QStringList removed;
+    for (const ReplacedTableBitmap& leftover :
+         replacedTableBitmaps(QDir(folder).entryList(QDir::Files, QDir::Name))) {
+        if (isDroppableTableBitmap(folder, leftover, readsWhole) &&
+            QFile::remove(QDir(folder).filePath(leftover.bitmap))) {
+            removed << leftover.bitmap;
+        }
+    }
+    return removed;
+}
+
 TableListing listTableFolder(const QString& folder, const QString& wanted) {
     TableListing listing;
     listing.folder = folder;
@@ -121,7 +183,7 @@ TableListing listTableFolder(const QString& folder, const QString& wanted) {
     const QString target = wanted.trimmed();
     for (int i = 0; i < listing.files.size(); ++i) {
         const QString& name = listing.files[i];
-        if (isOldTableBitmapName(name)) {
+        if (isOldTableBitmapName(name) && jpegOfOldBitmap(listing.files, name).isEmpty()) {
             listing.hasOldBitmaps = true;
         }
         if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The picture files of the tide tables: one JPEG per month in a folder whose name ends with
@@ -68,8 +69,30 @@ struct TableListing {
     QStringList files; // every file of the folder, in name order (the positions of the keys)
     QStringList keys;  // the keys of the pictures, sorted without regard to case
     int selected = -1; // the position of the file named `wanted`, -1 when absent
+    // An old bitmap whose JPEG is not there (replacedTableBitmaps): one to convert.
     bool hasOldBitmaps = false;
 };
+
+// An old bitmap whose JPEG is there too: the same 118-character base followed by ".jpg" in any
+// case. The JPEG is the table; the bitmap what a conversion left (stopped before its deletion, or
+// made by an earlier edition beside a table written since).
+struct ReplacedTableBitmap {
+    QString bitmap;
+    QString jpeg;
+};
+// The old bitmaps of `files` (the names of one folder) whose JPEG is among them, in their order.
+std::vector<ReplacedTableBitmap> replacedTableBitmaps(const QStringList& files);
+
+// Whether the bitmap of `leftover`, a pair of `folder`, may be deleted: it is a regular file (no
+// link) beginning as a bitmap does ("BM"), and its JPEG a regular file that `readsWhole` (given
+// its path) reads as a whole picture.
+bool isDroppableTableBitmap(const QString& folder, const ReplacedTableBitmap& leftover,
+                            const std::function<bool(const QString&)>& readsWhole);
+// The clean-up of those leftovers, before the folder is listed: deletes from `folder` each bitmap
+// of replacedTableBitmaps that isDroppableTableBitmap. Nothing else is deleted: a bitmap whose
+// JPEG cannot be read is kept. Gives the names deleted.
+QStringList removeReplacedTableBitmaps(const QString& folder,
+                                       const std::function<bool(const QString&)>& readsWhole);
 // Lists `folder` (hidden files left out); `wanted` is the name to select.
 TableListing listTableFolder(const QString& folder, const QString& wanted);
 

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
+#include "data/data_folder.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "streams/atlas_wizard.h"
@@ -150,16 +151,30 @@ int tellAndOffer(WindowShell& shell, AppState& state, const WindowServices& serv
     return listed;
 }
 
-QString storedRoot(const AppState& state) {
-    const QString root = QString::fromStdString(state.preferences.streamAtlasFolder).trimmed();
+} // namespace
+
+QString sampleAtlasRoot(const AppState& state) {
+    return sampleAtlasRootPath(state.paths);
+}
+
+QString decideAtlasRootAtStart(AppState& state) {
+    QString root = QString::fromStdString(state.preferences.streamAtlasFolder).trimmed();
+    if (root.isEmpty()) {
+        // A change stopped before it wrote the root's first catalogue leaves only its journal:
+        // that is enough for the sample root to be the one recovered.
+        const QString sample = sampleAtlasRoot(state);
+        if (QFileInfo::exists(atlasCataloguePath(sample)) ||
+            QFileInfo::exists(changeJournalPath(sample))) {
+            state.preferences.streamAtlasFolder = QDir::toNativeSeparators(sample).toStdString();
+            root = sample;
+        }
+    }
     return root.isEmpty() || !QFileInfo(root).isDir() ? QString() : root;
 }
 
-} // namespace
-
 int checkAtlasRootAtStart(WindowShell& shell, AppState& state, const WindowServices& services,
                           AtlasWizard& wizard) {
-    const QString root = storedRoot(state);
+    const QString root = decideAtlasRootAtStart(state);
     if (root.isEmpty()) {
         return 0;
     }
@@ -172,8 +187,11 @@ void installAtlasRootCheck(WindowShell& shell, AppState& state, const WindowServ
     QPointer<AtlasWizard> guard(&wizard);
     QObject::connect(
         &shell, &WindowShell::preferencesLoaded, &wizard, [&shell, &state, services, guard, done] {
-            const QString root = storedRoot(state);
-            if (*done || root.isEmpty()) {
+            if (*done) {
+                return;
+            }
+            const QString root = decideAtlasRootAtStart(state);
+            if (root.isEmpty()) {
                 return;
             }
             *done = true;

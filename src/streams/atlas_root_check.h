@@ -6,10 +6,10 @@
 #include <QString>
 
 // The atlas root made sound before the atlases are read: at start (the first activation of the
-// main window, once the preferences name the root) and whenever an atlas command is about to
-// write. An atlas change that a stopped program left unfinished is completed or undone
-// (recoverAtlasRoot), and the user is told; then, at start only, each complete atlas folder that
-// the catalogue does not name is offered for listing.
+// main window, once the preferences are loaded and the root is decided) and whenever an atlas
+// command is about to write. An atlas change that a stopped program left unfinished is completed or
+// undone (recoverAtlasRoot), and the user is told; then, at start only, each complete atlas folder
+// that the catalogue does not name is offered for listing.
 namespace zephrune {
 
 struct AppState;
@@ -22,14 +22,26 @@ class WindowShell;
 bool tellAtlasRootRecovery(const AtlasRootRecovery& recovery, const QString& root,
                            Language language, const WindowServices& services);
 
-// The start: recovers the root of the preferences (removing the wizard's work folder, which no
-// wizard uses at start), tells the outcome, then asks, for each complete atlas folder that the
-// catalogue does not name, whether to list it (Yes runs `wizard.listUnlistedAtlas`). Stops asking
-// at the first No. Gives the number of atlases listed.
+// The atlas root the shipped sample lives in, under the data folder.
+QString sampleAtlasRoot(const AppState& state);
+
+// The atlas root of this run, decided at start before anything reads or recovers it: the root the
+// preferences name; when they name none, the sample root under the data folder, when it holds an
+// atlas catalogue or the journal of an interrupted atlas change: it then becomes the root of the
+// preferences (the menus and the viewer read it). Empty when the root is no folder (nothing to
+// recover nor read).
+QString decideAtlasRootAtStart(AppState& state);
+
+// The start: decides the root (decideAtlasRootAtStart) and recovers it (removing the wizard's work
+// folder, which no wizard uses at start), tells the outcome, then asks, for each complete atlas
+// folder that the catalogue does not name, whether to list it (Yes runs
+// `wizard.listUnlistedAtlas`). Stops asking at the first No. Gives the number of atlases listed.
 int checkAtlasRootAtStart(WindowShell& shell, AppState& state, const WindowServices& services,
                           AtlasWizard& wizard);
 
-// Runs checkAtlasRootAtStart once, after the first activation that loaded the preferences.
+// Runs checkAtlasRootAtStart once, at the first activation that loaded the preferences: the root
+// is decided and recovered at once, before the activation reads its catalogue; what was done is
+// told, and the questions asked, once the activation is over.
 void installAtlasRootCheck(WindowShell& shell, AppState& state, const WindowServices& services,
                            AtlasWizard& wizard);
 

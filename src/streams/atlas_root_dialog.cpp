@@ -1,5 +1,5 @@
 #include "streams/atlas_root_dialog.h"
-#include "streams/atlas_viewer_window.h"
+#include "streams/atlas_root_check.h"
 
 #include "data/app_state.h"
 #include "data/atlas_files.h"

@@ -93,6 +93,8 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
         request.buttons = MessageButtons::YesNo;
         request.defaultAnswer = MessageAnswer::Yes;
         request.helpTopic = kHelpTopicTidalStreams;
+        // Asked over the viewer, already shown: the main window, behind, stays there.
+        request.owner = this;
         if (m_services.messages.show(request) != MessageAnswer::Yes) {
             return closeWithoutMessage();
         }

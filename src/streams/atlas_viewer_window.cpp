@@ -328,7 +328,8 @@ void AtlasViewerWindow::applyColours() {
         paintCommand(button, back, text);
     }
     paintCommand(m_helpButton, back, text);
-    styleControl(m_zoneBox, colourOfEntry(colours, 53), text);
+    // Disabled while the main window imposes its zone: greyed then.
+    paintControl(m_zoneBox, colourOfEntry(colours, 53), text);
     for (QLabel* caption : m_captions) {
         setCaptionColours(caption, false);
     }
@@ -790,10 +791,6 @@ void AtlasViewerWindow::keyPressEvent(QKeyEvent* event) {
 
 // ---- Install ------------------------------------------------------------------------------------
 
-QString sampleAtlasRoot(const AppState& state) {
-    return state.paths.dataFolder + QStringLiteral("/Tidal Stream Maps");
-}
-
 void installAtlasViewer(WindowShell& shell, AppState& state, const WindowServices& services,
                         AtlasClockRunner clock) {
     auto viewer = std::make_shared<QPointer<AtlasViewerWindow>>();
@@ -805,7 +802,12 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
         AtlasViewerWindow* window = viewer->data();
         window->showNormal();
         window->raise();
-        window->openAtlas(name);
+        // A question asked while the atlas loads (a mixed-tide reference port, an old atlas to
+        // convert) may leave the main window active: the viewer it opened comes back in front.
+        if (window->openAtlas(name) && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
     });
     // The zone mode of the main window: the viewer takes the zone imposed on every port, or its
     // own zone again when none is.
@@ -817,16 +819,6 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
     shell.windows().setCloser(WindowId::StreamAtlasViewer, [viewer] {
         if (!viewer->isNull()) {
             delete viewer->data();
-        }
-    });
-    QObject::connect(&shell, &WindowShell::preferencesLoaded, &shell, [&state] {
-        if (!QString::fromStdString(state.preferences.streamAtlasFolder).trimmed().isEmpty()) {
-            return;
-        }
-        const QString root = sampleAtlasRoot(state);
-        if (QFile::exists(atlasCataloguePath(root))) {
-            // The main window fills its atlas menus from it at its activation, which follows.
-            state.preferences.streamAtlasFolder = QDir::toNativeSeparators(root).toStdString();
         }
     });
 }

@@ -184,12 +184,9 @@ private:
 
 // The viewer's install: the atlas menu's opener shows the viewer (one window, made at the first
 // opening, closed by the main window on the language and colour switches), the clock of
-// `HorlogeCourant` chooses its dates. At the first start, when no atlas root is chosen yet and
-// the data folder holds the shipped sample atlas root, that root becomes the atlas root.
+// `HorlogeCourant` chooses its dates. (The root the viewer reads when none was chosen yet is
+// decided at start, before it is recovered: decideAtlasRootAtStart of streams/atlas_root_check.h.)
 void installAtlasViewer(class WindowShell& shell, AppState& state, const WindowServices& services,
                         AtlasClockRunner clock);
-
-// The atlas root the shipped sample lives in, under the data folder.
-QString sampleAtlasRoot(const AppState& state);
 
 } // namespace zephrune

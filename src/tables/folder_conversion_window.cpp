@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QImage>
 
-#include <algorithm>
+#include <map>
 
 namespace zephrune {
 
@@ -44,6 +44,11 @@ constexpr TextPair kFailed = {
 constexpr TextPair kJpegPresent = {
     "Une table JPEG de ce nom existe déjà : le bitmap n'est pas converti.",
     "A JPEG table of this name exists already: the bitmap is not converted."};
+constexpr TextPair kJpegUnreadable = {
+    "Une table JPEG de ce nom existe déjà, mais l'un des deux fichiers ne peut pas être lu : les "
+    "deux sont gardés.",
+    "A JPEG table of this name exists already, but one of the two files cannot be read: both are "
+    "kept."};
 constexpr TextPair kUnreadable = {"Image illisible (fichier vide ou incomplet) : non convertie !",
                                   "Unreadable picture (empty or cut short): not converted !"};
 constexpr TextPair kOthersConverted = {"    La conversion des autres fichiers a réussi.",
@@ -87,28 +92,21 @@ MessageAnswer FolderConversionWindow::tellOutcome(const QString& text, bool ques
                     : tell(text, MessageIcon::Exclamation);
 }
 
-namespace {
-
-// The picture of `folder` whose name is `base` followed by ".jpg" in any case, if there is one.
-bool hasJpegOf(const QStringList& files, const QString& base) {
-    const QString wanted = base + QStringLiteral(".jpg");
-    return std::any_of(files.begin(), files.end(), [&wanted](const QString& name) {
-        return name.compare(wanted, Qt::CaseInsensitive) == 0;
-    });
-}
-
-} // namespace
-
 // The conversion pass converts each old table that can be read and has no JPEG beside it; a table
 // whose JPEG is there already is never converted over it (the JPEG is the table; the bitmap is
-// what a stopped run or an earlier conversion left), and one that cannot be read as a whole
-// picture is reported and kept. Neither stops the others. A JPEG that cannot be written stops the
-// run before any deletion, as the folder is then not writable. The deletion pass removes the
-// bitmaps converted and those whose JPEG was there.
+// what a stopped run or an earlier conversion left: dropped when isDroppableTableBitmap, else
+// kept), and one that cannot be read as a whole picture is reported and kept. Neither stops the
+// others. A JPEG that cannot be written stops the run before any deletion, as the folder is then
+// not writable. The deletion pass removes the bitmaps converted and those whose JPEG was there.
 void FolderConversionWindow::convertTables() {
     const Language language = m_state.language;
     const auto status = [this, language](const TextPair& text) {
         append(QStringLiteral("\n") + text.in(language) + QStringLiteral("\n\n"));
+    };
+    // A table's line of the log: its name without the blanks that pad the port to 90 characters,
+    // which would let the log's wrapping put the extension alone on the next line.
+    const auto logName = [this](const QString& name) {
+        append(name.left(kTableBaseNameLength).trimmed() + name.mid(kTableBaseNameLength));
     };
     bool conversionFailed = false;
     bool deletionFailed = false;
@@ -124,12 +122,23 @@ void FolderConversionWindow::convertTables() {
                 old.append(name);
             }
         }
+        std::map<QString, ReplacedTableBitmap> replacedOf;
+        for (ReplacedTableBitmap& replaced : replacedTableBitmaps(files)) {
+            replacedOf[replaced.bitmap] = std::move(replaced);
+        }
+        const auto readsWhole = [](const QString& path) {
+            return JpegConverter::readWholePicture(path).has_value();
+        };
         for (const QString& name : old) {
-            append(name);
+            logName(name);
             const QString base = name.left(kTableBaseNameLength);
-            if (hasJpegOf(files, base)) {
-                status(kJpegPresent);
-                done.append(name);
+            if (const auto replaced = replacedOf.find(name); replaced != replacedOf.end()) {
+                if (isDroppableTableBitmap(m_folder, replaced->second, readsWhole)) {
+                    status(kJpegPresent);
+                    done.append(name);
+                } else {
+                    status(kJpegUnreadable);
+                }
                 continue;
             }
             const std::optional<QImage> picture =
@@ -156,7 +165,7 @@ void FolderConversionWindow::convertTables() {
         syncFolder(m_folder);
         if (!conversionFailed) {
             for (const QString& name : done) {
-                append(name);
+                logName(name);
                 if (QFile::remove(dir.filePath(name))) {
                     status(kDeletionDone);
                 } else {
@@ -182,7 +191,7 @@ void FolderConversionWindow::convertTables() {
         if (tellOutcome(outcome + separator + question, true) == MessageAnswer::Yes) {
             bool kept = false;
             for (const QString& name : unreadable) {
-                append(name);
+                logName(name);
                 if (QFile::remove(dir.filePath(name))) {
                     status(kDeletionDone);
                 } else {

@@ -5,6 +5,7 @@
 #include "engine/tide_table_month.h"
 #include "platform/clipboard_service.h"
 #include "platform/help_key.h"
+#include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
 #include "tables/folder_conversion_window.h"
 #include "ui/controls.h"
@@ -295,8 +296,13 @@ void TableViewerWindow::listTables() {
         showLine(-1);
         return;
     }
-    // What a picture run stopped just before a table took its place left is removed first.
+    // What a picture run stopped just before a table took its place left is removed first, and
+    // so are the old bitmaps whose JPEG is there and reads whole: only bitmaps without a JPEG
+    // are offered for conversion.
     removeInterruptedSaves(folder, [](const QString& name) { return isTablePictureName(name); });
+    removeReplacedTableBitmaps(folder, [](const QString& path) {
+        return JpegConverter::readWholePicture(path).has_value();
+    });
     m_listing =
         listTableFolder(folder, QString::fromStdString(m_state.preferences.tideTableFileName));
     if (m_listing.hasOldBitmaps && m_conversionOffer) {

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,11 @@ void paintControl(QWidget* widget, const QColor& background, std::optional<QColo
                             (text->blue() + background.blue()) / 2);
         palette.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
         palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
+        // A drop-down list shows its entry in the text role: greyed too unless one types in it.
+        if (const auto* list = qobject_cast<const QComboBox*>(widget);
+            list != nullptr && !list->isEditable()) {
+            palette.setColor(QPalette::Disabled, QPalette::Text, greyed);
+        }
     }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);

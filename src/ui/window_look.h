@@ -26,8 +26,9 @@ QColor colourOfEntry(const ColourTable& colours, int entry);
 
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it. Disabled
-// buttons, options and captions show their text greyed, halfway to the background, so that they
-// look disabled; a disabled entry field keeps its text colour.
+// buttons, options, captions and (painted themselves) drop-down lists one cannot type in show
+// their text greyed, halfway to the background, so that they look disabled; a disabled entry
+// field keeps its text colour.
 void paintControl(QWidget* widget, const QColor& background,
                   std::optional<QColor> text = std::nullopt);
 

@@ -3,11 +3,17 @@
 
 #include "data/port_database.h"
 #include "data/port_records.h"
+#include "data/preferences.h"
 #include "own_port.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +25,18 @@ using testing::writeFile;
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file and folder under `folder`, by relative path, with the bytes of the files.
+std::map<QString, QByteArray> sampleRootTree(const QString& folder) {
+    std::map<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree[QDir(folder).relativeFilePath(path)] = readFile(path);
+    }
+    return tree;
 }
 
 TEST(DataFolder, CommandLineBeatsEnvironmentWhichBeatsTheStandardLocation) {
@@ -123,6 +141,98 @@ TEST(DataFolder, AMissingPortListIsCopiedAgainWithTheUsersOwnPorts) {
     EXPECT_EQ(list->list.at(1).name, "Le Conquet");
     EXPECT_EQ(list->list.at(2).name, "Anse");
     EXPECT_TRUE(LoadActivePort(ports, list->list.at(2)).ok());
+}
+
+// The sample atlas root is installed at the first start only. Once installed (or in a data folder
+// in use since an earlier edition, which installed it then), what the user removed of it, the
+// sample atlas or the whole root, stays removed at every later start; the user's own atlases in
+// it are never touched. A first copy cut short is completed at the next start.
+TEST(DataFolder, TheSampleAtlasIsInstalledAtTheFirstStartOnly) {
+    QTemporaryDir shipped;
+    const QString sampleFolder = QStringLiteral("Tidal Stream Maps/Brest (sample)");
+    writeFile(shipped.filePath("Tidal Stream Maps/Répertoire.dat"), "catalogue");
+    writeFile(shipped.filePath(sampleFolder + "/HW+ 0hours 00min.jpg"), "chart 0");
+    writeFile(shipped.filePath(sampleFolder + "/Répertoire.dat"), "charts");
+    writeFile(shipped.filePath("CorrectionsTT.dat"), "shipped tt");
+    const QStringList sampleFiles = {"Tidal Stream Maps/Brest (sample)/HW+ 0hours 00min.jpg",
+                                     "Tidal Stream Maps/Brest (sample)/Répertoire.dat",
+                                     "Tidal Stream Maps/Répertoire.dat"};
+    const auto copiedOfSample = [](const FillReport& report) {
+        QStringList copied = report.copied.filter(QStringLiteral("Tidal Stream Maps/"));
+        copied.sort();
+        return copied;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(const DataPaths&)> beforeNextStart;
+    };
+    const Case cases[] = {
+        {"sample atlas deleted",
+         [](const DataPaths& paths) {
+             QDir(sampleAtlasRootPath(paths) + "/Brest (sample)").removeRecursively();
+             writeFile(sampleAtlasRootPath(paths) + "/Répertoire.dat", "catalogue without it");
+         }},
+        {"whole root deleted",
+         [](const DataPaths& paths) { QDir(sampleAtlasRootPath(paths)).removeRecursively(); }},
+        {"everything of the root deleted but the user's own atlas",
+         [](const DataPaths& paths) {
+             QDir(sampleAtlasRootPath(paths) + "/Brest (sample)").removeRecursively();
+             QFile::remove(sampleAtlasRootPath(paths) + "/Répertoire.dat");
+             writeFile(sampleAtlasRootPath(paths) + "/Iroise/Répertoire.dat", "own");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir user;
+        const DataPaths paths = DataPaths::under(user.path());
+        writeFile(user.filePath("instance.lock"), "held"); // the start's lock is there first
+        const FillReport first = fillDataFolder(user.path(), shipped.path());
+        ASSERT_TRUE(first.ok);
+        EXPECT_EQ(copiedOfSample(first), sampleFiles);
+        EXPECT_TRUE(QFileInfo::exists(sampleAtlasMarkerPath(paths)));
+
+        c.beforeNextStart(paths);
+        const auto before = sampleRootTree(sampleAtlasRootPath(paths));
+        for (int start = 0; start < 2; ++start) {
+            const FillReport next = fillDataFolder(user.path(), shipped.path());
+            EXPECT_TRUE(next.ok);
+            EXPECT_TRUE(next.copied.isEmpty()) << next.copied.join(", ").toStdString();
+            EXPECT_EQ(sampleRootTree(sampleAtlasRootPath(paths)), before);
+        }
+    }
+
+    // Data folders in use since an earlier edition, which knew no marker: their sample was
+    // installed at their own first start; they get the marker and no file of it.
+    for (const bool rootKept : {true, false}) {
+        SCOPED_TRACE(rootKept ? "earlier edition, root kept" : "earlier edition, root deleted");
+        QTemporaryDir user;
+        const DataPaths paths = DataPaths::under(user.path());
+        writeFile(preferencesPath(paths), "settings");
+        if (rootKept) {
+            writeFile(sampleAtlasRootPath(paths) + "/Répertoire.dat", "catalogue without it");
+        }
+        const FillReport report = fillDataFolder(user.path(), shipped.path());
+        EXPECT_TRUE(report.ok);
+        EXPECT_EQ(report.copied, QStringList{"CorrectionsTT.dat"});
+        EXPECT_TRUE(QFileInfo::exists(sampleAtlasMarkerPath(paths)));
+        EXPECT_EQ(QFileInfo::exists(sampleAtlasRootPath(paths)), rootKept);
+    }
+
+    // A first copy that fails (a file stands where the root folder goes) is not marked: the next
+    // start copies the sample, then marks it.
+    QTemporaryDir user;
+    const DataPaths paths = DataPaths::under(user.path());
+    writeFile(sampleAtlasRootPath(paths), "in the way");
+    const FillReport cut = fillDataFolder(user.path(), shipped.path());
+    EXPECT_FALSE(cut.ok);
+    EXPECT_EQ(cut.failed.size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(sampleAtlasMarkerPath(paths)));
+    ASSERT_TRUE(QFile::remove(sampleAtlasRootPath(paths)));
+    const FillReport completed = fillDataFolder(user.path(), shipped.path());
+    EXPECT_TRUE(completed.ok);
+    EXPECT_EQ(copiedOfSample(completed), sampleFiles);
+    EXPECT_TRUE(QFileInfo::exists(sampleAtlasMarkerPath(paths)));
 }
 
 // Each record file with a whole number of records, then one byte more or fewer: only those cut

@@ -7,8 +7,10 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
+#include "data/atlas_catalogue.h"
 #include "data/colour_scheme.h"
 #include "data/observation_file.h"
+#include "data/port_database.h"
 #include "data/sounder_settings.h"
 #include "engine/calendar.h"
 #include "observations/recording_window.h"
@@ -20,16 +22,20 @@
 #include "platform/qt_message_service.h"
 #include "platform/serial_port.h"
 #include "ports/port_form.h"
+#include "streams/atlas_viewer_window.h"
 #include "support/files.h"
 #include "support/port_form_fixture.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
+#include "ui/scripted_shell.h"
 #include "ui/shell_state.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -324,6 +330,67 @@ TEST_F(Stacking, TheRecordingWindowStaysAboveTheMainWindowThroughATickThatReadsT
     ASSERT_TRUE(windowManagerCaughtUp());
     EXPECT_TRUE(stackedAbove(window, &mainWindow));
     delete window;
+}
+
+// The viewer of an atlas whose reference port has a mixed tide asks first whether to go on; once
+// the question is answered Yes, the viewer stands in front of the main window, as for any other
+// port. It used to open behind the main window.
+TEST_F(Stacking, TheAtlasViewerOfAMixedTidePortOpensAboveTheMainWindow) {
+    const QString shipped = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR);
+    const QString root = folder.filePath(QStringLiteral("Tidal Stream Maps"));
+    const QString sample = QStringLiteral("/Brest (sample)");
+    ASSERT_TRUE(QDir().mkpath(root + sample));
+    QDirIterator charts(shipped + QStringLiteral("/Tidal Stream Maps") + sample, QDir::Files);
+    while (charts.hasNext()) {
+        charts.next();
+        ASSERT_TRUE(QFile::copy(charts.filePath(), root + sample + "/" + charts.fileName()));
+    }
+    // The sample atlas with Seattle (diurnal and semidiurnal constituents of like size) for port.
+    ASSERT_TRUE(writeAtlasCatalogue(
+                    root, {{sample.mid(1), QStringLiteral("Seattle, Puget Sound, Washington")}})
+                    .ok());
+    state.paths.portsFolder = shipped + QStringLiteral("/Ports");
+    const auto list = LoadPortList(state.paths.portsFolder);
+    ASSERT_TRUE(list.ok());
+    state.portList = list->list;
+    state.preferences.streamAtlasFolder = root.toStdString();
+
+    ScriptedShell shell(state);
+    QWidget* owner = shell.owner();
+    owner->setWindowTitle(QStringLiteral("Zephrune"));
+    owner->setGeometry(150, 150, 900, 650);
+    owner->show();
+    owner->raise();
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner));
+    ASSERT_TRUE(settlesAbove(owner, &mainWindow));
+    QtMessageService messages(owner);
+    const WindowServices services = servicesWith(messages, scripted.help);
+    installAtlasViewer(shell, state, services,
+                       [](double, float, QWidget*) { return std::optional<double>(); });
+
+    // The question, answered Yes once it shows.
+    bool asked = false;
+    auto* watch = new QTimer(owner);
+    QObject::connect(watch, &QTimer::timeout, owner, [&asked, watch] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) {
+            return;
+        }
+        watch->stop();
+        asked = true;
+        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Yes)->click();
+    });
+    watch->start(0);
+    shell.atlasViewerOpener()(sample.mid(1));
+    watch->stop();
+    ASSERT_TRUE(asked);
+    auto* viewer = owner->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->isShowingAtlas());
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_TRUE(stackedAbove(viewer, owner));
+    viewer->close();
 }
 
 } // namespace

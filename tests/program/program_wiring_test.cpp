@@ -5,7 +5,9 @@
 
 #include "app/main_window.h"
 #include "data/app_state.h"
+#include "data/atlas_build.h"
 #include "data/colour_scheme.h"
+#include "data/data_folder.h"
 #include "data/preferences.h"
 #include "data/print_settings.h"
 #include "data/sounder_settings.h"
@@ -19,12 +21,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +224,70 @@ TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
         EXPECT_TRUE(scripted.messages.requests().size() == 1); // the question, nothing else
         scripted.messages.clear();
     }
+}
+
+// A start whose preferences name no atlas root (a first start, or a user who never chose one)
+// works on the sample root of the data folder: an atlas change that a stopped program left there
+// is completed before the menus and the viewer read the root, and told once the activation is
+// over; the viewer then opens the atlas the change made.
+TEST_F(ProgramWiringTest, AStartWithoutStoredRootRecoversTheSampleRootBeforeReadingIt) {
+    ASSERT_TRUE(fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).ok);
+    state.paths.portsFolder = DataPaths::under(folder.path()).portsFolder;
+    ASSERT_TRUE(state.preferences.streamAtlasFolder.empty());
+    const QString root = folder.path() + QStringLiteral("/Tidal Stream Maps");
+    const QString sample = QStringLiteral("Brest (sample)");
+    const QString renamed = QStringLiteral("Brest (renamed)");
+
+    // The sample atlas renamed, the program stopped once the folders were swapped and before the
+    // catalogue named the new one: the catalogue lists an atlas whose folder is gone.
+    AtlasBuild build;
+    build.root = root;
+    build.name = renamed;
+    build.referencePortName = QStringLiteral("Brest");
+    build.replacedName = sample;
+    const auto charts = readChartCatalogue(root + QLatin1Char('/') + sample);
+    ASSERT_TRUE(charts.ok());
+    for (const ChartCatalogueEntry& chart : *charts) {
+        build.charts.push_back(
+            {root + QLatin1Char('/') + sample + QLatin1Char('/') + chart.fileName, false, chart});
+    }
+    struct Stopped {};
+    AtlasBuildSeams seams;
+    seams.observe = [](ChangeStep step, int index) {
+        if (step == ChangeStep::FolderMoved && index == 1) {
+            throw Stopped{};
+        }
+    };
+    EXPECT_THROW(buildAtlas(build, seams), Stopped);
+    ASSERT_TRUE(QFileInfo::exists(changeJournalPath(root)));
+    ASSERT_FALSE(QFileInfo::exists(root + QLatin1Char('/') + sample));
+
+    MainWindow window(state, scripted.services());
+    WindowShell& shell = window.shell();
+    const InstalledProgram installed = installProgram(shell, state, scripted.services(), devices());
+    emit shell.portListLoading();
+    emit shell.preferencesLoaded();
+
+    // Decided and recovered at once, before the activation goes on to read the catalogue.
+    EXPECT_EQ(
+        QDir::fromNativeSeparators(QString::fromStdString(state.preferences.streamAtlasFolder)),
+        root);
+    EXPECT_FALSE(QFileInfo::exists(changeJournalPath(root)));
+    const auto listed = readAtlasCatalogue(root);
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().name, renamed);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !scripted.messages.requests().empty(); }, 5000));
+    EXPECT_TRUE(scripted.messages.requests().front().text.contains(QStringLiteral("achevée")));
+    EXPECT_TRUE(scripted.messages.requests().front().text.contains(renamed));
+
+    // The viewer reads the atlas whole: no message calls it corrupted.
+    scripted.messages.clear();
+    ASSERT_TRUE(static_cast<bool>(shell.atlasViewerOpener()));
+    shell.atlasViewerOpener()(renamed);
+    EXPECT_TRUE(scripted.messages.requests().empty())
+        << scripted.messages.requests().front().text.toStdString();
+    shell.windows().unloadAll();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "data/app_state.h"
 #include "data/atlas_files.h"
 #include "data/preferences.h"
-#include "streams/atlas_viewer_window.h"
+#include "streams/atlas_root_check.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
 

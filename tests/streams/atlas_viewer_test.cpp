@@ -3,6 +3,7 @@
 // full-screen view, and the atlases it refuses.
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "engine/calendar.h"
 #include "engine/chart_slots.h"
@@ -12,6 +13,7 @@
 #include "streams/chart_zoom_dialogs.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
+#include "ui/window_look.h"
 #include "ui/window_shell.h"
 #include "ui/zone_list.h"
 
@@ -32,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace zephrune {
 namespace {
@@ -460,6 +464,78 @@ TEST_F(AtlasViewerTest, AnOpenViewerFollowsTheZoneModeBothWays) {
     EXPECT_NEAR(v->displayStartDate() - 2.0 / 24.0, ut, 1e-9);
     // The zone kept for the viewer was not touched by the imposed one.
     EXPECT_FLOAT_EQ(m_state.preferences.streamSavedDisplayZone, 2.0f);
+}
+
+// The zone list, disabled while the main window imposes its zone, looks it: its entry is drawn
+// greyed, halfway between the text and the background colours, and in the text colour again once
+// the list is usable.
+TEST_F(AtlasViewerTest, TheZoneListIsGreyedWhileTheMainWindowImposesItsZone) {
+    ApplyColourScheme(m_state.colours, 0.0f);
+    ScriptedShell shell(m_state);
+    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    auto* combo = v->findChild<QComboBox*>(QStringLiteral("Combo2"));
+    const QColor text = colourOfEntry(m_state.colours, 52);
+    const QColor background = colourOfEntry(m_state.colours, 53);
+    const int contrast = std::abs(text.red() - background.red()) +
+                         std::abs(text.green() - background.green()) +
+                         std::abs(text.blue() - background.blue());
+    ASSERT_GT(contrast, 300);
+    // How near the drawn entry comes to the text colour: the smallest distance of a pixel of the
+    // entry's part of the list (its left half, clear of the arrow and the frame) to it.
+    const auto nearestToText = [&] {
+        const QImage image = combo->grab().toImage();
+        int nearest = 3 * 255;
+        for (int y = 3; y < image.height() - 3; ++y) {
+            for (int x = 3; x < image.width() / 2; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                nearest = std::min(nearest, std::abs(c.red() - text.red()) +
+                                                std::abs(c.green() - text.green()) +
+                                                std::abs(c.blue() - text.blue()));
+            }
+        }
+        return nearest;
+    };
+    EXPECT_LT(nearestToText(), contrast / 6);
+
+    m_state.preferences.keepDisplayZone = true;
+    m_state.preferences.savedDisplayZone = -3.5f;
+    shell.announceCommonZoneChanged();
+    ASSERT_FALSE(combo->isEnabled());
+    EXPECT_GT(nearestToText(), contrast / 3);
+
+    m_state.preferences.keepDisplayZone = false;
+    m_state.preferences.savedDisplayZone = static_cast<float>(kNoCommonDisplayZone);
+    shell.announceCommonZoneChanged();
+    ASSERT_TRUE(combo->isEnabled());
+    EXPECT_LT(nearestToText(), contrast / 6);
+    v->close();
+}
+
+// An atlas whose reference port has a mixed tide (Seattle: diurnal and semidiurnal constituents
+// of like size) is opened after a question. The question stands over the viewer, shown already,
+// not over the main window, which would come back in front of the viewer when it closes.
+TEST_F(AtlasViewerTest, TheMixedTideQuestionStandsOverTheViewer) {
+    ASSERT_TRUE(
+        writeAtlasCatalogue(m_root, {{kAtlas, QStringLiteral("Seattle, Puget Sound, Washington")}})
+            .ok());
+    ScriptedShell shell(m_state);
+    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    shell.owner()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.owner()));
+    m_services.messages.queue(MessageAnswer::Yes);
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(m_services.messages.requests().size(), 1u);
+    const MessageRequest& question = m_services.messages.requests()[0];
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.owner, v);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(v->isShowingAtlas());
+    v->close();
 }
 
 // Until a zone is chosen in its list, the viewer shows an atlas in its reference port's zone: the

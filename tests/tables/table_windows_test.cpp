@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -444,6 +449,102 @@ TEST_F(TableWindowsTest, TheFolderConversionNeverWritesOverAJpegNorStopsAtAnUnre
     TableViewerWindow viewer(state, scripted.services());
     viewer.activate();
     EXPECT_EQ(scripted.messages.requests().size(), 2u);
+}
+
+// The viewer asks to convert only the bitmaps that have no JPEG. A bitmap whose JPEG is there and
+// reads whole is what a conversion left: it goes with the clean-up of leftovers, without a word.
+// Nothing else is deleted: not a bitmap whose JPEG cannot be read, not a file of a table's name
+// that is no bitmap, not a link, not a bitmap of another name.
+TEST_F(TableWindowsTest, TheViewerAsksOnlyForBitmapsWithoutJpegAndDropsTheOthers) {
+    const auto name = [](int month) {
+        return tableBaseName(2003, month, 1.0f, QStringLiteral("Brest"));
+    };
+    touch(name(1) + ".bmp", smallPicture(Qt::red)); // converted: its JPEG reads
+    touch(name(1) + ".jpg", smallPicture(Qt::red));
+    touch(name(2) + ".bmp", smallPicture(Qt::green)); // its JPEG cannot be read: kept
+    touch(name(2) + ".jpg");
+    touch(name(3) + ".bmp"); // no bitmap, whatever its name: kept
+    touch(name(3) + ".JPG", smallPicture(Qt::blue));
+    touch(QStringLiteral("unrelated.bmp"), smallPicture(Qt::white)); // not a table: kept
+    touch(QStringLiteral("unrelated.jpg"), smallPicture(Qt::white));
+    QTemporaryDir elsewhere;
+    const QString linked = QDir(elsewhere.path()).filePath(QStringLiteral("page.bmp"));
+    ASSERT_TRUE(smallPicture(Qt::gray).save(linked, "BMP"));
+    ASSERT_TRUE(QFile::link(linked, QDir(tables).filePath(name(4) + ".bmp"))); // a link: kept
+    touch(name(4) + ".jpg", smallPicture(Qt::gray));
+    state.preferences.tideTablesPath = tables.toStdString();
+    QStringList dialogs;
+    scripted.runDialog = [&dialogs](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        return static_cast<int>(QDialog::Rejected);
+    };
+
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+    EXPECT_TRUE(scripted.messages.requests().empty());
+    EXPECT_EQ(files(QStringLiteral("*.bmp")),
+              (QStringList{name(2) + ".bmp", name(3) + ".bmp", name(4) + ".bmp",
+                           QStringLiteral("unrelated.bmp")}));
+    EXPECT_TRUE(QFileInfo(linked).isFile());
+    EXPECT_EQ(files(QStringLiteral("*.jpg")).size(), 5);
+
+    // A bitmap without its JPEG is offered for conversion at the next listing. The conversion
+    // converts it, and keeps the bitmap whose JPEG cannot be read.
+    touch(name(5) + ".bmp", smallPicture(Qt::yellow));
+    QString log;
+    scripted.runDialog = [&dialogs, &log](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        const int result = dialog.exec();
+        if (auto* conversion = qobject_cast<FolderConversionWindow*>(&dialog)) {
+            log = conversion->log();
+        }
+        return result;
+    };
+    scripted.messages.queue(MessageAnswer::Yes);
+    scripted.messages.queue(MessageAnswer::Ok);
+    viewer.offerConversionAgain();
+    viewer.activate();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("ConversionDossier")});
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(name(5) + ".jpg")));
+    EXPECT_FALSE(QFile::exists(QDir(tables).filePath(name(5) + ".bmp")));
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(name(2) + ".bmp")));
+    EXPECT_TRUE(QFile::exists(QDir(tables).filePath(name(3) + ".bmp")));
+    EXPECT_EQ(log.count(QStringLiteral("l'un des deux fichiers ne peut pas être lu")), 3);
+}
+
+// The log names each table on one line: its name without the blanks that pad the port, so that the
+// wrapping of the log never puts the extension alone on a line; in both languages.
+TEST_F(TableWindowsTest, TheConversionLogKeepsEachNameOnOneLine) {
+    const QString base = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest"));
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "French" : "English");
+        state.language = language;
+        touch(base + ".bmp", smallPicture(Qt::red));
+        QFile::remove(QDir(tables).filePath(base + ".jpg"));
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Yes);
+        scripted.messages.queue(MessageAnswer::Ok);
+        FolderConversionWindow window(state, scripted.services(), tables);
+        window.exec();
+        ASSERT_TRUE(QFile::exists(QDir(tables).filePath(base + ".jpg")));
+        const QString shown = base.trimmed() + QStringLiteral(".bmp");
+        EXPECT_EQ(window.log().count(shown + QLatin1Char('\n')), 2) << window.log().toStdString();
+        // As the log lays it out in its width.
+        auto* log = window.findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
+        ASSERT_NE(log, nullptr);
+        ASSERT_GT(log->document()->textWidth(), 0);
+        QStringList lines;
+        for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+        }
+        EXPECT_EQ(lines.count(shown), 2) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(lines.contains(QStringLiteral(".bmp")));
+    }
 }
 
 // In English, and answering No: the unreadable bitmap stays, nothing else is left of the others.
