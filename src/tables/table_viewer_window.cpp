@@ -445,6 +445,7 @@ void TableViewerWindow::deleteTables() {
     request.text = question;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;
+    request.defaultAnswer = MessageAnswer::Cancel; // Enter deletes nothing
     request.helpTopic = kHelpTopic;
     if (m_services.messages.show(request) != MessageAnswer::Ok) {
         return;
