@@ -227,6 +227,11 @@ TEST_F(TableWindowsTest, EveryDeletionQuestionHasCancelAsDefault) {
             EXPECT_EQ(scripted.messages.enterAnswer(0), MessageAnswer::Cancel);
             EXPECT_EQ(files(QStringLiteral("*")), (QStringList{a24, b24}));
         }
+        // The folder's scope speaks of the tables in the plural.
+        EXPECT_EQ(viewer.findChild<QRadioButton*>(QStringLiteral("Option5"))->text(),
+                  language == Language::French
+                      ? QStringLiteral("Toutes les tables de marée présentes dans ce &Dossier")
+                      : QStringLiteral("&All the tide tables found in this folder"));
     }
 }
 
