@@ -191,6 +191,10 @@ void MainWindow::connectSignals() {
             }
         });
     }
+    // A printer check or a printer dialog changed the print settings: the print menus follow at
+    // once (printing found again, or given up).
+    connect(m_shellSide.get(), &WindowShell::printSettingsChanged, this,
+            &MainWindow::updatePrintMenus);
     setCommand(CommandId::LanguageEnglish, [this] { requestLanguage(Language::English); });
     setCommand(CommandId::LanguageFrench, [this] { requestLanguage(Language::French); });
     setCommand(CommandId::TooltipsVisible, [this] { setToolTipsShown(true); });

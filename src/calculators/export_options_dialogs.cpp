@@ -308,10 +308,10 @@ void ExportChoiceDialog::buildUi() {
     m_exportButton = new QPushButton(this);
     m_exportButton->setObjectName(QStringLiteral("Command1"));
     m_exportButton->setFont(font);
-    m_exportButton->setAutoDefault(false);
-    m_exportButton->setDefault(false);
     m_exportButton->installEventFilter(this);
     layout->addWidget(m_exportButton);
+    // Enter pressed in a box never exports; on the focused Export button it does, as Space does.
+    clearDefaultButtons(this);
 
     if (m_kind == ExportChoiceKind::Anchoring) {
         // The button first, then the boxes in their order.
@@ -520,12 +520,13 @@ bool ExportChoiceDialog::eventFilter(QObject* watched, QEvent* event) {
             reject();
             return true;
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            watched != m_exportButton) {
             auto* box = qobject_cast<QCheckBox*>(watched);
             if (box != nullptr && m_kind != ExportChoiceKind::Anchoring && box->isEnabled()) {
                 box->toggle();
             }
-            return true; // Enter never exports
+            return true; // Enter in a box never exports
         }
     }
     return QDialog::eventFilter(watched, event);

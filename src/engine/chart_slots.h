@@ -67,8 +67,10 @@ std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displa
 
 // A slot time at the minute its caption shows, the shown minute of every high and low water
 // (ShownMinuteOf, texts.h): seconds above 30 go to the next minute, 30 and below to the minute
-// itself (10:12:30 gives 10:12, 10:12:31 gives 10:13); 23:59:45 gives the next midnight. A time no
-// text can show is given back as it is.
+// itself (10:12:30 gives 10:12, 10:12:31 gives 10:13). 23:59:45 gives the next midnight (the
+// `instant()` of minute 1440), so its caption shows the next day's date at "00 heures 00", where
+// FormatTimeText of the time itself writes "24 heures 00" of its own day. A time no text can show
+// is given back as it is.
 double SlotCaptionTime(double slotTime);
 
 // The caption of a slot: the date text, a blank, the time text of the rounded time ("10 heures 12"

@@ -40,9 +40,12 @@ std::string TwoDigitsText(long value);
 // The minute at which the program shows an instant given to the minute (a high or low water, a
 // chart of an atlas): the whole minutes of its day, plus one when its seconds, rounded half to
 // even, are above 30 (08:06:30.4 is 08:06, 08:06:30.6 is 08:07). The minute is not carried into
-// the date: 23:59:45 is minute 1440 of its own day ("24 heures 00"). Every text that shows such an
-// instant takes its minute from here, so one event shows one time in every window, page and
-// export. Nothing for an instant no text can show (see above).
+// the date: 23:59:45 is minute 1440 of its own day, which FormatTimeText writes "24 heures 00".
+// Its `instant()`, though, is the next midnight: a caller that writes that instant again, as the
+// atlas slot captions do (SlotCaptionTime, chart_slots.h), shows the next day's date at
+// "00 heures 00". Every text that shows such an instant takes its minute from here, so one event
+// shows one minute in every window, page and export. Nothing for an instant no text can show (see
+// above).
 struct ShownMinute {
     double midnight = 0.0; // the midnight that starts the instant's day (fraction .5)
     int minuteOfDay = 0;   // 0 .. 1440

@@ -251,13 +251,17 @@ bool NewStationWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int NewStationWindow::tell(const QString& title, const QString& text, int icon, bool okCancel) {
+int NewStationWindow::tell(const QString& title, const QString& text, int icon, bool okCancel,
+                           bool cancelFirst) {
     QApplication::beep();
     MessageRequest request;
     request.title = title;
     request.text = text;
     request.icon = static_cast<MessageIcon>(icon);
     request.buttons = okCancel ? MessageButtons::OkCancel : MessageButtons::Ok;
+    if (cancelFirst) {
+        request.defaultAnswer = MessageAnswer::Cancel;
+    }
     request.helpTopic = kNewStationHelpTopic;
     return static_cast<int>(m_services.messages.show(request));
 }
@@ -330,7 +334,7 @@ void NewStationWindow::confirm() {
     case StationFileState::Absent:
         break;
     case StationFileState::Station:
-        if (tell(kProgramTitle, kReplace.in(language).arg(name), exclamation, true) !=
+        if (tell(kProgramTitle, kReplace.in(language).arg(name), exclamation, true, true) !=
             static_cast<int>(MessageAnswer::Ok)) {
             m_nameField->setFocus();
             return;

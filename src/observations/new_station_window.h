@@ -45,8 +45,10 @@ private:
     void connectSignals();
     void loadFromState();
     void fillLists();
-    // Beep and a message with the window's help topic; the answer.
-    int tell(const QString& title, const QString& text, int icon, bool okCancel = false);
+    // Beep and a message with the window's help topic; the answer. `okCancel`: OK and Cancel;
+    // `cancelFirst`: Cancel is the default button (a question whose OK loses data).
+    int tell(const QString& title, const QString& text, int icon, bool okCancel = false,
+             bool cancelFirst = false);
     // The first list without a choice gives its message and the focus; false then.
     bool listsChosen();
     // The seven lists in the order of the checks: zone, latitude degrees, minutes, hemisphere,

@@ -1,8 +1,10 @@
 #include "platform/help_window.h"
 
+#include "platform/frame_place.h"
 #include "platform/help_topics.h"
 #include "platform/qt_translations.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
@@ -17,6 +19,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -267,7 +270,26 @@ void HelpWindow::retranslate() {
     m_indexFilter->setPlaceholderText(tr2(m_language, kFilterHint));
 }
 
+void HelpWindow::placeOnScreen() {
+    const QWidget* asking = QApplication::activeWindow();
+    QScreen* screen = asking != nullptr && asking->screen() != nullptr
+                          ? asking->screen()
+                          : QApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize margins = frameSizeOf(this) - size();
+    resize(size().boundedTo(available.size() - margins));
+    move(placedFrame(size() + margins, QRect(), available).topLeft());
+}
+
 void HelpWindow::present() {
+    if (!m_placed) {
+        // The first showing: where the user moves it afterwards, it stays.
+        placeOnScreen();
+        m_placed = true;
+    }
     if (isMinimized()) {
         showNormal();
     } else {

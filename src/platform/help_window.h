@@ -24,6 +24,9 @@ class HelpBrowser;
 // the search index is built there (in the background, once) the first time the window opens on it.
 // When the collection cannot be opened or registers no book, the window shows a notice naming the
 // file instead of a page, and its contents, index and search pages stay empty.
+//
+// It opens wholly on the screen's available area, its frame included (smaller than its designed
+// 960 x 680 pixels on a smaller screen); moved by the user, it stays where it is put.
 class HelpWindow : public QWidget {
     Q_OBJECT
 
@@ -62,7 +65,11 @@ private:
     void buildUi();
     void connectSignals();
     void retranslate();
+    // Shows, raises and activates the window; the first time, placed by `placeOnScreen`.
     void present();
+    // Makes the window no larger than the available area of the screen of the window that asks
+    // for help (the primary screen without one), then centres it there, its frame wholly on it.
+    void placeOnScreen();
     void showUrl(const QUrl& url);
     void selectInContents(const QUrl& page);
     void runSearch(const QString& text);
@@ -76,6 +83,7 @@ private:
     bool m_indexing = false;
     QString m_pendingSearch;
     bool m_searchPending = false;
+    bool m_placed = false;
 
     QTabWidget* m_sideTabs = nullptr;
     QLineEdit* m_indexFilter = nullptr;

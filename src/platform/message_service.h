@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 class QWidget;
 
 namespace zephrune {
@@ -54,6 +57,37 @@ inline MessageAnswer escapeAnswerFor(MessageButtons buttons) {
     default:
         return MessageAnswer::Cancel;
     }
+}
+
+// The answers of a box's buttons, in the order the buttons stand.
+inline std::vector<MessageAnswer> answersOf(MessageButtons buttons) {
+    using A = MessageAnswer;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return {A::Ok};
+    case MessageButtons::OkCancel:
+        return {A::Ok, A::Cancel};
+    case MessageButtons::YesNo:
+        return {A::Yes, A::No};
+    case MessageButtons::YesNoCancel:
+        return {A::Yes, A::No, A::Cancel};
+    case MessageButtons::RetryCancel:
+        return {A::Retry, A::Cancel};
+    case MessageButtons::AbortRetryIgnore:
+        return {A::Abort, A::Retry, A::Ignore};
+    }
+    return {A::Ok};
+}
+
+// The answer of the box's default button, the one Enter presses when the box opens: the request's
+// `defaultAnswer` when one of its buttons gives it, otherwise its first button's (a Yes/No box left
+// with the default Ok answers Yes on Enter). A box that asks before deleting or replacing data
+// sets Cancel, or No, so that Enter deletes nothing.
+inline MessageAnswer enterAnswerOf(const MessageRequest& request) {
+    const std::vector<MessageAnswer> answers = answersOf(request.buttons);
+    return std::find(answers.begin(), answers.end(), request.defaultAnswer) != answers.end()
+               ? request.defaultAnswer
+               : answers.front();
 }
 
 // Every message box and prompt of the program goes through this service, so that tests can

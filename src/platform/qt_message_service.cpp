@@ -105,6 +105,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
     auto* box = new QDialogButtonBox;
     MessageAnswer answer = escapeAnswerFor(request.buttons);
     QPushButton* defaultButton = nullptr;
+    const MessageAnswer enterAnswer = enterAnswerOf(request);
     for (const ButtonSpec& spec : buttonsFor(request.buttons)) {
         QPushButton* button = box->addButton(spec.standard);
         const MessageAnswer given = spec.answer;
@@ -112,7 +113,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
             answer = given;
             dialog.accept();
         });
-        if (spec.answer == request.defaultAnswer) {
+        if (spec.answer == enterAnswer) {
             defaultButton = button;
         }
     }

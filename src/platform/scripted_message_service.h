@@ -7,15 +7,20 @@
 
 namespace zephrune {
 
-// Test double: answers message boxes from a queue and records every request. A box that finds
-// the queue empty is answered with its escape answer and counted in `unexpected`, so a test
-// never hangs on a dialog nobody scripted.
+// Test double: answers message boxes from a queue and records every request, from which a test
+// reads what the box showed, its default button included (`enterAnswer`). A box that finds the
+// queue empty is answered with its escape answer and counted in `unexpected`, so a test never
+// hangs on a dialog nobody scripted.
 class ScriptedMessageService : public MessageService {
 public:
     void queue(MessageAnswer answer) { m_answers.push_back(answer); }
     MessageAnswer show(const MessageRequest& request) override;
 
     const std::vector<MessageRequest>& requests() const { return m_requests; }
+    // The answer Enter would have given in box `index` (its default button, `enterAnswerOf`).
+    MessageAnswer enterAnswer(std::size_t index) const {
+        return enterAnswerOf(m_requests.at(index));
+    }
     int unexpected() const { return m_unexpected; }
     std::size_t pending() const { return m_answers.size(); }
     void clear() {

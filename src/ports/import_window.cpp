@@ -83,6 +83,7 @@ void ImportWindow::importSet() {
     confirm.text = importConfirmText(language());
     confirm.icon = MessageIcon::Question;
     confirm.buttons = MessageButtons::OkCancel;
+    confirm.defaultAnswer = MessageAnswer::Cancel; // Enter replaces nothing
     confirm.helpTopic = kImportHelpTopic;
     if (m_services.messages.show(confirm) != MessageAnswer::Ok) {
         return;

@@ -456,7 +456,10 @@ MessageRequest replaceQuestion(const PortMessageContext& context, PortSaveOperat
     } else {
         first = kExists.in(language);
     }
-    return box(context, first + kParagraph + kQuestion.in(language), MessageButtons::OkCancel);
+    MessageRequest request =
+        box(context, first + kParagraph + kQuestion.in(language), MessageButtons::OkCancel);
+    request.defaultAnswer = MessageAnswer::Cancel; // Enter replaces nothing
+    return request;
 }
 
 MessageRequest readOnlySaveRefusal(const PortMessageContext& context, const PortListEntry& port) {
@@ -686,8 +689,10 @@ MessageRequest deleteQuestion(const PortMessageContext& context, const QString& 
         "poursuivre l'opération?",
         "You are about to delete %1 This operation is final and cannot be undone.\n\nDo you want "
         "to continue the operation?"};
-    return box(context, kText.in(context.language).arg(portName.trimmed()),
-               MessageButtons::OkCancel);
+    MessageRequest request =
+        box(context, kText.in(context.language).arg(portName.trimmed()), MessageButtons::OkCancel);
+    request.defaultAnswer = MessageAnswer::Cancel; // Enter deletes nothing
+    return request;
 }
 
 MessageRequest readOnlyDeleteRefusal(const PortMessageContext& context, const PortListEntry& port) {

@@ -14,7 +14,9 @@ namespace zephrune {
 
 PrintSetup::PrintSetup(PrintSetupContext context, QObject* parent)
     : QObject(parent), m_context(std::move(context)),
-      m_check(m_context, {}, [this](QWidget* owner) { openTestWindow(owner); }) {}
+      m_check(m_context, {}, [this](QWidget* owner) { openTestWindow(owner); }) {
+    m_check.setPrintingBackNotifier([this] { emit settingsChanged(); });
+}
 
 PrintSetup::~PrintSetup() {
     closeTestWindow();
@@ -35,6 +37,7 @@ bool PrintSetup::storeSettings() {
 
 void PrintSetup::runCheck(QWidget* owner, bool fromMenu) {
     m_check.run(owner, fromMenu);
+    emit settingsChanged();
 }
 
 void PrintSetup::openDialog(SettingDialog dialog, QWidget* owner) {
@@ -60,6 +63,7 @@ void PrintSetup::openDialog(SettingDialog dialog, QWidget* owner) {
         }
         break;
     }
+    emit settingsChanged();
     if (owner != nullptr) {
         owner->update();
     }
@@ -75,6 +79,7 @@ void PrintSetup::openTestWindow(QWidget* owner) {
     m_testWindow = &window;
     m_context.services.run(window);
     m_testWindow = nullptr;
+    emit settingsChanged();
     if (owner != nullptr) {
         owner->update();
     }
@@ -91,6 +96,8 @@ PrintSetup* installPrintSetup(WindowShell& shell, AppState& state, const WindowS
     PrintSetupContext context{state, services, printers,
                               PrintSettingsPaths::in(state.paths.dataFolder)};
     auto* setup = new PrintSetup(std::move(context), &shell);
+    QObject::connect(setup, &PrintSetup::settingsChanged, &shell,
+                     &WindowShell::announcePrintSettingsChanged);
     QObject::connect(&shell, &WindowShell::printerCheckDue, setup, [setup, &shell] {
         // Over the splash, which is still showing.
         QWidget* owner = QApplication::activeModalWidget();

@@ -45,6 +45,11 @@ public:
     PrinterTestWindow* testWindow() const { return m_testWindow; }
     const PrintSetupContext& context() const { return m_context; }
 
+signals:
+    // The print settings in memory may have changed: after every check, every dialog and the
+    // test window, and before the user is told that printing is available again.
+    void settingsChanged();
+
 private:
     PrintSetupContext m_context;
     PrinterCheck m_check;
@@ -55,8 +60,9 @@ private:
 
 // Installs the print set-up on the shell: `printerCheckDue` runs the check over the splash, the
 // printer commands open their dialogs (the recto-verso entry the duplex window of
-// `setDuplexOpener`, as the test window's duplex field does), and the recovery closes the test
-// window.
+// `setDuplexOpener`, as the test window's duplex field does), the recovery closes the test
+// window, and every change of the settings is announced on the shell
+// (`announcePrintSettingsChanged`), so that the print menus follow it at once.
 PrintSetup* installPrintSetup(WindowShell& shell, AppState& state, const WindowServices& services,
                               PrinterSetupService& printers);
 

@@ -48,6 +48,11 @@ constexpr TextPair kPrinterAway = {
     "The printer \"%1\" of the print settings is not available (switched off, unplugged, or its "
     "printing service stopped). Its settings (paper, quality, margins, recto-verso) are kept and "
     "printing will come back with it."};
+constexpr TextPair kPrintingBack = {
+    "L'imprimante « %1 » est de nouveau disponible : ses réglages enregistrés lui sont appliqués "
+    "et l'impression des annuaires de marées est rétablie (menu « Tables de marée »).",
+    "The printer \"%1\" is available again: its stored settings are applied to it and printing "
+    "the tide tables is back (\"Tide tables\" menu)."};
 constexpr TextPair kAnotherPrinter = {
     "Voulez-vous configurer maintenant l'impression sur une autre imprimante ? Ses réglages "
     "remplaceront alors ceux-ci.",
@@ -109,6 +114,9 @@ void PrinterCheck::run(QWidget* owner, bool fromMenu) {
             return;
         }
         if (applyPrintSettings(m_context)) {
+            if (fromMenu) {
+                tellPrintingBack();
+            }
             return;
         }
         // The printer refuses what is stored: the file is emptied and the set-up offered. A
@@ -122,6 +130,22 @@ void PrinterCheck::run(QWidget* owner, bool fromMenu) {
     settings = defaultPrintSettings();
     settings.printerConfigured = configured;
     firstStartSequence(owner, fromMenu);
+}
+
+void PrinterCheck::tellPrintingBack() {
+    if (m_printingBack) {
+        m_printingBack();
+    }
+    const PrintSettings& settings = m_context.settings();
+    MessageRequest request;
+    request.title = kProgramTitle;
+    request.text =
+        kPrintingBack.in(m_context.language())
+            .arg(settings.printerName.isEmpty() ? QString::number(settings.printerIndex + 1)
+                                                : settings.printerName);
+    request.icon = MessageIcon::Information;
+    request.helpTopic = kHelpTopicPrinterSetUp;
+    m_context.services.messages.show(request);
 }
 
 void PrinterCheck::offerAnotherPrinter(QWidget* owner) {

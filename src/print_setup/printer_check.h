@@ -25,10 +25,16 @@ public:
     PrinterCheck(PrintSetupContext context, DuplexOpener duplex, TestWindowOpener testWindow);
 
     void setDuplexOpener(DuplexOpener duplex) { m_duplex = std::move(duplex); }
+    // Called when the stored settings are applied again from the menu, before the user is told
+    // that printing is available again (the main window's print menus follow it at once).
+    void setPrintingBackNotifier(std::function<void()> notifier) {
+        m_printingBack = std::move(notifier);
+    }
 
     // Runs the check with its dialogs over `owner`. `fromMenu`: run from the menu entry (the
-    // question then speaks of the help key as the menu does, and a machine without a printer is
-    // told so instead of nothing being said).
+    // question then speaks of the help key as the menu does, a machine without a printer is
+    // told so instead of nothing being said, and stored settings applied again to their printer,
+    // back after an absence, are told as printing available again).
     void run(QWidget* owner, bool fromMenu);
 
 private:
@@ -42,10 +48,14 @@ private:
     // The stored printer is away (asked from the menu): says so and offers the set-up on another
     // printer; the stored settings stay unless that set-up is completed.
     void offerAnotherPrinter(QWidget* owner);
+    // The stored settings were applied again from the menu: the notifier runs, then the user is
+    // told that printing is available again.
+    void tellPrintingBack();
 
     PrintSetupContext m_context;
     DuplexOpener m_duplex;
     TestWindowOpener m_testWindow;
+    std::function<void()> m_printingBack;
     bool m_stuckTold = false;
 };
 

@@ -57,7 +57,7 @@ constexpr TextPair kScopeOptions[5] = {
     {"Les tables établies pour ce &Port", "All the tide tables crafted for this &Location"},
     {"Les tables établies pour cette &Année", "All the tide tables crafted for this &Year"},
     {"Les tables établies pour ce &Mois", "All the tide tables crafted for this &Month"},
-    {"Toutes les tables de marée présente dans ce &Dossier",
+    {"Toutes les tables de marée présentes dans ce &Dossier",
      "&All the tide tables found in this folder"}};
 constexpr TextPair kTipScopeOptions[5] = {
     {"Réduire l'effacement à la table de marée affichée", "Erase only the displayed tide table"},
@@ -451,6 +451,7 @@ void TableViewerWindow::deleteTables() {
     request.text = question;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;
+    request.defaultAnswer = MessageAnswer::Cancel; // Enter deletes nothing
     request.helpTopic = kHelpTopic;
     if (m_services.messages.show(request) != MessageAnswer::Ok) {
         return;

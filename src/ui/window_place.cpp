@@ -2,28 +2,9 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace zephrune {
-
-namespace {
-
-// Borders a window manager draws around a window, pixels, allowed for before the first showing.
-constexpr int kFrameBorder = 4;
-
-} // namespace
-
-QRect placedFrame(QSize frame, const QRect& owner, const QRect& available) {
-    const QPoint centre = owner.isEmpty() ? available.center() : owner.center();
-    int x = centre.x() - frame.width() / 2;
-    int y = centre.y() - frame.height() / 2;
-    x = std::max(std::min(x, available.right() + 1 - frame.width()), available.left());
-    y = std::max(std::min(y, available.bottom() + 1 - frame.height()), available.top());
-    return {QPoint(x, y), frame};
-}
 
 void placeOverOwner(QWidget* window, const QWidget* owner) {
     const QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
@@ -33,11 +14,7 @@ void placeOverOwner(QWidget* window, const QWidget* owner) {
     if (screen == nullptr) {
         return;
     }
-    QSize frame = window->frameGeometry().size();
-    if (!window->testAttribute(Qt::WA_WState_Created) || frame == window->size()) {
-        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-        frame = window->size() + QSize(2 * kFrameBorder, title + 2 * kFrameBorder);
-    }
+    const QSize frame = frameSizeOf(window);
     const QRect ownerFrame =
         ownerWindow != nullptr && ownerWindow->isVisible() ? ownerWindow->frameGeometry() : QRect();
     const QRect placed = placedFrame(frame, ownerFrame, screen->availableGeometry());

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QRect>
-#include <QSize>
+#include "platform/frame_place.h"
 
 class QWidget;
 
@@ -10,14 +9,11 @@ namespace zephrune {
 // Where a window of its own opens: centred on its owner's frame (on the available area when it has
 // no owner), then moved so that all of it, title bar and borders included, lies on the available
 // area of the owner's screen (the screen less its panels and task bars). A window larger than the
-// area keeps its top left corner on it, so its title bar stays within reach.
+// area keeps its top left corner on it, so its title bar stays within reach. The geometry is
+// `placedFrame` (platform/frame_place.h).
 //
-// The frame rectangle of a window of frame size `frame`, for an owner frame `owner` (an empty
-// rectangle: none) on an `available` area, all in screen pixels.
-QRect placedFrame(QSize frame, const QRect& owner, const QRect& available);
-
 // Moves `window` there. Before its first showing the window manager's frame is not known yet: a
-// title bar of the style's height and thin borders are allowed for.
+// title bar of the style's height and thin borders are allowed for (`frameSizeOf`).
 void placeOverOwner(QWidget* window, const QWidget* owner);
 
 } // namespace zephrune

@@ -86,6 +86,11 @@ public:
     // `commonZoneChanged` is emitted. The preferences hold the new mode and zone
     // (`keepDisplayZone`, `savedDisplayZone`).
     void announceCommonZoneChanged() { emit commonZoneChanged(); }
+    // Tells the main window and the windows that the print settings in memory may have changed
+    // (a printer check, a printer dialog, the test window): `printSettingsChanged` is emitted,
+    // and the main window shows its print menus as `PrintSettings::printerConfigured` says, at
+    // once, without waiting for its next activation.
+    void announcePrintSettingsChanged() { emit printSettingsChanged(); }
     // Puts the chart view in the chart area of the main window, filling it.
     virtual void setChartView(QWidget* view) = 0;
 
@@ -156,6 +161,9 @@ signals:
     // sounder display) is stopped by its owner then, and what it set in the shell's records is
     // cleared, since no destructor may reach them.
     void ownerClosing();
+    // The print settings may have changed (see announcePrintSettingsChanged): the main window's
+    // print menus follow `printerConfigured`.
+    void printSettingsChanged();
     // The exit chain has reached its end: the program ends now.
     void programEnded();
     // A new-port opener was installed (setNewPortOpener).

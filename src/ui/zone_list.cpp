@@ -43,8 +43,45 @@ bool zoneListEntryStandsFor(int entry, double zone) {
     return entry == zoneListEntryOfZone(zone);
 }
 
-int zoneEntryForTyped(const QStringList& items, QStringView typed) {
-    if (typed.isEmpty() || items.size() != kZoneListSize) {
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+QString zoneListFormOfTyped(QStringView typed) {
+    const bool hasSign = typed.startsWith(u'+') || typed.startsWith(u'-');
+    if (!hasSign && (typed.isEmpty() || !isAsciiDigit(typed.front()))) {
+        return typed.toString(); // not a zone as a mariner writes it: taken as it stands
+    }
+    const bool negative = typed.startsWith(u'-');
+    QStringView rest = hasSign ? typed.mid(1) : typed;
+    while (!rest.isEmpty() && rest.front() == u' ') {
+        rest = rest.mid(1);
+    }
+    qsizetype digits = 0;
+    while (digits < rest.size() && isAsciiDigit(rest[digits])) {
+        ++digits;
+    }
+    if (digits > 2) {
+        return {}; // no zone of the list has three digits of hours
+    }
+    const QString sign = negative ? QStringLiteral("- ") : QStringLiteral("+");
+    // One digit is the hour on two ("-3" is "- 03"); none leaves the sign alone ("-" begins every
+    // zone below zero).
+    const QString hours =
+        digits == 0 ? QString() : rest.first(digits).toString().rightJustified(2, QLatin1Char('0'));
+    return sign + hours + rest.mid(digits).toString();
+}
+
+int zoneEntryForTyped(const QStringList& items, QStringView typedText) {
+    if (typedText.isEmpty() || items.size() != kZoneListSize) {
+        return -1;
+    }
+    const QString typed = zoneListFormOfTyped(typedText);
+    if (typed.isEmpty()) {
         return -1;
     }
     const auto begins = [&](int entry) {

@@ -36,11 +36,19 @@ int zoneListEntryOfZone(double zone);
 // beyond the list), so that selecting it keeps the zone as it is.
 bool zoneListEntryStandsFor(int entry, double zone);
 
-// The entry of a zone list (the 105 texts of `timeZoneListTexts`) that a typed text chooses: of
-// the entries that begin with it (case ignored), the first one's hour, at its fewest minutes. "+01"
-// chooses "+01 Hours 00 Min" (not "+01 Hours 45 Min", the first in the list), "+01 Hours 3"
-// "+01 Hours 30 Min", "- 03" "- 03 Hours 00 Min", "- 00" "- 00 Hours 15 Min". -1 when no entry
-// begins with it or `items` is not a zone list.
+// A typed zone in the list's own form: a sign ("+" when none is typed before the hours), then
+// the hours on two digits, a blank after "-" and none after "+", the rest as typed. A zone is
+// typed as a mariner writes it: "-03", "-3", "- 03" all become "- 03"; "+5" and "5" "+05";
+// "-0" "- 00". A text that starts with neither a sign nor a digit is given as it stands; one with
+// more than two digits of hours gives an empty text.
+QString zoneListFormOfTyped(QStringView typed);
+
+// The entry of a zone list (the 105 texts of `timeZoneListTexts`) that a typed text chooses: the
+// typed text is put in the list's form (`zoneListFormOfTyped`), then of the entries that begin
+// with it (case ignored), the first one's hour is chosen, at its fewest minutes. "+01" and "1"
+// choose "+01 Hours 00 Min" (not "+01 Hours 45 Min", the first in the list), "+01 Hours 3"
+// "+01 Hours 30 Min", "-03", "-3" and "- 03" "- 03 Hours 00 Min", "-0" and "- 00"
+// "- 00 Hours 15 Min". -1 when no entry begins with it or `items` is not a zone list.
 int zoneEntryForTyped(const QStringList& items, QStringView typed);
 
 // Typing in a zone list chooses its entry by `zoneEntryForTyped` (ui/list_typing.h).

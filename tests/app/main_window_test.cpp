@@ -806,6 +806,23 @@ TEST(MainWindowCommands, ThePrintMenusFollowThePrinterSettings) {
     }
 }
 
+// An announced change of the print settings (a printer check or dialog) has the print menus follow
+// at once, without waiting for the next activation.
+TEST(MainWindowCommands, ThePrintMenusFollowAnAnnouncedChangeAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.start();
+    for (const bool configured : {true, false, true}) {
+        run.state.printSettings.printerConfigured = configured;
+        run.window->shell().announcePrintSettingsChanged();
+        EXPECT_EQ(run.window->menuEntry("LaMareeATable")->isVisible(), configured);
+        EXPECT_EQ(run.window->menuEntry("Impressionant")->isVisible(), configured);
+        EXPECT_EQ(run.window->menuEntry("Reimpressionant")->isVisible(), !configured);
+    }
+}
+
 TEST(MainWindowAtlas, ArrayItemsRunTheirCommandWithTheAtlasName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

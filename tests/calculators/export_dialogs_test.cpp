@@ -169,6 +169,26 @@ TEST_F(ExportDialogsTest, EnterTogglesABoxExceptInTheAnchoringDialog) {
     EXPECT_FALSE(anchoring.confirmed());
 }
 
+// Enter on the focused Export button exports, as Space does and as on every other focused
+// button, in each of the dialogs.
+TEST_F(ExportDialogsTest, EnterOnTheFocusedExportButtonExports) {
+    for (const ExportChoiceKind kind :
+         {ExportChoiceKind::DailyText, ExportChoiceKind::DailyGraph, ExportChoiceKind::Anchoring,
+          ExportChoiceKind::Sill, ExportChoiceKind::Heights}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            SCOPED_TRACE(static_cast<int>(kind) * 1000 + key);
+            ExportChoiceDialog dialog(kind, state, help);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("Command1"));
+            exportButton->setFocus();
+            QTest::keyClick(exportButton, key);
+            EXPECT_TRUE(dialog.confirmed());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+}
+
 TEST_F(ExportDialogsTest, SillAndHeightDialogs) {
     state.language = Language::French;
     ExportChoiceDialog sill(ExportChoiceKind::Sill, state, help);

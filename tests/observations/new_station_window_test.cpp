@@ -158,6 +158,10 @@ TEST_F(NewStation, ReplacingAskedStationKeepsOnlyTheNewHeader) {
     scripted.messages.queue(MessageAnswer::Ok);
     scripted.messages.queue(MessageAnswer::Ok); // replace
     window.confirm();
+    // The replacing loses the station's observations: Enter at the question keeps them.
+    ASSERT_EQ(scripted.messages.requests().size(), 2U);
+    EXPECT_EQ(scripted.messages.enterAnswer(0), MessageAnswer::Ok);
+    EXPECT_EQ(scripted.messages.enterAnswer(1), MessageAnswer::Cancel);
     EXPECT_TRUE(window.rescanRequested());
     const auto content = ReadObservationFile(file(QStringLiteral("Houat.txt")));
     ASSERT_TRUE(content.ok());

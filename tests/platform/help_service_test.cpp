@@ -1,3 +1,4 @@
+#include "platform/frame_place.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -251,6 +253,34 @@ TEST(QtHelpService, OpensTheTopicOfAContextNumberInEitherLanguage) {
         EXPECT_EQ(pageOf(window->currentPage()), QString::fromUtf8(c.page));
         EXPECT_EQ(window->currentTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(visibleHelpWindows(), 1);
+    }
+}
+
+// The help window opens wholly on the screen's available area, its frame (title bar and borders)
+// included, in either language, however small the screen is beside its designed size; moved by
+// the user, it opens again where it was put.
+TEST(QtHelpService, TheWindowOpensWhollyOnTheScreen) {
+    const QScreen* screen = QApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        QtHelpService help({QtHelpService::builtBookFolder()}, language);
+        help.openTopic(300);
+        HelpWindow* window = help.window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        const QRect frame(window->frameGeometry().topLeft(), frameSizeOf(window));
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+            << " on " << available.width() << "x" << available.height();
+        EXPECT_GT(frame.height(), window->height()); // the title bar is counted
+        // Moved by the user, it stays.
+        const QPoint moved = available.topLeft() + QPoint(3, 5);
+        window->move(moved);
+        window->hide();
+        help.openTopic(2);
+        EXPECT_EQ(window->pos(), moved);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace zephrune {
 namespace {
@@ -31,6 +32,36 @@ TEST(ScriptedMessageService, AnswersFromItsQueueAndCountsUnscriptedBoxes) {
     EXPECT_EQ(messages.unexpected(), 1);
     ASSERT_EQ(messages.requests().size(), 2u);
     EXPECT_EQ(messages.requests()[0].text, "Delete?");
+}
+
+// The scripted service tells which button a box had as default, as the real box would make it:
+// the request's default answer when it is one of the box's buttons, the first button otherwise.
+TEST(ScriptedMessageService, TellsTheDefaultButtonOfEachBox) {
+    struct Case {
+        MessageButtons buttons;
+        MessageAnswer defaultAnswer;
+        MessageAnswer enter;
+    };
+    const Case cases[] = {
+        {MessageButtons::OkCancel, MessageAnswer::Cancel, MessageAnswer::Cancel},
+        {MessageButtons::OkCancel, MessageAnswer::Ok, MessageAnswer::Ok},
+        {MessageButtons::YesNo, MessageAnswer::No, MessageAnswer::No},
+        {MessageButtons::YesNo, MessageAnswer::Ok, MessageAnswer::Yes}, // Ok is no button here
+        {MessageButtons::YesNoCancel, MessageAnswer::Cancel, MessageAnswer::Cancel},
+        {MessageButtons::RetryCancel, MessageAnswer::Ok, MessageAnswer::Retry},
+        {MessageButtons::AbortRetryIgnore, MessageAnswer::Ignore, MessageAnswer::Ignore},
+        {MessageButtons::Ok, MessageAnswer::Cancel, MessageAnswer::Ok},
+    };
+    ScriptedMessageService messages;
+    for (const Case& c : cases) {
+        MessageRequest request;
+        request.buttons = c.buttons;
+        request.defaultAnswer = c.defaultAnswer;
+        messages.show(request);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(messages.enterAnswer(i), cases[i].enter) << i;
+    }
 }
 
 // The Help button opens the topic and leaves the box open; the box then closes on OK.
@@ -291,9 +322,10 @@ TEST(QtMessageService, EnterGivesTheDefaultAnswer) {
         {MessageButtons::YesNo, MessageAnswer::No},
         {MessageButtons::YesNo, MessageAnswer::Yes},
         {MessageButtons::YesNoCancel, MessageAnswer::Cancel},
+        {MessageButtons::YesNo, MessageAnswer::Ok}, // no such button: the first one, Yes
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.defaultAnswer));
+        SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + static_cast<int>(c.defaultAnswer));
         QtMessageService service(nullptr, [](int) {});
         MessageRequest request;
         request.title = QStringLiteral("Zephrune");
@@ -314,7 +346,7 @@ TEST(QtMessageService, EnterGivesTheDefaultAnswer) {
                 dialog->reject();
             }
         });
-        EXPECT_EQ(service.show(request), c.defaultAnswer);
+        EXPECT_EQ(service.show(request), enterAnswerOf(request));
         EXPECT_TRUE(closedByEnter);
     }
 }

@@ -155,6 +155,8 @@ TEST_F(PortDirectoryWindowsTest, ExportDeleteAndImportBringThePortsBack) {
     EXPECT_EQ(scripted.messages.unexpected(), 0);
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_EQ(scripted.messages.requests()[0].text, importConfirmText(Language::English));
+    // The import replaces the whole list: Enter at the question imports nothing.
+    EXPECT_EQ(scripted.messages.enterAnswer(0), MessageAnswer::Cancel);
     EXPECT_EQ(scripted.messages.requests()[1].text, importDoneText(Language::English, 2));
     EXPECT_EQ(snapshot(state.paths.portsFolder), exported);
     EXPECT_EQ(reloads.count(), 1);

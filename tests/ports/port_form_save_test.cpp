@@ -612,6 +612,27 @@ TEST_F(PortFormSave, DeletingAMainPortWithItsAttachedPorts) {
     EXPECT_EQ(m_state.portList.count(), 1);
 }
 
+// The questions whose OK deletes or replaces a port have Cancel as their default button: Enter
+// pressed at once deletes nothing.
+TEST_F(PortFormSave, TheQuestionsThatDeleteOrReplaceAPortDefaultToCancel) {
+    const auto before = snapshot();
+    EXPECT_EQ(runPortDeletion(m_state, m_scripted.services(),
+                              access(PortSaveOperation::Edit, "Kerlouan")),
+              PortFlowResult::Stayed); // the question left to its default answer
+    ASSERT_EQ(m_scripted.messages.requests().size(), 1U);
+    EXPECT_EQ(m_scripted.messages.enterAnswer(0), MessageAnswer::Cancel);
+    EXPECT_EQ(snapshot(), before);
+
+    m_scripted.messages.clear();
+    m_form.box("Text24")->setText(QStringLiteral("Amont"));
+    m_scripted.messages.queue(MessageAnswer::Ok); // save it
+    EXPECT_EQ(save(PortSaveOperation::NewPort), PortFlowResult::Stayed);
+    ASSERT_EQ(m_scripted.messages.requests().size(), 2U);
+    EXPECT_EQ(m_scripted.messages.enterAnswer(0), MessageAnswer::Ok);     // saving loses nothing
+    EXPECT_EQ(m_scripted.messages.enterAnswer(1), MessageAnswer::Cancel); // replace "Amont"?
+    EXPECT_EQ(snapshot(), before);
+}
+
 // The entry messages name their box, say "entry" in English and ask for a whole number of any
 // length where any length passes.
 TEST(EntryMessages, NameTheirBoxInBothLanguages) {

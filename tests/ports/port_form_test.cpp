@@ -329,6 +329,27 @@ TEST_F(PortFormTest, TypingGoesIntoTheFormsOwnCopyInStorageUnits) {
     EXPECT_EQ(state.activePort.port, activeBefore);
 }
 
+// A zone typed as a mariner writes it ("-03", "-3") in the form's zone lists chooses that zone,
+// in either language.
+TEST_F(PortFormTest, AZoneTypedAsWrittenChoosesItInTheZoneLists) {
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        state.language = language;
+        const auto form = open(PortFormMode::Create);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        combo(*form, 5)->setFocus();
+        QTest::keyClicks(combo(*form, 5), "-03");
+        EXPECT_EQ(combo(*form, 5)->currentText(),
+                  language == Language::French ? "- 03 Heures 00 Min" : "- 03 Hours 00 Min");
+        EXPECT_FLOAT_EQ(form->workRecord().port.standardZone, -3.0f);
+        combo(*form, 6)->setFocus();
+        QTest::keyClicks(combo(*form, 6), "-5");
+        EXPECT_FLOAT_EQ(form->chosenConstituentZone(), -5.0f);
+        form->close();
+    }
+}
+
 TEST_F(PortFormTest, CollectingReadsEveryFieldAndResolvesTheReference) {
     const auto form = open(PortFormMode::Create);
     option(*form, 3)->click();

@@ -1,10 +1,12 @@
 #include "ui/zone_list.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -74,39 +76,72 @@ TEST(ZoneListEntry, NotANumberIsTheUtcEntry) {
 }
 
 // A typed zone chooses the whole hour it names, not the first entry that begins with it (the
-// positive zones run from 45 minutes down to 00 in the list).
+// positive zones run from 45 minutes down to 00 in the list). The zone is typed as a mariner
+// writes it: "-03" or "-3" as well as the list's "- 03", "+5" or "5" for "+05"; a sign and one
+// digit are that hour (typing on, "+1" then "+13", reaches the two-digit hours).
 TEST(ZoneListTyping, ATypedHourChoosesTheWholeHour) {
     struct Case {
-        Language language;
         const char* typed;
-        const char* chosen; // nullptr: none
+        const char* chosen; // in English, "Hours" becoming "Heures" in French; nullptr: none
     };
     const Case cases[] = {
-        {Language::English, "+01", "+01 Hours 00 Min"},
-        {Language::English, "+01 Hours 3", "+01 Hours 30 Min"},
-        {Language::English, "+01 hours 45", "+01 Hours 45 Min"},
-        {Language::French, "+12", "+12 Heures 00 Min"},
-        {Language::French, "+13", "+13 Heures 00 Min"},
-        {Language::French, "+1", "+13 Heures 00 Min"},
-        {Language::English, "+0", "+09 Hours 00 Min"},
-        {Language::English, "+00", "+00 Hours 00 Min"},
-        {Language::English, "- 00", "- 00 Hours 15 Min"},
-        {Language::English, "- 03", "- 03 Hours 00 Min"},
-        {Language::French, "- 09 Heures 3", "- 09 Heures 30 Min"},
-        {Language::English, "- 13", "- 13 Hours 00 Min"},
-        {Language::English, "x", nullptr},
-        {Language::English, "+14", nullptr},
+        {"-03", "- 03 Hours 00 Min"},
+        {"-3", "- 03 Hours 00 Min"},
+        {"- 03", "- 03 Hours 00 Min"},
+        {"- 3", "- 03 Hours 00 Min"},
+        {"-12", "- 12 Hours 00 Min"},
+        {"- 13", "- 13 Hours 00 Min"},
+        {"-0", "- 00 Hours 15 Min"},
+        {"- 00", "- 00 Hours 15 Min"},
+        {"-", "- 00 Hours 15 Min"},
+        {"-09 Hours 3", "- 09 Hours 30 Min"},
+        {"-9 hours 4", "- 09 Hours 45 Min"},
+        {"+01", "+01 Hours 00 Min"},
+        {"1", "+01 Hours 00 Min"},
+        {"+1", "+01 Hours 00 Min"},
+        {"+5", "+05 Hours 00 Min"},
+        {"5", "+05 Hours 00 Min"},
+        {"+ 5", "+05 Hours 00 Min"},
+        {"+12", "+12 Hours 00 Min"},
+        {"12", "+12 Hours 00 Min"},
+        {"+13", "+13 Hours 00 Min"},
+        {"+0", "+00 Hours 00 Min"},
+        {"+00", "+00 Hours 00 Min"},
+        {"0", "+00 Hours 00 Min"},
+        {"+", "+13 Hours 00 Min"},
+        {"+01 Hours 3", "+01 Hours 30 Min"},
+        {"+01 hours 45", "+01 Hours 45 Min"},
+        {"+05 Hours 45", "+05 Hours 45 Min"},
+        {"x", nullptr},
+        {" ", nullptr},
+        {"+14", nullptr},
+        {"-14", nullptr},
+        {"-003", nullptr},
+        {"+1x", nullptr},
     };
-    for (const Case& c : cases) {
-        const QStringList items = timeZoneListTexts(c.language);
-        const int entry = zoneEntryForTyped(items, QString::fromLatin1(c.typed));
-        if (c.chosen == nullptr) {
-            EXPECT_EQ(entry, -1) << c.typed;
-        } else {
-            ASSERT_GE(entry, 0) << c.typed;
-            EXPECT_EQ(items[entry], QString::fromLatin1(c.chosen)) << c.typed;
+    for (const Language language : {Language::French, Language::English}) {
+        const QStringList items = timeZoneListTexts(language);
+        for (const Case& c : cases) {
+            QString typed = QString::fromLatin1(c.typed);
+            QString chosen = QString::fromLatin1(c.chosen);
+            if (language == Language::French) {
+                typed.replace(QStringLiteral("ours"), QStringLiteral("eures"));
+                chosen.replace(QStringLiteral("Hours"), QStringLiteral("Heures"));
+            }
+            SCOPED_TRACE(typed.toStdString());
+            const int entry = zoneEntryForTyped(items, typed);
+            if (c.chosen == nullptr) {
+                EXPECT_EQ(entry, -1);
+            } else {
+                ASSERT_GE(entry, 0);
+                EXPECT_EQ(items[entry], chosen);
+            }
         }
     }
+    // The hours counted independently of the list: "-3" is three hours west of Greenwich, entry
+    // 52 + 4 x 3 of the list that runs in quarter hours from +13 h.
+    EXPECT_EQ(zoneEntryForTyped(timeZoneListTexts(Language::English), u"-3"), 52 + 4 * 3);
+    EXPECT_EQ(zoneEntryForTyped(timeZoneListTexts(Language::French), u"+5"), 52 - 4 * 5);
     EXPECT_EQ(zoneEntryForTyped({"+01", "+02"}, u"+01"), -1); // not a zone list
 }
 
@@ -123,6 +158,36 @@ TEST(ZoneListTyping, TypingInTheListChoosesTheZone) {
     EXPECT_EQ(list.currentText(), "+01 Hours 00 Min");
     ASSERT_FALSE(activated.isEmpty());
     EXPECT_EQ(activated.last().at(0).toInt(), 48);
+}
+
+// Key by key, the zone a mariner writes reaches its entry in a closed list and in an open one,
+// whatever the first keys chose on the way ("-" alone, "-0").
+TEST(ZoneListTyping, AZoneTypedKeyByKeyReachesItsEntry) {
+    struct Case {
+        const char* typed;
+        int entry;
+    };
+    const Case cases[] = {{"-03", 64}, {"-3", 64}, {"- 03", 64}, {"-12", 100},
+                          {"+5", 32},  {"1", 48},  {"+13", 0},   {"-0", 53}};
+    for (const bool open : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (open ? " open" : " closed"));
+            QComboBox list; // a list of its own: no typing carried over from the last case
+            list.addItems(timeZoneListTexts(Language::French));
+            takeTypedZones(&list);
+            list.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+            if (open) {
+                list.showPopup();
+                QTest::keyClicks(list.view(), c.typed);
+                EXPECT_EQ(list.view()->currentIndex().row(), c.entry);
+                list.hidePopup();
+            } else {
+                QTest::keyClicks(&list, c.typed);
+                EXPECT_EQ(list.currentIndex(), c.entry);
+            }
+        }
+    }
 }
 
 } // namespace

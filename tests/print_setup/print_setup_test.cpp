@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +35,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -253,6 +255,67 @@ TEST_F(PrintSetupTest, FromTheMenuAnAwayPrinterCanBeReplacedByAnother) {
     ASSERT_EQ(scripted.messages.requests().size(), 1U);
     EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::Ok);
     EXPECT_FALSE(state.printSettings.printerConfigured);
+}
+
+// "Checking the printer" once the stored printer is back applies its settings, has the print
+// menus follow at once (the shell's `printSettingsChanged`, before anything is said) and says
+// that printing is available again, in the language of the moment.
+TEST_F(PrintSetupTest, FromTheMenuAPrinterBackIsToldAndTheMenusFollowAtOnce) {
+    struct Case {
+        Language language;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Language::French, "L'imprimante « PDF » est de nouveau disponible"},
+        {Language::English, "The printer \"PDF\" is available again"},
+    };
+    storeA4(QStringLiteral("PDF"), 1);
+    ScriptedShell shell(state);
+    installPrintSetup(shell, state, scripted.services(), printers);
+    // The messages already shown each time the shell announces a change of the settings.
+    std::vector<std::size_t> messagesAtAnnouncement;
+    QObject::connect(&shell, &WindowShell::printSettingsChanged, [&] {
+        messagesAtAnnouncement.push_back(scripted.messages.requests().size());
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        state.language = c.language;
+        state.printSettings = PrintSettings{};
+        printers.printers = {QStringLiteral("Laser")}; // away at start
+        emit shell.printerCheckDue();
+        ASSERT_FALSE(state.printSettings.printerConfigured);
+        scripted.messages.clear();
+        messagesAtAnnouncement.clear();
+
+        printers.printers = {QStringLiteral("Laser"), QStringLiteral("PDF")};
+        EXPECT_TRUE(shell.runCommand(CommandId::PrinterSetUp));
+        EXPECT_TRUE(state.printSettings.printerConfigured);
+        ASSERT_EQ(scripted.messages.requests().size(), 1U);
+        const MessageRequest& told = scripted.messages.requests()[0];
+        EXPECT_TRUE(told.text.startsWith(QString::fromUtf8(c.said))) << told.text.toStdString();
+        EXPECT_EQ(told.icon, MessageIcon::Information);
+        EXPECT_EQ(told.buttons, MessageButtons::Ok);
+        EXPECT_EQ(told.helpTopic, kHelpTopicPrinterSetUp);
+        ASSERT_FALSE(messagesAtAnnouncement.empty());
+        EXPECT_EQ(messagesAtAnnouncement.front(), 0U); // the menus follow before it is said
+        EXPECT_TRUE(shown.isEmpty());
+    }
+}
+
+// Every printer dialog and the test window announce that the settings may have changed, so that
+// whatever shows them (the print menus) follows at once.
+TEST_F(PrintSetupTest, EveryPrinterDialogAnnouncesTheSettingsAfterwards) {
+    ScriptedShell shell(state);
+    installPrintSetup(shell, state, scripted.services(), printers);
+    QSignalSpy announced(&shell, &WindowShell::printSettingsChanged);
+    for (const CommandId command :
+         {CommandId::PrinterSelection, CommandId::PaperSize, CommandId::PrintQuality,
+          CommandId::PageMargins, CommandId::PrinterTest}) {
+        announced.clear();
+        state.printSettings.printerConfigured = true;
+        EXPECT_TRUE(shell.runCommand(command));
+        EXPECT_EQ(announced.size(), 1) << commandName(command).toStdString();
+    }
 }
 
 TEST_F(PrintSetupTest, WithNoPrinterNothingIsAskedAtStartAndTheMenuSaysWhy) {

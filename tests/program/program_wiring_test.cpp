@@ -4,6 +4,7 @@
 #include "program/program_wiring.h"
 
 #include "app/main_window.h"
+#include "app/splash_window.h"
 #include "data/app_state.h"
 #include "data/atlas_build.h"
 #include "data/colour_scheme.h"
@@ -288,6 +289,54 @@ TEST_F(ProgramWiringTest, AStartWithoutStoredRootRecoversTheSampleRootBeforeRead
     EXPECT_TRUE(scripted.messages.requests().empty())
         << scripted.messages.requests().front().text.toStdString();
     shell.windows().unloadAll();
+}
+
+// A start with the stored printer away hides the tide-table printing; once the printer is back,
+// "Checking the printer" in the real main window shows the print entries again at once (no other
+// window opened and closed, no activation) and says that printing is available again.
+TEST_F(ProgramWiringTest, ThePrinterFoundAgainFromTheMenuShowsThePrintMenusAtOnce) {
+    QTemporaryDir portsFolder; // a start writes nothing into the shipped ports
+    state.paths.portsFolder = portsFolder.path();
+    state.language = Language::English;
+    QFile language(folder.filePath(QStringLiteral("Language.dat")));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("Anglais ");
+    language.close();
+    PrintSettings stored;
+    stored.pageHeightTwips = 16840;
+    stored.pageWidthTwips = 11907;
+    stored.paperSizeCode = 9;
+    stored.printQuality = -4;
+    stored.printerIndex = 0;
+    stored.printerName = QStringLiteral("PDF");
+    ASSERT_TRUE(WritePrintSettings(PrintSettingsPaths::in(folder.path()), stored).ok());
+    printers.printers.clear(); // the printer is away at start
+    answers[QStringLiteral("Presentation")] = [](QDialog& dialog) {
+        static_cast<SplashWindow&>(dialog).finish();
+    };
+
+    MainWindow window(state, scripted.services());
+    const InstalledProgram installed =
+        installProgram(window.shell(), state, scripted.services(), devices());
+    window.runLoadStep();
+    window.show();
+    window.activate();
+    ASSERT_TRUE(window.started());
+    ASSERT_FALSE(state.printSettings.printerConfigured);
+    QAction* check = window.menuEntry(QStringLiteral("Reimpressionant"));
+    ASSERT_TRUE(check->isVisible());
+    ASSERT_FALSE(window.menuEntry(QStringLiteral("LaMareeATable"))->isVisible());
+
+    printers.printers = {QStringLiteral("PDF")};
+    scripted.messages.clear();
+    check->trigger();
+    EXPECT_TRUE(state.printSettings.printerConfigured);
+    EXPECT_TRUE(window.menuEntry(QStringLiteral("LaMareeATable"))->isVisible());
+    EXPECT_TRUE(window.menuEntry(QStringLiteral("Impressionant"))->isVisible());
+    EXPECT_FALSE(check->isVisible());
+    ASSERT_EQ(scripted.messages.requests().size(), 1U);
+    EXPECT_TRUE(scripted.messages.requests()[0].text.startsWith(
+        QStringLiteral("The printer \"PDF\" is available again")));
 }
 
 } // namespace

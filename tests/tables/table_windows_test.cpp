@@ -210,6 +210,36 @@ TEST_F(TableWindowsTest, TheViewerListsShowsCopiesAndDeletesByScope) {
     EXPECT_EQ(files(QStringLiteral("*")).size(), 2);
 }
 
+// Whatever the scope, the question before deleting tide tables has Cancel as its default
+// button: Enter pressed at once deletes nothing.
+TEST_F(TableWindowsTest, EveryDeletionQuestionHasCancelAsDefault) {
+    const QString a24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
+    const QString b24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("B")) + ".jpg";
+    touch(a24, smallPicture(Qt::red));
+    touch(b24, smallPicture(Qt::blue));
+    state.preferences.tideTablesPath = tables.toStdString();
+    for (const Language language : {Language::French, Language::English}) {
+        state.language = language;
+        TableViewerWindow viewer(state, scripted.services());
+        viewer.activate();
+        for (int scope = 1; scope <= 5; ++scope) {
+            SCOPED_TRACE(scope);
+            scripted.messages.clear();
+            viewer.findChild<QRadioButton*>(QStringLiteral("Option%1").arg(scope))->click();
+            viewer.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            ASSERT_EQ(scripted.messages.requests().size(), 1U);
+            EXPECT_EQ(scripted.messages.requests()[0].buttons, MessageButtons::OkCancel);
+            EXPECT_EQ(scripted.messages.enterAnswer(0), MessageAnswer::Cancel);
+            EXPECT_EQ(files(QStringLiteral("*")), (QStringList{a24, b24}));
+        }
+        // The folder's scope speaks of the tables in the plural.
+        EXPECT_EQ(viewer.findChild<QRadioButton*>(QStringLiteral("Option5"))->text(),
+                  language == Language::French
+                      ? QStringLiteral("Toutes les tables de marée présentes dans ce &Dossier")
+                      : QStringLiteral("&All the tide tables found in this folder"));
+    }
+}
+
 TEST_F(TableWindowsTest, TheViewerListsAgainOnEveryFolderChange) {
     const QString a24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
     touch(a24, smallPicture(Qt::red));

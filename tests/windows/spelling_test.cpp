@@ -43,6 +43,7 @@ const Slip kSlips[] = {
     {"verision", "version"},
     {"strenght", "strength"},
     {"choosen", "chosen"},
+    {"tables de marée présente", "tables de marée présentes"},
 };
 
 TEST(Spelling, NoTextTheUserReadsCarriesAKnownSlip) {
