@@ -191,11 +191,11 @@ void AtlasViewerWindow::buildUi() {
         addCommand(m_minimiseFrame, QStringLiteral("CommandAide"), twipsRect(2120, 60, 560, 330));
     m_zoomModeFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(2740, 7780, 5310, 450));
     m_zoomModeLabel =
-        addLabel(m_zoomModeFrame, QStringLiteral("Label3"), twipsRect(40, 60, 2740, 330));
+        addLabel(m_zoomModeFrame, QStringLiteral("Label3"), twipsRect(20, 60, 2760, 330));
     m_linkedZoomOption = addControl<QRadioButton>(m_zoomModeFrame, QStringLiteral("Option1"),
-                                                  twipsRect(2790, 60, 905, 330));
+                                                  twipsRect(2830, 60, 905, 330));
     m_independentZoomOption = addControl<QRadioButton>(m_zoomModeFrame, QStringLiteral("Option2"),
-                                                       twipsRect(3700, 60, 1545, 330));
+                                                       twipsRect(3735, 60, 1545, 330));
     m_zoneFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8070, 7780, 4020, 450));
     m_zoneLabel = addLabel(m_zoneFrame, QStringLiteral("Label2"), twipsRect(40, 60, 1500, 330));
     m_zoneBox = addControl<QComboBox>(m_zoneFrame, QStringLiteral("Combo2"),

@@ -61,11 +61,11 @@ constexpr TextPair kScopeOptions[5] = {
      "&All the tide tables found in this folder"}};
 constexpr TextPair kTipScopeOptions[5] = {
     {"Réduire l'effacement à la table de marée affichée", "Erase only the displayed tide table"},
-    {"Effacer toutes les tables de marée calculée pour ce port",
+    {"Effacer toutes les tables de marée calculées pour ce port",
      "Erase all the tide tables crafted for this Location"},
-    {"Effacer toutes les tables de marée calculée pour cette année",
+    {"Effacer toutes les tables de marée calculées pour cette année",
      "Erase all the tide tables crafted for this year"},
-    {"Effacer toutes les tables de marée calculée pour ce mois",
+    {"Effacer toutes les tables de marée calculées pour ce mois",
      "Erase all the tide tables crafted for this month"},
     {"Toutes les tables de marée contenues dans le dossier courant seront effacées",
      "Erase all the tide tables found in the current folder"}};

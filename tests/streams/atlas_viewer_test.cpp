@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -606,6 +607,26 @@ TEST_F(AtlasViewerTest, EveryChartCaptionFitsItsLabel) {
         const auto* enlarged = v.findChild<QLabel*>(QStringLiteral("Label4"));
         EXPECT_LE(QFontMetricsF(enlarged->font()).horizontalAdvance(enlarged->text()),
                   enlarged->contentsRect().width());
+    }
+}
+
+// The zoom mode's caption ends before its first option: in both languages its text, colon
+// included, leaves a few pixels between itself and the option's radio button.
+TEST_F(AtlasViewerTest, TheZoomModeCaptionLeavesRoomBeforeItsOption) {
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "fr" : "en");
+        m_state.language = language;
+        m_viewer.reset();
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        const auto* caption = v.findChild<QLabel*>(QStringLiteral("Label3"));
+        const auto* option = v.findChild<QRadioButton*>(QStringLiteral("Option1"));
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(option, nullptr);
+        ASSERT_TRUE(caption->text().endsWith(QLatin1Char(':')));
+        const qreal textEnd = caption->x() + caption->contentsRect().x() +
+                              QFontMetricsF(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_GE(option->x() - textEnd, 3.0) << caption->text().toStdString();
     }
 }
 

@@ -44,6 +44,7 @@ const Slip kSlips[] = {
     {"strenght", "strength"},
     {"choosen", "chosen"},
     {"tables de marée présente", "tables de marée présentes"},
+    {"tables de marée calculée", "tables de marée calculées"},
 };
 
 TEST(Spelling, NoTextTheUserReadsCarriesAKnownSlip) {
