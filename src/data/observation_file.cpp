@@ -1,6 +1,7 @@
 #include "data/observation_file.h"
 
 #include "data/record_file.h"
+#include "data/save_file.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
@@ -500,7 +501,8 @@ bool folderAcceptsWrites(const QString& folder) {
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir()) {
         return false;
     }
-    QTemporaryFile probe(QDir(trimmed).filePath(QStringLiteral(".zephrune-write-test-XXXXXX")));
+    QTemporaryFile probe(
+        temporarySaveTemplate(QDir(trimmed).filePath(QStringLiteral("write-test"))));
     if (!probe.open()) {
         return false;
     }

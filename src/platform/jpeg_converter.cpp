@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include <cassert>
+#include <utility>
 
 namespace zephrune {
 
@@ -24,6 +26,10 @@ bool writeJpeg(const QImage& image, QIODevice& device, int quality) {
 }
 
 } // namespace
+
+JpegConverter::JpegConverter(FileWriter write) : m_write(std::move(write)) {
+    assert(m_write);
+}
 
 Status JpegConverter::setQuality(int quality) {
     if (quality < 0 || quality > 100) {
@@ -131,22 +137,21 @@ bool isWholeBitmap(const QByteArray& header, qint64 fileSize) {
     }
 }
 
-bool JpegConverter::imageToFile(const QImage& image, const QString& destination) {
+std::optional<QByteArray> JpegConverter::encode(const QImage& image) const {
     if (image.isNull() || !isSupported()) {
-        return false;
+        return std::nullopt;
     }
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeJpeg(image, buffer, m_quality)) {
+        return std::nullopt;
     }
-    // The buffered bytes are flushed and checked before the commit: a failed flush (a full disk)
-    // would otherwise still rename a short temporary file over the destination.
-    if (!writeJpeg(image, file, m_quality) || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return buffer.data();
+}
+
+bool JpegConverter::imageToFile(const QImage& image, const QString& destination) {
+    const std::optional<QByteArray> bytes = encode(image);
+    return bytes && m_write(destination, *bytes);
 }
 
 std::optional<QImage> JpegConverter::fileToImage(const QString& source) {

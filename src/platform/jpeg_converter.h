@@ -5,17 +5,23 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zephrune {
 
 // Writes pictures as JPEG files at a chosen quality (0 to 100, 75 by default), for the tide-table
 // pages and the tidal-stream charts. Every conversion reports failure only by its result; callers
-// word it. Files are written through a temporary file in the destination folder and renamed into
-// place, so a failed conversion leaves an existing destination as it was.
+// word it. Files are written whole by the writer the converter is given, which the program makes
+// write through its temporary copy in the destination folder and a rename (ui/picture_file.h,
+// writePictureFile), so a failed conversion leaves an existing destination as it was.
 class JpegConverter {
 public:
     static constexpr int kDefaultQuality = 75;
+
+    // Writes `bytes` as the whole file `path`, replacing it; false when it could not.
+    using FileWriter = std::function<bool(const QString& path, const QByteArray& bytes)>;
+    explicit JpegConverter(FileWriter write);
 
     int quality() const { return m_quality; }
     // Accepts 0 to 100 inclusive. Any other value is BadValue and leaves the quality unchanged.
@@ -33,6 +39,8 @@ public:
     // picture, or a bitmap shorter than its header says (a file cut short: the image library
     // would read the missing rows as black without a word).
     static std::optional<QImage> readWholePicture(const QString& source);
+    // The JPEG file of `image` at the current quality; nothing for a null image.
+    std::optional<QByteArray> encode(const QImage& image) const;
     // Writes `image` as a JPEG file; false for a null image or a write failure.
     bool imageToFile(const QImage& image, const QString& destination);
     // The picture as it reads back after JPEG compression at the current quality; nothing on
@@ -42,6 +50,7 @@ public:
     const QString& lastDestinationPath() const { return m_lastDestination; }
 
 private:
+    FileWriter m_write;
     int m_quality = kDefaultQuality;
     QString m_lastDestination;
 };

@@ -40,6 +40,10 @@ Outcome<QImage> readPictureFile(const QString& path, QByteArray* format) {
     return picture;
 }
 
+bool writePictureFile(const QString& path, const QByteArray& bytes) {
+    return replaceFileAtomically(path, bytes).ok();
+}
+
 Outcome<QSize> readPictureSize(const QString& path) {
     QFile file;
     if (const Status opened = openPicture(path, file); !opened) {

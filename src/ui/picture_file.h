@@ -18,6 +18,10 @@ namespace zephrune {
 // path is the detail.
 Outcome<QImage> readPictureFile(const QString& path, QByteArray* format = nullptr);
 
+// Writes `bytes` as the whole picture file `path` through the program's temporary copy and a
+// rename (replaceFileAtomically): the writer of every JpegConverter of the program.
+bool writePictureFile(const QString& path, const QByteArray& bytes);
+
 // The size in pixels of the picture in `path`, from its header only (nothing is decoded); fails
 // as readPictureFile, FileDamaged also for a picture of no pixel.
 Outcome<QSize> readPictureSize(const QString& path);
