@@ -66,6 +66,12 @@ std::optional<QImage> JpegConverter::readWholePicture(const QString& source) {
     if (header.startsWith("BM") && !isWholeBitmap(header, file.size())) {
         return std::nullopt;
     }
+    if (header.startsWith("\xFF\xD8")) {
+        file.seek(0);
+        if (!isWholeJpeg(file.readAll())) {
+            return std::nullopt;
+        }
+    }
     file.seek(0);
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
@@ -87,6 +93,14 @@ quint32 littleEndian(const QByteArray& bytes, int at, int width) {
 }
 
 } // namespace
+
+bool isWholeJpeg(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xD8")) {
+        return false;
+    }
+    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+    return lastScan > 0 && bytes.indexOf("\xFF\xD9", lastScan + 2) > 0;
+}
 
 bool isWholeBitmap(const QByteArray& header, qint64 fileSize) {
     // BITMAPFILEHEADER (14 bytes): "BM", file size, two reserved words, offset of the pixels.

@@ -63,4 +63,11 @@ private:
 // gives. False for anything that is not such a BMP.
 bool isWholeBitmap(const QByteArray& header, qint64 fileSize);
 
+// Whether `bytes` hold a whole JPEG file: they start with the start-of-image marker (FF D8), and
+// an end-of-image marker (FF D9) follows the last start-of-scan marker (FF DA). The compressed
+// data of a scan never holds FF followed by D9 or DA (an FF there is followed by 00 or a restart
+// marker), so a file cut short in its last scan has no end marker after it, which the image
+// library reports only as a warning, drawing the rest grey. Bytes after the end marker are allowed.
+bool isWholeJpeg(const QByteArray& bytes);
+
 } // namespace zephrune
