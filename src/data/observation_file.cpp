@@ -194,6 +194,9 @@ StationNameProblem checkStationName(QStringView typed) {
             return StationNameProblem::ForbiddenCharacter;
         }
     }
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        return StationNameProblem::ReservedName;
+    }
     if (name.isEmpty()) {
         return StationNameProblem::Empty;
     }
@@ -208,6 +211,11 @@ StationNameProblem checkStationName(QStringView typed) {
         return StationNameProblem::FileNameTooLong;
     }
     return StationNameProblem::None;
+}
+
+bool isStationFileName(QStringView station) {
+    return checkStationName(station) == StationNameProblem::None &&
+           trimStationName(station) == station;
 }
 
 QString stationFilePath(const QString& folder, const QString& stationName) {
