@@ -2,6 +2,7 @@
 
 #include "data/atlas_catalogue.h"
 #include "data/atlas_names.h"
+#include "data/save_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -112,7 +113,8 @@ bool folderWriteTest(const QString& folder) {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
         return false;
     }
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("zephrune-write-test-XXXXXX.tmp")));
+    QTemporaryFile probe(
+        temporarySaveTemplate(QDir(folder).filePath(QStringLiteral("write-test"))));
     if (!probe.open()) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "data/change_journal.h"
 
+#include "data/save_file.h"
+
 #include <algorithm>
 #include <set>
 
@@ -441,21 +443,43 @@ bool syncFolderTree(const QString& folder) {
     return syncFolder(folder) && synced;
 }
 
+namespace {
+
+// Whether `name` is a name only this program gives a file: hidden, and bearing the program's mark
+// (".zephrune-change", ".<name>.zephrune-new").
+bool isProgramOnlyName(const QString& name) {
+    return name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String("zephrune-"));
+}
+
+// The name of the file whose copy an earlier version left as "<name>.XXXXXX" (six letters or
+// digits), when that name is one only this program gives (isProgramOnlyName), so that no file of
+// the user's can bear it; else empty.
+QString targetOfEarlierSave(const QString& fileName) {
+    const qsizetype dot = fileName.size() - 1 - kTemporarySaveSuffixLength;
+    if (dot <= 0 || fileName[dot] != QLatin1Char('.')) {
+        return {};
+    }
+    const bool suffix = std::all_of(fileName.begin() + dot + 1, fileName.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+    const QString target = fileName.left(dot);
+    return suffix && isProgramOnlyName(target) ? target : QString();
+}
+
+} // namespace
+
 QStringList removeInterruptedSaves(const QString& folder,
                                    const std::function<bool(const QString& name)>& ours) {
     QStringList removed;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        const qsizetype dot = name.size() - 7;
-        if (dot <= 0 || name[dot] != QLatin1Char('.')) {
-            continue;
+        QString target = targetOfTemporarySave(name);
+        if (target.isEmpty()) {
+            target = targetOfEarlierSave(name);
         }
-        const bool suffix = std::all_of(name.begin() + dot + 1, name.end(), [](QChar c) {
-            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                   (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-        });
-        if (suffix && ours(name.left(dot)) && QFile::remove(dir.filePath(name))) {
+        if (!target.isEmpty() && ours(target) && QFile::remove(dir.filePath(name))) {
             removed << name;
         }
     }
@@ -529,11 +553,21 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
     const auto unwritable = [](const QString& path) {
         return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
     };
+    // A write of the journal or of a staged copy that failed, told as the failure of the file the
+    // user knows (the first file of the change; the journal folder for a change of folders alone),
+    // with the system's cause (a full disk fails the journal first).
+    const auto failedFor = [&files, &journalFolder](const Status& failed, const QString& path) {
+        const QString named = !path.isEmpty() ? path
+                              : files.empty() ? journalFolder
+                                              : files.front().path;
+        return Status::failure(ErrorCode::FileUnwritable, named.toStdString(), failed.cause());
+    };
 
     // 1. The intent, so that a stop while building or staging leaves what the next start finds.
-    if (!replaceFileAtomically(journalPath, encodeJournal(journalFolder, journal))) {
+    if (Status opened = replaceFileAtomically(journalPath, encodeJournal(journalFolder, journal));
+        !opened) {
         removeFile(journalPath);
-        return unwritable(journalPath);
+        return failedFor(opened, {});
     }
     syncFolder(journalFolder);
     told(ChangeStep::JournalOpened, -1);
@@ -552,11 +586,11 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
         told(ChangeStep::FoldersBuilt, -1);
     }
 
-    // 3. Every new file in full beside its target (QSaveFile syncs each before its rename).
+    // 3. Every new file in full beside its target (SaveFile syncs each before its rename).
     for (std::size_t i = 0; i < files.size(); ++i) {
         JournalEntry& entry = journal.entries[i];
-        if (!replaceFileAtomically(entry.staged, files[i].contents)) {
-            return abandon(unwritable(files[i].path));
+        if (Status staged = replaceFileAtomically(entry.staged, files[i].contents); !staged) {
+            return abandon(failedFor(staged, files[i].path));
         }
         entry.size = files[i].contents.size();
         entry.digest = journalDigestOf(files[i].contents);
@@ -566,8 +600,10 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
 
     // 4. The commit: from here on the change is made, now or at the next start.
     journal.committed = true;
-    if (!replaceFileAtomically(journalPath, encodeJournal(journalFolder, journal))) {
-        return abandon(unwritable(journalPath));
+    if (Status committed =
+            replaceFileAtomically(journalPath, encodeJournal(journalFolder, journal));
+        !committed) {
+        return abandon(failedFor(committed, {}));
     }
     syncFolder(journalFolder);
     told(ChangeStep::JournalCommitted, -1);

@@ -100,7 +100,8 @@ bool isHiddenChangeFolder(const QString& journalFolder, const QString& folder);
 // Makes the change of `files` (at most kMaxJournalFiles, distinct paths) as described above, the
 // targets replaced in the given order through `replace`. When staging fails nothing has been
 // touched: the staged copies and the journal are removed and the failure is given (FileUnwritable,
-// detail: the target). When a replacement fails, `restore` is called to put the targets back (it
+// detail: the target, or the first target when the journal could not be written; with the
+// system's cause). When a replacement fails, `restore` is called to put the targets back (it
 // gives RollbackFailed when it cannot); once they are back, the journal and copies go and the
 // failure is given; when they are not, the journal stays so that the next start completes the
 // change, and RollbackFailed is given. A journal left by an earlier copy is first completed or
@@ -176,10 +177,11 @@ bool syncFolder(const QString& folder);
 // followed. False when any of them could not be synced.
 bool syncFolderTree(const QString& folder);
 
-// Removes from `folder` what a write stopped between its two last steps left: a file replaced
-// atomically is written whole, linked under "<name>.XXXXXX" (six letters or digits) and renamed
-// over "<name>"; a process stopped between the link and the rename leaves the linked copy. Only
-// copies whose "<name>" passes `ours` are removed. Gives the names removed.
+// Removes from `folder` what writes stopped before their rename left: the program's temporary
+// copies ".<name>.zephrune-XXXXXX" (data/save_file.h) whose "<name>" passes `ours`. Copies that
+// earlier versions left as "<name>.XXXXXX" are removed only where "<name>" is itself a name only
+// the program gives (hidden and bearing "zephrune-": the journal, a staged copy); any other file,
+// whatever its name, is the user's and stays. Gives the names removed.
 QStringList removeInterruptedSaves(const QString& folder,
                                    const std::function<bool(const QString& name)>& ours);
 

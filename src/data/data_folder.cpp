@@ -6,12 +6,12 @@
 #include "data/port_records.h"
 #include "data/preferences.h"
 #include "data/record_file.h"
+#include "data/save_file.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zephrune {
 
@@ -53,26 +53,26 @@ bool copyThroughTemporary(const QString& from, const QString& to) {
     if (!source.open(QIODevice::ReadOnly)) {
         return false;
     }
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
+    SaveFile target(to);
+    if (!target.open()) {
         return false;
     }
     // At most size / chunk + 1 rounds: a source that stops giving bytes early ends the loop, and
     // the size check below refuses the short copy.
     constexpr qint64 kChunk = 1 << 20;
     const qint64 expected = source.size();
+    qint64 copied = 0;
     for (qint64 round = 0; round <= expected / kChunk && !source.atEnd(); ++round) {
         const QByteArray chunk = source.read(kChunk);
-        if (chunk.isEmpty() || !writeAndFlush(target, chunk)) {
-            target.cancelWriting();
+        if (chunk.isEmpty() || !target.write(chunk)) {
             return false;
         }
+        copied += chunk.size();
     }
-    if (source.error() != QFileDevice::NoError || target.size() != expected) {
-        target.cancelWriting();
+    if (source.error() != QFileDevice::NoError || copied != expected) {
         return false;
     }
-    return target.commit();
+    return target.commit().ok();
 }
 
 // A file of the data folder that is empty where the shipped one is not: left so by a copy that

@@ -23,7 +23,7 @@ Outcome<RecordFileContent*> FileSetChange::records(const QString& path, int reco
     }
     auto content = readRecordFile(path, recordSize, kMaxRecords);
     if (!content) {
-        return Outcome<RecordFileContent*>::failure(content.error(), content.detail());
+        return Outcome<RecordFileContent*>::failureOf(content);
     }
     StagedFile& file = m_files.emplace_back();
     file.path = path;
@@ -50,7 +50,7 @@ Status FileSetChange::stageWholeFile(const QString& path, QByteArray contents, S
     if (file == nullptr) {
         auto before = readWholeFile(path, kMaxWholeFileBytes);
         if (!before && before.error() != ErrorCode::FileMissing) {
-            return Status::failure(before.error(), before.detail());
+            return Status::failureOf(before);
         }
         file = &m_files.emplace_back();
         file->path = path;

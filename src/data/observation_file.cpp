@@ -1,6 +1,7 @@
 #include "data/observation_file.h"
 
 #include "data/record_file.h"
+#include "data/save_file.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
@@ -193,6 +194,9 @@ StationNameProblem checkStationName(QStringView typed) {
             return StationNameProblem::ForbiddenCharacter;
         }
     }
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        return StationNameProblem::ReservedName;
+    }
     if (name.isEmpty()) {
         return StationNameProblem::Empty;
     }
@@ -207,6 +211,11 @@ StationNameProblem checkStationName(QStringView typed) {
         return StationNameProblem::FileNameTooLong;
     }
     return StationNameProblem::None;
+}
+
+bool isStationFileName(QStringView station) {
+    return checkStationName(station) == StationNameProblem::None &&
+           trimStationName(station) == station;
 }
 
 QString stationFilePath(const QString& folder, const QString& stationName) {
@@ -500,7 +509,8 @@ bool folderAcceptsWrites(const QString& folder) {
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir()) {
         return false;
     }
-    QTemporaryFile probe(QDir(trimmed).filePath(QStringLiteral(".zephrune-write-test-XXXXXX")));
+    QTemporaryFile probe(
+        temporarySaveTemplate(QDir(trimmed).filePath(QStringLiteral("write-test"))));
     if (!probe.open()) {
         return false;
     }

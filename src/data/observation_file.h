@@ -64,6 +64,7 @@ inline constexpr int kObservationSpacingSeconds = 30 * 60;
 enum class StationNameProblem {
     None,
     ForbiddenCharacter, // \ / | : * ? < > or the double quote, or a control character
+    ReservedName,       // "." or "..", the names a file system keeps for folders
     Empty,              // nothing but whitespace
     TooLong,            // more than kMaxStationNameLength characters after trimming
     NotStorable,        // a character Windows-1252 cannot hold
@@ -76,6 +77,11 @@ QString trimStationName(QStringView name);
 
 // The first problem of a typed name (trimmed first), tested in the order of the enumeration.
 StationNameProblem checkStationName(QStringView name);
+
+// Whether `station`, the name of a station file without its ".txt", is a name the program gives
+// a station: it passes checkStationName, as the new-station dialog asks, and needs no trimming
+// (else the program would name another file). The one rule of the dialog and the folder scan.
+bool isStationFileName(QStringView station);
 
 // The file of a station in `folder` (blanks around the folder and the name removed).
 QString stationFilePath(const QString& folder, const QString& stationName);

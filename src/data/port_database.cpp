@@ -296,7 +296,7 @@ Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortR
                                                                  : encodeFrenchRecord(record);
     }
     if (!recordBytes) {
-        return Status::failure(recordBytes.error(), recordBytes.detail());
+        return Status::failureOf(recordBytes);
     }
 
     PortListRecord listRecord;
@@ -313,18 +313,18 @@ Status stagePortRecords(FileSetChange& change, const QString& portsFolder, PortR
     listRecord.reliability = port.reliability;
     auto listBytes = encodePortListRecord(listRecord);
     if (!listBytes) {
-        return Status::failure(listBytes.error(), listBytes.detail());
+        return Status::failureOf(listBytes);
     }
 
     const QString recordPath = portRecordPath(portsFolder, kind, database);
     const QString listPath = portListPath(portsFolder);
     auto records = change.records(recordPath, portRecordSize(kind));
     if (!records) {
-        return Status::failure(records.error(), records.detail());
+        return Status::failureOf(records);
     }
     auto list = change.records(listPath, PortListLayout::kSize);
     if (!list) {
-        return Status::failure(list.error(), list.detail());
+        return Status::failureOf(list);
     }
     if ((*records)->records.size() >= static_cast<std::size_t>(kMaxRecords) ||
         (*list)->records.size() >= static_cast<std::size_t>(kMaxRecords)) {
@@ -414,7 +414,7 @@ Outcome<DeletionReport> DeletePort(const QString& portsFolder, const PortListEnt
         return report;
     }
     if (Status written = change.commit(replace, portsFolder); !written) {
-        return failed<DeletionReport>(written.error(), written.detail());
+        return Outcome<DeletionReport>::failureOf(written);
     }
     return report;
 }
@@ -430,7 +430,7 @@ Status WritePortDisplayZone(const QString& portsFolder, const PortListEntry& ent
     const QString path = portRecordPath(portsFolder, entry.kind, entry.database);
     auto content = readRecordFile(path, portRecordSize(entry.kind), kMaxRecords);
     if (!content) {
-        return Status::failure(content.error(), content.detail());
+        return Status::failureOf(content);
     }
     if (!content->existed) {
         return Status::failure(ErrorCode::FileMissing, path.toStdString());
@@ -463,7 +463,7 @@ Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::s
     const QString path = portListPath(portsFolder);
     auto content = readRecordFile(path, PortListLayout::kSize, kMaxRecords);
     if (!content) {
-        return Status::failure(content.error(), content.detail());
+        return Status::failureOf(content);
     }
     if (listIndex < 1 || static_cast<std::size_t>(listIndex) > content->records.size()) {
         return Status::failure(ErrorCode::RecordNotFound, portName);
@@ -538,7 +538,7 @@ Outcome<int> RelistOwnDatabasePorts(const QString& portsFolder, const FileReplac
     }
     if (added > 0) {
         if (Status written = replace(listPath, joinRecords(list->records, list->tail)); !written) {
-            return failed<int>(written.error(), written.detail());
+            return Outcome<int>::failureOf(written);
         }
     }
     return added;

@@ -71,7 +71,7 @@ Status stageAttachedFollow(FileSetChange& change, const QString& portsFolder,
     const QString path = portRecordPath(portsFolder, attached.kind, attached.database);
     auto records = change.records(path, portRecordSize(attached.kind));
     if (!records) {
-        return Status::failure(records.error(), records.detail());
+        return Status::failureOf(records);
     }
     std::string* found = nullptr;
     for (std::string& bytes : (*records)->records) {
@@ -113,7 +113,7 @@ Status stageAttachedFollow(FileSetChange& change, const QString& portsFolder,
     const QString listPath = portListPath(portsFolder);
     auto list = change.records(listPath, PortListLayout::kSize);
     if (!list) {
-        return Status::failure(list.error(), list.detail());
+        return Status::failureOf(list);
     }
     for (std::string& bytes : (*list)->records) {
         auto entry = Record<PortListLayout>::fromBytes(bytes);
@@ -225,7 +225,7 @@ Outcome<PortData> storedPortForm(PortRecordKind kind, PortData port, PortRecordK
         composeWithReference(kind, CorrectionSets{port.foreign, port.french}, referenceKind,
                              CorrectionSets{reference->foreign, reference->french});
     if (!composed) {
-        return Outcome<PortData>::failure(composed.error(), composed.detail());
+        return Outcome<PortData>::failureOf(composed);
     }
     port.foreign = composed->foreign;
     port.french = composed->french;
@@ -248,13 +248,13 @@ Outcome<PortSaveReport> SavePortChange(const QString& portsFolder, const PortLis
         auto staged =
             stagePortDeletion(change, portsFolder, **removed, FileSetChange::Stage::Third);
         if (!staged) {
-            return Failed::failure(staged.error(), staged.detail());
+            return Failed::failureOf(staged);
         }
     }
     if (Status staged = stagePortRecords(change, portsFolder, request.kind, request.port,
                                          request.kept ? &*request.kept : nullptr);
         !staged) {
-        return Failed::failure(staged.error(), staged.detail());
+        return Failed::failureOf(staged);
     }
 
     PortSaveReport report;
@@ -271,7 +271,7 @@ Outcome<PortSaveReport> SavePortChange(const QString& portsFolder, const PortLis
             }
             if (Status staged = stageAttachedFollow(change, portsFolder, attached, request);
                 !staged) {
-                return Failed::failure(staged.error(), staged.detail());
+                return Failed::failureOf(staged);
             }
             report.followingPorts.emplace_back(trimBlanks(attached.name));
         }
@@ -279,12 +279,12 @@ Outcome<PortSaveReport> SavePortChange(const QString& portsFolder, const PortLis
 
     auto listed = change.records(portListPath(portsFolder), PortListLayout::kSize);
     if (!listed) {
-        return Failed::failure(listed.error(), listed.detail());
+        return Failed::failureOf(listed);
     }
     report.listCount = static_cast<int>((*listed)->records.size());
     QDir().mkpath(portsFolder);
     if (Status written = change.commit(replace, portsFolder); !written) {
-        return Failed::failure(written.error(), written.detail());
+        return Failed::failureOf(written);
     }
     return report;
 }
@@ -307,13 +307,13 @@ Outcome<PortRemovalReport> DeletePortWithAttached(const QString& portsFolder, co
     for (const PortListEntry* entry : removals) {
         auto staged = stagePortDeletion(change, portsFolder, *entry, FileSetChange::Stage::First);
         if (!staged) {
-            return Failed::failure(staged.error(), staged.detail());
+            return Failed::failureOf(staged);
         }
         report.listCount = staged->listCount;
         report.removedPorts.emplace_back(trimBlanks(entry->name));
     }
     if (Status written = change.commit(replace, portsFolder); !written) {
-        return Failed::failure(written.error(), written.detail());
+        return Failed::failureOf(written);
     }
     return report;
 }

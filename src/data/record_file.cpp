@@ -1,8 +1,9 @@
 #include "data/record_file.h"
 
+#include "data/save_file.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cassert>
@@ -201,27 +202,15 @@ Outcome<RecordFileContent> readRecordFile(const QString& path, int recordSize, i
     return content;
 }
 
-bool writeAndFlush(QSaveFile& file, const QByteArray& contents) {
-    // QSaveFile buffers what it is given, and Qt commits (renames the temporary over the real file)
-    // even when flushing that buffer fails, as it does on a full disk: the buffer is flushed and
-    // checked here, before any commit.
-    return file.write(contents) == contents.size() && file.flush() &&
-           file.error() == QFileDevice::NoError;
-}
-
 Status replaceFileAtomically(const QString& path, const QByteArray& contents) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
+    SaveFile file(path);
+    if (Status opened = file.open(); !opened) {
+        return opened;
     }
-    if (!writeAndFlush(file, contents) || file.size() != contents.size()) {
-        file.cancelWriting();
-        return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
+    if (Status written = file.write(contents); !written) {
+        return written;
     }
-    if (!file.commit()) {
-        return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
-    }
-    return success();
+    return file.commit();
 }
 
 const FileReplacer& atomicFileReplacer() {

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include "engine/outcome.h"
@@ -82,13 +81,10 @@ constexpr qint64 recordFileMaxBytes(int recordSize, int maxRecords) {
 // write fail; the program uses `replaceFileAtomically`.
 using FileReplacer = std::function<Status(const QString& path, const QByteArray& contents)>;
 
-// Writes `contents` to a temporary file beside `path` and renames it over `path` (QSaveFile).
-// FileUnwritable, with the path as detail, when any step fails; the old file is then untouched.
+// Writes `contents` to the program's temporary copy beside `path` and renames it over `path`
+// (SaveFile, data/save_file.h). FileUnwritable, with the path as detail and the system's cause,
+// when any step fails; the old file is then untouched and no copy is left.
 Status replaceFileAtomically(const QString& path, const QByteArray& contents);
-
-// Writes `contents` into an open QSaveFile and flushes it; false when any byte did not reach the
-// temporary file (a full disk, a size limit). The caller then cancels the commit.
-bool writeAndFlush(QSaveFile& file, const QByteArray& contents);
 
 // The default replacer, for default arguments.
 const FileReplacer& atomicFileReplacer();

@@ -1,5 +1,6 @@
 #include "data/tide_gauge_scan.h"
 
+#include "data/observation_file.h"
 #include "data/record_file.h"
 #include "engine/win1252.h"
 
@@ -145,6 +146,11 @@ TideGaugeScan ScanTideGaugeFolder(const QString& drive, const QString& path) {
     });
     for (const QString& name : names) {
         if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) || name.size() <= 4) {
+            continue;
+        }
+        // A name the new-station dialog would refuse (a control character, "." or "..") is no
+        // station of the program's, and is not offered.
+        if (!isStationFileName(QStringView(name).left(name.size() - 4))) {
             continue;
         }
         if (!CheckTideGaugeHeaderFile(dir.filePath(name))) {

@@ -49,8 +49,10 @@ struct TideGaugeScan {
     // The folder exists and could be listed. A folder that is set but unreachable (an unplugged
     // stick, a removed network share) keeps its stored record; only the entries are hidden.
     bool folderReachable = false;
-    // Station names (file names without ".txt") of the files whose header is valid, sorted
-    // without regard to case, at most kMaxTideGaugeFiles of them.
+    // Station names (file names without ".txt") of the files whose header is valid and whose
+    // name is one the program gives a station (isStationFileName: no control character, not "."
+    // nor "..", no blanks around it), sorted without regard to case, at most kMaxTideGaugeFiles
+    // of them.
     QStringList stations;
     // Station files found beyond the first kMaxTideGaugeFiles (not listed).
     int stationsLeftOut = 0;

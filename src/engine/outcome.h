@@ -29,6 +29,15 @@ enum class ErrorCode {
                      // (detail: the folder of its journal)
 };
 
+// What the system gave as the reason a file could not be written, when it gave one that the
+// user can act on; Unknown otherwise (and for every error that is not a write).
+enum class SystemCause {
+    Unknown,
+    DiskFull,     // no room left on the disk (or for the user there, or for a file that size)
+    ReadOnly,     // the disk or its file system is read-only
+    AccessDenied, // the user may not write there
+};
+
 // A value or the reason there is none. `detail` carries what the message needs (a file name,
 // a port name); it is never a sentence in either language.
 template <typename T> class Outcome {
@@ -42,11 +51,23 @@ public:
         assert(code != ErrorCode::None);
         return Outcome(code, std::move(detail));
     }
+    // The same with the system's reason for a failed write.
+    static Outcome failure(ErrorCode code, std::string detail, SystemCause cause) {
+        Outcome failed = failure(code, std::move(detail));
+        failed.m_cause = cause;
+        return failed;
+    }
+    // The failure of `other` (code, detail and cause), for a caller that gives it back as its own.
+    template <typename U> static Outcome failureOf(const Outcome<U>& other) {
+        assert(!other.ok());
+        return failure(other.error(), other.detail(), other.cause());
+    }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
     ErrorCode error() const { return m_error; }
     const std::string& detail() const { return m_detail; }
+    SystemCause cause() const { return m_cause; }
 
     const T& value() const& {
         assert(ok());
@@ -70,6 +91,7 @@ private:
     std::optional<T> m_value;
     ErrorCode m_error = ErrorCode::None;
     std::string m_detail;
+    SystemCause m_cause = SystemCause::Unknown;
 };
 
 // The outcome of an operation that has no value to give back.

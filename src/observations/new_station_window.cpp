@@ -88,6 +88,11 @@ const TextPair kInvalidName{
     "The program is about to name a station.\n\nYou just typed this name. This name cannot contain "
     "the following characters : \\, /, :, *, ?, \", <, >, | or a control character (tab, line "
     "break).\n\nPlease make a valid entry."};
+const TextPair kReservedName{
+    "Le nom « %1 » est réservé aux dossiers et ne peut pas nommer un site d'observation.\n\n"
+    "Veuillez effectuer une saisie valide.",
+    "The name \"%1\" is kept for folders and cannot name a station.\n\nPlease make a valid "
+    "entry."};
 const TextPair kNotStorable{
     "Le nom contient un caractère qui ne peut pas être enregistré (alphabet occidental "
     "seulement).\n\nVeuillez effectuer une saisie valide.",
@@ -293,6 +298,11 @@ void NewStationWindow::confirm() {
         break;
     case StationNameProblem::ForbiddenCharacter:
         tell(kInvalidTitle.in(language), kInvalidName.in(language), exclamation);
+        m_nameField->selectAll();
+        m_nameField->setFocus();
+        return;
+    case StationNameProblem::ReservedName:
+        tell(kInvalidTitle.in(language), kReservedName.in(language).arg(name), exclamation);
         m_nameField->selectAll();
         m_nameField->setFocus();
         return;

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include <cassert>
+#include <utility>
 
 namespace zephrune {
 
@@ -24,6 +26,10 @@ bool writeJpeg(const QImage& image, QIODevice& device, int quality) {
 }
 
 } // namespace
+
+JpegConverter::JpegConverter(FileWriter write) : m_write(std::move(write)) {
+    assert(m_write);
+}
 
 Status JpegConverter::setQuality(int quality) {
     if (quality < 0 || quality > 100) {
@@ -60,6 +66,12 @@ std::optional<QImage> JpegConverter::readWholePicture(const QString& source) {
     if (header.startsWith("BM") && !isWholeBitmap(header, file.size())) {
         return std::nullopt;
     }
+    if (header.startsWith("\xFF\xD8")) {
+        file.seek(0);
+        if (!isWholeJpeg(file.readAll())) {
+            return std::nullopt;
+        }
+    }
     file.seek(0);
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
@@ -81,6 +93,14 @@ quint32 littleEndian(const QByteArray& bytes, int at, int width) {
 }
 
 } // namespace
+
+bool isWholeJpeg(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xD8")) {
+        return false;
+    }
+    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+    return lastScan > 0 && bytes.indexOf("\xFF\xD9", lastScan + 2) > 0;
+}
 
 bool isWholeBitmap(const QByteArray& header, qint64 fileSize) {
     // BITMAPFILEHEADER (14 bytes): "BM", file size, two reserved words, offset of the pixels.
@@ -131,22 +151,21 @@ bool isWholeBitmap(const QByteArray& header, qint64 fileSize) {
     }
 }
 
-bool JpegConverter::imageToFile(const QImage& image, const QString& destination) {
+std::optional<QByteArray> JpegConverter::encode(const QImage& image) const {
     if (image.isNull() || !isSupported()) {
-        return false;
+        return std::nullopt;
     }
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeJpeg(image, buffer, m_quality)) {
+        return std::nullopt;
     }
-    // The buffered bytes are flushed and checked before the commit: a failed flush (a full disk)
-    // would otherwise still rename a short temporary file over the destination.
-    if (!writeJpeg(image, file, m_quality) || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return buffer.data();
+}
+
+bool JpegConverter::imageToFile(const QImage& image, const QString& destination) {
+    const std::optional<QByteArray> bytes = encode(image);
+    return bytes && m_write(destination, *bytes);
 }
 
 std::optional<QImage> JpegConverter::fileToImage(const QString& source) {

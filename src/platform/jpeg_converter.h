@@ -5,17 +5,23 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zephrune {
 
 // Writes pictures as JPEG files at a chosen quality (0 to 100, 75 by default), for the tide-table
 // pages and the tidal-stream charts. Every conversion reports failure only by its result; callers
-// word it. Files are written through a temporary file in the destination folder and renamed into
-// place, so a failed conversion leaves an existing destination as it was.
+// word it. Files are written whole by the writer the converter is given, which the program makes
+// write through its temporary copy in the destination folder and a rename (ui/picture_file.h,
+// writePictureFile), so a failed conversion leaves an existing destination as it was.
 class JpegConverter {
 public:
     static constexpr int kDefaultQuality = 75;
+
+    // Writes `bytes` as the whole file `path`, replacing it; false when it could not.
+    using FileWriter = std::function<bool(const QString& path, const QByteArray& bytes)>;
+    explicit JpegConverter(FileWriter write);
 
     int quality() const { return m_quality; }
     // Accepts 0 to 100 inclusive. Any other value is BadValue and leaves the quality unchanged.
@@ -33,6 +39,8 @@ public:
     // picture, or a bitmap shorter than its header says (a file cut short: the image library
     // would read the missing rows as black without a word).
     static std::optional<QImage> readWholePicture(const QString& source);
+    // The JPEG file of `image` at the current quality; nothing for a null image.
+    std::optional<QByteArray> encode(const QImage& image) const;
     // Writes `image` as a JPEG file; false for a null image or a write failure.
     bool imageToFile(const QImage& image, const QString& destination);
     // The picture as it reads back after JPEG compression at the current quality; nothing on
@@ -42,6 +50,7 @@ public:
     const QString& lastDestinationPath() const { return m_lastDestination; }
 
 private:
+    FileWriter m_write;
     int m_quality = kDefaultQuality;
     QString m_lastDestination;
 };
@@ -53,5 +62,12 @@ private:
 // size). Uncompressed rows are padded to 4 bytes; a compressed image needs the image size it
 // gives. False for anything that is not such a BMP.
 bool isWholeBitmap(const QByteArray& header, qint64 fileSize);
+
+// Whether `bytes` hold a whole JPEG file: they start with the start-of-image marker (FF D8), and
+// an end-of-image marker (FF D9) follows the last start-of-scan marker (FF DA). The compressed
+// data of a scan never holds FF followed by D9 or DA (an FF there is followed by 00 or a restart
+// marker), so a file cut short in its last scan has no end marker after it, which the image
+// library reports only as a warning, drawing the rest grey. Bytes after the end marker are allowed.
+bool isWholeJpeg(const QByteArray& bytes);
 
 } // namespace zephrune

@@ -484,7 +484,8 @@ PortFlowResult SaveFlow::save() {
     request.kept = kept;
     auto saved = SavePortChange(m_state.paths.portsFolder, m_state.portList, request);
     if (!saved) {
-        tell(portFilesFailureMessage(m_context, saved.error(), saved.detail(), false));
+        tell(portFilesFailureMessage(m_context, saved.error(), saved.detail(), false,
+                                     saved.cause()));
         // A failed roll-back left a file changed: the list is read again.
         return saved.error() == ErrorCode::RollbackFailed ? PortFlowResult::Saved
                                                           : PortFlowResult::Stayed;
@@ -536,7 +537,8 @@ PortFlowResult SaveFlow::remove() {
     auto removed =
         DeletePortWithAttached(m_state.paths.portsFolder, m_state.portList, m_access.editedIndex);
     if (!removed) {
-        tell(portFilesFailureMessage(m_context, removed.error(), removed.detail(), true));
+        tell(portFilesFailureMessage(m_context, removed.error(), removed.detail(), true,
+                                     removed.cause()));
         return removed.error() == ErrorCode::RollbackFailed ? PortFlowResult::Deleted
                                                             : PortFlowResult::Stayed;
     }

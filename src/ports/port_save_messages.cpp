@@ -613,14 +613,12 @@ MessageRequest attachedReadOnlyRefusal(const PortMessageContext& context, Attach
 }
 
 MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorCode error,
-                                       const std::string& detail, bool deletion) {
+                                       const std::string& detail, bool deletion,
+                                       SystemCause cause) {
     static constexpr TextPair kSaveFailed = {"Le port n'a pas pu être enregistré.",
                                              "The station could not be saved."};
     static constexpr TextPair kDeleteFailed = {"Le port n'a pas pu être supprimé.",
                                                "The station could not be deleted."};
-    static constexpr TextPair kUnwritable = {
-        "Le fichier %1 ne peut pas être écrit (disque plein, protégé ou absent ?).",
-        "The file %1 cannot be written (disk full, protected or missing?)."};
     static constexpr TextPair kUnreadable = {"Le fichier %1 ne peut pas être lu.",
                                              "The file %1 cannot be read."};
     static constexpr TextPair kAttachedMissing = {
@@ -649,7 +647,7 @@ MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorC
     QString reason;
     switch (error) {
     case ErrorCode::FileUnwritable:
-        reason = kUnwritable.in(language).arg(what);
+        reason = fileUnwritableText(language, cause, what);
         break;
     case ErrorCode::FileUnreadable:
         reason = kUnreadable.in(language).arg(what);

@@ -111,10 +111,12 @@ MessageRequest attachedReadOnlyRefusal(const PortMessageContext& context, Attach
                                        PortSaveOperation operation, const PortListEntry& attached,
                                        const QString& mainName);
 
-// The save or the deletion could not be written (`error`, `detail` of the failed step). Nothing
-// was changed, but for RollbackFailed, which names the file left changed.
+// The save or the deletion could not be written (`error`, `detail` and, for a file that could not
+// be written, the system's `cause` of the failed step). Nothing was changed, but for
+// RollbackFailed, which names the file left changed.
 MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorCode error,
-                                       const std::string& detail, bool deletion);
+                                       const std::string& detail, bool deletion,
+                                       SystemCause cause = SystemCause::Unknown);
 
 // ---- Deletion ----------------------------------------------------------------------------------
 

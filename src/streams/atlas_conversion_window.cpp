@@ -95,7 +95,8 @@ void AtlasConversionWindow::convertAtlas() {
             }
             append(kCr + kCr + kConvertingChart.in(language) + name + QStringLiteral("..."));
             repaint();
-            JpegConverter converter; // a fresh encoder per chart, at the quality of 75
+            JpegConverter converter(
+                &writePictureFile); // a fresh encoder per chart, at the quality of 75
             const QString target = dir.filePath(jpegFileOfBitmapChart(name));
             const auto bitmap = readPictureFile(dir.filePath(name));
             if (!bitmap || !converter.imageToFile(*bitmap, target)) {

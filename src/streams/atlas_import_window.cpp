@@ -78,7 +78,7 @@ constexpr TextPair kNotReady = {"%1 n'est pas accessible.\n\nLe périphérique n
 } // namespace
 
 bool readableChartPicture(const QString& path) {
-    return readPictureSize(path).ok();
+    return readPictureFile(path).ok(); // decoded whole: a file cut short is refused too
 }
 
 AtlasImportWindow::AtlasImportWindow(AppState& state, WindowServices services, QString localRoot,

@@ -135,7 +135,7 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
     AtlasBuildSeams seams;
     seams.copy = m_copy;
     seams.replace = m_replace;
-    JpegConverter converter;
+    JpegConverter converter(&writePictureFile);
     seams.convert = [&converter](const QString& from, const QString& to) {
         const auto picture = readPictureFile(from);
         return picture && converter.imageToFile(*picture, to) && readPictureSize(to).ok();

@@ -2,6 +2,7 @@
 
 #include "data/change_journal.h"
 #include "ui/controls.h"
+#include "ui/picture_file.h"
 #include "ui/twips.h"
 
 #include <QFileInfo>
@@ -41,7 +42,7 @@ void ConversionWindow::convert() {
         return;
     }
     m_done = true;
-    JpegConverter converter;
+    JpegConverter converter(&writePictureFile);
     m_converted = converter.imageToFile(m_picture, m_jpegPath);
     if (m_converted) {
         // The rename into place reaches the disk with the folder's entries.

@@ -4,6 +4,7 @@
 #include "data/change_journal.h"
 #include "data/tide_table_files.h"
 #include "platform/jpeg_converter.h"
+#include "ui/picture_file.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
 
@@ -148,7 +149,7 @@ void FolderConversionWindow::convertTables() {
                 unreadable.append(name);
                 continue;
             }
-            JpegConverter converter;
+            JpegConverter converter(&writePictureFile);
             const QString target = dir.filePath(base + QStringLiteral(".jpg"));
             if (!converter.imageToFile(*picture, target)) {
                 status(kConversionFailed);

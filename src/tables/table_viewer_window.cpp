@@ -9,6 +9,7 @@
 #include "platform/message_service.h"
 #include "tables/folder_conversion_window.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -34,6 +35,15 @@
 namespace zephrune {
 
 namespace {
+
+constexpr TextPair kDamagedTable = {
+    "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet (une copie "
+    "interrompue ?). Elle n'est ni affichée ni copiée.",
+    "This tide table cannot be read: its file \"%1\" is damaged or incomplete (an interrupted "
+    "copy?). It is neither shown nor copied."};
+constexpr TextPair kUnreadableTable = {
+    "Cette table ne peut pas être lue : son fichier « %1 » ne peut pas être ouvert.",
+    "This tide table cannot be read: its file \"%1\" cannot be opened."};
 
 constexpr int kViewerWidthTwips = 10800;
 constexpr int kViewerHeightTwips = 8100;
@@ -129,6 +139,8 @@ void TableViewerWindow::buildUi() {
     m_pagePicture =
         addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
     m_pagePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pagePicture->setWordWrap(true); // what is said of a table that cannot be read
+    m_pagePicture->setMargin(12);
     m_pagePicture->setStyleSheet(QStringLiteral("background: white;"));
     m_pagePicture->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
     m_pageBar = addScrollBar(this, QStringLiteral("VScroll1"),
@@ -211,6 +223,9 @@ void TableViewerWindow::retranslate() {
         }
         m_tableBox->setCurrentIndex(current);
     }
+    if (m_picture.isNull() && m_readError != ErrorCode::None) {
+        m_pagePicture->setText(unreadableText());
+    }
     applyColours();
 }
 
@@ -243,7 +258,11 @@ void TableViewerWindow::wheelEvent(QWheelEvent* event) {
 void TableViewerWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (m_picture.isNull()) {
-        m_pagePicture->setPixmap(QPixmap());
+        if (m_readError != ErrorCode::None) {
+            m_pagePicture->setText(unreadableText());
+        } else {
+            m_pagePicture->setPixmap(QPixmap());
+        }
         return;
     }
     // The page at its natural size, its top moved up by the scroll value (twips).
@@ -349,6 +368,8 @@ void TableViewerWindow::chooseFolder(const QString& path) {
         m_listing = TableListing{};
         m_shown.clear();
         m_picture = QImage();
+        m_readError = ErrorCode::None;
+        m_unreadablePath.clear();
         setDeleteControlsEnabled(false);
         m_tableBox->setEnabled(false);
         m_copyButton->setEnabled(false);
@@ -378,11 +399,18 @@ void TableViewerWindow::showLine(int index) {
     setDeleteControlsEnabled(selected);
     m_shown.clear();
     m_picture = QImage();
+    m_readError = ErrorCode::None;
+    m_unreadablePath.clear();
     if (selected) {
         const int position = positionOfKey(m_listing.keys[index]);
         if (position >= 0 && position < m_listing.files.size()) {
             const QString name = m_listing.files[position];
-            if (const auto image = readPictureFile(QDir(m_listing.folder).filePath(name))) {
+            const QString path = QDir(m_listing.folder).filePath(name);
+            const auto image = readPictureFile(path);
+            if (!image) {
+                m_readError = image.error();
+                m_unreadablePath = path;
+            } else {
                 m_picture = *image;
                 m_shown = name;
                 m_state.preferences.tideTableFileName = name.toStdString();
@@ -392,11 +420,27 @@ void TableViewerWindow::showLine(int index) {
             }
         }
     }
+    if (m_readError != ErrorCode::None) {
+        m_pagePicture->setText(unreadableText()); // in place of the picture
+    } else {
+        m_pagePicture->clear(); // the picture is drawn at the next paint
+    }
     m_pageBar->setEnabled(!m_picture.isNull());
     m_copyButton->setEnabled(!m_picture.isNull());
     setWindowTitle(m_shown.isEmpty() ? tableViewerDefaultCaption(m_state.language)
                                      : tableCaption(m_shown, m_state.language));
     update();
+}
+
+QString TableViewerWindow::unreadableText() const {
+    const Language language = m_state.language;
+    if (isFileRefusal(m_readError)) {
+        return fileRefusalText(language, m_readError, m_unreadablePath);
+    }
+    const QString name = QFileInfo(m_unreadablePath).fileName();
+    return (m_readError == ErrorCode::FileDamaged ? kDamagedTable : kUnreadableTable)
+        .in(language)
+        .arg(name);
 }
 
 void TableViewerWindow::copyTable() {

@@ -73,6 +73,7 @@ private:
     void setDeleteControlsEnabled(bool enabled);
     void scopeChosen(int scope);
     void pickFolder();
+    QString unreadableText() const;
 
     AppState& m_state;
     WindowServices m_services;
@@ -80,6 +81,10 @@ private:
     TableListing m_listing;
     QString m_shown;
     QImage m_picture;
+    // The table chosen that could not be read (a file cut short, damaged, or no plain file), told
+    // in place of its picture; ErrorCode::None when there is none.
+    ErrorCode m_readError = ErrorCode::None;
+    QString m_unreadablePath;
     bool m_conversionOffer = true;
     bool m_invalidFolder = false;
 

@@ -15,7 +15,33 @@ constexpr TextPair kTooLarge = {
     "« %1 » est plus grand que ne peut l'être un fichier de ce genre : il n'est pas lu.",
     "\"%1\" is larger than a file of its kind can be: it is not read."};
 
+constexpr TextPair kDiskFull = {"Le fichier %1 ne peut pas être écrit : le disque est plein.",
+                                "The file %1 cannot be written: the disk is full."};
+constexpr TextPair kReadOnly = {
+    "Le fichier %1 ne peut pas être écrit : le disque est protégé en écriture.",
+    "The file %1 cannot be written: the disk is read-only."};
+constexpr TextPair kAccessDenied = {
+    "Le fichier %1 ne peut pas être écrit : l'accès en écriture est refusé.",
+    "The file %1 cannot be written: write access is denied."};
+constexpr TextPair kUnwritable = {
+    "Le fichier %1 ne peut pas être écrit (disque plein, protégé ou absent ?).",
+    "The file %1 cannot be written (disk full, protected or missing?)."};
+
 } // namespace
+
+QString fileUnwritableText(Language language, SystemCause cause, const QString& path) {
+    switch (cause) {
+    case SystemCause::DiskFull:
+        return kDiskFull.in(language).arg(path);
+    case SystemCause::ReadOnly:
+        return kReadOnly.in(language).arg(path);
+    case SystemCause::AccessDenied:
+        return kAccessDenied.in(language).arg(path);
+    case SystemCause::Unknown:
+        break;
+    }
+    return kUnwritable.in(language).arg(path);
+}
 
 bool isFileRefusal(ErrorCode error) {
     return error == ErrorCode::FileNotRegular || error == ErrorCode::FileTooLarge;

@@ -7,7 +7,8 @@
 
 // The words for a file the program refused to read because of what it is or how large it is (a
 // device, a FIFO or a socket where a file should be, or a file larger than a file of its kind may
-// be), shared by every window that reads a file from outside.
+// be), shared by every window that reads a file from outside; and those for a file it could not
+// write, with the system's reason.
 namespace zephrune {
 
 // Whether `error` is one of the two refusals above.
@@ -23,6 +24,10 @@ template <typename T> QString fileRefusalText(Language language, const Outcome<T
                         : fileRefusalText(language, outcome.error(),
                                           QString::fromStdString(outcome.detail()));
 }
+
+// One sentence in `language` saying that the file `path` cannot be written and why, as the system
+// said (disk full, read-only, access denied); for an unknown cause it lists the likely ones.
+QString fileUnwritableText(Language language, SystemCause cause, const QString& path);
 
 // `text` (the message of a failed read), after the refusal sentence of `outcome` and an empty line
 // when there is one.

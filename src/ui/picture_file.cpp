@@ -1,7 +1,9 @@
 #include "ui/picture_file.h"
 
 #include "data/record_file.h"
+#include "platform/jpeg_converter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -22,22 +24,33 @@ Status openPicture(const QString& path, QFile& file) {
 } // namespace
 
 Outcome<QImage> readPictureFile(const QString& path, QByteArray* format) {
-    QFile file;
-    if (const Status opened = openPicture(path, file); !opened) {
-        return Outcome<QImage>::failure(opened.error(), opened.detail());
+    const auto bytes = readWholeFile(path, kMaxPictureFileBytes);
+    if (!bytes) {
+        return Outcome<QImage>::failureOf(bytes);
     }
-    QImageReader reader(&file);
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     // Known before the read, which lets the reader go.
     const QByteArray found = reader.format().toLower();
     QImage picture = reader.read();
-    if (picture.isNull()) {
+    // The image library reads a JPEG or a bitmap cut short without an error, the missing part
+    // grey or black: such a file is damaged too.
+    const bool cutShort = (found == "jpeg" && !isWholeJpeg(*bytes)) ||
+                          (found == "bmp" && !isWholeBitmap(*bytes, bytes->size()));
+    if (picture.isNull() || cutShort) {
         return Outcome<QImage>::failure(ErrorCode::FileDamaged, path.toStdString());
     }
     if (format != nullptr) {
         *format = found;
     }
     return picture;
+}
+
+bool writePictureFile(const QString& path, const QByteArray& bytes) {
+    return replaceFileAtomically(path, bytes).ok();
 }
 
 Outcome<QSize> readPictureSize(const QString& path) {

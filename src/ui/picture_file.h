@@ -14,9 +14,14 @@ namespace zephrune {
 
 // The picture in `path`, its format taken from its content (given in `format` when asked, in
 // lower case: "jpeg", "png", "bmp"...). FileMissing, FileUnreadable, FileNotRegular, FileTooLarge
-// as openRegularFile and readWholeFile; FileDamaged when it cannot be decoded as a picture. The
-// path is the detail.
+// as openRegularFile and readWholeFile; FileDamaged when it cannot be decoded as a picture, or is
+// a JPEG or a bitmap cut short (isWholeJpeg, isWholeBitmap), which the image library would show
+// part grey or black without a word. The path is the detail.
 Outcome<QImage> readPictureFile(const QString& path, QByteArray* format = nullptr);
+
+// Writes `bytes` as the whole picture file `path` through the program's temporary copy and a
+// rename (replaceFileAtomically): the writer of every JpegConverter of the program.
+bool writePictureFile(const QString& path, const QByteArray& bytes);
 
 // The size in pixels of the picture in `path`, from its header only (nothing is decoded); fails
 // as readPictureFile, FileDamaged also for a picture of no pixel.

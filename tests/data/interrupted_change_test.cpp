@@ -333,22 +333,31 @@ TEST(InterruptedChange, AJournalThatMovesOtherFoldersIsRefused) {
     }
 }
 
-// A file replaced atomically is linked under "<name>.XXXXXX" before its rename: a process stopped
-// between the two leaves that copy, which is removed when "<name>" is one of ours.
+// A file replaced atomically is written under ".<name>.zephrune-XXXXXX" before its rename: a
+// process stopped between the two leaves that copy, which is removed when "<name>" is one of ours.
+// A copy an older version left as "<name>.XXXXXX" is removed only where no user's file can bear
+// that name (the journal's, a staged copy's); elsewhere such a name may be the user's and stays.
 TEST(InterruptedChange, CopiesLeftBeforeTheirRenameAreRemoved) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path();
-    for (const char* name : {"list.dat", "list.dat.Ab12Cd", "list.dat.Ab12C", "list.dat.Ab12C!",
-                             "list.dat.Ab12Cde", "other.dat.Ab12Cd", ".list.dat.Zz9Zz9"}) {
+    for (const char* name : {"list.dat", ".list.dat.zephrune-Ab12Cd", ".list.dat.zephrune-Ab12C",
+                             ".list.dat.zephrune-Ab12C!", ".list.dat.zephrune-Ab12Cde",
+                             ".other.dat.zephrune-Ab12Cd", "list.dat.Ab12Cd", ".list.dat.Zz9Zz9",
+                             ".zephrune-change.Ab12Cd", ".list.dat.zephrune-new.Xy34Zw"}) {
         testing::writeFile(folder + QLatin1Char('/') + QLatin1String(name), "bytes");
     }
-    const QStringList removed = removeInterruptedSaves(
-        folder, [](const QString& name) { return name == QLatin1String("list.dat"); });
-    EXPECT_EQ(removed, QStringList{"list.dat.Ab12Cd"});
+    const QStringList removed = removeInterruptedSaves(folder, [](const QString& name) {
+        return name == QLatin1String("list.dat") || name == QLatin1String(".zephrune-change") ||
+               name == QLatin1String(".list.dat.zephrune-new");
+    });
+    EXPECT_EQ(QSet<QString>(removed.begin(), removed.end()),
+              (QSet<QString>{".list.dat.zephrune-Ab12Cd", ".zephrune-change.Ab12Cd",
+                             ".list.dat.zephrune-new.Xy34Zw"}));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{".list.dat.Zz9Zz9", "list.dat", "list.dat.Ab12C", "list.dat.Ab12C!",
-                           "list.dat.Ab12Cde", "other.dat.Ab12Cd"}));
+              (QStringList{".list.dat.Zz9Zz9", ".list.dat.zephrune-Ab12C",
+                           ".list.dat.zephrune-Ab12C!", ".list.dat.zephrune-Ab12Cde",
+                           ".other.dat.zephrune-Ab12Cd", "list.dat", "list.dat.Ab12Cd"}));
 }
 
 // A change stopped while the journal or a staged copy was being written (linked under a temporary

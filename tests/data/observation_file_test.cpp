@@ -320,9 +320,17 @@ TEST(StationNames, TableOfNames) {
         {QStringLiteral("Île d'Hoëdic"), StationNameProblem::None},
         {QStringLiteral("Ŝtacio"), StationNameProblem::NotStorable},
         {QString(90, QChar(0x20AC)), StationNameProblem::FileNameTooLong}, // the euro sign: 3 bytes
+        {QStringLiteral("."), StationNameProblem::ReservedName},
+        {QStringLiteral(" .. "), StationNameProblem::ReservedName},
+        {QStringLiteral("..."), StationNameProblem::None},
+        {QStringLiteral(".Brest"), StationNameProblem::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkStationName(c.name), c.problem) << c.name.toStdString();
+        // A file bears the name only as the program writes it: accepted and trimmed.
+        EXPECT_EQ(isStationFileName(c.name),
+                  c.problem == StationNameProblem::None && c.name == c.name.trimmed())
+            << c.name.toStdString();
     }
 }
 

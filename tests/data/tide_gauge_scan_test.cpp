@@ -84,6 +84,25 @@ TEST(TideGaugeScan, ListsOnlyValidStationFilesSorted) {
     EXPECT_TRUE(scan.recordingVisible());
 }
 
+// Files whose station name the new-station dialog refuses are not listed, though their header is
+// valid: a control character in the name, "." or "..", blanks around the name.
+TEST(TideGaugeScan, LeavesOutFilesWhoseStationNameIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir folder(dir.path());
+    const char* const refused[] = {"Bre\nst.txt", "Tab\tbed.txt", "Bell\x7F.txt", "..txt",
+                                   "...txt",      " Blank.txt",   "Blank .txt"};
+    for (const char* name : refused) {
+        writeFile(folder.filePath(QString::fromUtf8(name)), header(true, "Brest"));
+    }
+    for (const char* name : {"Roscoff.txt", "....txt", ".Hidden.txt"}) {
+        writeFile(folder.filePath(QString::fromUtf8(name)), header(true, "Roscoff"));
+    }
+    const TideGaugeScan scan = ScanTideGaugeFolder("/", dir.path());
+    EXPECT_EQ(scan.stations, QStringList({"...", ".Hidden", "Roscoff"}));
+    EXPECT_EQ(scan.stationsLeftOut, 0);
+}
+
 TEST(TideGaugeScan, MenuStatesFollowTheFolder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -18,6 +18,7 @@
 #include "data/colour_scheme.h"
 #include "data/observation_file.h"
 #include "data/preferences.h"
+#include "data/save_file.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "observations/recording_controller.h"
@@ -100,8 +101,10 @@ QString stationPath(const QString& top) {
 }
 
 // Three months from November 2026. Points: "convert k" (stopped as the k-th month's conversion
-// window opens: the page is drawn, nothing written), "converted k" (the k-th JPEG written, its
-// name not yet kept in the preferences).
+// window opens: the page is drawn, nothing written), "copied k" (the k-th JPEG half written under
+// the program's temporary name beside its table, as the converter's write stopped before its
+// rename leaves it), "converted k" (the k-th JPEG written, its name not yet kept in the
+// preferences).
 void runTables(const QString& top) {
     AppState state;
     state.paths = DataPaths::under(dataFolder(top));
@@ -120,6 +123,13 @@ void runTables(const QString& top) {
         ++conversions;
         if (chosen == "convert " + std::to_string(conversions)) {
             killSelf();
+        }
+        if (chosen == "copied " + std::to_string(conversions)) {
+            SaveFile copy(conversion->jpegPath());
+            if (copy.open() && copy.write(QByteArray("\xFF\xD8\xFF\xE0 cut short"))) {
+                killSelf();
+            }
+            _exit(3);
         }
         conversion->convert();
         if (chosen == "converted " + std::to_string(conversions)) {
@@ -531,7 +541,8 @@ std::unique_ptr<Operation> makeOperation(const std::string& name, const QString&
 // The chosen points of each operation.
 std::vector<std::string> chosenPoints(const std::string& operation) {
     if (operation == "tables") {
-        return {"convert 1", "converted 1", "convert 2", "converted 2", "convert 3", "converted 3"};
+        return {"convert 1",   "copied 1",  "converted 1", "convert 2",  "copied 2",
+                "converted 2", "convert 3", "copied 3",    "converted 3"};
     }
     if (operation == "recording") {
         std::vector<std::string> points;

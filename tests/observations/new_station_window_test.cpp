@@ -98,6 +98,8 @@ TEST_F(NewStation, NameTable) {
         {QString(91, QLatin1Char('a')), "90 characters"},
         {QStringLiteral("Pointe: Nord"), "cannot contain"},
         {QStringLiteral("Tab\there"), "cannot contain"},
+        {QStringLiteral(".."), "is kept for folders"},
+        {QStringLiteral(" . "), "is kept for folders"},
         {QStringLiteral("      "), "compulsory"},
         {QStringLiteral("Le Palais"), "already a port"},
         {QStringLiteral("Notes"), "is not a tide gauge observation file"},

@@ -1,5 +1,7 @@
 #include "platform/jpeg_converter.h"
 
+#include "data/record_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,11 @@
 
 namespace zephrune {
 namespace {
+
+// The program's writer of whole files.
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+    return replaceFileAtomically(path, bytes).ok();
+}
 
 // A picture with smooth and sharp detail, so that the quality shows in size and error.
 QImage testPicture() {
@@ -56,7 +63,7 @@ protected:
 };
 
 TEST_F(JpegConverterTest, QualityRangeAndDefault) {
-    JpegConverter converter;
+    JpegConverter converter(&writeWhole);
     EXPECT_EQ(converter.quality(), 75);
     for (int accepted : {0, 100, 75}) {
         EXPECT_TRUE(converter.setQuality(accepted).ok()) << accepted;
@@ -72,7 +79,7 @@ TEST_F(JpegConverterTest, QualityRangeAndDefault) {
 
 TEST_F(JpegConverterTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
     const QImage original = testPicture();
-    JpegConverter converter;
+    JpegConverter converter(&writeWhole);
     qint64 previousSize = 0;
     double previousError = 1e9;
     for (int quality : {0, 75, 100}) {
@@ -98,7 +105,7 @@ TEST_F(JpegConverterTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
 }
 
 TEST_F(JpegConverterTest, FailuresChangeNothing) {
-    JpegConverter converter;
+    JpegConverter converter(&writeWhole);
     const QString target = dir.filePath("out.jpg");
     ASSERT_TRUE(converter.fileToFile(source, target));
     const QByteArray written = [&] {
@@ -209,7 +216,7 @@ TEST_F(JpegConverterTest, ABitmapCutShortIsRefused) {
     ASSERT_TRUE(file.resize(whole - 96 * 4 * 10)); // ten rows of 96 pixels missing
     file.close();
     ASSERT_FALSE(QImage(source).isNull()); // the image library alone reads it
-    JpegConverter converter;
+    JpegConverter converter(&writeWhole);
     EXPECT_FALSE(JpegConverter::readWholePicture(source).has_value());
     EXPECT_FALSE(converter.fileToFile(source, dir.filePath("cut.jpg")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("cut.jpg")));

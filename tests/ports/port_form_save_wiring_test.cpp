@@ -6,11 +6,13 @@
 #include "data/colour_scheme.h"
 #include "data/port_save.h"
 #include "ports/port_form_actions.h"
+#include "support/file_size_limit.h"
 #include "support/port_form_fixture.h"
 #include "ui/scripted_services.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,6 +98,54 @@ TEST_F(PortFormSaveWiring, AnUnchangedPortIsSavedAsItWasRead) {
     EXPECT_EQ(dialogs, std::vector<QString>{QStringLiteral("TestePortRattachesMemePort")});
     EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), main);
     EXPECT_EQ(read(PortRecordKind::ForeignSubordinate, PortDatabaseId::Wxtide32), attached);
+}
+
+// On a full disk (the process's file-size limit: every byte written is refused, the journal of the
+// change first) the save says that the disk is full and names the port's database file, the
+// file the user knows, not the hidden journal; nothing is changed.
+TEST_F(PortFormSaveWiring, OnAFullDiskTheSaveNamesThePortFileAndSaysTheDiskIsFull) {
+    struct Case {
+        Language language;
+        const char* full;
+    };
+    const Case cases[] = {{Language::English, "cannot be written: the disk is full."},
+                          {Language::French, "ne peut pas être écrit : le disque est plein."}};
+    // Own Main with whole phases, as the form can save it.
+    ASSERT_TRUE(DeletePort(state.paths.portsFolder,
+                           state.portList.at(findPortNamed(state.portList, "Own Main")))
+                    .ok());
+    ASSERT_TRUE(WritePortRecords(state.paths.portsFolder, PortRecordKind::Main,
+                                 testing::fixtureMainPort("Own Main", PortDatabaseId::Own, 150,
+                                                          1000, 124.0f, 2, 1))
+                    .ok());
+    ASSERT_TRUE(reloadPortList(state).ok());
+    state.readOnlyDatabasesUnlocked = true; // Wx Harbour, attached to Own Main, is in Wxtide32
+    const QString database =
+        portRecordPath(state.paths.portsFolder, PortRecordKind::Main, PortDatabaseId::Own);
+    const QByteArray main = read(PortRecordKind::Main, PortDatabaseId::Own);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        state.language = c.language;
+        scripted.messages.clear();
+        auto form = edit("Own Main");
+        scripted.messages.queue(MessageAnswer::Ok);
+        {
+            const testing::FileSizeLimit full(0);
+            ASSERT_TRUE(full.active());
+            form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        }
+        EXPECT_NE(form->outcome(), PortFormOutcome::Saved);
+        ASSERT_EQ(scripted.messages.requests().size(), 2u);
+        const QString text = scripted.messages.requests()[1].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.full))) << text.toStdString();
+        EXPECT_TRUE(text.contains(database)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("zephrune"))) << text.toStdString();
+        EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), main);
+        EXPECT_EQ(QDir(state.paths.portsFolder)
+                      .entryList(QDir::Files | QDir::Hidden)
+                      .filter(QStringLiteral("zephrune")),
+                  QStringList{});
+    }
 }
 
 // Deleting a main port deletes its attached port with it, after both confirmations; while the

@@ -801,5 +801,26 @@ TEST_F(AtlasImportWindowTest, AConflictIsAskedAndCancelKeepsTheLocalAtlas) {
     EXPECT_EQ(treeOf(root), before); // nothing is deleted before the copy
 }
 
+// The import's picture check reads each chart whole: a JPEG cut short (a copy a full stick
+// stopped), whose header alone reads well, is refused.
+TEST(AtlasImportPictureCheck, AChartCutShortIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("PM+ 0heures 00.jpg"));
+    QImage chart(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < chart.height(); ++y) {
+        for (int x = 0; x < chart.width(); ++x) {
+            chart.setPixel(x, y, qRgb((x * 11) % 256, (y * 7) % 256, ((x + 2 * y) * 3) % 256));
+        }
+    }
+    ASSERT_TRUE(chart.save(path, "JPG"));
+    EXPECT_TRUE(readableChartPicture(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() * 2 / 3));
+    file.close();
+    EXPECT_FALSE(readableChartPicture(path));
+}
+
 } // namespace
 } // namespace zephrune

@@ -240,6 +240,85 @@ TEST_F(TableWindowsTest, EveryDeletionQuestionHasCancelAsDefault) {
     }
 }
 
+// A table cut short (a copy a full stick stopped) and one that is no picture are not shown as
+// pages: the viewer says in place of the picture, in both languages, that the table cannot be
+// read, and Copy is disabled for them; a whole table next to them shows and copies.
+TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndNotCopied) {
+    const QString whole = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
+    const QString cut = tableBaseName(2024, 2, 1.0f, QStringLiteral("A")) + ".jpg";
+    const QString broken = tableBaseName(2024, 3, 1.0f, QStringLiteral("A")) + ".jpg";
+    QImage page(200, 300, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            page.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+        }
+    }
+    touch(whole, page);
+    touch(cut, page);
+    touch(broken);
+    {
+        QFile file(QDir(tables).filePath(cut));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() * 2 / 3)); // the end of its scan and its end marker
+    }
+    // The image library reads the cut file all the same, its lower part grey.
+    ASSERT_FALSE(QImage(QDir(tables).filePath(cut)).isNull());
+
+    state.preferences.tideTablesPath = tables.toStdString();
+    state.preferences.tideTableFileName = whole.toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    auto* combo = viewer.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
+    auto* copy = viewer.findChild<QPushButton*>(QStringLiteral("Command2"));
+    ASSERT_EQ(combo->count(), 3);
+    struct Case {
+        const QString& file;
+        const char* french; // empty: the table shows
+        const char* english;
+    };
+    const Case cases[] = {
+        {cut, "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet",
+         "This tide table cannot be read: its file \"%1\" is damaged or incomplete"},
+        {broken, "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet",
+         "This tide table cannot be read: its file \"%1\" is damaged or incomplete"},
+        {whole, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        int line = -1;
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            if (viewer.shownName() == c.file || (picture->text().contains(c.file))) {
+                line = i;
+                break;
+            }
+        }
+        ASSERT_GE(line, 0);
+        scripted.clipboard.clear();
+        copy->click();
+        if (*c.french == '\0') {
+            EXPECT_TRUE(picture->text().isEmpty());
+            EXPECT_TRUE(copy->isEnabled());
+            EXPECT_EQ(scripted.clipboard.published().size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(copy->isEnabled());
+        EXPECT_TRUE(scripted.clipboard.published().empty());
+        EXPECT_TRUE(viewer.shownName().isEmpty());
+        state.language = Language::French;
+        viewer.retranslate();
+        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.french).arg(c.file)))
+            << picture->text().toStdString();
+        state.language = Language::English;
+        viewer.retranslate();
+        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.english).arg(c.file)))
+            << picture->text().toStdString();
+    }
+    EXPECT_EQ(QString::fromStdString(state.preferences.tideTableFileName), whole);
+}
+
 TEST_F(TableWindowsTest, TheViewerListsAgainOnEveryFolderChange) {
     const QString a24 = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
     touch(a24, smallPicture(Qt::red));

@@ -1,0 +1,205 @@
+#include "data/save_file.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace zephrune {
+
+namespace {
+
+bool isSuffixCharacter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+QString randomSuffix() {
+    static constexpr char kCharacters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < kTemporarySaveSuffixLength; ++i) {
+        suffix += QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(62)]);
+    }
+    return suffix;
+}
+
+// The file a chain of links at `path` ends on, or `path` itself when it is no link (or the chain
+// is longer than 32 links or loops).
+QString linkedTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 32 && info.isSymLink(); ++depth) {
+        info.setFile(info.symLinkTarget());
+        if (!info.isSymLink()) {
+            return info.filePath();
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+QString temporarySaveName(const QString& targetName, const QString& suffix) {
+    return QLatin1Char('.') + targetName + QLatin1String(kTemporarySaveMark) + suffix;
+}
+
+QString temporarySaveTemplate(const QString& target) {
+    const QFileInfo info(target);
+    return info.dir().filePath(
+        temporarySaveName(info.fileName(), QString(kTemporarySaveSuffixLength, QLatin1Char('X'))));
+}
+
+QString targetOfTemporarySave(const QString& fileName) {
+    const qsizetype markLength = qsizetype{sizeof kTemporarySaveMark} - 1;
+    const qsizetype nameLength = fileName.size() - 1 - markLength - kTemporarySaveSuffixLength;
+    if (nameLength <= 0 || !fileName.startsWith(QLatin1Char('.')) ||
+        QStringView(fileName).mid(1 + nameLength, markLength) !=
+            QLatin1String(kTemporarySaveMark)) {
+        return {};
+    }
+    const QStringView suffix = QStringView(fileName).right(kTemporarySaveSuffixLength);
+    if (!std::all_of(suffix.begin(), suffix.end(), isSuffixCharacter)) {
+        return {};
+    }
+    const QString target = fileName.mid(1, nameLength);
+    return target == QLatin1String(".") || target == QLatin1String("..") ? QString() : target;
+}
+
+SystemCause systemCauseOf(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return SystemCause::DiskFull;
+    case EROFS:
+        return SystemCause::ReadOnly;
+    case EACCES:
+    case EPERM:
+        return SystemCause::AccessDenied;
+    default:
+        return SystemCause::Unknown;
+    }
+}
+
+SaveFile::SaveFile(const QString& target) : m_given(target), m_target(linkedTarget(target)) {}
+
+SaveFile::~SaveFile() {
+    cancel();
+}
+
+Status SaveFile::fail(int errorNumber) {
+    if (m_failure.ok()) {
+        m_failure = Status::failure(ErrorCode::FileUnwritable, m_given.toStdString(),
+                                    systemCauseOf(errorNumber));
+    }
+    return m_failure;
+}
+
+Status SaveFile::open() {
+    assert(m_descriptor < 0);
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        return fail(EISDIR);
+    }
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        return fail(errno);
+    }
+    // At most 100 names are tried: six characters out of 62 make a clash of two a rarity.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = QFileInfo(m_target).dir().filePath(
+            temporarySaveName(QFileInfo(m_target).fileName(), randomSuffix()));
+        const int descriptor = ::open(QFile::encodeName(candidate).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (descriptor >= 0) {
+            m_descriptor = descriptor;
+            m_temporary = candidate;
+            if (exists && ::fchmod(descriptor, existing.st_mode & 07777) != 0) {
+                const int error = errno;
+                cancel();
+                return fail(error);
+            }
+            return success();
+        }
+        if (errno != EEXIST) {
+            return fail(errno);
+        }
+    }
+    return fail(EEXIST);
+}
+
+Status SaveFile::write(const char* bytes, qint64 size) {
+    if (!m_failure.ok()) {
+        return m_failure;
+    }
+    assert(m_descriptor >= 0);
+    while (size > 0) {
+        const ssize_t written = ::write(m_descriptor, bytes, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(errno);
+        }
+        if (written == 0) {
+            return fail(ENOSPC);
+        }
+        bytes += written;
+        size -= written;
+    }
+    return success();
+}
+
+Status SaveFile::commit() {
+    if (m_failure.ok() && m_descriptor < 0) {
+        fail(EBADF);
+    }
+    if (!m_failure.ok()) {
+        cancel();
+        return m_failure;
+    }
+    if (::fsync(m_descriptor) != 0) {
+        const int error = errno;
+        cancel();
+        return fail(error);
+    }
+    const int closed = ::close(m_descriptor);
+    const int closeError = errno;
+    m_descriptor = -1;
+    if (closed != 0) {
+        cancel();
+        return fail(closeError);
+    }
+    if (std::rename(QFile::encodeName(m_temporary).constData(),
+                    QFile::encodeName(m_target).constData()) != 0) {
+        const int error = errno;
+        cancel();
+        return fail(error);
+    }
+    m_temporary.clear();
+    return success();
+}
+
+void SaveFile::cancel() {
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        m_temporary.clear();
+    }
+}
+
+} // namespace zephrune

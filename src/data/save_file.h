@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "engine/outcome.h"
+
+// The program's own temporary copies of the files it replaces, and the writer that makes them.
+//
+// A file "<name>" is replaced by writing its new contents whole into a new hidden file beside it,
+// ".<name>.zephrune-XXXXXX" (XXXXXX: six letters or digits chosen at random), syncing it to the
+// disk and renaming it over "<name>". A process stopped at any point leaves the old file or the
+// new one, and at most that copy, whose name is one no user gives a file: the clean-up of stopped
+// writes (removeInterruptedSaves) knows the copies by that name and removes nothing else.
+namespace zephrune {
+
+// The mark of the program's temporary copies, between the target's name and the six characters.
+inline constexpr char kTemporarySaveMark[] = ".zephrune-";
+inline constexpr int kTemporarySaveSuffixLength = 6;
+
+// The name of the temporary copy of the file named `targetName` that ends in `suffix` (six letters
+// or digits): ".<targetName>.zephrune-<suffix>".
+QString temporarySaveName(const QString& targetName, const QString& suffix);
+
+// The pattern of the temporary copies of the file `target` in QTemporaryFile's form: the path of
+// ".<name>.zephrune-XXXXXX" in the target's folder.
+QString temporarySaveTemplate(const QString& target);
+
+// The name of the file whose temporary copy is named `fileName` (a name alone, no folder); empty
+// when `fileName` is not the name of such a copy.
+QString targetOfTemporarySave(const QString& fileName);
+
+// The cause the user is told for the system error number `errorNumber` of a failed write: no room
+// (ENOSPC, EDQUOT, and EFBIG, a file larger than the disk or the process may hold), a read-only
+// file system (EROFS), no right to write (EACCES, EPERM); Unknown for any other.
+SystemCause systemCauseOf(int errorNumber);
+
+// One replacement of a file through its temporary copy. The target is the file a link at its path
+// leads to (as far as 32 links), so that replacing a linked file keeps the link; a target that
+// exists keeps its permissions. Every failure is FileUnwritable with the path given as detail and
+// the system's cause, and leaves the target untouched and no copy behind.
+class SaveFile {
+public:
+    explicit SaveFile(const QString& target);
+    // Removes the copy when it was not committed.
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    // Creates the temporary copy, empty.
+    Status open();
+    // Appends `size` bytes to the copy; once a write failed, every later one and the commit fail
+    // with the first failure.
+    Status write(const char* bytes, qint64 size);
+    Status write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Syncs the copy to the disk and renames it over the target.
+    Status commit();
+    // Removes the copy; the target stays as it was.
+    void cancel();
+
+    // The path of the copy while it is open.
+    const QString& temporaryPath() const { return m_temporary; }
+
+private:
+    Status fail(int errorNumber);
+
+    QString m_given; // the path as given, for the failures
+    QString m_target;
+    QString m_temporary;
+    int m_descriptor = -1;
+    Status m_failure = success();
+};
+
+} // namespace zephrune

@@ -1,0 +1,176 @@
+// The program's temporary copies of the files it replaces: their name, which no user gives a file,
+// the clean-up that removes them and nothing else, and the system's cause of a failed write.
+#include "data/save_file.h"
+
+#include <cerrno>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "data/change_journal.h"
+#include "data/record_file.h"
+#include "support/file_size_limit.h"
+#include "support/files.h"
+#include "support/kill_child.h"
+#include "support/qstring_print.h"
+
+namespace zephrune {
+namespace {
+
+TEST(SaveFileNames, OnlyTheProgramsOwnCopiesAreKnownAsCopies) {
+    struct Case {
+        const char* fileName;
+        const char* target; // empty: not a copy
+    };
+    const Case cases[] = {
+        {".Mar2024.jpg.zephrune-Ab12Cd", "Mar2024.jpg"},
+        {".Répertoire.dat.zephrune-000000", "Répertoire.dat"},
+        {"..zephrune-change.zephrune-zzzzzz", ".zephrune-change"},
+        {".a.zephrune-Ab12Cd", "a"},
+        // Names a user gives files, and near misses of the program's own.
+        {"x.jpg.backup", ""},
+        {"Répertoire.dat.backup", ""},
+        {"Table.abc123", ""},
+        {"Mar2024.jpg.Ab12Cd", ""},
+        {".Mar2024.jpg.Ab12Cd", ""},
+        {"Mar2024.jpg.zephrune-Ab12Cd", ""},   // not hidden
+        {".Mar2024.jpg.zephrune-Ab12C", ""},   // five characters
+        {".Mar2024.jpg.zephrune-Ab12Cde", ""}, // seven
+        {".Mar2024.jpg.zephrune-Ab12C!", ""},
+        {".Mar2024.jpg.zephrune_Ab12Cd", ""},
+        {".zephrune-Ab12Cd", ""}, // no name
+        {"...zephrune-Ab12Cd", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        EXPECT_EQ(targetOfTemporarySave(QString::fromUtf8(c.fileName)),
+                  QString::fromUtf8(c.target));
+    }
+    EXPECT_EQ(temporarySaveName(QStringLiteral("Mar2024.jpg"), QStringLiteral("Ab12Cd")),
+              QStringLiteral(".Mar2024.jpg.zephrune-Ab12Cd"));
+    EXPECT_EQ(temporarySaveTemplate(QStringLiteral("/a/b/Répertoire.dat")),
+              QStringLiteral("/a/b/.Répertoire.dat.zephrune-XXXXXX"));
+}
+
+// A save stopped between its write and its rename leaves its copy under the program's own name;
+// the clean-up removes that copy, and every file of the user's stays, even one whose name is that
+// of a table or a catalogue followed by a dot and six letters or digits.
+TEST(SaveFileCleanUp, RemovesTheProgramsLeftoversAndNoFileOfTheUsers) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    const auto path = [&folder](const char* name) {
+        return folder + QLatin1Char('/') + QString::fromUtf8(name);
+    };
+    const QStringList users = {"Mar2024.jpg",
+                               "x.jpg",
+                               "x.jpg.backup",
+                               "Répertoire.dat",
+                               "Répertoire.dat.backup",
+                               "Table",
+                               "Table.abc123",
+                               "Mar2024.jpg.Ab12Cd",
+                               ".Mar2024.jpg.zephrune-Ab12C",
+                               ".other.jpg.zephrune-Ab12Cd"};
+    for (const QString& name : users) {
+        testing::writeFile(folder + QLatin1Char('/') + name, "the user's");
+    }
+    EXPECT_TRUE(testing::killedInChild([&] {
+        SaveFile file(path("Mar2024.jpg"));
+        if (file.open() && file.write(QByteArray("half a pic"))) {
+            testing::killSelf();
+        }
+    }));
+    // An older version's copy of the journal: its name is one only the program gives.
+    testing::writeFile(path(".zephrune-change.Ab12Cd"), "cut");
+
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(before.size(), users.size() + 2);
+    QStringList copies;
+    for (const QString& name : before) {
+        if (!users.contains(name)) {
+            copies << name;
+        }
+    }
+    ASSERT_EQ(copies.size(), 2);
+    const QString leftover =
+        copies.filter(QStringLiteral("zephrune-")).filter(QStringLiteral("Mar2024")).value(0);
+    ASSERT_EQ(targetOfTemporarySave(leftover), QStringLiteral("Mar2024.jpg"))
+        << leftover.toStdString();
+
+    // The predicate accepts the base names of the user's files: only the names of the copies tell
+    // them apart. A copy of a file that is not ours (".other.jpg...") stays.
+    const QStringList ours = {"Mar2024.jpg", "x.jpg", "Répertoire.dat", "Table",
+                              ".zephrune-change"};
+    const QStringList removed = removeInterruptedSaves(
+        folder, [&ours](const QString& name) { return ours.contains(name); });
+    EXPECT_EQ(QSet<QString>(removed.begin(), removed.end()),
+              (QSet<QString>{leftover, QStringLiteral(".zephrune-change.Ab12Cd")}));
+    QStringList expected = users;
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+TEST(SaveFileCause, TheSystemsReasonIsKept) {
+    struct Case {
+        int errorNumber;
+        SystemCause cause;
+    };
+    const Case cases[] = {
+        {ENOSPC, SystemCause::DiskFull},     {EDQUOT, SystemCause::DiskFull},
+        {EFBIG, SystemCause::DiskFull},      {EROFS, SystemCause::ReadOnly},
+        {EACCES, SystemCause::AccessDenied}, {EPERM, SystemCause::AccessDenied},
+        {EIO, SystemCause::Unknown},         {ENOENT, SystemCause::Unknown},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(systemCauseOf(c.errorNumber), c.cause) << c.errorNumber;
+    }
+}
+
+// On a full disk (the process's file-size limit: every byte written is refused) the replacement
+// fails as no room, names the file, and leaves the old file and no copy.
+TEST(SaveFileCause, AFullDiskIsToldAsSuchAndLeavesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("Préférences.dat"));
+    testing::writeFile(target, "old");
+    Status written = success();
+    {
+        const testing::FileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        written = replaceFileAtomically(target, QByteArray(4096, 'n'));
+    }
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), ErrorCode::FileUnwritable);
+    EXPECT_EQ(written.cause(), SystemCause::DiskFull);
+    EXPECT_EQ(QString::fromStdString(written.detail()), target);
+    EXPECT_EQ(testing::folderSnapshot(dir.path()),
+              (std::map<QString, QByteArray>{{QStringLiteral("Préférences.dat"), "old"}}));
+}
+
+// A file reached through a link is replaced where it is, and keeps its permissions.
+TEST(SaveFileReplace, KeepsTheLinkAndThePermissions) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString real = dir.filePath(QStringLiteral("real.dat"));
+    const QString link = dir.filePath(QStringLiteral("link.dat"));
+    testing::writeFile(real, "old");
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(replaceFileAtomically(link, "new").ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile file(real);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "new");
+    // Owner, group and others (the "user" bits repeat the owner's for the user running the test).
+    EXPECT_EQ(QFile::permissions(real) & QFile::Permissions(0xF0FF),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+} // namespace
+} // namespace zephrune
