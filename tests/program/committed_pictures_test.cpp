@@ -1,0 +1,158 @@
+// The month pages shown in the README and the help books are what the program draws today: Brest's
+// February 2027 as the tide-table picture and January 2027 as the printed page (rendered from the
+// PDF by poppler at 72 dpi, as scripts/make-pictures renders it), each compared with the committed
+// picture. A page whose times, heights or Moon moved since its picture was made differs from it on
+// the edges of many glyphs; the drawings of one machine and its fonts differ on none. A failure
+// here asks for ./scripts/make-pictures.
+#include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/port_save.h"
+#include "data/preferences.h"
+#include "engine/calendar.h"
+#include "platform/pdf_printer_backend.h"
+#include "platform/scripted_message_service.h"
+#include "ports/prediction_method.h"
+#include "support/picture_difference.h"
+#include "support/poppler.h"
+#include "tables/month_page_printer.h"
+#include "tables/table_picture_window.h"
+#include "tables/tide_table_page.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zephrune {
+namespace {
+
+double firstOfMonth(int year, int month) {
+    CalendarState date;
+    date.DateYear = year;
+    date.DateMonth = month;
+    date.DateDay = 1;
+    return DateToJulianDay(date);
+}
+
+QString sourcePath(const char* relative) {
+    return QDir(QStringLiteral(ZEPHRUNE_SOURCE_DIR)).filePath(QString::fromLatin1(relative));
+}
+
+// Fewer differing edge pixels than this is the noise of a drawing made elsewhere (none on the
+// machine that made the pictures); one event a minute off in each of a few days already passes it
+// (each digit is some 20 edge pixels).
+constexpr int kMostDifferingEdgePixels = 60;
+
+// Brest from the shipped port databases made active in `language`, as the port lists make it.
+class CommittedPictures : public ::testing::Test {
+protected:
+    void activateBrest(Language language) {
+        state.paths = DataPaths::under(folder.path());
+        state.paths.portsFolder = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
+        state.preferences = defaultPreferences(state.paths);
+        state.language = language;
+        ApplyColourScheme(state.colours, 0.0f);
+        ASSERT_TRUE(reloadPortList(state).ok());
+        const int index = findPortNamed(state.portList, "Brest");
+        ASSERT_GT(index, 0);
+        state.preferences.activePortIndex = static_cast<std::int16_t>(index);
+        ASSERT_TRUE(activateStoredPort(state).ok());
+        if (extraConstituentAmplitudeSum(state.activePort.port.constituents) != 0.0) {
+            state.predictionMethod = PredictionMethod::Extended;
+            noteExtendedConstants(state);
+        } else {
+            state.predictionMethod = PredictionMethod::Simplified;
+            updateHarmonicDataFlag(state);
+        }
+    }
+
+    static void expectSamePicture(const QImage& drawn, const char* committed) {
+        SCOPED_TRACE(committed);
+        const QImage reference(sourcePath(committed));
+        ASSERT_FALSE(reference.isNull());
+        ASSERT_FALSE(drawn.isNull());
+        ASSERT_EQ(drawn.size(), reference.size());
+        const testing::PictureDifference d =
+            testing::pictureDifference(drawn.convertToFormat(QImage::Format_RGB32),
+                                       reference.convertToFormat(QImage::Format_RGB32));
+        EXPECT_GT(d.edgePixels, 10000); // a page of text, not a blank
+        EXPECT_LT(d.differingOnEdge, kMostDifferingEdgePixels)
+            << "the committed picture is not what the program draws: run ./scripts/make-pictures";
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+};
+
+TEST_F(CommittedPictures, TheTideTablePicturesAreWhatTheProgramDraws) {
+    const struct {
+        Language language;
+        std::vector<const char*> files;
+    } cases[] = {
+        {Language::English, {"help/en/images/tide-table.png", "docs/tide-table.png"}},
+        {Language::French, {"help/fr/images/tide-table.png"}},
+    };
+    for (const auto& c : cases) {
+        activateBrest(c.language);
+        TideTablePageTexts texts;
+        texts.language = c.language;
+        texts.weekdayLanguage = c.language;
+        texts.fourDigitYear = true;
+        const auto page = TideTablePage::compose(state, firstOfMonth(2027, 2),
+                                                 TideTablePageLayout::forPicture(), texts);
+        ASSERT_TRUE(page.ok());
+        const QImage drawn = TablePictureWindow::renderPicture(**page);
+        for (const char* file : c.files) {
+            expectSamePicture(drawn, file);
+        }
+    }
+}
+
+TEST_F(CommittedPictures, ThePrintedMonthPicturesAreWhatTheProgramPrints) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    }
+    const struct {
+        Language language;
+        std::vector<const char*> files;
+    } cases[] = {
+        {Language::English, {"help/en/images/year-book.png", "docs/year-book-brest.png"}},
+        {Language::French, {"help/fr/images/year-book.png"}},
+    };
+    for (const auto& c : cases) {
+        activateBrest(c.language);
+        // A4 inside 15 mm margins on the PDF printer, as scripts/make-pictures prints it.
+        state.printSettings.printerConfigured = true;
+        state.printSettings.printerName = QStringLiteral("PDF");
+        state.printSettings.paperSizeCode = 9;
+        state.printSettings.pageWidthTwips = 11907;
+        state.printSettings.pageHeightTwips = 16840;
+        state.printSettings.printQuality = -3;
+        state.printSettings.margins = {850.5f, 850.5f, 850.5f, 850.5f};
+        QTemporaryDir pdfFolder;
+        PdfPrinterBackend pdf(pdfFolder.path());
+        ScriptedMessageService messages;
+        MonthPagePrinter printer(state, pdf, messages);
+        TideTablePageTexts texts;
+        texts.language = c.language;
+        texts.weekdayLanguage = c.language;
+        ASSERT_EQ(printer.printMonth(firstOfMonth(2027, 1), pagePrintSetupOf(state.printSettings),
+                                     texts, 0),
+                  PagePrintOutcome::Sent);
+        ASSERT_EQ(pdf.writtenFiles().size(), 1U);
+        const QString prefix = QDir(pdfFolder.path()).filePath(QStringLiteral("page"));
+        testing::runPoppler(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                             QStringLiteral("-singlefile"), pdf.writtenFiles().front(), prefix});
+        const QImage drawn(prefix + QStringLiteral(".png"));
+        for (const char* file : c.files) {
+            expectSamePicture(drawn, file);
+        }
+    }
+}
+
+} // namespace
+} // namespace zephrune
