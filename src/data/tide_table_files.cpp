@@ -1,7 +1,6 @@
 #include "data/tide_table_files.h"
 
 #include "engine/tide_table_month.h"
-#include "platform/message_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,12 +104,6 @@ QString tableCaption(const QString& fileName, Language language) {
                              ? fileName.mid(8, 19)
                              : fileName.mid(8, 10) + QStringLiteral(" : ") + fileName.mid(25, 2);
     return port + QLatin1Char(' ') + month + QLatin1Char(' ') + year + QStringLiteral("  ") + zone;
-}
-
-QString tableViewerDefaultCaption(Language language) {
-    return programWindowTitle(language == Language::French
-                                  ? QStringLiteral("lecture des tables de marée")
-                                  : QStringLiteral("Viewing tide tables"));
 }
 
 TableListing listTableFolder(const QString& folder, const QString& wanted) {
