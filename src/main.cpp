@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/password_prompt.h"
+#include "app/qt_password_prompt.h"
 #include "app/startup_lock.h"
 #include "app/startup_notices.h"
 #include "data/app_state.h"

@@ -33,8 +33,8 @@
 //   extended method is in use; `constituentList()` is the box.
 //
 // Its code, by concern: port_form.cpp (opening, the kinds, closing), port_form_build.cpp (the
-// controls, their signals, captions and colours), port_form_fields.cpp (field states, what the
-// fields show, the typing into the work record, PortFormView), port_form_lists.cpp (the lists
+// controls, their signals, captions and colours), port_form_field_controls.cpp (field states, what
+// the fields show, the typing into the work record, PortFormView), port_form_lists.cpp (the lists
 // and the constituent list), port_form_checks.cpp (the focus and the checks on leaving a
 // control), port_form_typing.cpp and port_form_import.cpp (the FES 2004 import, a harmonic
 // analysis and the chart datum).
