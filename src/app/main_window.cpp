@@ -366,17 +366,16 @@ void MainWindow::applyColours() {
         palette.setColor(QPalette::HighlightedText, colourOfEntry(m_state.colours, 58));
         menu->setPalette(palette);
     }
-    paint(findChild<QLabel*>(QStringLiteral("Label9")), colourOfEntry(m_state.colours, 59), text);
-    paint(findChild<QWidget*>(QStringLiteral("Picture3")), Qt::black);
+    paint(m_chartPortLabel, colourOfEntry(m_state.colours, 59), text);
+    paint(m_atlasWorkPicture, Qt::black);
     paint(m_copyPanelPicture, window);
-    paint(findChild<QWidget*>(QStringLiteral("Picture5")), colourOfEntry(m_state.colours, 53));
+    paint(m_copyTrackPicture, colourOfEntry(m_state.colours, 53));
     paint(m_portDescriptionField, colourOfEntry(m_state.colours, 53));
     {
         // The copy-progress message keeps its blue text.
-        QLabel* copyMessage = findChild<QLabel*>(QStringLiteral("Label2"));
-        QPalette palette = copyMessage->palette();
+        QPalette palette = m_copyMessageLabel->palette();
         palette.setColor(QPalette::WindowText, Qt::blue);
-        copyMessage->setPalette(palette);
+        m_copyMessageLabel->setPalette(palette);
     }
 }
 

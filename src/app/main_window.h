@@ -186,7 +186,11 @@ private:
     QList<QLabel*> m_labels;
     QList<QRadioButton*> m_options;
     QFrame* m_legendPicture = nullptr;
-    QFrame* m_copyPanelPicture = nullptr;
+    QLabel* m_chartPortLabel = nullptr;   // `Label9`: the port's name over the chart
+    QFrame* m_atlasWorkPicture = nullptr; // `Picture3`: the atlas commands' working panel
+    QFrame* m_copyPanelPicture = nullptr; // `Picture4`: the atlas commands' copy progress
+    QLabel* m_copyMessageLabel = nullptr; // `Label2`: its message
+    QFrame* m_copyTrackPicture = nullptr; // `Picture5`: its progress track
 
     QTimer* m_clockTimer = nullptr;             // clock, 1000 ms
     QTimer* m_exitEndTimer = nullptr;           // exit: ends the program

@@ -159,33 +159,33 @@ void MainWindow::buildUi() {
     m_copyTitleLabel =
         addCaption(m_copyPanelPicture, "Label4", twipsRect(0, 0, 5055, 255), Qt::AlignLeft);
     m_copyTitleLabel->setAutoFillBackground(true);
-    QLabel* copyMessageLabel =
+    m_copyMessageLabel =
         addCaption(m_copyPanelPicture, "Label2", twipsRect(240, 480, 4575, 495), Qt::AlignHCenter);
-    copyMessageLabel->setFont(windowFont(9.75, true));
-    copyMessageLabel->setWordWrap(true);
+    m_copyMessageLabel->setFont(windowFont(9.75, true));
+    m_copyMessageLabel->setWordWrap(true);
     QLabel* copyDetailLabel =
         addCaption(m_copyPanelPicture, "Label8", twipsRect(120, 1080, 4695, 255), Qt::AlignHCenter);
-    auto* copyTrackPicture =
+    m_copyTrackPicture =
         addControl<QFrame>(m_copyPanelPicture, "Picture5", twipsRect(120, 1440, 4815, 255));
-    copyTrackPicture->setFrameShape(QFrame::StyledPanel);
-    copyTrackPicture->setAutoFillBackground(true);
+    m_copyTrackPicture->setFrameShape(QFrame::StyledPanel);
+    m_copyTrackPicture->setAutoFillBackground(true);
     auto* copyProgressPicture =
-        addControl<QFrame>(copyTrackPicture, "Picture6", twipsRect(0, 0, 255, 255));
+        addControl<QFrame>(m_copyTrackPicture, "Picture6", twipsRect(0, 0, 255, 255));
     copyProgressPicture->setAutoFillBackground(true);
     {
         QPalette red = copyProgressPicture->palette();
         red.setColor(QPalette::Window, Qt::red);
         copyProgressPicture->setPalette(red);
-        QPalette blue = copyMessageLabel->palette();
+        QPalette blue = m_copyMessageLabel->palette();
         blue.setColor(QPalette::WindowText, Qt::blue);
-        copyMessageLabel->setPalette(blue);
+        m_copyMessageLabel->setPalette(blue);
     }
 
     // Working panel of the atlas commands, hidden.
-    auto* atlasWorkPicture = addControl<QFrame>(w, "Picture3", twipsRect(3360, 2040, 5040, 1785));
-    atlasWorkPicture->setEnabled(false);
-    atlasWorkPicture->hide();
-    addControl<QListWidget>(atlasWorkPicture, "File1", twipsRect(4320, 1680, 255, 285));
+    m_atlasWorkPicture = addControl<QFrame>(w, "Picture3", twipsRect(3360, 2040, 5040, 1785));
+    m_atlasWorkPicture->setEnabled(false);
+    m_atlasWorkPicture->hide();
+    addControl<QListWidget>(m_atlasWorkPicture, "File1", twipsRect(4320, 1680, 255, 285));
 
     // Over the chart: the legend box and the port label, both hidden until the chart shows them;
     // the working lists of the atlas commands and of the observation-folder scan.
@@ -194,11 +194,11 @@ void MainWindow::buildUi() {
     m_legendPicture->setFrameShape(QFrame::Box);
     m_legendPicture->setCursor(Qt::OpenHandCursor);
     m_legendPicture->hide();
-    QLabel* portNameLabel = addCaption(m_chartPicture, "Label9", twipsRect(1920, 3120, 3375, 255),
-                                       Qt::AlignHCenter, false);
-    portNameLabel->setFrameShape(QFrame::Box);
-    portNameLabel->setAutoFillBackground(true);
-    portNameLabel->hide();
+    m_chartPortLabel = addCaption(m_chartPicture, "Label9", twipsRect(1920, 3120, 3375, 255),
+                                  Qt::AlignHCenter, false);
+    m_chartPortLabel->setFrameShape(QFrame::Box);
+    m_chartPortLabel->setAutoFillBackground(true);
+    m_chartPortLabel->hide();
     addControl<QListWidget>(m_chartPicture, "List4", QRect(0, 0, 1, 1))->hide();
     m_tideGaugeStationList = addControl<QListWidget>(m_chartPicture, "List5", QRect(0, 0, 1, 1));
     m_tideGaugeStationList->setSortingEnabled(false);
@@ -213,9 +213,9 @@ void MainWindow::buildUi() {
         frame->raise();
     }
     m_sourceList->raise();
-    m_labels = {m_nearbyCountLabel, copyMessageLabel, zoneTitleLabel,
-                m_copyTitleLabel,   kindTitleLabel,   sourceTitleLabel,
-                m_portCountLabel,   copyDetailLabel,  portNameLabel};
+    m_labels = {m_nearbyCountLabel, m_copyMessageLabel, zoneTitleLabel,
+                m_copyTitleLabel,   kindTitleLabel,     sourceTitleLabel,
+                m_portCountLabel,   copyDetailLabel,    m_chartPortLabel};
     m_options = {allPortsOption,  mainPortsOption, subordinatePortsOption, method21Option,
                  method116Option, userZoneOption,  legalZoneOption,        gmtZoneOption};
 
