@@ -127,7 +127,7 @@ int main(int argc, char* argv[]) {
 
     // The window areas, one install call each; each area lists its windows.
     const zephrune::InstalledProgram installed = zephrune::installProgram(
-        shell, state, services,
+        window, state, services,
         {*printer, *printers, sounder, serialPort, &zephrune::ListSerialDevices});
 
     window.runLoadStep();

@@ -7,6 +7,7 @@
 #include "engine/height_unit.h"
 #include "engine/language.h"
 #include "platform/help_topics.h"
+#include "ports/port_lists.h"
 #include "ui/commands.h"
 #include "ui/shell_state.h"
 #include "ui/window_registry.h"
@@ -95,6 +96,9 @@ public:
     bool hasCommandHandler(const QString& name) const { return m_commands.contains(name); }
     // Puts a widget in the chart area (`Picture1`), filling it.
     void setChartView(QWidget* view);
+    // The controls of the port lists, the chart list and the zone choice, for the port lists
+    // that work on them.
+    const PortLists::Widgets& portListControls() const { return m_portListControls; }
 
     // The records of the main window that other windows read.
     ShellState& shellState() { return m_shell; }
@@ -191,6 +195,7 @@ private:
     QFrame* m_copyPanelPicture = nullptr; // `Picture4`: the atlas commands' copy progress
     QLabel* m_copyMessageLabel = nullptr; // `Label2`: its message
     QFrame* m_copyTrackPicture = nullptr; // `Picture5`: its progress track
+    PortLists::Widgets m_portListControls;
 
     QTimer* m_clockTimer = nullptr;             // clock, 1000 ms
     QTimer* m_exitEndTimer = nullptr;           // exit: ends the program

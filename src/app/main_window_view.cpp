@@ -218,6 +218,26 @@ void MainWindow::buildUi() {
                 m_portCountLabel,   copyDetailLabel,    m_chartPortLabel};
     m_options = {allPortsOption,  mainPortsOption, subordinatePortsOption, method21Option,
                  method116Option, userZoneOption,  legalZoneOption,        gmtZoneOption};
+    m_portListControls = {.chartPortList = m_portList,
+                          .sourceList = m_sourceList,
+                          .nearbyList = m_nearbyList,
+                          .allKindsOption = allPortsOption,
+                          .mainPortsOption = mainPortsOption,
+                          .subordinatePortsOption = subordinatePortsOption,
+                          .simplifiedOption = method21Option,
+                          .extendedOption = method116Option,
+                          .chosenZoneOption = userZoneOption,
+                          .standardZoneOption = legalZoneOption,
+                          .universalTimeOption = gmtZoneOption,
+                          .chartBox = m_chartBox,
+                          .zoneBox = m_zoneBox,
+                          .radiusBox = m_radiusBox,
+                          .commonZoneCheck = m_commonZoneCheck,
+                          .computerZoneCheck = m_computerZoneCheck,
+                          .descriptionField = m_portDescriptionField,
+                          .nearbyCountLabel = m_nearbyCountLabel,
+                          .portCountLabel = m_portCountLabel,
+                          .methodPicture = methodPicture};
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
