@@ -211,9 +211,8 @@ void MainWindow::loadFromState() {
 void MainWindow::retranslate() {
     const Language language = m_state.language;
     setMainWindowToolTips();
-    for (const NamedText& caption : controlCaptionTexts()) {
-        QWidget* control = m_central->findChild<QWidget*>(QString::fromLatin1(caption.name));
-        assert(control != nullptr);
+    for (const ControlText& caption : controlCaptionTexts()) {
+        QWidget* control = textedControl(caption.control);
         const QString text = caption.text.in(language);
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             button->setText(text);
@@ -239,10 +238,8 @@ void MainWindow::setMainWindowToolTips() {
     }
     m_copyTitleLabel->setText(programBanner());
     const bool shown = m_state.preferences.toolTipsOn;
-    for (const NamedText& tip : toolTipTexts()) {
-        QWidget* control = findChild<QWidget*>(QString::fromLatin1(tip.name));
-        assert(control != nullptr);
-        control->setToolTip(shown ? tip.text.in(m_state.language) : QString());
+    for (const ControlText& tip : toolTipTexts()) {
+        textedControl(tip.control)->setToolTip(shown ? tip.text.in(m_state.language) : QString());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/main_window_texts.h"
 #include "data/atlas_catalogue.h"
 #include "data/data_folder.h"
 #include "data/tide_gauge_scan.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -159,6 +161,8 @@ private:
     void setHeightUnit(HeightUnit unit);
     void markHeightUnit(HeightUnit unit);
     QAction* addCommand(QMenu* menu, const QString& name);
+    // The control of `role` in the caption and tooltip tables.
+    QWidget* textedControl(MainControl role) const;
     SystemClockReading readComputerClock() const;
 
     AppState& m_state;
@@ -196,6 +200,8 @@ private:
     QLabel* m_copyMessageLabel = nullptr; // `Label2`: its message
     QFrame* m_copyTrackPicture = nullptr; // `Picture5`: its progress track
     PortLists::Widgets m_portListControls;
+    // The controls of the caption and tooltip tables, by role (index: MainControl).
+    std::array<QWidget*, kMainControlCount> m_textedControls{};
 
     QTimer* m_clockTimer = nullptr;             // clock, 1000 ms
     QTimer* m_exitEndTimer = nullptr;           // exit: ends the program

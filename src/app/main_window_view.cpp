@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cassert>
+#include <utility>
+
 namespace zephrune {
 
 namespace {
@@ -238,6 +241,33 @@ void MainWindow::buildUi() {
                           .nearbyCountLabel = m_nearbyCountLabel,
                           .portCountLabel = m_portCountLabel,
                           .methodPicture = methodPicture};
+    const std::pair<MainControl, QWidget*> textedControls[] = {
+        {MainControl::CommonZoneCheck, m_commonZoneCheck},
+        {MainControl::ComputerZoneCheck, m_computerZoneCheck},
+        {MainControl::CopyMessageLabel, m_copyMessageLabel},
+        {MainControl::ZoneTitleLabel, zoneTitleLabel},
+        {MainControl::KindTitleLabel, kindTitleLabel},
+        {MainControl::SourceTitleLabel, sourceTitleLabel},
+        {MainControl::AllPortsOption, allPortsOption},
+        {MainControl::MainPortsOption, mainPortsOption},
+        {MainControl::SubordinatePortsOption, subordinatePortsOption},
+        {MainControl::SimplifiedOption, method21Option},
+        {MainControl::ExtendedOption, method116Option},
+        {MainControl::ChosenZoneOption, userZoneOption},
+        {MainControl::StandardZoneOption, legalZoneOption},
+        {MainControl::UniversalTimeOption, gmtZoneOption},
+        {MainControl::ChartBox, m_chartBox},
+        {MainControl::ZoneBox, m_zoneBox},
+        {MainControl::RadiusBox, m_radiusBox},
+        {MainControl::ChartPortList, m_portList},
+        {MainControl::SourceList, m_sourceList},
+        {MainControl::NearbyList, m_nearbyList},
+        {MainControl::ChartPicture, m_chartPicture},
+        {MainControl::LegendPicture, m_legendPicture},
+    };
+    for (const auto& [role, control] : textedControls) {
+        m_textedControls[static_cast<std::size_t>(role)] = control;
+    }
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
@@ -304,6 +334,12 @@ void MainWindow::buildMenus() {
     for (auto it = m_menuEntries.cbegin(); it != m_menuEntries.cend(); ++it) {
         it.value()->setCheckable(isCheckedEntry(it.key()));
     }
+}
+
+QWidget* MainWindow::textedControl(MainControl role) const {
+    QWidget* control = m_textedControls[static_cast<std::size_t>(role)];
+    assert(control != nullptr);
+    return control;
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const QString& name) {
