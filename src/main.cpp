@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/password_prompt.h"
+#include "app/qt_password_prompt.h"
 #include "app/startup_lock.h"
 #include "app/startup_notices.h"
 #include "data/app_state.h"
@@ -127,7 +127,7 @@ int main(int argc, char* argv[]) {
 
     // The window areas, one install call each; each area lists its windows.
     const zephrune::InstalledProgram installed = zephrune::installProgram(
-        shell, state, services,
+        window, state, services,
         {*printer, *printers, sounder, serialPort, &zephrune::ListSerialDevices});
 
     window.runLoadStep();

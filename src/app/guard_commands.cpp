@@ -1,8 +1,8 @@
 #include "app/guard_commands.h"
 
 #include "app/colour_window.h"
-#include "app/password_prompt.h"
 #include "app/password_windows.h"
+#include "app/qt_password_prompt.h"
 #include "app/rights_notice.h"
 #include "app/unexpected_error_window.h"
 #include "data/app_state.h"

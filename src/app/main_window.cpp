@@ -226,9 +226,8 @@ void MainWindow::loadFromState() {
 void MainWindow::retranslate() {
     const Language language = m_state.language;
     setMainWindowToolTips();
-    for (const NamedText& caption : controlCaptionTexts()) {
-        QWidget* control = m_central->findChild<QWidget*>(QString::fromLatin1(caption.name));
-        assert(control != nullptr);
+    for (const ControlText& caption : controlCaptionTexts()) {
+        QWidget* control = textedControl(caption.control);
         const QString text = caption.text.in(language);
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             button->setText(text);
@@ -254,10 +253,8 @@ void MainWindow::setMainWindowToolTips() {
     }
     m_copyTitleLabel->setText(programBanner());
     const bool shown = m_state.preferences.toolTipsOn;
-    for (const NamedText& tip : toolTipTexts()) {
-        QWidget* control = findChild<QWidget*>(QString::fromLatin1(tip.name));
-        assert(control != nullptr);
-        control->setToolTip(shown ? tip.text.in(m_state.language) : QString());
+    for (const ControlText& tip : toolTipTexts()) {
+        textedControl(tip.control)->setToolTip(shown ? tip.text.in(m_state.language) : QString());
     }
 }
 
@@ -381,17 +378,16 @@ void MainWindow::applyColours() {
         palette.setColor(QPalette::HighlightedText, colourOfEntry(m_state.colours, 58));
         menu->setPalette(palette);
     }
-    paint(findChild<QLabel*>(QStringLiteral("Label9")), colourOfEntry(m_state.colours, 59), text);
-    paint(findChild<QWidget*>(QStringLiteral("Picture3")), Qt::black);
+    paint(m_chartPortLabel, colourOfEntry(m_state.colours, 59), text);
+    paint(m_atlasWorkPicture, Qt::black);
     paint(m_copyPanelPicture, window);
-    paint(findChild<QWidget*>(QStringLiteral("Picture5")), colourOfEntry(m_state.colours, 53));
+    paint(m_copyTrackPicture, colourOfEntry(m_state.colours, 53));
     paint(m_portDescriptionField, colourOfEntry(m_state.colours, 53));
     {
         // The copy-progress message keeps its blue text.
-        QLabel* copyMessage = findChild<QLabel*>(QStringLiteral("Label2"));
-        QPalette palette = copyMessage->palette();
+        QPalette palette = m_copyMessageLabel->palette();
         palette.setColor(QPalette::WindowText, Qt::blue);
-        copyMessage->setPalette(palette);
+        m_copyMessageLabel->setPalette(palette);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/main_window_texts.h"
 #include "data/atlas_catalogue.h"
 #include "data/data_folder.h"
 #include "data/tide_gauge_scan.h"
@@ -7,6 +8,7 @@
 #include "engine/height_unit.h"
 #include "engine/language.h"
 #include "platform/help_topics.h"
+#include "ports/port_lists.h"
 #include "ui/commands.h"
 #include "ui/shell_state.h"
 #include "ui/window_registry.h"
@@ -16,6 +18,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +100,9 @@ public:
     bool hasCommandHandler(const QString& name) const { return m_commands.contains(name); }
     // Puts a widget in the chart area (`Picture1`), filling it.
     void setChartView(QWidget* view);
+    // The controls of the port lists, the chart list and the zone choice, for the port lists
+    // that work on them.
+    const PortLists::Widgets& portListControls() const { return m_portListControls; }
 
     // The records of the main window that other windows read.
     ShellState& shellState() { return m_shell; }
@@ -159,6 +165,8 @@ private:
     void setHeightUnit(HeightUnit unit);
     void markHeightUnit(HeightUnit unit);
     QAction* addCommand(QMenu* menu, const QString& name);
+    // The control of `role` in the caption and tooltip tables.
+    QWidget* textedControl(MainControl role) const;
     SystemClockReading readComputerClock() const;
 
     AppState& m_state;
@@ -190,7 +198,14 @@ private:
     QList<QLabel*> m_labels;
     QList<QRadioButton*> m_options;
     QFrame* m_legendPicture = nullptr;
-    QFrame* m_copyPanelPicture = nullptr;
+    QLabel* m_chartPortLabel = nullptr;   // `Label9`: the port's name over the chart
+    QFrame* m_atlasWorkPicture = nullptr; // `Picture3`: the atlas commands' working panel
+    QFrame* m_copyPanelPicture = nullptr; // `Picture4`: the atlas commands' copy progress
+    QLabel* m_copyMessageLabel = nullptr; // `Label2`: its message
+    QFrame* m_copyTrackPicture = nullptr; // `Picture5`: its progress track
+    PortLists::Widgets m_portListControls;
+    // The controls of the caption and tooltip tables, by role (index: MainControl).
+    std::array<QWidget*, kMainControlCount> m_textedControls{};
 
     QTimer* m_clockTimer = nullptr;             // clock, 1000 ms
     QTimer* m_exitEndTimer = nullptr;           // exit: ends the program

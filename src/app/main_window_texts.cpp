@@ -87,67 +87,72 @@ constexpr MenuEntryText kMenuEntries[] = {
     {"Fin", 1, {"&Quitter", "&Quit"}},
 };
 
-constexpr NamedText kControlCaptions[] = {
-    {"Check1", {" Appliquer ce fuseau à tous les ports", " Use the same timezone in all stations"}},
-    {"Check2", {" Fuseau horaire de l'ordinateur", " Timezone assumed by the system"}},
-    {"Label2",
+constexpr ControlText kControlCaptions[] = {
+    {MainControl::CommonZoneCheck,
+     {" Appliquer ce fuseau à tous les ports", " Use the same timezone in all stations"}},
+    {MainControl::ComputerZoneCheck,
+     {" Fuseau horaire de l'ordinateur", " Timezone assumed by the system"}},
+    {MainControl::CopyMessageLabel,
      {"Veuillez patienter durant la copie des informations", "Copying data, please wait"}},
-    {"Label3", {"Heure = GMT", "Timezone = GMT"}},
-    {"Label5", {"Type de port visible", "Include in stations list"}},
-    {"Label6", {"Source des données", "Data provenance"}},
-    {"Option1", {"Tous les ports", "All stations"}},
-    {"Option2", {"Port Principaux", "Main Stations"}},
-    {"Option3", {"Ports Rattachés", "Subordinate Stations"}},
-    {"Option4", {" 21 ondes", " 21 constituents"}},
-    {"Option5", {" 116 ondes", " 116 constituents"}},
-    {"Option6", {"Heure définie par l'utilisateur", "User defined timezone"}},
-    {"Option7", {"Heure légale couramment en usage", "Winter timezone"}},
-    {"Option8", {"Heure G.M.T.", "G.M.T."}},
+    {MainControl::ZoneTitleLabel, {"Heure = GMT", "Timezone = GMT"}},
+    {MainControl::KindTitleLabel, {"Type de port visible", "Include in stations list"}},
+    {MainControl::SourceTitleLabel, {"Source des données", "Data provenance"}},
+    {MainControl::AllPortsOption, {"Tous les ports", "All stations"}},
+    {MainControl::MainPortsOption, {"Port Principaux", "Main Stations"}},
+    {MainControl::SubordinatePortsOption, {"Ports Rattachés", "Subordinate Stations"}},
+    {MainControl::SimplifiedOption, {" 21 ondes", " 21 constituents"}},
+    {MainControl::ExtendedOption, {" 116 ondes", " 116 constituents"}},
+    {MainControl::ChosenZoneOption, {"Heure définie par l'utilisateur", "User defined timezone"}},
+    {MainControl::StandardZoneOption, {"Heure légale couramment en usage", "Winter timezone"}},
+    {MainControl::UniversalTimeOption, {"Heure G.M.T.", "G.M.T."}},
 };
 
 constexpr TextPair kChartHint = {
     "Clic gauche pour sélectionner un port, clic droit pour contrôler la carte",
     "Left button to select a station, right button to adjust map settings"};
 
-constexpr NamedText kToolTips[] = {
-    {"Check1",
+constexpr ControlText kToolTips[] = {
+    {MainControl::CommonZoneCheck,
      {"Cocher cette option pour appliquer le fuseau horaire sélectionné à tous les ports et aux "
       "cartes de courant",
       "Check this option if you want to set the same timezone on every station and tide current "
       "chart"}},
-    {"Check2",
+    {MainControl::ComputerZoneCheck,
      {"Cocher cette option pour appliquer le fuseau horaire de l'horloge interne de "
       "l'ordinateur à tous les ports et aux cartes de courant",
       "Check this option to select the timezone assumed by the computer system"}},
-    {"Combo1", {"Sélectionnez ici la carte la plus adaptée", "Select here the best suited map"}},
-    {"Combo2", {"Sélectionnez ici le fuseau horaire", "Select here the timezone"}},
-    {"Combo3",
+    {MainControl::ChartBox,
+     {"Sélectionnez ici la carte la plus adaptée", "Select here the best suited map"}},
+    {MainControl::ZoneBox, {"Sélectionnez ici le fuseau horaire", "Select here the timezone"}},
+    {MainControl::RadiusBox,
      {"Rayon de la recherche autour du port sélectionné",
       "Radius of research around the selected station"}},
-    {"List1",
+    {MainControl::ChartPortList,
      {"Liste des ports visibles sur la carte. Clic gauche pour en sélectionner un",
       "List of stations visible on the map. Use the left button to select one of them"}},
-    {"List2",
+    {MainControl::SourceList,
      {"Cochez les bases de données que vous souhaitez exploiter",
       "Select here the databases you wish to use"}},
-    {"List3",
+    {MainControl::NearbyList,
      {"Liste des ports proches du port sélectionné. Clic gauche pour sélectionner un des ports",
       "List of the stations within the radius of research . Use the left button to select one "
       "of them"}},
-    {"Option1", {"Montrer tous les ports", "Show every stations"}},
-    {"Option2", {"Ne montrer que les ports principaux", "Show only main stations"}},
-    {"Option3", {"Ne montrer que les ports rattachés", "Show only subordinate stations"}},
-    {"Option4",
+    {MainControl::AllPortsOption, {"Montrer tous les ports", "Show every stations"}},
+    {MainControl::MainPortsOption,
+     {"Ne montrer que les ports principaux", "Show only main stations"}},
+    {MainControl::SubordinatePortsOption,
+     {"Ne montrer que les ports rattachés", "Show only subordinate stations"}},
+    {MainControl::SimplifiedOption,
      {"Utiliser la procédure de calcul simplifiée (21 ondes élémentaires)",
       "Simplified tide prediction procedure using 21 harmonic constituents"}},
-    {"Option5",
+    {MainControl::ExtendedOption,
      {"Utiliser la procédure de calcul étendue (116 ondes élémentaires)",
       "Extended tide prediction procedure using 116 harmonic constituents"}},
-    {"Option6", {"Heure quelconque", "User defined timezone"}},
-    {"Option7", {"Heure légale couramment en usage", "Winter timezone"}},
-    {"Option8", {"Temps Universel", "U.T.C."}},
-    {"Picture1", kChartHint},
-    {"Picture2",
+    {MainControl::ChosenZoneOption, {"Heure quelconque", "User defined timezone"}},
+    {MainControl::StandardZoneOption, {"Heure légale couramment en usage", "Winter timezone"}},
+    {MainControl::UniversalTimeOption, {"Temps Universel", "U.T.C."}},
+    {MainControl::ChartPicture, kChartHint},
+    {MainControl::LegendPicture,
      {"Maintenir le bouton gauche enfoncé pour déplacer cette fenêtre",
       "maintain the left button down to move this windows"}},
 };
@@ -212,11 +217,11 @@ std::span<const MenuEntryText> menuEntryTexts() {
     return kMenuEntries;
 }
 
-std::span<const NamedText> controlCaptionTexts() {
+std::span<const ControlText> controlCaptionTexts() {
     return kControlCaptions;
 }
 
-std::span<const NamedText> toolTipTexts() {
+std::span<const ControlText> toolTipTexts() {
     return kToolTips;
 }
 

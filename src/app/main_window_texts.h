@@ -11,9 +11,38 @@
 // the data-source names and the chart titles. Every text is UTF-8; "&" marks the access key.
 namespace zephrune {
 
-// One control or menu entry and its text.
-struct NamedText {
-    const char* name; // objectName of the control or menu entry
+// The controls of the main window that the caption and tooltip tables speak of, by role; the
+// comment gives each one's object name. The window keeps each control under its role when it
+// makes it.
+enum class MainControl {
+    CommonZoneCheck,        // `Check1`
+    ComputerZoneCheck,      // `Check2`
+    CopyMessageLabel,       // `Label2`
+    ZoneTitleLabel,         // `Label3`
+    KindTitleLabel,         // `Label5`
+    SourceTitleLabel,       // `Label6`
+    AllPortsOption,         // `Option1`
+    MainPortsOption,        // `Option2`
+    SubordinatePortsOption, // `Option3`
+    SimplifiedOption,       // `Option4`, 21 constituents
+    ExtendedOption,         // `Option5`, 116 constituents
+    ChosenZoneOption,       // `Option6`
+    StandardZoneOption,     // `Option7`
+    UniversalTimeOption,    // `Option8`
+    ChartBox,               // `Combo1`
+    ZoneBox,                // `Combo2`
+    RadiusBox,              // `Combo3`
+    ChartPortList,          // `List1`
+    SourceList,             // `List2`
+    NearbyList,             // `List3`
+    ChartPicture,           // `Picture1`
+    LegendPicture,          // `Picture2`
+};
+inline constexpr int kMainControlCount = static_cast<int>(MainControl::LegendPicture) + 1;
+
+// One control and its text.
+struct ControlText {
+    MainControl control;
     TextPair text;
 };
 
@@ -31,10 +60,10 @@ struct MenuEntryText {
 std::span<const MenuEntryText> menuEntryTexts();
 
 // The captions of the main window's controls (check boxes, labels, option buttons).
-std::span<const NamedText> controlCaptionTexts();
+std::span<const ControlText> controlCaptionTexts();
 
 // The tooltips of the main window's controls, shown only while tooltips are switched on.
-std::span<const NamedText> toolTipTexts();
+std::span<const ControlText> toolTipTexts();
 
 // The three port databases listed in the data-source list, in the order of the database numbers
 // 1, 2 and 3.

@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cassert>
+#include <utility>
+
 namespace zephrune {
 
 namespace {
@@ -159,33 +162,33 @@ void MainWindow::buildUi() {
     m_copyTitleLabel =
         addCaption(m_copyPanelPicture, "Label4", twipsRect(0, 0, 5055, 255), Qt::AlignLeft);
     m_copyTitleLabel->setAutoFillBackground(true);
-    QLabel* copyMessageLabel =
+    m_copyMessageLabel =
         addCaption(m_copyPanelPicture, "Label2", twipsRect(240, 480, 4575, 495), Qt::AlignHCenter);
-    copyMessageLabel->setFont(windowFont(9.75, true));
-    copyMessageLabel->setWordWrap(true);
+    m_copyMessageLabel->setFont(windowFont(9.75, true));
+    m_copyMessageLabel->setWordWrap(true);
     QLabel* copyDetailLabel =
         addCaption(m_copyPanelPicture, "Label8", twipsRect(120, 1080, 4695, 255), Qt::AlignHCenter);
-    auto* copyTrackPicture =
+    m_copyTrackPicture =
         addControl<QFrame>(m_copyPanelPicture, "Picture5", twipsRect(120, 1440, 4815, 255));
-    copyTrackPicture->setFrameShape(QFrame::StyledPanel);
-    copyTrackPicture->setAutoFillBackground(true);
+    m_copyTrackPicture->setFrameShape(QFrame::StyledPanel);
+    m_copyTrackPicture->setAutoFillBackground(true);
     auto* copyProgressPicture =
-        addControl<QFrame>(copyTrackPicture, "Picture6", twipsRect(0, 0, 255, 255));
+        addControl<QFrame>(m_copyTrackPicture, "Picture6", twipsRect(0, 0, 255, 255));
     copyProgressPicture->setAutoFillBackground(true);
     {
         QPalette red = copyProgressPicture->palette();
         red.setColor(QPalette::Window, Qt::red);
         copyProgressPicture->setPalette(red);
-        QPalette blue = copyMessageLabel->palette();
+        QPalette blue = m_copyMessageLabel->palette();
         blue.setColor(QPalette::WindowText, Qt::blue);
-        copyMessageLabel->setPalette(blue);
+        m_copyMessageLabel->setPalette(blue);
     }
 
     // Working panel of the atlas commands, hidden.
-    auto* atlasWorkPicture = addControl<QFrame>(w, "Picture3", twipsRect(3360, 2040, 5040, 1785));
-    atlasWorkPicture->setEnabled(false);
-    atlasWorkPicture->hide();
-    addControl<QListWidget>(atlasWorkPicture, "File1", twipsRect(4320, 1680, 255, 285));
+    m_atlasWorkPicture = addControl<QFrame>(w, "Picture3", twipsRect(3360, 2040, 5040, 1785));
+    m_atlasWorkPicture->setEnabled(false);
+    m_atlasWorkPicture->hide();
+    addControl<QListWidget>(m_atlasWorkPicture, "File1", twipsRect(4320, 1680, 255, 285));
 
     // Over the chart: the legend box and the port label, both hidden until the chart shows them;
     // the working lists of the atlas commands and of the observation-folder scan.
@@ -194,11 +197,11 @@ void MainWindow::buildUi() {
     m_legendPicture->setFrameShape(QFrame::Box);
     m_legendPicture->setCursor(Qt::OpenHandCursor);
     m_legendPicture->hide();
-    QLabel* portNameLabel = addCaption(m_chartPicture, "Label9", twipsRect(1920, 3120, 3375, 255),
-                                       Qt::AlignHCenter, false);
-    portNameLabel->setFrameShape(QFrame::Box);
-    portNameLabel->setAutoFillBackground(true);
-    portNameLabel->hide();
+    m_chartPortLabel = addCaption(m_chartPicture, "Label9", twipsRect(1920, 3120, 3375, 255),
+                                  Qt::AlignHCenter, false);
+    m_chartPortLabel->setFrameShape(QFrame::Box);
+    m_chartPortLabel->setAutoFillBackground(true);
+    m_chartPortLabel->hide();
     addControl<QListWidget>(m_chartPicture, "List4", QRect(0, 0, 1, 1))->hide();
     m_tideGaugeStationList = addControl<QListWidget>(m_chartPicture, "List5", QRect(0, 0, 1, 1));
     m_tideGaugeStationList->setSortingEnabled(false);
@@ -213,11 +216,58 @@ void MainWindow::buildUi() {
         frame->raise();
     }
     m_sourceList->raise();
-    m_labels = {m_nearbyCountLabel, copyMessageLabel, zoneTitleLabel,
-                m_copyTitleLabel,   kindTitleLabel,   sourceTitleLabel,
-                m_portCountLabel,   copyDetailLabel,  portNameLabel};
+    m_labels = {m_nearbyCountLabel, m_copyMessageLabel, zoneTitleLabel,
+                m_copyTitleLabel,   kindTitleLabel,     sourceTitleLabel,
+                m_portCountLabel,   copyDetailLabel,    m_chartPortLabel};
     m_options = {allPortsOption,  mainPortsOption, subordinatePortsOption, method21Option,
                  method116Option, userZoneOption,  legalZoneOption,        gmtZoneOption};
+    m_portListControls = {.chartPortList = m_portList,
+                          .sourceList = m_sourceList,
+                          .nearbyList = m_nearbyList,
+                          .allKindsOption = allPortsOption,
+                          .mainPortsOption = mainPortsOption,
+                          .subordinatePortsOption = subordinatePortsOption,
+                          .simplifiedOption = method21Option,
+                          .extendedOption = method116Option,
+                          .chosenZoneOption = userZoneOption,
+                          .standardZoneOption = legalZoneOption,
+                          .universalTimeOption = gmtZoneOption,
+                          .chartBox = m_chartBox,
+                          .zoneBox = m_zoneBox,
+                          .radiusBox = m_radiusBox,
+                          .commonZoneCheck = m_commonZoneCheck,
+                          .computerZoneCheck = m_computerZoneCheck,
+                          .descriptionField = m_portDescriptionField,
+                          .nearbyCountLabel = m_nearbyCountLabel,
+                          .portCountLabel = m_portCountLabel,
+                          .methodPicture = methodPicture};
+    const std::pair<MainControl, QWidget*> textedControls[] = {
+        {MainControl::CommonZoneCheck, m_commonZoneCheck},
+        {MainControl::ComputerZoneCheck, m_computerZoneCheck},
+        {MainControl::CopyMessageLabel, m_copyMessageLabel},
+        {MainControl::ZoneTitleLabel, zoneTitleLabel},
+        {MainControl::KindTitleLabel, kindTitleLabel},
+        {MainControl::SourceTitleLabel, sourceTitleLabel},
+        {MainControl::AllPortsOption, allPortsOption},
+        {MainControl::MainPortsOption, mainPortsOption},
+        {MainControl::SubordinatePortsOption, subordinatePortsOption},
+        {MainControl::SimplifiedOption, method21Option},
+        {MainControl::ExtendedOption, method116Option},
+        {MainControl::ChosenZoneOption, userZoneOption},
+        {MainControl::StandardZoneOption, legalZoneOption},
+        {MainControl::UniversalTimeOption, gmtZoneOption},
+        {MainControl::ChartBox, m_chartBox},
+        {MainControl::ZoneBox, m_zoneBox},
+        {MainControl::RadiusBox, m_radiusBox},
+        {MainControl::ChartPortList, m_portList},
+        {MainControl::SourceList, m_sourceList},
+        {MainControl::NearbyList, m_nearbyList},
+        {MainControl::ChartPicture, m_chartPicture},
+        {MainControl::LegendPicture, m_legendPicture},
+    };
+    for (const auto& [role, control] : textedControls) {
+        m_textedControls[static_cast<std::size_t>(role)] = control;
+    }
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
@@ -284,6 +334,12 @@ void MainWindow::buildMenus() {
     for (auto it = m_menuEntries.cbegin(); it != m_menuEntries.cend(); ++it) {
         it.value()->setCheckable(isCheckedEntry(it.key()));
     }
+}
+
+QWidget* MainWindow::textedControl(MainControl role) const {
+    QWidget* control = m_textedControls[static_cast<std::size_t>(role)];
+    assert(control != nullptr);
+    return control;
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const QString& name) {

@@ -1,6 +1,7 @@
 #include "app/port_lists_wiring.h"
 
 #include "app/chart_view.h"
+#include "app/main_window.h"
 #include "data/app_state.h"
 #include "platform/message_service.h"
 #include "ports/datum_window.h"
@@ -64,8 +65,9 @@ QString portListIssuesText(const PortListIssues& issues, Language language) {
 
 } // namespace
 
-std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
+std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
                                             const WindowServices& services, ChartView* chart) {
+    WindowShell& shell = window.shell();
     PortLists::Hooks hooks;
     hooks.fillingControls = [&shell] { return shell.fillingControls(); };
     hooks.setCalculationsEnabled = [&shell](bool enabled) { shell.setPortActive(enabled); };
@@ -104,9 +106,8 @@ std::unique_ptr<PortLists> installPortLists(WindowShell& shell, AppState& state,
         datum.colours = state.colours;
         RunDatumEstimation(datum, services, shell.owner());
     };
-    auto lists =
-        std::make_unique<PortLists>(state, shell.shellState(), services,
-                                    PortLists::Widgets::find(shell.owner()), std::move(hooks));
+    auto lists = std::make_unique<PortLists>(state, shell.shellState(), services,
+                                             window.portListControls(), std::move(hooks));
     PortLists* raw = lists.get();
     MessageService& messages = services.messages;
     QObject::connect(&shell, &WindowShell::portListLoading, raw, [&state, &messages] {

@@ -2,6 +2,7 @@
 
 #include "calculators/anchoring_texts.h"
 #include "engine/calendar.h"
+#include "engine/event_line.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
 #include "ui/captions.h"
@@ -274,14 +275,9 @@ public:
             if (extremes) {
                 for (const TideEvent& e : *extremes) {
                     label(e.isHigh ? tr({"P.M. : ", "H.W. : "}) : tr({"B.M. : ", "L.W. : "}));
-                    QString line = time(e.correctedTime) + QStringLiteral(" : ") +
-                                   QString::fromStdString(FormatHeightText(
-                                       e.correctedHeight, m_in.heightUnitFactor, m_in.language));
-                    if (e.isHigh && e.coefficient != kNoCoefficient) {
-                        line += QStringLiteral(" : Coef ") +
-                                QString::fromStdString(FormatCoefficientText(e.coefficient));
-                    }
-                    value(line + QLatin1Char('\n'));
+                    value(QString::fromStdString(
+                              FormatEventLine(e, m_in.heightUnitFactor, m_in.language)) +
+                          QLatin1Char('\n'));
                 }
             }
         }

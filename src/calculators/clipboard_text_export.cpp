@@ -1,8 +1,6 @@
 #include "calculators/clipboard_text_export.h"
 
 #include "data/preferences.h"
-#include "engine/texts.h"
-#include "engine/tide_event_list.h"
 #include "platform/clipboard_service.h"
 
 #include <QFont>
@@ -31,18 +29,6 @@ void ExportPieceWriter::add(const QString& text, PieceSize size, bool bold, bool
         }
     }
     m_pieces.push_back(ExportPiece{text, size, bold, underline});
-}
-
-QString extremeReportText(const TideEvent& event, float heightUnitFactor, Language language) {
-    QString line =
-        QString::fromStdString(FormatTimeText(event.correctedTime, language)) +
-        QStringLiteral(" : ") +
-        QString::fromStdString(FormatHeightText(event.correctedHeight, heightUnitFactor, language));
-    if (event.isHigh && event.coefficient != kNoCoefficient) {
-        line += QStringLiteral(" : Coef ") +
-                QString::fromStdString(FormatCoefficientText(event.coefficient));
-    }
-    return line;
 }
 
 QString reportText(const ExportPieces& pieces) {

@@ -16,7 +16,6 @@ class QTextEdit;
 namespace zephrune {
 
 class ClipboardService;
-struct TideEvent;
 struct PreferencesState;
 
 enum class PieceSize { Title, Body };
@@ -50,11 +49,6 @@ public:
 private:
     ExportPieces m_pieces;
 };
-
-// A high or low water as the text reports give it after its marker: its corrected time, " : ",
-// its corrected height and, for a high water with a coefficient, " : Coef " and the coefficient:
-// "08 heures 06 : +  4,57  m : Coef  95" / "08 : 06 : +  4.57  m : Coef  95".
-QString extremeReportText(const TideEvent& event, float heightUnitFactor, Language language);
 
 // The report text: the pieces' texts in order.
 QString reportText(const ExportPieces& pieces);

@@ -1,6 +1,7 @@
 #include "calculators/daily_export.h"
 
 #include "engine/calendar.h"
+#include "engine/event_line.h"
 #include "engine/texts.h"
 #include "engine/tide_event_list.h"
 #include "ui/captions.h"
@@ -128,7 +129,8 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
         if (in.parts.tide) {
             out.plain(QStringLiteral("\n"));
             out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
-            out.plain(extremeReportText(event, in.heightUnitFactor, in.language));
+            out.plain(
+                QString::fromStdString(FormatEventLine(event, in.heightUnitFactor, in.language)));
         }
     }
     return out.take();

@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 
@@ -20,46 +18,27 @@ namespace {
 
 constexpr const char* kObjectName = "DailyGraphExports";
 
-// Captions of the window read by the exports.
-constexpr int kPortLabel = 1;
-constexpr int kDateLabel = 2;
-constexpr int kZoneLabel = 21;
-constexpr int kMoonAgeLabel = 4;
-constexpr int kMoonTransitLabel = 6;
-constexpr int kMoonPhaseLabel = 7;
-constexpr int kSunriseLabel = 15;
-constexpr int kSunsetLabel = 16;
-constexpr int kMoonriseLabel = 17;
-constexpr int kMoonsetLabel = 18;
-
 } // namespace
 
 DailyGraphExports::DailyGraphExports(DailyGraphWindow& window, AppState& state,
                                      WindowServices services)
     : QObject(&window), m_window(window), m_state(state), m_services(std::move(services)) {
     setObjectName(QString::fromLatin1(kObjectName));
-    if (auto* command = window.findChild<QPushButton*>(QStringLiteral("Command5"))) {
-        command->setEnabled(true);
-        connect(command, &QPushButton::clicked, this, &DailyGraphExports::exportPicture);
-    }
-    if (auto* command = window.findChild<QPushButton*>(QStringLiteral("Command6"))) {
-        command->setEnabled(true);
-        connect(command, &QPushButton::clicked, this, &DailyGraphExports::exportText);
-    }
+    QPushButton* pictureCommand = window.graphExportButton();
+    pictureCommand->setEnabled(true);
+    connect(pictureCommand, &QPushButton::clicked, this, &DailyGraphExports::exportPicture);
+    QPushButton* textCommand = window.textExportButton();
+    textCommand->setEnabled(true);
+    connect(textCommand, &QPushButton::clicked, this, &DailyGraphExports::exportText);
 }
 
 DailyGraphExports* DailyGraphExports::attach(DailyGraphWindow& window, AppState& state,
                                              const WindowServices& services) {
-    if (auto* existing = window.findChild<DailyGraphExports*>(QString::fromLatin1(kObjectName),
-                                                              Qt::FindDirectChildrenOnly)) {
+    if (auto* existing =
+            window.findChild<DailyGraphExports*>(QString(), Qt::FindDirectChildrenOnly)) {
         return existing;
     }
     return new DailyGraphExports(window, state, services);
-}
-
-QString DailyGraphExports::caption(int label) const {
-    const auto* found = m_window.findChild<QLabel*>(QStringLiteral("Label%1").arg(label));
-    return found != nullptr ? found->text().trimmed() : QString();
 }
 
 ExportPieces DailyGraphExports::textReport() const {
@@ -67,8 +46,9 @@ ExportPieces DailyGraphExports::textReport() const {
     const ActivePortState& active = m_state.activePort;
     DailyTextReportInputs in;
     in.language = m_state.language;
-    in.portName = caption(kPortLabel);
-    in.zoneCaption = caption(kZoneLabel);
+    const DailyGraphCaptions captions = m_window.captions();
+    in.portName = captions.portName;
+    in.zoneCaption = captions.zone;
     in.period = m_window.period();
     in.bounds = m_window.periodBounds();
     in.displayZone = active.port.displayZone;
@@ -88,28 +68,25 @@ QImage DailyGraphExports::picture() const {
     const auto& options = m_state.preferences.dailyGraphExportOptions;
     DailyPictureInputs in;
     in.language = m_state.language;
-    in.portName = caption(kPortLabel);
-    in.dateCaption = caption(kDateLabel);
-    in.zoneCaption = caption(kZoneLabel);
+    const DailyGraphCaptions captions = m_window.captions();
+    in.portName = captions.portName;
+    in.dateCaption = captions.date;
+    in.zoneCaption = captions.zone;
     in.parts = {options[0] == -1, options[1] == -1, options[2] == -1, options[3] == -1};
-    in.sunrise = caption(kSunriseLabel);
-    in.sunset = caption(kSunsetLabel);
-    in.moonrise = caption(kMoonriseLabel);
-    in.moonset = caption(kMoonsetLabel);
-    in.moonTransit = caption(kMoonTransitLabel);
-    in.moonAge = caption(kMoonAgeLabel);
-    in.moonPhase = caption(kMoonPhaseLabel);
+    in.sunrise = captions.sunrise;
+    in.sunset = captions.sunset;
+    in.moonrise = captions.moonrise;
+    in.moonset = captions.moonset;
+    in.moonTransit = captions.moonTransit;
+    in.moonAge = captions.moonAge;
+    in.moonPhase = captions.moonPhase;
 
-    // The shown day's lines: after the date line of the day the list shows (in the day period
-    // the list's first line) and the blank line under it.
-    const QStringList& lines = m_window.listLines();
-    int dateLine = 0;
-    if (m_window.period() != DailyPeriod::Day) {
-        const auto* list = m_window.findChild<QListWidget*>(QStringLiteral("List1"));
-        const int row = list != nullptr ? list->currentRow() : -1;
-        dateLine = row >= 0 ? dateLineAtOrAbove(lines, row) : 0;
+    // The high and low waters of the day the list shows, each as its list line.
+    for (const TideEvent& event : m_window.chosenDayEvents()) {
+        in.tideLines.append(
+            dailyTideListLine(event, m_state.preferences.heightUnitFactor, m_state.language)
+                .trimmed());
     }
-    in.tideLines = shownDayTideLines(lines, dateLine);
 
     const DailyGraphDrawing* drawing = m_window.drawing();
     const bool light = in.parts.lightBackground;

@@ -23,8 +23,9 @@ class HelpService;
 // Each first shows its choice dialog (`SelectionExportAnnuaire`, `SelectionExportGraphique`,
 // owned by the window); a cancelled dialog leaves everything as it was. The text goes to the
 // clipboard in the user's export format; the picture as an image. The report is built from what
-// the window shows: its port, zone and date captions, its sky captions, its list and its period
-// of high and low waters, with the sun and moon rise and set of each day computed for the port.
+// the window shows, read through its own accessors: its port, zone and date captions, its sky
+// captions, the high and low waters of the day its list shows and its period of high and low
+// waters, with the sun and moon rise and set of each day computed for the port.
 class DailyGraphExports : public QObject {
     Q_OBJECT
 public:
@@ -43,8 +44,6 @@ public:
     QImage picture() const;
 
 private:
-    QString caption(int label) const;
-
     DailyGraphWindow& m_window;
     AppState& m_state;
     WindowServices m_services;

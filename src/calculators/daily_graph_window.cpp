@@ -542,6 +542,36 @@ void DailyGraphWindow::showSky() {
     m_moonPicture->update();
 }
 
+DailyGraphCaptions DailyGraphWindow::captions() const {
+    DailyGraphCaptions shown;
+    shown.portName = m_portNameLabel->text().trimmed();
+    shown.date = m_dateLabel->text().trimmed();
+    shown.zone = m_zoneLabel->text().trimmed();
+    shown.sunrise = m_riseSetTimes[0]->text().trimmed();
+    shown.sunset = m_riseSetTimes[1]->text().trimmed();
+    shown.moonrise = m_riseSetTimes[2]->text().trimmed();
+    shown.moonset = m_riseSetTimes[3]->text().trimmed();
+    shown.moonTransit = m_transitLabel->text().trimmed();
+    shown.moonAge = m_moonAgeLabel->text().trimmed();
+    shown.moonPhase = m_moonPhaseLabel->text().trimmed();
+    return shown;
+}
+
+std::vector<TideEvent> DailyGraphWindow::chosenDayEvents() const {
+    int dateLine = 0;
+    if (m_period != DailyPeriod::Day) {
+        const int row = m_tideList->currentRow();
+        dateLine = row >= 0 ? dateLineAtOrAbove(m_list.lines, row) : 0;
+    }
+    // The day's events follow its date line and the blank line under it.
+    std::vector<TideEvent> events;
+    for (std::size_t line = static_cast<std::size_t>(dateLine) + 2;
+         line < m_list.eventOfLine.size() && m_list.eventOfLine[line] >= 0; ++line) {
+        events.push_back((*m_extremes)[m_list.eventOfLine[line]]);
+    }
+    return events;
+}
+
 bool DailyGraphWindow::subordinatePort() const {
     const int index = m_state.activePortIndex();
     return m_state.portList.isValidIndex(index) &&

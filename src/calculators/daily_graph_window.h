@@ -27,6 +27,20 @@ namespace zephrune {
 struct AppState;
 class CalendarPicker;
 
+// The captions of the daily graph, as shown, trimmed of blanks at both ends.
+struct DailyGraphCaptions {
+    QString portName;    // `Label1`
+    QString date;        // `Label2`
+    QString zone;        // `Label21`
+    QString sunrise;     // `Label15`
+    QString sunset;      // `Label16`
+    QString moonrise;    // `Label17`
+    QString moonset;     // `Label18`
+    QString moonTransit; // `Label6`
+    QString moonAge;     // `Label4`
+    QString moonPhase;   // `Label7`
+};
+
 // The daily tide graph `Quotidienne`: a modeless window over the active port that shows the tide
 // curve of one day (the shown day), the high and low waters with their coefficients of the day,
 // the Monday-to-Sunday week or the calendar month that holds it, and the sun and moon data of
@@ -80,7 +94,16 @@ public:
     const TideEventList& extremes() const { return *m_extremes; }
     const SampleDayPair& samples() const { return *m_samples; }
     const DailyGraphDrawing* drawing() const { return m_drawing.get(); }
-    const MoonAppearance& moon() const { return m_moon; }
+    const MoonCell& moon() const { return m_moon; }
+    DailyGraphCaptions captions() const;
+    // The high and low waters listed under the chosen day's date line, in list order: in the day
+    // period the list's first day; in the week and month the day of the list's current line, the
+    // first day when no line is current. None for a port without harmonic constants.
+    std::vector<TideEvent> chosenDayEvents() const;
+    // The export buttons, `Command5` (the picture) and `Command6` (the text): disabled until
+    // the exports attach to them.
+    QPushButton* graphExportButton() const { return m_graphExportButton; }
+    QPushButton* textExportButton() const { return m_textExportButton; }
     // The readout under the mouse, when shown: its text.
     QString readoutText() const;
     bool readoutShown() const;
@@ -146,7 +169,7 @@ private:
     std::unique_ptr<TideEventList> m_extremes;
     std::unique_ptr<SampleDayPair> m_samples;
     std::unique_ptr<DailyGraphDrawing> m_drawing;
-    MoonAppearance m_moon;
+    MoonCell m_moon;
     bool m_moonReady = false;
 
     bool m_recomputing = false; // `DailyRecomputing`

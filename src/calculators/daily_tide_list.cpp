@@ -1,6 +1,7 @@
 #include "calculators/daily_tide_list.h"
 
 #include "engine/calendar.h"
+#include "engine/event_line.h"
 #include "engine/height_unit.h"
 #include "engine/texts.h"
 
@@ -121,12 +122,19 @@ QString lowRangeText(float heightUnitFactor, Language language) {
               : QStringLiteral("Tidal range lower than 50 cm.");
 }
 
+QString dailyTideListLine(const TideEvent& event, float heightUnitFactor, Language language) {
+    const bool fr = language == Language::French;
+    const QString marker = event.isHigh ? (fr ? QStringLiteral("P.M. ") : QStringLiteral("H.W. "))
+                                        : (fr ? QStringLiteral("B.M. ") : QStringLiteral(" L.W. "));
+    return marker + QString::fromStdString(FormatEventLine(event, heightUnitFactor, language));
+}
+
 DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBounds bounds,
                                      double shownDay, float heightUnitFactor, Language language) {
-    const bool fr = language == Language::French;
     DailyTideListLines result;
     QString previousDate = tideListDateText(1.0, language); // never matches a day of the period
-    for (const TideEvent& event : events) {
+    for (int index = 0; index < events.count(); ++index) {
+        const TideEvent& event = events[index];
         const double t = event.correctedTime;
         if (t > bounds.lastDay + 1.0) {
             break;
@@ -145,19 +153,12 @@ DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBou
             }
             result.lines << QStringLiteral("-") + date.toUpper() << QStringLiteral(" ");
         }
-        QString line = event.isHigh ? (fr ? QStringLiteral("P.M. ") : QStringLiteral("H.W. "))
-                                    : (fr ? QStringLiteral("B.M. ") : QStringLiteral(" L.W. "));
-        line += QString::fromStdString(FormatTimeText(t, language));
-        line += QStringLiteral(" : ");
-        line += QString::fromStdString(
-            FormatHeightText(event.correctedHeight, heightUnitFactor, language));
-        if (event.isHigh && event.coefficient != kNoCoefficient) {
-            line += QStringLiteral(" : Coef ");
-            line += QString::fromStdString(FormatCoefficientText(event.coefficient));
-        }
-        result.lines << line;
+        result.lines << dailyTideListLine(event, heightUnitFactor, language);
+        result.eventOfLine.resize(static_cast<std::size_t>(result.lines.size()), -1);
+        result.eventOfLine.back() = index;
     }
     result.lines << QString() << QString();
+    result.eventOfLine.resize(static_cast<std::size_t>(result.lines.size()), -1);
     return result;
 }
 
@@ -172,6 +173,7 @@ DailyTideListLines FillDailyTideListNoTide(DailyPeriodBounds bounds, double show
                      << QString();
     }
     result.lines << QString() << QString() << QString();
+    result.eventOfLine.assign(static_cast<std::size_t>(result.lines.size()), -1);
     return result;
 }
 

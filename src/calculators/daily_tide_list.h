@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // The period of the daily tide graph and its list of high and low waters: the days a period
 // covers, the steps between periods, the lines of the list, and the day a list line stands for.
@@ -45,11 +46,18 @@ double StepDailyPeriod(double shownDay, DailyPeriod period, int direction);
 struct DailyTideListLines {
     QStringList lines;
     int shownDayLine = 0; // index of the date line of the shown day (0 when it has none)
+    // For each line, the index in the listed events of the high or low water it shows, -1 for
+    // the date, blank and range lines.
+    std::vector<int> eventOfLine;
 };
 
 // The date line of a day: "-" and its weekday and date in upper case, "-DIMANCHE, 21 JUIN 2026" /
 // "-SUNDAY JUNE, 21 2026".
 QString dailyDateLine(double day, Language language);
+
+// The list's line of a high or low water: its marker ("P.M. " / "B.M. ", "H.W. " / " L.W. ")
+// and its event line (engine/event_line.h): "P.M. 08 heures 06 : +  4,57  m : Coef  95".
+QString dailyTideListLine(const TideEvent& event, float heightUnitFactor, Language language);
 
 // The list of the period from the corrected times and heights of `events` (in time order): events
 // before the first day are skipped and the list stops at the first event after the end of the last

@@ -248,8 +248,9 @@ void ExportChoiceDialog::buildUi() {
     const QFont font = windowFont(8.25);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    m_choiceFrame = new QFrame(this);
+    m_choiceFrame->setObjectName(QStringLiteral("Frame1"));
+    QFrame* frame = m_choiceFrame;
     auto* inner = new QVBoxLayout(frame);
     layout->addWidget(frame);
 
@@ -346,9 +347,7 @@ void ExportChoiceDialog::applyColours() {
     const QColor background = toQColor(m_state.colours[50]);
     const QColor text = toQColor(m_state.colours[52]);
     styleControl(this, background, text);
-    for (QFrame* frame : findChildren<QFrame*>(QStringLiteral("Frame1"))) {
-        styleControl(frame, background, text);
-    }
+    styleControl(m_choiceFrame, background, text);
     for (QLabel* label : {m_firstHeadingLabel, m_secondHeadingLabel}) {
         if (label != nullptr) {
             styleControl(label, background, text);
@@ -385,8 +384,7 @@ void ExportChoiceDialog::retranslate() {
         (m_kind == ExportChoiceKind::DailyGraph ? kTitleGraph : kTitleResults).in(language));
     // The dialog is as wide as its title needs.
     const QMargins margins = layout()->contentsMargins();
-    findChild<QFrame*>(QStringLiteral("Frame1"))
-        ->setMinimumWidth(titleBarWidth(*this) - margins.left() - margins.right());
+    m_choiceFrame->setMinimumWidth(titleBarWidth(*this) - margins.left() - margins.right());
     set(m_exportButton, kExport, &kExportTip);
 
     switch (m_kind) {

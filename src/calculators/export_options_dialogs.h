@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -91,6 +92,7 @@ private:
     // The anchoring options as they were when the dialog opened.
     std::array<std::int16_t, 12> m_anchoringSnapshot{};
 
+    QFrame* m_choiceFrame = nullptr; // `Frame1`: the choices
     std::vector<QCheckBox*> m_boxes;
     QLabel* m_firstHeadingLabel = nullptr;  // `Label1`
     QLabel* m_secondHeadingLabel = nullptr; // `Label2`

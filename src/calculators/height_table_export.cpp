@@ -2,6 +2,7 @@
 
 #include "calculators/height_table_texts.h"
 #include "engine/calendar.h"
+#include "engine/event_line.h"
 #include "engine/texts.h"
 #include "ui/captions.h"
 #include "ui/text_pair.h"
@@ -37,7 +38,8 @@ Status writeHeightTableExtremes(ExportPieceWriter& out, const HeightReportInputs
     }
     for (const TideEvent& event : *events) {
         out.bold((event.isHigh ? kTableHighWater : kTableLowWater).in(in.language));
-        out.plain(extremeReportText(event, in.heightUnitFactor, in.language) + kLine);
+        out.plain(QString::fromStdString(FormatEventLine(event, in.heightUnitFactor, in.language)) +
+                  kLine);
     }
     out.plain(kLine);
     return success();

@@ -1,6 +1,7 @@
 #include "calculators/sill_report.h"
 
 #include "engine/calendar.h"
+#include "engine/event_line.h"
 #include "engine/texts.h"
 #include "ui/captions.h"
 #include "ui/text_pair.h"
@@ -29,7 +30,8 @@ void writeExtremes(ExportPieceWriter& out, const SillReportInputs& in,
                    const std::vector<TideEvent>& extremes) {
     for (const TideEvent& event : extremes) {
         out.bold((event.isHigh ? kSillHighWater : kSillLowWater).in(in.language));
-        out.plain(extremeReportText(event, in.heightUnitFactor, in.language) + kLineFeed);
+        out.plain(QString::fromStdString(FormatEventLine(event, in.heightUnitFactor, in.language)) +
+                  kLineFeed);
     }
     out.bold(kLineFeed);
 }

@@ -2,7 +2,6 @@
 
 #include "data/record_file.h"
 #include "engine/tide_table_month.h"
-#include "platform/message_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,12 +105,6 @@ QString tableCaption(const QString& fileName, Language language) {
                              ? fileName.mid(8, 19)
                              : fileName.mid(8, 10) + QStringLiteral(" : ") + fileName.mid(25, 2);
     return port + QLatin1Char(' ') + month + QLatin1Char(' ') + year + QStringLiteral("  ") + zone;
-}
-
-QString tableViewerDefaultCaption(Language language) {
-    return programWindowTitle(language == Language::French
-                                  ? QStringLiteral("lecture des tables de marée")
-                                  : QStringLiteral("Viewing tide tables"));
 }
 
 namespace {

@@ -60,8 +60,6 @@ QString tableListLine(const QString& key, Language language);
 // The viewer's caption for a picture: the port, the month name (lower case in French), the year
 // and, after two blanks, the zone.
 QString tableCaption(const QString& fileName, Language language);
-// The caption when no picture is shown.
-QString tableViewerDefaultCaption(Language language);
 
 // The pictures of a folder as the viewer lists them.
 struct TableListing {

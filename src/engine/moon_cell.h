@@ -16,7 +16,7 @@ int SkyClassOfSun(double sunAltitude, double sunSemiDiameter);
 
 struct MoonCell {
     double transitTime = 0.0;         // Julian day of the display zone
-    int skyEntry = 26;                // SkyClassOfSun at the transit
+    int skyEntry = 21;                // SkyClassOfSun at the transit (21, the day, until set)
     float illuminatedFraction = 0.0f; // k, 0..1 to 0.001
     float brightLimbAngle = 0.0f;     // chi, degrees
     double moonAltitude = 0.0;        // degrees, topocentric

@@ -33,8 +33,8 @@
 //   extended method is in use; `constituentList()` is the box.
 //
 // Its code, by concern: port_form.cpp (opening, the kinds, closing), port_form_build.cpp (the
-// controls, their signals, captions and colours), port_form_fields.cpp (field states, what the
-// fields show, the typing into the work record, PortFormView), port_form_lists.cpp (the lists
+// controls, their signals, captions and colours), port_form_field_controls.cpp (field states, what
+// the fields show, the typing into the work record, PortFormView), port_form_lists.cpp (the lists
 // and the constituent list), port_form_checks.cpp (the focus and the checks on leaving a
 // control), port_form_typing.cpp and port_form_import.cpp (the FES 2004 import, a harmonic
 // analysis and the chart datum).
@@ -279,6 +279,14 @@ private:
     void buildButtons();
     // The box of `field`, named as the field table says, kept in m_valueFields.
     QLineEdit* addValueBox(QWidget* parent, PortField field, const QRect& place);
+    // A control just made, kept for the rows of the caption and tooltip tables
+    // (port_form_texts.h) that speak of it in this form: retranslate() sets each row's text on
+    // the control kept for it.
+    template <typename Widget> Widget* keepTexted(Widget* control) {
+        keepTextRows(control);
+        return control;
+    }
+    void keepTextRows(QWidget* control);
     void limitBoxTyping(); // each box its typed-length limit (typedLengthLimit)
     void connectSignals();
     void loadFromState();
@@ -419,6 +427,10 @@ private:
     QPushButton* m_saveCopyButton = nullptr;  // `Command4`, edit form
     ConstituentListEditor* m_constituentListField = nullptr;
     QWidget* m_progressPicture = nullptr;
+    // The control of each row of portFormCaptions() and portFormToolTips(), in the tables'
+    // order; nullptr for a row of the other form.
+    std::vector<QWidget*> m_captionControls;
+    std::vector<QWidget*> m_toolTipControls;
 };
 
 } // namespace zephrune

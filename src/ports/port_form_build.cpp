@@ -24,6 +24,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <cassert>
+#include <vector>
+
 namespace zephrune {
 
 using namespace port_form_parts;
@@ -58,9 +61,26 @@ QLineEdit* addBox(QWidget* parent, const QString& name, const QRect& place) {
 QLineEdit* PortForm::addValueBox(QWidget* parent, PortField field, const QRect& place) {
     const std::string_view name = portFieldInfo(field).control;
     QLineEdit*& box = m_valueFields[static_cast<std::size_t>(field)];
-    box = addBox(parent, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                 place);
+    box = keepTexted(addBox(
+        parent, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), place));
     return box;
+}
+
+void PortForm::keepTextRows(QWidget* control) {
+    const bool edit = isEditForm();
+    const QString name = control->objectName();
+    const auto keep = [edit, &name, control](const std::vector<PortFormText>& rows,
+                                             std::vector<QWidget*>& controls) {
+        controls.resize(rows.size(), nullptr);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if ((edit ? rows[i].edit : rows[i].create) && name == QLatin1String(rows[i].control)) {
+                assert(controls[i] == nullptr); // one control per row
+                controls[i] = control;
+            }
+        }
+    };
+    keep(portFormCaptions(), m_captionControls);
+    keep(portFormToolTips(), m_toolTipControls);
 }
 
 void PortForm::buildUi() {
@@ -88,8 +108,9 @@ void PortForm::buildUi() {
     buildForeignFrame();
     buildButtons();
     limitBoxTyping();
-    m_constituentListTitleLabel = addLabel(m_constituentListFrame, QStringLiteral("Label65"),
-                                           twipsRect(120, 0, 10000, 255), windowFont(8.25, true));
+    m_constituentListTitleLabel =
+        keepTexted(addLabel(m_constituentListFrame, QStringLiteral("Label65"),
+                            twipsRect(120, 0, 10000, 255), windowFont(8.25, true)));
     m_constituentListField = addControl<ConstituentListEditor>(
         m_constituentListFrame, QStringLiteral("RichTextBox1"), twipsRect(120, 270, 10080, 1000));
     m_constituentListFrame->hide();
@@ -115,15 +136,15 @@ void PortForm::buildIdentityFrame() {
     QWidget* f = m_identityFrame;
     // A caption whose font is narrowed until its text fits.
     const auto fitted = [this, f](int n, int left, int top, int width) {
-        m_fittedLabels.push_back(addCaption(f, n, left, top, width));
+        m_fittedLabels.push_back(keepTexted(addCaption(f, n, left, top, width)));
     };
-    const auto combo = [](QWidget* parent, int n, int left, int top, int width) {
-        return addControl<QComboBox>(parent, QStringLiteral("Combo%1").arg(n),
-                                     twipsRect(left, top, width, 315));
+    const auto combo = [this](QWidget* parent, int n, int left, int top, int width) {
+        return keepTexted(addControl<QComboBox>(parent, QStringLiteral("Combo%1").arg(n),
+                                                twipsRect(left, top, width, 315)));
     };
-    const auto option = [](QWidget* parent, int n, int left, int top, int width) {
-        return addControl<QRadioButton>(parent, QStringLiteral("Option%1").arg(n),
-                                        twipsRect(left, top, width, 255));
+    const auto option = [this](QWidget* parent, int n, int left, int top, int width) {
+        return keepTexted(addControl<QRadioButton>(parent, QStringLiteral("Option%1").arg(n),
+                                                   twipsRect(left, top, width, 255)));
     };
     int kindsTop = 540;
     if (isEditForm()) {
@@ -133,18 +154,20 @@ void PortForm::buildIdentityFrame() {
         m_editedPortBox->setInsertPolicy(QComboBox::NoInsert);
         // The caption and the options stand inside the frame's border lines.
         m_listFilterFrame = addFrame(f, QStringLiteral("Frame6"), twipsRect(6960, 30, 3240, 810));
-        m_fittedLabels.push_back(
-            addLabel(m_listFilterFrame, QStringLiteral("Label63"), twipsRect(60, 30, 3100, 255)));
+        m_fittedLabels.push_back(keepTexted(
+            addLabel(m_listFilterFrame, QStringLiteral("Label63"), twipsRect(60, 30, 3100, 255))));
         m_allPortsOption = option(m_listFilterFrame, 4, 60, 285, 3100);
         m_chartPortsOption = option(m_listFilterFrame, 5, 60, 540, 3100);
         fitted(66, 120, 570, 1500);
-        m_nameField = addBox(f, QStringLiteral("Text44"), twipsRect(1680, 540, 5160, 285));
+        m_nameField =
+            keepTexted(addBox(f, QStringLiteral("Text44"), twipsRect(1680, 540, 5160, 285)));
         kindsTop = 960;
     } else {
         fitted(16, 120, 150, 1500);
-        m_nameField = addBox(f, QStringLiteral("Text24"), twipsRect(1680, 120, 5160, 285));
+        m_nameField =
+            keepTexted(addBox(f, QStringLiteral("Text24"), twipsRect(1680, 120, 5160, 285)));
         m_fesImportButton =
-            addCommand(f, QStringLiteral("Command3"), twipsRect(6960, 75, 3240, 375));
+            keepTexted(addCommand(f, QStringLiteral("Command3"), twipsRect(6960, 75, 3240, 375)));
         m_fesImportButton->setEnabled(false);
     }
     m_mainPortOption = option(f, 1, 120, kindsTop, 2200);
@@ -171,34 +194,35 @@ void PortForm::buildIdentityFrame() {
     m_longitudeDegreeBox = combo(f, 8, 4380, row, 900);
     m_longitudeMinuteBox = combo(f, 9, 5310, row, 750);
     m_longitudeHemisphereBox = combo(f, 4, 6090, row, 600);
-    addCaption(f, 52, 6840, row + 30, 600);
+    keepTexted(addCaption(f, 52, 6840, row + 30, 600));
     m_standardZoneBox = combo(f, 5, 7440, row, 2760);
 }
 
 void PortForm::buildConstantsFrame() {
     QWidget* f = m_constantsFrame;
     const auto fitted = [this, f](int n, int left, int top, int width) {
-        QLabel* label = addCaption(f, n, left, top, width);
+        QLabel* label = keepTexted(addCaption(f, n, left, top, width));
         m_fittedLabels.push_back(label);
         return label;
     };
     m_referenceLabel = fitted(15, 60, 180, 1500);
-    m_referenceBox =
-        addControl<QComboBox>(f, QStringLiteral("Combo1"), twipsRect(1560, 150, 2700, 315));
+    m_referenceBox = keepTexted(
+        addControl<QComboBox>(f, QStringLiteral("Combo1"), twipsRect(1560, 150, 2700, 315)));
     m_referenceBox->setEditable(true);
     m_referenceBox->setInsertPolicy(QComboBox::NoInsert);
     fitted(19, 4320, 180, 2100);
-    addCaption(f, 23, 6420, 180, 540);
-    m_constituentZoneBox =
-        addControl<QComboBox>(f, QStringLiteral("Combo6"), twipsRect(6960, 150, 2700, 315));
+    keepTexted(addCaption(f, 23, 6420, 180, 540));
+    m_constituentZoneBox = keepTexted(
+        addControl<QComboBox>(f, QStringLiteral("Combo6"), twipsRect(6960, 150, 2700, 315)));
     fitted(20, 8420, 525, 720);
-    m_reliabilityBox =
-        addControl<QComboBox>(f, QStringLiteral("Combo11"), twipsRect(9140, 495, 1170, 315));
+    m_reliabilityBox = keepTexted(
+        addControl<QComboBox>(f, QStringLiteral("Combo11"), twipsRect(9140, 495, 1170, 315)));
     // Column heads (the constituents' names), Z0 and its unit.
-    addCaption(f, 13, 120, 540, 300);
-    m_z0UnitLabel = addCaption(f, 14, 420, 540, 500);
+    keepTexted(addCaption(f, 13, 120, 540, 300));
+    m_z0UnitLabel = keepTexted(addCaption(f, 14, 420, 540, 500));
     for (int column = 0; column < 10; ++column) {
-        addCaption(f, 3 + column, 960 + 750 * column, 540, 690)->setAlignment(Qt::AlignCenter);
+        keepTexted(addCaption(f, 3 + column, 960 + 750 * column, 540, 690))
+            ->setAlignment(Qt::AlignCenter);
     }
     addValueBox(f, PortField::Z0, twipsRect(120, 825, 690, 285));
     for (int column = 0; column < 10; ++column) {
@@ -211,12 +235,13 @@ void PortForm::buildConstantsFrame() {
 
 void PortForm::buildFrenchFrame() {
     QWidget* f = m_frenchFrame;
-    const auto centred = [f](int n, int left, int top, int width) {
-        QLabel* label = addCaption(f, n, left, top, width);
+    const auto centred = [this, f](int n, int left, int top, int width) {
+        QLabel* label = keepTexted(addCaption(f, n, left, top, width));
         label->setAlignment(Qt::AlignCenter);
         return label;
     };
-    addLabel(f, QStringLiteral("Label24"), twipsRect(120, 420, 8000, 255), windowFont(8.25, true));
+    keepTexted(addLabel(f, QStringLiteral("Label24"), twipsRect(120, 420, 8000, 255),
+                        windowFont(8.25, true)));
     // The heads: times and heights, spring and neap tides of each.
     centred(37, 120, 720, 4290);
     centred(38, 4800, 720, 4500);
@@ -265,12 +290,12 @@ void PortForm::buildFrenchFrame() {
     m_progressPicture =
         addControl<QWidget>(f, QStringLiteral("Picture1"), twipsRect(120, 2160, 9960, 660));
     m_progressPicture->setAutoFillBackground(true);
-    m_progressTitleField = addBox(
+    m_progressTitleField = keepTexted(addBox(
         m_progressPicture, isEditForm() ? QStringLiteral("Text24") : QStringLiteral("Text42"),
-        twipsRect(30, 30, 9900, 285));
-    m_progressMessageField = addBox(
+        twipsRect(30, 30, 9900, 285)));
+    m_progressMessageField = keepTexted(addBox(
         m_progressPicture, isEditForm() ? QStringLiteral("Text42") : QStringLiteral("Text44"),
-        twipsRect(30, 345, 9900, 285));
+        twipsRect(30, 345, 9900, 285)));
     for (QLineEdit* box : {m_progressTitleField, m_progressMessageField}) {
         box->setFrame(false);
         box->setReadOnly(true);
@@ -281,12 +306,13 @@ void PortForm::buildFrenchFrame() {
 
 void PortForm::buildForeignFrame() {
     QWidget* f = m_foreignFrame;
-    const auto centred = [f](int n, int left, int top, int width) {
-        QLabel* label = addCaption(f, n, left, top, width);
+    const auto centred = [this, f](int n, int left, int top, int width) {
+        QLabel* label = keepTexted(addCaption(f, n, left, top, width));
         label->setAlignment(Qt::AlignCenter);
         return label;
     };
-    addLabel(f, QStringLiteral("Label55"), twipsRect(120, 300, 8000, 255), windowFont(8.25, true));
+    keepTexted(addLabel(f, QStringLiteral("Label55"), twipsRect(120, 300, 8000, 255),
+                        windowFont(8.25, true)));
     const auto box = [this, f](PortField field, int left, int width) {
         addValueBox(f, field, twipsRect(left, 1140, width, 285));
     };
@@ -319,12 +345,15 @@ void PortForm::buildForeignFrame() {
 
 void PortForm::buildButtons() {
     QWidget* f = m_buttonFrame;
-    m_saveButton = addCommand(f, QStringLiteral("Command1"), twipsRect(7080, 150, 1500, 375));
-    m_cancelButton = addCommand(f, QStringLiteral("Command2"), twipsRect(8700, 150, 1500, 375));
+    m_saveButton =
+        keepTexted(addCommand(f, QStringLiteral("Command1"), twipsRect(7080, 150, 1500, 375)));
+    m_cancelButton =
+        keepTexted(addCommand(f, QStringLiteral("Command2"), twipsRect(8700, 150, 1500, 375)));
     if (isEditForm()) {
-        m_deleteButton = addCommand(f, QStringLiteral("Command3"), twipsRect(5460, 150, 1500, 375));
+        m_deleteButton =
+            keepTexted(addCommand(f, QStringLiteral("Command3"), twipsRect(5460, 150, 1500, 375)));
         m_saveCopyButton =
-            addCommand(f, QStringLiteral("Command4"), twipsRect(3000, 150, 2340, 375));
+            keepTexted(addCommand(f, QStringLiteral("Command4"), twipsRect(3000, 150, 2340, 375)));
         m_deleteButton->setEnabled(false);
         m_saveCopyButton->setEnabled(false);
     }
@@ -449,11 +478,13 @@ void PortForm::retranslate() {
     const bool edit = isEditForm();
     setWindowTitle(portFormTitle(m_mode, language));
     const auto applies = [edit](const PortFormText& row) { return edit ? row.edit : row.create; };
-    for (const PortFormText& row : portFormCaptions()) {
+    const std::vector<PortFormText>& captions = portFormCaptions();
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const PortFormText& row = captions[i];
         if (!applies(row)) {
             continue;
         }
-        QWidget* control = findChild<QWidget*>(QString::fromLatin1(row.control));
+        QWidget* control = m_captionControls[i];
         if (auto* label = qobject_cast<QLabel*>(control)) {
             label->setText(row.text.in(language));
         } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -493,12 +524,13 @@ void PortForm::retranslate() {
         control->setToolTip(QString());
     }
     if (tips) {
-        for (const PortFormText& row : portFormToolTips()) {
-            if (!applies(row)) {
+        const std::vector<PortFormText>& toolTipRows = portFormToolTips();
+        for (std::size_t i = 0; i < toolTipRows.size(); ++i) {
+            if (!applies(toolTipRows[i])) {
                 continue;
             }
-            if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(row.control))) {
-                control->setToolTip(row.text.in(language));
+            if (QWidget* control = m_toolTipControls[i]) {
+                control->setToolTip(toolTipRows[i].text.in(language));
             }
         }
         fieldBox(PortField::Z0)->setToolTip(z0ToolTip(m_unit, language));

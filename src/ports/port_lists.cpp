@@ -292,35 +292,6 @@ QString portLoadFailureText(ErrorCode error, const std::string& detail, const QS
 
 // ---- Controls ----------------------------------------------------------------------------------
 
-PortLists::Widgets PortLists::Widgets::find(QWidget* root) {
-    const auto get = [root]<typename T>(T*& control, const char* name) {
-        control = root->findChild<T*>(QString::fromLatin1(name));
-        assert(control != nullptr);
-    };
-    Widgets w;
-    get(w.chartPortList, "List1");
-    get(w.sourceList, "List2");
-    get(w.nearbyList, "List3");
-    get(w.allKindsOption, "Option1");
-    get(w.mainPortsOption, "Option2");
-    get(w.subordinatePortsOption, "Option3");
-    get(w.simplifiedOption, "Option4");
-    get(w.extendedOption, "Option5");
-    get(w.chosenZoneOption, "Option6");
-    get(w.standardZoneOption, "Option7");
-    get(w.universalTimeOption, "Option8");
-    get(w.chartBox, "Combo1");
-    get(w.zoneBox, "Combo2");
-    get(w.radiusBox, "Combo3");
-    get(w.commonZoneCheck, "Check1");
-    get(w.computerZoneCheck, "Check2");
-    get(w.descriptionField, "RichTextBox1");
-    get(w.nearbyCountLabel, "Label1");
-    get(w.portCountLabel, "Label7");
-    get(w.methodPicture, "Picture10");
-    return w;
-}
-
 PortLists::PortLists(AppState& state, ShellState& shell, WindowServices services, Widgets widgets,
                      Hooks hooks, QObject* parent)
     : QObject(parent), m_state(state), m_shell(shell), m_services(services), m_w(widgets),

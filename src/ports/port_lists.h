@@ -76,7 +76,7 @@ QString portLoadFailureText(ErrorCode error, const std::string& detail, const QS
 class PortLists : public QObject {
     Q_OBJECT
 public:
-    // The controls, found by their names in the main window.
+    // The controls, made and given by the main window that holds them.
     struct Widgets {
         QListWidget* chartPortList = nullptr;
         QListWidget* sourceList = nullptr;
@@ -98,9 +98,6 @@ public:
         QLabel* nearbyCountLabel = nullptr;
         QLabel* portCountLabel = nullptr;
         QWidget* methodPicture = nullptr;
-
-        // Every control by its objectName under `root`; asserts that each is there.
-        static Widgets find(QWidget* root);
     };
 
     // What the other parts of the main window do for the lists. Each may be empty.

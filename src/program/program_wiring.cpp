@@ -1,5 +1,6 @@
 #include "program/program_wiring.h"
 
+#include "app/main_window.h"
 #include "app/main_window_parts.h"
 #include "calculators/calculators_install.h"
 #include "calculators/clock_picker.h"
@@ -59,10 +60,11 @@ void connectPrinting(TablesCommand& tables, PrintSetup& printSetup, AppState& st
 
 } // namespace
 
-InstalledProgram installProgram(WindowShell& shell, AppState& state, const WindowServices& services,
+InstalledProgram installProgram(MainWindow& window, AppState& state, const WindowServices& services,
                                 const ProgramDevices& devices) {
+    WindowShell& shell = window.shell();
     InstalledProgram installed;
-    installed.portLists = installMainWindowParts(shell, state, services);
+    installed.portLists = installMainWindowParts(window, state, services);
     installPorts(shell, state, services);
     installed.tables = installTables(shell, state, services, devices.printer);
     installed.printSetup = installPrintSetup(shell, state, services, devices.printers);

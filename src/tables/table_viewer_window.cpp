@@ -50,6 +50,7 @@ constexpr int kViewerHeightTwips = 8100;
 constexpr int kViewWidth = 10300;
 constexpr int kViewHeight = 4000;
 
+constexpr TextPair kViewerTitle = {"lecture des tables de marée", "Viewing tide tables"};
 constexpr TextPair kDelete = {"&Effacer", "&Delete"};
 constexpr TextPair kCopy = {"&Copier la table dans le presse papier",
                             "&Copy the tide table to clipboard"};
@@ -195,7 +196,7 @@ void TableViewerWindow::connectSignals() {
 
 void TableViewerWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(m_shown.isEmpty() ? tableViewerDefaultCaption(language)
+    setWindowTitle(m_shown.isEmpty() ? programWindowTitle(kViewerTitle.in(language))
                                      : tableCaption(m_shown, language));
     m_deleteButton->setText(kDelete.in(language));
     m_copyButton->setText(kCopy.in(language));
@@ -373,7 +374,7 @@ void TableViewerWindow::chooseFolder(const QString& path) {
         setDeleteControlsEnabled(false);
         m_tableBox->setEnabled(false);
         m_copyButton->setEnabled(false);
-        setWindowTitle(tableViewerDefaultCaption(m_state.language));
+        setWindowTitle(programWindowTitle(kViewerTitle.in(m_state.language)));
         update();
         return;
     }
@@ -427,7 +428,7 @@ void TableViewerWindow::showLine(int index) {
     }
     m_pageBar->setEnabled(!m_picture.isNull());
     m_copyButton->setEnabled(!m_picture.isNull());
-    setWindowTitle(m_shown.isEmpty() ? tableViewerDefaultCaption(m_state.language)
+    setWindowTitle(m_shown.isEmpty() ? programWindowTitle(kViewerTitle.in(m_state.language))
                                      : tableCaption(m_shown, m_state.language));
     update();
 }

@@ -187,14 +187,7 @@ void TideTablePage::paint(QPainter& painter, MoonPainter moonPainter) const {
         }
 
         // The Moon at its transit, in column 6.
-        const MoonCell& cell = m_moon[static_cast<std::size_t>(d - 1)];
-        MoonAppearance moon;
-        moon.illuminatedFraction = cell.illuminatedFraction;
-        moon.brightLimbAngle = cell.brightLimbAngle;
-        moon.moonAltitude = cell.moonAltitude;
-        moon.moonAzimuth = cell.moonAzimuth;
-        moon.latitude = cell.latitude;
-        moon.skyEntry = cell.skyEntry;
+        const MoonCell& moon = m_moon[static_cast<std::size_t>(d - 1)];
         const TableRect rect = l.cellOf(d, 5);
         moonPainter(painter, QRectF(rect.x, rect.y, rect.width, rect.height), moon, m_colours);
     }

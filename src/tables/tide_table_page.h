@@ -60,8 +60,7 @@ public:
 
     // How a Moon cell is painted into its rectangle: `paintMoon`, or another drawing of the same
     // Moon to compare the page with.
-    using MoonPainter = void (*)(QPainter&, const QRectF&, const MoonAppearance&,
-                                 const ColourTable&);
+    using MoonPainter = void (*)(QPainter&, const QRectF&, const MoonCell&, const ColourTable&);
 
     // Draws the page on `painter`'s device, the twips of the layout mapped by the device's
     // logical resolution (1440 twips to an inch), each Moon cell by `moonPainter`. Nothing else

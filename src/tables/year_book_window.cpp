@@ -205,14 +205,7 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
     m_progressLabel->show();
     // The Moon of the month's last day, as the page shows it.
     if (!page.moonCells().empty()) {
-        const MoonCell& cell = page.moonCells().back();
-        MoonAppearance moon;
-        moon.illuminatedFraction = cell.illuminatedFraction;
-        moon.brightLimbAngle = cell.brightLimbAngle;
-        moon.moonAltitude = cell.moonAltitude;
-        moon.moonAzimuth = cell.moonAzimuth;
-        moon.latitude = cell.latitude;
-        moon.skyEntry = cell.skyEntry;
+        const MoonCell& moon = page.moonCells().back();
         QPixmap picture(m_moonPicture->size());
         picture.fill(QColor(kPictureBlue));
         QPainter painter(&picture);

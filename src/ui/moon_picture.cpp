@@ -28,7 +28,7 @@ int skyColourEntry(double sunAltitude, double sunSemiDiameter) {
     return SkyClassOfSun(sunAltitude, sunSemiDiameter);
 }
 
-double moonLimbOrientation(const MoonAppearance& moon) {
+double moonLimbOrientation(const MoonCell& moon) {
     const double a = moon.moonAltitude * kDegree;
     const double azimuth = moon.moonAzimuth * kDegree;
     double d = std::sin(a) * std::cos(azimuth) - std::cos(a) * std::tan(moon.latitude);
@@ -79,7 +79,7 @@ QPainterPath moonLitPath(const QPointF& centre, double radius, double fraction,
     return toPicture.map(path);
 }
 
-void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
+void paintMoon(QPainter& painter, const QRectF& target, const MoonCell& moon,
                const ColourTable& colours) {
     painter.save();
     painter.fillRect(target, colourOfEntry(colours, moon.skyEntry));

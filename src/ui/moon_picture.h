@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/colour_scheme.h"
+#include "engine/moon_cell.h"
 
 #include <QPainterPath>
 #include <QRectF>
@@ -15,21 +16,15 @@ namespace zephrune {
 // (degrees): the engine's SkyClassOfSun (21 sun up .. 26 night).
 int skyColourEntry(double sunAltitude, double sunSemiDiameter);
 
-// The Moon as seen at its transit: the dark disc (colour 28, black) outlined in colour 63, and the
-// lit part in colour 62 covering the fraction k of every chord from the bright limb.
-struct MoonAppearance {
-    float illuminatedFraction = 0.0f; // k, 0 .. 1
-    float brightLimbAngle = 0.0f;     // chi, degrees
-    double moonAltitude = 0.0;        // a, degrees
-    double moonAzimuth = 0.0;         // A, degrees from north through east
-    double latitude = 0.0;            // phi, radians, North positive
-    int skyEntry = 21;
-};
+// The Moon is drawn from a `MoonCell` (engine/moon_cell.h), as seen at its transit: the dark disc
+// (colour 28, black) outlined in colour 63, and the lit part in colour 62 covering the fraction
+// k (`illuminatedFraction`) of every chord from the bright limb; the transit time is not used.
 
 // The angle o (radians) of the bright limb's middle on the picture: the parallactic orientation
 // from D = sin a cos A - cos a tan phi (|D| below 0.0001 taken as +-0.0001, 0 as 0.0001),
-// q = atan(sin(-A) / D), + pi when D < 0, q - pi brought into 0 .. 2 pi, plus chi.
-double moonLimbOrientation(const MoonAppearance& moon);
+// q = atan(sin(-A) / D), + pi when D < 0, q - pi brought into 0 .. 2 pi, plus chi (a
+// `moonAltitude`, A `moonAzimuth`, phi `latitude`, chi `brightLimbAngle`).
+double moonLimbOrientation(const MoonCell& moon);
 
 // The lit part of a disc of `radius` at `centre` for the illuminated fraction k (0 .. 1) and the
 // bright limb's direction o (radians, measured from straight up toward the left, y down): on
@@ -40,7 +35,7 @@ QPainterPath moonLitPath(const QPointF& centre, double radius, double fraction, 
 
 // Paints the Moon into `target` (in the painter's units, pixels or twips): sky background, disc
 // of radius height / 2.2. Its pens are cosmetic, so the lit part is solid at any scale.
-void paintMoon(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
+void paintMoon(QPainter& painter, const QRectF& target, const MoonCell& moon,
                const ColourTable& colours);
 
 } // namespace zephrune

@@ -1,7 +1,7 @@
 #include "app/chart_view.h"
 
 #include "app/chart_control_window.h"
-#include "app/password_prompt.h"
+#include "app/qt_password_prompt.h"
 #include "data/colour_scheme.h"
 #include "data/fes_grids.h"
 #include "data/port_database.h"

@@ -2,8 +2,8 @@
 
 #include "app/colour_window.h"
 #include "app/main_window.h"
-#include "app/password_prompt.h"
 #include "app/password_windows.h"
+#include "app/qt_password_prompt.h"
 #include "app/splash_window.h"
 #include "app/unexpected_error_window.h"
 #include "data/app_state.h"

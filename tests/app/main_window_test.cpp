@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/language_window.h"
+#include "app/main_window_texts.h"
 #include "app/splash_window.h"
 #include "data/app_state.h"
 #include "data/preferences.h"
@@ -30,6 +31,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -237,6 +241,69 @@ void expectTexts(const ProgramRun& run, bool french) {
     const auto* zones = run.window->findChild<QComboBox*>("Combo2");
     ASSERT_EQ(zones->count(), 105);
     EXPECT_EQ(zones->itemText(53), french ? "- 00 Heures 15 Min" : "- 00 Hours 15 Min");
+}
+
+// Each row of the caption and tooltip tables reaches the control of its role, the one of the
+// object name the form gives it, in both languages.
+TEST(MainWindowTexts, EachTableRowReachesTheControlOfItsRole) {
+    const std::pair<MainControl, const char*> roles[] = {
+        {MainControl::CommonZoneCheck, "Check1"},
+        {MainControl::ComputerZoneCheck, "Check2"},
+        {MainControl::CopyMessageLabel, "Label2"},
+        {MainControl::ZoneTitleLabel, "Label3"},
+        {MainControl::KindTitleLabel, "Label5"},
+        {MainControl::SourceTitleLabel, "Label6"},
+        {MainControl::AllPortsOption, "Option1"},
+        {MainControl::MainPortsOption, "Option2"},
+        {MainControl::SubordinatePortsOption, "Option3"},
+        {MainControl::SimplifiedOption, "Option4"},
+        {MainControl::ExtendedOption, "Option5"},
+        {MainControl::ChosenZoneOption, "Option6"},
+        {MainControl::StandardZoneOption, "Option7"},
+        {MainControl::UniversalTimeOption, "Option8"},
+        {MainControl::ChartBox, "Combo1"},
+        {MainControl::ZoneBox, "Combo2"},
+        {MainControl::RadiusBox, "Combo3"},
+        {MainControl::ChartPortList, "List1"},
+        {MainControl::SourceList, "List2"},
+        {MainControl::NearbyList, "List3"},
+        {MainControl::ChartPicture, "Picture1"},
+        {MainControl::LegendPicture, "Picture2"},
+    };
+    ASSERT_EQ(std::size(roles), static_cast<std::size_t>(kMainControlCount));
+    const auto control = [&roles](const MainWindow& window, MainControl role) -> QWidget* {
+        for (const auto& [r, name] : roles) {
+            if (r == role) {
+                return window.findChild<QWidget*>(QString::fromLatin1(name));
+            }
+        }
+        return nullptr;
+    };
+    AppState state;
+    state.preferences.toolTipsOn = true;
+    ScriptedServices scripted;
+    MainWindow window(state, scripted.services());
+    for (const Language language : {Language::French, Language::English}) {
+        state.language = language;
+        window.retranslate();
+        for (const ControlText& row : controlCaptionTexts()) {
+            QWidget* caption = control(window, row.control);
+            ASSERT_NE(caption, nullptr);
+            QString text;
+            if (auto* button = qobject_cast<QAbstractButton*>(caption)) {
+                text = button->text();
+            } else if (auto* label = qobject_cast<QLabel*>(caption)) {
+                text = label->text();
+            }
+            EXPECT_EQ(text, row.text.in(language)) << caption->objectName().toStdString();
+        }
+        for (const ControlText& row : toolTipTexts()) {
+            QWidget* tipped = control(window, row.control);
+            ASSERT_NE(tipped, nullptr);
+            EXPECT_EQ(tipped->toolTip(), row.text.in(language))
+                << tipped->objectName().toStdString();
+        }
+    }
 }
 
 TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {

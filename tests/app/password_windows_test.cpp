@@ -1,5 +1,5 @@
-#include "app/password_prompt.h"
 #include "app/password_windows.h"
+#include "app/qt_password_prompt.h"
 
 #include "data/app_state.h"
 #include "data/password_digest.h"

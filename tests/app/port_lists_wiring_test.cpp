@@ -52,7 +52,7 @@ protected:
         m_window = std::make_unique<MainWindow>(m_state, m_scripted.services());
         m_chart = new ChartView(m_state.paths, m_scripted.services(), [] { return true; });
         m_window->setChartView(m_chart);
-        m_lists = installPortLists(m_window->shell(), m_state, m_scripted.services(), m_chart);
+        m_lists = installPortLists(*m_window, m_state, m_scripted.services(), m_chart);
     }
 
     void start() {

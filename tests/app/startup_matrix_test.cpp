@@ -216,7 +216,7 @@ Started startOn(const QString& folder) {
     const WindowServices services = scripted.services();
     MainWindow window(state, services);
     ChartView* chart = installChartView(window.shell(), state, services);
-    const auto lists = installPortLists(window.shell(), state, services, chart);
+    const auto lists = installPortLists(window, state, services, chart);
     window.runLoadStep();
     reportStartupDataProblems(state, scripted.messages, fill);
     window.show();

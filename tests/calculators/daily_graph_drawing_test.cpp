@@ -198,7 +198,7 @@ TEST(MoonDrawingTest, SkyColourFollowsTheSunsAltitude) {
 
 TEST(MoonDrawingTest, NewMoonIsDarkAndFullMoonIsLit) {
     const ColourTable colours = dayColours();
-    MoonAppearance moon;
+    MoonCell moon;
     moon.moonAltitude = 30.0;
     moon.moonAzimuth = 180.0;
     moon.latitude = 48.0 * 3.14159265358979 / 180.0;
@@ -222,7 +222,7 @@ TEST(MoonDrawingTest, TheBrightLimbIsDrawnWhereItsPositionAngleSays) {
     // is the bright limb's position angle itself: 90 degrees (toward the east) lights the left
     // half of a half moon, 270 degrees the right half.
     const ColourTable colours = dayColours();
-    MoonAppearance moon;
+    MoonCell moon;
     moon.moonAltitude = 30.0;
     moon.moonAzimuth = 180.0;
     moon.latitude = 48.0 * 3.14159265358979 / 180.0;

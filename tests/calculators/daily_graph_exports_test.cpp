@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace zephrune {
 namespace {
@@ -157,6 +159,45 @@ TEST_F(DailyGraphExportsTest, PictureSizeFollowsTheBlocksAndTheBackgroundChoice)
     const Colour background = state.colours[13];
     EXPECT_EQ(normal->pixelColor(3, 30),
               QColor(redOf(background), greenOf(background), blueOf(background)));
+}
+
+TEST_F(DailyGraphExportsTest, TheWindowGivesWhatItShows) {
+    open(DailyPeriod::Week);
+    EXPECT_EQ(window->graphExportButton(),
+              window->findChild<QPushButton*>(QStringLiteral("Command5")));
+    EXPECT_EQ(window->textExportButton(),
+              window->findChild<QPushButton*>(QStringLiteral("Command6")));
+
+    const auto label = [this](int number) {
+        return window->findChild<QLabel*>(QStringLiteral("Label%1").arg(number))->text().trimmed();
+    };
+    const DailyGraphCaptions captions = window->captions();
+    const QStringList shown = {captions.portName, captions.date,        captions.zone,
+                               captions.sunrise,  captions.sunset,      captions.moonrise,
+                               captions.moonset,  captions.moonTransit, captions.moonAge,
+                               captions.moonPhase};
+    EXPECT_EQ(shown, (QStringList{label(1), label(2), label(21), label(15), label(16), label(17),
+                                  label(18), label(6), label(4), label(7)}));
+    EXPECT_FALSE(captions.portName.isEmpty());
+
+    // On every line of the list, the chosen day's events are those its list lines show under the
+    // date line at or above it.
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("List1"));
+    std::set<int> dateLines;
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        const QStringList& lines = window->listLines();
+        const int dateLine = dateLineAtOrAbove(lines, list->currentRow());
+        QStringList eventLines;
+        for (const TideEvent& event : window->chosenDayEvents()) {
+            eventLines << dailyTideListLine(event, state.preferences.heightUnitFactor,
+                                            state.language)
+                              .trimmed();
+        }
+        EXPECT_EQ(eventLines, shownDayTideLines(lines, dateLine)) << row;
+        dateLines.insert(dateLine);
+    }
+    EXPECT_EQ(dateLines.size(), 7u); // each day of the week chosen
 }
 
 } // namespace

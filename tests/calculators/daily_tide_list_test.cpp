@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -143,6 +144,28 @@ TEST(DailyTideListTest, ListsThePeriodDayByDayInBothLanguages) {
     EXPECT_EQ(english.lines[4], QStringLiteral("-SUNDAY JUNE, 21 2026"));
     EXPECT_EQ(english.lines[6], QStringLiteral(" L.W. 04 : 12 :  -  0.40  ft"));
     EXPECT_EQ(english.lines[7], QStringLiteral("H.W. 10 : 30 : +  6.10  ft : Coef  95"));
+}
+
+TEST(DailyTideListTest, EachEventLineKnowsItsEvent) {
+    const TideEventList events = listOf({
+        event(true, at(kMonday15June2026 - 1, 23, 40), 5.5f, 88), // before the week: skipped
+        event(false, at(kJune21of2026, 4, 12), -0.4f, 90),
+        event(true, at(kJune21of2026, 10, 30), 6.1f, 95),
+    });
+    const DailyPeriodBounds week = ComputeDailyPeriodBounds(kJune21of2026, DailyPeriod::Week);
+    const DailyTideListLines list =
+        FillDailyTideList(events, week, kJune21of2026, 1.0f, Language::French);
+    // The date line, the blank line, the two events, the two empty lines that end the list.
+    EXPECT_EQ(list.eventOfLine, (std::vector<int>{-1, -1, 1, 2, -1, -1}));
+    EXPECT_EQ(dailyTideListLine(events[2], 1.0f, Language::French),
+              QStringLiteral("P.M. 10 heures 30 : +  6,10  m : Coef  95"));
+    EXPECT_EQ(dailyTideListLine(events[1], 0.3048f, Language::English),
+              QStringLiteral(" L.W. 04 : 12 :  -  0.40  ft"));
+
+    const DailyTideListLines noTide =
+        FillDailyTideListNoTide(week, kJune21of2026, 1.0f, Language::French);
+    EXPECT_EQ(noTide.eventOfLine,
+              std::vector<int>(static_cast<std::size_t>(noTide.lines.size()), -1));
 }
 
 TEST(DailyTideListTest, ThePortWithoutConstantsListsEachDayWithTheLowRangeText) {

@@ -9,12 +9,14 @@
 #include "data/port_save.h"
 #include "platform/help_key.h"
 #include "ports/port_form_command.h"
+#include "ports/port_form_texts.h"
 #include "support/port_form_fixture.h"
 #include "ui/password_prompt.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 #include "ui/window_look.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -419,6 +421,47 @@ TEST_F(PortFormTest, NoActivePortLeavesTheEditFormEmpty) {
     for (int n : {1, 3, 4}) {
         EXPECT_FALSE(
             form->findChild<QPushButton*>(QStringLiteral("Command%1").arg(n))->isEnabled());
+    }
+}
+
+// Each row of the caption and tooltip tables reaches the control of its name in the form it
+// belongs to, in every opening and both languages. The save and FES import commands of a new
+// port take tooltips of their own (the typed name, the import's availability).
+TEST_F(PortFormTest, EachTextRowReachesTheControlOfItsName) {
+    state.preferences.toolTipsOn = true;
+    for (const PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit, PortFormMode::Map}) {
+        for (const Language language : {Language::French, Language::English}) {
+            SCOPED_TRACE(static_cast<int>(mode) * 10 + static_cast<int>(language));
+            state.language = language;
+            const auto form = open(mode);
+            const bool edit = mode == PortFormMode::Edit;
+            const auto control = [&form](const PortFormText& row) {
+                return form->findChild<QWidget*>(QString::fromLatin1(row.control));
+            };
+            for (const PortFormText& row : portFormCaptions()) {
+                if (!(edit ? row.edit : row.create)) {
+                    continue;
+                }
+                QWidget* captioned = control(row);
+                ASSERT_NE(captioned, nullptr) << row.control;
+                QString caption;
+                if (auto* label = qobject_cast<QLabel*>(captioned)) {
+                    caption = label->text();
+                } else if (auto* button = qobject_cast<QAbstractButton*>(captioned)) {
+                    caption = button->text();
+                }
+                EXPECT_EQ(caption, row.text.in(language)) << row.control;
+            }
+            for (const PortFormText& row : portFormToolTips()) {
+                if (!(edit ? row.edit : row.create) || qstrcmp(row.control, "Command1") == 0 ||
+                    qstrcmp(row.control, "Command3") == 0) {
+                    continue;
+                }
+                QWidget* tipped = control(row);
+                ASSERT_NE(tipped, nullptr) << row.control;
+                EXPECT_EQ(tipped->toolTip(), row.text.in(language)) << row.control;
+            }
+        }
     }
 }
 

@@ -336,6 +336,30 @@ struct Panel {
         richTextBox1->setGeometry(twipsRect(120, 0, 7560, 1455)); // as in the main window
     }
 
+    // The controls as the main window gives them to the port lists.
+    PortLists::Widgets widgets() const {
+        return {.chartPortList = list1,
+                .sourceList = list2,
+                .nearbyList = list3,
+                .allKindsOption = option[1],
+                .mainPortsOption = option[2],
+                .subordinatePortsOption = option[3],
+                .simplifiedOption = option[4],
+                .extendedOption = option[5],
+                .chosenZoneOption = option[6],
+                .standardZoneOption = option[7],
+                .universalTimeOption = option[8],
+                .chartBox = combo1,
+                .zoneBox = combo2,
+                .radiusBox = combo3,
+                .commonZoneCheck = check1,
+                .computerZoneCheck = check2,
+                .descriptionField = richTextBox1,
+                .nearbyCountLabel = label1,
+                .portCountLabel = label7,
+                .methodPicture = picture10};
+    }
+
     QStringList items(QListWidget* list) const {
         QStringList names;
         for (int i = 0; i < list->count(); ++i) {
@@ -404,8 +428,7 @@ protected:
     void build(Language language = Language::French) {
         m_state.language = language;
         m_panel = std::make_unique<Panel>(language);
-        m_lists = std::make_unique<PortLists>(m_state, m_shell, services(),
-                                              PortLists::Widgets::find(&m_panel->root),
+        m_lists = std::make_unique<PortLists>(m_state, m_shell, services(), m_panel->widgets(),
                                               PortLists::Hooks{});
     }
 
@@ -869,8 +892,7 @@ TEST_F(PortListsTest, CommonDisplayZoneIsKeptAcrossARestart) {
     Panel panel(Language::French);
     panel.check1->setChecked(true); // restored by the start-up from the preferences
     ShellState shell;
-    PortLists lists(restarted, shell, services(), PortLists::Widgets::find(&panel.root),
-                    PortLists::Hooks{});
+    PortLists lists(restarted, shell, services(), panel.widgets(), PortLists::Hooks{});
     lists.selectStoredChart();
     EXPECT_EQ(restarted.activePort.port.name, "Bravo");
     EXPECT_EQ(restarted.activePort.port.displayZone, -0.25f);

@@ -103,7 +103,7 @@ void forEachLeaf(const QList<QAction*>& actions, const std::function<void(QActio
 TEST_F(ProgramWiringTest, EveryLeafCommandOfEveryMenuHasAHandler) {
     MainWindow window(state, scripted.services());
     const InstalledProgram installed =
-        installProgram(window.shell(), state, scripted.services(), devices());
+        installProgram(window, state, scripted.services(), devices());
     QStringList leaves;
     QStringList unhandled;
     forEachLeaf(window.menuBar()->actions(), [&](QAction* action) {
@@ -132,7 +132,7 @@ TEST_F(ProgramWiringTest, EveryLeafCommandOfEveryMenuHasAHandler) {
 TEST_F(ProgramWiringTest, TheRectoVersoEntryOpensTheDuplexChoiceAndStoresIt) {
     MainWindow window(state, scripted.services());
     const InstalledProgram installed =
-        installProgram(window.shell(), state, scripted.services(), devices());
+        installProgram(window, state, scripted.services(), devices());
     state.printSettings.printerConfigured = true;
     state.printSettings.printerName = QStringLiteral("PDF");
     state.printSettings.paperSizeCode = 9;
@@ -181,7 +181,7 @@ TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
         MainWindow window(state, scripted.services());
         WindowShell& shell = window.shell();
         const InstalledProgram installed =
-            installProgram(shell, state, scripted.services(), devices());
+            installProgram(window, state, scripted.services(), devices());
         emit shell.portListLoading(); // the splash reads the port list
 
         scripted.messages.queue(MessageAnswer::Ok); // set printing up now

@@ -17,7 +17,7 @@ namespace zephrune::testing {
 // o - pi/2 to o + pi/2 in steps of 0.001 (3,142 steps), a line of 1.2 pixels in colour 62 from
 // the limb point at a over the fraction k of the chord to its mirror image across the line of
 // the horns.
-inline void paintMoonByChords(QPainter& painter, const QRectF& target, const MoonAppearance& moon,
+inline void paintMoonByChords(QPainter& painter, const QRectF& target, const MoonCell& moon,
                               const ColourTable& colours) {
     constexpr double kHalfTurn = 3.14159265358979323846;
     painter.save();

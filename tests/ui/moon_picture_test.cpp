@@ -25,7 +25,7 @@ ColourTable dayColours() {
     return colours;
 }
 
-QImage drawn(const QSize& size, const MoonAppearance& moon, bool byChords) {
+QImage drawn(const QSize& size, const MoonCell& moon, bool byChords) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -40,8 +40,8 @@ QImage drawn(const QSize& size, const MoonAppearance& moon, bool byChords) {
 
 // A moon seen due south from 48 degrees North at 30 degrees of altitude: the picture's up is the
 // zenith and the bright limb lies in the direction of its position angle.
-MoonAppearance southernMoon(float fraction, float limbAngle) {
-    MoonAppearance moon;
+MoonCell southernMoon(float fraction, float limbAngle) {
+    MoonCell moon;
     moon.moonAltitude = 30.0;
     moon.moonAzimuth = 180.0;
     moon.latitude = 48.0 * kPi / 180.0;
@@ -66,7 +66,7 @@ TEST(MoonPicture, TheFilledLitPartLooksAsTheChords) {
         const double circumference = 2.0 * kPi * size.height() / 2.2;
         for (const float k : fractions) {
             for (const float angle : angles) {
-                const MoonAppearance moon = southernMoon(k, angle);
+                const MoonCell moon = southernMoon(k, angle);
                 const testing::PictureDifference d =
                     testing::pictureDifference(drawn(size, moon, false), drawn(size, moon, true));
                 EXPECT_LE(d.largestElsewhere, 8) << size.width() << " " << k << " " << angle;

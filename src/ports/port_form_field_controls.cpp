@@ -317,20 +317,40 @@ QWidget* PortForm::fieldControl(PortField field) const {
     if (field == PortField::NewPortName || field == PortField::EditedPortName) {
         return m_nameField;
     }
-    const PortFieldInfo& info = portFieldInfo(field);
-    const QString objectName =
-        QString::fromLatin1(info.control.data(), static_cast<qsizetype>(info.control.size()));
-    switch (info.kind) {
-    case PortFieldControl::Box:
-        return fieldBox(field);
-    case PortFieldControl::List:
-        return findChild<QComboBox*>(objectName);
-    case PortFieldControl::Option:
-        return findChild<QRadioButton*>(objectName);
-    case PortFieldControl::ListBox:
+    switch (field) {
+    case PortField::Reference:
+        return m_referenceBox;
+    case PortField::LatitudeDegrees:
+        return m_latitudeDegreeBox;
+    case PortField::LatitudeMinutes:
+        return m_latitudeMinuteBox;
+    case PortField::LatitudeHemisphere:
+        return m_latitudeHemisphereBox;
+    case PortField::LongitudeDegrees:
+        return m_longitudeDegreeBox;
+    case PortField::LongitudeMinutes:
+        return m_longitudeMinuteBox;
+    case PortField::LongitudeHemisphere:
+        return m_longitudeHemisphereBox;
+    case PortField::StandardZone:
+        return m_standardZoneBox;
+    case PortField::ConstituentZone:
+        return m_constituentZoneBox;
+    case PortField::Reliability:
+        return m_reliabilityBox;
+    case PortField::EditedPort:
+        return m_editedPortBox;
+    case PortField::MainKind:
+        return m_mainPortOption;
+    case PortField::FrenchKind:
+        return m_frenchOption;
+    case PortField::ForeignKind:
+        return m_foreignOption;
+    case PortField::ConstituentList:
         return m_constituentListField;
+    default:
+        return fieldBox(field); // the boxes of the port's values
     }
-    return nullptr;
 }
 
 QString PortForm::fieldText(PortField field) const {

@@ -1,4 +1,4 @@
-#include "app/password_prompt.h"
+#include "app/qt_password_prompt.h"
 
 #include "app/password_windows.h"
 #include "data/app_state.h"
