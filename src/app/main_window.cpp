@@ -634,7 +634,7 @@ void MainWindow::setHeightUnit(HeightUnit unit) {
 void MainWindow::showAbout() {
     MessageRequest request;
     request.title = kProgramVersionTitle + QLatin1Char(' ');
-    request.text = QStringLiteral("Zephrune ver 7.00\n\n") +
+    request.text = programVersionLine() + QStringLiteral("\n\n") +
                    (m_state.language == Language::French
                         ? QStringLiteral("Prédiction des marées pour les navigateurs.")
                         : QStringLiteral("Tide predictions for mariners."));
