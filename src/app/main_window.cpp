@@ -517,7 +517,6 @@ void MainWindow::rescanObservationFolder() {
     if (m_lastScan.folderGiven && !m_lastScan.folderReachable) {
         // The folder is kept: it may only be unplugged. The user is told why the entries went.
         MessageRequest request;
-        request.title = kProgramTitle;
         request.icon = MessageIcon::Information;
         request.text =
             m_state.language == Language::French
@@ -596,7 +595,6 @@ void MainWindow::tellAtlasCatalogueProblem(const QString& root,
     }
     m_atlasCatalogueProblemTold = told;
     MessageRequest request;
-    request.title = kProgramTitle;
     request.icon = MessageIcon::Exclamation;
     request.text = text;
     m_services.messages.show(request);
@@ -675,7 +673,6 @@ void MainWindow::applyRequestedLanguage() {
     updateLanguageMarks();
     if (!SaveLanguage(m_state.paths, language).ok()) {
         MessageRequest request;
-        request.title = kProgramTitle;
         request.text = language == Language::French
                            ? QStringLiteral("Le choix de la langue n'a pas pu être enregistré "
                                             "dans « %1 ».")

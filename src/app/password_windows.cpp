@@ -190,7 +190,6 @@ void PasswordWindowBase::showEvent(QShowEvent* event) {
 
 void PasswordWindowBase::tell(const QString& text, int helpTopic) {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::Ok;
@@ -204,7 +203,6 @@ void PasswordWindowBase::storePassword(const QString& typed) {
     m_services.accessGranted = true;
     if (!storePreferences(state).ok()) {
         MessageRequest request;
-        request.title = kProgramTitle;
         request.icon = MessageIcon::Critical;
         request.text = french() ? QStringLiteral("Les préférences n'ont pas pu être enregistrées : "
                                                  "le mot de passe ne vaut que pour cette session.")

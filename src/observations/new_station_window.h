@@ -47,6 +47,8 @@ private:
     void fillLists();
     // Beep and a message with the window's help topic; the answer.
     int tell(const QString& title, const QString& text, int icon, bool okCancel = false);
+    // The same box with the program's title.
+    int tell(const QString& text, int icon, bool okCancel = false);
     // The first list without a choice gives its message and the focus; false then.
     bool listsChosen();
     // The seven lists in the order of the checks: zone, latitude degrees, minutes, hemisphere,

@@ -338,7 +338,6 @@ QString TideGaugeFolderWindow::chosenFolder() const {
 void TideGaugeFolderWindow::tell(const QString& text, int icon) {
     QApplication::beep();
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = text;
     request.icon = static_cast<MessageIcon>(icon);
     request.helpTopic = kGaugeFolderHelpTopic;

@@ -58,9 +58,10 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, Abort
 enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 // One message box: title, text, icon, buttons and, when `helpTopic` is not 0, a Help button that
-// opens that help topic without closing the box.
+// opens that help topic without closing the box. The title is the program's name unless the
+// request says otherwise.
 struct MessageRequest {
-    QString title;
+    QString title = kProgramTitle;
     QString text;
     MessageIcon icon = MessageIcon::Exclamation;
     MessageButtons buttons = MessageButtons::Ok;

@@ -20,7 +20,6 @@ MessageRequest box(const PortMessageContext& context, QString text,
                    MessageButtons buttons = MessageButtons::Ok,
                    MessageIcon icon = MessageIcon::Exclamation) {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = std::move(text);
     request.icon = icon;
     request.buttons = buttons;
