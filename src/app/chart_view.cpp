@@ -247,7 +247,6 @@ QString ChartView::indexPath() const {
 
 void ChartView::tell(const QString& fr, const QString& en) const {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = m_language == Language::French ? fr : en;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::Ok;

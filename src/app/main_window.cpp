@@ -528,7 +528,6 @@ void MainWindow::rescanObservationFolder() {
     if (m_lastScan.folderGiven && !m_lastScan.folderReachable) {
         // The folder is kept: it may only be unplugged. The user is told why the entries went.
         MessageRequest request;
-        request.title = kProgramTitle;
         request.icon = MessageIcon::Information;
         request.text =
             m_state.language == Language::French
@@ -607,7 +606,6 @@ void MainWindow::tellAtlasCatalogueProblem(const QString& root,
     }
     m_atlasCatalogueProblemTold = told;
     MessageRequest request;
-    request.title = kProgramTitle;
     request.icon = MessageIcon::Exclamation;
     request.text = text;
     m_services.messages.show(request);
@@ -645,7 +643,7 @@ void MainWindow::setHeightUnit(HeightUnit unit) {
 void MainWindow::showAbout() {
     MessageRequest request;
     request.title = kProgramVersionTitle + QLatin1Char(' ');
-    request.text = QStringLiteral("Zephrune ver 7.00\n\n") +
+    request.text = programVersionLine() + QStringLiteral("\n\n") +
                    (m_state.language == Language::French
                         ? QStringLiteral("Prédiction des marées pour les navigateurs.")
                         : QStringLiteral("Tide predictions for mariners."));
@@ -686,7 +684,6 @@ void MainWindow::applyRequestedLanguage() {
     updateLanguageMarks();
     if (!SaveLanguage(m_state.paths, language).ok()) {
         MessageRequest request;
-        request.title = kProgramTitle;
         request.text = language == Language::French
                            ? QStringLiteral("Le choix de la langue n'a pas pu être enregistré "
                                             "dans « %1 ».")

@@ -57,7 +57,6 @@ void MainWindow::runLoadStep() {
     readLanguage();
     if (!folder.ok()) {
         MessageRequest request;
-        request.title = kProgramTitle;
         request.icon = MessageIcon::Exclamation;
         request.text =
             (m_state.language == Language::French
@@ -119,7 +118,6 @@ void MainWindow::readLanguage() {
     if (chosen) {
         if (!SaveLanguage(m_state.paths, *chosen).ok()) {
             MessageRequest request;
-            request.title = kProgramTitle;
             request.text = m_state.language == Language::French
                                ? QStringLiteral("Le choix de la langue n'a pas pu être "
                                                 "enregistré dans « %1 ».")
@@ -214,7 +212,6 @@ void MainWindow::demarrage() {
         const bool copied = !kept.isEmpty();
         const bool french = m_state.language == Language::French;
         MessageRequest request;
-        request.title = kProgramTitle;
         if (copied) {
             request.text = french ? QStringLiteral("Le fichier des préférences « %1 » est "
                                                    "illisible ou endommagé. Une copie en est "

@@ -7,6 +7,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/password_confirmation.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -190,7 +191,6 @@ void PasswordWindowBase::showEvent(QShowEvent* event) {
 
 void PasswordWindowBase::tell(const QString& text, int helpTopic) {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::Ok;
@@ -204,7 +204,6 @@ void PasswordWindowBase::storePassword(const QString& typed) {
     m_services.accessGranted = true;
     if (!storePreferences(state).ok()) {
         MessageRequest request;
-        request.title = kProgramTitle;
         request.icon = MessageIcon::Critical;
         request.text = french() ? QStringLiteral("Les préférences n'ont pas pu être enregistrées : "
                                                  "le mot de passe ne vaut que pour cette session.")
@@ -239,9 +238,8 @@ void CreationPasswordWindow::buildUi() {
     m_giveUpButton = addButton("Command2");
     m_helpButton = addButton("Command3");
     finishUi({m_saveButton, m_giveUpButton, m_helpButton});
-    m_confirmationLabel->hide();
-    m_confirmationField->hide();
-    m_confirmationField->setEnabled(false);
+    m_confirmation = new PasswordConfirmation(m_passwordField, m_confirmationLabel,
+                                              m_confirmationField, m_saveButton);
 }
 
 void CreationPasswordWindow::connectSignals() {
@@ -249,8 +247,6 @@ void CreationPasswordWindow::connectSignals() {
     connect(m_passwordField, &QLineEdit::returnPressed, this, &CreationPasswordWindow::save);
     connect(m_giveUpButton, &QPushButton::clicked, this, &CreationPasswordWindow::giveUp);
     connect(m_helpButton, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
-    connect(m_confirmationField, &QLineEdit::textChanged, this,
-            &CreationPasswordWindow::onConfirmationChanged);
 }
 
 void CreationPasswordWindow::retranslate() {
@@ -292,40 +288,20 @@ void CreationPasswordWindow::retranslate() {
 }
 
 void CreationPasswordWindow::save() {
-    if (normalisedPassword(m_passwordField->text()).isEmpty()) {
-        QApplication::beep();
+    switch (m_confirmation->next()) {
+    case PasswordConfirmation::Step::Empty:
         tell(kEmptyPassword.in(m_services.state.language), kCreationTopic);
         m_passwordField->setFocus();
         return;
-    }
-    if (m_confirmationField->isHidden()) {
-        QApplication::beep();
-        m_confirmationLabel->show();
-        m_confirmationField->show();
-        putBack(m_confirmationField);
-        m_confirmationField->clear();
-        takeOut(m_passwordField);
-        takeOut(m_saveButton);
-        m_confirmationField->setFocus();
+    case PasswordConfirmation::Step::ConfirmationShown:
+    case PasswordConfirmation::Step::NotConfirmed:
         return;
+    case PasswordConfirmation::Step::Confirmed:
+        break;
     }
-    if (!m_saveButton->isEnabled()) {
-        return; // Enter cannot save before the confirmation matched
-    }
-    QApplication::beep();
     tell(protectedNowText(french(), false), kCreationTopic);
-    storePassword(m_confirmationField->text());
+    storePassword(m_confirmation->confirmedText());
     accept();
-}
-
-void CreationPasswordWindow::onConfirmationChanged(const QString& text) {
-    if (!m_confirmationField->isEnabled() || text != m_passwordField->text()) {
-        return;
-    }
-    QApplication::beep();
-    putBack(m_saveButton);
-    m_saveButton->setFocus();
-    takeOut(m_confirmationField);
 }
 
 void CreationPasswordWindow::giveUp() {
@@ -360,12 +336,12 @@ void EditionPasswordWindow::buildUi() {
     m_backButton = addButton("Command3");
     m_helpButton = addButton("Command4");
     finishUi({m_changeButton, m_deleteButton, m_backButton, m_helpButton});
-    for (QWidget* w : std::initializer_list<QWidget*>{m_newLabel, m_newField, m_confirmationLabel,
-                                                      m_confirmationField}) {
+    m_confirmation = new PasswordConfirmation(m_newField, m_confirmationLabel, m_confirmationField,
+                                              m_changeButton);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_newLabel, m_newField}) {
         w->hide();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_newField, m_confirmationField,
-                                                      m_changeButton, m_deleteButton}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_newField, m_changeButton, m_deleteButton}) {
         takeOut(w);
     }
 }
@@ -375,8 +351,6 @@ void EditionPasswordWindow::connectSignals() {
             &EditionPasswordWindow::onExistingChanged);
     connect(m_changeButton, &QPushButton::clicked, this, &EditionPasswordWindow::change);
     connect(m_newField, &QLineEdit::returnPressed, this, &EditionPasswordWindow::change);
-    connect(m_confirmationField, &QLineEdit::textChanged, this,
-            &EditionPasswordWindow::onConfirmationChanged);
     connect(m_deleteButton, &QPushButton::clicked, this, &EditionPasswordWindow::remove);
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpButton, &QPushButton::clicked, this, &PasswordWindowBase::openHelp);
@@ -437,40 +411,20 @@ void EditionPasswordWindow::change() {
     if (!m_changeButton->isEnabled() && m_confirmationField->isHidden()) {
         return; // the existing password has not been given
     }
-    if (normalisedPassword(m_newField->text()).isEmpty()) {
-        QApplication::beep();
+    switch (m_confirmation->next()) {
+    case PasswordConfirmation::Step::Empty:
         tell(kEmptyPassword.in(m_services.state.language), kEditionTopic);
         m_newField->setFocus();
         return;
-    }
-    if (m_confirmationField->isHidden()) {
-        QApplication::beep();
-        m_confirmationLabel->show();
-        m_confirmationField->show();
-        putBack(m_confirmationField);
-        m_confirmationField->clear();
-        m_confirmationField->setFocus();
-        takeOut(m_newField);
-        takeOut(m_changeButton);
+    case PasswordConfirmation::Step::ConfirmationShown:
+    case PasswordConfirmation::Step::NotConfirmed:
         return;
+    case PasswordConfirmation::Step::Confirmed:
+        break;
     }
-    if (!m_changeButton->isEnabled()) {
-        return;
-    }
-    QApplication::beep();
     tell(protectedNowText(french(), true), kGivenUpTopic);
-    storePassword(m_confirmationField->text());
+    storePassword(m_confirmation->confirmedText());
     accept();
-}
-
-void EditionPasswordWindow::onConfirmationChanged(const QString& text) {
-    if (!m_confirmationField->isEnabled() || text != m_newField->text()) {
-        return;
-    }
-    QApplication::beep();
-    putBack(m_changeButton);
-    m_changeButton->setFocus();
-    takeOut(m_confirmationField);
 }
 
 void EditionPasswordWindow::remove() {

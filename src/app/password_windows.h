@@ -18,6 +18,7 @@ namespace zephrune {
 struct AppState;
 class HelpService;
 class MessageService;
+class PasswordConfirmation;
 
 struct PasswordWindowServices {
     AppState& state;     // language, tooltips, colours, the stored password
@@ -78,7 +79,6 @@ public:
 private:
     void buildUi();
     void connectSignals();
-    void onConfirmationChanged(const QString& text);
 
     QLabel* m_noticeLabel = nullptr;
     QLabel* m_passwordLabel = nullptr;
@@ -88,6 +88,7 @@ private:
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_giveUpButton = nullptr;
     QPushButton* m_helpButton = nullptr;
+    PasswordConfirmation* m_confirmation = nullptr; // the password typed twice
 };
 
 // `EditionPassword`: the existing password first, then a new one typed twice, or deletion.
@@ -104,7 +105,6 @@ private:
     void buildUi();
     void connectSignals();
     void onExistingChanged(const QString& text);
-    void onConfirmationChanged(const QString& text);
 
     QLabel* m_noticeLabel = nullptr;
     QLabel* m_existingLabel = nullptr;
@@ -117,6 +117,7 @@ private:
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_backButton = nullptr;
     QPushButton* m_helpButton = nullptr;
+    PasswordConfirmation* m_confirmation = nullptr; // the new password typed twice
 };
 
 // `ControlePassword`: asks for the password before a guarded command. It closes by itself

@@ -238,7 +238,6 @@ void SplashWindow::finish() {
     }
     QApplication::beep();
     MessageRequest notice;
-    notice.title = kProgramTitle;
     notice.text = dataNoticeText(m_language);
     notice.icon = MessageIcon::Exclamation;
     notice.buttons = MessageButtons::Ok;

@@ -18,7 +18,6 @@ QString bothLanguages(const char* french, const char* english) {
 
 MessageRequest lockMessage(QString text, MessageIcon icon) {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = std::move(text);
     request.icon = icon;
     return request;

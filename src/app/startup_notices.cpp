@@ -84,7 +84,6 @@ void tellInterruptedChange(AppState& state, MessageService& messages,
                            const ChangeRecovery& change) {
     const Language language = state.language;
     MessageRequest request;
-    request.title = kProgramTitle;
     request.icon = MessageIcon::Exclamation;
     const QString files = change.files.join(QLatin1Char('\n'));
     if (change.scope == ChangeScope::Copy) {
@@ -151,7 +150,6 @@ void tellInterruptedChange(AppState& state, MessageService& messages,
     if (messages.show(request) == MessageAnswer::Yes &&
         !abandonInterruptedChange(state.paths.portsFolder)) {
         MessageRequest failed;
-        failed.title = kProgramTitle;
         failed.icon = MessageIcon::Critical;
         failed.text = inLanguage(language,
                                  "La modification interrompue n'a pas pu être abandonnée : le "
@@ -168,7 +166,6 @@ void tellInterruptedChange(AppState& state, MessageService& messages,
 int reportStartupDataProblems(AppState& state, MessageService& messages, const FillReport& fill) {
     int shown = 0;
     MessageRequest request;
-    request.title = kProgramTitle;
     request.icon = MessageIcon::Exclamation;
     if (fill.interruptedChange.outcome != ChangeRecovery::Outcome::NothingPending) {
         tellInterruptedChange(state, messages, fill.interruptedChange);

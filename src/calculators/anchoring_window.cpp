@@ -171,7 +171,6 @@ bool AnchoringWindow::prepare() {
             m_listsFilling = false;
             QApplication::beep();
             MessageRequest request;
-            request.title = kProgramTitle;
             request.text = chartedDepthRangeMessage(unit(), m_state.language);
             request.helpTopic = kHelpTopic;
             m_services.messages.show(request);
@@ -494,7 +493,6 @@ void AnchoringWindow::readSounder() {
         reading = m_sounder.readDepth(this);
     }
     MessageRequest request;
-    request.title = kProgramTitle;
     if (!reading) {
         request.text = kNoReading.in(m_state.language);
         m_services.messages.show(request);

@@ -598,7 +598,6 @@ void SillCalculatorWindow::saveSillSettings() {
         WriteSillSettings(m_state.paths.portsFolder, index, port.name, m_sillHeight, style);
     if (!written) {
         MessageRequest request;
-        request.title = kProgramTitle;
         request.text = kSaveFailed.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
         request.owner = this;
@@ -717,7 +716,6 @@ void SillCalculatorWindow::chooseEnd() {
     if (check != SillPeriodCheck::Accepted) {
         QApplication::beep();
         MessageRequest request;
-        request.title = kProgramTitle;
         request.text =
             (check == SillPeriodCheck::EndBeforeStart ? kEndBeforeStart : kLongerThanYear)
                 .in(m_state.language);

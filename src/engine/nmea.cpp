@@ -108,47 +108,67 @@ bool upperCaseOf(std::string_view type, std::string_view expected) {
     return true;
 }
 
-enum class SentenceType { Dbt, Dpt, Mtw, Vhw, Txt, Other };
-
 // The type named by a sentence's address (the five characters after "$", up to the first "," or
 // "*"), letter case ignored; Other when the address is not five characters or names another type.
-SentenceType addressedType(std::string_view sentence) {
+NmeaSentence addressedType(std::string_view sentence) {
     const std::size_t end = sentence.find_first_of(",*", 1);
     const std::string_view address =
         sentence.substr(1, (end == std::string_view::npos ? sentence.size() : end) - 1);
     if (address.size() != 5) {
-        return SentenceType::Other;
+        return NmeaSentence::Other;
     }
-    for (const auto& [name, value] :
-         {std::pair{"DBT", SentenceType::Dbt}, std::pair{"DPT", SentenceType::Dpt},
-          std::pair{"MTW", SentenceType::Mtw}, std::pair{"VHW", SentenceType::Vhw},
-          std::pair{"TXT", SentenceType::Txt}}) {
-        if (upperCaseOf(address.substr(2), name)) {
-            return value;
+    for (const NmeaSentence sentence : {NmeaSentence::Dbt, NmeaSentence::Dpt, NmeaSentence::Mtw,
+                                        NmeaSentence::Vhw, NmeaSentence::Txt}) {
+        if (upperCaseOf(address.substr(2), NmeaSentenceType(sentence))) {
+            return sentence;
         }
     }
-    return SentenceType::Other;
+    return NmeaSentence::Other;
 }
 
-// The status flag of a type; nothing for TXT and the types not read.
-bool* seenFlagOf(SentenceType kind, NmeaRead& into) {
+// The status flag of a type in `into` (an NmeaRead, const or not); nothing for TXT and the types
+// not read.
+template <typename Read> auto seenFlagOf(NmeaSentence kind, Read& into) -> decltype(&into.dbtSeen) {
     switch (kind) {
-    case SentenceType::Dbt:
+    case NmeaSentence::Dbt:
         return &into.dbtSeen;
-    case SentenceType::Dpt:
+    case NmeaSentence::Dpt:
         return &into.dptSeen;
-    case SentenceType::Mtw:
+    case NmeaSentence::Mtw:
         return &into.mtwSeen;
-    case SentenceType::Vhw:
+    case NmeaSentence::Vhw:
         return &into.vhwSeen;
-    case SentenceType::Txt:
-    case SentenceType::Other:
+    case NmeaSentence::Txt:
+    case NmeaSentence::Other:
         break;
     }
     return nullptr;
 }
 
 } // namespace
+
+std::string_view NmeaSentenceType(NmeaSentence sentence) {
+    switch (sentence) {
+    case NmeaSentence::Dbt:
+        return "DBT";
+    case NmeaSentence::Dpt:
+        return "DPT";
+    case NmeaSentence::Mtw:
+        return "MTW";
+    case NmeaSentence::Vhw:
+        return "VHW";
+    case NmeaSentence::Txt:
+        return "TXT";
+    case NmeaSentence::Other:
+        break;
+    }
+    return {};
+}
+
+bool NmeaRead::seen(NmeaSentence sentence) const {
+    const bool* const flag = seenFlagOf(sentence, *this);
+    return flag != nullptr && *flag;
+}
 
 bool NmeaChecksumMatches(std::string_view sentence) {
     if (sentence.empty() || sentence.front() != '$') {
@@ -207,7 +227,7 @@ void ParseNmeaSentence(std::string_view sentence, bool withMessages, NmeaRead& i
     ++into.sentences;
     // The status of a type follows the last sentence of it in the read: a well-formed one sets
     // it, a malformed one clears it.
-    const SentenceType kind = addressedType(sentence);
+    const NmeaSentence kind = addressedType(sentence);
     bool* const seen = seenFlagOf(kind, into);
     const auto refuse = [&into, seen] {
         ++into.malformed;
@@ -221,7 +241,7 @@ void ParseNmeaSentence(std::string_view sentence, bool withMessages, NmeaRead& i
     }
     const std::string_view body = sentence.substr(1, sentence.find('*') - 1);
     const std::vector<std::string_view> fields = splitFields(body);
-    if (kind == SentenceType::Other || (kind == SentenceType::Txt && !withMessages)) {
+    if (kind == NmeaSentence::Other || (kind == NmeaSentence::Txt && !withMessages)) {
         return; // not one of ours (another type, a proprietary sentence)
     }
     const std::string_view type = fields.front().substr(2);
@@ -238,32 +258,32 @@ void ParseNmeaSentence(std::string_view sentence, bool withMessages, NmeaRead& i
     }
     NmeaFieldTexts& texts = into.fields;
     switch (kind) {
-    case SentenceType::Dbt:
+    case NmeaSentence::Dbt:
         readValues(fields, texts,
                    {{1, &NmeaFieldTexts::dbtFeet, 'f'},
                     {3, &NmeaFieldTexts::dbtMetres, 'M'},
                     {5, &NmeaFieldTexts::dbtFathoms, 'F'}});
         break;
-    case SentenceType::Dpt:
+    case NmeaSentence::Dpt:
         readValues(fields, texts,
                    {{1, &NmeaFieldTexts::dptDepth, 0},
                     {2, &NmeaFieldTexts::dptOffset, 0},
                     {3, &NmeaFieldTexts::dptMaxRange, 0}});
         break;
-    case SentenceType::Mtw:
+    case NmeaSentence::Mtw:
         readValues(fields, texts, {{1, &NmeaFieldTexts::waterTemperature, 'C'}});
         break;
-    case SentenceType::Vhw:
+    case NmeaSentence::Vhw:
         readValues(fields, texts,
                    {{1, &NmeaFieldTexts::trueHeading, 'T'},
                     {3, &NmeaFieldTexts::magneticHeading, 'M'},
                     {5, &NmeaFieldTexts::speedKnots, 'N'},
                     {7, &NmeaFieldTexts::speedKmh, 'K'}});
         break;
-    case SentenceType::Txt:
+    case NmeaSentence::Txt:
         readMessage(fields, into);
         break;
-    case SentenceType::Other:
+    case NmeaSentence::Other:
         break;
     }
 }

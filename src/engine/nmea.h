@@ -19,6 +19,16 @@
 // other type is skipped.
 namespace zephrune {
 
+// The sentence types the reader knows. The first kNmeaStatusSentences are those whose arrival a
+// read reports (NmeaRead::seen), in this order; TXT carries the sounder's messages; Other is every
+// type the reader skips.
+enum class NmeaSentence { Dbt, Dpt, Mtw, Vhw, Txt, Other };
+inline constexpr std::size_t kNmeaStatusSentences = 4;
+
+// The three-letter type of a sentence as written in its address ("DBT", "DPT", "MTW", "VHW",
+// "TXT"); empty for Other.
+std::string_view NmeaSentenceType(NmeaSentence sentence);
+
 // Longest sentence kept, from "$" to the last checksum character. The standard allows 82 bytes
 // with CR LF; a run longer than this without an end is dropped, never kept growing.
 inline constexpr std::size_t kNmeaMaxSentence = 120;
@@ -53,6 +63,8 @@ struct NmeaRead {
     bool dptSeen = false;
     bool mtwSeen = false;
     bool vhwSeen = false;
+    // The flag of `sentence` among the four above; false for TXT and Other.
+    bool seen(NmeaSentence sentence) const;
     // TXT messages, "identifier : message" (an empty identifier is four blanks), in order.
     std::vector<std::string> messages;
     int sentences = 0; // sentences cut out, of any type

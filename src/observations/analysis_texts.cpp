@@ -2,6 +2,7 @@
 
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
+#include "platform/message_service.h"
 #include "ui/text_pair.h"
 
 #include <QStringList>
@@ -11,6 +12,11 @@
 namespace zephrune {
 
 namespace {
+
+// A text of this file in `language`, "%1" replaced by the program's name and version.
+QString analysisText(const TextPair& text, Language language) {
+    return text.in(language).replace(QLatin1String("%1"), kProgramVersionTitle);
+}
 
 QString paragraphs(const QStringList& items) {
     QStringList out;
@@ -43,16 +49,16 @@ const TextPair kSaRerun{"Voulez-vous reprendre les calculs en négligeant Sa (Ou
                         "Do you want to resume calculation without Sa (Yes) or continue with "
                         "this value (No) ?"};
 
+// "%1" in a text stands for the program's name and version ("Zephrune 7.00").
 const TextPair kLoadFailed{"ECHEC DANS LE CHARGEMENT DES DONNEES", "DATA LOADING FAILED"};
-const TextPair kCannotExtract{"Zephrune 7.00 ne parvient pas à extraire les données.",
+const TextPair kCannotExtract{"%1 ne parvient pas à extraire les données.",
                               "The software cannot extract data."};
 const TextPair kCheckFile{"Vérifiez l'intégrité du fichier source.",
                           "Check the integrity of the source file."};
 const TextPair kComputeFailed{"ECHEC DANS LE CALCUL DES CONSTANTES HARMONIQUES",
                               "DATA COMPUTING FAILED"};
-const TextPair kCannotCompute{
-    "Zephrune 7.00 ne parvient pas à calculer les constantes harmoniques.",
-    "The software failed to compute the harmonic constituents."};
+const TextPair kCannotCompute{"%1 ne parvient pas à calculer les constantes harmoniques.",
+                              "The software failed to compute the harmonic constituents."};
 const TextPair kLimit{"Le nombre d'observations de la hauteur d'eau ne doit pas être supérieur "
                       "à 32 766.",
                       "The amount of tide gauge observations cannot exceed 32,766."};
@@ -115,17 +121,17 @@ QString saAmplitudeText(double millimetres, float unitFactor, Language language)
 }
 
 QString headerRejectedText(Language language) {
-    return paragraphs(
-        {kLoadFailed.in(language), kCannotExtract.in(language), kCheckFile.in(language)});
+    return paragraphs({kLoadFailed.in(language), analysisText(kCannotExtract, language),
+                       kCheckFile.in(language)});
 }
 
 QString tooManyObservationsText(Language language) {
-    return paragraphs({kComputeFailed.in(language), kCannotCompute.in(language),
+    return paragraphs({kComputeFailed.in(language), analysisText(kCannotCompute, language),
                        kLimit.in(language), kReduce.in(language)});
 }
 
 QString fitFailedText(Language language, bool extended, bool withSa) {
-    QStringList items{kComputeFailed.in(language), kCannotCompute.in(language),
+    QStringList items{kComputeFailed.in(language), analysisText(kCannotCompute, language),
                       kMoreData.in(language)};
     if (extended) {
         items << kTrySimplified.in(language);

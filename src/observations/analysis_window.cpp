@@ -57,8 +57,6 @@ const TextPair kRefusedLinesLeftOut{" Elles sont laissées de côté : le calcul
                                     " They are left out: the analysis takes the %1 observation(s) "
                                     "read."};
 
-const QString kMessageTitle = kProgramTitle;
-
 // The simplified result as a constituent set: Z0 and the ten stored constituents at their places,
 // every other constituent 0.
 ConstituentSet setOfTenTable(const TenConstituentTable& table) {
@@ -309,7 +307,6 @@ void AnalysisWindow::showCount(int count) {
 
 void AnalysisWindow::tell(const QString& text, int helpTopic) {
     MessageRequest request;
-    request.title = kMessageTitle;
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::Ok;
@@ -373,7 +370,6 @@ void AnalysisWindow::runAnalysis() {
     bool withSa = false;
     if (!extended) {
         MessageRequest question;
-        question.title = kMessageTitle;
         question.text = saQuestionText(language);
         question.icon = MessageIcon::Question;
         question.buttons = MessageButtons::YesNo;
@@ -395,7 +391,6 @@ void AnalysisWindow::runAnalysis() {
     if (!extended && withSa && result && result->ok() &&
         result->value().pairs[kTenConstituentPositions[0]].amplitude > kMaxPlausibleSaAmplitude) {
         MessageRequest question;
-        question.title = kMessageTitle;
         question.text = saRerunQuestionText(
             language, saAmplitudeText(result->value().pairs[kTenConstituentPositions[0]].amplitude,
                                       m_state.preferences.heightUnitFactor, language));

@@ -271,12 +271,16 @@ int NewStationWindow::tell(const QString& title, const QString& text, int icon, 
     return static_cast<int>(m_services.messages.show(request));
 }
 
+int NewStationWindow::tell(const QString& text, int icon, bool okCancel, bool cancelFirst) {
+    return tell(MessageRequest().title, text, icon, okCancel, cancelFirst);
+}
+
 bool NewStationWindow::listsChosen() {
     const WaitCursor wait;
     const auto lists = checkedLists();
     for (std::size_t i = 0; i < lists.size(); ++i) {
         if (lists[i]->currentIndex() < 0) {
-            tell(kProgramTitle, kLists[i].missing.in(m_state.language),
+            tell(kLists[i].missing.in(m_state.language),
                  static_cast<int>(MessageIcon::Exclamation));
             lists[i]->setFocus();
             return false;
@@ -289,7 +293,7 @@ void NewStationWindow::confirm() {
     const Language language = m_state.language;
     const QString name = trimStationName(m_nameField->text());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
-    if (tell(kProgramTitle, kConfirm.in(language).arg(name), exclamation, true) !=
+    if (tell(kConfirm.in(language).arg(name), exclamation, true) !=
         static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
@@ -312,7 +316,7 @@ void NewStationWindow::confirm() {
         m_nameField->setFocus();
         return;
     case StationNameProblem::TooLong:
-        tell(kProgramTitle, kTooLong.in(language), exclamation);
+        tell(kTooLong.in(language), exclamation);
         m_nameField->setFocus();
         return;
     case StationNameProblem::NotStorable:
@@ -331,7 +335,7 @@ void NewStationWindow::confirm() {
         const WaitCursor wait;
         for (const PortListEntry& port : m_state.portList.entries) {
             if (QString::fromStdString(port.name).trimmed() == name) {
-                tell(kProgramTitle, kPortName.in(language), exclamation);
+                tell(kPortName.in(language), exclamation);
                 m_nameField->setFocus();
                 return;
             }
@@ -344,15 +348,14 @@ void NewStationWindow::confirm() {
     case StationFileState::Absent:
         break;
     case StationFileState::Station:
-        if (tell(kProgramTitle, kReplace.in(language).arg(name), exclamation, true, true) !=
+        if (tell(kReplace.in(language).arg(name), exclamation, true, true) !=
             static_cast<int>(MessageAnswer::Ok)) {
             m_nameField->setFocus();
             return;
         }
         break;
     case StationFileState::NotStation:
-        tell(kProgramTitle, kNotStationFile.in(language).arg(existing),
-             static_cast<int>(MessageIcon::Critical));
+        tell(kNotStationFile.in(language).arg(existing), static_cast<int>(MessageIcon::Critical));
         m_nameField->setFocus();
         return;
     }
@@ -378,15 +381,13 @@ void NewStationWindow::write(const QString& name, const QString& existingPath) {
             : existingPath;
     const QString drive = QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed();
     if (!bytes.ok() || !WriteNewStationFile(path, *bytes).ok()) {
-        tell(kProgramTitle, kSaveFailure.in(language).arg(drive),
-             static_cast<int>(MessageIcon::Critical));
+        tell(kSaveFailure.in(language).arg(drive), static_cast<int>(MessageIcon::Critical));
         reject();
         return;
     }
     m_state.tideGaugeFolder.station = name.toStdString();
     if (!SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder).ok()) {
-        tell(kProgramTitle, kSaveFailure.in(language).arg(drive),
-             static_cast<int>(MessageIcon::Critical));
+        tell(kSaveFailure.in(language).arg(drive), static_cast<int>(MessageIcon::Critical));
     }
     // The station file exists either way: the folder must be listed again.
     m_rescan = true;

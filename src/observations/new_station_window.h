@@ -49,6 +49,8 @@ private:
     // `cancelFirst`: Cancel is the default button (a question whose OK loses data).
     int tell(const QString& title, const QString& text, int icon, bool okCancel = false,
              bool cancelFirst = false);
+    // The same box with the program's title.
+    int tell(const QString& text, int icon, bool okCancel = false, bool cancelFirst = false);
     // The first list without a choice gives its message and the focus; false then.
     bool listsChosen();
     // The seven lists in the order of the checks: zone, latitude degrees, minutes, hemisphere,

@@ -304,9 +304,8 @@ void RecordingWindow::activate() {
 void RecordingWindow::chooseStation(int index) {
     m_startStopButton->setEnabled(index >= 0);
     if (m_controller.running()) {
-        ask(kProgramTitle, kOtherStation.in(m_state.language),
-            static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
-            kRecordingHelpTopic);
+        ask(kOtherStation.in(m_state.language), static_cast<int>(MessageIcon::Exclamation),
+            static_cast<int>(MessageButtons::Ok), kRecordingHelpTopic);
         const QSignalBlocker block(m_stationBox);
         m_stationBox->setCurrentIndex(m_stationBox->findText(m_stationName, Qt::MatchExactly));
         return;
@@ -361,11 +360,14 @@ int RecordingWindow::ask(const QString& title, const QString& text, int icon, in
     return static_cast<int>(m_services.messages.show(request));
 }
 
+int RecordingWindow::ask(const QString& text, int icon, int buttons, int topic) {
+    return ask(MessageRequest().title, text, icon, buttons, topic);
+}
+
 bool RecordingWindow::editOffset() {
     if (!m_editOffset) {
-        ask(kProgramTitle, kNoOffsetDialog.in(m_state.language),
-            static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
-            kOffsetHelpTopic);
+        ask(kNoOffsetDialog.in(m_state.language), static_cast<int>(MessageIcon::Exclamation),
+            static_cast<int>(MessageButtons::Ok), kOffsetHelpTopic);
         return false;
     }
     return m_editOffset(this);
@@ -411,8 +413,8 @@ void RecordingWindow::startRecording() {
     const Status opened = name.isEmpty() ? Status::failure(ErrorCode::FileMissing)
                                          : m_controller.open(stationPath(name));
     if (!opened) {
-        ask(kProgramTitle, withFileRefusal(language, opened, kCorrupted.in(language).arg(name)),
-            exclamation, ok, kRecordingHelpTopic);
+        ask(withFileRefusal(language, opened, kCorrupted.in(language).arg(name)), exclamation, ok,
+            kRecordingHelpTopic);
         return;
     }
     m_stationName = name;
@@ -420,23 +422,22 @@ void RecordingWindow::startRecording() {
     showText();
     const ObservationScan& scan = m_controller.content().scan;
     if (scan.refusedCount > 0 &&
-        ask(kProgramTitle,
-            refusedLinesText(language, name, scan.refusedCount, scan.refused.front().lineNumber) +
+        ask(refusedLinesText(language, name, scan.refusedCount, scan.refused.front().lineNumber) +
                 kRefusedLinesKept.in(language),
             exclamation, okCancel, kRecordingHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
     const float& offset = m_state.preferences.tideGaugeSounderOffset;
     if (m_controller.lastJulianDay() < 0.0) {
-        if (ask(kProgramTitle, offsetQuestion('A', name), exclamation, okCancel,
-                kOffsetHelpTopic) != static_cast<int>(MessageAnswer::Ok) ||
+        if (ask(offsetQuestion('A', name), exclamation, okCancel, kOffsetHelpTopic) !=
+                static_cast<int>(MessageAnswer::Ok) ||
             !editOffset()) {
             return;
         }
     }
     if (offset == kOffsetNotSet) {
-        if (ask(kProgramTitle, offsetQuestion('B', name), exclamation, okCancel,
-                kOffsetHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
+        if (ask(offsetQuestion('B', name), exclamation, okCancel, kOffsetHelpTopic) !=
+            static_cast<int>(MessageAnswer::Ok)) {
             return;
         }
         editOffset();
@@ -447,7 +448,7 @@ void RecordingWindow::startRecording() {
     // Question C until the user keeps the offset, saves a new one or cancels.
     for (int round = 0;; ++round) {
         const auto answer = static_cast<MessageAnswer>(
-            ask(kProgramTitle, offsetQuestion('C', name), static_cast<int>(MessageIcon::Question),
+            ask(offsetQuestion('C', name), static_cast<int>(MessageIcon::Question),
                 static_cast<int>(MessageButtons::YesNoCancel), kOffsetHelpTopic));
         if (answer == MessageAnswer::Yes) {
             break;
@@ -493,7 +494,6 @@ void RecordingWindow::recordingTick() {
     m_tickTimer->stop();
     const Language language = m_state.language;
     const TickOutcome outcome = m_controller.tick(m_state.preferences.tideGaugeSounderOffset, this);
-    const QString title = kProgramTitle;
     const auto critical = static_cast<int>(MessageIcon::Critical);
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
     const auto ok = static_cast<int>(MessageButtons::Ok);
@@ -501,8 +501,7 @@ void RecordingWindow::recordingTick() {
         m_shownLength = 0; // the file was read again: shown whole
         if (!m_changeTold) {
             m_changeTold = true;
-            ask(title, kChanged.in(language).arg(m_stationName), exclamation, ok,
-                kRecordingHelpTopic);
+            ask(kChanged.in(language).arg(m_stationName), exclamation, ok, kRecordingHelpTopic);
         }
     }
     showText();
@@ -514,28 +513,27 @@ void RecordingWindow::recordingTick() {
     case TickResult::WriteFailed:
         if (!m_writeFailureTold) {
             m_writeFailureTold = true;
-            ask(title,
-                kWriteFailed.in(language)
+            ask(kWriteFailed.in(language)
                     .arg(QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed())
                     .arg(m_controller.pendingCount()),
                 critical, ok, kRecordingHelpTopic);
         }
         break;
     case TickResult::HeightTooLarge:
-        ask(title, kHeightTooLarge.in(language), exclamation, ok, kRecordingHelpTopic);
+        ask(kHeightTooLarge.in(language), exclamation, ok, kRecordingHelpTopic);
         break;
     case TickResult::FileLost:
         keepTicking = false;
         stopRecording();
-        ask(title, kFileLost.in(language).arg(m_stationName).arg(m_controller.pendingCount()),
-            critical, ok, kRecordingHelpTopic);
+        ask(kFileLost.in(language).arg(m_stationName).arg(m_controller.pendingCount()), critical,
+            ok, kRecordingHelpTopic);
         break;
     case TickResult::LimitReached: {
         keepTicking = false;
         QString limit = QString::number(kMaxObservationLines);
         limit.insert(limit.size() - 3,
                      language == Language::French ? QStringLiteral(" ") : QStringLiteral(","));
-        ask(title, kRecordingLimit.in(language).arg(limit), exclamation, ok, kRecordingHelpTopic);
+        ask(kRecordingLimit.in(language).arg(limit), exclamation, ok, kRecordingHelpTopic);
         stopRecording();
         m_closingAtLimit = true;
         close();

@@ -73,6 +73,8 @@ private:
     void stopRecording();
     void showText();
     int ask(const QString& title, const QString& text, int icon, int buttons, int topic);
+    // The same box with the program's title.
+    int ask(const QString& text, int icon, int buttons, int topic);
     bool editOffset();
     QString stationPath(const QString& name) const;
     QString offsetQuestion(int which, const QString& station) const;

@@ -85,18 +85,31 @@ constexpr TextPair kDefaultsTip = {"Cliquez ici pour restaurer les paramètres a
                                    "Reset advanced settings to default"};
 constexpr TextPair kSounderCloseTip = {"Cliquez ici pour fermer la fenêtre",
                                        "Click here to close the window"};
-// The status labels 9 to 12: unavailable, available.
-constexpr const char* kSentenceNames[] = {"DBT", "DPT", "VHW", "MTW"};
-constexpr TextPair kTipStatus[4][2] = {
-    {{"Trame DBT non disponible", "DBT sentence unavailable"},
-     {"Trame DBT correctement lue", "DBT sentence available"}},
-    {{"Trame DPT non disponible", "DPT sentence unavailable"},
-     {"Trame DPT correctement lue", "DPT sentence available"}},
-    {{"Trame VHW non disponible", "VHW sentence unavailable"},
-     {"Trame VHW correctement lue", "VHW sentence available"}},
-    {{"Trame MTW non disponible", "MTW sentence unavailable"},
-     {"Trame MTW correctement lue", "MTW sentence available"}},
+// The status labels of the sentence types, by NmeaSentence: the form's label number and the
+// label's cell in the frame's two-by-two grid (DBT and DPT above, VHW and MTW below).
+struct SentenceLabel {
+    int label;
+    int column;
+    int row;
 };
+constexpr std::array<SentenceLabel, kNmeaStatusSentences> kSentenceLabels = {{
+    {9, 0, 0},  // DBT
+    {10, 1, 0}, // DPT
+    {12, 1, 1}, // MTW
+    {11, 0, 1}, // VHW
+}};
+// A status label's tooltip, "%1" the sentence type: unavailable, available.
+constexpr TextPair kTipStatus[2] = {{"Trame %1 non disponible", "%1 sentence unavailable"},
+                                    {"Trame %1 correctement lue", "%1 sentence available"}};
+
+NmeaSentence statusSentence(std::size_t k) {
+    return static_cast<NmeaSentence>(k);
+}
+
+QString sentenceTypeText(NmeaSentence sentence) {
+    const std::string_view type = NmeaSentenceType(sentence);
+    return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size()));
+}
 
 // The eight value labels, in the order of m_valueLabels: label number, display, the text it shows,
 // its tooltip.
@@ -140,8 +153,9 @@ const ValueLabel kValues[] = {
 constexpr TextPair kTipMessages = {"Informations sur le système", "System informations"};
 constexpr TextPair kTipRaw = {"Données NMEA", "NMEA Data"};
 
-static_assert(std::size(kValues) == 8);
-static_assert(std::size(kSettingCaptions) == 4 && std::size(kSettingTips) == 4);
+static_assert(std::size(kValues) == SounderDisplayWindow::kValueLabelCount);
+static_assert(std::size(kSettingCaptions) == SounderDisplayWindow::kLineSettingCount &&
+              std::size(kSettingTips) == SounderDisplayWindow::kLineSettingCount);
 static_assert(std::size(kValueHeadings) == 3);
 
 constexpr TextPair kSounderMessageTitle = {"Lecteur de données GPS", "Echo Sounder Management"};
@@ -246,7 +260,7 @@ void SounderDisplayWindow::buildUi() {
     m_settingsFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(1605, 120, 2895, 2655));
     m_settingsHeadingLabel = addLabel(m_settingsFrame, QStringLiteral("Label5"),
                                       twipsRect(60, 90, 2775, 255), titleFont, Qt::AlignCenter);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>(kLineSettingCount); ++i) {
         const int top = 420 + i * 420;
         const auto k = static_cast<std::size_t>(i);
         m_settingLabels[k] = addLabel(m_settingsFrame, QStringLiteral("Label%1").arg(i + 1),
@@ -302,12 +316,14 @@ void SounderDisplayWindow::buildUi() {
     m_sentenceFrame = addFrame(this, QStringLiteral("Frame4"), twipsRect(9480, 6480, 2295, 1455));
     m_sentenceHeadingLabel = addLabel(m_sentenceFrame, QStringLiteral("Label8"),
                                       twipsRect(60, 60, 2175, 255), titleFont, Qt::AlignCenter);
-    for (int i = 0; i < 4; ++i) {
-        QLabel* status = addLabel(m_sentenceFrame, QStringLiteral("Label%1").arg(9 + i),
-                                  twipsRect(60 + (i % 2) * 1110, 420 + (i / 2) * 480, 1005, 375),
-                                  titleFont, Qt::AlignCenter);
-        status->setText(QString::fromLatin1(kSentenceNames[i]));
-        m_sentenceLabels[static_cast<std::size_t>(i)] = status;
+    for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
+        const SentenceLabel& place = kSentenceLabels[k];
+        QLabel* status =
+            addLabel(m_sentenceFrame, QStringLiteral("Label%1").arg(place.label),
+                     twipsRect(60 + place.column * 1110, 420 + place.row * 480, 1005, 375),
+                     titleFont, Qt::AlignCenter);
+        status->setText(sentenceTypeText(statusSentence(k)));
+        m_sentenceLabels[k] = status;
     }
 
     m_pollTimer = new QTimer(this);
@@ -409,9 +425,8 @@ void SounderDisplayWindow::applyColours() {
     }
     paintControl(m_raw, field, text);
     paintControl(m_messages, field, text);
-    for (int i = 0; i < 4; ++i) {
-        setStatus(m_sentenceLabels[static_cast<std::size_t>(i)],
-                  m_status[static_cast<std::size_t>(i)]);
+    for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
+        setStatus(m_sentenceLabels[k], m_status[k]);
     }
     refreshDisplays();
 }
@@ -476,11 +491,12 @@ void SounderDisplayWindow::selectStoredSettings() {
     const int entries[] = {baudEntry(settings.baudRate), entryOf(kSounderParities, settings.parity),
                            entryOf(kSounderDataBits, settings.dataBits),
                            entryOf(kSounderStopBits, settings.stopBits)};
-    for (int i = 0; i < 4; ++i) {
-        QComboBox* combo = m_settingBoxes[static_cast<std::size_t>(i)];
+    static_assert(std::size(entries) == kLineSettingCount);
+    for (std::size_t k = 0; k < kLineSettingCount; ++k) {
+        QComboBox* combo = m_settingBoxes[k];
         const QSignalBlocker blocker(combo);
-        if (entries[i] >= 0) {
-            combo->setCurrentIndex(entries[i]);
+        if (entries[k] >= 0) {
+            combo->setCurrentIndex(entries[k]);
         }
     }
 }
@@ -495,8 +511,8 @@ void SounderDisplayWindow::resetDisplay() {
     m_readingCaption = false;
     m_readButton->setText(kRead.in(m_state.language));
     m_status = {};
-    for (int i = 0; i < 4; ++i) {
-        setStatus(m_sentenceLabels[static_cast<std::size_t>(i)], false);
+    for (QLabel* status : m_sentenceLabels) {
+        setStatus(status, false);
     }
     m_fields = {};
     selectStoredSettings();
@@ -530,9 +546,10 @@ void SounderDisplayWindow::setToolTips() {
     m_refreshButton->setToolTip(tip(kRefreshTip));
     m_defaultsButton->setToolTip(tip(kDefaultsTip));
     m_closeButton->setToolTip(tip(kSounderCloseTip));
-    for (int i = 0; i < 4; ++i) {
-        m_sentenceLabels[static_cast<std::size_t>(i)]->setToolTip(
-            tip(kTipStatus[i][m_status[static_cast<std::size_t>(i)] ? 1 : 0]));
+    for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
+        m_sentenceLabels[k]->setToolTip(on ? kTipStatus[m_status[k] ? 1 : 0].in(language).arg(
+                                                 sentenceTypeText(statusSentence(k)))
+                                           : QString());
     }
     for (std::size_t k = 0; k < m_valueLabels.size(); ++k) {
         m_valueLabels[k]->setToolTip(tip(kValues[k].tip));
@@ -642,10 +659,11 @@ void SounderDisplayWindow::poll() {
         std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
     m_fields = read.fields;
     m_link.displayRead(m_fields);
-    m_status = {read.dbtSeen, read.dptSeen, read.vhwSeen, read.mtwSeen};
-    for (int i = 0; i < 4; ++i) {
-        setStatus(m_sentenceLabels[static_cast<std::size_t>(i)],
-                  m_status[static_cast<std::size_t>(i)]);
+    for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
+        m_status[k] = read.seen(statusSentence(k));
+    }
+    for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
+        setStatus(m_sentenceLabels[k], m_status[k]);
     }
     appendMessages(read.messages);
     refreshDisplays();

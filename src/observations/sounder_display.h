@@ -36,6 +36,10 @@ class SounderDisplayWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // The line settings lists and the value labels (in the order of the value table of the .cpp).
+    static constexpr std::size_t kLineSettingCount = 4;
+    static constexpr std::size_t kValueLabelCount = 8;
+
     using PortMaker = std::function<std::unique_ptr<SerialPort>()>;
     using DeviceLister = std::function<QStringList()>;
     struct Intervals {
@@ -113,7 +117,7 @@ private:
     bool m_readingCaption = false; // Command1 shows "&Stop"
     bool m_firstShown = false;
     bool m_inTick = false; // a timer event waits for a message box: later ticks are skipped
-    std::array<bool, 4> m_status{};
+    std::array<bool, kNmeaStatusSentences> m_status{}; // by NmeaSentence
 
     // The serial device and the read, refresh and close buttons.
     QFrame* m_portFrame = nullptr;
@@ -125,8 +129,8 @@ private:
     // The line settings: captions and lists by LineSetting, and the defaults button.
     QFrame* m_settingsFrame = nullptr;
     QLabel* m_settingsHeadingLabel = nullptr;
-    std::array<QLabel*, 4> m_settingLabels{};
-    std::array<QComboBox*, 4> m_settingBoxes{};
+    std::array<QLabel*, kLineSettingCount> m_settingLabels{};
+    std::array<QComboBox*, kLineSettingCount> m_settingBoxes{};
     QPushButton* m_defaultsButton = nullptr;
     // The raw NMEA text.
     QFrame* m_rawFrame = nullptr;
@@ -139,17 +143,17 @@ private:
     QLabel* m_depthHeadingLabel = nullptr;
     std::array<QLabel*, 3> m_valueHeadingLabels{}; // true heading, magnetic heading, temperature
     QLabel* m_speedHeadingLabel = nullptr;
-    std::array<QLabel*, 8> m_valueLabels{};
+    std::array<QLabel*, kValueLabelCount> m_valueLabels{};
     QFrame* m_diagramFrame = nullptr;
     TransducerView* m_diagram = nullptr; // Picture1
     // The sounder's messages.
     QFrame* m_messageFrame = nullptr;
     QLabel* m_messageHeadingLabel = nullptr;
     QPlainTextEdit* m_messages = nullptr; // RichTextBox1
-    // Which sentence types arrive well formed: DBT, DPT, VHW, MTW.
+    // Which sentence types arrive well formed, by NmeaSentence (DBT, DPT, MTW, VHW).
     QFrame* m_sentenceFrame = nullptr;
     QLabel* m_sentenceHeadingLabel = nullptr;
-    std::array<QLabel*, 4> m_sentenceLabels{};
+    std::array<QLabel*, kNmeaStatusSentences> m_sentenceLabels{};
     QTimer* m_pollTimer = nullptr;    // Timer1
     QTimer* m_silenceTimer = nullptr; // Timer2
 };

@@ -50,7 +50,6 @@ void TideGaugeCommands::newStation() {
     if (scan.stations.size() + scan.stationsLeftOut >= kMaxStations) {
         QApplication::beep();
         MessageRequest request;
-        request.title = kProgramTitle;
         request.text = kStationLimit.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
         request.helpTopic = kHelpTopicNewTideGauge;

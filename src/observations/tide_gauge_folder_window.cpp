@@ -7,6 +7,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/drive_list.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -22,9 +23,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
-
-#include <algorithm>
 
 namespace zephrune {
 
@@ -150,8 +148,8 @@ void TideGaugeFolderWindow::buildUi() {
     m_driveFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(60, 0, 6420, 780));
     m_driveHeadingLabel =
         addLabel(m_driveFrame, QStringLiteral("Label4"), twipsRect(120, 90, 6180, 255));
-    m_driveBox = addControl<QComboBox>(m_driveFrame, QStringLiteral("Drive1"),
-                                       twipsRect(120, 360, 6180, 315));
+    m_driveList = new DriveList(m_driveFrame, twipsRect(120, 360, 6180, 315));
+    m_driveBox = m_driveList->box();
     m_folderFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(60, 810, 6420, 3540));
     m_folderHeadingLabel =
         addLabel(m_folderFrame, QStringLiteral("Label6"), twipsRect(120, 90, 6180, 255));
@@ -174,7 +172,9 @@ void TideGaugeFolderWindow::connectSignals() {
     connect(m_newButton, &QPushButton::clicked, this, &TideGaugeFolderWindow::createFolder);
     connect(m_selectButton, &QPushButton::clicked, this, &TideGaugeFolderWindow::selectFolder);
     connect(m_cancelButton, &QPushButton::clicked, this, &TideGaugeFolderWindow::reject);
-    connect(m_driveBox, &QComboBox::activated, this, &TideGaugeFolderWindow::chooseDrive);
+    connect(m_driveList, &DriveList::folderAsked, this, &TideGaugeFolderWindow::chooseDrive);
+    connect(m_driveList, &DriveList::driveNotReady, this,
+            &TideGaugeFolderWindow::tellDriveNotReady);
     connect(m_folderList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { openFolderPath(item->data(Qt::UserRole).toString()); });
 }
@@ -216,7 +216,6 @@ void TideGaugeFolderWindow::loadFromState() {
         paintControl(w, toQColor(c[50]), toQColor(c[52]));
     }
     paintControl(m_pathLabel, toQColor(c[54]), toQColor(c[52]));
-    fillDrives();
     const QString stored = QString::fromStdString(m_state.tideGaugeFolder.path).trimmed();
     if (stored.isEmpty() || !openFolderPath(stored)) {
         openFolderPath(m_state.paths.dataFolder);
@@ -241,27 +240,6 @@ void TideGaugeFolderWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-QString TideGaugeFolderWindow::driveOf(const QString& folder) const {
-    const QStorageInfo storage(folder);
-    return storage.isValid() ? storage.rootPath() : QDir::rootPath();
-}
-
-void TideGaugeFolderWindow::fillDrives() {
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath())) {
-            roots << volume.rootPath();
-        }
-    }
-    if (!roots.contains(QDir::rootPath())) {
-        roots << QDir::rootPath();
-    }
-    std::sort(roots.begin(), roots.end());
-    const QSignalBlocker block(m_driveBox);
-    m_driveBox->clear();
-    m_driveBox->addItems(roots);
-}
-
 bool TideGaugeFolderWindow::openFolderPath(const QString& path) {
     const QFileInfo info(path);
     if (path.trimmed().isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable()) {
@@ -269,14 +247,7 @@ bool TideGaugeFolderWindow::openFolderPath(const QString& path) {
     }
     m_openFolder = cleanPath(path);
     fillFolders();
-    const QString drive = driveOf(m_openFolder);
-    int index = m_driveBox->findText(drive);
-    if (index < 0) {
-        m_driveBox->addItem(drive);
-        index = m_driveBox->count() - 1;
-    }
-    const QSignalBlocker block(m_driveBox);
-    m_driveBox->setCurrentIndex(index);
+    m_driveList->showFolder(m_openFolder);
     m_pathLabel->setText(QDir::toNativeSeparators(m_openFolder));
     return true;
 }
@@ -315,14 +286,16 @@ void TideGaugeFolderWindow::fillFolders() {
     }
 }
 
-void TideGaugeFolderWindow::chooseDrive(int index) {
-    const QString drive = m_driveBox->itemText(index);
+void TideGaugeFolderWindow::chooseDrive(const QString& drive) {
     if (openFolderPath(drive)) {
         return;
     }
+    tellDriveNotReady(drive);
+    m_driveList->showFolder(m_openFolder);
+}
+
+void TideGaugeFolderWindow::tellDriveNotReady(const QString& drive) {
     tell(kDriveNotReady.in(m_state.language).arg(drive), static_cast<int>(MessageIcon::Critical));
-    const QSignalBlocker block(m_driveBox);
-    m_driveBox->setCurrentIndex(m_driveBox->findText(driveOf(m_openFolder)));
 }
 
 QString TideGaugeFolderWindow::chosenFolder() const {
@@ -338,7 +311,6 @@ QString TideGaugeFolderWindow::chosenFolder() const {
 void TideGaugeFolderWindow::tell(const QString& text, int icon) {
     QApplication::beep();
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = text;
     request.icon = static_cast<MessageIcon>(icon);
     request.helpTopic = kGaugeFolderHelpTopic;
@@ -348,7 +320,7 @@ void TideGaugeFolderWindow::tell(const QString& text, int icon) {
 bool TideGaugeFolderWindow::store(const QString& folder) {
     const Language language = m_state.language;
     TideGaugeFolder record = m_state.tideGaugeFolder;
-    record.drive = driveOf(folder).toStdString();
+    record.drive = driveOfFolder(folder).toStdString();
     record.path = folder.toStdString();
     if (!fitsTideGaugeFolderRecord(record)) {
         tell(kPathError.in(language) + QStringLiteral("\n\n") +
@@ -372,7 +344,7 @@ void TideGaugeFolderWindow::selectFolder() {
     const QString folder = chosenFolder();
     if (!folderAcceptsWrites(folder)) {
         tell(kPathError.in(language) + QStringLiteral("\n\n") +
-                 kWriteFailure.in(language).arg(driveOf(folder)),
+                 kWriteFailure.in(language).arg(driveOfFolder(folder)),
              static_cast<int>(MessageIcon::Critical));
         return;
     }
@@ -410,7 +382,7 @@ void TideGaugeFolderWindow::createFolder() {
     }
     if (!folderAcceptsWrites(folder) || !openFolderPath(folder)) {
         tell(kPathError.in(language) + QStringLiteral("\n\n") +
-                 kWriteFailure.in(language).arg(driveOf(m_openFolder)),
+                 kWriteFailure.in(language).arg(driveOfFolder(m_openFolder)),
              static_cast<int>(MessageIcon::Critical));
         return;
     }

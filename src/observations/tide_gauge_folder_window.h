@@ -13,12 +13,13 @@ class QPushButton;
 namespace zephrune {
 
 struct AppState;
+class DriveList;
 
 // `CreationCheminMaregraphes`: chooses or creates the tide-gauge folder, the folder of the
-// station files. The drive list `Drive1` holds the mounted volumes; the folder list `Dir1` the
-// open folder with its parents and its sub-folders (a double click or Enter opens one); `Label7`
-// the open folder. Select (`Command3`) accepts a folder whose path ends with "Observation de la
-// marée" or "Tide Gauge Observations"; New (`Command1`) creates the sub-folder of the program
+// station files. The drive list `Drive1` (ui/drive_list.h) holds the drives; the folder list `Dir1`
+// the open folder with its parents and its sub-folders (a double click or Enter opens one);
+// `Label7` the open folder. Select (`Command3`) accepts a folder whose path ends with "Observation
+// de la marée" or "Tide Gauge Observations"; New (`Command1`) creates the sub-folder of the program
 // language's name in the open folder (never inside the data folder). Either first makes sure
 // files can be written there (a unique temporary file, no file of the user touched), then stores
 // the folder in "DossierMarégraphes.dat" and accepts the dialog; `rescanRequested()` then tells
@@ -36,8 +37,9 @@ public:
     QString openFolder() const { return m_openFolder; }
     // Opens a folder in the lists; false (nothing changes) when it cannot be listed.
     bool openFolderPath(const QString& path);
-    // The drive list's choice (Drive1 Change).
-    void chooseDrive(int index);
+    // A drive chosen in the drive list, or a folder typed there (Drive1 Change): opened, else
+    // told as not ready.
+    void chooseDrive(const QString& drive);
 
     // The buttons, callable from tests.
     void selectFolder();
@@ -54,14 +56,13 @@ private:
     void buildUi();
     void connectSignals();
     void loadFromState();
-    void fillDrives();
     void fillFolders();
     // The folder Select acts on: the highlighted entry of the list, else the open folder.
     QString chosenFolder() const;
     // Stores `folder` and accepts the dialog; a message and false when it cannot be stored.
     bool store(const QString& folder);
     void tell(const QString& text, int icon);
-    QString driveOf(const QString& folder) const;
+    void tellDriveNotReady(const QString& drive);
 
     AppState& m_state;
     WindowServices m_services;
@@ -75,7 +76,8 @@ private:
     QLabel* m_folderHeadingLabel = nullptr;
     QLabel* m_pathLabel = nullptr;
     QLabel* m_pathHeadingLabel = nullptr;
-    QComboBox* m_driveBox = nullptr;
+    DriveList* m_driveList = nullptr;
+    QComboBox* m_driveBox = nullptr; // the drive list's box
     QListWidget* m_folderList = nullptr;
     QPushButton* m_newButton = nullptr;
     QPushButton* m_cancelButton = nullptr;

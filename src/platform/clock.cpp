@@ -28,4 +28,15 @@ double julianDayNow(const Clock& clock) {
     return kUnixEpochJulianDay + clock.utcNow().toMSecsSinceEpoch() / 86400000.0;
 }
 
+double firstDayOfMonthNow(const Clock& clock, float displayZone) {
+    const SystemClockReading now = readComputerClock(clock);
+    const CalendarState today =
+        JulianDayToDate(now.WorkingJulianDay + (displayZone - now.ComputerZone) / 24.0);
+    CalendarState first;
+    first.DateYear = today.DateYear;
+    first.DateMonth = today.DateMonth;
+    first.DateDay = 1;
+    return DateToJulianDay(first);
+}
+
 } // namespace zephrune

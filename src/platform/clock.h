@@ -57,4 +57,10 @@ inline constexpr double kUnixEpochJulianDay = 2440587.5;
 // milliseconds since the epoch over 86,400,000.
 double julianDayNow(const Clock& clock);
 
+// Midnight starting the first day of the month that holds now in the time of `displayZone`
+// (hours east of Greenwich), as a Julian day of that zone's time: the computer's wall-clock
+// time shifted from its own zone (readComputerClock) to the display zone, then taken back to
+// day 1 of its month, 0 h. The first month of the tide-table runs.
+double firstDayOfMonthNow(const Clock& clock, float displayZone);
+
 } // namespace zephrune

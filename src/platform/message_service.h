@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 class QWidget;
@@ -13,8 +15,35 @@ namespace zephrune {
 
 // The program's name as the title of its message boxes and notices.
 inline constexpr QLatin1String kProgramTitle("Zephrune");
-// The name with the version: the title of most message boxes, and the start of every window title.
-inline constexpr QLatin1String kProgramVersionTitle("Zephrune 7.00");
+// The program's version, the one place it is written; every text that shows it is built from it.
+inline constexpr QLatin1String kProgramVersion("7.00");
+
+namespace message_service_detail {
+// "Zephrune 7.00" as characters, joined when compiling from the name and the version.
+inline constexpr auto kVersionTitleCharacters = [] {
+    std::array<char, kProgramTitle.size() + 1 + kProgramVersion.size() + 1> characters{};
+    std::size_t at = 0;
+    for (const char c : kProgramTitle) {
+        characters[at++] = c;
+    }
+    characters[at++] = ' ';
+    for (const char c : kProgramVersion) {
+        characters[at++] = c;
+    }
+    return characters;
+}();
+} // namespace message_service_detail
+
+// The name with the version, "Zephrune 7.00": the title of many message boxes, and the start of
+// every window title.
+inline constexpr QLatin1String
+    kProgramVersionTitle(message_service_detail::kVersionTitleCharacters.data(),
+                         message_service_detail::kVersionTitleCharacters.size() - 1);
+
+// The first line of the program's notices, "Zephrune ver 7.00" (the about box, the rights).
+inline QString programVersionLine() {
+    return QString(kProgramTitle) + QLatin1String(" ver ") + kProgramVersion;
+}
 
 // The version title as a caption band shows it, one blank before it: " Zephrune 7.00".
 inline QString programBanner() {
@@ -31,9 +60,10 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, Abort
 enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 // One message box: title, text, icon, buttons and, when `helpTopic` is not 0, a Help button that
-// opens that help topic without closing the box.
+// opens that help topic without closing the box. The title is the program's name unless the
+// request says otherwise.
 struct MessageRequest {
-    QString title;
+    QString title = kProgramTitle;
     QString text;
     MessageIcon icon = MessageIcon::Exclamation;
     MessageButtons buttons = MessageButtons::Ok;

@@ -11,7 +11,6 @@ void tellSettingsNotSaved(MessageService& messages, Language language, const QSt
     }
     alreadyTold = true;
     MessageRequest request;
-    request.title = kProgramTitle;
     request.icon = MessageIcon::Exclamation;
     request.text = (language == Language::French
                         ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "

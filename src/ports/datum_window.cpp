@@ -290,7 +290,6 @@ void DatumWindow::finishEstimation(Outcome<DatumSearch> outcome) {
                 : kValuesRefused.in(language).arg(QString::fromStdString(outcome.detail()));
         m_statusLabel->setText(kHelpHint.in(language));
         MessageRequest request;
-        request.title = kProgramTitle;
         request.text = text;
         request.icon = MessageIcon::Exclamation;
         request.helpTopic = kDatumHelpTopic;

@@ -239,7 +239,6 @@ void PortForm::keyPressEvent(QKeyEvent* event) {
 
 void PortForm::tell(const QString& text, int helpTopic) {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = helpTopic;
@@ -263,7 +262,6 @@ void PortForm::warnOfDroppedConstituents() {
     }
     QApplication::beep();
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = kDroppedConstituents.in(m_state.language).arg(trimmedText(m_work.port.name));
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;

@@ -238,7 +238,6 @@ void PortForm::onConstituentZoneChosen() {
         QApplication::beep();
         const bool fr = m_state.language == Language::French;
         MessageRequest request;
-        request.title = kProgramTitle;
         request.icon = MessageIcon::Exclamation;
         request.buttons = MessageButtons::OkCancel;
         request.helpTopic = isEditForm() ? kEditHelpTopic : kCreateHelpTopic;

@@ -20,12 +20,38 @@ MessageRequest box(const PortMessageContext& context, QString text,
                    MessageButtons buttons = MessageButtons::Ok,
                    MessageIcon icon = MessageIcon::Exclamation) {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = std::move(text);
     request.icon = icon;
     request.buttons = buttons;
     request.helpTopic = context.helpTopic;
     return request;
+}
+
+// The sentence of a message that says why the port files failed, for one error code; "%1" in it
+// is the detail the error came with (a path, or a port name whose blanks at both ends are dropped).
+struct ErrorReason {
+    ErrorCode error;
+    TextPair text;
+    bool detailIsName;
+};
+
+// The reason for `error`: a file that is no plain file or is too large as the kit says it,
+// else the row of `reasons` for the error, else `otherwise`.
+QString errorReasonText(std::initializer_list<ErrorReason> reasons, const TextPair& otherwise,
+                        ErrorCode error, const QString& detail, Language language) {
+    if (error == ErrorCode::FileNotRegular || error == ErrorCode::FileTooLarge) {
+        return fileRefusalText(language, error, detail);
+    }
+    const auto withDetail = [](const QString& text, const QString& what) {
+        return text.contains(QLatin1String("%1")) ? text.arg(what) : text;
+    };
+    for (const ErrorReason& reason : reasons) {
+        if (reason.error == error) {
+            return withDetail(reason.text.in(language),
+                              reason.detailIsName ? detail.trimmed() : detail);
+        }
+    }
+    return withDetail(otherwise.in(language), detail);
 }
 
 QString paragraphs(std::initializer_list<QString> parts) {
@@ -535,23 +561,9 @@ MessageRequest referenceNotFoundMessage(const PortMessageContext& context, const
     static constexpr TextPair kDamaged = {"valeur hors limites dans %1",
                                           "value out of range in %1"};
     const Language language = context.language;
-    const QString what = QString::fromStdString(detail).trimmed();
-    QString reason;
-    switch (error) {
-    case ErrorCode::FileUnreadable:
-        reason = kUnreadable.in(language).arg(what);
-        break;
-    case ErrorCode::FileNotRegular:
-    case ErrorCode::FileTooLarge:
-        reason = fileRefusalText(language, error, what);
-        break;
-    case ErrorCode::BadValue:
-        reason = kDamaged.in(language).arg(what);
-        break;
-    default:
-        reason = kNotFound.in(language).arg(what);
-        break;
-    }
+    const QString reason = errorReasonText(
+        {{ErrorCode::FileUnreadable, kUnreadable, false}, {ErrorCode::BadValue, kDamaged, false}},
+        kNotFound, error, QString::fromStdString(detail).trimmed(), language);
     return box(context, kText.in(language).arg(reference.trimmed(), reason));
 }
 
@@ -644,39 +656,24 @@ MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorC
         "going on."};
     const Language language = context.language;
     const QString what = QString::fromStdString(detail);
-    QString reason;
-    switch (error) {
-    case ErrorCode::FileUnwritable:
-        reason = fileUnwritableText(language, cause, what);
-        break;
-    case ErrorCode::FileUnreadable:
-        reason = kUnreadable.in(language).arg(what);
-        break;
-    case ErrorCode::FileNotRegular:
-    case ErrorCode::FileTooLarge:
-        reason = fileRefusalText(language, error, what);
-        break;
-    case ErrorCode::RecordNotFound:
-        reason = kAttachedMissing.in(language).arg(what.trimmed());
-        break;
-    case ErrorCode::BadValue:
-        reason = kAttachedValues.in(language).arg(what.trimmed());
-        break;
-    case ErrorCode::ListFull:
-        reason = kFull.in(language);
-        break;
-    case ErrorCode::RollbackFailed:
+    if (error == ErrorCode::RollbackFailed) {
         return box(context,
                    paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language),
                                kLeftChanged.in(language).arg(what)}),
                    MessageButtons::Ok, MessageIcon::Critical);
-    case ErrorCode::ChangePending:
+    }
+    if (error == ErrorCode::ChangePending) {
         return box(context, paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language),
                                         pendingChangeText(language)}));
-    default:
-        reason = kOther.in(language).arg(what);
-        break;
     }
+    const QString reason =
+        error == ErrorCode::FileUnwritable
+            ? fileUnwritableText(language, cause, what)
+            : errorReasonText({{ErrorCode::FileUnreadable, kUnreadable, false},
+                               {ErrorCode::RecordNotFound, kAttachedMissing, true},
+                               {ErrorCode::BadValue, kAttachedValues, true},
+                               {ErrorCode::ListFull, kFull, false}},
+                              kOther, error, what, language);
     return box(context, paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language), reason,
                                     kUnchanged.in(language)}));
 }

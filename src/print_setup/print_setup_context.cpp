@@ -23,7 +23,6 @@ constexpr TextPair kNotEmptied = {
 
 void tell(const PrintSetupContext& context, const TextPair& text) {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = text.in(context.language()).arg(context.paths.record);
     request.icon = MessageIcon::Exclamation;
     context.services.messages.show(request);

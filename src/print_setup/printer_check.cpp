@@ -82,7 +82,6 @@ void PrinterCheck::tellSettingsStuck(const QString& refusal) {
     }
     m_stuckTold = true;
     MessageRequest request;
-    request.title = kProgramTitle;
     // A file that is no plain file or larger than a settings file is not read, nor emptied: it is
     // the user's to look at.
     request.text = refusal.isEmpty()
@@ -152,7 +151,6 @@ void PrinterCheck::offerAnotherPrinter(QWidget* owner) {
     const PrintSettings stored = m_context.settings();
     const bool otherPrinters = !m_context.printers.printerNames().isEmpty();
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = kPrinterAway.in(m_context.language())
                        .arg(stored.printerName.isEmpty() ? QString::number(stored.printerIndex + 1)
                                                          : stored.printerName);
@@ -185,7 +183,6 @@ void PrinterCheck::firstStartSequence(QWidget* owner, bool fromMenu) {
         settings.printerConfigured = false;
         if (fromMenu) {
             MessageRequest request;
-            request.title = kProgramTitle;
             request.text = kNoPrinter.in(language);
             request.icon = MessageIcon::Information;
             request.helpTopic = kHelpTopicPrinterSetUp;

@@ -8,6 +8,7 @@
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/drive_list.h"
 #include "ui/folder_chooser.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -22,11 +23,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStorageInfo>
-#include <QStyle>
-#include <QStyleOptionComboBox>
-
-#include <algorithm>
 
 namespace zephrune {
 
@@ -86,15 +82,8 @@ constexpr TextPair kR5 = {
     "the program cannot store.\n\nPlease specify a shorter path."};
 
 constexpr std::size_t kFolderFieldBytes = 255;
-constexpr int kMaxDrives = 64;
 
 enum Message { R1 = 1, R2, R3, R4, R5 };
-
-// The mount point that holds `folder`, "/" when none is known.
-QString driveOf(const QString& folder) {
-    const QStorageInfo storage(folder);
-    return storage.isValid() ? storage.rootPath() : QStringLiteral("/");
-}
 
 QString withSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
@@ -127,8 +116,8 @@ void AtlasRootDialog::buildUi() {
     m_helpKey = new HelpKey(this, m_services.help, kHelpTopic);
     m_driveFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(120, 120, 6480, 780));
     m_driveLabel = addLabel(m_driveFrame, QStringLiteral("Label4"), twipsRect(120, 240, 2160, 285));
-    m_driveBox = addControl<QComboBox>(m_driveFrame, QStringLiteral("Drive1"),
-                                       twipsRect(2400, 195, 3960, 375));
+    m_driveList = new DriveList(m_driveFrame, twipsRect(2400, 195, 3960, 375));
+    m_driveBox = m_driveList->box();
     m_driveLabel->setBuddy(m_driveBox);
     m_folderFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(120, 1020, 6480, 780));
     m_folderLabel =
@@ -164,21 +153,14 @@ void AtlasRootDialog::connectSignals() {
             openFolderInList(chosen);
         }
     });
-    connect(m_driveBox, &QComboBox::activated, this, [this](int index) {
-        const QString drive = m_driveBox->itemData(index).toString();
-        const QStorageInfo storage(drive);
-        if (!QFileInfo(drive).isDir() || !storage.isValid() || !storage.isReady()) {
-            QApplication::beep();
-            MessageRequest request;
-            request.title = kProgramVersionTitle;
-            request.text = kR1.in(m_state.language).arg(withSeparator(drive));
-            request.icon = MessageIcon::Critical;
-            request.helpTopic = kHelpTopic;
-            m_services.messages.show(request);
-            m_driveBox->setCurrentIndex(m_driveBox->findData(driveOf(m_openFolder)));
+    connect(m_driveList, &DriveList::driveNotReady, this, &AtlasRootDialog::tellNotAvailable);
+    connect(m_driveList, &DriveList::folderAsked, this, [this](const QString& folder) {
+        if (!QFileInfo(folder).isDir()) {
+            tellNotAvailable(folder);
+            m_driveList->showFolder(m_openFolder);
             return;
         }
-        openFolderInList(drive);
+        openFolderInList(folder);
     });
 }
 
@@ -218,41 +200,19 @@ void AtlasRootDialog::retranslate() {
 
 void AtlasRootDialog::loadFromState() {
     WaitCursor wait;
-    QStringList drives;
-    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        if (storage.isValid() && storage.isReady() && !drives.contains(storage.rootPath())) {
-            drives.append(storage.rootPath());
-        }
-        if (drives.size() >= kMaxDrives) {
-            break;
-        }
-    }
-    if (!drives.contains(QStringLiteral("/"))) {
-        drives.append(QStringLiteral("/"));
-    }
-    std::sort(drives.begin(), drives.end());
-    for (const QString& drive : drives) {
-        addDrive(drive);
-    }
     const QString stored = QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
     openFolderInList(!stored.isEmpty() && QFileInfo(stored).isDir() ? stored
                                                                     : m_state.paths.dataFolder);
 }
 
-int AtlasRootDialog::addDrive(const QString& drive) {
-    // A long mount path shows shortened in its middle, whole in its tooltip.
-    QStyleOptionComboBox option;
-    option.initFrom(m_driveBox);
-    option.frame = m_driveBox->hasFrame();
-    const int room =
-        m_driveBox->style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_driveBox)
-            .width() -
-        4;
-    m_driveBox->addItem(m_driveBox->fontMetrics().elidedText(drive, Qt::ElideMiddle, room), drive);
-    const int index = m_driveBox->count() - 1;
-    m_driveBox->setItemData(index, drive, Qt::ToolTipRole);
-    return index;
+void AtlasRootDialog::tellNotAvailable(const QString& drive) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = kProgramVersionTitle;
+    request.text = kR1.in(m_state.language).arg(withSeparator(drive));
+    request.icon = MessageIcon::Critical;
+    request.helpTopic = kHelpTopic;
+    m_services.messages.show(request);
 }
 
 QString AtlasRootDialog::openFolder() const {
@@ -262,18 +222,13 @@ QString AtlasRootDialog::openFolder() const {
 void AtlasRootDialog::openFolderInList(const QString& folder) {
     m_openFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     m_openFolderLabel->setText(QDir::toNativeSeparators(m_openFolder));
-    const QString drive = driveOf(m_openFolder);
-    int index = m_driveBox->findData(drive);
-    if (index < 0) {
-        index = addDrive(drive);
-    }
-    m_driveBox->setCurrentIndex(index);
+    m_driveList->showFolder(m_openFolder);
 }
 
 void AtlasRootDialog::tellPathError(int message) {
     QApplication::beep();
     const Language language = m_state.language;
-    const QString drive = withSeparator(driveOf(m_openFolder));
+    const QString drive = withSeparator(driveOfFolder(m_openFolder));
     QString text;
     switch (message) {
     case R2:
@@ -299,7 +254,7 @@ void AtlasRootDialog::tellPathError(int message) {
 }
 
 void AtlasRootDialog::storeRoot(const QString& folder) {
-    m_state.preferences.streamAtlasDrive = driveOf(folder).toStdString();
+    m_state.preferences.streamAtlasDrive = driveOfFolder(folder).toStdString();
     m_state.preferences.streamAtlasFolder = folder.toStdString();
     saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
     accept();

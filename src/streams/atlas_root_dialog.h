@@ -14,6 +14,7 @@ class QPushButton;
 namespace zephrune {
 
 struct AppState;
+class DriveList;
 class HelpKey;
 
 // `CreationCheminAtlasCourant`: chooses or creates the atlas root. New makes the folder "Cartes de
@@ -45,14 +46,15 @@ private:
     void connectSignals();
     void loadFromState();
     void storeRoot(const QString& folder);
-    // Adds a drive (a mount point) to the drive list; its index.
-    int addDrive(const QString& drive);
+    // The message that a drive, or a folder typed in the drive list, is not available.
+    void tellNotAvailable(const QString& drive);
     void tellPathError(int message);
 
     AppState& m_state;
     WindowServices m_services;
     HelpKey* m_helpKey = nullptr;
-    QComboBox* m_driveBox = nullptr;
+    DriveList* m_driveList = nullptr;
+    QComboBox* m_driveBox = nullptr; // the drive list's box
     // The folder chooser's button, standing in for the folder list.
     QPushButton* m_folderButton = nullptr;
     QFrame* m_driveFrame = nullptr;

@@ -88,7 +88,6 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
     const QString portName = QString::fromStdString(reference.port.name).trimmed();
     if (verdict == ReferencePortVerdict::MixedSemidiurnal) {
         MessageRequest request;
-        request.title = kProgramTitle;
         request.text = vt::referencePortVerdictMessage(verdict, portName, l);
         request.buttons = MessageButtons::YesNo;
         request.defaultAnswer = MessageAnswer::Yes;

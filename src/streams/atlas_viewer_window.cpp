@@ -416,7 +416,6 @@ void AtlasViewerWindow::selectZoneInList() {
 
 bool AtlasViewerWindow::refuse(const QString& text) {
     MessageRequest request;
-    request.title = kProgramTitle;
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.helpTopic = kHelpTopicTidalStreams;
@@ -497,7 +496,6 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
         if (c.picture.isNull() && !m_pictureFailureTold) {
             m_pictureFailureTold = true;
             MessageRequest request;
-            request.title = kProgramTitle;
             request.text = withFileRefusal(
                 m_state.language, read, vt::unreadableChartMessage(c.fileName, m_state.language));
             request.helpTopic = kHelpTopicTidalStreams;

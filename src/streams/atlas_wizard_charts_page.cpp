@@ -459,22 +459,13 @@ void AtlasWizardChartsPage::next() {
 }
 
 bool AtlasWizardChartsPage::askAbandon() {
-    QApplication::beep();
-    MessageRequest request;
-    request.title = kProgramVersionTitle;
-    request.text = abandonQuestion(m_session.editing()).in(m_state.language);
-    request.buttons = MessageButtons::YesNo;
-    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
-    request.helpTopic = m_session.helpTopic(page());
-    return m_services.messages.show(request) == MessageAnswer::Yes;
+    return confirmAtlasWizardAbandon(m_session, page(), abandonQuestion(m_session.editing()),
+                                     m_state.language, m_services.messages);
 }
 
 void AtlasWizardChartsPage::abandon() {
     if (askAbandon()) {
-        m_session.step = 0;
         reject();
-    } else {
-        m_session.step = page();
     }
 }
 
@@ -492,7 +483,6 @@ void AtlasWizardChartsPage::closeEvent(QCloseEvent* event) {
         return;
     }
     if (askAbandon()) {
-        m_session.step = 0;
         event->accept();
     } else {
         event->ignore();

@@ -384,18 +384,9 @@ void AtlasWizardStep1::next() {
 }
 
 void AtlasWizardStep1::abandon() {
-    QApplication::beep();
-    MessageRequest request;
-    request.title = kProgramVersionTitle;
-    request.text = abandonQuestion(m_session.editing()).in(m_state.language);
-    request.buttons = MessageButtons::YesNo;
-    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
-    request.helpTopic = m_session.helpTopic(1);
-    if (m_services.messages.show(request) == MessageAnswer::Yes) {
-        m_session.step = 0;
+    if (confirmAtlasWizardAbandon(m_session, 1, abandonQuestion(m_session.editing()),
+                                  m_state.language, m_services.messages)) {
         reject();
-    } else {
-        m_session.step = 1;
     }
 }
 
@@ -439,18 +430,10 @@ void AtlasWizardStep1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    QApplication::beep();
-    MessageRequest request;
-    request.title = kProgramVersionTitle;
-    request.text = (m_session.editing() ? kCloseEdit : kCloseNew).in(m_state.language);
-    request.buttons = MessageButtons::YesNo;
-    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
-    request.helpTopic = m_session.helpTopic(1);
-    if (m_services.messages.show(request) == MessageAnswer::Yes) {
-        m_session.step = 0;
+    if (confirmAtlasWizardAbandon(m_session, 1, m_session.editing() ? kCloseEdit : kCloseNew,
+                                  m_state.language, m_services.messages)) {
         event->accept();
     } else {
-        m_session.step = 1;
         event->ignore();
     }
 }

@@ -548,22 +548,13 @@ void AtlasWizardStep2::next() {
 }
 
 bool AtlasWizardStep2::askAbandon() {
-    QApplication::beep();
-    MessageRequest request;
-    request.title = kProgramVersionTitle;
-    request.text = abandonQuestion(m_session.editing()).in(m_state.language);
-    request.buttons = MessageButtons::YesNo;
-    request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
-    request.helpTopic = m_session.helpTopic(2);
-    return m_services.messages.show(request) == MessageAnswer::Yes;
+    return confirmAtlasWizardAbandon(m_session, 2, abandonQuestion(m_session.editing()),
+                                     m_state.language, m_services.messages);
 }
 
 void AtlasWizardStep2::abandon() {
     if (askAbandon()) {
-        m_session.step = 0;
         reject();
-    } else {
-        m_session.step = 2;
     }
 }
 
@@ -585,10 +576,8 @@ void AtlasWizardStep2::closeEvent(QCloseEvent* event) {
         return;
     }
     if (askAbandon()) {
-        m_session.step = 0;
         event->accept();
     } else {
-        m_session.step = 2;
         event->ignore();
     }
 }

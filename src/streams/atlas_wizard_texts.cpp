@@ -3,6 +3,8 @@
 #include "data/atlas_catalogue.h"
 #include "ui/file_refusal.h"
 
+#include <QApplication>
+
 namespace zephrune {
 
 namespace {
@@ -206,6 +208,20 @@ QString copiedMapsText(int count, Language language) {
     }
     return QString::number(count) +
            (count == 1 ? QStringLiteral(" copied map") : QStringLiteral(" copied maps"));
+}
+
+bool confirmAtlasWizardAbandon(AtlasWizardSession& session, int page, const TextPair& question,
+                               Language language, MessageService& messages) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = kProgramVersionTitle;
+    request.text = question.in(language);
+    request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::No;
+    request.helpTopic = session.helpTopic(page);
+    const bool abandoned = messages.show(request) == MessageAnswer::Yes;
+    session.step = abandoned ? 0 : page;
+    return abandoned;
 }
 
 } // namespace zephrune

@@ -2,6 +2,7 @@
 
 #include "engine/language.h"
 #include "platform/message_service.h"
+#include "streams/atlas_wizard_session.h"
 #include "ui/text_pair.h"
 
 #include <QString>
@@ -49,6 +50,12 @@ inline constexpr TextPair kAbandonEdit = {
 inline constexpr const TextPair& abandonQuestion(bool editing) {
     return editing ? kAbandonEdit : kAbandonNew;
 }
+
+// The "abandon?" box of page `page` (1 to 4) of the wizard, after a beep: `question`, Yes and
+// No with No the default (Enter keeps the data), the page's help topic. Yes abandons the run
+// (`session.step` 0) and gives true; No keeps `page` the step to show and gives false.
+bool confirmAtlasWizardAbandon(AtlasWizardSession& session, int page, const TextPair& question,
+                               Language language, MessageService& messages);
 
 // The zoom and centring dialog of the previews: captions and tooltips of Command1 to Command5.
 inline constexpr TextPair kZoomCaptions[5] = {

@@ -220,11 +220,7 @@ void TablePictureWindow::applyColours() {
 void TablePictureWindow::loadFromState() {
     WaitCursor wait;
     // The first day of the current month of the display zone.
-    const SystemClockReading now = readComputerClock(m_services.clock);
-    const float zone = m_state.activePort.port.displayZone;
-    const CalendarState today =
-        JulianDayToDate(now.WorkingJulianDay + (zone - now.ComputerZone) / 24.0);
-    m_run.startDay = firstDayOfMonth(today.DateYear, today.DateMonth);
+    m_run.startDay = firstDayOfMonthNow(m_services.clock, m_state.activePort.port.displayZone);
     m_run.monthCount = 1;
     const QString stored = QString::fromStdString(m_state.preferences.tideTablesPath).trimmed();
     m_folder = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : m_state.paths.dataFolder;

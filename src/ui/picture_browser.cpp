@@ -2,13 +2,13 @@
 
 #include "data/app_state.h"
 #include "ui/controls.h"
+#include "ui/drive_list.h"
 #include "ui/picture_preview.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -18,30 +18,15 @@ PictureBrowser::PictureBrowser(QWidget* window) : QObject(window) {}
 
 void PictureBrowser::addFolderLists(QWidget* frame, const QRect& driveBox, const QRect& folderList,
                                     const QRect& pictureList, const QString& pictureSuffix) {
-    m_driveBox = addControl<QComboBox>(frame, QStringLiteral("Drive1"), driveBox);
-    // It shows the open folder; a folder typed there opens.
-    m_driveBox->setEditable(true);
-    m_driveBox->setInsertPolicy(QComboBox::NoInsert);
+    m_driveList = new DriveList(frame, driveBox);
     m_folderList = addControl<QListWidget>(frame, QStringLiteral("Dir1"), folderList);
     if (!pictureList.isEmpty()) {
         m_pictureList = addControl<QListWidget>(frame, QStringLiteral("File1"), pictureList);
         m_pictureSuffix = pictureSuffix;
     }
-    for (const QFileInfo& drive : QDir::drives()) {
-        m_driveBox->addItem(drive.absoluteFilePath());
-    }
-    m_driveBox->addItem(QDir::homePath());
 
-    connect(m_driveBox, &QComboBox::activated, this, [this](int index) {
-        const QString drive = m_driveBox->itemText(index);
-        if (!QDir(drive).isReadable()) {
-            emit driveNotReady(drive);
-            return;
-        }
-        emit folderAsked(drive);
-    });
-    connect(m_driveBox->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { emit folderAsked(m_driveBox->currentText().trimmed()); });
+    connect(m_driveList, &DriveList::folderAsked, this, &PictureBrowser::folderAsked);
+    connect(m_driveList, &DriveList::driveNotReady, this, &PictureBrowser::driveNotReady);
     connect(m_folderList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { askSubFolder(item->text()); });
     if (m_pictureList != nullptr) {
@@ -51,6 +36,10 @@ void PictureBrowser::addFolderLists(QWidget* frame, const QRect& driveBox, const
             }
         });
     }
+}
+
+QComboBox* PictureBrowser::driveBox() const {
+    return m_driveList != nullptr ? m_driveList->box() : nullptr;
 }
 
 void PictureBrowser::addPreview(QWidget* frame, const QRect& preview) {
@@ -63,7 +52,7 @@ bool PictureBrowser::listFolder(const QString& folder) {
         return false;
     }
     m_folder = dir.absolutePath();
-    m_driveBox->setEditText(m_folder);
+    m_driveList->showFolder(m_folder);
     m_folderList->clear();
     if (!dir.isRoot()) {
         m_folderList->addItem(QStringLiteral(".."));
@@ -84,7 +73,7 @@ bool PictureBrowser::listFolder(const QString& folder) {
 }
 
 void PictureBrowser::showListedFolder() {
-    m_driveBox->setEditText(m_folder);
+    m_driveList->showFolder(m_folder);
 }
 
 void PictureBrowser::askSubFolder(const QString& name) {
@@ -116,7 +105,7 @@ bool PictureBrowser::markPicture(const QString& fileName) {
 void PictureBrowser::applyColours(const AppState& state) {
     const QColor field = colourOfEntry(state.colours, 53);
     const QColor text = colourOfEntry(state.colours, 52);
-    for (QWidget* list : std::initializer_list<QWidget*>{m_driveBox, m_folderList, m_pictureList}) {
+    for (QWidget* list : std::initializer_list<QWidget*>{driveBox(), m_folderList, m_pictureList}) {
         if (list != nullptr) {
             styleControl(list, field, text, true);
         }

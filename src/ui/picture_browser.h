@@ -12,15 +12,17 @@ class QListWidget;
 class QWidget;
 
 // The picture browser of the atlas windows (the atlas import, the wizard's picture page, its
-// cropping and check pages): the drive box (`Drive1`), which shows the open folder and opens a
-// folder typed there; the folder list (`Dir1`: ".." above the sub-folders, in name order, case
-// ignored); the picture list (`File1`: the folder's files of one suffix); and the preview box
-// (`Picture2`, ui/picture_preview.h). A window places the parts it has, each in its frame at a
-// twips rectangle, in the order its form makes its controls (which is the tab order). The browser
-// lists folders; the window decides what a folder asked for becomes, through the signals.
+// cropping and check pages): the drive box (`Drive1`, ui/drive_list.h), which shows the open
+// folder, lists the drives and opens a folder typed there; the folder list (`Dir1`: ".." above
+// the sub-folders, in name order, case ignored); the picture list (`File1`: the folder's files of
+// one suffix); and the preview box (`Picture2`, ui/picture_preview.h). A window places the parts
+// it has, each in its frame at a twips rectangle, in the order its form makes its controls (which
+// is the tab order). The browser lists folders; the window decides what a folder asked for
+// becomes, through the signals.
 namespace zephrune {
 
 struct AppState;
+class DriveList;
 class PicturePreview;
 
 class PictureBrowser : public QObject {
@@ -28,7 +30,7 @@ class PictureBrowser : public QObject {
 public:
     explicit PictureBrowser(QWidget* window);
 
-    // Makes the drive box (filled with the drives, then the home folder), the folder list and,
+    // Makes the drive box (ui/drive_list.h), the folder list and,
     // when `pictureList` is not empty, the picture list of the files ending in `pictureSuffix`
     // (case ignored), in `frame`.
     void addFolderLists(QWidget* frame, const QRect& driveBox, const QRect& folderList,
@@ -36,7 +38,7 @@ public:
     // Makes the preview box in `frame`.
     void addPreview(QWidget* frame, const QRect& preview);
 
-    QComboBox* driveBox() const { return m_driveBox; }
+    QComboBox* driveBox() const;
     QListWidget* folderList() const { return m_folderList; }
     QListWidget* pictureList() const { return m_pictureList; }
     PicturePreview* preview() const { return m_preview; }
@@ -76,7 +78,7 @@ signals:
 private:
     void askSubFolder(const QString& name);
 
-    QComboBox* m_driveBox = nullptr;
+    DriveList* m_driveList = nullptr;
     QListWidget* m_folderList = nullptr;
     QListWidget* m_pictureList = nullptr;
     PicturePreview* m_preview = nullptr;

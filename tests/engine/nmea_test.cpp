@@ -176,6 +176,35 @@ TEST(Nmea, TextMessagesCarryTheirIdentifier) {
     EXPECT_TRUE(readOnce("$IITXT,01,01,,SOUNDER OK*28\r\n", false).messages.empty());
 }
 
+// Each status sentence reports through `seen` the flag of its own type, named as its address
+// writes it; TXT and the other types have none.
+TEST(Nmea, SeenTellsTheStatusOfEachSentenceTypeByItsName) {
+    struct Case {
+        NmeaSentence sentence;
+        const char* type;
+        const char* text; // one well-formed sentence of the type
+    };
+    const Case cases[] = {
+        {NmeaSentence::Dbt, "DBT", "$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n"},
+        {NmeaSentence::Dpt, "DPT", "$SDDPT,3.6,-0.5,100.0*79\r\n"},
+        {NmeaSentence::Mtw, "MTW", "$YXMTW,15.2,C*14\r\n"},
+        {NmeaSentence::Vhw, "VHW", "$VWVHW,,T,,M,5.2,N,9.6,K*5C\r\n"},
+    };
+    static_assert(std::size(cases) == kNmeaStatusSentences);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(NmeaSentenceType(c.sentence), c.type);
+        const NmeaRead read = readOnce(c.text);
+        for (const Case& other : cases) {
+            EXPECT_EQ(read.seen(other.sentence), other.sentence == c.sentence) << other.type;
+        }
+        EXPECT_FALSE(read.seen(NmeaSentence::Txt));
+        EXPECT_FALSE(read.seen(NmeaSentence::Other));
+    }
+    EXPECT_EQ(NmeaSentenceType(NmeaSentence::Txt), "TXT");
+    EXPECT_TRUE(NmeaSentenceType(NmeaSentence::Other).empty());
+}
+
 TEST(Nmea, ASentenceEndsAtTheLineEndOrTheNextDollar) {
     // A DBT sentence without its "*" followed by a DPT one: the DBT is refused, the DPT read.
     const NmeaRead read = readOnce("$SDDBT,12.3,f,3.7,M,2.0,F$SDDPT,3.6,-0.5,100.0*79\r\n");

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -154,6 +155,45 @@ TEST_F(SounderDisplayTest, AStatusLabelFollowsTheLastSentenceOfItsType) {
     line.send("$SDDBT,12.3,f,3.9,M,2.0,F*30\r\n$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n");
     ASSERT_TRUE(waitUntil([raw] { return !raw->toPlainText().isEmpty(); }));
     EXPECT_EQ(label(9)->toolTip(), QStringLiteral("Trame DBT correctement lue"));
+}
+
+// Each sentence type lights its own status label, which keeps the form's name, place and caption:
+// DBT and DPT above (Label9, Label10), VHW and MTW below (Label11, Label12), 1110 x 480 twips
+// apart, 15 twips to the pixel.
+TEST_F(SounderDisplayTest, EachSentenceTypeLightsItsOwnStatusLabel) {
+    state.language = Language::English;
+    SounderDisplayWindow& w = open();
+    command(1)->click();
+    ASSERT_TRUE(w.reading());
+    auto* raw = window->findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox2"));
+    struct Case {
+        int label;
+        const char* type;
+        QRect place; // pixels in the sentence frame
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {9, "DBT", QRect(4, 28, 67, 25), "$SDDBT,12.3,f,3.7,M,2.0,F*30\r\n"},
+        {10, "DPT", QRect(78, 28, 67, 25), "$SDDPT,3.6,-0.5,100.0*79\r\n"},
+        {11, "VHW", QRect(4, 60, 67, 25), "$VWVHW,,T,,M,5.2,N,9.6,K*5C\r\n"},
+        {12, "MTW", QRect(78, 60, 67, 25), "$YXMTW,15.2,C*14\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        raw->clear();
+        line.send(c.sentence);
+        ASSERT_TRUE(waitUntil([raw] { return !raw->toPlainText().isEmpty(); }));
+        for (const Case& other : cases) {
+            QLabel* status = label(other.label);
+            ASSERT_NE(status, nullptr);
+            EXPECT_EQ(status->text(), QString::fromLatin1(other.type));
+            EXPECT_EQ(status->geometry(), other.place);
+            EXPECT_EQ(status->toolTip(),
+                      QString::fromLatin1(other.type) +
+                          (other.label == c.label ? QStringLiteral(" sentence available")
+                                                  : QStringLiteral(" sentence unavailable")));
+        }
+    }
 }
 
 // The sounder's line hangs up while the window reads: the port is closed at once (not by the

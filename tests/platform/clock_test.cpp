@@ -27,5 +27,32 @@ TEST(ClockTest, JulianDayNowFollowsPublishedJulianDays) {
     }
 }
 
+// The first month of a tide-table run is the month of now in the display zone, whatever the
+// computer's own zone: midnight of its first day as a Julian day (days counted from J2000.0,
+// 2000 January 1.5 = 2451545.0, by the civil calendar).
+TEST(ClockTest, FirstDayOfMonthNowIsTheMonthOfTheDisplayZone) {
+    struct Case {
+        QDateTime utc;
+        int computerOffsetSeconds;
+        float displayZone;
+        double firstDay;
+    };
+    const Case cases[] = {
+        // 30 June 23:30 UT: still June at Greenwich, already July one hour east.
+        {QDateTime(QDate(2026, 6, 30), QTime(23, 30), Qt::UTC), 0, 0.0f, 2461192.5},
+        {QDateTime(QDate(2026, 6, 30), QTime(23, 30), Qt::UTC), 0, 1.0f, 2461222.5},
+        // A computer two hours east (already July) showing a port five hours west (June).
+        {QDateTime(QDate(2026, 6, 30), QTime(23, 30), Qt::UTC), 7200, -5.0f, 2461192.5},
+        // New Year: 31 December 22:00 UT is January 2027 three hours east.
+        {QDateTime(QDate(2026, 12, 31), QTime(22, 0), Qt::UTC), 3600, 3.0f, 2461406.5},
+        {QDateTime(QDate(2026, 12, 31), QTime(22, 0), Qt::UTC), 3600, -1.0f, 2461375.5},
+    };
+    for (const Case& c : cases) {
+        const FakeClock clock(c.utc, c.computerOffsetSeconds);
+        EXPECT_DOUBLE_EQ(firstDayOfMonthNow(clock, c.displayZone), c.firstDay)
+            << c.utc.toString(Qt::ISODate).toStdString() << " zone " << c.displayZone;
+    }
+}
+
 } // namespace
 } // namespace zephrune

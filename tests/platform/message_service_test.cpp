@@ -64,6 +64,17 @@ TEST(ScriptedMessageService, TellsTheDefaultButtonOfEachBox) {
     }
 }
 
+// A box that names no title of its own takes the program's name; the version texts are the
+// name and the version as the about box and the window titles show them.
+TEST(MessageRequest, TakesTheProgramsNameAsTitleByDefault) {
+    EXPECT_EQ(MessageRequest().title, QStringLiteral("Zephrune"));
+    EXPECT_EQ(QString(kProgramVersion), QStringLiteral("7.00"));
+    EXPECT_EQ(QString(kProgramVersionTitle), QStringLiteral("Zephrune 7.00"));
+    EXPECT_EQ(programVersionLine(), QStringLiteral("Zephrune ver 7.00"));
+    EXPECT_EQ(programWindowTitle(QStringLiteral("Daily Tide Graph")),
+              QStringLiteral(" Zephrune 7.00 : Daily Tide Graph"));
+}
+
 // The Help button opens the topic and leaves the box open; the box then closes on OK.
 TEST(QtMessageService, HelpButtonDoesNotCloseTheBox) {
     std::vector<int> opened;
