@@ -3,6 +3,7 @@
 #include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/texts.h"
+#include "ui/captions.h"
 
 #include <cmath>
 
@@ -29,10 +30,6 @@ void shiftMonth(CalendarState& date, int direction) {
         date.DateMonth = 12;
         --date.DateYear;
     }
-}
-
-QString tideListDateText(double julianDay, Language language) {
-    return QString::fromStdString(FormatDateTimeText(julianDay, 0.0f, language).dateText);
 }
 
 bool isDateLine(const QString& line) {
@@ -103,7 +100,7 @@ double StepDailyPeriod(double shownDay, DailyPeriod period, int direction) {
 }
 
 QString dailyDateLine(double day, Language language) {
-    return QStringLiteral("-") + tideListDateText(day, language).toUpper();
+    return QStringLiteral("-") + dateTextOf(day, 0.0f, language).toUpper();
 }
 
 QString lowRangeText(float heightUnitFactor, Language language) {
@@ -125,7 +122,7 @@ DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBou
                                      double shownDay, float heightUnitFactor, Language language) {
     const bool fr = language == Language::French;
     DailyTideListLines result;
-    QString previousDate = tideListDateText(1.0, language); // never matches a day of the period
+    QString previousDate = dateTextOf(1.0, 0.0f, language); // never matches a day of the period
     for (const TideEvent& event : events) {
         const double t = event.correctedTime;
         if (t > bounds.lastDay + 1.0) {
@@ -134,7 +131,7 @@ DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBou
         if (t < bounds.firstDay) {
             continue;
         }
-        const QString date = tideListDateText(t, language);
+        const QString date = dateTextOf(t, 0.0f, language);
         if (date != previousDate) {
             previousDate = date;
             if (!result.lines.isEmpty()) {
