@@ -7,10 +7,11 @@
 # - BATCHED (every library and test program, and the benchmarks): with ZEPHRUNE_UNITY_BUILD on (the
 #   ci, sanitize and release presets), the target's files are compiled in batches of eight, one
 #   compiler run a batch (a unity build). Files of one batch must not share a file-local name:
-#   where two would, the window file's texts and helpers carry the window's name (kRecordingTitle
-#   beside kTitle), so that no batch changes what a name means. A batch parses the headers once
-#   for eight files, which costs less than loading a precompiled header in each file's compile
-#   (that load alone is seconds of system time a file).
+#   where two would, the file's texts and helpers go in a namespace named for the file
+#   (recording_window::kTitle beside analysis_window's kTitle), never a copy renamed apart from the
+#   other, so that no batch changes what a name means. A batch parses the headers once for eight
+#   files, which costs less than loading a precompiled header in each file's compile (that load
+#   alone is seconds of system time a file).
 # - Without batches (the dev preset), every target gets a precompiled header of the headers its
 #   layer uses most: the engine sees no Qt, the data layer sees QtCore only, the windows see
 #   QtWidgets, and the tests add GoogleTest and QtTest.

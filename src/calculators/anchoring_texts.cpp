@@ -38,10 +38,6 @@ int listWidth(AnchoringList list, float unit) {
     return 3;
 }
 
-QString dateTextOf(double instant, Language language) {
-    return QString::fromStdString(FormatDateTimeText(instant, 0.0f, language).dateText);
-}
-
 QString timeTextOf(double instant, Language language) {
     return QString::fromStdString(FormatTimeText(instant, language));
 }
@@ -100,9 +96,9 @@ AnchoringResultLine extremeLine(float depth, double instant, double start, float
                                 Language language) {
     const bool french = language == Language::French;
     AnchoringResultLine line;
-    line.first = french ? QStringLiteral("Le ") + dateTextOf(instant, language) +
+    line.first = french ? QStringLiteral("Le ") + dateTextOf(instant, 0.0f, language) +
                               QStringLiteral(" à ") + timeTextOf(instant, language)
-                        : QStringLiteral("On ") + dateTextOf(instant, language) +
+                        : QStringLiteral("On ") + dateTextOf(instant, 0.0f, language) +
                               QStringLiteral(" ") + timeTextOf(instant, language);
     const bool atStart = instant == start;
     if (depth <= 0.0f) {
@@ -310,7 +306,8 @@ AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float u
         if (found != result.events.end()) {
             line.first = kChangeCaptions[static_cast<std::size_t>(found->code)].in(language);
             const bool french = language == Language::French;
-            line.second = kChangeJoiners[kind].in(language) + dateTextOf(found->time, language) +
+            line.second = kChangeJoiners[kind].in(language) +
+                          dateTextOf(found->time, 0.0f, language) +
                           (french ? QStringLiteral(" à ") : QStringLiteral(" ")) +
                           timeTextOf(found->time, language);
             continue;
@@ -323,7 +320,7 @@ AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float u
 }
 
 QString anchoringDayHeading(double midnight, Language language) {
-    return dateTextOf(midnight, language).toUpper();
+    return dateTextOf(midnight, 0.0f, language).toUpper();
 }
 
 QStringList anchoringEventList(const AnchoringResult& result, Language language) {

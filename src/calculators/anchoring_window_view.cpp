@@ -26,22 +26,22 @@
 namespace zephrune {
 
 namespace {
+namespace anchoring_window_view {
 
-constexpr int kAnchoringWidthTwips = 11880;
-constexpr int kAnchoringHeightTwips = 8190;
+constexpr int kWindowWidthTwips = 11880;
+constexpr int kWindowHeightTwips = 8190;
 constexpr int kTitleMs = 60000;
 
 // Captions.
-constexpr TextPair kAnchoringExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
 constexpr TextPair kChangeStartCaption = {"&Modifier la date ou l'heure",
                                           "&Change the date or time"};
 constexpr TextPair kStartNowCaption = {"&Date et heure actuelles", "C&urrent date and time"};
-constexpr TextPair kAnchoringMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
 constexpr TextPair kSounderCaption = {"&Lire les données du sondeur", "&Read echo-sounder data"};
-constexpr TextPair kAnchoringStartCaption = {"Date et heure de début des calculs :",
-                                             "Start date and time for calculation :"};
-constexpr TextPair kAnchoringDurationCaption = {"Durée des calculs :",
-                                                "Duration of calculations :"};
+constexpr TextPair kStartCaption = {"Date et heure de début des calculs :",
+                                    "Start date and time for calculation :"};
+constexpr TextPair kDurationCaption = {"Durée des calculs :", "Duration of calculations :"};
 constexpr TextPair kInitialDepthCaption = {"Profondeur initiale :", "Initial depth :"};
 constexpr TextPair kChartedDepthCaption = {"Sonde :", "Chart Datum :"};
 constexpr TextPair kDraftCaption = {"Tirant d'eau :", "Draft :"};
@@ -70,15 +70,15 @@ constexpr TextPair kFormattingCaption = {"Mise en forme du texte :", "Formatting
 constexpr TextPair kWritingCaption = {"Ecriture du texte :", "Writing text :"};
 
 // Tooltips.
-constexpr TextPair kAnchoringExportTip = {
-    "Exporter les résultats dans le presse papiers de Windows", "Export results to Clipboard"};
+constexpr TextPair kExportTip = {"Exporter les résultats dans le presse papiers de Windows",
+                                 "Export results to Clipboard"};
 constexpr TextPair kChangeStartTip = {
     "Cliquez ici pour modifier la date ou l'heure de début des calculs",
     "Click here to change the starting date or time for calculations"};
 constexpr TextPair kStartNowTip = {"Débuter la période de calcul à la date et à l'heure actuelle",
                                    "Start the calculation from the current date and time"};
-constexpr TextPair kAnchoringMinimiseTip = {"Réduire la fenêtre",
-                                            "Minimize the window and go back to the Main Window"};
+constexpr TextPair kMinimiseTip = {"Réduire la fenêtre",
+                                   "Minimize the window and go back to the Main Window"};
 constexpr TextPair kSounderTip = {"Cliquer ici pour lire les données du sondeur",
                                   "Click here to read echo-sounder data"};
 constexpr TextPair kStartTip = {"Date et heure de début des calculs",
@@ -136,11 +136,12 @@ private:
     std::function<void(QPainter&, const QRectF&)> m_paint;
 };
 
+} // namespace anchoring_window_view
 } // namespace
 
 QSize AnchoringWindow::windowSize() {
-    return QSize(twipsToPixels(kAnchoringWidthTwips + kWindowMarginTwips),
-                 twipsToPixels(kAnchoringHeightTwips + kWindowMarginTwips));
+    return QSize(twipsToPixels(anchoring_window_view::kWindowWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(anchoring_window_view::kWindowHeightTwips + kWindowMarginTwips));
 }
 
 // ---- Building ----------------------------------------------------------------------------------
@@ -168,11 +169,12 @@ void AnchoringWindow::buildUi() {
     m_titleFrame->setGeometry(twipsRect(0, -100, 11880, 460));
     m_titleFrame->raise();
 
-    m_graphPicture = new GraphView(m_graphFrame, [this](QPainter& painter, const QRectF& target) {
-        if (m_graph) {
-            m_graph->paint(painter, target);
-        }
-    });
+    m_graphPicture = new anchoring_window_view::GraphView(
+        m_graphFrame, [this](QPainter& painter, const QRectF& target) {
+            if (m_graph) {
+                m_graph->paint(painter, target);
+            }
+        });
     m_graphPicture->setGeometry(twipsRect(0, 120, 8295, 3850));
     m_graphPicture->installEventFilter(this);
     m_crossHairVerticalPicture = new QFrame(m_graphPicture);
@@ -326,7 +328,7 @@ void AnchoringWindow::buildUi() {
     m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
     m_titleTimer = new QTimer(this);
     m_titleTimer->setObjectName(QStringLiteral("Timer3"));
-    m_titleTimer->setInterval(kTitleMs);
+    m_titleTimer->setInterval(anchoring_window_view::kTitleMs);
     m_titleTimer->start();
 
     // Escape minimises from every control; moving over the other controls hides the balloon.
@@ -430,44 +432,46 @@ void AnchoringWindow::applyColours() {
 void AnchoringWindow::retranslate() {
     const Language language = m_state.language;
     setWindowTitle(anchoringWindowTitle(language));
-    m_exportButton->setText(kAnchoringExportCaption.in(language));
+    m_exportButton->setText(anchoring_window_view::kExportCaption.in(language));
     // The two buttons of the start frame in one size.
-    setFittedCaptions({{m_changeStartButton, kChangeStartCaption.in(language)},
-                       {m_startNowButton, kStartNowCaption.in(language)}});
-    m_minimiseButton->setText(kAnchoringMinimiseCaption.in(language));
-    m_sounderButton->setText(kSounderCaption.in(language));
+    setFittedCaptions(
+        {{m_changeStartButton, anchoring_window_view::kChangeStartCaption.in(language)},
+         {m_startNowButton, anchoring_window_view::kStartNowCaption.in(language)}});
+    m_minimiseButton->setText(anchoring_window_view::kMinimiseCaption.in(language));
+    m_sounderButton->setText(anchoring_window_view::kSounderCaption.in(language));
     m_progressBannerLabel->setText(programBanner());
-    m_startCaptionLabel->setText(kAnchoringStartCaption.in(language));
-    m_durationCaptionLabel->setText(kAnchoringDurationCaption.in(language));
-    m_initialDepthCaptionLabel->setText(kInitialDepthCaption.in(language));
-    m_chartedDepthCaptionLabel->setText(kChartedDepthCaption.in(language));
-    m_draftCaptionLabel->setText(kDraftCaption.in(language));
-    m_clearanceCaptionLabel->setText(kClearanceCaption.in(language));
+    m_startCaptionLabel->setText(anchoring_window_view::kStartCaption.in(language));
+    m_durationCaptionLabel->setText(anchoring_window_view::kDurationCaption.in(language));
+    m_initialDepthCaptionLabel->setText(anchoring_window_view::kInitialDepthCaption.in(language));
+    m_chartedDepthCaptionLabel->setText(anchoring_window_view::kChartedDepthCaption.in(language));
+    m_draftCaptionLabel->setText(anchoring_window_view::kDraftCaption.in(language));
+    m_clearanceCaptionLabel->setText(anchoring_window_view::kClearanceCaption.in(language));
     for (std::size_t kind = 0; kind < m_kindCaptionLabels.size(); ++kind) {
-        m_kindCaptionLabels[kind]->setText(kKindCaptions[kind].in(language));
-        m_leastDepthCaptionLabels[kind]->setText(kLeastDepthCaptions[kind].in(language));
+        m_kindCaptionLabels[kind]->setText(anchoring_window_view::kKindCaptions[kind].in(language));
+        m_leastDepthCaptionLabels[kind]->setText(
+            anchoring_window_view::kLeastDepthCaptions[kind].in(language));
     }
-    m_maximumCaptionLabel->setText(kMaximumCaption.in(language));
-    m_minimumCaptionLabel->setText(kMinimumCaption.in(language));
-    m_exportWaitLabel->setText(kExportWaitCaption.in(language));
-    m_formattingLabel->setText(kFormattingCaption.in(language));
-    m_writingLabel->setText(kWritingCaption.in(language));
+    m_maximumCaptionLabel->setText(anchoring_window_view::kMaximumCaption.in(language));
+    m_minimumCaptionLabel->setText(anchoring_window_view::kMinimumCaption.in(language));
+    m_exportWaitLabel->setText(anchoring_window_view::kExportWaitCaption.in(language));
+    m_formattingLabel->setText(anchoring_window_view::kFormattingCaption.in(language));
+    m_writingLabel->setText(anchoring_window_view::kWritingCaption.in(language));
     setFittedCaption(m_durationCaptionLabel, m_durationCaptionLabel->text());
     const bool tips = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, tips);
-    tip(m_exportButton, kAnchoringExportTip);
-    tip(m_changeStartButton, kChangeStartTip);
-    tip(m_startNowButton, kStartNowTip);
-    tip(m_minimiseButton, kAnchoringMinimiseTip);
-    tip(m_sounderButton, kSounderTip);
-    tip(m_startLabel, kStartTip);
-    tip(m_durationLabel, kDurationTip);
-    tip(m_eventList, kEventListTip);
-    const auto u = static_cast<std::size_t>(unitIndex(unit()));
-    tip(m_initialDepthBox, kTipLists[0][u]);
-    tip(m_chartedDepthBox, kTipLists[1][u]);
-    tip(m_draftBox, kTipLists[2][u]);
-    tip(m_clearanceBox, kTipLists[3][u]);
+    tip(m_exportButton, anchoring_window_view::kExportTip);
+    tip(m_changeStartButton, anchoring_window_view::kChangeStartTip);
+    tip(m_startNowButton, anchoring_window_view::kStartNowTip);
+    tip(m_minimiseButton, anchoring_window_view::kMinimiseTip);
+    tip(m_sounderButton, anchoring_window_view::kSounderTip);
+    tip(m_startLabel, anchoring_window_view::kStartTip);
+    tip(m_durationLabel, anchoring_window_view::kDurationTip);
+    tip(m_eventList, anchoring_window_view::kEventListTip);
+    const auto u = static_cast<std::size_t>(anchoring_window_view::unitIndex(unit()));
+    tip(m_initialDepthBox, anchoring_window_view::kTipLists[0][u]);
+    tip(m_chartedDepthBox, anchoring_window_view::kTipLists[1][u]);
+    tip(m_draftBox, anchoring_window_view::kTipLists[2][u]);
+    tip(m_clearanceBox, anchoring_window_view::kTipLists[3][u]);
     if (m_result) {
         showResults();
         m_eventLines = anchoringEventList(*m_result, language);

@@ -22,6 +22,7 @@
 namespace zephrune {
 
 namespace {
+namespace clock_picker {
 
 // The dial, `Picture1`, in twips.
 constexpr double kDialTwips = 2775.0;
@@ -33,18 +34,18 @@ constexpr int kDialEntry = 33;
 constexpr int kHandEntry = 34;
 
 constexpr TextPair kValidate = {"&Valider", "&Validate "};
-constexpr TextPair kClockCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
 constexpr TextPair kOtherDate = {"Autre &date", "&Other date"};
-constexpr TextPair kClockHours = {"Heures :", "Hours :"};
-constexpr TextPair kClockMinutes = {"Minutes :", "Minutes :"};
+constexpr TextPair kHours = {"Heures :", "Hours :"};
+constexpr TextPair kMinutes = {"Minutes :", "Minutes :"};
 constexpr TextPair kValidateTip = {"Valider le changement de date de début des calculs",
                                    "Validate the change of start date and time of calculations"};
-constexpr TextPair kClockCancelTip = {"Annuler le changement de date de début des calculs",
-                                      "Cancel the change of start date and time of calculations"};
-constexpr TextPair kClockOtherDateTip = {"Modifier la date de début des calculs",
-                                         "Change the start date of calculations"};
+constexpr TextPair kCancelTip = {"Annuler le changement de date de début des calculs",
+                                 "Cancel the change of start date and time of calculations"};
+constexpr TextPair kOtherDateTip = {"Modifier la date de début des calculs",
+                                    "Change the start date of calculations"};
 
-struct ClockWindowTraits {
+struct WindowTraits {
     const char* name;
     TextPair caption;
     int helpTopic;
@@ -52,7 +53,7 @@ struct ClockWindowTraits {
     bool narrowDateRow; // `HorlogeCourant`: the other-date command beside a shorter date label
 };
 
-ClockWindowTraits clockTraitsOf(ClockPickerKind kind) {
+WindowTraits traitsOf(ClockPickerKind kind) {
     switch (kind) {
     case ClockPickerKind::Hauteur:
         return {"HorlogeHauteur",
@@ -76,7 +77,7 @@ ClockWindowTraits clockTraitsOf(ClockPickerKind kind) {
                 CalendarPickerKind::Courant,
                 true};
     }
-    return clockTraitsOf(ClockPickerKind::Hauteur);
+    return traitsOf(ClockPickerKind::Hauteur);
 }
 
 // The whole minutes of the day of a Julian day, seconds dropped. A Julian day near 2.5 million
@@ -175,6 +176,7 @@ QScrollBar* addBar(QWidget* parent, const char* name, const QRect& place, int ma
     return bar;
 }
 
+} // namespace clock_picker
 } // namespace
 
 ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate,
@@ -184,11 +186,11 @@ ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate
     // Loading: the dial colours, the running date (the start date without its seconds) and the
     // bars set from it.
     ColourTable& colours = m_state.colours;
-    colours[kShadowEntry] = rgb(0, 0, 20);
-    colours[kHandEntry] = rgb(255, 255, 0);
-    colours[kDialEntry] =
+    colours[clock_picker::kShadowEntry] = rgb(0, 0, 20);
+    colours[clock_picker::kHandEntry] = rgb(255, 255, 0);
+    colours[clock_picker::kDialEntry] =
         m_state.preferences.dayNightScheme == 1.0f ? rgb(180, 0, 0) : rgb(0, 0, 100);
-    const int minuteOfDay = wholeMinuteOfDay(startDate);
+    const int minuteOfDay = clock_picker::wholeMinuteOfDay(startDate);
     m_runningDate = midnightOf(startDate) + minuteOfDay / 1440.0;
 
     buildUi();
@@ -208,7 +210,7 @@ QSize ClockPicker::windowSize() {
 }
 
 int ClockPicker::helpTopic() const {
-    return clockTraitsOf(m_kind).helpTopic;
+    return clock_picker::traitsOf(m_kind).helpTopic;
 }
 
 int ClockPicker::hour() const {
@@ -222,7 +224,7 @@ int ClockPicker::minute() const {
 // ---- Building ----------------------------------------------------------------------------------
 
 void ClockPicker::buildUi() {
-    const ClockWindowTraits traits = clockTraitsOf(m_kind);
+    const clock_picker::WindowTraits traits = clock_picker::traitsOf(m_kind);
     setObjectName(QString::fromLatin1(traits.name));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -235,7 +237,7 @@ void ClockPicker::buildUi() {
     const QFont barLabelFont = windowFont(8.25, true, true);
     setFont(controlFont);
 
-    m_dialPicture = new ClockDial(*this, this);
+    m_dialPicture = new clock_picker::ClockDial(*this, this);
     m_dialPicture->setGeometry(twipsRect(0, 0, 2775, 2775));
 
     m_timeFrame = new QFrame(this);
@@ -243,10 +245,11 @@ void ClockPicker::buildUi() {
     m_timeFrame->setGeometry(twipsRect(2760, -95, 3735, 2380));
     m_hoursLabel = addLabel(m_timeFrame, "Label1", twipsRect(120, 360, 1815, 255));
     m_hoursLabel->setFont(barLabelFont);
-    m_hourBar = addBar(m_timeFrame, "HScroll1", twipsRect(120, 600, 3495, 135), 23);
+    m_hourBar = clock_picker::addBar(m_timeFrame, "HScroll1", twipsRect(120, 600, 3495, 135), 23);
     m_minutesLabel = addLabel(m_timeFrame, "Label2", twipsRect(120, 840, 1095, 255));
     m_minutesLabel->setFont(barLabelFont);
-    m_minuteBar = addBar(m_timeFrame, "HScroll2", twipsRect(120, 1080, 3495, 135), 59);
+    m_minuteBar =
+        clock_picker::addBar(m_timeFrame, "HScroll2", twipsRect(120, 1080, 3495, 135), 59);
     m_dateLabel = addLabel(m_timeFrame, "Label3",
                            traits.narrowDateRow ? twipsRect(120, 1560, 2175, 255)
                                                 : twipsRect(120, 1320, 3495, 255));
@@ -318,16 +321,16 @@ QString ClockPicker::zoneText(float displayZone, Language language) {
 void ClockPicker::retranslate() {
     const Language language = m_state.language;
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_okButton, kValidateTip);
-    tip(m_cancelButton, kClockCancelTip);
-    tip(m_otherDateButton, kClockOtherDateTip);
-    setWindowTitle((clockTraitsOf(m_kind).caption).in(language));
+    tip(m_okButton, clock_picker::kValidateTip);
+    tip(m_cancelButton, clock_picker::kCancelTip);
+    tip(m_otherDateButton, clock_picker::kOtherDateTip);
+    setWindowTitle((clock_picker::traitsOf(m_kind).caption).in(language));
     fitToTitle();
-    m_okButton->setText(kValidate.in(language));
-    m_cancelButton->setText(kClockCancel.in(language));
-    m_otherDateButton->setText(kOtherDate.in(language));
-    m_hoursLabel->setText(kClockHours.in(language));
-    m_minutesLabel->setText(kClockMinutes.in(language));
+    m_okButton->setText(clock_picker::kValidate.in(language));
+    m_cancelButton->setText(clock_picker::kCancel.in(language));
+    m_otherDateButton->setText(clock_picker::kOtherDate.in(language));
+    m_hoursLabel->setText(clock_picker::kHours.in(language));
+    m_minutesLabel->setText(clock_picker::kMinutes.in(language));
     drawClockHands();
 }
 
@@ -346,22 +349,22 @@ void ClockPicker::fitToTitle() {
 // ---- Dial --------------------------------------------------------------------------------------
 
 QColor ClockPicker::dialColour() const {
-    return toQColor(m_state.colours[kDialEntry]);
+    return toQColor(m_state.colours[clock_picker::kDialEntry]);
 }
 
 void ClockPicker::paint(QPainter& painter) const {
     const ColourTable& colours = m_state.colours;
-    const QColor shadow = toQColor(colours[kShadowEntry]);
-    const QColor dial = toQColor(colours[kDialEntry]);
-    const QColor hands = toQColor(colours[kHandEntry]);
-    const double side = kDialTwips / kTwipsPerPixel;
+    const QColor shadow = toQColor(colours[clock_picker::kShadowEntry]);
+    const QColor dial = toQColor(colours[clock_picker::kDialEntry]);
+    const QColor hands = toQColor(colours[clock_picker::kHandEntry]);
+    const double side = clock_picker::kDialTwips / kTwipsPerPixel;
     const QPointF centre(side / 2.0, side / 2.0);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(0.0, 0.0, side, side), dial);
-    drawFace(painter, shadow, kShadowOffset);
-    drawFace(painter, hands, 0.0);
+    clock_picker::drawFace(painter, shadow, clock_picker::kShadowOffset);
+    clock_picker::drawFace(painter, hands, 0.0);
 
     // The hands are drawn on a clean disc inside the ticks.
     const double discRadius = 0.7 * side / 2.0;
@@ -371,15 +374,18 @@ void ClockPicker::paint(QPainter& painter) const {
 
     const double hourAngle = (hour() + minute() / 60.0) * kPi / 6.0;
     const double minuteAngle = minute() * kPi / 30.0;
-    const QPointF shadowCentre = centre + QPointF(kShadowOffset, kShadowOffset) / kTwipsPerPixel;
+    const QPointF shadowCentre =
+        centre + QPointF(clock_picker::kShadowOffset, clock_picker::kShadowOffset) / kTwipsPerPixel;
     painter.setPen(QPen(shadow, 3.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(shadowCentre, dialPoint(0.4, hourAngle, kShadowOffset));
+    painter.drawLine(shadowCentre,
+                     clock_picker::dialPoint(0.4, hourAngle, clock_picker::kShadowOffset));
     painter.setPen(QPen(shadow, 2.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(shadowCentre, dialPoint(0.6, minuteAngle, kShadowOffset));
+    painter.drawLine(shadowCentre,
+                     clock_picker::dialPoint(0.6, minuteAngle, clock_picker::kShadowOffset));
     painter.setPen(QPen(hands, 3.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(centre, dialPoint(0.4, hourAngle));
+    painter.drawLine(centre, clock_picker::dialPoint(0.4, hourAngle));
     painter.setPen(QPen(hands, 2.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(centre, dialPoint(0.6, minuteAngle));
+    painter.drawLine(centre, clock_picker::dialPoint(0.6, minuteAngle));
     painter.restore();
 }
 
@@ -418,7 +424,8 @@ float ClockPicker::displayZone() const {
 
 void ClockPicker::otherDate() {
     if (m_calendar == nullptr) {
-        m_calendar = new CalendarPicker(m_state, clockTraitsOf(m_kind).calendar, m_services, this);
+        m_calendar =
+            new CalendarPicker(m_state, clock_picker::traitsOf(m_kind).calendar, m_services, this);
     }
     m_calendar->setInstanceDate(m_runningDate);
     if (m_runCalendar(*m_calendar) == QDialog::Accepted) {

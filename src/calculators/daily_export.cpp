@@ -18,6 +18,7 @@
 namespace zephrune {
 
 namespace {
+namespace daily_export {
 
 // Width of a rise or set text in the report, blanks added.
 constexpr int kSkyTextWidth = 17;
@@ -43,10 +44,6 @@ constexpr TextPair kPictureSunSet = {"Coucher", "Sunset"};
 constexpr TextPair kPictureTransit = {"Transit", "Transit"};
 constexpr TextPair kPictureAge = {"Age", "Age"};
 
-QString exportDateText(double julianDay, float zone, Language language) {
-    return QString::fromStdString(FormatDateTimeText(julianDay, zone, language).dateText);
-}
-
 QString padded(const QString& text) {
     return text.leftJustified(kSkyTextWidth, QLatin1Char(' '));
 }
@@ -57,7 +54,7 @@ QString titleText(const DailyTextReportInputs& in) {
                     QStringLiteral(")");
     if (in.period == DailyPeriod::Week) {
         title += QLatin1Char('\n') + kWeekStarting.in(in.language) +
-                 exportDateText(in.bounds.firstDay, in.displayZone, in.language);
+                 dateTextOf(in.bounds.firstDay, in.displayZone, in.language);
     } else if (in.period == DailyPeriod::Month) {
         const CalendarState date = JulianDayToDate(in.bounds.firstDay);
         title += QLatin1Char('\n') + monthName(date.DateMonth, in.language) + QLatin1Char(' ') +
@@ -109,7 +106,7 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
         if (t < first) {
             continue;
         }
-        const QString date = exportDateText(t, in.displayZone, in.language);
+        const QString date = dateTextOf(t, in.displayZone, in.language);
         if (firstTaken || date != previousDate) {
             if (firstTaken) {
                 // The first line feed after the title belongs to the title's span.
@@ -144,7 +141,7 @@ ExportPieces reportWithoutTide(const DailyTextReportInputs& in, const DailySkyTe
     const double last = in.parts.sun || in.parts.moon ? in.bounds.lastDay : in.bounds.firstDay;
     for (double day = in.bounds.firstDay; day <= last + 0.25; day += 1.0) {
         out.plain(QStringLiteral("\n\n"));
-        out.add(exportDateText(day, in.displayZone, in.language), PieceSize::Body, true, true);
+        out.add(dateTextOf(day, in.displayZone, in.language), PieceSize::Body, true, true);
         writeSkyBlocks(out, in, sky, day);
         if (in.parts.tide) {
             out.plain(QStringLiteral("\n\n") + lowRangeText(in.heightUnitFactor, in.language));
@@ -153,6 +150,7 @@ ExportPieces reportWithoutTide(const DailyTextReportInputs& in, const DailySkyTe
     return out.take();
 }
 
+} // namespace daily_export
 } // namespace
 
 DailySkyTexts engineSkyTexts(const Observer& observer, float displayZone,
@@ -173,13 +171,14 @@ DailySkyTexts engineSkyTexts(const Observer& observer, float displayZone,
 
 ExportPieces BuildDailyTideReport(const DailyTextReportInputs& inputs, const TideEventList& events,
                                   const DailySkyTexts& sky) {
-    return inputs.hasHarmonicData ? reportWithTide(inputs, events, sky)
-                                  : reportWithoutTide(inputs, sky);
+    return inputs.hasHarmonicData ? daily_export::reportWithTide(inputs, events, sky)
+                                  : daily_export::reportWithoutTide(inputs, sky);
 }
 
 // ---- The picture --------------------------------------------------------------------------------
 
 namespace {
+namespace daily_export {
 
 constexpr int kGraphWidth = 8175;  // `Picture8`, twips
 constexpr int kGraphHeight = 7695; // twips
@@ -242,6 +241,7 @@ private:
     double m_y = twipsToPixels(kBlocksTop);
 };
 
+} // namespace daily_export
 } // namespace
 
 QStringList shownDayTideLines(const QStringList& lines, int dateLine) {
@@ -257,71 +257,73 @@ QStringList shownDayTideLines(const QStringList& lines, int dateLine) {
 }
 
 QSize dailyPictureSizeTwips(const DailyPictureParts& parts, int titleWidthTwips) {
-    int width = kGraphWidth;
+    int width = daily_export::kGraphWidth;
     if (parts.sun || parts.moon || parts.tide) {
-        width += kBlockWidth;
+        width += daily_export::kBlockWidth;
     }
-    if (titleWidthTwips + kTitleMargin >= width) {
-        width = titleWidthTwips + kTitleMargin;
+    if (titleWidthTwips + daily_export::kTitleMargin >= width) {
+        width = titleWidthTwips + daily_export::kTitleMargin;
     }
-    return QSize(width, kGraphHeight + kTitleBand);
+    return QSize(width, daily_export::kGraphHeight + daily_export::kTitleBand);
 }
 
 QImage ComposeDailyGraphPicture(const DailyPictureInputs& in, const DailyGraphPainter& graph) {
-    const QString title = titleOf(in);
+    const QString title = daily_export::titleOf(in);
     // The title's width in twips, measured at 96 dpi.
     QImage probe(1, 1, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(kDotsPerMetre96);
-    probe.setDotsPerMeterY(kDotsPerMetre96);
-    const QFontMetrics titleMetrics(titleFont(), &probe);
+    probe.setDotsPerMeterX(daily_export::kDotsPerMetre96);
+    probe.setDotsPerMeterY(daily_export::kDotsPerMetre96);
+    const QFontMetrics titleMetrics(daily_export::titleFont(), &probe);
     const int titleWidth = titleMetrics.horizontalAdvance(title) * kTwipsPerPixel;
     const QSize twips = dailyPictureSizeTwips(in.parts, titleWidth);
 
     QImage picture(twipsToPixels(twips.width()), twipsToPixels(twips.height()),
                    QImage::Format_RGB32);
-    picture.setDotsPerMeterX(kDotsPerMetre96);
-    picture.setDotsPerMeterY(kDotsPerMetre96);
+    picture.setDotsPerMeterX(daily_export::kDotsPerMetre96);
+    picture.setDotsPerMeterY(daily_export::kDotsPerMetre96);
     picture.fill(Qt::white);
 
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(titleFont());
+    painter.setFont(daily_export::titleFont());
     painter.setPen(QColor(0, 0, 150));
     const double titleX = (twips.width() - titleWidth) / 2.0 / kTwipsPerPixel;
-    painter.drawText(QPointF(titleX, twipsToPixels(kTitleTop) + titleMetrics.ascent()), title);
+    painter.drawText(
+        QPointF(titleX, twipsToPixels(daily_export::kTitleTop) + titleMetrics.ascent()), title);
 
     if (graph) {
-        graph(painter, QRectF(0, twipsToPixels(kTitleBand), twipsToPixels(kGraphWidth),
-                              twipsToPixels(kGraphHeight)));
+        graph(painter, QRectF(0, twipsToPixels(daily_export::kTitleBand),
+                              twipsToPixels(daily_export::kGraphWidth),
+                              twipsToPixels(daily_export::kGraphHeight)));
     }
 
     painter.setPen(Qt::black);
-    BlockWriter blocks(painter, picture);
+    daily_export::BlockWriter blocks(painter, picture);
     const Language language = in.language;
-    const QFont heading = blockFont(true, true);
-    const QFont label = blockFont(true, false);
+    const QFont heading = daily_export::blockFont(true, true);
+    const QFont label = daily_export::blockFont(true, false);
     if (in.parts.moon) {
-        blocks.line(kPictureMoonTitle.in(language), heading);
+        blocks.line(daily_export::kPictureMoonTitle.in(language), heading);
         blocks.empty();
-        blocks.line(kPictureMoonRise.in(language), label, in.moonrise);
-        blocks.line(kPictureMoonSet.in(language), label, in.moonset);
-        blocks.line(kPictureTransit.in(language), label, in.moonTransit);
-        blocks.line(kPictureAge.in(language), label, in.moonAge);
+        blocks.line(daily_export::kPictureMoonRise.in(language), label, in.moonrise);
+        blocks.line(daily_export::kPictureMoonSet.in(language), label, in.moonset);
+        blocks.line(daily_export::kPictureTransit.in(language), label, in.moonTransit);
+        blocks.line(daily_export::kPictureAge.in(language), label, in.moonAge);
         blocks.line(in.moonPhase, label);
         blocks.empty();
     }
     if (in.parts.sun) {
-        blocks.line(kPictureSunTitle.in(language), heading);
+        blocks.line(daily_export::kPictureSunTitle.in(language), heading);
         blocks.empty();
-        blocks.line(kPictureSunRise.in(language), label, in.sunrise);
-        blocks.line(kPictureSunSet.in(language), label, in.sunset);
+        blocks.line(daily_export::kPictureSunRise.in(language), label, in.sunrise);
+        blocks.line(daily_export::kPictureSunSet.in(language), label, in.sunset);
         blocks.empty();
     }
     if (in.parts.tide) {
-        blocks.line(kPictureTideTitle.in(language), heading);
+        blocks.line(daily_export::kPictureTideTitle.in(language), heading);
         blocks.empty();
         for (const QString& line : in.tideLines) {
-            blocks.line(line, blockFont(false, false));
+            blocks.line(line, daily_export::blockFont(false, false));
         }
     }
     painter.end();

@@ -41,13 +41,14 @@
 namespace zephrune {
 
 namespace {
+namespace daily_graph_window {
 
-constexpr int kDailyGraphWidthTwips = 11880;
-constexpr int kDailyGraphHeightTwips = 8055;
+constexpr int kWindowWidthTwips = 11880;
+constexpr int kWindowHeightTwips = 8055;
 
 // The window's own name in its title.
-constexpr TextPair kDailyGraphTitle = {"Courbe journalière", "Daily Tide Graph"};
-constexpr TextPair kDailyGraphMinimiseCaption = {"&Réduire la fenêtre", "M&inimize the window"};
+constexpr TextPair kTitle = {"Courbe journalière", "Daily Tide Graph"};
+constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "M&inimize the window"};
 constexpr TextPair kOtherDateCaption = {"&Autre date", "&Other date"};
 constexpr TextPair kExportGraphCaption = {"Exporter l'&image", "Export &graph"};
 constexpr TextPair kExportTextCaption = {"Exporter le &texte", "Export &text"};
@@ -67,9 +68,8 @@ constexpr TextPair kNextFeminine = {"Sui&vante >>", "&Next >>"};
 constexpr TextPair kPreviousMasculine = {"<< &Précédent", "<< &Previous"};
 constexpr TextPair kNextMasculine = {"Sui&vant >>", "&Next >>"};
 
-constexpr TextPair kDailyGraphMinimiseTip = {
-    "Réduire cette fenêtre pour revenir à l'écran principal",
-    "Minimize the window and go back to the Main Window"};
+constexpr TextPair kMinimiseTip = {"Réduire cette fenêtre pour revenir à l'écran principal",
+                                   "Minimize the window and go back to the Main Window"};
 constexpr TextPair kOtherDateTip = {"Calculs pour une autre date", "Calculations for another date"};
 constexpr TextPair kExportGraphTip = {"Exporter le graphique dans le presse-papiers",
                                       "Export graph to Clipboard "};
@@ -83,7 +83,7 @@ constexpr TextPair kWeekTip = {"Effectuer les calculs pour la semaine",
                                "Perform calculations for the week"};
 constexpr TextPair kMonthTip = {"Effectuer les calculs pour le mois",
                                 "Perform calculations for the month"};
-constexpr TextPair kDailyGraphCurveTip = {
+constexpr TextPair kGraphTip = {
     "Clic gauche pour afficher la hauteur d'eau à une heure quelconque",
     "Keep the left mouse button held down to display the water level at any hour"};
 constexpr TextPair kTipPreviousDay = {"Calculs pour la journée précédente",
@@ -99,25 +99,16 @@ constexpr TextPair kTipPreviousMonth = {"Calculs pour le mois précédent",
 constexpr TextPair kTipNextMonth = {"Calculs pour le mois suivant",
                                     "Calculations for the next month"};
 
-QString trimmedPortText(const std::string& text) {
+QString trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed();
 }
 
-QLabel* makeDailyGraphLabel(QWidget* parent, int number, QRect place, QFont font,
-                            Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
-}
-
-int dailyGraphDatabaseNumber(PortDatabaseId id) {
-    const int n = static_cast<int>(id);
-    return n >= 1 && n <= 4 ? n : 1;
-}
-
+} // namespace daily_graph_window
 } // namespace
 
 QSize DailyGraphWindow::windowSize() {
-    return QSize(twipsToPixels(kDailyGraphWidthTwips + kWindowMarginTwips),
-                 twipsToPixels(kDailyGraphHeightTwips + kWindowMarginTwips));
+    return QSize(twipsToPixels(daily_graph_window::kWindowWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(daily_graph_window::kWindowHeightTwips + kWindowMarginTwips));
 }
 
 DailyGraphWindow::DailyGraphWindow(AppState& state, WindowServices services, QWidget* parent)
@@ -156,11 +147,9 @@ void DailyGraphWindow::buildUi() {
     m_dateFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, -80, 3680, 480));
 
     m_portNameLabel =
-        makeDailyGraphLabel(m_portFrame, 1, twipsRect(60, 100, 8100, 310), caption, centred);
-    m_dateLabel =
-        makeDailyGraphLabel(m_dateFrame, 2, twipsRect(30, 100, 3590, 310), caption, centred);
-    m_zoneLabel =
-        makeDailyGraphLabel(m_skyFrame, 21, twipsRect(90, 255, 3495, 300), caption, centred);
+        addNumberedLabel(m_portFrame, 1, twipsRect(60, 100, 8100, 310), caption, centred);
+    m_dateLabel = addNumberedLabel(m_dateFrame, 2, twipsRect(30, 100, 3590, 310), caption, centred);
+    m_zoneLabel = addNumberedLabel(m_skyFrame, 21, twipsRect(90, 255, 3495, 300), caption, centred);
 
     m_moonPicture = new QFrame(m_skyFrame);
     m_moonPicture->setObjectName(QStringLiteral("Picture2"));
@@ -168,29 +157,29 @@ void DailyGraphWindow::buildUi() {
     m_moonPicture->installEventFilter(this);
 
     m_transitCaptionLabel =
-        makeDailyGraphLabel(m_skyFrame, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
-    m_transitLabel = makeDailyGraphLabel(m_skyFrame, 6, twipsRect(1800, 960, 1455, 255), normal);
+        addNumberedLabel(m_skyFrame, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
+    m_transitLabel = addNumberedLabel(m_skyFrame, 6, twipsRect(1800, 960, 1455, 255), normal);
     m_ageCaptionLabel =
-        makeDailyGraphLabel(m_skyFrame, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
-    m_moonAgeLabel = makeDailyGraphLabel(m_skyFrame, 4, twipsRect(1800, 1560, 1455, 255), normal);
-    m_moonPhaseLabel = makeDailyGraphLabel(m_skyFrame, 7, twipsRect(1800, 1920, 1455, 255), bold);
+        addNumberedLabel(m_skyFrame, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
+    m_moonAgeLabel = addNumberedLabel(m_skyFrame, 4, twipsRect(1800, 1560, 1455, 255), normal);
+    m_moonPhaseLabel = addNumberedLabel(m_skyFrame, 7, twipsRect(1800, 1920, 1455, 255), bold);
     // The rise and set rows: Sun rise, Sun set, Moon rise, Moon set (Label11 .. Label14 beside
     // Label15 .. Label18).
     for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
         const int line = static_cast<int>(row);
         const int y = 2260 + 220 * line;
         m_riseSetCaptions[row] =
-            makeDailyGraphLabel(m_skyFrame, 11 + line, twipsRect(120, y, 1695, 255), bold);
+            addNumberedLabel(m_skyFrame, 11 + line, twipsRect(120, y, 1695, 255), bold);
         m_riseSetTimes[row] =
-            makeDailyGraphLabel(m_skyFrame, 15 + line, twipsRect(1920, y, 1455, 255), normal);
+            addNumberedLabel(m_skyFrame, 15 + line, twipsRect(1920, y, 1455, 255), normal);
     }
 
     m_portKindLabel =
-        makeDailyGraphLabel(m_portKindFrame, 9, twipsRect(90, 240, 3495, 255), normal, centred);
+        addNumberedLabel(m_portKindFrame, 9, twipsRect(90, 240, 3495, 255), normal, centred);
     m_referencePortLabel =
-        makeDailyGraphLabel(m_portKindFrame, 10, twipsRect(90, 600, 3495, 255), normal, centred);
+        addNumberedLabel(m_portKindFrame, 10, twipsRect(90, 600, 3495, 255), normal, centred);
     m_tideTypeLabel =
-        makeDailyGraphLabel(m_portKindFrame, 19, twipsRect(90, 960, 3495, 255), normal, centred);
+        addNumberedLabel(m_portKindFrame, 19, twipsRect(90, 960, 3495, 255), normal, centred);
 
     m_tideList = new QListWidget(m_tideFrame);
     m_tideList->setObjectName(QStringLiteral("List1"));
@@ -198,8 +187,8 @@ void DailyGraphWindow::buildUi() {
     m_tideList->setFont(normal);
     m_tideList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tideList->installEventFilter(this);
-    m_periodCaptionLabel = makeDailyGraphLabel(m_tideFrame, 8, twipsRect(240, 1560, 3135, 255),
-                                               boldUnderlined, centred);
+    m_periodCaptionLabel =
+        addNumberedLabel(m_tideFrame, 8, twipsRect(240, 1560, 3135, 255), boldUnderlined, centred);
 
     // The last option ends inside the frame's right border.
     const std::array<int, 3> optionX = {240, 1380, 2650};
@@ -327,20 +316,20 @@ void DailyGraphWindow::applyColours() {
 void DailyGraphWindow::retranslate() {
     setDailyToolTips();
     const Language language = m_state.language;
-    setWindowTitle(programWindowTitle(kDailyGraphTitle.in(language)));
-    m_minimiseButton->setText(kDailyGraphMinimiseCaption.in(language));
-    m_otherDateButton->setText(kOtherDateCaption.in(language));
-    m_graphExportButton->setText(kExportGraphCaption.in(language));
-    m_textExportButton->setText(kExportTextCaption.in(language));
-    m_ageCaptionLabel->setText(kAgeCaption.in(language));
-    m_transitCaptionLabel->setText(kTransitCaption.in(language));
-    m_periodCaptionLabel->setText(kPeriodCaption.in(language));
+    setWindowTitle(programWindowTitle(daily_graph_window::kTitle.in(language)));
+    m_minimiseButton->setText(daily_graph_window::kMinimiseCaption.in(language));
+    m_otherDateButton->setText(daily_graph_window::kOtherDateCaption.in(language));
+    m_graphExportButton->setText(daily_graph_window::kExportGraphCaption.in(language));
+    m_textExportButton->setText(daily_graph_window::kExportTextCaption.in(language));
+    m_ageCaptionLabel->setText(daily_graph_window::kAgeCaption.in(language));
+    m_transitCaptionLabel->setText(daily_graph_window::kTransitCaption.in(language));
+    m_periodCaptionLabel->setText(daily_graph_window::kPeriodCaption.in(language));
     for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
-        m_riseSetCaptions[row]->setText(kRiseSetCaptions[row].in(language));
+        m_riseSetCaptions[row]->setText(daily_graph_window::kRiseSetCaptions[row].in(language));
     }
-    m_dayOption->setText(kDayCaption.in(language));
-    m_weekOption->setText(kWeekCaption.in(language));
-    m_monthOption->setText(kMonthCaption.in(language));
+    m_dayOption->setText(daily_graph_window::kDayCaption.in(language));
+    m_weekOption->setText(daily_graph_window::kWeekCaption.in(language));
+    m_monthOption->setText(daily_graph_window::kMonthCaption.in(language));
     setNavigationCaptions();
 }
 
@@ -348,29 +337,29 @@ void DailyGraphWindow::setDailyToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_minimiseButton, kDailyGraphMinimiseTip);
-    tip(m_otherDateButton, kOtherDateTip);
-    tip(m_graphExportButton, kExportGraphTip);
-    tip(m_textExportButton, kExportTextTip);
-    tip(m_tideList, kEventsTip);
-    tip(m_dayOption, kDayTip);
-    tip(m_weekOption, kWeekTip);
-    tip(m_monthOption, kMonthTip);
-    tip(m_graphPicture, kDailyGraphCurveTip);
+    tip(m_minimiseButton, daily_graph_window::kMinimiseTip);
+    tip(m_otherDateButton, daily_graph_window::kOtherDateTip);
+    tip(m_graphExportButton, daily_graph_window::kExportGraphTip);
+    tip(m_textExportButton, daily_graph_window::kExportTextTip);
+    tip(m_tideList, daily_graph_window::kEventsTip);
+    tip(m_dayOption, daily_graph_window::kDayTip);
+    tip(m_weekOption, daily_graph_window::kWeekTip);
+    tip(m_monthOption, daily_graph_window::kMonthTip);
+    tip(m_graphPicture, daily_graph_window::kGraphTip);
     setPeriodToolTips();
 }
 
 void DailyGraphWindow::setPeriodToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
-    const TextPair* previous = &kTipPreviousDay;
-    const TextPair* next = &kTipNextDay;
+    const TextPair* previous = &daily_graph_window::kTipPreviousDay;
+    const TextPair* next = &daily_graph_window::kTipNextDay;
     if (m_period == DailyPeriod::Week) {
-        previous = &kTipPreviousWeek;
-        next = &kTipNextWeek;
+        previous = &daily_graph_window::kTipPreviousWeek;
+        next = &daily_graph_window::kTipNextWeek;
     } else if (m_period == DailyPeriod::Month) {
-        previous = &kTipPreviousMonth;
-        next = &kTipNextMonth;
+        previous = &daily_graph_window::kTipPreviousMonth;
+        next = &daily_graph_window::kTipNextMonth;
     }
     const ToolTipSetter tip(language, on);
     tip(m_previousButton, *previous);
@@ -380,19 +369,23 @@ void DailyGraphWindow::setPeriodToolTips() {
 void DailyGraphWindow::setNavigationCaptions() {
     const Language language = m_state.language;
     const bool month = m_period == DailyPeriod::Month;
-    m_previousButton->setText((month ? kPreviousMasculine : kPreviousFeminine).in(language));
-    m_nextButton->setText((month ? kNextMasculine : kNextFeminine).in(language));
+    m_previousButton->setText(
+        (month ? daily_graph_window::kPreviousMasculine : daily_graph_window::kPreviousFeminine)
+            .in(language));
+    m_nextButton->setText(
+        (month ? daily_graph_window::kNextMasculine : daily_graph_window::kNextFeminine)
+            .in(language));
 }
 
 void DailyGraphWindow::showPortName() {
     const Language language = m_state.language;
     const PortData& port = m_state.activePort.port;
-    setFittedCaption(m_portNameLabel, trimmedPortText(port.name));
+    setFittedCaption(m_portNameLabel, daily_graph_window::trimmed(port.name));
     if (subordinatePort()) {
         m_portKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_portKindLabel->setText(subordinatedText(language));
         m_referencePortLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setFittedCaption(m_referencePortLabel, trimmedPortText(port.referenceName));
+        setFittedCaption(m_referencePortLabel, daily_graph_window::trimmed(port.referenceName));
         m_referencePortLabel->show();
     } else {
         m_portKindLabel->setAlignment(Qt::AlignCenter);
@@ -646,13 +639,11 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& entry = m_state.portList.at(index);
         graph.mainCurveEntry = portCategoryEntry(
-            dailyGraphDatabaseNumber(graph.subordinate ? entry.referenceDatabase : entry.database),
-            false);
-        graph.subordinateCurveEntry =
-            portCategoryEntry(dailyGraphDatabaseNumber(entry.database), true);
+            databaseNumber(graph.subordinate ? entry.referenceDatabase : entry.database), false);
+        graph.subordinateCurveEntry = portCategoryEntry(databaseNumber(entry.database), true);
     }
-    graph.portName = trimmedPortText(active.port.name);
-    graph.referenceName = trimmedPortText(active.port.referenceName);
+    graph.portName = daily_graph_window::trimmed(active.port.name);
+    graph.referenceName = daily_graph_window::trimmed(active.port.referenceName);
     if (m_samples->first.branch != SamplingBranch::None) {
         graph.firstCurve =
             QVector<float>(m_samples->first.heights.begin(), m_samples->first.heights.end());

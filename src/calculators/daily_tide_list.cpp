@@ -4,6 +4,7 @@
 #include "engine/event_line.h"
 #include "engine/height_unit.h"
 #include "engine/texts.h"
+#include "ui/captions.h"
 
 #include <cmath>
 
@@ -30,10 +31,6 @@ void shiftMonth(CalendarState& date, int direction) {
         date.DateMonth = 12;
         --date.DateYear;
     }
-}
-
-QString tideListDateText(double julianDay, Language language) {
-    return QString::fromStdString(FormatDateTimeText(julianDay, 0.0f, language).dateText);
 }
 
 bool isDateLine(const QString& line) {
@@ -104,7 +101,7 @@ double StepDailyPeriod(double shownDay, DailyPeriod period, int direction) {
 }
 
 QString dailyDateLine(double day, Language language) {
-    return QStringLiteral("-") + tideListDateText(day, language).toUpper();
+    return QStringLiteral("-") + dateTextOf(day, 0.0f, language).toUpper();
 }
 
 QString lowRangeText(float heightUnitFactor, Language language) {
@@ -132,7 +129,7 @@ QString dailyTideListLine(const TideEvent& event, float heightUnitFactor, Langua
 DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBounds bounds,
                                      double shownDay, float heightUnitFactor, Language language) {
     DailyTideListLines result;
-    QString previousDate = tideListDateText(1.0, language); // never matches a day of the period
+    QString previousDate = dateTextOf(1.0, 0.0f, language); // never matches a day of the period
     for (int index = 0; index < events.count(); ++index) {
         const TideEvent& event = events[index];
         const double t = event.correctedTime;
@@ -142,7 +139,7 @@ DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBou
         if (t < bounds.firstDay) {
             continue;
         }
-        const QString date = tideListDateText(t, language);
+        const QString date = dateTextOf(t, 0.0f, language);
         if (date != previousDate) {
             previousDate = date;
             if (!result.lines.isEmpty()) {

@@ -15,12 +15,14 @@
 namespace zephrune {
 
 namespace {
+namespace height_graph_drawing {
 
 // The curve's pen: two pixels.
-constexpr double kHeightCurveWidth = 30.0;
+constexpr double kCurveWidth = 30.0;
 // A drag reads the graph from this far below its top.
 constexpr int kDragTop = 335;
 
+} // namespace height_graph_drawing
 } // namespace
 
 HeightGraphScale ComputeHeightGraphScale(const TideInputs& tide,
@@ -66,8 +68,8 @@ bool HeightGraphDrawing::pressReads(QPointF twips) {
 }
 
 bool HeightGraphDrawing::dragReads(QPointF twips) {
-    return twips.x() >= 0.0 && twips.x() < kGraphWidth && twips.y() >= kDragTop &&
-           twips.y() <= kHeight;
+    return twips.x() >= 0.0 && twips.x() < kGraphWidth &&
+           twips.y() >= height_graph_drawing::kDragTop && twips.y() <= kHeight;
 }
 
 QPointF HeightGraphDrawing::balloonPlace(QPointF cursor, QSizeF size) {
@@ -129,7 +131,7 @@ void HeightGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
             path.lineTo(m_curve[i]);
         }
         QPen pen(colourOfEntry(m_colours, m_inputs.curveEntry));
-        pen.setWidthF(kHeightCurveWidth);
+        pen.setWidthF(height_graph_drawing::kCurveWidth);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);

@@ -12,13 +12,14 @@
 namespace zephrune {
 
 namespace {
+namespace height_table_export {
 
 constexpr TextPair kPeriod = {"Période de calcul :", "Calculation period :"};
 constexpr TextPair kFrom = {"Du ", "From "};
 constexpr TextPair kTo = {"Au ", "To "};
 constexpr TextPair kIncrement = {"Pas ", "Increment "};
-constexpr TextPair kTableHighWater = {"P.M. : ", "H.W. : "};
-constexpr TextPair kTableLowWater = {"B.M. : ", "L.W. : "};
+constexpr TextPair kHighWater = {"P.M. : ", "H.W. : "};
+constexpr TextPair kLowWater = {"B.M. : ", "L.W. : "};
 
 const QString kLine = QStringLiteral("\n");
 
@@ -27,8 +28,8 @@ QString dateTimeTextOf(double instant, float zone, Language language) {
 }
 
 // Pieces 10 to 12: the day's high and low waters.
-Status writeHeightTableExtremes(ExportPieceWriter& out, const HeightReportInputs& in,
-                                const HeightReportExtremes& extremes, double day) {
+Status writeExtremes(ExportPieceWriter& out, const HeightReportInputs& in,
+                     const HeightReportExtremes& extremes, double day) {
     if (!in.withExtremes || !in.hasHarmonicData || !extremes) {
         return success();
     }
@@ -37,7 +38,7 @@ Status writeHeightTableExtremes(ExportPieceWriter& out, const HeightReportInputs
         return Status::failure(events.error(), events.detail());
     }
     for (const TideEvent& event : *events) {
-        out.bold((event.isHigh ? kTableHighWater : kTableLowWater).in(in.language));
+        out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
         out.plain(QString::fromStdString(FormatEventLine(event, in.heightUnitFactor, in.language)) +
                   kLine);
     }
@@ -45,6 +46,7 @@ Status writeHeightTableExtremes(ExportPieceWriter& out, const HeightReportInputs
     return success();
 }
 
+} // namespace height_table_export
 } // namespace
 
 Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const HeightTable& table,
@@ -53,19 +55,27 @@ Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const
     const Language language = in.language;
     const QChar separator = language == Language::French ? QLatin1Char(',') : QLatin1Char('.');
     ExportPieceWriter out;
-    out.add(in.portName.trimmed() + kLine + kLine, PieceSize::Title, true, true);
-    out.add(kPeriod.in(language) + kLine, PieceSize::Title, true, false);
-    out.bold(kFrom.in(language));
-    out.plain(dateTimeTextOf(table.start, in.displayZone, language) + kLine);
-    out.bold(kTo.in(language));
-    out.plain(dateTimeTextOf(table.start + table.hours / 24.0, in.displayZone, language) + kLine);
-    out.bold(kIncrement.in(language));
-    out.plain(heightIncrementText(in.increment, language).trimmed() + kLine + kLine);
+    out.add(in.portName.trimmed() + height_table_export::kLine + height_table_export::kLine,
+            PieceSize::Title, true, true);
+    out.add(height_table_export::kPeriod.in(language) + height_table_export::kLine,
+            PieceSize::Title, true, false);
+    out.bold(height_table_export::kFrom.in(language));
+    out.plain(height_table_export::dateTimeTextOf(table.start, in.displayZone, language) +
+              height_table_export::kLine);
+    out.bold(height_table_export::kTo.in(language));
+    out.plain(height_table_export::dateTimeTextOf(table.start + table.hours / 24.0, in.displayZone,
+                                                  language) +
+              height_table_export::kLine);
+    out.bold(height_table_export::kIncrement.in(language));
+    out.plain(heightIncrementText(in.increment, language).trimmed() + height_table_export::kLine +
+              height_table_export::kLine);
 
     double currentDay = midnightOf(table.start);
-    out.add(kLine + heightDateLine(currentDay, language) + kLine + kLine, PieceSize::Body, true,
-            true);
-    if (Status written = writeHeightTableExtremes(out, in, extremes, currentDay); !written) {
+    out.add(height_table_export::kLine + heightDateLine(currentDay, language) +
+                height_table_export::kLine + height_table_export::kLine,
+            PieceSize::Body, true, true);
+    if (Status written = height_table_export::writeExtremes(out, in, extremes, currentDay);
+        !written) {
         return Outcome<ExportPieces>::failure(written.error(), written.detail());
     }
 
@@ -77,16 +87,19 @@ Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const
         const double day = midnightOf(t);
         if (day != currentDay) {
             currentDay = day;
-            out.add(kLine + kLine + heightDateLine(day, language) + kLine + kLine, PieceSize::Body,
-                    true, true);
-            if (Status written = writeHeightTableExtremes(out, in, extremes, day); !written) {
+            out.add(height_table_export::kLine + height_table_export::kLine +
+                        heightDateLine(day, language) + height_table_export::kLine +
+                        height_table_export::kLine,
+                    PieceSize::Body, true, true);
+            if (Status written = height_table_export::writeExtremes(out, in, extremes, day);
+                !written) {
                 return Outcome<ExportPieces>::failure(written.error(), written.detail());
             }
         }
         out.bold(QString::fromStdString(FormatTimeText(t, language)) + QStringLiteral("  : "));
         out.plain(heightValueText(table.heights[static_cast<std::size_t>(k)], in.heightUnitFactor,
                                   language, separator) +
-                  kLine);
+                  height_table_export::kLine);
         if (progress) {
             progress(k, total);
         }

@@ -33,10 +33,6 @@ constexpr TextPair kMinutes = {" minutes", " minutes"};
 constexpr TextPair kWaterHeight = {"  Hauteur d'eau  : ", "  Water height  : "};
 constexpr TextPair kUnavailable = {"indisponible", "unavailable"};
 
-QString tableDateTextOf(double instant, Language language) {
-    return QString::fromStdString(FormatDateTimeText(instant, 0.0f, language).dateText);
-}
-
 } // namespace
 
 QString heightUnitWord(float height, float heightUnitFactor, Language language) {
@@ -83,7 +79,7 @@ QString heightListLine(double instant, float height, float heightUnitFactor, Lan
 }
 
 QString heightDateLine(double instant, Language language) {
-    return tableDateTextOf(midnightOf(instant), language).toUpper();
+    return dateTextOf(midnightOf(instant), 0.0f, language).toUpper();
 }
 
 QStringList FillHeightList(const HeightTable& table, int increment, float heightUnitFactor,
@@ -135,7 +131,7 @@ QString heightPortTitle(const QString& portName, float displayZone, Language lan
 }
 
 QString heightStartText(double start, Language language) {
-    return tableDateTextOf(start, language) + QLatin1Char(' ') +
+    return dateTextOf(start, 0.0f, language) + QLatin1Char(' ') +
            QString::fromStdString(FormatTimeText(start, language));
 }
 

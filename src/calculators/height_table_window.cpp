@@ -35,64 +35,55 @@
 namespace zephrune {
 
 namespace {
+namespace height_table_window {
 
-constexpr int kHeightTableWidthTwips = 11880;
-constexpr int kHeightTableHeightTwips = 8055;
-constexpr int kHeightTableGraphTop = 360;
+constexpr int kWindowWidthTwips = 11880;
+constexpr int kWindowHeightTwips = 8055;
+constexpr int kGraphTop = 360;
 constexpr int kDebounceMilliseconds = 1500;
 
 // The window's own name in its title.
-constexpr TextPair kHeightTableTitle = {"Calcul de la hauteur d'eau en fonction de l'heure",
-                                        "Water height at a given time"};
+constexpr TextPair kTitle = {"Calcul de la hauteur d'eau en fonction de l'heure",
+                             "Water height at a given time"};
 constexpr TextPair kNowCaption = {"&Date et heures actuelles", "&Current date and time"};
 constexpr TextPair kNewDateCaption = {"&Nouvelle date", "&New date"};
-constexpr TextPair kHeightTableExportCaption = {"&Exporter", "&Export"};
-constexpr TextPair kHeightTableMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
-constexpr TextPair kHeightTableStartCaption = {"Date et heure du début des calculs",
-                                               "Start date and time for calculation"};
-constexpr TextPair kHeightTableDurationCaption = {"Durée du calcul", "Duration of calculation"};
+constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kStartCaption = {"Date et heure du début des calculs",
+                                    "Start date and time for calculation"};
+constexpr TextPair kDurationCaption = {"Durée du calcul", "Duration of calculation"};
 constexpr TextPair kIncrementCaption = {"Incrément", "Increment"};
 
 // The notice of the progress panel while the table is exported.
-constexpr TextPair kHeightTableExportNotice = {"Veuillez patienter durant l'exportation du texte",
-                                               "Please wait while the text is exported"};
+constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
+                                    "Please wait while the text is exported"};
 
 constexpr TextPair kNowTip = {"Cliquez ici pour débuter le calcul à la date actuelle",
                               "Click here to start calculation at the current date and time"};
 constexpr TextPair kNewDateTip = {"Cliquez ici pour débuter le calcul à une date quelconque",
                                   "Click here to start calculation at any date or time"};
-constexpr TextPair kHeightTableExportTip = {
-    "Cliquez ici pour exporter les calculs dans le presse-papiers",
-    "Click here to export the results onto the clipboard"};
-constexpr TextPair kHeightTableMinimiseTip = {"Cliquez ici pour réduire cette fenêtre",
-                                              "Click here to minimize the window"};
+constexpr TextPair kExportTip = {"Cliquez ici pour exporter les calculs dans le presse-papiers",
+                                 "Click here to export the results onto the clipboard"};
+constexpr TextPair kMinimiseTip = {"Cliquez ici pour réduire cette fenêtre",
+                                   "Click here to minimize the window"};
 constexpr TextPair kTipStart = {"Date et heure du début des calculs",
                                 "Start date and time for calculation"};
 constexpr TextPair kTipDuration = {"Durée du calcul", "Calculation duration"};
 constexpr TextPair kTipIncrement = {"Incrément", "Increment"};
 constexpr TextPair kTipPortTitle = {"Port où doit être exécuté le calcul, fuseau horaire",
                                     "Station and time zone"};
-constexpr TextPair kHeightTableResultsTip = {"Résultats des calculs", "Results"};
-constexpr TextPair kHeightTableGraphTip = {
+constexpr TextPair kResultsTip = {"Résultats des calculs", "Results"};
+constexpr TextPair kGraphTip = {
     "Cliquez sur le graphique pour afficher les résultats de la journée sélectionnée dans la "
     "liste",
     "Click the graph to show the results of the day under the pointer in the list"};
 
-QLabel* makeHeightTableLabel(QWidget* parent, int number, QRect place, const QFont& font,
-                             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
-}
-
-int heightTableDatabaseNumber(PortDatabaseId id) {
-    const int n = static_cast<int>(id);
-    return n >= 1 && n <= 4 ? n : 1;
-}
-
+} // namespace height_table_window
 } // namespace
 
 QSize HeightTableWindow::windowSize() {
-    return QSize(twipsToPixels(kHeightTableWidthTwips + kWindowMarginTwips),
-                 twipsToPixels(kHeightTableHeightTwips + kWindowMarginTwips));
+    return QSize(twipsToPixels(height_table_window::kWindowWidthTwips + kWindowMarginTwips),
+                 twipsToPixels(height_table_window::kWindowHeightTwips + kWindowMarginTwips));
 }
 
 HeightTableWindow::HeightTableWindow(AppState& state, WindowServices services, QWidget* parent)
@@ -119,25 +110,25 @@ void HeightTableWindow::buildUi() {
     const QFont caption = windowFont(9.75, true);
     const Qt::Alignment centred = Qt::AlignCenter;
 
-    m_portTitleLabel = makeHeightTableLabel(this, 23, twipsRect(0, 0, 8175, kHeightTableGraphTop),
-                                            caption, centred);
+    m_portTitleLabel = addNumberedLabel(
+        this, 23, twipsRect(0, 0, 8175, height_table_window::kGraphTop), caption, centred);
 
     m_startFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(8200, 0, 3680, 1620));
     m_startCaptionLabel =
-        makeHeightTableLabel(m_startFrame, 1, twipsRect(90, 120, 3495, 255), bold, centred);
+        addNumberedLabel(m_startFrame, 1, twipsRect(90, 120, 3495, 255), bold, centred);
     m_startLabel =
-        makeHeightTableLabel(m_startFrame, 2, twipsRect(90, 420, 3495, 480), normal, centred);
+        addNumberedLabel(m_startFrame, 2, twipsRect(90, 420, 3495, 480), normal, centred);
     m_startLabel->setWordWrap(true);
     m_durationFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(8200, 1620, 3680, 1020));
     m_durationCaptionLabel =
-        makeHeightTableLabel(m_durationFrame, 4, twipsRect(90, 100, 3495, 255), bold, centred);
+        addNumberedLabel(m_durationFrame, 4, twipsRect(90, 100, 3495, 255), bold, centred);
     m_durationLabel =
-        makeHeightTableLabel(m_durationFrame, 3, twipsRect(90, 390, 3495, 255), normal, centred);
+        addNumberedLabel(m_durationFrame, 3, twipsRect(90, 390, 3495, 255), normal, centred);
     m_incrementFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8200, 2640, 3680, 1020));
     m_incrementCaptionLabel =
-        makeHeightTableLabel(m_incrementFrame, 9, twipsRect(90, 100, 3495, 255), bold, centred);
+        addNumberedLabel(m_incrementFrame, 9, twipsRect(90, 100, 3495, 255), bold, centred);
     m_incrementLabel =
-        makeHeightTableLabel(m_incrementFrame, 10, twipsRect(90, 390, 3495, 255), normal, centred);
+        addNumberedLabel(m_incrementFrame, 10, twipsRect(90, 390, 3495, 255), normal, centred);
     m_resultsFrame = addFrame(this, QStringLiteral("Frame5"), twipsRect(8200, 3660, 3680, 3600));
     m_commandFrame = addFrame(this, QStringLiteral("Frame6"), twipsRect(8200, 7260, 3680, 795));
 
@@ -175,8 +166,8 @@ void HeightTableWindow::buildUi() {
 
     m_graphPicture = new QWidget(this);
     m_graphPicture->setObjectName(QStringLiteral("Picture1"));
-    m_graphPicture->setGeometry(twipsRect(0, kHeightTableGraphTop, HeightGraphDrawing::kWidth,
-                                          HeightGraphDrawing::kHeight));
+    m_graphPicture->setGeometry(twipsRect(0, height_table_window::kGraphTop,
+                                          HeightGraphDrawing::kWidth, HeightGraphDrawing::kHeight));
     m_graphPicture->setCursor(Qt::CrossCursor);
     m_graphPicture->setMouseTracking(true);
     m_graphPicture->installEventFilter(this);
@@ -190,11 +181,11 @@ void HeightTableWindow::buildUi() {
 
     // The progress panel and its shadow, over the graph.
     m_progress = std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500),
-                                                       kHeightTableExportNotice);
+                                                       height_table_window::kExportNotice);
 
     m_debounceTimer = new QTimer(this);
     m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
-    m_debounceTimer->setInterval(kDebounceMilliseconds);
+    m_debounceTimer->setInterval(height_table_window::kDebounceMilliseconds);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
     m_minimiseButton->setDefault(true); // the window's default button: Enter elsewhere acts on it
@@ -252,15 +243,15 @@ void HeightTableWindow::applyColours() {
 void HeightTableWindow::retranslate() {
     setToolTips();
     const Language language = m_state.language;
-    setWindowTitle(programWindowTitle(kHeightTableTitle.in(language)));
-    m_startNowButton->setText(kNowCaption.in(language));
-    m_newDateButton->setText(kNewDateCaption.in(language));
-    m_exportButton->setText(kHeightTableExportCaption.in(language));
-    m_minimiseButton->setText(kHeightTableMinimiseCaption.in(language));
-    m_startCaptionLabel->setText(kHeightTableStartCaption.in(language));
-    m_durationCaptionLabel->setText(kHeightTableDurationCaption.in(language));
+    setWindowTitle(programWindowTitle(height_table_window::kTitle.in(language)));
+    m_startNowButton->setText(height_table_window::kNowCaption.in(language));
+    m_newDateButton->setText(height_table_window::kNewDateCaption.in(language));
+    m_exportButton->setText(height_table_window::kExportCaption.in(language));
+    m_minimiseButton->setText(height_table_window::kMinimiseCaption.in(language));
+    m_startCaptionLabel->setText(height_table_window::kStartCaption.in(language));
+    m_durationCaptionLabel->setText(height_table_window::kDurationCaption.in(language));
     m_progress->retranslate(language);
-    m_incrementCaptionLabel->setText(kIncrementCaption.in(language));
+    m_incrementCaptionLabel->setText(height_table_window::kIncrementCaption.in(language));
     if (m_table) {
         showPortTitle();
         showStartDate();
@@ -274,16 +265,16 @@ void HeightTableWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     const ToolTipSetter tip(language, on);
-    tip(m_startNowButton, kNowTip);
-    tip(m_newDateButton, kNewDateTip);
-    tip(m_exportButton, kHeightTableExportTip);
-    tip(m_minimiseButton, kHeightTableMinimiseTip);
-    tip(m_startLabel, kTipStart);
-    tip(m_durationLabel, kTipDuration);
-    tip(m_incrementLabel, kTipIncrement);
-    tip(m_portTitleLabel, kTipPortTitle);
-    tip(m_heightList, kHeightTableResultsTip);
-    tip(m_graphPicture, kHeightTableGraphTip);
+    tip(m_startNowButton, height_table_window::kNowTip);
+    tip(m_newDateButton, height_table_window::kNewDateTip);
+    tip(m_exportButton, height_table_window::kExportTip);
+    tip(m_minimiseButton, height_table_window::kMinimiseTip);
+    tip(m_startLabel, height_table_window::kTipStart);
+    tip(m_durationLabel, height_table_window::kTipDuration);
+    tip(m_incrementLabel, height_table_window::kTipIncrement);
+    tip(m_portTitleLabel, height_table_window::kTipPortTitle);
+    tip(m_heightList, height_table_window::kResultsTip);
+    tip(m_graphPicture, height_table_window::kGraphTip);
 }
 
 void HeightTableWindow::showPortTitle() {
@@ -398,8 +389,8 @@ void HeightTableWindow::runCalculation() {
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& entry = m_state.portList.at(index);
-        graph.curveEntry = portCategoryEntry(heightTableDatabaseNumber(entry.database),
-                                             inputs.kind != PortRecordKind::Main);
+        graph.curveEntry =
+            portCategoryEntry(databaseNumber(entry.database), inputs.kind != PortRecordKind::Main);
     }
     m_drawing = std::make_unique<HeightGraphDrawing>(std::move(graph), m_state.colours);
     m_graphPicture->update();

@@ -78,25 +78,26 @@ private:
 };
 
 namespace {
+namespace sill_calculator_window {
 
-constexpr int kSillWindowWidthTwips = 13860;
-constexpr int kSillWindowHeightTwips = 8400;
+constexpr int kWindowWidthTwips = 13860;
+constexpr int kWindowHeightTwips = 8400;
 constexpr int kGraphLeft = 5160;
-constexpr int kSillGraphTop = 420;
+constexpr int kGraphTop = 420;
 constexpr int kGraphWidthTwips = 8295;  // `Picture1`
 constexpr int kGraphHeightTwips = 7695; // `Picture1`
 
 // The window's own name in its title.
-constexpr TextPair kSillTitle = {"Problème de seuil", "Sill, tide lock"};
+constexpr TextPair kTitle = {"Problème de seuil", "Sill, tide lock"};
 // The notice of the progress panel while the report is exported.
-constexpr TextPair kSillExportNotice = {"Veuillez patienter durant l'exportation du texte",
-                                        "Please wait while the text file is created"};
+constexpr TextPair kExportNotice = {"Veuillez patienter durant l'exportation du texte",
+                                    "Please wait while the text file is created"};
 constexpr TextPair kNewStartCaption = {"&Nouvelle date", "&Other date"};
 constexpr TextPair kChangeEndCaption = {"&Modifier", "&Change"};
-constexpr TextPair kSillExportCaption = {"&Exporter", "&Export"};
-constexpr TextPair kSillMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
+constexpr TextPair kExportCaption = {"&Exporter", "&Export"};
+constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "&Minimize the window"};
 constexpr TextPair kHelp = {"&Aide", "&Help"};
-constexpr TextPair kSillStartCaption = {"Début des calculs :", "Start date :"};
+constexpr TextPair kStartCaption = {"Début des calculs :", "Start date :"};
 constexpr TextPair kEndCaption = {"Fin des calculs :", "End date :"};
 constexpr TextPair kSillHeightCaption = {"Seuil :", "Sill :"};
 constexpr TextPair kStyleCaption = {"Expression des résultats :", "Results formatting :"};
@@ -110,10 +111,10 @@ constexpr TextPair kNewStartTip = {"Nouvelle date de début des calculs",
                                    "Click here to change the start date for calculations"};
 constexpr TextPair kChangeEndTip = {"Cliquez ici pour modifier la date de fin des calculs",
                                     "Click here to change the end date for calculations"};
-constexpr TextPair kSillExportTip = {"Exporter les résultats dans le presse-papiers",
-                                     "Click here to copy the results onto the clipboard"};
-constexpr TextPair kSillMinimiseTip = {"Revenir à la fenêtre précédente", "Minimize the window"};
-constexpr TextPair kSillResultsTip = {"Résultats du calcul", "Results"};
+constexpr TextPair kExportTip = {"Exporter les résultats dans le presse-papiers",
+                                 "Click here to copy the results onto the clipboard"};
+constexpr TextPair kMinimiseTip = {"Revenir à la fenêtre précédente", "Minimize the window"};
+constexpr TextPair kResultsTip = {"Résultats du calcul", "Results"};
 constexpr TextPair kSillFineTuneTip = {"Faire glisser pour ajuster finement le seuil",
                                        "Drag to fine-tune the sill drying height"};
 constexpr TextPair kDaysPictureTip = {
@@ -133,10 +134,6 @@ constexpr TextPair kSaveFailed = {
     "cette session.",
     "The sill of this port could not be saved in the port list; it holds for this session."};
 
-int sillDatabaseNumber(PortDatabaseId id) {
-    return id == PortDatabaseId::Unknown ? 1 : static_cast<int>(id);
-}
-
 // Scroll-bar steps by unit: feet 3 and 30, metres 12 and 120, fathoms 18 and 180 (1/200 m).
 std::pair<int, int> scrollSteps(float heightUnitFactor) {
     if (heightUnitOf(heightUnitFactor) == HeightUnit::Feet) {
@@ -152,6 +149,7 @@ int cInt(double value) {
     return static_cast<int>(std::nearbyint(value)); // half to even in the default rounding mode
 }
 
+} // namespace sill_calculator_window
 } // namespace
 
 SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices services,
@@ -176,7 +174,9 @@ void SillCalculatorWindow::setCalendar(CalendarPicker* calendar) {
 // ---- Building ----------------------------------------------------------------------------------
 
 void SillCalculatorWindow::buildUi() {
-    setFixedSize(twipsRect(0, 0, kSillWindowWidthTwips, kSillWindowHeightTwips).size());
+    setFixedSize(twipsRect(0, 0, sill_calculator_window::kWindowWidthTwips,
+                           sill_calculator_window::kWindowHeightTwips)
+                     .size());
     const QFont normal = windowFont(8.25);
     const QFont bold = windowFont(8.25, true);
     const QFont caption = windowFont(9.75, true);
@@ -231,8 +231,9 @@ void SillCalculatorWindow::buildUi() {
 
     m_graphPicture = new SillGraphView(*this, this);
     m_graphPicture->setObjectName(QStringLiteral("Picture1"));
-    m_graphPicture->setGeometry(
-        twipsRect(kGraphLeft, kSillGraphTop, kGraphWidthTwips, kGraphHeightTwips));
+    m_graphPicture->setGeometry(twipsRect(
+        sill_calculator_window::kGraphLeft, sill_calculator_window::kGraphTop,
+        sill_calculator_window::kGraphWidthTwips, sill_calculator_window::kGraphHeightTwips));
     m_balloonPicture = addLabel(m_graphPicture, QStringLiteral("Picture2"), QRect(0, 0, 10, 10),
                                 windowFont(8.25, false, false, QStringLiteral("Courier New")));
     m_balloonPicture->setMargin(2);
@@ -240,10 +241,12 @@ void SillCalculatorWindow::buildUi() {
     m_balloonPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_balloonPicture->hide();
 
-    m_sillBar = addScrollBar(
-        this, QStringLiteral("VScroll1"),
-        twipsRect(kGraphLeft + kGraphWidthTwips + 60, kSillGraphTop, 255, kGraphHeightTwips),
-        Qt::Vertical);
+    m_sillBar = addScrollBar(this, QStringLiteral("VScroll1"),
+                             twipsRect(sill_calculator_window::kGraphLeft +
+                                           sill_calculator_window::kGraphWidthTwips + 60,
+                                       sill_calculator_window::kGraphTop, 255,
+                                       sill_calculator_window::kGraphHeightTwips),
+                             Qt::Vertical);
     // The top of the bar is the top of the scale: moving the thumb down lowers the sill.
     m_sillBar->setInvertedAppearance(true);
     m_sillBar->setInvertedControls(true);
@@ -253,7 +256,7 @@ void SillCalculatorWindow::buildUi() {
     m_debounceTimer->setInterval(kDebounceMilliseconds);
 
     m_progress = std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500),
-                                                       kSillExportNotice);
+                                                       sill_calculator_window::kExportNotice);
 
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_resultList, m_graphPicture, m_sillHeightBox, m_styleBox, m_sillBar, m_startButton,
@@ -318,22 +321,22 @@ void SillCalculatorWindow::applyColours() {
 
 void SillCalculatorWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(programWindowTitle(kSillTitle.in(language)));
-    m_startButton->setText(kNewStartCaption.in(language));
-    m_endButton->setText(kChangeEndCaption.in(language));
-    m_exportButton->setText(kSillExportCaption.in(language));
-    m_minimiseButton->setText(kSillMinimiseCaption.in(language));
-    m_helpButton->setText(kHelp.in(language));
-    m_startCaptionLabel->setText(kSillStartCaption.in(language));
-    m_endCaptionLabel->setText(kEndCaption.in(language));
-    m_sillHeightCaptionLabel->setText(kSillHeightCaption.in(language));
-    m_styleCaptionLabel->setText(kStyleCaption.in(language));
+    setWindowTitle(programWindowTitle(sill_calculator_window::kTitle.in(language)));
+    m_startButton->setText(sill_calculator_window::kNewStartCaption.in(language));
+    m_endButton->setText(sill_calculator_window::kChangeEndCaption.in(language));
+    m_exportButton->setText(sill_calculator_window::kExportCaption.in(language));
+    m_minimiseButton->setText(sill_calculator_window::kMinimiseCaption.in(language));
+    m_helpButton->setText(sill_calculator_window::kHelp.in(language));
+    m_startCaptionLabel->setText(sill_calculator_window::kStartCaption.in(language));
+    m_endCaptionLabel->setText(sill_calculator_window::kEndCaption.in(language));
+    m_sillHeightCaptionLabel->setText(sill_calculator_window::kSillHeightCaption.in(language));
+    m_styleCaptionLabel->setText(sill_calculator_window::kStyleCaption.in(language));
     m_progress->retranslate(language);
     {
         const QSignalBlocker blocker(m_styleBox);
         m_styleBox->clear();
-        m_styleBox->addItem(kStyleGate.in(language));
-        m_styleBox->addItem(kStyleSill.in(language));
+        m_styleBox->addItem(sill_calculator_window::kStyleGate.in(language));
+        m_styleBox->addItem(sill_calculator_window::kStyleSill.in(language));
         m_styleBox->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
     }
     setToolTips();
@@ -350,15 +353,15 @@ void SillCalculatorWindow::setToolTips() {
     const auto tip = [on, language](const TextPair& text) {
         return on ? text.in(language) : QString();
     };
-    m_sillHeightBox->setToolTip(tip(kSillHeightTip));
-    m_styleBox->setToolTip(tip(kStyleTip));
-    m_startButton->setToolTip(tip(kNewStartTip));
-    m_endButton->setToolTip(tip(kChangeEndTip));
-    m_exportButton->setToolTip(tip(kSillExportTip));
-    m_minimiseButton->setToolTip(tip(kSillMinimiseTip));
-    m_resultList->setToolTip(tip(kSillResultsTip));
-    m_sillBar->setToolTip(tip(kSillFineTuneTip));
-    m_graphPicture->setToolTip(tip(kDaysPictureTip));
+    m_sillHeightBox->setToolTip(tip(sill_calculator_window::kSillHeightTip));
+    m_styleBox->setToolTip(tip(sill_calculator_window::kStyleTip));
+    m_startButton->setToolTip(tip(sill_calculator_window::kNewStartTip));
+    m_endButton->setToolTip(tip(sill_calculator_window::kChangeEndTip));
+    m_exportButton->setToolTip(tip(sill_calculator_window::kExportTip));
+    m_minimiseButton->setToolTip(tip(sill_calculator_window::kMinimiseTip));
+    m_resultList->setToolTip(tip(sill_calculator_window::kResultsTip));
+    m_sillBar->setToolTip(tip(sill_calculator_window::kSillFineTuneTip));
+    m_graphPicture->setToolTip(tip(sill_calculator_window::kDaysPictureTip));
 }
 
 // ---- The port and the period
@@ -416,9 +419,9 @@ void SillCalculatorWindow::fillSillHeightChoices() {
     m_sillHeightBox->addItems(SillHeightListEntries(u, m_scale.top));
     const QSignalBlocker barBlocker(m_sillBar);
     // 1/200 m steps from the bottom of the scale (or 0) to its top.
-    m_sillBar->setRange(std::max(cInt(m_scale.bottom * u * 200.0), 0),
-                        cInt(m_scale.top * u * 200.0));
-    const auto [small, large] = scrollSteps(u);
+    m_sillBar->setRange(std::max(sill_calculator_window::cInt(m_scale.bottom * u * 200.0), 0),
+                        sill_calculator_window::cInt(m_scale.top * u * 200.0));
+    const auto [small, large] = sill_calculator_window::scrollSteps(u);
     m_sillBar->setSingleStep(small);
     m_sillBar->setPageStep(large);
 }
@@ -438,7 +441,7 @@ void SillCalculatorWindow::syncSillControls() {
     }
     {
         const QSignalBlocker blocker(m_sillBar);
-        m_sillBar->setValue(cInt(m_sillHeight * 200.0));
+        m_sillBar->setValue(sill_calculator_window::cInt(m_sillHeight * 200.0));
     }
     if (m_drawing) {
         rebuildGraph();
@@ -566,10 +569,9 @@ void SillCalculatorWindow::rebuildGraph() {
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& port = m_state.portList.at(index);
-        graph.curveEntry =
-            subordinatePort()
-                ? portCategoryEntry(sillDatabaseNumber(port.database), true)
-                : portCategoryEntry(sillDatabaseNumber(port.referenceDatabase), false);
+        graph.curveEntry = subordinatePort()
+                               ? portCategoryEntry(databaseNumber(port.database), true)
+                               : portCategoryEntry(databaseNumber(port.referenceDatabase), false);
     }
     m_drawing = std::make_unique<SillGraphDrawing>(std::move(graph), m_state.colours);
     m_graphPicture->update();
@@ -598,7 +600,7 @@ void SillCalculatorWindow::saveSillSettings() {
         WriteSillSettings(m_state.paths.portsFolder, index, port.name, m_sillHeight, style);
     if (!written) {
         MessageRequest request;
-        request.text = kSaveFailed.in(m_state.language);
+        request.text = sill_calculator_window::kSaveFailed.in(m_state.language);
         request.icon = MessageIcon::Exclamation;
         request.owner = this;
         m_services.messages.show(request);
@@ -663,6 +665,7 @@ void SillCalculatorWindow::chooseStyle(int index) {
 // ------------------------------------------------------------------------------------
 
 namespace {
+namespace sill_calculator_window {
 
 // The calendar belongs to the main window, which the window manager raises with it: when the
 // calendar closes, this window comes back on top with the focus.
@@ -682,6 +685,7 @@ private:
     QWidget* m_window;
 };
 
+} // namespace sill_calculator_window
 } // namespace
 
 void SillCalculatorWindow::chooseStart() {
@@ -689,7 +693,7 @@ void SillCalculatorWindow::chooseStart() {
         return;
     }
     m_calendar->setSillMode(SillCalendarMode::DebutSeuil);
-    const BackOnTop backOnTop(this);
+    const sill_calculator_window::BackOnTop backOnTop(this);
     m_calendar->setInstanceDate(m_start);
     if (runDialogOver(m_services, *m_calendar, this) != QDialog::Accepted) {
         return;
@@ -706,7 +710,7 @@ void SillCalculatorWindow::chooseEnd() {
         return;
     }
     m_calendar->setSillMode(SillCalendarMode::FinSeuil);
-    const BackOnTop backOnTop(this);
+    const sill_calculator_window::BackOnTop backOnTop(this);
     m_calendar->setInstanceDate(m_end);
     if (runDialogOver(m_services, *m_calendar, this) != QDialog::Accepted) {
         return;
@@ -717,7 +721,8 @@ void SillCalculatorWindow::chooseEnd() {
         QApplication::beep();
         MessageRequest request;
         request.text =
-            (check == SillPeriodCheck::EndBeforeStart ? kEndBeforeStart : kLongerThanYear)
+            (check == SillPeriodCheck::EndBeforeStart ? sill_calculator_window::kEndBeforeStart
+                                                      : sill_calculator_window::kLongerThanYear)
                 .in(m_state.language);
         request.icon = MessageIcon::Exclamation;
         request.owner = this;
@@ -726,7 +731,7 @@ void SillCalculatorWindow::chooseEnd() {
         return;
     }
     m_end = midnightOf(chosen);
-    m_days = cInt(m_end - m_start + 1.0);
+    m_days = sill_calculator_window::cInt(m_end - m_start + 1.0);
     showPeriodDates();
     rebuildGraph();
     calculate();

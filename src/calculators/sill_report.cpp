@@ -9,11 +9,12 @@
 namespace zephrune {
 
 namespace {
+namespace sill_report {
 
 constexpr TextPair kSillOf = {"Seuil de ", "Sill drying height : "};
 constexpr TextPair kNoTide = {"Marnage nul", "No tide"};
-constexpr TextPair kSillHighWater = {"P.M. : ", "H.W. : "};
-constexpr TextPair kSillLowWater = {"B.M. : ", "L.W. : "};
+constexpr TextPair kHighWater = {"P.M. : ", "H.W. : "};
+constexpr TextPair kLowWater = {"B.M. : ", "L.W. : "};
 
 const QString kLineFeed = QStringLiteral("\n");
 
@@ -29,7 +30,7 @@ void writeTitle(ExportPieceWriter& out, const SillReportInputs& in) {
 void writeExtremes(ExportPieceWriter& out, const SillReportInputs& in,
                    const std::vector<TideEvent>& extremes) {
     for (const TideEvent& event : extremes) {
-        out.bold((event.isHigh ? kSillHighWater : kSillLowWater).in(in.language));
+        out.bold((event.isHigh ? kHighWater : kLowWater).in(in.language));
         out.plain(QString::fromStdString(FormatEventLine(event, in.heightUnitFactor, in.language)) +
                   kLineFeed);
     }
@@ -48,14 +49,16 @@ void writeCrossings(ExportPieceWriter& out, const SillReportInputs& in, const Si
     }
 }
 
+} // namespace sill_report
 } // namespace
 
 ExportPieces BuildSillReport(const SillReportInputs& in) {
     ExportPieceWriter out;
-    writeTitle(out, in);
+    sill_report::writeTitle(out, in);
     if (!in.hasHarmonicData) {
-        out.bold(kLineFeed + kNoTide.in(in.language) + kLineFeed);
-        out.bold(kLineFeed + sillStateText(in.style, in.noTideSide, in.language));
+        out.bold(sill_report::kLineFeed + sill_report::kNoTide.in(in.language) +
+                 sill_report::kLineFeed);
+        out.bold(sill_report::kLineFeed + sillStateText(in.style, in.noTideSide, in.language));
         return out.take();
     }
     const bool monthHeadings = static_cast<int>(in.days.size()) >= kSillMonthHeadingDays;
@@ -63,22 +66,22 @@ ExportPieces BuildSillReport(const SillReportInputs& in) {
     for (const SillReportDay& day : in.days) {
         const CalendarState date = JulianDayToDate(day.result.midnight);
         if (monthHeadings && date.DateMonth != previousMonth) {
-            out.add(kLineFeed + monthName(date.DateMonth, in.language) + QLatin1Char(' ') +
-                        QString::number(date.DateYear) + kLineFeed,
+            out.add(sill_report::kLineFeed + monthName(date.DateMonth, in.language) +
+                        QLatin1Char(' ') + QString::number(date.DateYear) + sill_report::kLineFeed,
                     PieceSize::Title, true, true);
         }
         previousMonth = date.DateMonth;
         out.add(
-            kLineFeed +
+            sill_report::kLineFeed +
                 QString::fromStdString(
                     FormatDateTimeText(day.result.midnight, in.displayZone, in.language).dateText) +
-                kLineFeed,
+                sill_report::kLineFeed,
             PieceSize::Body, true, true);
         if (in.withExtremes) {
-            writeExtremes(out, in, day.extremes);
+            sill_report::writeExtremes(out, in, day.extremes);
         }
         if (in.withCrossings) {
-            writeCrossings(out, in, day.result);
+            sill_report::writeCrossings(out, in, day.result);
         }
     }
     return out.take();

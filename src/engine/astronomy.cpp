@@ -319,7 +319,7 @@ HorizontalCoordinates ToHorizontalCoordinates(double declination, double hourAng
     }
     a -= kPi;
     if (a < 0.0) {
-        a += 2.0 * kPi;
+        a += kTwoPi;
     }
     out.azimuth = toDegrees(a);
     return out;

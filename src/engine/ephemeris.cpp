@@ -563,9 +563,9 @@ MoonIllumination ComputeMoonIllumination(double workingJulianDay, double deltaTM
         psi += kPi;
     }
     if (psi > kPi) {
-        psi -= 2.0 * kPi;
+        psi -= kTwoPi;
     } else if (psi < -kPi) {
-        psi += 2.0 * kPi;
+        psi += kTwoPi;
     }
     psi *= kDegreesPerRadian;
     const double i = 180.0 - psi -

@@ -19,8 +19,6 @@ constexpr double kTwoHours = 1.0 / 12.0; // days
 constexpr int kScanSteps = 144;          // readings 0 .. 144 of a day, kScanStepMinutes apart
 static_assert(kScanSteps * kScanStepMinutes == 1440.0 && kScanSteps % 2 == 0);
 constexpr double kMinutesPerDay = 1440.0;
-// The whole turn of the per-minute interpolation (TideHeightAtMinute).
-constexpr double kTwoPiOfSynthesis = 2.0 * kPi;
 // The narrowing of a bracket stops once it is this narrow (minutes: 0.006 s) or after this many
 // steps (halving alone takes 17 from a 10-minute bracket).
 constexpr double kBracketWidthMinutes = 1e-4;
@@ -58,7 +56,7 @@ DayCurve curveOf(const DayCoefficients& day) {
     ForEachFilledSpecies(day.method, [&](int k) {
         // InterpolateSpeciesAtMinute at minutes 0 and 1440, with the same operations.
         const double change = day.speciesAmplitudeEnd[k] - day.speciesAmplitudeStart[k];
-        const double turn = kTwoPiOfSynthesis * k + day.speciesPhaseDrift[k];
+        const double turn = kTwoPi * k + day.speciesPhaseDrift[k];
         const double startAmplitude = day.speciesAmplitudeStart[k] + 0.0 * change;
         const double startPhase = day.speciesPhaseStart[k] + 0.0 * turn;
         const double endAmplitude = day.speciesAmplitudeStart[k] + 1.0 * change;

@@ -13,6 +13,13 @@ namespace zephrune {
 // minute, centimetre or twip.
 inline constexpr double kPi = 3.14159265358979;
 
+// A whole turn with that pi: 6.28318530717958 (doubling is exact, so this is also the double of
+// that 15-digit decimal). It is not the double nearest 2 pi (std::numbers::pi * 2 is 6.4e-15
+// larger): the phases of the day set-up and of the synthesis are reduced and advanced by this
+// value, and the predictions keep their bits only with it.
+inline constexpr double kTwoPi = 2.0 * kPi;
+static_assert(kTwoPi == 6.28318530717958);
+
 // Degrees to radians and back, with that pi.
 inline constexpr double kRadiansPerDegree = kPi / 180.0;
 inline constexpr double kDegreesPerRadian = 180.0 / kPi;

@@ -20,6 +20,13 @@ enum class PortDatabaseId : std::int16_t {
     Fourth = 4,   // "Sievory" (shown as "Oremill"), listed only in the unlock mode
 };
 
+// The number of a port's database, 1 to 4, as the colour entries of the port categories count
+// them (`portCategoryEntry`); a port of no known database counts as the first.
+constexpr int databaseNumber(PortDatabaseId id) {
+    const int n = static_cast<int>(id);
+    return n >= 1 && n <= 4 ? n : 1;
+}
+
 // The kind of a port record, also the first character of its record file name. A value read from
 // a file may be none of these; check with `isKnownPortRecordKind`.
 enum class PortRecordKind : std::int16_t {

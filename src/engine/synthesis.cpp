@@ -10,8 +10,6 @@ namespace zephrune {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * kPi;
-
 // Linear interpolation of species 0 to count - 1 at minute m.
 SpeciesNow interpolate(const DayCoefficients& day, double minuteOfDay, int count) {
     const double f = minuteOfDay / 1440.0;

@@ -20,13 +20,6 @@ namespace zephrune {
 
 namespace {
 
-// The values of pi and 2 pi used by every angle conversion of the engine.
-constexpr double kTwoPi = 6.28318530717958;
-
-double sinDegrees(double degrees) {
-    return std::sin(degrees * kRadiansPerDegree);
-}
-
 // Mean elements of one instant in degrees, before reduction.
 struct MeanElements {
     double t; // Julian centuries
@@ -54,13 +47,13 @@ MeanElements computeMeanElements(double workingJulianDay) {
     const double n = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
     const double h = 279.69668 + kSunLongitudeRate * t + 0.0003025 * t2;
 
-    const double a = sinDegrees(51.2 + 20.2 * t);
+    const double a = SinDegrees(51.2 + 20.2 * t);
     s += 0.000233 * a;
     moonAnomaly += 0.000817 * a;
-    const double b = 0.003964 * sinDegrees(346.56 + 132.87 * t - 0.0091731 * t2);
+    const double b = 0.003964 * SinDegrees(346.56 + 132.87 * t - 0.0091731 * t2);
     s += b;
     moonAnomaly += b;
-    const double sinN = sinDegrees(n);
+    const double sinN = SinDegrees(n);
     s += 0.001964 * sinN;
     moonAnomaly += 0.002541 * sinN;
 
@@ -100,10 +93,11 @@ double wrapDrift(double phaseStart, double phaseEnd) {
     return d;
 }
 
-// The cosine and sine of the first `count` angles (each that of SineCosineOf).
+// The sine and cosine of the first `count` angles (each that of SineCosineOf), in the order of
+// SinesAndCosines.
 template <std::size_t N>
-void sinesAndCosines(const std::array<double, N>& angles, std::size_t count,
-                     std::array<double, N>& cosines, std::array<double, N>& sines) {
+void computeSinesAndCosines(const std::array<double, N>& angles, std::size_t count,
+                            std::array<double, N>& sines, std::array<double, N>& cosines) {
     assert(count <= N);
     SinesAndCosines(angles.data(), count, sines.data(), cosines.data());
 }
@@ -129,7 +123,7 @@ SpeciesAtMidnight simplifiedSpecies(const TenConstituentTable& table, const Tide
     }
     std::array<double, kSimplifiedTermCount> cosines;
     std::array<double, kSimplifiedTermCount> sines;
-    sinesAndCosines(x, kSimplifiedTermCount, cosines, sines);
+    computeSinesAndCosines(x, kSimplifiedTermCount, sines, cosines);
     SpeciesArray c{};
     SpeciesArray s{};
     for (std::size_t i = 0; i < kSimplifiedTermCount; ++i) {
@@ -236,7 +230,7 @@ SpeciesAtMidnight extendedSpecies(const ConstituentSet& constituents, const Tide
     const std::array<int, kSetUpRowCount>& species = *speciesOf;
     std::array<double, kConstituentCount> cosines;
     std::array<double, kConstituentCount> sines;
-    sinesAndCosines(theta, count, cosines, sines);
+    computeSinesAndCosines(theta, count, sines, cosines);
     SpeciesArray c{};
     SpeciesArray s{};
     std::size_t i = 0;
@@ -271,7 +265,7 @@ SemidiurnalSum coefficientSum(const TenConstituentTable& table, const TideArgume
     }
     std::array<double, kCoefficientTermCount> cosines;
     std::array<double, kCoefficientTermCount> sines;
-    sinesAndCosines(x, kCoefficientTermCount, cosines, sines);
+    computeSinesAndCosines(x, kCoefficientTermCount, sines, cosines);
     double c = 0.0;
     double s = 0.0;
     for (std::size_t i = 0; i < kCoefficientTermCount; ++i) {
@@ -300,7 +294,7 @@ TideArguments extendedArguments(double workingJulianDay, const MeanElements& e) 
     args.workingJulianDay = workingJulianDay;
     const double t = e.t;
     double sunAnomaly = 358.47583 + kSunAnomalyRate * t - 0.000150 * t * t - 0.0000033 * t * t * t;
-    sunAnomaly -= 0.001778 * sinDegrees(51.2 + 20.2 * t);
+    sunAnomaly -= 0.001778 * SinDegrees(51.2 + 20.2 * t);
     const double p1 = e.h - sunAnomaly;
 
     args.julianCenturies = t;

@@ -29,16 +29,16 @@
 namespace zephrune {
 
 namespace {
+namespace new_station_window {
 
-constexpr int kNewStationHelpTopic = kHelpTopicNewTideGauge;
+constexpr int kHelpTopic = kHelpTopicNewTideGauge;
 
 // The window's own name; the title adds the program banner before it.
-const TextPair kNewStationTitle{"Nouveau lieu d'observation de la marée",
-                                "New place for tide observation"};
+const TextPair kTitle{"Nouveau lieu d'observation de la marée", "New place for tide observation"};
 const TextPair kOk{"&Valider", "&Ok"};
 const TextPair kCancel{"&Annuler", "&Cancel"};
-const TextPair kNewStationLatitude{"Latitude :", "Latitude :"};
-const TextPair kNewStationLongitude{"Longitude :", "Longitude :"};
+const TextPair kLatitude{"Latitude :", "Latitude :"};
+const TextPair kLongitude{"Longitude :", "Longitude :"};
 const TextPair kZone{"Fuseau horaire de la saisie :", "Local time for tide gauge observations :"};
 const TextPair kName{"Nom du nouveau lieu d'observation", "Name of the station"};
 const TextPair kDefaultName{"Nouveau Port", "New Station"};
@@ -131,6 +131,7 @@ constexpr int kZonePlaceholderSize = 14;
 
 static_assert(std::size(kLists) == 7);
 
+} // namespace new_station_window
 } // namespace
 
 NewStationWindow::NewStationWindow(AppState& state, const WindowServices& services, QWidget* parent)
@@ -181,7 +182,7 @@ void NewStationWindow::buildUi() {
     m_okButton = addCommand(this, QStringLiteral("Command1"), twipsRect(60, 3360, 3360, 495));
     m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(3540, 3360, 3360, 495));
     clearDefaultButtons(this);
-    new HelpKey(this, m_services.help, kNewStationHelpTopic);
+    new HelpKey(this, m_services.help, new_station_window::kHelpTopic);
 }
 
 void NewStationWindow::connectSignals() {
@@ -194,19 +195,19 @@ void NewStationWindow::retranslate() {
     const bool tips = m_state.preferences.toolTipsOn;
     const auto lists = checkedLists();
     for (std::size_t i = 0; i < lists.size(); ++i) {
-        lists[i]->setToolTip(tips ? kLists[i].tip.in(language) : QString());
+        lists[i]->setToolTip(tips ? new_station_window::kLists[i].tip.in(language) : QString());
     }
-    m_okButton->setToolTip(tips ? kOkTip.in(language) : QString());
-    m_cancelButton->setToolTip(tips ? kCancelTip.in(language) : QString());
-    m_nameField->setToolTip(tips ? kNameTip.in(language) : QString());
-    setWindowTitle(programWindowTitle(kNewStationTitle.in(language)));
+    m_okButton->setToolTip(tips ? new_station_window::kOkTip.in(language) : QString());
+    m_cancelButton->setToolTip(tips ? new_station_window::kCancelTip.in(language) : QString());
+    m_nameField->setToolTip(tips ? new_station_window::kNameTip.in(language) : QString());
+    setWindowTitle(programWindowTitle(new_station_window::kTitle.in(language)));
     fitFixedWidthToTitle(this);
-    m_okButton->setText(kOk.in(language));
-    m_cancelButton->setText(kCancel.in(language));
-    m_latitudeLabel->setText(kNewStationLatitude.in(language));
-    m_longitudeLabel->setText(kNewStationLongitude.in(language));
-    m_zoneLabel->setText(kZone.in(language));
-    m_nameLabel->setText(kName.in(language));
+    m_okButton->setText(new_station_window::kOk.in(language));
+    m_cancelButton->setText(new_station_window::kCancel.in(language));
+    m_latitudeLabel->setText(new_station_window::kLatitude.in(language));
+    m_longitudeLabel->setText(new_station_window::kLongitude.in(language));
+    m_zoneLabel->setText(new_station_window::kZone.in(language));
+    m_nameLabel->setText(new_station_window::kName.in(language));
 }
 
 void NewStationWindow::loadFromState() {
@@ -224,7 +225,7 @@ void NewStationWindow::loadFromState() {
                                          m_longitudeLabel, m_zoneLabel, m_nameLabel}) {
         paintControl(w, toQColor(c[50]), toQColor(c[52]));
     }
-    m_nameField->setText(kDefaultName.in(m_state.language));
+    m_nameField->setText(new_station_window::kDefaultName.in(m_state.language));
     fillLists();
     m_nameField->setFocus();
 }
@@ -238,7 +239,7 @@ void NewStationWindow::fillLists() {
                      QStringLiteral(" -- "));
     fillListUnchosen(m_sideBox, {QStringLiteral("W"), QStringLiteral("E")}, QStringLiteral(" -- "));
     fillListUnchosen(m_zoneBox, timeZoneListTexts(m_state.language),
-                     QString(kZonePlaceholderSize, QLatin1Char(' ')) +
+                     QString(new_station_window::kZonePlaceholderSize, QLatin1Char(' ')) +
                          QStringLiteral("--           "));
     takeTypedZones(m_zoneBox);
 }
@@ -267,7 +268,7 @@ int NewStationWindow::tell(const QString& title, const QString& text, int icon, 
     if (cancelFirst) {
         request.defaultAnswer = MessageAnswer::Cancel;
     }
-    request.helpTopic = kNewStationHelpTopic;
+    request.helpTopic = new_station_window::kHelpTopic;
     return static_cast<int>(m_services.messages.show(request));
 }
 
@@ -280,7 +281,7 @@ bool NewStationWindow::listsChosen() {
     const auto lists = checkedLists();
     for (std::size_t i = 0; i < lists.size(); ++i) {
         if (lists[i]->currentIndex() < 0) {
-            tell(kLists[i].missing.in(m_state.language),
+            tell(new_station_window::kLists[i].missing.in(m_state.language),
                  static_cast<int>(MessageIcon::Exclamation));
             lists[i]->setFocus();
             return false;
@@ -293,7 +294,7 @@ void NewStationWindow::confirm() {
     const Language language = m_state.language;
     const QString name = trimStationName(m_nameField->text());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
-    if (tell(kConfirm.in(language).arg(name), exclamation, true) !=
+    if (tell(new_station_window::kConfirm.in(language).arg(name), exclamation, true) !=
         static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
@@ -301,30 +302,35 @@ void NewStationWindow::confirm() {
     case StationNameProblem::None:
         break;
     case StationNameProblem::ForbiddenCharacter:
-        tell(kInvalidTitle.in(language), kInvalidName.in(language), exclamation);
+        tell(new_station_window::kInvalidTitle.in(language),
+             new_station_window::kInvalidName.in(language), exclamation);
         m_nameField->selectAll();
         m_nameField->setFocus();
         return;
     case StationNameProblem::ReservedName:
-        tell(kInvalidTitle.in(language), kReservedName.in(language).arg(name), exclamation);
+        tell(new_station_window::kInvalidTitle.in(language),
+             new_station_window::kReservedName.in(language).arg(name), exclamation);
         m_nameField->selectAll();
         m_nameField->setFocus();
         return;
     case StationNameProblem::Empty:
-        tell(kIncompleteTitle.in(language), kCompulsory.in(language), exclamation);
+        tell(new_station_window::kIncompleteTitle.in(language),
+             new_station_window::kCompulsory.in(language), exclamation);
         m_nameField->setText(QString(11, QLatin1Char(' ')));
         m_nameField->setFocus();
         return;
     case StationNameProblem::TooLong:
-        tell(kTooLong.in(language), exclamation);
+        tell(new_station_window::kTooLong.in(language), exclamation);
         m_nameField->setFocus();
         return;
     case StationNameProblem::NotStorable:
-        tell(kInvalidTitle.in(language), kNotStorable.in(language), exclamation);
+        tell(new_station_window::kInvalidTitle.in(language),
+             new_station_window::kNotStorable.in(language), exclamation);
         m_nameField->setFocus();
         return;
     case StationNameProblem::FileNameTooLong:
-        tell(kInvalidTitle.in(language), kFileNameTooLong.in(language), exclamation);
+        tell(new_station_window::kInvalidTitle.in(language),
+             new_station_window::kFileNameTooLong.in(language), exclamation);
         m_nameField->setFocus();
         return;
     }
@@ -335,7 +341,7 @@ void NewStationWindow::confirm() {
         const WaitCursor wait;
         for (const PortListEntry& port : m_state.portList.entries) {
             if (QString::fromStdString(port.name).trimmed() == name) {
-                tell(kPortName.in(language), exclamation);
+                tell(new_station_window::kPortName.in(language), exclamation);
                 m_nameField->setFocus();
                 return;
             }
@@ -348,14 +354,15 @@ void NewStationWindow::confirm() {
     case StationFileState::Absent:
         break;
     case StationFileState::Station:
-        if (tell(kReplace.in(language).arg(name), exclamation, true, true) !=
+        if (tell(new_station_window::kReplace.in(language).arg(name), exclamation, true, true) !=
             static_cast<int>(MessageAnswer::Ok)) {
             m_nameField->setFocus();
             return;
         }
         break;
     case StationFileState::NotStation:
-        tell(kNotStationFile.in(language).arg(existing), static_cast<int>(MessageIcon::Critical));
+        tell(new_station_window::kNotStationFile.in(language).arg(existing),
+             static_cast<int>(MessageIcon::Critical));
         m_nameField->setFocus();
         return;
     }
@@ -381,13 +388,15 @@ void NewStationWindow::write(const QString& name, const QString& existingPath) {
             : existingPath;
     const QString drive = QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed();
     if (!bytes.ok() || !WriteNewStationFile(path, *bytes).ok()) {
-        tell(kSaveFailure.in(language).arg(drive), static_cast<int>(MessageIcon::Critical));
+        tell(new_station_window::kSaveFailure.in(language).arg(drive),
+             static_cast<int>(MessageIcon::Critical));
         reject();
         return;
     }
     m_state.tideGaugeFolder.station = name.toStdString();
     if (!SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder).ok()) {
-        tell(kSaveFailure.in(language).arg(drive), static_cast<int>(MessageIcon::Critical));
+        tell(new_station_window::kSaveFailure.in(language).arg(drive),
+             static_cast<int>(MessageIcon::Critical));
     }
     // The station file exists either way: the folder must be listed again.
     m_rescan = true;

@@ -29,30 +29,30 @@
 namespace zephrune {
 
 namespace {
+namespace recording_window {
 
-constexpr int kRecordingHelpTopic = kHelpTopicAutomaticRecording;
+constexpr int kHelpTopic = kHelpTopicAutomaticRecording;
 constexpr int kOffsetHelpTopic = kHelpTopicRecordingOffset;
 constexpr int kTickMilliseconds = 6000;
 
 // The window's own name; the title adds the program banner before it.
-const TextPair kRecordingTitle{"Enregistrement automatique de la hauteur d'eau",
-                               "Automatic water height monitoring"};
+const TextPair kTitle{"Enregistrement automatique de la hauteur d'eau",
+                      "Automatic water height monitoring"};
 const TextPair kStations{"Sites d'observation de la marée", "Tide gauge stations"};
 const TextPair kDisplay{"Affichage des données", "Water height observations"};
 const TextPair kMinimise{"&Réduire la fenêtre", "&Minimize the window"};
-const TextPair kRecordingClose{"&Fermer la fenêtre", "&Close the window"};
+const TextPair kClose{"&Fermer la fenêtre", "&Close the window"};
 const TextPair kStart{"&Acquisition des données", "&Start Monitoring"};
-const TextPair kRecordingStop{"&Arrêt", "&Stop Monitoring"};
+const TextPair kStop{"&Arrêt", "&Stop Monitoring"};
 const TextPair kStartTip{"Cliquez ici pour démarrer l'enregistrement automatique de la hauteur "
                          "d'eau",
                          "Click here to start automatic monitoring of the water height"};
 const TextPair kStopTip{"Cliquez ici pour arrêter l'enregistrement automatique de la hauteur "
                         "d'eau",
                         "Click here to stop automatic monitoring of the water height"};
-const TextPair kRecordingListTip{"Sélectionnez ici le site d'enregistrement de la hauteur d'eau",
-                                 "Select here the tide gauge station"};
-const TextPair kRecordingCloseTip{"Cliquez ici pour fermer la fenêtre",
-                                  "Click here to close the window"};
+const TextPair kListTip{"Sélectionnez ici le site d'enregistrement de la hauteur d'eau",
+                        "Select here the tide gauge station"};
+const TextPair kCloseTip{"Cliquez ici pour fermer la fenêtre", "Click here to close the window"};
 const TextPair kMinimiseTip{"Cliquez ici pour réduire la fenêtre",
                             "Click here to show the window in taskbar"};
 
@@ -115,7 +115,7 @@ const TextPair kPartC11{"Voulez-vous conserver cette valeur (Oui), la modifier (
                         "Do you want to proceed using this value (Yes), adjust echo sounder offset "
                         "(No) or cancel the depth monitoring (Cancel) ?"};
 
-const TextPair kRecordingLimit{
+const TextPair kLimit{
     "    ARRET DE L'ENREGISTREMENT DES CONSTANTES HARMONIQUES\n\n    Le nombre d'observations de "
     "la hauteur d'eau ne doit pas être supérieur à %1.\n\n    La procédure va être interrompue.",
     "    WATER HEIGHT MONITORING STOP\n\n    The amount of water height observations cannot "
@@ -163,6 +163,7 @@ QString unitText(float factor) {
     return QStringLiteral(" m");
 }
 
+} // namespace recording_window
 } // namespace
 
 RecordingWindow::RecordingWindow(AppState& state, ShellState& shell, const WindowServices& services,
@@ -206,7 +207,7 @@ void RecordingWindow::buildUi() {
         addCommand(m_buttonFrame, QStringLiteral("Command3"), twipsRect(6360, 200, 3000, 495));
     m_tickTimer = new QTimer(this);
     m_tickTimer->setObjectName(QStringLiteral("Timer1"));
-    new HelpKey(this, m_services.help, kRecordingHelpTopic);
+    new HelpKey(this, m_services.help, recording_window::kHelpTopic);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
 }
@@ -225,17 +226,20 @@ void RecordingWindow::retranslate() {
     const Language language = m_state.language;
     const bool tips = m_state.preferences.toolTipsOn;
     const bool running = m_controller.running();
-    m_startStopButton->setToolTip(tips ? (running ? kStopTip : kStartTip).in(language) : QString());
-    m_stationBox->setToolTip(tips ? kRecordingListTip.in(language) : QString());
-    m_closeButton->setToolTip(tips ? kRecordingCloseTip.in(language) : QString());
-    m_minimiseButton->setToolTip(tips ? kMinimiseTip.in(language) : QString());
-    setWindowTitle(programWindowTitle(kRecordingTitle.in(language)));
+    m_startStopButton->setToolTip(
+        tips ? (running ? recording_window::kStopTip : recording_window::kStartTip).in(language)
+             : QString());
+    m_stationBox->setToolTip(tips ? recording_window::kListTip.in(language) : QString());
+    m_closeButton->setToolTip(tips ? recording_window::kCloseTip.in(language) : QString());
+    m_minimiseButton->setToolTip(tips ? recording_window::kMinimiseTip.in(language) : QString());
+    setWindowTitle(programWindowTitle(recording_window::kTitle.in(language)));
     fitFixedWidthToTitle(this);
-    m_minimiseButton->setText(kMinimise.in(language));
-    m_closeButton->setText(kRecordingClose.in(language));
-    m_stationHeadingLabel->setText(kStations.in(language));
-    m_fileHeadingLabel->setText(kDisplay.in(language));
-    m_startStopButton->setText((running ? kRecordingStop : kStart).in(language));
+    m_minimiseButton->setText(recording_window::kMinimise.in(language));
+    m_closeButton->setText(recording_window::kClose.in(language));
+    m_stationHeadingLabel->setText(recording_window::kStations.in(language));
+    m_fileHeadingLabel->setText(recording_window::kDisplay.in(language));
+    m_startStopButton->setText(
+        (running ? recording_window::kStop : recording_window::kStart).in(language));
 }
 
 void RecordingWindow::applyColours() {
@@ -304,8 +308,9 @@ void RecordingWindow::activate() {
 void RecordingWindow::chooseStation(int index) {
     m_startStopButton->setEnabled(index >= 0);
     if (m_controller.running()) {
-        ask(kOtherStation.in(m_state.language), static_cast<int>(MessageIcon::Exclamation),
-            static_cast<int>(MessageButtons::Ok), kRecordingHelpTopic);
+        ask(recording_window::kOtherStation.in(m_state.language),
+            static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
+            recording_window::kHelpTopic);
         const QSignalBlocker block(m_stationBox);
         m_stationBox->setCurrentIndex(m_stationBox->findText(m_stationName, Qt::MatchExactly));
         return;
@@ -366,8 +371,9 @@ int RecordingWindow::ask(const QString& text, int icon, int buttons, int topic) 
 
 bool RecordingWindow::editOffset() {
     if (!m_editOffset) {
-        ask(kNoOffsetDialog.in(m_state.language), static_cast<int>(MessageIcon::Exclamation),
-            static_cast<int>(MessageButtons::Ok), kOffsetHelpTopic);
+        ask(recording_window::kNoOffsetDialog.in(m_state.language),
+            static_cast<int>(MessageIcon::Exclamation), static_cast<int>(MessageButtons::Ok),
+            recording_window::kOffsetHelpTopic);
         return false;
     }
     return m_editOffset(this);
@@ -381,17 +387,18 @@ QString RecordingWindow::offsetQuestion(int which, const QString& station) const
         const QString offset =
             formatRoundedTwoDecimals(m_state.preferences.tideGaugeSounderOffset / factor,
                                      language == Language::French) +
-            unitText(factor);
-        parts << kPartC1.in(language).arg(station, offset);
+            recording_window::unitText(factor);
+        parts << recording_window::kPartC1.in(language).arg(station, offset);
     } else {
-        parts << kPart1.in(language).arg(station);
-        parts << (which == 'B' ? kPartB2 : kParts2To10[0]).in(language);
+        parts << recording_window::kPart1.in(language).arg(station);
+        parts << (which == 'B' ? recording_window::kPartB2 : recording_window::kParts2To10[0])
+                     .in(language);
     }
     for (int i = 1; i < 9; ++i) {
-        parts << kParts2To10[i].in(language);
+        parts << recording_window::kParts2To10[i].in(language);
     }
     if (which == 'C') {
-        parts << kPartC11.in(language);
+        parts << recording_window::kPartC11.in(language);
     }
     return parts.join(QStringLiteral("\n\n"));
 }
@@ -413,8 +420,8 @@ void RecordingWindow::startRecording() {
     const Status opened = name.isEmpty() ? Status::failure(ErrorCode::FileMissing)
                                          : m_controller.open(stationPath(name));
     if (!opened) {
-        ask(withFileRefusal(language, opened, kCorrupted.in(language).arg(name)), exclamation, ok,
-            kRecordingHelpTopic);
+        ask(withFileRefusal(language, opened, recording_window::kCorrupted.in(language).arg(name)),
+            exclamation, ok, recording_window::kHelpTopic);
         return;
     }
     m_stationName = name;
@@ -423,21 +430,22 @@ void RecordingWindow::startRecording() {
     const ObservationScan& scan = m_controller.content().scan;
     if (scan.refusedCount > 0 &&
         ask(refusedLinesText(language, name, scan.refusedCount, scan.refused.front().lineNumber) +
-                kRefusedLinesKept.in(language),
-            exclamation, okCancel, kRecordingHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
+                recording_window::kRefusedLinesKept.in(language),
+            exclamation, okCancel,
+            recording_window::kHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
         return;
     }
     const float& offset = m_state.preferences.tideGaugeSounderOffset;
     if (m_controller.lastJulianDay() < 0.0) {
-        if (ask(offsetQuestion('A', name), exclamation, okCancel, kOffsetHelpTopic) !=
-                static_cast<int>(MessageAnswer::Ok) ||
+        if (ask(offsetQuestion('A', name), exclamation, okCancel,
+                recording_window::kOffsetHelpTopic) != static_cast<int>(MessageAnswer::Ok) ||
             !editOffset()) {
             return;
         }
     }
     if (offset == kOffsetNotSet) {
-        if (ask(offsetQuestion('B', name), exclamation, okCancel, kOffsetHelpTopic) !=
-            static_cast<int>(MessageAnswer::Ok)) {
+        if (ask(offsetQuestion('B', name), exclamation, okCancel,
+                recording_window::kOffsetHelpTopic) != static_cast<int>(MessageAnswer::Ok)) {
             return;
         }
         editOffset();
@@ -449,7 +457,7 @@ void RecordingWindow::startRecording() {
     for (int round = 0;; ++round) {
         const auto answer = static_cast<MessageAnswer>(
             ask(offsetQuestion('C', name), static_cast<int>(MessageIcon::Question),
-                static_cast<int>(MessageButtons::YesNoCancel), kOffsetHelpTopic));
+                static_cast<int>(MessageButtons::YesNoCancel), recording_window::kOffsetHelpTopic));
         if (answer == MessageAnswer::Yes) {
             break;
         }
@@ -465,7 +473,7 @@ void RecordingWindow::startRecording() {
     m_shell.monitoredStationName = m_stationName;
     m_writeFailureTold = false;
     m_changeTold = false;
-    m_tickTimer->start(kTickMilliseconds);
+    m_tickTimer->start(recording_window::kTickMilliseconds);
     retranslate();
 }
 
@@ -501,7 +509,8 @@ void RecordingWindow::recordingTick() {
         m_shownLength = 0; // the file was read again: shown whole
         if (!m_changeTold) {
             m_changeTold = true;
-            ask(kChanged.in(language).arg(m_stationName), exclamation, ok, kRecordingHelpTopic);
+            ask(recording_window::kChanged.in(language).arg(m_stationName), exclamation, ok,
+                recording_window::kHelpTopic);
         }
     }
     showText();
@@ -513,27 +522,31 @@ void RecordingWindow::recordingTick() {
     case TickResult::WriteFailed:
         if (!m_writeFailureTold) {
             m_writeFailureTold = true;
-            ask(kWriteFailed.in(language)
+            ask(recording_window::kWriteFailed.in(language)
                     .arg(QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed())
                     .arg(m_controller.pendingCount()),
-                critical, ok, kRecordingHelpTopic);
+                critical, ok, recording_window::kHelpTopic);
         }
         break;
     case TickResult::HeightTooLarge:
-        ask(kHeightTooLarge.in(language), exclamation, ok, kRecordingHelpTopic);
+        ask(recording_window::kHeightTooLarge.in(language), exclamation, ok,
+            recording_window::kHelpTopic);
         break;
     case TickResult::FileLost:
         keepTicking = false;
         stopRecording();
-        ask(kFileLost.in(language).arg(m_stationName).arg(m_controller.pendingCount()), critical,
-            ok, kRecordingHelpTopic);
+        ask(recording_window::kFileLost.in(language)
+                .arg(m_stationName)
+                .arg(m_controller.pendingCount()),
+            critical, ok, recording_window::kHelpTopic);
         break;
     case TickResult::LimitReached: {
         keepTicking = false;
         QString limit = QString::number(kMaxObservationLines);
         limit.insert(limit.size() - 3,
                      language == Language::French ? QStringLiteral(" ") : QStringLiteral(","));
-        ask(kRecordingLimit.in(language).arg(limit), exclamation, ok, kRecordingHelpTopic);
+        ask(recording_window::kLimit.in(language).arg(limit), exclamation, ok,
+            recording_window::kHelpTopic);
         stopRecording();
         m_closingAtLimit = true;
         close();
@@ -545,7 +558,7 @@ void RecordingWindow::recordingTick() {
         break;
     }
     if (keepTicking && m_controller.running()) {
-        m_tickTimer->start(kTickMilliseconds);
+        m_tickTimer->start(recording_window::kTickMilliseconds);
     }
     m_inTick = false;
 }
@@ -555,9 +568,10 @@ void RecordingWindow::closeEvent(QCloseEvent* event) {
         const Language language = m_state.language;
         // The station being recorded: the folder record's current station may have changed since
         // (a new station made meanwhile becomes the current one).
-        if (ask(kWarningTitle.in(language), kCloseQuestion.in(language).arg(m_stationName),
+        if (ask(recording_window::kWarningTitle.in(language),
+                recording_window::kCloseQuestion.in(language).arg(m_stationName),
                 static_cast<int>(MessageIcon::Question), static_cast<int>(MessageButtons::YesNo),
-                kRecordingHelpTopic) != static_cast<int>(MessageAnswer::Yes)) {
+                recording_window::kHelpTopic) != static_cast<int>(MessageAnswer::Yes)) {
             event->ignore();
             return;
         }

@@ -28,17 +28,17 @@
 namespace zephrune {
 
 namespace {
+namespace sounder_display {
 
-constexpr int kSounderHelpTopic = kHelpTopicEchoSounder;
+constexpr int kHelpTopic = kHelpTopicEchoSounder;
 
-constexpr TextPair kSounderTitle = {
-    " Paramétrages de la connectivité du sondeur et affichage des données",
-    " Echo Sounder. NMEA Settings and Data Displaying"};
+constexpr TextPair kTitle = {" Paramétrages de la connectivité du sondeur et affichage des données",
+                             " Echo Sounder. NMEA Settings and Data Displaying"};
 constexpr TextPair kRead = {"&Lecture", "&Read"};
 constexpr const char* kStop = "&Stop";
 constexpr TextPair kRefresh = {"&Actualiser", "&Update list"};
 constexpr TextPair kDefaults = {"&Valeurs par défaut", "Reset to &Default"};
-constexpr TextPair kSounderClose = {"&Fermeture", "&Close"};
+constexpr TextPair kClose = {"&Fermeture", "&Close"};
 
 // The captions of the line settings lists: speed, parity, data bits, stop bits (Label1 to Label4).
 constexpr TextPair kSettingCaptions[] = {{"Vitesse :", "Speed :"},
@@ -83,11 +83,11 @@ constexpr TextPair kRefreshTip = {"Cliquez ici pour mettre à jour la liste des 
                                   "Update the COM Port list"};
 constexpr TextPair kDefaultsTip = {"Cliquez ici pour restaurer les paramètres avancés par défaut",
                                    "Reset advanced settings to default"};
-constexpr TextPair kSounderCloseTip = {"Cliquez ici pour fermer la fenêtre",
-                                       "Click here to close the window"};
+constexpr TextPair sounder_display::kCloseTip = {"Cliquez ici pour fermer la fenêtre",
+                                                 "Click here to close the window"};
 // The status labels of the sentence types, by NmeaSentence: the form's label number and the
 // label's cell in the frame's two-by-two grid (DBT and DPT above, VHW and MTW below).
-struct SentenceLabel {
+struct sounder_display::SentenceLabel {
     int label;
     int column;
     int row;
@@ -158,7 +158,7 @@ static_assert(std::size(kSettingCaptions) == SounderDisplayWindow::kLineSettingC
               std::size(kSettingTips) == SounderDisplayWindow::kLineSettingCount);
 static_assert(std::size(kValueHeadings) == 3);
 
-constexpr TextPair kSounderMessageTitle = {"Lecteur de données GPS", "Echo Sounder Management"};
+constexpr TextPair kMessageTitle = {"Lecteur de données GPS", "Echo Sounder Management"};
 constexpr TextPair kSilence = {
     "Le port COM %1 n'envoie pas d'information valide depuis 5 secondes !\n\n"
     "Veuillez contrôler que le sondeur est correctement connecté et en marche.\n\n"
@@ -208,6 +208,7 @@ QString fromLatin(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+} // namespace sounder_display
 } // namespace
 
 SounderDisplayWindow::SounderDisplayWindow(AppState& state, WindowServices services,
@@ -284,8 +285,9 @@ void SounderDisplayWindow::buildUi() {
                                    twipsRect(60, 90, 5655, 255), titleFont, Qt::AlignCenter);
     // The value label k of kValues, at `rect`.
     const auto addValue = [this, &valueFont](std::size_t k, const QRect& rect) {
-        m_valueLabels[k] = addLabel(m_valuesFrame, QStringLiteral("Label%1").arg(kValues[k].label),
-                                    rect, valueFont, Qt::AlignCenter);
+        m_valueLabels[k] = addLabel(
+            m_valuesFrame, QStringLiteral("Label%1").arg(sounder_display::kValues[k].label), rect,
+            valueFont, Qt::AlignCenter);
     };
     for (int i = 0; i < 3; ++i) { // metres, feet, fathoms
         addValue(static_cast<std::size_t>(i), twipsRect(60 + i * 1890, 420, 1815, 615));
@@ -317,12 +319,12 @@ void SounderDisplayWindow::buildUi() {
     m_sentenceHeadingLabel = addLabel(m_sentenceFrame, QStringLiteral("Label8"),
                                       twipsRect(60, 60, 2175, 255), titleFont, Qt::AlignCenter);
     for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
-        const SentenceLabel& place = kSentenceLabels[k];
+        const sounder_display::SentenceLabel& place = sounder_display::kSentenceLabels[k];
         QLabel* status =
             addLabel(m_sentenceFrame, QStringLiteral("Label%1").arg(place.label),
                      twipsRect(60 + place.column * 1110, 420 + place.row * 480, 1005, 375),
                      titleFont, Qt::AlignCenter);
-        status->setText(sentenceTypeText(statusSentence(k)));
+        status->setText(sounder_display::sentenceTypeText(sounder_display::statusSentence(k)));
         m_sentenceLabels[k] = status;
     }
 
@@ -331,7 +333,7 @@ void SounderDisplayWindow::buildUi() {
     m_silenceTimer = new QTimer(this);
     m_silenceTimer->setObjectName(QStringLiteral("Timer2"));
     m_silenceTimer->setSingleShot(true);
-    new HelpKey(this, m_services.help, kSounderHelpTopic);
+    new HelpKey(this, m_services.help, sounder_display::kHelpTopic);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
 }
@@ -355,32 +357,34 @@ void SounderDisplayWindow::connectSignals() {
 
 void SounderDisplayWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kSounderTitle.in(language));
+    setWindowTitle(sounder_display::kTitle.in(language));
     for (std::size_t k = 0; k < m_settingLabels.size(); ++k) {
-        m_settingLabels[k]->setText(kSettingCaptions[k].in(language));
+        m_settingLabels[k]->setText(sounder_display::kSettingCaptions[k].in(language));
     }
-    m_settingsHeadingLabel->setText(kSettingsHeading.in(language));
-    m_rawHeadingLabel->setText(kRawHeading.in(language));
-    m_portHeadingLabel->setText(kPortHeading.in(language));
-    m_sentenceHeadingLabel->setText(kSentencesHeading.in(language));
-    m_messageHeadingLabel->setText(kMessagesHeading.in(language));
-    m_depthHeadingLabel->setText(kDepthHeading.in(language));
+    m_settingsHeadingLabel->setText(sounder_display::kSettingsHeading.in(language));
+    m_rawHeadingLabel->setText(sounder_display::kRawHeading.in(language));
+    m_portHeadingLabel->setText(sounder_display::kPortHeading.in(language));
+    m_sentenceHeadingLabel->setText(sounder_display::kSentencesHeading.in(language));
+    m_messageHeadingLabel->setText(sounder_display::kMessagesHeading.in(language));
+    m_depthHeadingLabel->setText(sounder_display::kDepthHeading.in(language));
     for (std::size_t k = 0; k < m_valueHeadingLabels.size(); ++k) {
-        m_valueHeadingLabels[k]->setText(kValueHeadings[k].in(language));
+        m_valueHeadingLabels[k]->setText(sounder_display::kValueHeadings[k].in(language));
     }
-    m_speedHeadingLabel->setText(kSpeedHeading.in(language));
-    m_readButton->setText(m_readingCaption ? QString::fromLatin1(kStop) : kRead.in(language));
-    m_refreshButton->setText(kRefresh.in(language));
-    m_defaultsButton->setText(kDefaults.in(language));
-    m_closeButton->setText(kSounderClose.in(language));
+    m_speedHeadingLabel->setText(sounder_display::kSpeedHeading.in(language));
+    m_readButton->setText(m_readingCaption ? QString::fromLatin1(sounder_display::kStop)
+                                           : sounder_display::kRead.in(language));
+    m_refreshButton->setText(sounder_display::kRefresh.in(language));
+    m_defaultsButton->setText(sounder_display::kDefaults.in(language));
+    m_closeButton->setText(sounder_display::kClose.in(language));
     fillParityAndStopBits();
     refreshDisplays();
 }
 
 void SounderDisplayWindow::fillParityAndStopBits() {
     const Language language = m_state.language;
-    for (const auto& [setting, texts, count] : {std::tuple{LineSetting::Parity, kParities, 5},
-                                                std::tuple{LineSetting::StopBits, kStopBits, 3}}) {
+    for (const auto& [setting, texts, count] :
+         {std::tuple{LineSetting::Parity, sounder_display::kParities, 5},
+          std::tuple{LineSetting::StopBits, sounder_display::kStopBits, 3}}) {
         QComboBox* combo = m_settingBoxes[static_cast<std::size_t>(setting)];
         const QSignalBlocker blocker(combo);
         const int chosen = combo->currentIndex();
@@ -393,7 +397,7 @@ void SounderDisplayWindow::fillParityAndStopBits() {
 }
 
 void SounderDisplayWindow::loadFromState() {
-    for (const char* baud : kBaudTexts) {
+    for (const char* baud : sounder_display::kBaudTexts) {
         m_settingBoxes[static_cast<std::size_t>(LineSetting::Baud)]->addItem(
             QString::fromLatin1(baud));
     }
@@ -462,7 +466,7 @@ void SounderDisplayWindow::firstShown() {
         probe->close();
         return;
     }
-    showSerialMessage(kStoredAbsent.in(m_state.language).arg(device));
+    showSerialMessage(sounder_display::kStoredAbsent.in(m_state.language).arg(device));
 }
 
 void SounderDisplayWindow::scanPorts() {
@@ -488,9 +492,10 @@ void SounderDisplayWindow::selectStoredSettings() {
             m_deviceBox->setEditText(settings.device);
         }
     }
-    const int entries[] = {baudEntry(settings.baudRate), entryOf(kSounderParities, settings.parity),
-                           entryOf(kSounderDataBits, settings.dataBits),
-                           entryOf(kSounderStopBits, settings.stopBits)};
+    const int entries[] = {sounder_display::baudEntry(settings.baudRate),
+                           sounder_display::entryOf(kSounderParities, settings.parity),
+                           sounder_display::entryOf(kSounderDataBits, settings.dataBits),
+                           sounder_display::entryOf(kSounderStopBits, settings.stopBits)};
     static_assert(std::size(entries) == kLineSettingCount);
     for (std::size_t k = 0; k < kLineSettingCount; ++k) {
         QComboBox* combo = m_settingBoxes[k];
@@ -509,7 +514,7 @@ void SounderDisplayWindow::setStatus(QLabel* label, bool available) {
 void SounderDisplayWindow::resetDisplay() {
     m_raw->clear();
     m_readingCaption = false;
-    m_readButton->setText(kRead.in(m_state.language));
+    m_readButton->setText(sounder_display::kRead.in(m_state.language));
     m_status = {};
     for (QLabel* status : m_sentenceLabels) {
         setStatus(status, false);
@@ -523,7 +528,7 @@ void SounderDisplayWindow::refreshDisplays() {
     const Language language = m_state.language;
     const ColourTable& colours = m_state.colours;
     for (std::size_t k = 0; k < m_valueLabels.size(); ++k) {
-        const ValueLabel& value = kValues[k];
+        const sounder_display::ValueLabel& value = sounder_display::kValues[k];
         QLabel* label = m_valueLabels[k];
         const std::string shown = SounderDisplayText(value.display, m_fields.*value.text, language);
         const bool present = shown != kNoSounderValue;
@@ -538,24 +543,26 @@ void SounderDisplayWindow::setToolTips() {
     const Language language = m_state.language;
     const bool on = m_state.preferences.toolTipsOn;
     auto tip = [on, language](const TextPair& text) { return on ? text.in(language) : QString(); };
-    m_deviceBox->setToolTip(tip(kDeviceTip));
+    m_deviceBox->setToolTip(tip(sounder_display::kDeviceTip));
     for (std::size_t k = 0; k < m_settingBoxes.size(); ++k) {
-        m_settingBoxes[k]->setToolTip(tip(kSettingTips[k]));
+        m_settingBoxes[k]->setToolTip(tip(sounder_display::kSettingTips[k]));
     }
-    m_readButton->setToolTip(tip(m_readingCaption ? kTipStop : kTipRead));
-    m_refreshButton->setToolTip(tip(kRefreshTip));
-    m_defaultsButton->setToolTip(tip(kDefaultsTip));
-    m_closeButton->setToolTip(tip(kSounderCloseTip));
+    m_readButton->setToolTip(
+        tip(m_readingCaption ? sounder_display::kTipStop : sounder_display::kTipRead));
+    m_refreshButton->setToolTip(tip(sounder_display::kRefreshTip));
+    m_defaultsButton->setToolTip(tip(sounder_display::kDefaultsTip));
+    m_closeButton->setToolTip(tip(sounder_display::kCloseTip));
     for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
-        m_sentenceLabels[k]->setToolTip(on ? kTipStatus[m_status[k] ? 1 : 0].in(language).arg(
-                                                 sentenceTypeText(statusSentence(k)))
-                                           : QString());
+        m_sentenceLabels[k]->setToolTip(
+            on ? sounder_display::kTipStatus[m_status[k] ? 1 : 0].in(language).arg(
+                     sounder_display::sentenceTypeText(sounder_display::statusSentence(k)))
+               : QString());
     }
     for (std::size_t k = 0; k < m_valueLabels.size(); ++k) {
-        m_valueLabels[k]->setToolTip(tip(kValues[k].tip));
+        m_valueLabels[k]->setToolTip(tip(sounder_display::kValues[k].tip));
     }
-    m_messages->setToolTip(tip(kTipMessages));
-    m_raw->setToolTip(tip(kTipRaw));
+    m_messages->setToolTip(tip(sounder_display::kTipMessages));
+    m_raw->setToolTip(tip(sounder_display::kTipRaw));
 }
 
 bool SounderDisplayWindow::reading() const {
@@ -568,7 +575,7 @@ void SounderDisplayWindow::readOrStop() {
         return;
     }
     m_readingCaption = true;
-    m_readButton->setText(QString::fromLatin1(kStop));
+    m_readButton->setText(QString::fromLatin1(sounder_display::kStop));
     setToolTips();
     m_raw->clear();
     m_silenceTimer->stop();
@@ -579,7 +586,8 @@ void SounderDisplayWindow::readOrStop() {
     // The settings that opened the port are the ones the one-shot reader will use.
     m_file.current.comPort = SounderPortNumberOf(m_file.current.device);
     if (!WriteSounderSettings(m_link.settingsPaths(), m_file)) {
-        showSerialMessage(kSettingsNotKept.in(m_state.language).arg(m_file.current.device));
+        showSerialMessage(
+            sounder_display::kSettingsNotKept.in(m_state.language).arg(m_file.current.device));
     }
     m_pollTimer->start(m_intervals.pollMs);
 }
@@ -604,9 +612,9 @@ bool SounderDisplayWindow::openPort() {
         return true;
     }
     closePort();
-    showSerialMessage(kOpenFailed.in(m_state.language).arg(line.device));
+    showSerialMessage(sounder_display::kOpenFailed.in(m_state.language).arg(line.device));
     m_readingCaption = false;
-    m_readButton->setText(kRead.in(m_state.language));
+    m_readButton->setText(sounder_display::kRead.in(m_state.language));
     setToolTips();
     return false;
 }
@@ -629,13 +637,13 @@ void SounderDisplayWindow::closePort() {
 void SounderDisplayWindow::stopBeforeTelling() {
     releasePort();
     m_readingCaption = false;
-    m_readButton->setText(kRead.in(m_state.language));
+    m_readButton->setText(sounder_display::kRead.in(m_state.language));
     setToolTips();
 }
 
 void SounderDisplayWindow::stopReading() {
     m_readingCaption = false;
-    m_readButton->setText(kRead.in(m_state.language));
+    m_readButton->setText(sounder_display::kRead.in(m_state.language));
     closePort();
     setToolTips();
 }
@@ -660,7 +668,7 @@ void SounderDisplayWindow::poll() {
     m_fields = read.fields;
     m_link.displayRead(m_fields);
     for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
-        m_status[k] = read.seen(statusSentence(k));
+        m_status[k] = read.seen(sounder_display::statusSentence(k));
     }
     for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
         setStatus(m_sentenceLabels[k], m_status[k]);
@@ -671,7 +679,7 @@ void SounderDisplayWindow::poll() {
 
 void SounderDisplayWindow::appendMessages(const std::vector<std::string>& messages) {
     for (const std::string& message : messages) {
-        m_messages->appendPlainText(fromLatin(message));
+        m_messages->appendPlainText(sounder_display::fromLatin(message));
     }
     if (!messages.empty()) {
         m_messages->verticalScrollBar()->setValue(m_messages->verticalScrollBar()->maximum());
@@ -689,7 +697,7 @@ void SounderDisplayWindow::silenceElapsed() {
     // read until the user has closed the message.
     stopBeforeTelling();
     const QPointer<SounderDisplayWindow> self(this);
-    showSerialMessage(kSilence.in(m_state.language).arg(device));
+    showSerialMessage(sounder_display::kSilence.in(m_state.language).arg(device));
     if (self) {
         clearAfterStop();
         m_inTick = false;
@@ -708,7 +716,7 @@ void SounderDisplayWindow::lineLost() {
         }
         m_inTick = true;
         const QPointer<SounderDisplayWindow> self(this);
-        showSerialMessage(kLineLost.in(m_state.language).arg(device));
+        showSerialMessage(sounder_display::kLineLost.in(m_state.language).arg(device));
         if (self) {
             clearAfterStop();
             m_inTick = false;
@@ -730,8 +738,9 @@ bool SounderDisplayWindow::confirmPortClose() {
         return true;
     }
     MessageAnswer answer = MessageAnswer::Cancel;
-    showSerialMessage(kConfirmClose.in(m_state.language).arg(m_file.current.device),
-                      MessageButtons::OkCancel, &answer);
+    showSerialMessage(
+        sounder_display::kConfirmClose.in(m_state.language).arg(m_file.current.device),
+        MessageButtons::OkCancel, &answer);
     return answer == MessageAnswer::Ok;
 }
 
@@ -797,11 +806,11 @@ void SounderDisplayWindow::restoreDefaults() {
 void SounderDisplayWindow::showSerialMessage(const QString& text, MessageButtons buttons,
                                              MessageAnswer* answer) {
     MessageRequest request;
-    request.title = kSounderMessageTitle.in(m_state.language);
+    request.title = sounder_display::kMessageTitle.in(m_state.language);
     request.text = text;
     request.icon = buttons == MessageButtons::Ok ? MessageIcon::Exclamation : MessageIcon::Question;
     request.buttons = buttons;
-    request.helpTopic = kSounderHelpTopic;
+    request.helpTopic = sounder_display::kHelpTopic;
     request.owner = this;
     const MessageAnswer given = m_services.messages.show(request);
     if (answer != nullptr) {

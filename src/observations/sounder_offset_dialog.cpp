@@ -22,14 +22,15 @@
 namespace zephrune {
 
 namespace {
+namespace sounder_offset_dialog {
 
-constexpr int kOffsetDialogHelpTopic = kHelpTopicSounderOffset;
-constexpr int kOffsetDialogMessageHelpTopic = kHelpTopicEchoSounder;
+constexpr int kHelpTopic = kHelpTopicSounderOffset;
+constexpr int kMessageHelpTopic = kHelpTopicEchoSounder;
 
-constexpr TextPair kOffsetTitle = {"Offset du sondeur", "Echo-Sounder Offset"};
-constexpr TextPair kOffsetRead = {"&Lire les données du sondeur", "&Read Echo-Sounder Data"};
+constexpr TextPair kTitle = {"Offset du sondeur", "Echo-Sounder Offset"};
+constexpr TextPair kRead = {"&Lire les données du sondeur", "&Read Echo-Sounder Data"};
 constexpr TextPair kSave = {"&Enregistrer l'offset", "&Save new Offset"};
-constexpr TextPair kOffsetCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
 constexpr TextPair kReadingHeading = {"Données émises par le sondeur",
                                       "Data received from Echo-Sounder"};
 constexpr TextPair kTrueDepthHeading = {"Profondeur vraie", "True Depth"};
@@ -52,7 +53,7 @@ constexpr TextPair kReadTip = {"Cliquez ici pour lire les données du sondeur",
                                "Click here to read Echo-Sounder data"};
 constexpr TextPair kSaveTip = {"Cliquez ici pour enregistrer l'offset et fermer la fenêtre",
                                "Click here to save Echo-Sounder Offset and close the window"};
-constexpr TextPair kOffsetCancelTip = {
+constexpr TextPair kCancelTip = {
     "Cliquez ici pour fermer la fenêtre sans modifier l'offset enregistré",
     "Click here to close the window"};
 constexpr TextPair kNoDataTitle = {"Réglage de l'offset du sondeur",
@@ -75,6 +76,7 @@ std::size_t unitIndex(float factor) {
     return 0;
 }
 
+} // namespace sounder_offset_dialog
 } // namespace
 
 SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state,
@@ -165,7 +167,7 @@ void SounderOffsetDialog::buildUi() {
     m_cancelButton =
         addCommand(m_buttonFrame, QStringLiteral("Command3"), twipsRect(3240, 180, 2895, 495));
     clearDefaultButtons(this);
-    new HelpKey(this, m_services.help, kOffsetDialogHelpTopic);
+    new HelpKey(this, m_services.help, sounder_offset_dialog::kHelpTopic);
 }
 
 void SounderOffsetDialog::connectSignals() {
@@ -177,25 +179,25 @@ void SounderOffsetDialog::connectSignals() {
 
 void SounderOffsetDialog::retranslate() {
     const Language language = m_state.language;
-    const std::size_t u = unitIndex(unit());
-    setWindowTitle(kOffsetTitle.in(language));
-    m_readButton->setText(kOffsetRead.in(language));
-    m_saveButton->setText(kSave.in(language));
-    m_cancelButton->setText(kOffsetCancel.in(language));
-    m_readingHeadingLabel->setText(kReadingHeading.in(language));
-    m_trueDepthHeadingLabel->setText(kTrueDepthHeading.in(language));
-    m_currentOffsetHeadingLabel->setText(kCurrentOffsetHeading.in(language));
-    m_recommendedHeadingLabel->setText(kRecommendedHeading.in(language));
-    m_depthCaptionLabel->setText(kDepthCaption[u].in(language));
+    const std::size_t u = sounder_offset_dialog::unitIndex(unit());
+    setWindowTitle(sounder_offset_dialog::kTitle.in(language));
+    m_readButton->setText(sounder_offset_dialog::kRead.in(language));
+    m_saveButton->setText(sounder_offset_dialog::kSave.in(language));
+    m_cancelButton->setText(sounder_offset_dialog::kCancel.in(language));
+    m_readingHeadingLabel->setText(sounder_offset_dialog::kReadingHeading.in(language));
+    m_trueDepthHeadingLabel->setText(sounder_offset_dialog::kTrueDepthHeading.in(language));
+    m_currentOffsetHeadingLabel->setText(sounder_offset_dialog::kCurrentOffsetHeading.in(language));
+    m_recommendedHeadingLabel->setText(sounder_offset_dialog::kRecommendedHeading.in(language));
+    m_depthCaptionLabel->setText(sounder_offset_dialog::kDepthCaption[u].in(language));
     for (QLabel* label :
          {m_sounderOffsetCaptionLabel, m_currentOffsetCaptionLabel, m_recommendedCaptionLabel}) {
-        label->setText(kOffsetCaption[u].in(language));
+        label->setText(sounder_offset_dialog::kOffsetCaption[u].in(language));
     }
-    m_trueDepthCaptionLabel->setText(kTrueDepthCaption[u].in(language));
+    m_trueDepthCaptionLabel->setText(sounder_offset_dialog::kTrueDepthCaption[u].in(language));
     const bool on = m_state.preferences.toolTipsOn;
-    m_readButton->setToolTip(on ? kReadTip.in(language) : QString());
-    m_saveButton->setToolTip(on ? kSaveTip.in(language) : QString());
-    m_cancelButton->setToolTip(on ? kOffsetCancelTip.in(language) : QString());
+    m_readButton->setToolTip(on ? sounder_offset_dialog::kReadTip.in(language) : QString());
+    m_saveButton->setToolTip(on ? sounder_offset_dialog::kSaveTip.in(language) : QString());
+    m_cancelButton->setToolTip(on ? sounder_offset_dialog::kCancelTip.in(language) : QString());
 }
 
 void SounderOffsetDialog::applyColours() {
@@ -241,9 +243,9 @@ void SounderOffsetDialog::showReading(bool atOpening) {
     const Language language = m_state.language;
     if (!m_depth) {
         MessageRequest request;
-        request.title = kNoDataTitle.in(language);
-        request.text = kNoData.in(language);
-        request.helpTopic = kOffsetDialogMessageHelpTopic;
+        request.title = sounder_offset_dialog::kNoDataTitle.in(language);
+        request.text = sounder_offset_dialog::kNoData.in(language);
+        request.helpTopic = sounder_offset_dialog::kMessageHelpTopic;
         m_services.messages.show(request);
         setNoValue(m_depthLabel);
     } else {

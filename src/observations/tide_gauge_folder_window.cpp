@@ -27,13 +27,13 @@
 namespace zephrune {
 
 namespace {
+namespace tide_gauge_folder_window {
 
-constexpr int kGaugeFolderHelpTopic = kHelpTopicTideGaugeFolder;
+constexpr int kHelpTopic = kHelpTopicTideGaugeFolder;
 
-const TextPair kGaugeFolderTitle{" Accès aux données marégraphiques",
-                                 " Pathway to tide gauge observations"};
+const TextPair kTitle{" Accès aux données marégraphiques", " Pathway to tide gauge observations"};
 const TextPair kNew{"&Nouveau", "&New"};
-const TextPair kGaugeFolderCancel{"&Annuler", "&Cancel"};
+const TextPair kCancel{"&Annuler", "&Cancel"};
 const TextPair kSelect{"&Sélectionner", "&Select"};
 const TextPair kDriveCaption{"Lecteur de destination", "Drive"};
 const TextPair kFolderCaption{"Dossier de destination", "Folder"};
@@ -113,6 +113,7 @@ bool isInside(const QString& folder, const QString& root) {
     return false;
 }
 
+} // namespace tide_gauge_folder_window
 } // namespace
 
 QString tideGaugeFolderName(bool french) {
@@ -165,7 +166,7 @@ void TideGaugeFolderWindow::buildUi() {
     m_selectButton = addCommand(this, QStringLiteral("Command3"), twipsRect(2250, 5640, 2040, 495));
     m_cancelButton = addCommand(this, QStringLiteral("Command2"), twipsRect(4440, 5640, 2040, 495));
     clearDefaultButtons(this);
-    new HelpKey(this, m_services.help, kGaugeFolderHelpTopic);
+    new HelpKey(this, m_services.help, tide_gauge_folder_window::kHelpTopic);
 }
 
 void TideGaugeFolderWindow::connectSignals() {
@@ -184,20 +185,23 @@ void TideGaugeFolderWindow::retranslate() {
     const bool tips = m_state.preferences.toolTipsOn;
     const bool noFolderYet =
         QString::fromStdString(m_state.tideGaugeFolder.path).trimmed().isEmpty();
-    m_folderList->setToolTip(tips ? kFolderTip.in(language) : QString());
-    m_driveBox->setToolTip(tips ? kDriveTip.in(language) : QString());
-    m_newButton->setToolTip(tips ? kNewTip.in(language) : QString());
-    m_selectButton->setToolTip(tips ? kSelectTip.in(language) : QString());
-    m_cancelButton->setToolTip(tips ? (noFolderYet ? kCancelNewTip : kCancelSelectTip).in(language)
+    m_folderList->setToolTip(tips ? tide_gauge_folder_window::kFolderTip.in(language) : QString());
+    m_driveBox->setToolTip(tips ? tide_gauge_folder_window::kDriveTip.in(language) : QString());
+    m_newButton->setToolTip(tips ? tide_gauge_folder_window::kNewTip.in(language) : QString());
+    m_selectButton->setToolTip(tips ? tide_gauge_folder_window::kSelectTip.in(language)
                                     : QString());
-    setWindowTitle(kGaugeFolderTitle.in(language));
+    m_cancelButton->setToolTip(tips ? (noFolderYet ? tide_gauge_folder_window::kCancelNewTip
+                                                   : tide_gauge_folder_window::kCancelSelectTip)
+                                          .in(language)
+                                    : QString());
+    setWindowTitle(tide_gauge_folder_window::kTitle.in(language));
     fitFixedWidthToTitle(this);
-    m_newButton->setText(kNew.in(language));
-    m_cancelButton->setText(kGaugeFolderCancel.in(language));
-    m_selectButton->setText(kSelect.in(language));
-    m_driveHeadingLabel->setText(kDriveCaption.in(language));
-    m_folderHeadingLabel->setText(kFolderCaption.in(language));
-    m_pathHeadingLabel->setText(kPathCaption.in(language));
+    m_newButton->setText(tide_gauge_folder_window::kNew.in(language));
+    m_cancelButton->setText(tide_gauge_folder_window::kCancel.in(language));
+    m_selectButton->setText(tide_gauge_folder_window::kSelect.in(language));
+    m_driveHeadingLabel->setText(tide_gauge_folder_window::kDriveCaption.in(language));
+    m_folderHeadingLabel->setText(tide_gauge_folder_window::kFolderCaption.in(language));
+    m_pathHeadingLabel->setText(tide_gauge_folder_window::kPathCaption.in(language));
 }
 
 void TideGaugeFolderWindow::loadFromState() {
@@ -245,7 +249,7 @@ bool TideGaugeFolderWindow::openFolderPath(const QString& path) {
     if (path.trimmed().isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable()) {
         return false;
     }
-    m_openFolder = cleanPath(path);
+    m_openFolder = tide_gauge_folder_window::cleanPath(path);
     fillFolders();
     m_driveList->showFolder(m_openFolder);
     m_pathLabel->setText(QDir::toNativeSeparators(m_openFolder));
@@ -295,7 +299,8 @@ void TideGaugeFolderWindow::chooseDrive(const QString& drive) {
 }
 
 void TideGaugeFolderWindow::tellDriveNotReady(const QString& drive) {
-    tell(kDriveNotReady.in(m_state.language).arg(drive), static_cast<int>(MessageIcon::Critical));
+    tell(tide_gauge_folder_window::kDriveNotReady.in(m_state.language).arg(drive),
+         static_cast<int>(MessageIcon::Critical));
 }
 
 QString TideGaugeFolderWindow::chosenFolder() const {
@@ -313,7 +318,7 @@ void TideGaugeFolderWindow::tell(const QString& text, int icon) {
     MessageRequest request;
     request.text = text;
     request.icon = static_cast<MessageIcon>(icon);
-    request.helpTopic = kGaugeFolderHelpTopic;
+    request.helpTopic = tide_gauge_folder_window::kHelpTopic;
     m_services.messages.show(request);
 }
 
@@ -323,13 +328,15 @@ bool TideGaugeFolderWindow::store(const QString& folder) {
     record.drive = driveOfFolder(folder).toStdString();
     record.path = folder.toStdString();
     if (!fitsTideGaugeFolderRecord(record)) {
-        tell(kPathError.in(language) + QStringLiteral("\n\n") +
-                 kPathTooLong.in(language).arg(QDir::toNativeSeparators(folder)),
+        tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
+                 tide_gauge_folder_window::kPathTooLong.in(language).arg(
+                     QDir::toNativeSeparators(folder)),
              static_cast<int>(MessageIcon::Critical));
         return false;
     }
     if (!SaveTideGaugeFolder(m_state.paths, record).ok()) {
-        tell(kRecordNotSaved.in(language).arg(tideGaugeFolderPath(m_state.paths)),
+        tell(tide_gauge_folder_window::kRecordNotSaved.in(language).arg(
+                 tideGaugeFolderPath(m_state.paths)),
              static_cast<int>(MessageIcon::Critical));
         return false;
     }
@@ -343,13 +350,14 @@ void TideGaugeFolderWindow::selectFolder() {
     const Language language = m_state.language;
     const QString folder = chosenFolder();
     if (!folderAcceptsWrites(folder)) {
-        tell(kPathError.in(language) + QStringLiteral("\n\n") +
-                 kWriteFailure.in(language).arg(driveOfFolder(folder)),
+        tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
+                 tide_gauge_folder_window::kWriteFailure.in(language).arg(driveOfFolder(folder)),
              static_cast<int>(MessageIcon::Critical));
         return;
     }
     if (!isTideGaugeFolderName(folder)) {
-        tell(kPathError.in(language) + QStringLiteral("\n\n") + kWrongName.in(language),
+        tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
+                 tide_gauge_folder_window::kWrongName.in(language),
              static_cast<int>(MessageIcon::Critical));
         return;
     }
@@ -358,8 +366,9 @@ void TideGaugeFolderWindow::selectFolder() {
 
 void TideGaugeFolderWindow::createFolder() {
     const Language language = m_state.language;
-    if (isInside(m_openFolder, m_state.paths.dataFolder)) {
-        tell(kPathError.in(language) + QStringLiteral("\n\n") + kProgramFolder.in(language),
+    if (tide_gauge_folder_window::isInside(m_openFolder, m_state.paths.dataFolder)) {
+        tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
+                 tide_gauge_folder_window::kProgramFolder.in(language),
              static_cast<int>(MessageIcon::Critical));
         return;
     }
@@ -374,15 +383,17 @@ void TideGaugeFolderWindow::createFolder() {
     }
     QString folder;
     if (!existing.isEmpty()) {
-        tell(kFolderExists.in(language).arg(name), static_cast<int>(MessageIcon::Exclamation));
+        tell(tide_gauge_folder_window::kFolderExists.in(language).arg(name),
+             static_cast<int>(MessageIcon::Exclamation));
         folder = open.filePath(existing);
     } else {
         open.mkdir(name); // a failure shows in the write test below
         folder = open.filePath(name);
     }
     if (!folderAcceptsWrites(folder) || !openFolderPath(folder)) {
-        tell(kPathError.in(language) + QStringLiteral("\n\n") +
-                 kWriteFailure.in(language).arg(driveOfFolder(m_openFolder)),
+        tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
+                 tide_gauge_folder_window::kWriteFailure.in(language).arg(
+                     driveOfFolder(m_openFolder)),
              static_cast<int>(MessageIcon::Critical));
         return;
     }

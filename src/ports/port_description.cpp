@@ -12,8 +12,9 @@
 namespace zephrune {
 
 namespace {
+namespace port_description {
 
-bool describesInFrench(Language language) {
+bool french(Language language) {
     return language == Language::French;
 }
 
@@ -31,6 +32,7 @@ std::string shortestScientific(float value) {
     return buffer;
 }
 
+} // namespace port_description
 } // namespace
 
 QString positionText(float degrees, PositionAxis axis) {
@@ -64,8 +66,8 @@ QString databaseDisplayName(PortDatabaseId database, Language language) {
     case PortDatabaseId::Wxtide32:
         return QStringLiteral("Wxtide32");
     case PortDatabaseId::Own:
-        return describesInFrench(language) ? QStringLiteral("Base de donnée personnelle")
-                                           : QStringLiteral("Owner's data base");
+        return port_description::french(language) ? QStringLiteral("Base de donnée personnelle")
+                                                  : QStringLiteral("Owner's data base");
     case PortDatabaseId::Fourth:
         return QStringLiteral("Oremill");
     case PortDatabaseId::Unknown:
@@ -77,7 +79,7 @@ QString databaseDisplayName(PortDatabaseId database, Language language) {
 QString reliabilityText(int reliability, Language language) {
     switch (reliability) {
     case -1:
-        return describesInFrench(language) ? QStringLiteral("N.C.") : QStringLiteral("N.A.");
+        return port_description::french(language) ? QStringLiteral("N.C.") : QStringLiteral("N.A.");
     case 0:
         return QStringLiteral("+++");
     case 1:
@@ -95,7 +97,7 @@ QString reliabilityText(int reliability, Language language) {
 
 QStringList portDescriptionLines(const PortListEntry& port, const QString& zoneText,
                                  Language language) {
-    const bool fr = describesInFrench(language);
+    const bool fr = port_description::french(language);
     const QString name = QString::fromStdString(port.name).trimmed();
     const QString database = databaseDisplayName(port.database, language);
     // One blank, then the display name left-aligned in 26 characters.
@@ -164,8 +166,9 @@ QStringList wrapDescriptionLines(const QStringList& lines, int columns) {
 }
 
 QString noPortDescriptionText(Language language) {
-    return describesInFrench(language) ? QStringLiteral("\n\n            PAS DE PORT SELECTIONNE")
-                                       : QStringLiteral("\n\n                NO STATION SELECTED");
+    return port_description::french(language)
+               ? QStringLiteral("\n\n            PAS DE PORT SELECTIONNE")
+               : QStringLiteral("\n\n                NO STATION SELECTED");
 }
 
 QString listingValueText(float value) {
@@ -177,7 +180,7 @@ QString listingValueText(float value) {
                                  : (value > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf"));
     }
     // Digits and exponent of the shortest form: "d.ddde+XX".
-    const std::string sci = shortestScientific(value);
+    const std::string sci = port_description::shortestScientific(value);
     const bool negative = sci.front() == '-';
     const std::size_t ePos = sci.find('e');
     std::string digits;

@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "ports/port_form.h"
+#include "ui/text_pair.h"
 
 #include <QStringList>
 
@@ -17,10 +18,6 @@ constexpr bool N = false; // not in this form
 // Phase and amplitude tooltips name the constituents of the boxes in their order.
 constexpr std::array<const char*, 10> kBoxConstituents = {"Sa", "Q1", "O1",  "K1", "N2",
                                                           "M2", "S2", "Mn4", "M4", "Ms4"};
-
-QString pickFormText(Language language, const char* fr, const char* en) {
-    return QString::fromUtf8(language == Language::French ? fr : en);
-}
 
 } // namespace
 
@@ -250,24 +247,23 @@ const std::vector<PortFormText>& portFormToolTips() {
 QString portFormTitle(PortFormMode mode, Language language) {
     switch (mode) {
     case PortFormMode::Edit:
-        return programWindowTitle(
-            pickFormText(language, "Edition d'un port", "Edition of a station"));
+        return programWindowTitle(pickText(language, "Edition d'un port", "Edition of a station"));
     case PortFormMode::Map:
-        return programWindowTitle(pickFormText(language, "Importation d'une Solution FES 2004",
-                                               "Importing an FES 2004 Solution"));
+        return programWindowTitle(pickText(language, "Importation d'une Solution FES 2004",
+                                           "Importing an FES 2004 Solution"));
     case PortFormMode::Create:
         break;
     }
     return programWindowTitle(
-        pickFormText(language, "Saisie d'un nouveau port", "Creation of a New Station"));
+        pickText(language, "Saisie d'un nouveau port", "Creation of a New Station"));
 }
 
 QString editedPortTitle(const QString& portName, Language language) {
-    return programWindowTitle(pickFormText(language, "Edition de ", "Edition of ") + portName);
+    return programWindowTitle(pickText(language, "Edition de ", "Edition of ") + portName);
 }
 
 QStringList reliabilityItems(Language language) {
-    return {pickFormText(language, "      N.C.", "      N.A."),
+    return {pickText(language, "      N.C.", "      N.A."),
             QStringLiteral("      +++"),
             QStringLiteral("       ++"),
             QStringLiteral("        +"),
@@ -290,9 +286,9 @@ QString z0UnitCaption(HeightUnit unit) {
 QString amplitudeUnitCaption(HeightUnit unit, Language language) {
     switch (unit) {
     case HeightUnit::Feet:
-        return pickFormText(language, "Amplitude (pieds)", "Amplitude (feet)");
+        return pickText(language, "Amplitude (pieds)", "Amplitude (feet)");
     case HeightUnit::Fathoms:
-        return pickFormText(language, "Amplitude (brasses)", "Amplitude (fathoms)");
+        return pickText(language, "Amplitude (brasses)", "Amplitude (fathoms)");
     case HeightUnit::Metres:
         break;
     }
@@ -314,42 +310,41 @@ QString heightCorrectionUnitCaption(HeightUnit unit) {
 QString constituentListTitle(HeightUnit unit, Language language) {
     switch (unit) {
     case HeightUnit::Feet:
-        return pickFormText(language,
-                            "Constituants harmoniques (situations en °, Zo et amplitudes en pieds)",
-                            "Harmonic constituents  (Epochs in °, Zo and amplitudes in feets)");
+        return pickText(language,
+                        "Constituants harmoniques (situations en °, Zo et amplitudes en pieds)",
+                        "Harmonic constituents  (Epochs in °, Zo and amplitudes in feets)");
     case HeightUnit::Fathoms:
-        return pickFormText(
-            language, "Constituants harmoniques (situations en °, Zo et amplitudes en brasses)",
-            "Harmonic constituents  (Epochs in °, Zo and amplitudes in fathoms)");
+        return pickText(language,
+                        "Constituants harmoniques (situations en °, Zo et amplitudes en brasses)",
+                        "Harmonic constituents  (Epochs in °, Zo and amplitudes in fathoms)");
     case HeightUnit::Metres:
         break;
     }
-    return pickFormText(language,
-                        "Constituants harmoniques (situations en °, Zo en cm et amplitudes en mm)",
-                        "Harmonic constituents (Epochs in °, Zo in cm and amplitudes in mm)");
+    return pickText(language,
+                    "Constituants harmoniques (situations en °, Zo en cm et amplitudes en mm)",
+                    "Harmonic constituents (Epochs in °, Zo in cm and amplitudes in mm)");
 }
 
 QString constituentListToolTip(HeightUnit unit, Language language) {
     switch (unit) {
     case HeightUnit::Feet:
-        return pickFormText(
+        return pickText(
             language,
             "Entrer ici les valeurs de Zo (pieds), les amplitudes (pieds) et les phases "
             "(degrés)",
             "Enter here the values of Zo (feet), Amplitudes (feet) and Phases (degrees)");
     case HeightUnit::Fathoms:
-        return pickFormText(
-            language,
-            "Entrer ici les valeurs de Zo (brasses), les amplitudes (fathom) et les "
-            "phases (degrés)",
-            "Enter here the values of Zo (fathom), Amplitudes (fathom) and Phases "
-            "(degrees)");
+        return pickText(language,
+                        "Entrer ici les valeurs de Zo (brasses), les amplitudes (fathom) et les "
+                        "phases (degrés)",
+                        "Enter here the values of Zo (fathom), Amplitudes (fathom) and Phases "
+                        "(degrees)");
     case HeightUnit::Metres:
         break;
     }
-    return pickFormText(
-        language, "Entrer ici les valeurs de Zo (cm), les amplitudes (mm) et les phases (degrés)",
-        "Enter here the values of Zo (cm), Amplitudes (mm) and Phases (degrees)");
+    return pickText(language,
+                    "Entrer ici les valeurs de Zo (cm), les amplitudes (mm) et les phases (degrés)",
+                    "Enter here the values of Zo (cm), Amplitudes (mm) and Phases (degrees)");
 }
 
 namespace {
@@ -378,7 +373,7 @@ QString unitWord(char which, HeightUnit unit, Language language) {
 } // namespace
 
 QString z0ToolTip(HeightUnit unit, Language language) {
-    return pickFormText(language, "Zo en ", "Zo in ") + unitWord('Z', unit, language);
+    return pickText(language, "Zo en ", "Zo in ") + unitWord('Z', unit, language);
 }
 
 QString amplitudeToolTip(int index, HeightUnit unit, Language language) {
@@ -434,34 +429,32 @@ QString phaseToolTip(int index, Language language) {
 
 QString editSaveToolTip(const QString& portName, Language language) {
     if (portName.isEmpty()) {
-        return pickFormText(language, "Enregistrer les modifications du port",
-                            "Save the modifications");
+        return pickText(language, "Enregistrer les modifications du port",
+                        "Save the modifications");
     }
-    return pickFormText(language, "Enregistrer les modifications de ",
-                        "Save the modifications of ") +
+    return pickText(language, "Enregistrer les modifications de ", "Save the modifications of ") +
            portName;
 }
 
 QString editDeleteToolTip(const QString& portName, Language language) {
     if (portName.isEmpty()) {
-        return pickFormText(language, "Supprimer le port", "Delete the station");
+        return pickText(language, "Supprimer le port", "Delete the station");
     }
-    return pickFormText(language, "Supprimer ", "Delete ") + portName;
+    return pickText(language, "Supprimer ", "Delete ") + portName;
 }
 
 QString editCopyToolTip(const QString& portName, Language language) {
     if (portName.isEmpty()) {
-        return pickFormText(language, "Enregistrer une copie du port",
-                            "Save the station as a copy");
+        return pickText(language, "Enregistrer une copie du port", "Save the station as a copy");
     }
-    return pickFormText(language, "Enregistrer une copie de ", "Save a copy of ") + portName;
+    return pickText(language, "Enregistrer une copie de ", "Save a copy of ") + portName;
 }
 
 QString createSaveToolTip(const QString& typedName, Language language) {
     if (typedName.isEmpty()) {
-        return pickFormText(language, "Enregistrer le port", "Save the station");
+        return pickText(language, "Enregistrer le port", "Save the station");
     }
-    return pickFormText(language, "Enregistrer ", "Save ") + typedName;
+    return pickText(language, "Enregistrer ", "Save ") + typedName;
 }
 
 } // namespace zephrune

@@ -23,6 +23,7 @@
 namespace zephrune {
 
 namespace {
+namespace printer_choice_dialog {
 
 // The texts of one window: caption, the two headings and their tooltips, the list's tooltip and
 // the second button's tooltip.
@@ -38,9 +39,9 @@ struct ChoiceTexts {
 
 constexpr TextPair kConfirmText = {"&Valider", "&Ok"};
 constexpr TextPair kGiveUpText = {"&Renoncer", "&Cancel"};
-constexpr TextPair kChoiceHelp = {"&Aide", "&Help"};
+constexpr TextPair kHelp = {"&Aide", "&Help"};
 constexpr TextPair kConfirmTip = {"Valider la sélection", "Confirm selection"};
-constexpr TextPair kChoiceHelpTip = {"Aide en ligne", "Online help"};
+constexpr TextPair kHelpTip = {"Aide en ligne", "Online help"};
 constexpr TextPair kGiveUpTip = {"Renoncer à utiliser une imprimante", "Give up using a printer"};
 constexpr TextPair kCancelTip = {"Renoncer à utiliser une imprimante", "Cancel"};
 
@@ -161,18 +162,19 @@ const char* objectNameOf(PrinterChoice choice, ChoiceVariant variant) {
 }
 
 // The shown "no printer" value of the printer windows.
-const QString kChoiceNoPrinter = QStringLiteral("--------------");
+const QString kNoPrinter = QStringLiteral("--------------");
 
 int rowOr(std::optional<std::size_t> row, int none) {
     return row ? static_cast<int>(*row) : none;
 }
 
+} // namespace printer_choice_dialog
 } // namespace
 
 PrinterChoiceDialog::PrinterChoiceDialog(PrinterChoice choice, ChoiceVariant variant,
                                          PrintSetupContext context, QWidget* parent)
     : QDialog(parent), m_choice(choice), m_variant(variant), m_context(std::move(context)) {
-    setObjectName(QString::fromLatin1(objectNameOf(choice, variant)));
+    setObjectName(QString::fromLatin1(printer_choice_dialog::objectNameOf(choice, variant)));
     buildUi();
     connectSignals();
     retranslate();
@@ -247,12 +249,13 @@ void PrinterChoiceDialog::connectSignals() {
 
 void PrinterChoiceDialog::retranslate() {
     const Language language = m_context.language();
-    const ChoiceTexts& texts = textsOf(m_choice, m_variant);
+    const printer_choice_dialog::ChoiceTexts& texts =
+        printer_choice_dialog::textsOf(m_choice, m_variant);
     setWindowTitle(texts.caption.in(language));
     fitFixedWidthToTitle(this);
-    m_confirmButton->setText(kConfirmText.in(language));
-    m_giveUpButton->setText(kGiveUpText.in(language));
-    m_helpButton->setText(kChoiceHelp.in(language));
+    m_confirmButton->setText(printer_choice_dialog::kConfirmText.in(language));
+    m_giveUpButton->setText(printer_choice_dialog::kGiveUpText.in(language));
+    m_helpButton->setText(printer_choice_dialog::kHelp.in(language));
     m_proposedHeading->setText(texts.proposedHeading.in(language));
     m_selectedHeading->setText(texts.selectedHeading.in(language));
     const ToolTipSetter tip(language, m_context.toolTipsOn());
@@ -261,9 +264,9 @@ void PrinterChoiceDialog::retranslate() {
     tip(m_proposedValue, texts.proposedTip);
     tip(m_selectedHeading, texts.selectedTip);
     tip(m_selectedValue, texts.selectedTip);
-    tip(m_confirmButton, kConfirmTip);
+    tip(m_confirmButton, printer_choice_dialog::kConfirmTip);
     tip(m_giveUpButton, texts.giveUpButtonTip);
-    tip(m_helpButton, kChoiceHelpTip);
+    tip(m_helpButton, printer_choice_dialog::kHelpTip);
     if (m_choice == PrinterChoice::Quality) { // the quality names are in both languages
         for (int row = 0; row < m_choiceList->count(); ++row) {
             m_choiceList->item(row)->setText(rowText(row));
@@ -310,7 +313,7 @@ QString PrinterChoiceDialog::rowText(int row) const {
 }
 
 QString PrinterChoiceDialog::noValueText() const {
-    return m_choice == PrinterChoice::Printer ? kChoiceNoPrinter : QString();
+    return m_choice == PrinterChoice::Printer ? printer_choice_dialog::kNoPrinter : QString();
 }
 
 void PrinterChoiceDialog::fillList() {
@@ -351,16 +354,18 @@ void PrinterChoiceDialog::preselect() {
         break;
     case PrinterChoice::Paper:
         if (first) {
-            row = rowOr(paperRowOfCode(m_context.printers.printerPaperCode()),
-                        rowOr(paperRowOfCode(9), 0)); // A4 when the printer's is none of ours
+            row = printer_choice_dialog::rowOr(
+                paperRowOfCode(m_context.printers.printerPaperCode()),
+                printer_choice_dialog::rowOr(paperRowOfCode(9),
+                                             0)); // A4 when the printer's is none of ours
         } else {
-            row = rowOr(paperRowOfCode(settings.paperSizeCode), -1);
+            row = printer_choice_dialog::rowOr(paperRowOfCode(settings.paperSizeCode), -1);
         }
         break;
     case PrinterChoice::Quality: {
         const int code = first ? qualityCodeOfResolution(m_context.printers.printerResolution())
                                : settings.printQuality;
-        row = rowOr(qualityRowOfCode(code), -1);
+        row = printer_choice_dialog::rowOr(qualityRowOfCode(code), -1);
         break;
     }
     }
@@ -493,11 +498,13 @@ void PrinterChoiceDialog::giveUp() {
 void PrinterChoiceDialog::showRefusal(bool fromGiveUp) {
     QApplication::beep();
     const Language language = m_context.language();
-    const RefusalTexts& texts = kRefusals[static_cast<int>(m_choice)];
+    const printer_choice_dialog::RefusalTexts& texts =
+        printer_choice_dialog::kRefusals[static_cast<int>(m_choice)];
     MessageRequest request;
     request.title = texts.title.in(language);
-    request.text = kRefusalFirst.in(language).toUpper() + QStringLiteral("\n \n \n") +
-                   texts.second.in(language) + QStringLiteral("\n \n") + texts.third.in(language);
+    request.text = printer_choice_dialog::kRefusalFirst.in(language).toUpper() +
+                   QStringLiteral("\n \n \n") + texts.second.in(language) +
+                   QStringLiteral("\n \n") + texts.third.in(language);
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;
     request.helpTopic = helpTopic();
@@ -505,7 +512,8 @@ void PrinterChoiceDialog::showRefusal(bool fromGiveUp) {
     if (answer == MessageAnswer::Ok) {
         if (m_choice == PrinterChoice::Paper && !fromGiveUp) {
             const PrintSettings& settings = m_context.settings();
-            m_pendingRow = rowOr(paperRowOfCode(settings.paperSizeCode), m_pendingRow);
+            m_pendingRow =
+                printer_choice_dialog::rowOr(paperRowOfCode(settings.paperSizeCode), m_pendingRow);
             const QSignalBlocker blocker(m_choiceList);
             if (m_pendingRow >= 0) {
                 m_choiceList->setCurrentRow(m_pendingRow);

@@ -23,17 +23,18 @@
 namespace zephrune {
 
 namespace {
+namespace printer_test_window {
 
 constexpr int kHelpTopic = kHelpTopicPrinterTest;
 
-constexpr TextPair kTestCaption = {" Test d'impression", " Printing Test"};
+constexpr TextPair kCaption = {" Test d'impression", " Printing Test"};
 constexpr TextPair kPrintTestText = {"&Imprimer une page test", "&Print a test page"};
-constexpr TextPair kTestBackText = {"&Retour", "&Back"};
-constexpr TextPair kTestHelp = {"&Aide", "&Help"};
-constexpr TextPair kTestMarginLabels[] = {{"Marge gauche", "Left margin"},
-                                          {"Marge droite", "Right margin"},
-                                          {"En-tête", "Header"},
-                                          {"Pied de page", "Footer"}};
+constexpr TextPair kBackText = {"&Retour", "&Back"};
+constexpr TextPair kHelp = {"&Aide", "&Help"};
+constexpr TextPair kMarginLabels[] = {{"Marge gauche", "Left margin"},
+                                      {"Marge droite", "Right margin"},
+                                      {"En-tête", "Header"},
+                                      {"Pied de page", "Footer"}};
 constexpr TextPair kSettingLabels[] = {{"Imprimante", "Printer"},
                                        {"Format", "Paper size"},
                                        {"Qualité", "Quality"},
@@ -42,8 +43,8 @@ constexpr TextPair kSinglePage = {"Impression simple page", "Single page printin
 constexpr TextPair kRectoVerso = {"Impression recto verso", "Recto-verso printing"};
 constexpr TextPair kPrintTestTip = {"Cliquer ici pour imprimer une page de test",
                                     "Click here to print a test page"};
-constexpr TextPair kTestBackTip = {"Retour à l'écran principal", "Back to the Main Window"};
-constexpr TextPair kTestHelpTip = {"Aide en ligne", "Online help"};
+constexpr TextPair kBackTip = {"Retour à l'écran principal", "Back to the Main Window"};
+constexpr TextPair kHelpTip = {"Aide en ligne", "Online help"};
 constexpr TextPair kPrinterTip = {"Imprimante sélectionnée, cliquer ici pour modifier ce paramètre",
                                   "Selected printer. Click here to adjust this setting"};
 constexpr TextPair kDuplexTip = {
@@ -82,6 +83,7 @@ constexpr TextPair kSamplePortUnreadable = {
 // built-in database.
 constexpr const char* kTestPort = "Brest";
 
+} // namespace printer_test_window
 } // namespace
 
 PrinterTestWindow::PrinterTestWindow(PrintSetupContext context, DialogOpener openDialog,
@@ -145,36 +147,36 @@ void PrinterTestWindow::buildUi() {
         field->installEventFilter(this);
     }
     clearDefaultButtons(this);
-    new HelpKey(this, m_context.services.help, kHelpTopic);
+    new HelpKey(this, m_context.services.help, printer_test_window::kHelpTopic);
 }
 
 void PrinterTestWindow::connectSignals() {
     connect(m_printTestButton, &QPushButton::clicked, this, &PrinterTestWindow::printTestPage);
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpButton, &QPushButton::clicked, this,
-            [this] { m_context.services.help.openTopic(kHelpTopic); });
+            [this] { m_context.services.help.openTopic(printer_test_window::kHelpTopic); });
 }
 
 void PrinterTestWindow::retranslate() {
     const Language language = m_context.language();
-    setWindowTitle(kTestCaption.in(language));
-    m_printTestButton->setText(kPrintTestText.in(language));
-    m_backButton->setText(kTestBackText.in(language));
-    m_helpButton->setText(kTestHelp.in(language));
+    setWindowTitle(printer_test_window::kCaption.in(language));
+    m_printTestButton->setText(printer_test_window::kPrintTestText.in(language));
+    m_backButton->setText(printer_test_window::kBackText.in(language));
+    m_helpButton->setText(printer_test_window::kHelp.in(language));
     for (std::size_t i = 0; i < 4; ++i) {
-        m_marginLabels[i]->setText(kTestMarginLabels[i].in(language));
-        m_settingLabels[i]->setText(kSettingLabels[i].in(language));
+        m_marginLabels[i]->setText(printer_test_window::kMarginLabels[i].in(language));
+        m_settingLabels[i]->setText(printer_test_window::kSettingLabels[i].in(language));
     }
     const ToolTipSetter tip(language, m_context.toolTipsOn());
-    tip(m_printTestButton, kPrintTestTip);
-    tip(m_backButton, kTestBackTip);
-    tip(m_helpButton, kTestHelpTip);
-    tip(m_printer, kPrinterTip);
-    tip(m_duplex, kDuplexTip);
-    tip(m_paper, kPaperTip);
-    tip(m_quality, kQualityTip);
+    tip(m_printTestButton, printer_test_window::kPrintTestTip);
+    tip(m_backButton, printer_test_window::kBackTip);
+    tip(m_helpButton, printer_test_window::kHelpTip);
+    tip(m_printer, printer_test_window::kPrinterTip);
+    tip(m_duplex, printer_test_window::kDuplexTip);
+    tip(m_paper, printer_test_window::kPaperTip);
+    tip(m_quality, printer_test_window::kQualityTip);
     for (std::size_t i = 0; i < 4; ++i) {
-        tip(m_margins[i], kMarginTips[i]);
+        tip(m_margins[i], printer_test_window::kMarginTips[i]);
     }
     m_paperList->setToolTip(QString());
 }
@@ -236,7 +238,8 @@ void PrinterTestWindow::refresh() {
     const auto qualityRow = qualityRowOfCode(settings.printQuality);
     m_paperList->setCurrentRow(qualityRow ? static_cast<int>(*qualityRow) : -1);
     m_quality->setText(qualityRow ? m_paperList->currentItem()->text() : QString());
-    m_duplex->setText(settings.manualDuplex ? kRectoVerso.in(language) : kSinglePage.in(language));
+    m_duplex->setText(settings.manualDuplex ? printer_test_window::kRectoVerso.in(language)
+                                            : printer_test_window::kSinglePage.in(language));
     m_printer->setText(m_context.printers.currentPrinter().isEmpty()
                            ? settings.printerName
                            : m_context.printers.currentPrinter());
@@ -318,7 +321,7 @@ void PrinterTestWindow::printTestPage() {
     }
     int sample = 0;
     for (int index = 1; index <= state.portList.count(); ++index) {
-        if (state.portList.at(index).name == kTestPort) {
+        if (state.portList.at(index).name == printer_test_window::kTestPort) {
             sample = index;
             break;
         }
@@ -344,10 +347,12 @@ void PrinterTestWindow::printTestPage() {
         }
     }
     MessageRequest request;
-    request.title = kNoPortTitle.in(m_context.language());
-    request.text = (sample != 0 ? kSamplePortUnreadable : kNoPort).in(m_context.language());
+    request.title = printer_test_window::kNoPortTitle.in(m_context.language());
+    request.text =
+        (sample != 0 ? printer_test_window::kSamplePortUnreadable : printer_test_window::kNoPort)
+            .in(m_context.language());
     request.icon = MessageIcon::Exclamation;
-    request.helpTopic = kHelpTopic;
+    request.helpTopic = printer_test_window::kHelpTopic;
     m_context.services.messages.show(request);
 }
 

@@ -27,22 +27,23 @@
 namespace zephrune {
 
 namespace {
+namespace atlas_root_dialog {
 
-constexpr TextPair kRootTitle = {" Chemin d'accès aux cartes de courant",
-                                 " Pathway to tidal stream atlases"};
+constexpr TextPair kTitle = {" Chemin d'accès aux cartes de courant",
+                             " Pathway to tidal stream atlases"};
 constexpr TextPair kNew = {"&Nouveau", "&New"};
 constexpr TextPair kSelect = {"&Sélectionner", "&Select"};
 constexpr TextPair kCancelCaption = {"&Annuler", "&Cancel"};
 constexpr TextPair kHelp = {"Aid&e", "&Help"};
-constexpr TextPair kRootDriveCaption = {"Lecteur de destination", "Drive"};
-constexpr TextPair kRootFolderCaption = {"Dossier de destination", "Folder"};
+constexpr TextPair kDriveCaption = {"Lecteur de destination", "Drive"};
+constexpr TextPair kFolderCaption = {"Dossier de destination", "Folder"};
 constexpr TextPair kOpenFolderTitle = {"Dossier de sauvegarde", "Pathway to tidal stream atlases"};
 constexpr TextPair kBrowse = {"Choisir...", "Browse..."};
 
 constexpr TextPair kTipFolderButton = {
     "Sélectionnez le dossier où sont sauvegardés les atlas de courants de marée",
     "Select the folder that stores tidal stream atlases"};
-constexpr TextPair kRootTipDriveBox = {"Sélectionnez ici le lecteur cible", "Select the drive"};
+constexpr TextPair kTipDriveBox = {"Sélectionnez ici le lecteur cible", "Select the drive"};
 constexpr TextPair kTipNew = {"Créer un dossier de sauvegarde des atlas de courants de marée",
                               "Create a folder that stores tidal stream atlases"};
 constexpr TextPair kTipSelect = {"Sélectionner le dossier contenant les atlas de courants de marée",
@@ -94,6 +95,7 @@ bool fitsField(const QString& path) {
     return stored && stored->size() <= kFolderFieldBytes;
 }
 
+} // namespace atlas_root_dialog
 } // namespace
 
 AtlasRootDialog::AtlasRootDialog(AppState& state, WindowServices services, QWidget* parent)
@@ -147,8 +149,8 @@ void AtlasRootDialog::connectSignals() {
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
     connect(m_folderButton, &QPushButton::clicked, this, [this] {
-        const QString chosen =
-            chooseFolder(m_services, this, kRootFolderCaption.in(m_state.language), m_openFolder);
+        const QString chosen = chooseFolder(
+            m_services, this, atlas_root_dialog::kFolderCaption.in(m_state.language), m_openFolder);
         if (!chosen.isEmpty()) {
             openFolderInList(chosen);
         }
@@ -182,20 +184,21 @@ void AtlasRootDialog::retranslate() {
     const bool rootStored =
         !QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed().isEmpty();
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_folderButton, kTipFolderButton);
-    tip(m_driveBox, kRootTipDriveBox);
-    tip(m_newButton, kTipNew);
-    tip(m_selectButton, kTipSelect);
-    tip(m_cancelButton, rootStored ? kTipCancelSelect : kTipCancelNew);
-    setWindowTitle(kRootTitle.in(language));
-    m_newButton->setText(kNew.in(language));
-    m_selectButton->setText(kSelect.in(language));
-    m_cancelButton->setText(kCancelCaption.in(language));
-    m_helpButton->setText(kHelp.in(language));
-    m_folderButton->setText(kBrowse.in(language));
-    m_driveLabel->setText(kRootDriveCaption.in(language));
-    m_folderLabel->setText(kRootFolderCaption.in(language));
-    m_openFolderTitleLabel->setText(kOpenFolderTitle.in(language));
+    tip(m_folderButton, atlas_root_dialog::kTipFolderButton);
+    tip(m_driveBox, atlas_root_dialog::kTipDriveBox);
+    tip(m_newButton, atlas_root_dialog::kTipNew);
+    tip(m_selectButton, atlas_root_dialog::kTipSelect);
+    tip(m_cancelButton,
+        rootStored ? atlas_root_dialog::kTipCancelSelect : atlas_root_dialog::kTipCancelNew);
+    setWindowTitle(atlas_root_dialog::kTitle.in(language));
+    m_newButton->setText(atlas_root_dialog::kNew.in(language));
+    m_selectButton->setText(atlas_root_dialog::kSelect.in(language));
+    m_cancelButton->setText(atlas_root_dialog::kCancelCaption.in(language));
+    m_helpButton->setText(atlas_root_dialog::kHelp.in(language));
+    m_folderButton->setText(atlas_root_dialog::kBrowse.in(language));
+    m_driveLabel->setText(atlas_root_dialog::kDriveCaption.in(language));
+    m_folderLabel->setText(atlas_root_dialog::kFolderCaption.in(language));
+    m_openFolderTitleLabel->setText(atlas_root_dialog::kOpenFolderTitle.in(language));
 }
 
 void AtlasRootDialog::loadFromState() {
@@ -209,7 +212,8 @@ void AtlasRootDialog::tellNotAvailable(const QString& drive) {
     QApplication::beep();
     MessageRequest request;
     request.title = kProgramVersionTitle;
-    request.text = kR1.in(m_state.language).arg(withSeparator(drive));
+    request.text =
+        atlas_root_dialog::kR1.in(m_state.language).arg(atlas_root_dialog::withSeparator(drive));
     request.icon = MessageIcon::Critical;
     request.helpTopic = kHelpTopic;
     m_services.messages.show(request);
@@ -228,25 +232,25 @@ void AtlasRootDialog::openFolderInList(const QString& folder) {
 void AtlasRootDialog::tellPathError(int message) {
     QApplication::beep();
     const Language language = m_state.language;
-    const QString drive = withSeparator(driveOfFolder(m_openFolder));
+    const QString drive = atlas_root_dialog::withSeparator(driveOfFolder(m_openFolder));
     QString text;
     switch (message) {
-    case R2:
-        text = kR2.in(language);
+    case atlas_root_dialog::R2:
+        text = atlas_root_dialog::kR2.in(language);
         break;
-    case R3:
-        text = kR3.in(language).arg(drive);
+    case atlas_root_dialog::R3:
+        text = atlas_root_dialog::kR3.in(language).arg(drive);
         break;
-    case R4:
-        text = kR4.in(language);
+    case atlas_root_dialog::R4:
+        text = atlas_root_dialog::kR4.in(language);
         break;
     default:
-        text = kR5.in(language);
+        text = atlas_root_dialog::kR5.in(language);
         break;
     }
     MessageRequest request;
     request.title = kProgramVersionTitle;
-    request.text = kPathError.in(language) + QStringLiteral("\n\n") + text;
+    request.text = atlas_root_dialog::kPathError.in(language) + QStringLiteral("\n\n") + text;
     request.icon = MessageIcon::Critical;
     request.helpTopic = kHelpTopic;
     m_services.messages.show(request);
@@ -263,18 +267,19 @@ void AtlasRootDialog::storeRoot(const QString& folder) {
 void AtlasRootDialog::createRoot() {
     // The root may be neither the program's data folder nor any folder inside it.
     if (isSameOrInsideFolder(m_openFolder, m_state.paths.dataFolder)) {
-        tellPathError(R2);
+        tellPathError(atlas_root_dialog::R2);
         return;
     }
-    const QString root = withSeparator(m_openFolder) + atlasRootFolderName(m_state.language);
+    const QString root =
+        atlas_root_dialog::withSeparator(m_openFolder) + atlasRootFolderName(m_state.language);
     // An existing folder of that name is reused.
     QDir().mkdir(root);
-    if (!fitsField(root)) {
-        tellPathError(R5);
+    if (!atlas_root_dialog::fitsField(root)) {
+        tellPathError(atlas_root_dialog::R5);
         return;
     }
     if (!folderWriteTest(root)) {
-        tellPathError(R3);
+        tellPathError(atlas_root_dialog::R3);
         return;
     }
     openFolderInList(root);
@@ -283,11 +288,11 @@ void AtlasRootDialog::createRoot() {
 
 void AtlasRootDialog::selectRoot() {
     if (!folderWriteTest(m_openFolder)) {
-        tellPathError(R3);
+        tellPathError(atlas_root_dialog::R3);
         return;
     }
     if (!isAtlasRootPath(m_openFolder)) {
-        tellPathError(R4);
+        tellPathError(atlas_root_dialog::R4);
         return;
     }
     // No folder of the data folder, which holds the program's own files, except the sample atlas
@@ -296,11 +301,11 @@ void AtlasRootDialog::selectRoot() {
     const bool isSample =
         isSameOrInsideFolder(m_openFolder, sample) && isSameOrInsideFolder(sample, m_openFolder);
     if (!isSample && isSameOrInsideFolder(m_openFolder, m_state.paths.dataFolder)) {
-        tellPathError(R2);
+        tellPathError(atlas_root_dialog::R2);
         return;
     }
-    if (!fitsField(m_openFolder)) {
-        tellPathError(R5);
+    if (!atlas_root_dialog::fitsField(m_openFolder)) {
+        tellPathError(atlas_root_dialog::R5);
         return;
     }
     storeRoot(m_openFolder);

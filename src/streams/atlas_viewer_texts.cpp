@@ -2,48 +2,37 @@
 
 namespace zephrune::viewer_texts {
 
-namespace {
-
-QString pickViewerText(Language language, const char* fr, const char* en) {
-    return QString::fromUtf8(language == Language::French ? fr : en);
-}
-
-} // namespace
-
 QString corruptedAtlasMessage(Language language) {
-    return pickViewerText(
-        language,
-        "    Vous tentez d'éditer un atlas de courant de marées corrompu.\n\n"
-        "    Il est possible en particulier que le catalogue de cartes de courant soit "
-        "incomplet.\n\n"
-        "    L'opération en cours va être interrompue.",
-        "    You try to open a corrupted tidal stream maps atlas.\n\n"
-        "    It is possible in particular that the catalog of maps is incomplete.\n\n"
-        "    The current operation is going to be canceled.");
+    return pickText(language,
+                    "    Vous tentez d'éditer un atlas de courant de marées corrompu.\n\n"
+                    "    Il est possible en particulier que le catalogue de cartes de courant soit "
+                    "incomplet.\n\n"
+                    "    L'opération en cours va être interrompue.",
+                    "    You try to open a corrupted tidal stream maps atlas.\n\n"
+                    "    It is possible in particular that the catalog of maps is incomplete.\n\n"
+                    "    The current operation is going to be canceled.");
 }
 
 QString missingReferencePortMessage(const QString& portName, Language language) {
-    return pickViewerText(
-               language,
-               "    Vous tentez d'ouvrir un atlas de courant de marées pour lequel le port de "
-               "référence est %1.\n\n"
-               "    %1 ne figure pas dans l'annuaire des ports.\n\n"
-               "    L'opération en cours va être interrompue.",
-               "    You try to open a tidal stream charts atlas whose reference station is "
-               "%1.\n\n"
-               "    %1 doesn't exist in the stations repertory.\n\n"
-               "    The current operation is going to be canceled.")
+    return pickText(language,
+                    "    Vous tentez d'ouvrir un atlas de courant de marées pour lequel le port de "
+                    "référence est %1.\n\n"
+                    "    %1 ne figure pas dans l'annuaire des ports.\n\n"
+                    "    L'opération en cours va être interrompue.",
+                    "    You try to open a tidal stream charts atlas whose reference station is "
+                    "%1.\n\n"
+                    "    %1 doesn't exist in the stations repertory.\n\n"
+                    "    The current operation is going to be canceled.")
         .arg(portName);
 }
 
 QString unreadableReferencePortMessage(const QString& portName, const QString& detail,
                                        Language language) {
-    return pickViewerText(
-               language,
-               "    Les constantes du port de référence %1 n'ont pu être lues (%2).\n\n"
-               "    L'opération en cours va être interrompue.",
-               "    The constants of the reference station %1 could not be read (%2).\n\n"
-               "    The current operation is going to be canceled.")
+    return pickText(language,
+                    "    Les constantes du port de référence %1 n'ont pu être lues (%2).\n\n"
+                    "    L'opération en cours va être interrompue.",
+                    "    The constants of the reference station %1 could not be read (%2).\n\n"
+                    "    The current operation is going to be canceled.")
         .arg(portName, detail);
 }
 
@@ -101,21 +90,20 @@ QString referencePortVerdictMessage(ReferencePortVerdict verdict, const QString&
 }
 
 QString unreadableAtlasMessage(const QString& atlasName, const QString& detail, Language language) {
-    return pickViewerText(language,
-                          "    L'atlas de courant de marées %1 n'a pu être lu (%2).\n\n"
-                          "    L'opération en cours va être interrompue.",
-                          "    The tidal stream maps atlas %1 could not be read (%2).\n\n"
-                          "    The current operation is going to be canceled.")
+    return pickText(language,
+                    "    L'atlas de courant de marées %1 n'a pu être lu (%2).\n\n"
+                    "    L'opération en cours va être interrompue.",
+                    "    The tidal stream maps atlas %1 could not be read (%2).\n\n"
+                    "    The current operation is going to be canceled.")
         .arg(atlasName, detail);
 }
 
 QString unreadableChartMessage(const QString& fileName, Language language) {
-    return pickViewerText(
-               language,
-               "    La carte de courant « %1 » n'a pu être lue.\n\n"
-               "    L'atlas est peut-être incomplet ; l'affichage de la page est interrompu.",
-               "    The tidal stream map \"%1\" could not be read.\n\n"
-               "    The atlas may be incomplete; the page is not painted further.")
+    return pickText(language,
+                    "    La carte de courant « %1 » n'a pu être lue.\n\n"
+                    "    L'atlas est peut-être incomplet ; l'affichage de la page est interrompu.",
+                    "    The tidal stream map \"%1\" could not be read.\n\n"
+                    "    The atlas may be incomplete; the page is not painted further.")
         .arg(fileName);
 }
 

@@ -31,6 +31,7 @@
 namespace zephrune {
 
 namespace {
+namespace atlas_wizard_charts_page {
 
 // Cropping.
 constexpr TextPair kCroppingTitle = {"Troisième étape : Recadrage des cartes",
@@ -55,9 +56,9 @@ constexpr TextPair kRecord = {"&Valider la saisie", "&Validate entries"};
 constexpr TextPair kTipRecord = {"Enregistrement de l'atlas de cartes de courant",
                                  "Record tidal stream chart atlas"};
 // Both.
-constexpr TextPair kChartsTipPrevious = {"Etape précédente", "Previous step"};
-constexpr TextPair kChartsTipCancel = {"Annuler la procédure", "Cancel the procedure"};
-constexpr TextPair kChartsTipNext = {"Etape suivante", "Next step"};
+constexpr TextPair kTipPrevious = {"Etape précédente", "Previous step"};
+constexpr TextPair kTipCancel = {"Annuler la procédure", "Cancel the procedure"};
+constexpr TextPair kTipNext = {"Etape suivante", "Next step"};
 constexpr TextPair kTipList = {"Liste des cartes sélectionnées", "Selected maps"};
 
 constexpr TextPair kUpperLeftRefused = {
@@ -103,6 +104,7 @@ PreviewRect rectOf(const ChartCrop& crop) {
     return {crop.left, crop.top, crop.width, crop.height};
 }
 
+} // namespace atlas_wizard_charts_page
 } // namespace
 
 AtlasWizardChartsPage::AtlasWizardChartsPage(Kind kind, AppState& state, WindowServices services,
@@ -229,27 +231,34 @@ void AtlasWizardChartsPage::retranslate() {
     } else {
         setWindowTitle(kNewAtlasTitle.in(language));
     }
-    m_stepTitleLabel->setText((check ? kCheckTitle : kCroppingTitle).in(language));
+    m_stepTitleLabel->setText(
+        (check ? atlas_wizard_charts_page::kCheckTitle : atlas_wizard_charts_page::kCroppingTitle)
+            .in(language));
     if (m_hintLabel != nullptr) {
-        m_hintLabel->setText(kCroppingHint.in(language));
+        m_hintLabel->setText(atlas_wizard_charts_page::kCroppingHint.in(language));
     }
-    m_previewLabel->setText((check ? kCheckPreview : kCroppingPreview).in(language));
-    m_mapListLabel->setText((check ? kCheckList : kCroppingList).in(language));
+    m_previewLabel->setText((check ? atlas_wizard_charts_page::kCheckPreview
+                                   : atlas_wizard_charts_page::kCroppingPreview)
+                                .in(language));
+    m_mapListLabel->setText(
+        (check ? atlas_wizard_charts_page::kCheckList : atlas_wizard_charts_page::kCroppingList)
+            .in(language));
     if (check) {
         m_atlasNameLabel->setText(m_session.atlasName.trimmed());
         const auto port = readReferencePortConstants(m_session.root);
-        m_referencePortLabel->setText(kCheckPort.in(language) +
+        m_referencePortLabel->setText(atlas_wizard_charts_page::kCheckPort.in(language) +
                                       (port ? port->portName : m_session.portName).trimmed());
     }
     m_previousButton->setText(kPreviousStep.in(language));
     m_cancelButton->setText(kCancel.in(language));
-    m_nextButton->setText((check ? kRecord : kNextStep).in(language));
+    m_nextButton->setText((check ? atlas_wizard_charts_page::kRecord : kNextStep).in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_previousButton, kChartsTipPrevious);
-    tip(m_cancelButton, kChartsTipCancel);
-    tip(m_nextButton, check ? kTipRecord : kChartsTipNext);
-    tip(m_mapList, kTipList);
-    tip(m_mapPreview, check ? kTipZoomablePreview : kCroppingTipPicture);
+    tip(m_previousButton, atlas_wizard_charts_page::kTipPrevious);
+    tip(m_cancelButton, atlas_wizard_charts_page::kTipCancel);
+    tip(m_nextButton,
+        check ? atlas_wizard_charts_page::kTipRecord : atlas_wizard_charts_page::kTipNext);
+    tip(m_mapList, atlas_wizard_charts_page::kTipList);
+    tip(m_mapPreview, check ? kTipZoomablePreview : atlas_wizard_charts_page::kCroppingTipPicture);
 }
 
 void AtlasWizardChartsPage::activate() {
@@ -271,7 +280,7 @@ void AtlasWizardChartsPage::activate() {
             row.path =
                 chart.sourceFolder.trimmed() + QLatin1Char('/') + chart.sourceFileName.trimmed();
             if (m_kind == Kind::Check) {
-                row.source = rectOf(chart.crop);
+                row.source = atlas_wizard_charts_page::rectOf(chart.crop);
             } else {
                 const auto read = readPictureFile(row.path);
                 const QImage picture = read ? *read : QImage();
@@ -313,7 +322,9 @@ void AtlasWizardChartsPage::showCurrent() {
     if (m_picture.isNull()) {
         m_mapPreview->clearPicture();
         const QString refusal = fileRefusalText(m_state.language, read);
-        warn(refusal.isEmpty() ? kPictureUnreadable.in(m_state.language).arg(row.path) : refusal);
+        warn(refusal.isEmpty()
+                 ? atlas_wizard_charts_page::kPictureUnreadable.in(m_state.language).arg(row.path)
+                 : refusal);
         return;
     }
     m_mapPreview->showPicture(m_picture, row.source, row.paint);
@@ -392,7 +403,9 @@ void AtlasWizardChartsPage::placeCorner(float x, float y) {
             choice == 0 ? placeUpperLeftCorner(crop, point) : placeLowerRightCorner(crop, point);
         if (!placed.placed) {
             QApplication::beep();
-            warn((choice == 0 ? kUpperLeftRefused : kLowerRightRefused).in(m_state.language));
+            warn((choice == 0 ? atlas_wizard_charts_page::kUpperLeftRefused
+                              : atlas_wizard_charts_page::kLowerRightRefused)
+                     .in(m_state.language));
             continue; // the dialog opens again at the same point
         }
         const WizardChart before = chart;
@@ -433,7 +446,8 @@ void AtlasWizardChartsPage::next() {
             const QString label =
                 QString::fromStdString(missingCornerLabel(index, m_state.language));
             QApplication::beep();
-            warn((missing->upperLeft ? kNoUpperLeft : kNoLowerRight)
+            warn((missing->upperLeft ? atlas_wizard_charts_page::kNoUpperLeft
+                                     : atlas_wizard_charts_page::kNoLowerRight)
                      .in(m_state.language)
                      .arg(label));
             selectRow(missing->row);
@@ -447,7 +461,8 @@ void AtlasWizardChartsPage::next() {
         QApplication::beep();
         MessageRequest request;
         request.title = kProgramVersionTitle;
-        request.text = kRecordEdit.in(m_state.language).arg(m_session.formerName.trimmed());
+        request.text = atlas_wizard_charts_page::kRecordEdit.in(m_state.language)
+                           .arg(m_session.formerName.trimmed());
         request.buttons = MessageButtons::YesNo;
         request.helpTopic = m_session.helpTopic(4);
         if (m_services.messages.show(request) != MessageAnswer::Yes) {

@@ -28,8 +28,9 @@
 namespace zephrune {
 
 namespace {
+namespace atlas_wizard_step1 {
 
-constexpr TextPair kStepOneTitle = {
+constexpr TextPair kStepTitle = {
     "Première étape : Définition du nom de la zone et du port de référence",
     "First step : Naming the atlas and reference station selection"};
 constexpr TextPair kNameHint = {"Entrez ici le nom de la zone cartographiée",
@@ -39,11 +40,9 @@ constexpr TextPair kPortHint = {"Sélectionnez ci-dessous le port de référence
 constexpr TextPair kTipPortBox = {
     "Saisissez ici le nom du port de référence pour l'atlas de courants",
     "Select here the reference station for the tide stream atlas"};
-constexpr TextPair kStepOneTipNext = {
-    "Cliquez ici pour valider les saisies et poursuivre la procédure",
-    "Save the entries and continue the procedure"};
-constexpr TextPair kStepOneTipCancel = {"Cliquez ici pour annuler la procédure",
-                                        "Cancel the procedure"};
+constexpr TextPair kTipNext = {"Cliquez ici pour valider les saisies et poursuivre la procédure",
+                               "Save the entries and continue the procedure"};
+constexpr TextPair kTipCancel = {"Cliquez ici pour annuler la procédure", "Cancel the procedure"};
 constexpr TextPair kTipNameField = {
     "Entrez ici la description de la zone couverte par l'atlas de courant",
     "Enter here a brief description of the area covered by the atlas"};
@@ -90,14 +89,7 @@ constexpr TextPair kCloseEdit = {
     "Toutes les données saisies seront effacées.",
     "Do you want to cancel edition of a tidal stream atlas ? \n\nAll the entries will be erased."};
 
-enum StepOneMessage {
-    NoPort = 6,
-    NoTide,
-    NoSemidiurnal,
-    MixedSemidiurnal,
-    MixedDiurnal,
-    WorkNotStored
-};
+enum Message { NoPort = 6, NoTide, NoSemidiurnal, MixedSemidiurnal, MixedDiurnal, NotStored };
 
 ReferencePortConstants constantsOf(const PortData& port) {
     ReferencePortConstants constants;
@@ -111,6 +103,7 @@ ReferencePortConstants constantsOf(const PortData& port) {
     return constants;
 }
 
+} // namespace atlas_wizard_step1
 } // namespace
 
 AtlasWizardStep1::AtlasWizardStep1(AppState& state, WindowServices services,
@@ -209,14 +202,14 @@ void AtlasWizardStep1::retranslate() {
     }
     m_nextButton->setText(kNextStep.in(language));
     m_cancelButton->setText(kCancel.in(language));
-    m_stepTitleLabel->setText(kStepOneTitle.in(language));
-    m_atlasNameLabel->setText(kNameHint.in(language));
-    m_referencePortLabel->setText(kPortHint.in(language));
+    m_stepTitleLabel->setText(atlas_wizard_step1::kStepTitle.in(language));
+    m_atlasNameLabel->setText(atlas_wizard_step1::kNameHint.in(language));
+    m_referencePortLabel->setText(atlas_wizard_step1::kPortHint.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_referencePortBox, kTipPortBox);
-    tip(m_nextButton, kStepOneTipNext);
-    tip(m_cancelButton, kStepOneTipCancel);
-    tip(m_atlasNameField, kTipNameField);
+    tip(m_referencePortBox, atlas_wizard_step1::kTipPortBox);
+    tip(m_nextButton, atlas_wizard_step1::kTipNext);
+    tip(m_cancelButton, atlas_wizard_step1::kTipCancel);
+    tip(m_atlasNameField, atlas_wizard_step1::kTipNameField);
 }
 
 void AtlasWizardStep1::activate() {
@@ -260,29 +253,29 @@ bool AtlasWizardStep1::tell(int message, const QString& port) {
     request.helpTopic = m_session.helpTopic(1);
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::Ok;
-    request.title = kIncoherentTitle.in(language);
+    request.title = atlas_wizard_step1::kIncoherentTitle.in(language);
     switch (message) {
-    case NoPort:
+    case atlas_wizard_step1::NoPort:
         request.title = kIncompleteTitle.in(language);
-        request.text = kNoPort.in(language);
+        request.text = atlas_wizard_step1::kNoPort.in(language);
         break;
-    case NoTide:
-        request.text = kNoTide.in(language).arg(port);
+    case atlas_wizard_step1::NoTide:
+        request.text = atlas_wizard_step1::kNoTide.in(language).arg(port);
         break;
-    case NoSemidiurnal:
-        request.text = kNoSemidiurnal.in(language).arg(port);
+    case atlas_wizard_step1::NoSemidiurnal:
+        request.text = atlas_wizard_step1::kNoSemidiurnal.in(language).arg(port);
         break;
-    case MixedSemidiurnal:
-        request.text = kMixedSemidiurnal.in(language).arg(port);
+    case atlas_wizard_step1::MixedSemidiurnal:
+        request.text = atlas_wizard_step1::kMixedSemidiurnal.in(language).arg(port);
         request.buttons = MessageButtons::YesNo;
         break;
-    case MixedDiurnal:
-        request.text = kMixedDiurnal.in(language).arg(port);
+    case atlas_wizard_step1::MixedDiurnal:
+        request.text = atlas_wizard_step1::kMixedDiurnal.in(language).arg(port);
         break;
     default:
         request.title = m_session.editing() ? QString(kProgramTitle) + QLatin1Char(' ')
                                             : QString(kProgramVersionTitle);
-        request.text = kNotStored.in(language);
+        request.text = atlas_wizard_step1::kNotStored.in(language);
         request.icon = MessageIcon::Critical;
         break;
     }
@@ -294,7 +287,7 @@ bool AtlasWizardStep1::checkName() {
     QStringList names;
     const auto catalogue = readAtlasCatalogue(m_session.root);
     if (!catalogue) {
-        tell(WorkNotStored);
+        tell(atlas_wizard_step1::NotStored);
         return false;
     }
     for (const AtlasCatalogueEntry& atlas : *catalogue) {
@@ -329,7 +322,7 @@ void AtlasWizardStep1::next() {
     }
     const int chosen = m_referencePortBox->currentIndex();
     if (chosen < 0 || chosen >= static_cast<int>(m_portIndexes.size())) {
-        tell(NoPort);
+        tell(atlas_wizard_step1::NoPort);
         m_referencePortBox->setFocus();
         return;
     }
@@ -341,12 +334,12 @@ void AtlasWizardStep1::next() {
             LoadActivePort(m_state.paths.portsFolder,
                            m_state.portList.at(m_portIndexes[static_cast<std::size_t>(chosen)]));
         if (!loaded) {
-            tell(WorkNotStored);
+            tell(atlas_wizard_step1::NotStored);
             return;
         }
-        constants = constantsOf(loaded->port);
+        constants = atlas_wizard_step1::constantsOf(loaded->port);
         if (!writeReferencePortConstants(m_session.root, constants)) {
-            tell(WorkNotStored);
+            tell(atlas_wizard_step1::NotStored);
             return;
         }
     }
@@ -357,21 +350,21 @@ void AtlasWizardStep1::next() {
     }
     switch (judgeTideForm(any, amplitudes[1], amplitudes[2], amplitudes[4], amplitudes[6])) {
     case ReferencePortJudgement::NoTide:
-        tell(NoTide, port);
+        tell(atlas_wizard_step1::NoTide, port);
         m_referencePortBox->setFocus();
         return;
     case ReferencePortJudgement::NoSemidiurnalTide:
-        tell(NoSemidiurnal, port);
+        tell(atlas_wizard_step1::NoSemidiurnal, port);
         m_referencePortBox->setFocus();
         return;
     case ReferencePortJudgement::MixedSemidiurnalAsk:
-        if (!tell(MixedSemidiurnal, port)) {
+        if (!tell(atlas_wizard_step1::MixedSemidiurnal, port)) {
             m_referencePortBox->setFocus();
             return;
         }
         break;
     case ReferencePortJudgement::MixedDiurnalRefused:
-        tell(MixedDiurnal, port);
+        tell(atlas_wizard_step1::MixedDiurnal, port);
         m_referencePortBox->setFocus();
         return;
     case ReferencePortJudgement::Accepted:
@@ -430,7 +423,9 @@ void AtlasWizardStep1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (confirmAtlasWizardAbandon(m_session, 1, m_session.editing() ? kCloseEdit : kCloseNew,
+    if (confirmAtlasWizardAbandon(m_session, 1,
+                                  m_session.editing() ? atlas_wizard_step1::kCloseEdit
+                                                      : atlas_wizard_step1::kCloseNew,
                                   m_state.language, m_services.messages)) {
         event->accept();
     } else {

@@ -31,39 +31,40 @@
 namespace zephrune {
 
 namespace {
+namespace atlas_wizard_step2 {
 
 constexpr TextPair kAbandon = {"A&nnuler", "&Cancel"};
 constexpr TextPair kAddMap = {"&Ajouter la carte", "&Add the map"};
 constexpr TextPair kChangeMap = {"&Modifier la carte", "Change &map"};
 constexpr TextPair kTipAddMap = {"Ajouter la carte", "Add the map"};
 constexpr TextPair kTipChangeMap = {"Modifier la carte", "Select another map"};
-constexpr TextPair kStepTwoTitle = {"Deuxième étape : Importation des cartes de courant",
-                                    "Second step : Import tidal current maps"};
-constexpr TextPair kStepTwoDriveCaption = {"Lecteur source :", "Drive :"};
-constexpr TextPair kStepTwoFolderCaption = {"Dossier contenant les images .jpg",
-                                            "Folder containing the images .jpg"};
+constexpr TextPair kStepTitle = {"Deuxième étape : Importation des cartes de courant",
+                                 "Second step : Import tidal current maps"};
+constexpr TextPair kDriveCaption = {"Lecteur source :", "Drive :"};
+constexpr TextPair kFolderCaption = {"Dossier contenant les images .jpg",
+                                     "Folder containing the images .jpg"};
 constexpr TextPair kPictureListCaption = {"Images .jpg trouvées dans le dossier",
                                           "Images .jpg found in the folder"};
 constexpr TextPair kSelectedMapCaption = {"Cartes sélectionnées", "Selected maps"};
 constexpr TextPair kPicturesHint = {
     "Sélectionnez ici les images .jpg à inclure dans l'atlas de cartes de courant",
     "Select here the images .jpg to be included in the atlas of current maps"};
-constexpr TextPair kStepTwoPreviewCaption = {"Aperçu de la carte", "Map preview"};
+constexpr TextPair kPreviewCaption = {"Aperçu de la carte", "Map preview"};
 constexpr TextPair kSituationHint = {
     "Sélectionnez la situation par rapport à l'heure de PM et cochez les cartes à importer",
     "Select here the situation with regard to the hour of H.W. and check maps to import"};
 constexpr TextPair kTipAddToAtlas = {"Ajouter la carte dans l'atlas", "Add the map in the atlas"};
-constexpr TextPair kStepTwoTipPrevious = {"Revenir à l'écran précédent", "Back to previous step"};
-constexpr TextPair kStepTwoTipCancel = {"Annuler la création de l'atlas de cartes de courant",
-                                        "Cancel the procedure"};
-constexpr TextPair kStepTwoTipNext = {"Valider la saisie et passer à l'étape suivante",
-                                      "Save the entries and continue the procedure"};
-constexpr TextPair kStepTwoTipFolderList = {
+constexpr TextPair kTipPrevious = {"Revenir à l'écran précédent", "Back to previous step"};
+constexpr TextPair kTipCancel = {"Annuler la création de l'atlas de cartes de courant",
+                                 "Cancel the procedure"};
+constexpr TextPair kTipNext = {"Valider la saisie et passer à l'étape suivante",
+                               "Save the entries and continue the procedure"};
+constexpr TextPair kTipFolderList = {
     "Sélectionnez ici le dossier où se trouve l'image à incorporer dans l'atlas de cartes de "
     "courant",
     "Select here the folder where is stored the image to include in the tidal currents chart "
     "atlas"};
-constexpr TextPair kStepTwoTipDriveBox = {
+constexpr TextPair kTipDriveBox = {
     "Sélectionnez ici le lecteur où se trouve l'image à incorporer dans l'atlas de cartes de "
     "courant",
     "Select here the drive where is stored the image to include in the tidal currents chart "
@@ -81,7 +82,7 @@ constexpr TextPair kTipSelectedMaps = {"Liste des cartes définitivement retenue
 constexpr TextPair kNoSituation = {
     "Vous devez préciser la situation de la carte par rapport à l'heure de pleine mer !",
     "You have to specify the situation with regard to the hour of H.W. !"};
-constexpr TextPair kStepTwoReplace = {
+constexpr TextPair kReplace = {
     "Une carte de courant correspondant à %1 est déjà enregistrée. Voulez-vous la remplacer ?",
     "A tidal currents map corresponding to %1 is already stored in the atlas. Do you want to "
     "replace it ?"};
@@ -90,9 +91,8 @@ constexpr TextPair kNoPicture = {
     "carte' avant de l'inclure dans la sélection !",
     "You have to specify the tidal currents map corresponding to %1 by clicking 'Add the map' "
     "before include it in the selection !"};
-constexpr TextPair kStepTwoNotReady = {
-    "%1 n'est pas accessible.\n\nLe périphérique n'est pas prêt.",
-    "%1 is not accessible.\n\nThe drive is not ready."};
+constexpr TextPair kNotReady = {"%1 n'est pas accessible.\n\nLe périphérique n'est pas prêt.",
+                                "%1 is not accessible.\n\nThe drive is not ready."};
 
 constexpr TextPair kFolderNotOpened = {
     "Le dossier %1 ne peut pas être ouvert : il n'existe pas ou sa lecture n'est pas permise.",
@@ -101,7 +101,7 @@ constexpr TextPair kNotJpeg = {
     "%1 n'est pas une image JPEG (.jpg) : elle ne peut pas être ajoutée à l'atlas.",
     "%1 is not a JPEG picture (.jpg): it cannot be added to the atlas."};
 
-enum StepTwoMessage {
+enum Message {
     NoSituation = 1,
     Replace,
     NoPicture,
@@ -112,6 +112,7 @@ enum StepTwoMessage {
     NotJpeg
 };
 
+} // namespace atlas_wizard_step2
 } // namespace
 
 AtlasWizardStep2::AtlasWizardStep2(AppState& state, WindowServices services,
@@ -189,7 +190,7 @@ void AtlasWizardStep2::connectSignals() {
     connect(m_nextButton, &QPushButton::clicked, this, &AtlasWizardStep2::next);
     connect(m_pictureBrowser, &PictureBrowser::folderAsked, this, &AtlasWizardStep2::openFolder);
     connect(m_pictureBrowser, &PictureBrowser::driveNotReady, this, [this](const QString& drive) {
-        tell(NotReady, drive);
+        tell(atlas_wizard_step2::NotReady, drive);
         m_pictureBrowser->showListedFolder(); // back to the folder the lists show
     });
     connect(m_pictureBrowser, &PictureBrowser::pictureChosen, this,
@@ -247,30 +248,30 @@ void AtlasWizardStep2::retranslate() {
     } else {
         setWindowTitle(kNewAtlasTitle.in(language));
     }
-    m_stepTitleLabel->setText(kStepTwoTitle.in(language));
-    m_driveLabel->setText(kStepTwoDriveCaption.in(language));
-    m_folderLabel->setText(kStepTwoFolderCaption.in(language));
-    m_pictureListLabel->setText(kPictureListCaption.in(language));
-    m_selectedMapLabel->setText(kSelectedMapCaption.in(language));
-    m_picturesHintLabel->setText(kPicturesHint.in(language));
-    m_previewLabel->setText(kStepTwoPreviewCaption.in(language));
-    m_situationHintLabel->setText(kSituationHint.in(language));
+    m_stepTitleLabel->setText(atlas_wizard_step2::kStepTitle.in(language));
+    m_driveLabel->setText(atlas_wizard_step2::kDriveCaption.in(language));
+    m_folderLabel->setText(atlas_wizard_step2::kFolderCaption.in(language));
+    m_pictureListLabel->setText(atlas_wizard_step2::kPictureListCaption.in(language));
+    m_selectedMapLabel->setText(atlas_wizard_step2::kSelectedMapCaption.in(language));
+    m_picturesHintLabel->setText(atlas_wizard_step2::kPicturesHint.in(language));
+    m_previewLabel->setText(atlas_wizard_step2::kPreviewCaption.in(language));
+    m_situationHintLabel->setText(atlas_wizard_step2::kSituationHint.in(language));
     m_previousButton->setText(kPreviousStep.in(language));
     // Its access key differs from "&Ajouter la carte".
-    m_cancelButton->setText(kAbandon.in(language));
+    m_cancelButton->setText(atlas_wizard_step2::kAbandon.in(language));
     m_nextButton->setText(kNextStep.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_previousButton, kStepTwoTipPrevious);
-    tip(m_cancelButton, kStepTwoTipCancel);
-    tip(m_nextButton, kStepTwoTipNext);
-    tip(m_pictureBrowser->folderList(), kStepTwoTipFolderList);
-    tip(m_pictureBrowser->driveBox(), kStepTwoTipDriveBox);
-    tip(m_pictureBrowser->pictureList(), kTipPictureList);
-    tip(m_situationList, kTipSituationList);
-    tip(m_selectedMapList, kTipSelectedMaps);
+    tip(m_previousButton, atlas_wizard_step2::kTipPrevious);
+    tip(m_cancelButton, atlas_wizard_step2::kTipCancel);
+    tip(m_nextButton, atlas_wizard_step2::kTipNext);
+    tip(m_pictureBrowser->folderList(), atlas_wizard_step2::kTipFolderList);
+    tip(m_pictureBrowser->driveBox(), atlas_wizard_step2::kTipDriveBox);
+    tip(m_pictureBrowser->pictureList(), atlas_wizard_step2::kTipPictureList);
+    tip(m_situationList, atlas_wizard_step2::kTipSituationList);
+    tip(m_selectedMapList, atlas_wizard_step2::kTipSelectedMaps);
     tip(m_mapPreview, kTipZoomablePreview);
-    m_addMapButton->setText(kAddMap.in(language));
-    tip(m_addMapButton, kTipAddToAtlas);
+    m_addMapButton->setText(atlas_wizard_step2::kAddMap.in(language));
+    tip(m_addMapButton, atlas_wizard_step2::kTipAddToAtlas);
 }
 
 void AtlasWizardStep2::activate() {
@@ -304,7 +305,7 @@ QString AtlasWizardStep2::folder() const {
 
 void AtlasWizardStep2::openFolder(const QString& folder) {
     if (!listFolder(folder)) {
-        tell(FolderNotOpened, QDir::toNativeSeparators(folder));
+        tell(atlas_wizard_step2::FolderNotOpened, QDir::toNativeSeparators(folder));
         m_pictureBrowser->showListedFolder(); // back to the folder the lists show
     }
 }
@@ -334,11 +335,12 @@ void AtlasWizardStep2::selectPicture(const QString& fileName) {
         m_mapPreview->clearPicture();
         m_addMapButton->setEnabled(false);
         if (read || read.error() == ErrorCode::FileDamaged) {
-            tell(NotJpeg, QDir::toNativeSeparators(path)); // another format, or no picture
+            tell(atlas_wizard_step2::NotJpeg,
+                 QDir::toNativeSeparators(path)); // another format, or no picture
         } else if (isFileRefusal(read.error())) {
-            tell(Refused, fileRefusalText(m_state.language, read));
+            tell(atlas_wizard_step2::Refused, fileRefusalText(m_state.language, read));
         } else {
-            tell(NotReady, QDir::toNativeSeparators(path));
+            tell(atlas_wizard_step2::NotReady, QDir::toNativeSeparators(path));
         }
         return;
     }
@@ -388,8 +390,9 @@ void AtlasWizardStep2::situationClicked() {
     const int index = m_situationList->currentRow();
     const bool has = index >= 0 && chartOfSituation(m_session.charts, index).has_value();
     const ToolTipSetter tip(m_state.language, m_state.preferences.toolTipsOn);
-    m_addMapButton->setText((has ? kChangeMap : kAddMap).in(m_state.language));
-    tip(m_addMapButton, has ? kTipChangeMap : kTipAddMap);
+    m_addMapButton->setText(
+        (has ? atlas_wizard_step2::kChangeMap : atlas_wizard_step2::kAddMap).in(m_state.language));
+    tip(m_addMapButton, has ? atlas_wizard_step2::kTipChangeMap : atlas_wizard_step2::kTipAddMap);
 }
 
 void AtlasWizardStep2::selectSituation(int index) {
@@ -401,7 +404,7 @@ bool AtlasWizardStep2::save() {
     if (m_session.saveCharts()) {
         return true;
     }
-    tell(NotStored);
+    tell(atlas_wizard_step2::NotStored);
     return false;
 }
 
@@ -411,7 +414,7 @@ void AtlasWizardStep2::addMap() {
     }
     const int index = m_situationList->currentRow();
     if (index < 0) {
-        tell(NoSituation);
+        tell(atlas_wizard_step2::NoSituation);
         m_situationList->setFocus();
         return;
     }
@@ -419,7 +422,7 @@ void AtlasWizardStep2::addMap() {
         QApplication::beep();
         MessageRequest request;
         request.title = kProgramVersionTitle;
-        request.text = kStepTwoReplace.in(m_state.language)
+        request.text = atlas_wizard_step2::kReplace.in(m_state.language)
                            .arg(m_situationList->item(index)->text().trimmed());
         request.buttons = MessageButtons::YesNo;
         request.defaultAnswer = MessageAnswer::No; // Enter keeps the data
@@ -460,7 +463,7 @@ void AtlasWizardStep2::itemChanged(QListWidgetItem* item) {
     const bool ticked = item->checkState() == Qt::Checked;
     const std::vector<WizardChart> before = m_session.charts;
     if (!setSituationIncluded(m_session.charts, index, ticked)) {
-        tell(NoPicture, item->text().trimmed());
+        tell(atlas_wizard_step2::NoPicture, item->text().trimmed());
         const QSignalBlocker block(m_situationList);
         item->setCheckState(Qt::Unchecked);
         m_pictureBrowser->pictureList()->setFocus();
@@ -506,25 +509,25 @@ void AtlasWizardStep2::tell(int message, const QString& label) {
     request.helpTopic = m_session.helpTopic(2);
     request.icon = MessageIcon::Question;
     switch (message) {
-    case NoSituation:
-        request.text = kNoSituation.in(language);
+    case atlas_wizard_step2::NoSituation:
+        request.text = atlas_wizard_step2::kNoSituation.in(language);
         break;
-    case NoPicture:
-        request.text = kNoPicture.in(language).arg(label);
+    case atlas_wizard_step2::NoPicture:
+        request.text = atlas_wizard_step2::kNoPicture.in(language).arg(label);
         break;
-    case NotReady:
-        request.text = kStepTwoNotReady.in(language).arg(label);
+    case atlas_wizard_step2::NotReady:
+        request.text = atlas_wizard_step2::kNotReady.in(language).arg(label);
         request.icon = MessageIcon::Critical;
         break;
-    case FolderNotOpened:
-        request.text = kFolderNotOpened.in(language).arg(label);
+    case atlas_wizard_step2::FolderNotOpened:
+        request.text = atlas_wizard_step2::kFolderNotOpened.in(language).arg(label);
         request.icon = MessageIcon::Exclamation;
         break;
-    case NotJpeg:
-        request.text = kNotJpeg.in(language).arg(label);
+    case atlas_wizard_step2::NotJpeg:
+        request.text = atlas_wizard_step2::kNotJpeg.in(language).arg(label);
         request.icon = MessageIcon::Exclamation;
         break;
-    case Refused: // `label` is the whole text
+    case atlas_wizard_step2::Refused: // `label` is the whole text
         request.text = label;
         request.icon = MessageIcon::Critical;
         break;

@@ -8,6 +8,7 @@
 namespace zephrune {
 
 namespace {
+namespace atlas_wizard_texts {
 
 constexpr TextPair kRootMissing = {
     "Les atlas de carte de courant doivent être stockés dans un dossier appelé 'Cartes de "
@@ -105,12 +106,13 @@ constexpr TextPair kCatalogueUnreadable = {"Le répertoire des atlas « %1 » ne
                                            "The atlas catalogue \"%1\" cannot be read."};
 constexpr TextPair kOperationStopped = {"L'opération en cours est interrompue.",
                                         "The current operation is canceled."};
-constexpr TextPair kWizardUndone = {
+constexpr TextPair kUndone = {
     "Erreur dans la définition du chemin d'accès !\n\n"
     "L'opération a échoué et n'a pu être entièrement annulée. Des fichiers restent ici :\n\n%1",
     "Path/File access error !\n\n"
     "The operation failed and could not be undone completely. Files are left here:\n\n%1"};
 
+} // namespace atlas_wizard_texts
 } // namespace
 
 MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language language, int helpTopic,
@@ -122,25 +124,25 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
     request.icon = MessageIcon::Critical;
     switch (message) {
     case AtlasCommandMessage::NoRoot:
-        request.text = kRootMissing.in(language);
+        request.text = atlas_wizard_texts::kRootMissing.in(language);
         request.buttons = MessageButtons::OkCancel;
         request.icon = MessageIcon::Exclamation;
         break;
     case AtlasCommandMessage::RootUnreachable:
-        request.text = kRootUnreachable.in(language);
+        request.text = atlas_wizard_texts::kRootUnreachable.in(language);
         request.buttons = MessageButtons::OkCancel;
         request.icon = MessageIcon::Exclamation;
         break;
     case AtlasCommandMessage::RootNotWritable:
-        request.text = kRootNotWritable.in(language);
+        request.text = atlas_wizard_texts::kRootNotWritable.in(language);
         break;
     case AtlasCommandMessage::NewAtlasNotice:
-        request.text = kNewNotice.in(language);
+        request.text = atlas_wizard_texts::kNewNotice.in(language);
         request.buttons = MessageButtons::OkCancel;
         request.icon = MessageIcon::Information;
         break;
     case AtlasCommandMessage::EditNotice:
-        request.text = kEditNotice.in(language);
+        request.text = atlas_wizard_texts::kEditNotice.in(language);
         request.buttons = MessageButtons::OkCancel;
         request.icon = MessageIcon::Information;
         break;
@@ -148,32 +150,33 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
         request.text = kWorkNotStored.in(language);
         break;
     case AtlasCommandMessage::OldAtlas:
-        request.text = kOldAtlas.in(language);
+        request.text = atlas_wizard_texts::kOldAtlas.in(language);
         request.buttons = MessageButtons::YesNo;
         request.icon = MessageIcon::Exclamation;
         request.defaultAnswer = MessageAnswer::Yes;
         break;
     case AtlasCommandMessage::CorruptAtlas:
-        request.text = kCorrupt.in(language);
+        request.text = atlas_wizard_texts::kCorrupt.in(language);
         request.icon = MessageIcon::Exclamation;
         break;
     case AtlasCommandMessage::FolderExists:
-        request.text = kFolderExists.in(language).arg(detail);
+        request.text = atlas_wizard_texts::kFolderExists.in(language).arg(detail);
         request.icon = MessageIcon::Exclamation;
         break;
     case AtlasCommandMessage::CatalogueFull:
-        request.text = kCatalogueFull.in(language);
+        request.text = atlas_wizard_texts::kCatalogueFull.in(language);
         request.icon = MessageIcon::Exclamation;
         break;
     case AtlasCommandMessage::Undone:
-        request.text = kWizardUndone.in(language).arg(detail);
+        request.text = atlas_wizard_texts::kUndone.in(language).arg(detail);
         break;
     case AtlasCommandMessage::CatalogueOverFull:
-        request.text = kCatalogueOverFull.in(language).arg(detail);
+        request.text = atlas_wizard_texts::kCatalogueOverFull.in(language).arg(detail);
         request.icon = MessageIcon::Exclamation;
         break;
     case AtlasCommandMessage::CatalogueUnreadable:
-        request.text = detail + QStringLiteral("\n\n") + kOperationStopped.in(language);
+        request.text =
+            detail + QStringLiteral("\n\n") + atlas_wizard_texts::kOperationStopped.in(language);
         break;
     }
     return request;
@@ -186,7 +189,7 @@ std::optional<MessageRequest> atlasCatalogueRefusal(const QString& root, Languag
     if (!listing) {
         QString why = fileRefusalText(language, listing);
         if (why.isEmpty()) {
-            why = kCatalogueUnreadable.in(language).arg(path);
+            why = atlas_wizard_texts::kCatalogueUnreadable.in(language).arg(path);
         }
         return atlasCommandMessage(AtlasCommandMessage::CatalogueUnreadable, language, helpTopic,
                                    why);

@@ -14,11 +14,12 @@
 namespace zephrune {
 
 namespace {
+namespace manual_duplex_window {
 
-constexpr TextPair kDuplexTitle = {" Choix de L'impression recto verso", " Recto/Verso Printing"};
+constexpr TextPair kTitle = {" Choix de L'impression recto verso", " Recto/Verso Printing"};
 constexpr TextPair kSinglePageCommand = {"Impression &Simple page", "&Single page printing"};
 constexpr TextPair kDuplexCommand = {"Impression &Recto verso", "&Recto/verso printing"};
-constexpr TextPair kDuplexHelp = {"Ai&de", "&Help"};
+constexpr TextPair kHelp = {"Ai&de", "&Help"};
 constexpr TextPair kSingle = {"Mode d'impression en cours : Impression simple page.",
                               "Current setting : Single page printing."};
 constexpr TextPair kDuplex = {"Mode d'impression en cours : Impression recto verso.",
@@ -28,6 +29,7 @@ constexpr TextPair kTipSinglePage = {"Cliquez ici pour passer en impression simp
 constexpr TextPair kTipDuplex = {"Cliquer ici pour passer en impression recto verso",
                                  "Click here to set printing to recto/verso"};
 
+} // namespace manual_duplex_window
 } // namespace
 
 ManualDuplexWindow::ManualDuplexWindow(AppState& state, WindowServices services, Use use,
@@ -66,14 +68,15 @@ void ManualDuplexWindow::buildUi() {
 
 void ManualDuplexWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kDuplexTitle.in(language));
-    m_singlePageButton->setText(kSinglePageCommand.in(language));
-    m_duplexButton->setText(kDuplexCommand.in(language));
-    m_helpButton->setText(kDuplexHelp.in(language));
-    m_currentModeLabel->setText((m_current ? kDuplex : kSingle).in(language));
+    setWindowTitle(manual_duplex_window::kTitle.in(language));
+    m_singlePageButton->setText(manual_duplex_window::kSinglePageCommand.in(language));
+    m_duplexButton->setText(manual_duplex_window::kDuplexCommand.in(language));
+    m_helpButton->setText(manual_duplex_window::kHelp.in(language));
+    m_currentModeLabel->setText(
+        (m_current ? manual_duplex_window::kDuplex : manual_duplex_window::kSingle).in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_singlePageButton, kTipSinglePage);
-    tip(m_duplexButton, kTipDuplex);
+    tip(m_singlePageButton, manual_duplex_window::kTipSinglePage);
+    tip(m_duplexButton, manual_duplex_window::kTipDuplex);
     applyColours();
 }
 

@@ -15,9 +15,10 @@
 namespace zephrune {
 
 namespace {
+namespace month_page_printer {
 
 constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
-constexpr double kMonthPageTwipsPerInch = 1440.0;
+constexpr double kTwipsPerInch = 1440.0;
 
 constexpr TextPair kSettingsTitle = {"Paramètres d'impression incompatibles avec le système",
                                      "Incorrect printer settings"};
@@ -93,6 +94,7 @@ QRectF paperOf(const QPageSize& size) {
             millimetres.height() * kTwipsPerMillimetre};
 }
 
+} // namespace month_page_printer
 } // namespace
 
 MonthPagePrinter::MonthPagePrinter(AppState& state, PrinterBackend& printer,
@@ -121,8 +123,8 @@ PrintJobSettings MonthPagePrinter::settingsOf(const PagePrintSetup& setup,
 bool MonthPagePrinter::askOverflow(int sheets, int helpTopic) {
     QApplication::beep();
     MessageRequest request;
-    request.title = kSettingsTitle.in(m_state.language);
-    request.text = kOverflow.in(m_state.language).arg(sheets);
+    request.title = month_page_printer::kSettingsTitle.in(m_state.language);
+    request.text = month_page_printer::kOverflow.in(m_state.language).arg(sheets);
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;
     request.helpTopic = helpTopic;
@@ -148,12 +150,13 @@ PagePrintSetup pagePrintSetupOf(const PrintSettings& settings) {
 void MonthPagePrinter::tellFailure(int helpTopic, PrintRefusal refusal, const QString& printer) {
     QApplication::beep();
     MessageRequest request;
-    request.title = kSettingsTitle.in(m_state.language);
-    request.text = kFailure.in(m_state.language);
-    const QString cause = refusalCause(refusal).in(m_state.language);
+    request.title = month_page_printer::kSettingsTitle.in(m_state.language);
+    request.text = month_page_printer::kFailure.in(m_state.language);
+    const QString cause = month_page_printer::refusalCause(refusal).in(m_state.language);
     if (!cause.isEmpty()) {
         const QString name = printer.isEmpty() ? m_printer.defaultPrinterName() : printer;
-        request.text = kFailureWithCause.in(m_state.language).arg(cause.arg(name));
+        request.text =
+            month_page_printer::kFailureWithCause.in(m_state.language).arg(cause.arg(name));
     }
     request.helpTopic = helpTopic;
     m_messages.show(request);
@@ -162,8 +165,8 @@ void MonthPagePrinter::tellFailure(int helpTopic, PrintRefusal refusal, const QS
 void MonthPagePrinter::tellTooSmall(int helpTopic) {
     QApplication::beep();
     MessageRequest request;
-    request.title = kSettingsTitle.in(m_state.language);
-    request.text = kTooSmall.in(m_state.language);
+    request.title = month_page_printer::kSettingsTitle.in(m_state.language);
+    request.text = month_page_printer::kTooSmall.in(m_state.language);
     request.helpTopic = helpTopic;
     m_messages.show(request);
 }
@@ -190,7 +193,8 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
     WaitCursor wait;
     // The page is fitted before any job begins: an area that cannot hold it is refused, never
     // printed blank at scale 0.
-    const TideTablePageLayout layout = layoutFor(paperOf(setup.pageSize), setup.marginsTwips);
+    const TideTablePageLayout layout =
+        layoutFor(month_page_printer::paperOf(setup.pageSize), setup.marginsTwips);
     if (!layout.fits() || !setup.pageSize.isValid()) {
         tellTooSmall(helpTopic);
         if (m_hooks.showMargins) {
@@ -227,7 +231,7 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
     if (composed) {
         composed(month);
     }
-    const PrintableArea printable = printableOf(job);
+    const PrintableArea printable = month_page_printer::printableOf(job);
     const int sheets = SheetsForPage(layout, printable);
     if (sheets > 1) {
         if (!askOverflow(sheets, helpTopic)) {
@@ -239,7 +243,8 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
         }
         // The rest of the page on the next sheets, each showing the next printable height.
         const QPaintDevice* device = job.painter().device();
-        const double pixelsPerTwip = device ? device->logicalDpiY() / kMonthPageTwipsPerInch : 0.0;
+        const double pixelsPerTwip =
+            device ? device->logicalDpiY() / month_page_printer::kTwipsPerInch : 0.0;
         for (int sheet = 1; sheet < sheets; ++sheet) {
             if (!job.newPage()) {
                 return fail(PrintRefusal::NewPage);
@@ -273,7 +278,8 @@ PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int hel
     PrintJob& job = *start.job;
     QPainter& painter = job.painter();
     const QPaintDevice* device = painter.device();
-    const double pixelsPerTwip = device ? device->logicalDpiX() / kMonthPageTwipsPerInch : 0.0;
+    const double pixelsPerTwip =
+        device ? device->logicalDpiX() / month_page_printer::kTwipsPerInch : 0.0;
     const QRectF printable = job.printableTwips();
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);

@@ -35,6 +35,7 @@
 namespace zephrune {
 
 namespace {
+namespace table_viewer_window {
 
 constexpr TextPair kDamagedTable = {
     "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet (une copie "
@@ -45,22 +46,22 @@ constexpr TextPair kUnreadableTable = {
     "Cette table ne peut pas être lue : son fichier « %1 » ne peut pas être ouvert.",
     "This tide table cannot be read: its file \"%1\" cannot be opened."};
 
-constexpr int kViewerWidthTwips = 10800;
-constexpr int kViewerHeightTwips = 8100;
+constexpr int kWidthTwips = 10800;
+constexpr int kHeightTwips = 8100;
 constexpr int kViewWidth = 10300;
 constexpr int kViewHeight = 4000;
 
-constexpr TextPair kViewerTitle = {"lecture des tables de marée", "Viewing tide tables"};
+constexpr TextPair kTitle = {"lecture des tables de marée", "Viewing tide tables"};
 constexpr TextPair kDelete = {"&Effacer", "&Delete"};
 constexpr TextPair kCopy = {"&Copier la table dans le presse papier",
                             "&Copy the tide table to clipboard"};
 constexpr TextPair kReduce = {"&Réduire la fenêtre", "&Reduce the window"};
-constexpr TextPair kViewerChooseFolder = {"C&hoisir le dossier...", "Choose the &folder..."};
-constexpr TextPair kViewerHelp = {"A&ide", "&Help"};
+constexpr TextPair kChooseFolder = {"C&hoisir le dossier...", "Choose the &folder..."};
+constexpr TextPair kHelp = {"A&ide", "&Help"};
 constexpr TextPair kTablesCaption = {
     "Tables mensuelles de marée présentes dans le dossier spécifié",
     "Monthly tide tables found in the specified folder"};
-constexpr TextPair kViewerPathCaption = {"Chemin d'accès :", "Pathway :"};
+constexpr TextPair kPathCaption = {"Chemin d'accès :", "Pathway :"};
 constexpr TextPair kDeletionCaption = {"Effacement des tables de marée :",
                                        "Deleting tide tables :"};
 constexpr TextPair kScopeOptions[5] = {
@@ -87,9 +88,8 @@ constexpr TextPair kTipCopy = {
     "Copier la table de marée affichée dans le presse-papiers de Windows",
     "Copy the displayed tide table to the Windows clipboard"};
 constexpr TextPair kTipReduce = {"Revenir à la fenêtre précédente", "Minimize the window"};
-constexpr TextPair kViewerTipChooseFolder = {
-    "Chemin d'accès au dossier regroupant les tables de marée",
-    "Pathway to the folder containing tide tables"};
+constexpr TextPair kTipChooseFolder = {"Chemin d'accès au dossier regroupant les tables de marée",
+                                       "Pathway to the folder containing tide tables"};
 constexpr TextPair kInvalidFolder = {"DOSSIER SELECTIONNE INVALIDE", "INVALID FOLDER SELECTED"};
 constexpr TextPair kFinal = {" Cette suppression sera définitive.\n\nVoulez-vous poursuivre "
                              "l'opération?",
@@ -121,6 +121,7 @@ constexpr const char* kFrenchMonthTexts[12] = {
     "le mois de mai",       "le mois de juin",    "le mois de juillet",  "le mois d'août",
     "le mois de septembre", "le mois de octobre", "le mois de novembre", "le mois de décembre"};
 
+} // namespace table_viewer_window
 } // namespace
 
 TableViewerWindow::TableViewerWindow(AppState& state, WindowServices services, QWidget* parent)
@@ -135,17 +136,21 @@ TableViewerWindow::TableViewerWindow(AppState& state, WindowServices services, Q
 TableViewerWindow::~TableViewerWindow() = default;
 
 void TableViewerWindow::buildUi() {
-    setFixedSize(twipsRect(0, 0, kViewerWidthTwips, kViewerHeightTwips).size());
+    setFixedSize(
+        twipsRect(0, 0, table_viewer_window::kWidthTwips, table_viewer_window::kHeightTwips)
+            .size());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false); // a window of fixed size
-    m_pagePicture =
-        addLabel(this, QStringLiteral("Picture1"), twipsRect(120, 120, kViewWidth, kViewHeight));
+    m_pagePicture = addLabel(
+        this, QStringLiteral("Picture1"),
+        twipsRect(120, 120, table_viewer_window::kViewWidth, table_viewer_window::kViewHeight));
     m_pagePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pagePicture->setWordWrap(true); // what is said of a table that cannot be read
     m_pagePicture->setMargin(12);
     m_pagePicture->setStyleSheet(QStringLiteral("background: white;"));
     m_pagePicture->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
-    m_pageBar = addScrollBar(this, QStringLiteral("VScroll1"),
-                             twipsRect(10440, 120, 255, kViewHeight), Qt::Vertical);
+    m_pageBar =
+        addScrollBar(this, QStringLiteral("VScroll1"),
+                     twipsRect(10440, 120, 255, table_viewer_window::kViewHeight), Qt::Vertical);
     m_pageBar->setRange(0, kScrollRange);
     m_pageBar->setSingleStep(kScrollStep);
     m_pageBar->setPageStep(kScrollStep);
@@ -196,26 +201,27 @@ void TableViewerWindow::connectSignals() {
 
 void TableViewerWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(m_shown.isEmpty() ? programWindowTitle(kViewerTitle.in(language))
+    setWindowTitle(m_shown.isEmpty() ? programWindowTitle(table_viewer_window::kTitle.in(language))
                                      : tableCaption(m_shown, language));
-    m_deleteButton->setText(kDelete.in(language));
-    m_copyButton->setText(kCopy.in(language));
-    m_reduceButton->setText(kReduce.in(language));
-    m_chooseFolderButton->setText(kViewerChooseFolder.in(language));
-    m_helpButton->setText(kViewerHelp.in(language));
-    m_tablesCaptionLabel->setText(kTablesCaption.in(language));
-    m_pathCaptionLabel->setText(kViewerPathCaption.in(language));
-    m_deletionCaptionLabel->setText(kDeletionCaption.in(language));
+    m_deleteButton->setText(table_viewer_window::kDelete.in(language));
+    m_copyButton->setText(table_viewer_window::kCopy.in(language));
+    m_reduceButton->setText(table_viewer_window::kReduce.in(language));
+    m_chooseFolderButton->setText(table_viewer_window::kChooseFolder.in(language));
+    m_helpButton->setText(table_viewer_window::kHelp.in(language));
+    m_tablesCaptionLabel->setText(table_viewer_window::kTablesCaption.in(language));
+    m_pathCaptionLabel->setText(table_viewer_window::kPathCaption.in(language));
+    m_deletionCaptionLabel->setText(table_viewer_window::kDeletionCaption.in(language));
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
     for (int i = 0; i < 5; ++i) {
-        m_scopeOptions[static_cast<std::size_t>(i)]->setText(kScopeOptions[i].in(language));
-        tip(m_scopeOptions[static_cast<std::size_t>(i)], kTipScopeOptions[i]);
+        m_scopeOptions[static_cast<std::size_t>(i)]->setText(
+            table_viewer_window::kScopeOptions[i].in(language));
+        tip(m_scopeOptions[static_cast<std::size_t>(i)], table_viewer_window::kTipScopeOptions[i]);
     }
-    tip(m_tableBox, kTipTableBox);
-    tip(m_deleteButton, kTipDelete);
-    tip(m_copyButton, kTipCopy);
-    tip(m_reduceButton, kTipReduce);
-    tip(m_chooseFolderButton, kViewerTipChooseFolder);
+    tip(m_tableBox, table_viewer_window::kTipTableBox);
+    tip(m_deleteButton, table_viewer_window::kTipDelete);
+    tip(m_copyButton, table_viewer_window::kTipCopy);
+    tip(m_reduceButton, table_viewer_window::kTipReduce);
+    tip(m_chooseFolderButton, table_viewer_window::kTipChooseFolder);
     if (!m_listing.keys.isEmpty()) {
         const QSignalBlocker blocker(m_tableBox);
         const int current = m_tableBox->currentIndex();
@@ -312,7 +318,7 @@ void TableViewerWindow::listTables() {
         m_listing = TableListing{};
         m_listing.folder = folder;
         const QSignalBlocker blocker(m_tableBox);
-        m_tableBox->addItem(kInvalidFolder.in(m_state.language));
+        m_tableBox->addItem(table_viewer_window::kInvalidFolder.in(m_state.language));
         showLine(-1);
         return;
     }
@@ -364,7 +370,7 @@ void TableViewerWindow::chooseFolder(const QString& path) {
         {
             const QSignalBlocker blocker(m_tableBox);
             m_tableBox->clear();
-            m_tableBox->addItem(kInvalidFolder.in(m_state.language));
+            m_tableBox->addItem(table_viewer_window::kInvalidFolder.in(m_state.language));
         }
         m_listing = TableListing{};
         m_shown.clear();
@@ -374,7 +380,7 @@ void TableViewerWindow::chooseFolder(const QString& path) {
         setDeleteControlsEnabled(false);
         m_tableBox->setEnabled(false);
         m_copyButton->setEnabled(false);
-        setWindowTitle(programWindowTitle(kViewerTitle.in(m_state.language)));
+        setWindowTitle(programWindowTitle(table_viewer_window::kTitle.in(m_state.language)));
         update();
         return;
     }
@@ -386,7 +392,8 @@ void TableViewerWindow::chooseFolder(const QString& path) {
 }
 
 void TableViewerWindow::pickFolder() {
-    QFileDialog dialog(this, kViewerPathCaption.in(m_state.language), m_listing.folder);
+    QFileDialog dialog(this, table_viewer_window::kPathCaption.in(m_state.language),
+                       m_listing.folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -428,8 +435,9 @@ void TableViewerWindow::showLine(int index) {
     }
     m_pageBar->setEnabled(!m_picture.isNull());
     m_copyButton->setEnabled(!m_picture.isNull());
-    setWindowTitle(m_shown.isEmpty() ? programWindowTitle(kViewerTitle.in(m_state.language))
-                                     : tableCaption(m_shown, m_state.language));
+    setWindowTitle(m_shown.isEmpty()
+                       ? programWindowTitle(table_viewer_window::kTitle.in(m_state.language))
+                       : tableCaption(m_shown, m_state.language));
     update();
 }
 
@@ -439,7 +447,8 @@ QString TableViewerWindow::unreadableText() const {
         return fileRefusalText(language, m_readError, m_unreadablePath);
     }
     const QString name = QFileInfo(m_unreadablePath).fileName();
-    return (m_readError == ErrorCode::FileDamaged ? kDamagedTable : kUnreadableTable)
+    return (m_readError == ErrorCode::FileDamaged ? table_viewer_window::kDamagedTable
+                                                  : table_viewer_window::kUnreadableTable)
         .in(language)
         .arg(name);
 }
@@ -470,26 +479,26 @@ void TableViewerWindow::deleteTables() {
     QString question;
     switch (static_cast<TableDeletionScope>(scope)) {
     case TableDeletionScope::Table:
-        question = kDeleteTable.in(language);
+        question = table_viewer_window::kDeleteTable.in(language);
         break;
     case TableDeletionScope::Port:
-        question = kDeletePort.in(language).arg(port);
+        question = table_viewer_window::kDeletePort.in(language).arg(port);
         break;
     case TableDeletionScope::Year:
-        question = kDeleteYear.in(language).arg(year);
+        question = table_viewer_window::kDeleteYear.in(language).arg(year);
         break;
     case TableDeletionScope::Month:
-        question = kDeleteMonth.in(language).arg(
+        question = table_viewer_window::kDeleteMonth.in(language).arg(
             language == Language::French && month >= 1 && month <= 12
-                ? QString::fromUtf8(kFrenchMonthTexts[month - 1])
+                ? QString::fromUtf8(table_viewer_window::kFrenchMonthTexts[month - 1])
                 : QString::fromStdString(TableMonthName(month, language)),
             year);
         break;
     case TableDeletionScope::Folder:
-        question = kDeleteFolder.in(language);
+        question = table_viewer_window::kDeleteFolder.in(language);
         break;
     }
-    question += kFinal.in(language);
+    question += table_viewer_window::kFinal.in(language);
     QApplication::beep();
     MessageRequest request;
     request.title = kProgramVersionTitle;
@@ -508,7 +517,7 @@ void TableViewerWindow::deleteTables() {
     if (!status) {
         MessageRequest failed;
         failed.title = kProgramVersionTitle;
-        failed.text = kDeleteFailed.in(language).arg(m_listing.folder);
+        failed.text = table_viewer_window::kDeleteFailed.in(language).arg(m_listing.folder);
         failed.icon = MessageIcon::Exclamation;
         failed.helpTopic = kHelpTopic;
         m_services.messages.show(failed);

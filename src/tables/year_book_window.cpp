@@ -30,42 +30,44 @@
 namespace zephrune {
 
 namespace {
+namespace year_book_window {
 
-constexpr int kYearBookWidthTwips = 5260;
-constexpr int kYearBookHeightTwips = 5060;
+constexpr int kWidthTwips = 5260;
+constexpr int kHeightTwips = 5060;
 // The moon picture's resting background: dark blue, RGB(0, 0, 128).
 constexpr QRgb kPictureBlue = qRgb(0, 0, 128);
 
-constexpr TextPair kYearBookTitle = {" Impression de tables de marées", " Printing of tide tables"};
+constexpr TextPair kTitle = {" Impression de tables de marées", " Printing of tide tables"};
 constexpr TextPair kPrint = {"&Exécuter", "&Print"};
-constexpr TextPair kYearBookCancel = {"&Annuler", "&Cancel"};
-constexpr TextPair kYearBookHelp = {"Ai&de", "&Help"};
-constexpr TextPair kYearBookCountCaption = {"Durée du calcul :", "Calculation duration :"};
-constexpr TextPair kYearBookStartCaption = {"Début des calculs :", "Start date for calculation :"};
+constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
+constexpr TextPair kHelp = {"Ai&de", "&Help"};
+constexpr TextPair kCountCaption = {"Durée du calcul :", "Calculation duration :"};
+constexpr TextPair kStartCaption = {"Début des calculs :", "Start date for calculation :"};
 
-constexpr TextPair kYearBookTipYearBox = {"Sélectionnez ici l'année de début des calculs",
-                                          "Select here the year for calculation"};
-constexpr TextPair kYearBookTipMonthBox = {"Sélectionnez ici le mois de début des calculs",
-                                           "Select here the month for calculation"};
+constexpr TextPair kTipYearBox = {"Sélectionnez ici l'année de début des calculs",
+                                  "Select here the year for calculation"};
+constexpr TextPair kTipMonthBox = {"Sélectionnez ici le mois de début des calculs",
+                                   "Select here the month for calculation"};
 constexpr TextPair kTipPrint = {
     "Calculer et imprimer l'annuaire des marées pour la période sélectionnée",
     "Click here to start printing the tide table"};
-constexpr TextPair kYearBookTipCancel = {
+constexpr TextPair kTipCancel = {
     "Annuler l'impression de l'annuaire des marées et revenir à l'écran principal",
     "Click here to cancel printing"};
 constexpr TextPair kTipCountFrame = {
     "Sélectionnez ici la durée des calculs exprimée en mois civils",
     "Select here the calculation duration expressed in months"};
-constexpr TextPair kYearBookTipCount = {"Durée du calcul en mois",
-                                        "Calculation duration expressed in months"};
-constexpr TextPair kYearBookTipPort = {"Port où seront effectués les calculs", "Station selected"};
-constexpr TextPair kYearBookTipZone = {"Fuseau horaire", "Timezone"};
+constexpr TextPair kTipCount = {"Durée du calcul en mois",
+                                "Calculation duration expressed in months"};
+constexpr TextPair kTipPort = {"Port où seront effectués les calculs", "Station selected"};
+constexpr TextPair kTipZone = {"Fuseau horaire", "Timezone"};
 
 // The month phrases of the French turning message.
 constexpr const char* kFrenchMonthPhrases[12] = {
     "de janvier ", "de février ", "de mars ",      "d'avril ",   "de mai ",      "de juin ",
     "de juillet ", "d'août ",     "de septembre ", "d'octobre ", "de novembre ", "de décembre "};
 
+} // namespace year_book_window
 } // namespace
 
 YearBookWindow::YearBookWindow(AppState& state, AnnualPrintState& run, WindowServices services,
@@ -86,7 +88,8 @@ YearBookWindow::YearBookWindow(AppState& state, AnnualPrintState& run, WindowSer
 YearBookWindow::~YearBookWindow() = default;
 
 void YearBookWindow::buildUi() {
-    setFixedSize(twipsRect(0, 0, kYearBookWidthTwips, kYearBookHeightTwips).size());
+    setFixedSize(
+        twipsRect(0, 0, year_book_window::kWidthTwips, year_book_window::kHeightTwips).size());
     m_portFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(120, 120, 5020, 1100));
     // Two lines for the longest port names.
     m_portLabel = addLabel(m_portFrame, QStringLiteral("Label4"), twipsRect(120, 100, 4780, 540),
@@ -134,23 +137,23 @@ void YearBookWindow::connectSignals() {
 
 void YearBookWindow::retranslate() {
     const Language language = m_state.language;
-    setWindowTitle(kYearBookTitle.in(language));
-    m_printButton->setText(kPrint.in(language));
-    m_cancelButton->setText(kYearBookCancel.in(language));
-    m_helpButton->setText(kYearBookHelp.in(language));
-    m_countCaptionLabel->setText(kYearBookCountCaption.in(language));
-    m_startCaptionLabel->setText(kYearBookStartCaption.in(language));
+    setWindowTitle(year_book_window::kTitle.in(language));
+    m_printButton->setText(year_book_window::kPrint.in(language));
+    m_cancelButton->setText(year_book_window::kCancel.in(language));
+    m_helpButton->setText(year_book_window::kHelp.in(language));
+    m_countCaptionLabel->setText(year_book_window::kCountCaption.in(language));
+    m_startCaptionLabel->setText(year_book_window::kStartCaption.in(language));
     m_range->retranslate();
     const ToolTipSetter tip(language, m_state.preferences.toolTipsOn);
-    tip(m_range->yearBox(), kYearBookTipYearBox);
-    tip(m_range->monthBox(), kYearBookTipMonthBox);
-    tip(m_printButton, kTipPrint);
-    tip(m_cancelButton, kYearBookTipCancel);
-    tip(m_countFrame, kTipCountFrame);
-    tip(m_countCaptionLabel, kYearBookTipCount);
-    tip(m_range->countLabel(), kYearBookTipCount);
-    tip(m_portLabel, kYearBookTipPort);
-    tip(m_zoneLabel, kYearBookTipZone);
+    tip(m_range->yearBox(), year_book_window::kTipYearBox);
+    tip(m_range->monthBox(), year_book_window::kTipMonthBox);
+    tip(m_printButton, year_book_window::kTipPrint);
+    tip(m_cancelButton, year_book_window::kTipCancel);
+    tip(m_countFrame, year_book_window::kTipCountFrame);
+    tip(m_countCaptionLabel, year_book_window::kTipCount);
+    tip(m_range->countLabel(), year_book_window::kTipCount);
+    tip(m_portLabel, year_book_window::kTipPort);
+    tip(m_zoneLabel, year_book_window::kTipZone);
     applyColours();
 }
 
@@ -186,7 +189,8 @@ QString YearBookWindow::turnMessage(int month, int year, Language language) {
     month = std::clamp(month, 1, 12);
     if (language == Language::French) {
         return QStringLiteral("Veuillez retourner la liasse de feuilles après l'édition du mois ") +
-               QString::fromUtf8(kFrenchMonthPhrases[month - 1]) + QString::number(year) +
+               QString::fromUtf8(year_book_window::kFrenchMonthPhrases[month - 1]) +
+               QString::number(year) +
                QStringLiteral(" et cliquez sur Ok afin de lancer l'impression des pages verso.");
     }
     return QStringLiteral("Please return the bundle of sheets after printing of ") +
@@ -203,7 +207,7 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
     if (!page.moonCells().empty()) {
         const MoonCell& moon = page.moonCells().back();
         QPixmap picture(m_moonPicture->size());
-        picture.fill(QColor(kPictureBlue));
+        picture.fill(QColor(year_book_window::kPictureBlue));
         QPainter painter(&picture);
         paintMoon(painter, QRectF(QPointF(0.0, 0.0), QSizeF(picture.size())), moon,
                   m_state.colours);
@@ -216,7 +220,7 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
 
 void YearBookWindow::clearPicture() {
     QPixmap blank(m_moonPicture->size().expandedTo(QSize(1, 1)));
-    blank.fill(QColor(kPictureBlue));
+    blank.fill(QColor(year_book_window::kPictureBlue));
     m_moonPicture->setPixmap(blank);
     m_moonPicture->show();
     m_progressLabel->hide();

@@ -2,6 +2,7 @@
 
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
+#include "engine/texts.h"
 #include "ui/text_pair.h"
 
 #include <array>
@@ -67,6 +68,10 @@ QString unitText(float heightUnitFactor) {
         break;
     }
     return QStringLiteral(" m");
+}
+
+QString dateTextOf(double julianDay, float displayZone, Language language) {
+    return QString::fromStdString(FormatDateTimeText(julianDay, displayZone, language).dateText);
 }
 
 } // namespace zephrune

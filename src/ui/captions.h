@@ -16,6 +16,10 @@ QString monthName(int month, Language language);
 // zone rounded half to even.
 QString zoneCaption(float displayZone, Language language);
 
+// The date of a Julian day in the display zone `displayZone` (hours), as `FormatDateTimeText`
+// writes it (engine/texts.h): "lundi, 5 mars 2007" / "Monday March, 5 2007".
+QString dateTextOf(double julianDay, float displayZone, Language language);
+
 // " m", " ft", " fath" for the unit factors 1, 0.3048, 1.8288; empty for any other.
 QString unitText(float heightUnitFactor);
 

@@ -31,6 +31,11 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QRect& place, const
     return label;
 }
 
+QLabel* addNumberedLabel(QWidget* parent, int number, const QRect& place, const QFont& font,
+                         Qt::Alignment alignment) {
+    return addLabel(parent, QStringLiteral("Label%1").arg(number), place, font, alignment);
+}
+
 QPushButton* addCommand(QWidget* parent, const QString& name, const QRect& place) {
     return addControl<QPushButton>(parent, name, place);
 }

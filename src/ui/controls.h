@@ -35,6 +35,9 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QRect& place);
 // A label in `font` with its text aligned as `alignment`.
 QLabel* addLabel(QWidget* parent, const QString& name, const QRect& place, const QFont& font,
                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// The label the form numbers `number` (object name "Label<number>"), as `addLabel` with a font.
+QLabel* addNumberedLabel(QWidget* parent, int number, const QRect& place, const QFont& font,
+                         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // A command button; it keeps the font of its parent.
 QPushButton* addCommand(QWidget* parent, const QString& name, const QRect& place);

@@ -11,12 +11,14 @@
 namespace zephrune {
 
 namespace {
+namespace position_lists {
 
-void fillPositionList(QComboBox* list, const QStringList& items, const QString& placeholder) {
+void fill(QComboBox* list, const QStringList& items, const QString& placeholder) {
     fillListUnchosen(list, items, placeholder);
     takeTypedText(list, TypedCharacters::Digits, entryStartingWith);
 }
 
+} // namespace position_lists
 } // namespace
 
 void fillListUnchosen(QComboBox* list, const QStringList& items, const QString& placeholder) {
@@ -33,7 +35,7 @@ void fillDegreeList(QComboBox* list, DegreeRange range, const QString& placehold
     for (int d = 0; d <= last; ++d) {
         items << QString::fromStdString(degreeItemText(d));
     }
-    fillPositionList(list, items, placeholder);
+    position_lists::fill(list, items, placeholder);
 }
 
 void fillMinuteList(QComboBox* list, const QString& placeholder) {
@@ -41,7 +43,7 @@ void fillMinuteList(QComboBox* list, const QString& placeholder) {
     for (int m = 0; m < 60; ++m) {
         items << QString::fromStdString(minuteItemText(m));
     }
-    fillPositionList(list, items, placeholder);
+    position_lists::fill(list, items, placeholder);
 }
 
 } // namespace zephrune

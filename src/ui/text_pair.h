@@ -17,4 +17,10 @@ struct TextPair {
     }
 };
 
+// `fr` or `en`, both UTF-8, as the language of the moment asks: a text of a table whose rows
+// hold their two languages apart from a `TextPair`.
+inline QString pickText(Language language, const char* fr, const char* en) {
+    return TextPair{fr, en}.in(language);
+}
+
 } // namespace zephrune

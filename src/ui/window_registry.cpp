@@ -7,6 +7,7 @@
 namespace zephrune {
 
 namespace {
+namespace window_registry {
 
 constexpr WindowInfo kWindows[] = {
     // id                                    object name             recovery unload printing
@@ -33,7 +34,7 @@ constexpr WindowInfo kWindows[] = {
     {WindowId::PrinterTest, "TestImprimante", 3, 0, true},
 };
 
-constexpr bool windowRowsFollowTheEnumeration() {
+constexpr bool rowsFollowTheEnumeration() {
     for (std::size_t i = 0; i < std::size(kWindows); ++i) {
         if (static_cast<std::size_t>(kWindows[i].id) != i) {
             return false;
@@ -41,16 +42,17 @@ constexpr bool windowRowsFollowTheEnumeration() {
     }
     return std::size(kWindows) == static_cast<std::size_t>(WindowId::PrinterTest) + 1;
 }
-static_assert(windowRowsFollowTheEnumeration(), "one row per WindowId, in the enumeration's order");
+static_assert(rowsFollowTheEnumeration(), "one row per WindowId, in the enumeration's order");
 
+} // namespace window_registry
 } // namespace
 
 std::span<const WindowInfo> windowTable() {
-    return kWindows;
+    return window_registry::kWindows;
 }
 
 const WindowInfo& windowInfo(WindowId id) {
-    return kWindows[static_cast<std::size_t>(id)];
+    return window_registry::kWindows[static_cast<std::size_t>(id)];
 }
 
 void WindowRegistry::setCloser(WindowId id, std::function<void()> close) {
@@ -71,7 +73,7 @@ void WindowRegistry::close(WindowId id) {
 
 void WindowRegistry::closeInOrder(int WindowInfo::*order, bool flagPrinting) {
     std::vector<const WindowInfo*> rows;
-    for (const WindowInfo& row : kWindows) {
+    for (const WindowInfo& row : window_registry::kWindows) {
         if (row.*order > 0) {
             rows.push_back(&row);
         }
