@@ -137,7 +137,7 @@ std::unique_ptr<StartedProgram> start(const StartupFolder& folder) {
     program->window = std::make_unique<MainWindow>(state, services);
     WindowShell& shell = program->window->shell();
     ChartView* chart = installChartView(shell, state, services);
-    program->portLists = installPortLists(shell, state, services, chart);
+    program->portLists = installPortLists(*program->window, state, services, chart);
     installGuardCommands(shell, state, services);
     program->dailyGraph = installDailyGraph(shell, state, services);
     installExportFormat(shell, state, services);

@@ -83,11 +83,11 @@ constexpr TextPair kRefreshTip = {"Cliquez ici pour mettre à jour la liste des 
                                   "Update the COM Port list"};
 constexpr TextPair kDefaultsTip = {"Cliquez ici pour restaurer les paramètres avancés par défaut",
                                    "Reset advanced settings to default"};
-constexpr TextPair sounder_display::kCloseTip = {"Cliquez ici pour fermer la fenêtre",
-                                                 "Click here to close the window"};
+constexpr TextPair kCloseTip = {"Cliquez ici pour fermer la fenêtre",
+                                "Click here to close the window"};
 // The status labels of the sentence types, by NmeaSentence: the form's label number and the
 // label's cell in the frame's two-by-two grid (DBT and DPT above, VHW and MTW below).
-struct sounder_display::SentenceLabel {
+struct SentenceLabel {
     int label;
     int column;
     int row;

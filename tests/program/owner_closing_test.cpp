@@ -83,7 +83,7 @@ protected:
     void makeMainWindow() {
         window = std::make_unique<MainWindow>(state, scripted.services());
         installed = std::make_unique<InstalledProgram>(installProgram(
-            window->shell(), state, scripted.services(),
+            *window, state, scripted.services(),
             {printer, printers, *sounder, serialPort, [] { return QStringList(); }}));
         window->shellState().tideGaugeFiles = {QStringLiteral("Houat")};
         window->show();

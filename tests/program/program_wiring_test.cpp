@@ -265,7 +265,8 @@ TEST_F(ProgramWiringTest, AStartWithoutStoredRootRecoversTheSampleRootBeforeRead
 
     MainWindow window(state, scripted.services());
     WindowShell& shell = window.shell();
-    const InstalledProgram installed = installProgram(shell, state, scripted.services(), devices());
+    const InstalledProgram installed =
+        installProgram(window, state, scripted.services(), devices());
     emit shell.portListLoading();
     emit shell.preferencesLoaded();
 
@@ -317,7 +318,7 @@ TEST_F(ProgramWiringTest, ThePrinterFoundAgainFromTheMenuShowsThePrintMenusAtOnc
 
     MainWindow window(state, scripted.services());
     const InstalledProgram installed =
-        installProgram(window.shell(), state, scripted.services(), devices());
+        installProgram(window, state, scripted.services(), devices());
     window.runLoadStep();
     window.show();
     window.activate();

@@ -123,7 +123,7 @@ public:
         printers = std::make_unique<BackendPrinterSetup>(*printer);
 
         window = std::make_unique<MainWindow>(state, scripted.services());
-        installed = installProgram(window->shell(), state, scripted.services(),
+        installed = installProgram(*window, state, scripted.services(),
                                    {*printer, *printers, sounder, &simulatedSounder, [] {
                                         return QStringList{QStringLiteral("/dev/sounder-sim")};
                                     }});
