@@ -80,7 +80,7 @@ void paintPicture(QPainter& painter, const QSize& size) {
         const double wavelength = w * (0.05 + 0.07 * t);
         for (int i = 0; i <= 200; ++i) {
             const double x = w * i / 200.0;
-            const QPointF point(x, y + amplitude * std::sin(2.0 * kPi * x / wavelength + line));
+            const QPointF point(x, y + amplitude * std::sin(kTwoPi * x / wavelength + line));
             if (i == 0) {
                 swell.moveTo(point);
             } else {
@@ -97,7 +97,7 @@ void paintPicture(QPainter& painter, const QSize& size) {
     const double range = (beach - horizon) * 0.22;
     for (int i = 0; i <= 300; ++i) {
         const double x = w * i / 300.0;
-        const QPointF point(x, mid - range * std::cos(2.0 * kPi * x / (w / 1.93) + 0.6));
+        const QPointF point(x, mid - range * std::cos(kTwoPi * x / (w / 1.93) + 0.6));
         if (i == 0) {
             tide.moveTo(point);
         } else {
@@ -116,7 +116,7 @@ void paintPicture(QPainter& painter, const QSize& size) {
     shore.moveTo(0, beach);
     for (int i = 0; i <= 100; ++i) {
         const double x = w * i / 100.0;
-        shore.lineTo(x, beach + h * 0.012 * std::sin(2.0 * kPi * x / w * 1.5));
+        shore.lineTo(x, beach + h * 0.012 * std::sin(kTwoPi * x / w * 1.5));
     }
     shore.lineTo(w, h);
     shore.lineTo(0, h);

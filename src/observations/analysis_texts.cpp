@@ -49,7 +49,7 @@ const TextPair kSaRerun{"Voulez-vous reprendre les calculs en négligeant Sa (Ou
                         "Do you want to resume calculation without Sa (Yes) or continue with "
                         "this value (No) ?"};
 
-// "%1" in a text stands for the program's name and version ("Zephrune 7.00").
+// "%1" in a text stands for the program's name and version (kProgramVersionTitle).
 const TextPair kLoadFailed{"ECHEC DANS LE CHARGEMENT DES DONNEES", "DATA LOADING FAILED"};
 const TextPair kCannotExtract{"%1 ne parvient pas à extraire les données.",
                               "The software cannot extract data."};

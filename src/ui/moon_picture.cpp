@@ -42,9 +42,9 @@ double moonLimbOrientation(const MoonCell& moon) {
         q += kPi;
     }
     q -= kPi;
-    q = std::fmod(q, 2.0 * kPi);
+    q = std::fmod(q, kTwoPi);
     if (q < 0.0) {
-        q += 2.0 * kPi;
+        q += kTwoPi;
     }
     return q + moon.brightLimbAngle * kDegree;
 }
