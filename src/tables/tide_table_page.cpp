@@ -194,7 +194,7 @@ void TideTablePage::paint(QPainter& painter, MoonPainter moonPainter) const {
         moon.moonAltitude = cell.moonAltitude;
         moon.moonAzimuth = cell.moonAzimuth;
         moon.latitude = cell.latitude;
-        moon.skyEntry = cell.skyEntry;
+        moon.skyEntry = skyColourEntry(cell.sky);
         const TableRect rect = l.cellOf(d, 5);
         moonPainter(painter, QRectF(rect.x, rect.y, rect.width, rect.height), moon, m_colours);
     }

@@ -160,7 +160,7 @@ void YearBookWindow::applyColours() {
     for (QWidget* w :
          {static_cast<QWidget*>(m_range->yearBox()), static_cast<QWidget*>(m_range->monthBox()),
           static_cast<QWidget*>(m_portLabel), static_cast<QWidget*>(m_zoneLabel)}) {
-        paintControl(w, toQColor(c[53]), toQColor(c[52]));
+        paintControl(w, toQColor(c[ColourEntry::FieldBackground]), toQColor(c[ColourEntry::Text]));
     }
 }
 
@@ -212,7 +212,7 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
         moon.moonAltitude = cell.moonAltitude;
         moon.moonAzimuth = cell.moonAzimuth;
         moon.latitude = cell.latitude;
-        moon.skyEntry = cell.skyEntry;
+        moon.skyEntry = skyColourEntry(cell.sky);
         QPixmap picture(m_moonPicture->size());
         picture.fill(QColor(kPictureBlue));
         QPainter painter(&picture);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/colour_scheme.h"
+#include "engine/moon_cell.h"
 
 #include <QPainterPath>
 #include <QRectF>
@@ -11,19 +12,22 @@ class QPainter;
 // the sky of that instant, the dark disc and its lit part turned the way the bright limb faces.
 namespace zephrune {
 
-// The colour entry of the sky behind the Moon from the Sun's altitude h and semi-diameter s
-// (degrees): the engine's SkyClassOfSun (21 sun up .. 26 night).
-int skyColourEntry(double sunAltitude, double sunSemiDiameter);
+// The colour entry of a sky class (SkySunUp .. SkyNight).
+ColourEntry skyColourEntry(SkyClass sky);
 
-// The Moon as seen at its transit: the dark disc (colour 28, black) outlined in colour 63, and the
-// lit part in colour 62 covering the fraction k of every chord from the bright limb.
+// The colour entry of the sky behind the Moon from the Sun's altitude h and semi-diameter s
+// (degrees): the engine's SkyClassOfSun.
+ColourEntry skyColourEntry(double sunAltitude, double sunSemiDiameter);
+
+// The Moon as seen at its transit: the dark disc (MoonDark, black) outlined in MoonRim, and the
+// lit part in MoonLit covering the fraction k of every chord from the bright limb.
 struct MoonAppearance {
     float illuminatedFraction = 0.0f; // k, 0 .. 1
     float brightLimbAngle = 0.0f;     // chi, degrees
     double moonAltitude = 0.0;        // a, degrees
     double moonAzimuth = 0.0;         // A, degrees from north through east
     double latitude = 0.0;            // phi, radians, North positive
-    int skyEntry = 21;
+    ColourEntry skyEntry = ColourEntry::SkySunUp;
 };
 
 // The angle o (radians) of the bright limb's middle on the picture: the parallactic orientation
