@@ -394,11 +394,7 @@ void AnchoringWindow::applyColours() {
     const ColourTable& c = m_state.colours;
     const QColor window = toQColor(c[ColourEntry::WindowBackground]);
     const QColor text = toQColor(c[ColourEntry::Text]);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    paintSurface(this, window, text);
     for (QFrame* frame : {m_startFrame, m_depthsFrame, m_eventsFrame, m_resultsFrame, m_titleFrame,
                           m_commandsFrame, m_graphFrame}) {
         styleControl(frame, window, toQColor(c[ColourEntry::FrameTitle]));

@@ -274,11 +274,7 @@ void CalendarPicker::applyColours() {
     const QColor window = toQColor(colours[ColourEntry::WindowBackground]);
     const QColor text = toQColor(colours[ColourEntry::Text]);
     const QColor field = toQColor(colours[ColourEntry::ResultBackground]);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    paintSurface(this, window, text);
 
     styleControl(m_calendarLabel, window, text);
     styleControl(m_monthBox, field, text);

@@ -285,11 +285,7 @@ void ClockPicker::applyColours() {
     const QColor window = toQColor(colours[ColourEntry::WindowBackground]);
     const QColor text = toQColor(colours[ColourEntry::Text]);
     const QColor field = toQColor(colours[ColourEntry::FieldBackground]);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    paintSurface(this, window, text);
     for (QFrame* frame : {m_commandFrame, m_timeFrame}) {
         frame->setStyleSheet(
             QStringLiteral("#%1 { background-color: %2; border: 1px solid #a0a0a0; }")

@@ -286,12 +286,7 @@ void DailyGraphWindow::connectSignals() {
 void DailyGraphWindow::applyColours() {
     const QColor window = toQColor(m_state.colours[ColourEntry::WindowBackground]);
     const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    paintSurface(this, window, text, SurfaceText::CaptionsAndButtons);
     for (QFrame* frame :
          {m_tideFrame, m_skyFrame, m_portKindFrame, m_commandFrame, m_dateFrame, m_portFrame}) {
         styleControl(frame, window, text);

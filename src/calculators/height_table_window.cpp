@@ -217,12 +217,7 @@ void HeightTableWindow::connectSignals() {
 void HeightTableWindow::applyColours() {
     const QColor window = toQColor(m_state.colours[ColourEntry::WindowBackground]);
     const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    paintSurface(this, window, text, SurfaceText::CaptionsAndButtons);
     for (QFrame* frame :
          {m_startFrame, m_durationFrame, m_incrementFrame, m_resultsFrame, m_commandFrame}) {
         styleControl(frame, window, text);

@@ -51,6 +51,18 @@ void paintControl(QWidget* widget, const QColor& background, std::optional<QColo
     widget->setAutoFillBackground(true);
 }
 
+void paintSurface(QWidget* window, const QColor& background, const QColor& text,
+                  SurfaceText roles) {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    if (roles == SurfaceText::CaptionsAndButtons) {
+        palette.setColor(QPalette::ButtonText, text);
+    }
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
 void paintDialog(QWidget* dialog, const ColourTable& colours) {
     const QColor window = toQColor(colours[ColourEntry::WindowBackground]);
     const QColor text = toQColor(colours[ColourEntry::Text]);

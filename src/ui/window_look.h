@@ -29,6 +29,20 @@ Colour fromQColor(const QColor& colour);
 void paintControl(QWidget* widget, const QColor& background,
                   std::optional<QColor> text = std::nullopt);
 
+// Which text roles `paintSurface` sets besides the background.
+enum class SurfaceText {
+    Captions,           // window text: labels and frames
+    CaptionsAndButtons, // window text and button text
+};
+
+// The background and text of a window whose controls take their own colours (through
+// `styleControl` and `paintCommand`): the window and window text roles of its palette (and the
+// button text role for `SurfaceText::CaptionsAndButtons`), in every state, its background
+// filled; children inherit them. Unlike `paintControl`, the base and button roles keep the
+// style's colours and a disabled caption is not greyed.
+void paintSurface(QWidget* window, const QColor& background, const QColor& text,
+                  SurfaceText roles = SurfaceText::Captions);
+
 // Background and text colours of one control through its own style sheet, with a thin grey
 // border when `bordered` (the text kept 2 px clear of it); unlike `paintControl`, children do not
 // inherit it.
