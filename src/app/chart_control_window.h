@@ -38,8 +38,8 @@ struct ChartControlState {
     // Why the FES 2004 command is greyed (a grid file missing or of the wrong size, no data at
     // the node): its tooltip, shown even with the tooltips off. Empty: no reason to give.
     QString fesUnavailableReason;
-    QColor back = QColor(212, 208, 200); // colour entry 50
-    QColor text = Qt::black;             // colour entry 52
+    QColor back = QColor(212, 208, 200); // ColourEntry::WindowBackground
+    QColor text = Qt::black;             // ColourEntry::Text
 };
 
 // `ControleCarte`: the borderless panel of nine commands that a right click on the chart opens

@@ -107,14 +107,16 @@ std::vector<ChartPort> chartPortsFrom(const PortList& list) {
 
 ChartColours chartColoursFrom(const ColourTable& table) {
     ChartColours c;
-    c.background = qcolour(table[1]);
-    c.chartFill = qcolour(table[41]);
-    c.coastline = qcolour(table[42]);
-    for (int k = 3; k <= 10; ++k) {
-        c.ports[static_cast<std::size_t>(k - 3)] = qcolour(table[k]);
+    c.background = qcolour(table[ColourEntry::ChartPicture]);
+    c.chartFill = qcolour(table[ColourEntry::ChartFill]);
+    c.coastline = qcolour(table[ColourEntry::Coastline]);
+    // Main then subordinate port of databases 1 to 4.
+    for (int k = 0; k < 8; ++k) {
+        c.ports[static_cast<std::size_t>(k)] =
+            qcolour(table[portCategoryEntry(k / 2 + 1, k % 2 == 1)]);
     }
-    c.controlBack = qcolour(table[50]);
-    c.controlText = qcolour(table[52]);
+    c.controlBack = qcolour(table[ColourEntry::WindowBackground]);
+    c.controlText = qcolour(table[ColourEntry::Text]);
     return c;
 }
 
@@ -435,8 +437,9 @@ QPointF ChartView::portPoint(int index) const {
 }
 
 std::size_t ChartView::portColourSlot(const ChartPort& port) {
-    const int entry = 2 * port.database + 2 - (port.mainPort ? 1 : 0); // 3..10
-    return static_cast<std::size_t>(std::clamp(entry - 3, 0, 7));
+    // Main then subordinate port of databases 1 to 4, as in `ChartColours::ports`.
+    const int slot = 2 * (port.database - 1) + (port.mainPort ? 0 : 1);
+    return static_cast<std::size_t>(std::clamp(slot, 0, 7));
 }
 
 QColor ChartView::portColour(const ChartPort& port) const {
@@ -591,10 +594,10 @@ void ChartView::paintLegend(QPainter& painter) const {
         painter.drawText(QRectF(at(100, 450 + 200 * row), QSizeF(pixels(3650), pixels(220))),
                          Qt::AlignLeft | Qt::AlignTop, kLegendRows[row].in(m_language));
     }
-    for (int k = 3; k <= 10; ++k) {
+    for (int slot = 0; slot < 8; ++slot) {
         painter.setPen(QPen(Qt::black, 0));
-        painter.setBrush(m_colours.ports[static_cast<std::size_t>(k - 3)]);
-        painter.drawRect(QRectF(at(3800, 200 * k - 100), at(4000, 200 * k + 10)));
+        painter.setBrush(m_colours.ports[static_cast<std::size_t>(slot)]);
+        painter.drawRect(QRectF(at(3800, 200 * slot + 500), at(4000, 200 * slot + 610)));
     }
     painter.restore();
 }

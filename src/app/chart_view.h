@@ -43,14 +43,14 @@ struct ChartPort {
 
 // Colours of the chart, from the colour table.
 struct ChartColours {
-    QColor background = QColor(0, 50, 0);     // entry 1: outside the chart area
-    QColor chartFill = QColor(192, 192, 192); // entry 41
-    QColor coastline = QColor(0, 0, 64);      // entry 42
-    std::array<QColor, 8> ports = {           // entries 3..10: main, subordinate of db 1..4
+    QColor background = QColor(0, 50, 0);     // ChartPicture: outside the chart area
+    QColor chartFill = QColor(192, 192, 192); // ChartFill
+    QColor coastline = QColor(0, 0, 64);      // Coastline
+    std::array<QColor, 8> ports = {           // main, subordinate port of databases 1..4
         QColor(255, 0, 0), QColor(255, 0, 255),   QColor(255, 128, 0), QColor(255, 255, 0),
         QColor(0, 255, 0), QColor(128, 255, 230), QColor(0, 206, 0),   QColor(92, 239, 88)};
-    QColor controlBack = QColor(212, 208, 200); // entry 50
-    QColor controlText = Qt::black;             // entry 52
+    QColor controlBack = QColor(212, 208, 200); // WindowBackground
+    QColor controlText = Qt::black;             // Text
 };
 
 // The display switches kept in the preferences record.

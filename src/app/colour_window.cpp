@@ -216,8 +216,8 @@ void ColoursWindow::buildUi() {
     }
     setFixedHeight(twipsToPixels(m_fourthDatabaseShown ? 6300 : 5580) - 30);
     clearDefaultButtons(this);
-    const QColor window = toQColor(m_state.colours[50]);
-    const QColor text = toQColor(m_state.colours[52]);
+    const QColor window = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
     paintControl(this, window, text);
     for (QWidget* w : findChildren<QFrame*>()) {
         if (qobject_cast<ColourBox*>(w) == nullptr) {
@@ -280,13 +280,13 @@ void ColoursWindow::choose(int index) {
     target->setColour(fromQColor(chosen));
 }
 
-void ColoursWindow::storeToState(const std::array<Colour, 10>& colours) {
+void ColoursWindow::storeToState(const std::array<Colour, 10>& boxColours) {
     PreferencesState& preferences = m_state.preferences;
     for (std::size_t i = 0; i < preferences.portColours.size(); ++i) {
-        preferences.portColours[i] = colours[i];
+        preferences.portColours[i] = boxColours[i];
     }
-    preferences.mapBackgroundColour = colours[8];
-    preferences.shorelineColour = colours[9];
+    preferences.mapBackgroundColour = boxColours[8];
+    preferences.shorelineColour = boxColours[9];
     applyUserColours(m_state.colours, preferences);
     m_saveFailed = !storePreferences(m_state).ok();
 }

@@ -38,7 +38,8 @@ private:
 };
 
 // `Colors`: the colours of the port categories on the chart (main and subordinate ports of each
-// database) and of the chart background and shoreline, colour-table entries 3 to 10, 41 and 42.
+// database) and of the chart background and shoreline, the colour table's port category entries,
+// ChartFill and Coastline.
 // The rows of the fourth database show only in the unlocked mode; its colours are saved
 // unchanged otherwise.
 //
@@ -50,8 +51,14 @@ class ColoursWindow : public QDialog {
     Q_OBJECT
 public:
     // The ten boxes' entries, in box order: Picture1(0) to Picture1(7), Picture2, Picture3.
-    static constexpr std::array<int, 10> kEntries = {3, 4, 5, 6, 7, 8, 9, 10, 41, 42};
-    // The defaults button's colours, same order. Entry 8 differs from its first-start colour.
+    static constexpr std::array<ColourEntry, 10> kEntries = {
+        ColourEntry::BuiltInMainPort,  ColourEntry::BuiltInSubordinatePort,
+        ColourEntry::Wxtide32MainPort, ColourEntry::Wxtide32SubordinatePort,
+        ColourEntry::OwnMainPort,      ColourEntry::OwnSubordinatePort,
+        ColourEntry::FourthMainPort,   ColourEntry::FourthSubordinatePort,
+        ColourEntry::ChartFill,        ColourEntry::Coastline};
+    // The defaults button's colours, same order. OwnSubordinatePort differs from its first-start
+    // colour.
     static constexpr std::array<Colour, 10> kDefaultColours = {
         rgb(255, 0, 0),   rgb(255, 0, 255), rgb(255, 128, 0), rgb(255, 255, 0),   rgb(0, 255, 0),
         rgb(0, 200, 200), rgb(0, 206, 0),   rgb(92, 239, 88), rgb(192, 192, 192), rgb(0, 0, 64)};
@@ -75,7 +82,7 @@ private:
     void buildUi();
     void connectSignals();
     void loadFromState();
-    void storeToState(const std::array<Colour, 10>& colours);
+    void storeToState(const std::array<Colour, 10>& boxColours);
     void choose(int index);
 
     AppState& m_state;

@@ -329,8 +329,8 @@ void MainWindow::applyColours() {
         }
         widget->setPalette(palette);
     };
-    const QColor window = colourOfEntry(m_state.colours, 50);
-    const QColor text = colourOfEntry(m_state.colours, 52);
+    const QColor window = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
     paint(m_central, window, text);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_commonZoneCheck, m_computerZoneCheck}) {
@@ -347,22 +347,24 @@ void MainWindow::applyColours() {
     }
     for (QWidget* list : std::initializer_list<QWidget*>{m_chartBox, m_zoneBox, m_radiusBox,
                                                          m_portList, m_sourceList, m_nearbyList}) {
-        paint(list, colourOfEntry(m_state.colours, 53), text);
+        paint(list, toQColor(m_state.colours[ColourEntry::FieldBackground]), text);
     }
     // A drop-down list shows its current entry on a button face: the same colour, so that it
     // follows the night colours as the lists do.
     for (QWidget* combo : std::initializer_list<QWidget*>{m_chartBox, m_zoneBox, m_radiusBox}) {
         QPalette palette = combo->palette();
-        palette.setColor(QPalette::Button, colourOfEntry(m_state.colours, 53));
+        palette.setColor(QPalette::Button, toQColor(m_state.colours[ColourEntry::FieldBackground]));
         combo->setPalette(palette);
     }
-    paint(m_copyTitleLabel, colourOfEntry(m_state.colours, 57), colourOfEntry(m_state.colours, 58));
+    paint(m_copyTitleLabel, toQColor(m_state.colours[ColourEntry::TitleStrip]),
+          toQColor(m_state.colours[ColourEntry::TitleStripText]));
     // The menu bar and its menus on the window's colours, their current entry and the selection
-    // of every list in the title strip's colours (entries 57 and 58).
+    // of every list in the title strip's colours (TitleStrip and TitleStripText).
     for (QWidget* widget : std::initializer_list<QWidget*>{menuBar(), m_central}) {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::Highlight, colourOfEntry(m_state.colours, 57));
-        palette.setColor(QPalette::HighlightedText, colourOfEntry(m_state.colours, 58));
+        palette.setColor(QPalette::Highlight, toQColor(m_state.colours[ColourEntry::TitleStrip]));
+        palette.setColor(QPalette::HighlightedText,
+                         toQColor(m_state.colours[ColourEntry::TitleStripText]));
         widget->setPalette(palette);
     }
     paint(menuBar(), window, text);
@@ -374,15 +376,16 @@ void MainWindow::applyColours() {
         palette.setColor(QPalette::WindowText, text);
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::Highlight, colourOfEntry(m_state.colours, 57));
-        palette.setColor(QPalette::HighlightedText, colourOfEntry(m_state.colours, 58));
+        palette.setColor(QPalette::Highlight, toQColor(m_state.colours[ColourEntry::TitleStrip]));
+        palette.setColor(QPalette::HighlightedText,
+                         toQColor(m_state.colours[ColourEntry::TitleStripText]));
         menu->setPalette(palette);
     }
-    paint(m_chartPortLabel, colourOfEntry(m_state.colours, 59), text);
+    paint(m_chartPortLabel, toQColor(m_state.colours[ColourEntry::IndicatorOn]), text);
     paint(m_atlasWorkPicture, Qt::black);
     paint(m_copyPanelPicture, window);
-    paint(m_copyTrackPicture, colourOfEntry(m_state.colours, 53));
-    paint(m_portDescriptionField, colourOfEntry(m_state.colours, 53));
+    paint(m_copyTrackPicture, toQColor(m_state.colours[ColourEntry::FieldBackground]));
+    paint(m_portDescriptionField, toQColor(m_state.colours[ColourEntry::FieldBackground]));
     {
         // The copy-progress message keeps its blue text.
         QPalette palette = m_copyMessageLabel->palette();

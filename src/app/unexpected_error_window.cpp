@@ -85,7 +85,8 @@ void UnexpectedErrorWindow::buildUi() {
     clearDefaultButtons(this);
 
     paintDialog(this, m_state.colours);
-    paintControl(m_titleLabel, toQColor(m_state.colours[57]), toQColor(m_state.colours[58]));
+    paintControl(m_titleLabel, toQColor(m_state.colours[ColourEntry::TitleStrip]),
+                 toQColor(m_state.colours[ColourEntry::TitleStripText]));
     m_errorImage->raise();
 }
 

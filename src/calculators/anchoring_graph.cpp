@@ -51,23 +51,23 @@ AnchoringScale anchoringGraphScale(double top) {
         if (top < 10) {
             const double fraction = i - std::floor(i);
             if (fraction == 0.5) {
-                scale.lines.push_back({i, 17, false});
+                scale.lines.push_back({i, ColourEntry::HalfLine, false});
             } else if (fraction != 0.0) {
-                scale.lines.push_back({i, 16, false});
+                scale.lines.push_back({i, ColourEntry::QuarterLine, false});
             } else {
-                scale.lines.push_back({i, 18, true});
+                scale.lines.push_back({i, ColourEntry::WholeLine, true});
             }
         } else if (top < 50) {
-            scale.lines.push_back({i, 16, false});
+            scale.lines.push_back({i, ColourEntry::QuarterLine, false});
             if (isMultipleOfFive(i)) {
-                scale.lines.push_back({i, 18, true});
+                scale.lines.push_back({i, ColourEntry::WholeLine, true});
             }
         } else if (top < 100) {
-            scale.lines.push_back({i, 16, false});
-            scale.lines.push_back({i, 18, true});
+            scale.lines.push_back({i, ColourEntry::QuarterLine, false});
+            scale.lines.push_back({i, ColourEntry::WholeLine, true});
         } else {
-            scale.lines.push_back({i, 17, false});
-            scale.lines.push_back({i, 18, true});
+            scale.lines.push_back({i, ColourEntry::HalfLine, false});
+            scale.lines.push_back({i, ColourEntry::WholeLine, true});
         }
     }
     return scale;
@@ -150,7 +150,9 @@ void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
     for (int n = 0; n <= m_inputs.days + 1; ++n) {
         const QRectF band = dayBand(n);
         const bool even = n % 2 == 0;
-        painter.fillRect(band, colourOfEntry(m_colours, even ? 11 : 14));
+        painter.fillRect(
+            band,
+            toQColor(m_colours[even ? ColourEntry::GraphBand : ColourEntry::GraphBandStrong]));
         painter.fillRect(QRectF(QPointF(band.left(), yClearance), QPointF(band.right(), bottom)),
                          even ? QColor(75, 133, 75) : QColor(50, 150, 50));
         painter.fillRect(QRectF(QPointF(band.left(), yDraft), QPointF(band.right(), bottom)),
@@ -163,7 +165,7 @@ void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
     // The scale.
     painter.setFont(twipsFont(QStringLiteral("MS Sans Serif"), kLabelFontPoints));
     for (const AnchoringScaleLine& line : m_scale.lines) {
-        QPen pen(colourOfEntry(m_colours, line.colourEntry));
+        QPen pen(toQColor(m_colours[line.colourEntry]));
         pen.setCosmetic(true);
         painter.setPen(pen);
         const int y = yOf(line.value);
@@ -172,7 +174,7 @@ void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
             const double labelY =
                 roundHalfEven(180 + (m_scale.top - line.value) / (m_scale.top - m_scale.bottom) *
                                         (kHeight - 2 * kMargin));
-            painter.setPen(colourOfEntry(m_colours, 20));
+            painter.setPen(toQColor(m_colours[ColourEntry::ScaleText]));
             painter.drawText(QRectF(kWidth - 635, labelY - 60, 635, 250),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                              anchoringScaleLabel(static_cast<int>(line.value), m_inputs.unit));
@@ -185,7 +187,7 @@ void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
     QFont bold = twipsFont(QStringLiteral("MS Sans Serif"), kTitleFontPoints);
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(colourOfEntry(m_colours, 20));
+    painter.setPen(toQColor(m_colours[ColourEntry::ScaleText]));
     const double captionWidth = QFontMetricsF(bold).horizontalAdvance(title.caption);
     painter.drawText(QRectF(100, 50, captionWidth + 10, 250),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, title.caption);
@@ -197,7 +199,7 @@ void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
 
     // The curve of each sample day, a dry ground drawn at depth 0; days are not joined.
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen curvePen(colourOfEntry(m_colours, m_inputs.curveEntry));
+    QPen curvePen(toQColor(m_colours[m_inputs.curveEntry]));
     curvePen.setWidthF(2 * 15.0); // two pixels, in twips
     painter.setPen(curvePen);
     for (const AnchoringCurveDay& day : m_inputs.curve) {

@@ -21,14 +21,15 @@ namespace zephrune {
 // One horizontal line of the scale.
 struct AnchoringScaleLine {
     double value = 0.0; // display units
-    int colourEntry = 16;
+    ColourEntry colourEntry = ColourEntry::QuarterLine;
     bool major = false; // reaches 60 twips further and, within the scale, gets a label
 };
 
 // The scale from 0 to `top` (display units) and its lines by the step the top calls for:
-// top < 10 every 0.25 (quarters colour 16, halves 17, whole units major 18); < 20 every 1 (16,
-// multiples of 5 also major); < 50 every 2.5 (16, multiples of 5 also major); < 100 every 10
-// (16 and major); from 100 every 20 (17 and major).
+// top < 10 every 0.25 (quarters in QuarterLine, halves in HalfLine, whole units major in
+// WholeLine); < 20 every 1 (QuarterLine, multiples of 5 also major); < 50 every 2.5 (QuarterLine,
+// multiples of 5 also major); < 100 every 10 (QuarterLine and major); from 100 every 20 (HalfLine
+// and major).
 struct AnchoringScale {
     double top = 1.0;
     double bottom = 0.0;
@@ -62,8 +63,8 @@ struct AnchoringGraphInputs {
     int days = 1;
     AnchoringLevels levels;
     float unit = 1.0f;
-    float tideMaxHeight = 1.0f; // display units (the tide bounds)
-    int curveEntry = 3;         // colour entry of the curve
+    float tideMaxHeight = 1.0f;                            // display units (the tide bounds)
+    ColourEntry curveEntry = ColourEntry::BuiltInMainPort; // the curve's colour
     std::vector<AnchoringCurveDay> curve;
 };
 

@@ -88,7 +88,8 @@ struct AnchoringResultLine {
     QString first;
     QString second;
     bool secondUnderlined = false;
-    bool settled = false; // no event and the kind above its level all period (colour 52, else 56)
+    bool settled =
+        false; // no event and the kind above its level all period (Text, else EmphasisedText)
 };
 
 // The result labels of a calculation.

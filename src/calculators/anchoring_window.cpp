@@ -133,10 +133,10 @@ DaySamplingInputs AnchoringWindow::samplingInputs() const {
     return activePortSamplingInputs(m_state);
 }
 
-int AnchoringWindow::curveEntry() const {
+ColourEntry AnchoringWindow::curveEntry() const {
     const int index = m_state.activePortIndex();
     if (!m_state.portList.isValidIndex(index)) {
-        return 3;
+        return ColourEntry::BuiltInMainPort;
     }
     const PortListEntry& entry = m_state.portList.at(index);
     const bool subordinate = entry.kind != PortRecordKind::Main;
@@ -272,8 +272,8 @@ void AnchoringWindow::showResults() {
         return;
     }
     const AnchoringResultTexts texts = anchoringResultTexts(*m_result, unit(), m_state.language);
-    const QColor plain = colourOfEntry(m_state.colours, 52);
-    const QColor marked = colourOfEntry(m_state.colours, 56);
+    const QColor plain = toQColor(m_state.colours[ColourEntry::Text]);
+    const QColor marked = toQColor(m_state.colours[ColourEntry::EmphasisedText]);
     const auto showLine = [&](const ResultLineLabels& labels, const AnchoringResultLine& line,
                               std::optional<QColor> colour) {
         QLabel* a = labels.first;

@@ -122,7 +122,7 @@ private:
     void fail();
     double presentInstant() const;
     DaySamplingInputs samplingInputs() const;
-    int curveEntry() const;
+    ColourEntry curveEntry() const;
     float unit() const;
 
     AppState& m_state;

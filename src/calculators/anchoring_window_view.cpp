@@ -394,33 +394,32 @@ void AnchoringWindow::connectSignals() {
 
 void AnchoringWindow::applyColours() {
     const ColourTable& c = m_state.colours;
-    const QColor window = colourOfEntry(c, 50);
-    const QColor text = colourOfEntry(c, 52);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    const QColor window = toQColor(c[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(c[ColourEntry::Text]);
+    paintSurface(this, window, text);
     for (QFrame* frame : {m_startFrame, m_depthsFrame, m_eventsFrame, m_resultsFrame, m_titleFrame,
                           m_commandsFrame, m_graphFrame}) {
-        styleControl(frame, window, colourOfEntry(c, 55));
+        styleControl(frame, window, toQColor(c[ColourEntry::FrameTitle]));
     }
     for (QLabel* label : allLabels()) {
         // The start, the duration and the port's name stand in boxes.
         const bool boxed =
             label == m_startLabel || label == m_durationLabel || label == m_portLabel;
-        styleControl(label, boxed ? colourOfEntry(c, 54) : window, text, boxed);
+        styleControl(label, boxed ? toQColor(c[ColourEntry::ResultBackground]) : window, text,
+                     boxed);
     }
-    styleControl(m_progressBannerLabel, colourOfEntry(c, 57), colourOfEntry(c, 58));
+    styleControl(m_progressBannerLabel, toQColor(c[ColourEntry::TitleStrip]),
+                 toQColor(c[ColourEntry::TitleStripText]));
     for (QComboBox* box : {m_chartedDepthBox, m_initialDepthBox, m_draftBox, m_clearanceBox}) {
-        styleControl(box, colourOfEntry(c, 53), text);
+        styleControl(box, toQColor(c[ColourEntry::FieldBackground]), text);
     }
-    styleControl(m_eventList, colourOfEntry(c, 53), text, true);
+    styleControl(m_eventList, toQColor(c[ColourEntry::FieldBackground]), text, true);
     for (QPushButton* button : {m_exportButton, m_changeStartButton, m_startNowButton,
                                 m_minimiseButton, m_sounderButton}) {
-        paintCommand(button, colourOfEntry(c, 51), text);
+        paintCommand(button, toQColor(c[ColourEntry::CommandBackground]), text);
     }
-    styleControl(m_balloonPicture, colourOfEntry(c, 59), colourOfEntry(c, 60), true);
+    styleControl(m_balloonPicture, toQColor(c[ColourEntry::IndicatorOn]),
+                 toQColor(c[ColourEntry::IndicatorText]), true);
     styleControl(m_exportProgressPicture, window, text, true);
     if (m_graph) {
         AnchoringGraphInputs inputs = m_graph->inputs();

@@ -271,14 +271,10 @@ void CalendarPicker::connectSignals() {
 
 void CalendarPicker::applyColours() {
     const ColourTable& colours = m_state.colours;
-    const QColor window = toQColor(colours[50]);
-    const QColor text = toQColor(colours[52]);
-    const QColor field = toQColor(colours[54]);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    const QColor window = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
+    const QColor field = toQColor(colours[ColourEntry::ResultBackground]);
+    paintSurface(this, window, text);
 
     styleControl(m_calendarLabel, window, text);
     styleControl(m_monthBox, field, text);

@@ -79,8 +79,9 @@ public:
     // The tooltips of the day buttons, month list, year box, both commands and `Label3`; all
     // empty when tooltips are off (`SetCalendarToolTips`).
     void setCalendarToolTips();
-    // The colours of the colour table (entries 50, 52 and 54) on every control, as when the
-    // window is loaded; the main window calls it again after a switch of day and night colours.
+    // The colours of the colour table (WindowBackground, Text, ResultBackground) on every control,
+    // as when the window is loaded; the main window calls it again after a switch of day and night
+    // colours.
     void applyColours();
 
     // The fixed size of the window's client area, in pixels.

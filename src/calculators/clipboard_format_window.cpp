@@ -208,9 +208,9 @@ void ClipboardFormatWindow::connectSignals() {
 }
 
 void ClipboardFormatWindow::applyColours() {
-    const QColor window = toQColor(m_state.colours[50]);
-    const QColor text = toQColor(m_state.colours[52]);
-    const QColor box = toQColor(m_state.colours[53]);
+    const QColor window = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
+    const QColor box = toQColor(m_state.colours[ColourEntry::FieldBackground]);
     styleControl(this, window, text);
     for (QFrame* frame :
          {m_formatFrame, m_titleSizeFrame, m_bodySizeFrame, m_previewFrame, m_commandFrame}) {

@@ -29,10 +29,6 @@ constexpr double kDialTwips = 2775.0;
 // The shadows lie this far right of and below what casts them, in twips.
 constexpr double kShadowOffset = 30.0;
 
-constexpr int kShadowEntry = 32;
-constexpr int kDialEntry = 33;
-constexpr int kHandEntry = 34;
-
 constexpr TextPair kValidate = {"&Valider", "&Validate "};
 constexpr TextPair kCancel = {"&Annuler", "&Cancel"};
 constexpr TextPair kOtherDate = {"Autre &date", "&Other date"};
@@ -186,9 +182,9 @@ ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate
     // Loading: the dial colours, the running date (the start date without its seconds) and the
     // bars set from it.
     ColourTable& colours = m_state.colours;
-    colours[clock_picker::kShadowEntry] = rgb(0, 0, 20);
-    colours[clock_picker::kHandEntry] = rgb(255, 255, 0);
-    colours[clock_picker::kDialEntry] =
+    colours[ColourEntry::ClockShadow] = rgb(0, 0, 20);
+    colours[ColourEntry::ClockHands] = rgb(255, 255, 0);
+    colours[ColourEntry::ClockDial] =
         m_state.preferences.dayNightScheme == 1.0f ? rgb(180, 0, 0) : rgb(0, 0, 100);
     const int minuteOfDay = clock_picker::wholeMinuteOfDay(startDate);
     m_runningDate = midnightOf(startDate) + minuteOfDay / 1440.0;
@@ -289,14 +285,10 @@ void ClockPicker::connectSignals() {
 
 void ClockPicker::applyColours() {
     const ColourTable& colours = m_state.colours;
-    const QColor window = toQColor(colours[50]);
-    const QColor text = toQColor(colours[52]);
-    const QColor field = toQColor(colours[53]);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    const QColor window = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
+    const QColor field = toQColor(colours[ColourEntry::FieldBackground]);
+    paintSurface(this, window, text);
     for (QFrame* frame : {m_commandFrame, m_timeFrame}) {
         frame->setStyleSheet(
             QStringLiteral("#%1 { background-color: %2; border: 1px solid #a0a0a0; }")
@@ -349,14 +341,14 @@ void ClockPicker::fitToTitle() {
 // ---- Dial --------------------------------------------------------------------------------------
 
 QColor ClockPicker::dialColour() const {
-    return toQColor(m_state.colours[clock_picker::kDialEntry]);
+    return toQColor(m_state.colours[ColourEntry::ClockDial]);
 }
 
 void ClockPicker::paint(QPainter& painter) const {
     const ColourTable& colours = m_state.colours;
-    const QColor shadow = toQColor(colours[clock_picker::kShadowEntry]);
-    const QColor dial = toQColor(colours[clock_picker::kDialEntry]);
-    const QColor hands = toQColor(colours[clock_picker::kHandEntry]);
+    const QColor shadow = toQColor(colours[ColourEntry::ClockShadow]);
+    const QColor dial = toQColor(colours[ColourEntry::ClockDial]);
+    const QColor hands = toQColor(colours[ColourEntry::ClockHands]);
     const double side = clock_picker::kDialTwips / kTwipsPerPixel;
     const QPointF centre(side / 2.0, side / 2.0);
 

@@ -45,9 +45,9 @@ using CalendarRunner = std::function<int(CalendarPicker&)>;
 // returns Accepted when the user confirmed (`Command1`), the start date then being the running
 // date; Rejected on cancel (`Command2`, Escape, the title bar), the start date untouched.
 //
-// Opening it writes the dial colours into the colour table: entry 32 RGB(0, 0, 20) for shadows,
-// 34 RGB(255, 255, 0) for hands, dots, ticks and numerals, 33 the dial background, RGB(180, 0, 0)
-// with the night colours and RGB(0, 0, 100) by day.
+// Opening it writes the dial colours into the colour table: ClockShadow RGB(0, 0, 20) for shadows,
+// ClockHands RGB(255, 255, 0) for hands, dots, ticks and numerals, ClockDial the dial background,
+// RGB(180, 0, 0) with the night colours and RGB(0, 0, 100) by day.
 class ClockPicker : public QDialog {
     Q_OBJECT
 public:

@@ -332,13 +332,13 @@ QImage ComposeDailyGraphPicture(const DailyPictureInputs& in, const DailyGraphPa
 
 ColourTable lightBackgroundColours(const ColourTable& colours) {
     ColourTable out = colours;
-    out[13] = rgb(255, 255, 255); // background and label boxes
-    out[11] = rgb(255, 255, 255); // no day bands
-    out[14] = rgb(255, 255, 255);
-    out[16] = rgb(200, 200, 255); // quarter units
-    out[17] = rgb(100, 100, 255); // half units
-    out[18] = rgb(0, 0, 255);     // whole units and hours
-    out[20] = rgb(30, 30, 150);   // label text
+    out[ColourEntry::GraphBackground] = rgb(255, 255, 255); // background and label boxes
+    out[ColourEntry::GraphBand] = rgb(255, 255, 255);       // no day bands
+    out[ColourEntry::GraphBandStrong] = rgb(255, 255, 255);
+    out[ColourEntry::QuarterLine] = rgb(200, 200, 255); // quarter units
+    out[ColourEntry::HalfLine] = rgb(100, 100, 255);    // half units
+    out[ColourEntry::WholeLine] = rgb(0, 0, 255);       // whole units and hours
+    out[ColourEntry::ScaleText] = rgb(30, 30, 150);     // label text
     return out;
 }
 

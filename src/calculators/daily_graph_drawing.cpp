@@ -125,16 +125,18 @@ void DailyGraphDrawing::layOutBackground() {
     const float bottom = m_inputs.scale.bottom;
 
     // Background, then the three-hour bands.
-    m_boxes.append({QRectF(0, 0, kWidth, kHeight), 13});
+    m_boxes.append({QRectF(0, 0, kWidth, kHeight), ColourEntry::GraphBackground});
     for (int t = 0; t < 24; t += 3) {
-        const int entry = (t % 6 == 0) ? 14 : 11;
+        const ColourEntry entry =
+            (t % 6 == 0) ? ColourEntry::GraphBandStrong : ColourEntry::GraphBand;
         m_boxes.append({QRectF(QPointF(xOfMinute(60.0 * t), plotTop),
                                QPointF(xOfMinute(60.0 * (t + 3)), plotBottom)),
                         entry});
     }
     // Below chart datum.
     if (bottom < 0.0f) {
-        m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(plotRight, plotBottom)), 15});
+        m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(plotRight, plotBottom)),
+                        ColourEntry::BelowDatum});
     }
 
     const HeightScaleFrame frame{.plotRight = plotRight,
@@ -151,7 +153,8 @@ void DailyGraphDrawing::layOutBackground() {
     for (int quarter = 0; quarter <= 96; ++quarter) {
         const double x = xOfMinute(15.0 * quarter);
         const bool whole = quarter % 4 == 0;
-        m_lines.append({QPointF(x, plotTop), QPointF(x, plotBottom), whole ? 18 : 16});
+        m_lines.append({QPointF(x, plotTop), QPointF(x, plotBottom),
+                        whole ? ColourEntry::WholeLine : ColourEntry::QuarterLine});
         if (quarter % 12 == 0 && quarter > 0 && quarter < 96) {
             const int hour = quarter / 4;
             const double left =
@@ -164,7 +167,7 @@ void DailyGraphDrawing::layOutBackground() {
 
     // Mean level.
     const int yMean = yOfHeight(m_inputs.meanLevel);
-    m_lines.append({QPointF(0, yMean), QPointF(plotRight, yMean), 19});
+    m_lines.append({QPointF(0, yMean), QPointF(plotRight, yMean), ColourEntry::MeanLevel});
 }
 
 void DailyGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
@@ -176,17 +179,18 @@ void DailyGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
     if (m_inputs.subordinate) {
         const QRectF swatch6(0, 7140, 675, 230);
         const QRectF swatch7(0, 7400, 675, 230);
-        painter.fillRect(swatch6, colourOfEntry(m_colours, m_inputs.subordinateCurveEntry));
-        painter.fillRect(swatch7, colourOfEntry(m_colours, m_inputs.mainCurveEntry));
+        painter.fillRect(swatch6, toQColor(m_colours[m_inputs.subordinateCurveEntry]));
+        painter.fillRect(swatch7, toQColor(m_colours[m_inputs.mainCurveEntry]));
         painter.setFont(twipsFont(QStringLiteral("MS Sans Serif"), kLegendFontPoints));
         // The names lie over the below-datum band: each stands on the graph's background, so
         // that the text reads over the band's lines.
         for (const auto& [top, name] :
              {std::pair{7140.0, m_inputs.portName}, std::pair{7400.0, m_inputs.referenceName}}) {
             const double width = painter.fontMetrics().horizontalAdvance(name) + 60.0;
-            painter.fillRect(QRectF(680, top - 10, width, 250), colourOfEntry(m_colours, 13));
+            painter.fillRect(QRectF(680, top - 10, width, 250),
+                             toQColor(m_colours[ColourEntry::GraphBackground]));
         }
-        painter.setPen(colourOfEntry(m_colours, 20));
+        painter.setPen(toQColor(m_colours[ColourEntry::ScaleText]));
         painter.drawText(QRectF(700, 7140, kWidth - 700, 260),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, m_inputs.portName);
         painter.drawText(QRectF(700, 7400, kWidth - 700, 260),
@@ -195,7 +199,7 @@ void DailyGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
 
     // Curves.
     painter.setRenderHint(QPainter::Antialiasing, true);
-    auto drawCurve = [&](const QVector<float>& heights, int entry, double width) {
+    auto drawCurve = [&](const QVector<float>& heights, ColourEntry entry, double width) {
         if (heights.isEmpty()) {
             return;
         }
@@ -208,7 +212,7 @@ void DailyGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
                 path.lineTo(point);
             }
         }
-        QPen pen(colourOfEntry(m_colours, entry));
+        QPen pen(toQColor(m_colours[entry]));
         pen.setWidthF(width);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);

@@ -43,10 +43,10 @@ struct DailyGraphInputs {
     float heightUnitFactor = 1.0f;
     float meanLevel = 0.0f; // Z0 in display units (cm / 100 / factor)
     bool subordinate = false;
-    // Colour entries of the curves: the main (reference) port's 2d + 1 and the subordinate
-    // port's 2d + 2.
-    int mainCurveEntry = 3;
-    int subordinateCurveEntry = 4;
+    // Colour entries of the curves (`portCategoryEntry`): the main (reference) port's and the
+    // subordinate port's.
+    ColourEntry mainCurveEntry = ColourEntry::BuiltInMainPort;
+    ColourEntry subordinateCurveEntry = ColourEntry::BuiltInSubordinatePort;
     QString portName;      // trimmed
     QString referenceName; // trimmed; subordinate port only
     // The first array (synthesis of the constants, or flat level) and the second (subordinate

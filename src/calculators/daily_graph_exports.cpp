@@ -91,20 +91,21 @@ QImage DailyGraphExports::picture() const {
     const DailyGraphDrawing* drawing = m_window.drawing();
     const bool light = in.parts.lightBackground;
     const ColourTable colours = m_state.colours;
-    return ComposeDailyGraphPicture(in, [drawing, light, colours](QPainter& painter,
-                                                                  const QRectF& target) {
-        if (drawing == nullptr) {
-            return;
-        }
-        if (light) {
-            DailyGraphDrawing(drawing->inputs(), lightBackgroundColours(colours))
-                .paint(painter, target);
-        } else {
-            painter.fillRect(target,
-                             QColor(redOf(colours[13]), greenOf(colours[13]), blueOf(colours[13])));
-            drawing->paint(painter, target);
-        }
-    });
+    return ComposeDailyGraphPicture(
+        in, [drawing, light, colours](QPainter& painter, const QRectF& target) {
+            if (drawing == nullptr) {
+                return;
+            }
+            if (light) {
+                DailyGraphDrawing(drawing->inputs(), lightBackgroundColours(colours))
+                    .paint(painter, target);
+            } else {
+                painter.fillRect(target, QColor(redOf(colours[ColourEntry::GraphBackground]),
+                                                greenOf(colours[ColourEntry::GraphBackground]),
+                                                blueOf(colours[ColourEntry::GraphBackground])));
+                drawing->paint(painter, target);
+            }
+        });
 }
 
 void DailyGraphExports::exportText() {

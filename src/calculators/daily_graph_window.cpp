@@ -273,14 +273,9 @@ void DailyGraphWindow::connectSignals() {
 }
 
 void DailyGraphWindow::applyColours() {
-    const QColor window = colourOfEntry(m_state.colours, 50);
-    const QColor text = colourOfEntry(m_state.colours, 52);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    const QColor window = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
+    paintSurface(this, window, text, SurfaceText::CaptionsAndButtons);
     for (QFrame* frame :
          {m_tideFrame, m_skyFrame, m_portKindFrame, m_commandFrame, m_dateFrame, m_portFrame}) {
         styleControl(frame, window, text);
@@ -296,7 +291,7 @@ void DailyGraphWindow::applyColours() {
     // The boxed captions of the port, the date and the zone.
     for (QLabel* label : {m_portNameLabel, m_dateLabel, m_portKindLabel, m_referencePortLabel,
                           m_tideTypeLabel, m_zoneLabel}) {
-        styleControl(label, colourOfEntry(m_state.colours, 54), text, true);
+        styleControl(label, toQColor(m_state.colours[ColourEntry::ResultBackground]), text, true);
     }
     for (QRadioButton* option : {m_dayOption, m_weekOption, m_monthOption}) {
         styleControl(option, window, text);
@@ -305,9 +300,9 @@ void DailyGraphWindow::applyColours() {
                                 m_graphExportButton, m_textExportButton}) {
         paintCommand(button, window, text);
     }
-    styleControl(m_tideList, colourOfEntry(m_state.colours, 53), text, true);
-    styleControl(m_readoutField, colourOfEntry(m_state.colours, 59),
-                 colourOfEntry(m_state.colours, 60), true);
+    styleControl(m_tideList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
+    styleControl(m_readoutField, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                 toQColor(m_state.colours[ColourEntry::IndicatorText]), true);
     update();
 }
 
@@ -530,7 +525,7 @@ void DailyGraphWindow::showSky() {
     m_moon.moonAltitude = illumination.moon.BodyAltitude;
     m_moon.moonAzimuth = illumination.moon.BodyAzimuth;
     m_moon.latitude = observer.ObserverLatitude;
-    m_moon.skyEntry = skyColourEntry(sunNow.BodyAltitude, sunNow.SemiDiameter);
+    m_moon.sky = SkyClassOfSun(sunNow.BodyAltitude, sunNow.SemiDiameter);
     m_moonReady = true;
     m_moonPicture->update();
 }
@@ -655,8 +650,8 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
     m_drawing = std::make_unique<DailyGraphDrawing>(std::move(graph), m_state.colours);
 
     const QColor curve =
-        colourOfEntry(m_state.colours, graph.subordinate ? m_drawing->inputs().subordinateCurveEntry
-                                                         : m_drawing->inputs().mainCurveEntry);
+        toQColor(m_state.colours[graph.subordinate ? m_drawing->inputs().subordinateCurveEntry
+                                                   : m_drawing->inputs().mainCurveEntry]);
     for (QFrame* marker : {m_verticalPicture, m_horizontalPicture}) {
         QPalette palette = marker->palette();
         palette.setColor(QPalette::Window, curve);
@@ -837,7 +832,8 @@ bool DailyGraphWindow::eventFilter(QObject* watched, QEvent* event) {
         if (m_moonReady) {
             paintMoon(painter, QRectF(m_moonPicture->rect()), m_moon, m_state.colours);
         } else {
-            painter.fillRect(m_moonPicture->rect(), colourOfEntry(m_state.colours, 22));
+            painter.fillRect(m_moonPicture->rect(),
+                             toQColor(m_state.colours[ColourEntry::SkySunOnHorizon]));
         }
         return true;
     }
@@ -868,7 +864,8 @@ void DailyGraphWindow::paintGraph(QPainter& painter) {
     if (m_drawing) {
         m_drawing->paint(painter, QRectF(m_graphPicture->rect()));
     } else {
-        painter.fillRect(m_graphPicture->rect(), colourOfEntry(m_state.colours, 13));
+        painter.fillRect(m_graphPicture->rect(),
+                         toQColor(m_state.colours[ColourEntry::GraphBackground]));
     }
 }
 
@@ -940,7 +937,7 @@ bool DailyGraphWindow::readoutShown() const {
 
 QImage DailyGraphWindow::renderGraph(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(colourOfEntry(m_state.colours, 13));
+    image.fill(toQColor(m_state.colours[ColourEntry::GraphBackground]));
     if (m_drawing) {
         QPainter painter(&image);
         m_drawing->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
@@ -950,7 +947,7 @@ QImage DailyGraphWindow::renderGraph(QSize size) const {
 
 QImage DailyGraphWindow::renderMoon(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(colourOfEntry(m_state.colours, 22));
+    image.fill(toQColor(m_state.colours[ColourEntry::SkySunOnHorizon]));
     if (m_moonReady) {
         QPainter painter(&image);
         paintMoon(painter, QRectF(QPointF(0, 0), QSizeF(size)), m_moon, m_state.colours);

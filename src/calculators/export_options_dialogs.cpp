@@ -344,8 +344,8 @@ void ExportChoiceDialog::connectSignals() {
 }
 
 void ExportChoiceDialog::applyColours() {
-    const QColor background = toQColor(m_state.colours[50]);
-    const QColor text = toQColor(m_state.colours[52]);
+    const QColor background = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
     styleControl(this, background, text);
     styleControl(m_choiceFrame, background, text);
     for (QLabel* label : {m_firstHeadingLabel, m_secondHeadingLabel}) {

@@ -84,7 +84,7 @@ void HeightGraphDrawing::layOut() {
     const double hoursInDays = m_inputs.hours / 24.0;
     const double plotBottom = kHeight - kMargin;
 
-    m_boxes.append({QRectF(0, 0, kWidth, kHeight), 13});
+    m_boxes.append({QRectF(0, 0, kWidth, kHeight), ColourEntry::GraphBackground});
     // Day bands: band d (d = 1 the start's day) runs from midnight to midnight; f is the start's
     // time of day.
     const double f = (m_inputs.start - 0.5) - std::floor(m_inputs.start - 0.5);
@@ -94,12 +94,13 @@ void HeightGraphDrawing::layOut() {
         const double left = std::max(0.0, (d - 1 - f) / hoursInDays * kGraphWidth);
         const double right = std::min<double>(kGraphWidth, (d - f) / hoursInDays * kGraphWidth);
         if (right > left) {
-            m_boxes.append(
-                {QRectF(QPointF(left, kMargin), QPointF(right, plotBottom)), d % 2 == 0 ? 11 : 14});
+            m_boxes.append({QRectF(QPointF(left, kMargin), QPointF(right, plotBottom)),
+                            d % 2 == 0 ? ColourEntry::GraphBand : ColourEntry::GraphBandStrong});
         }
     }
     if (scale.belowDatum) {
-        m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(kGraphWidth, plotBottom)), 15});
+        m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(kGraphWidth, plotBottom)),
+                        ColourEntry::BelowDatum});
     }
 
     const HeightScaleFrame frame{.plotRight = kGraphWidth,
@@ -130,7 +131,7 @@ void HeightGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
         for (int i = 1; i < m_curve.size(); ++i) {
             path.lineTo(m_curve[i]);
         }
-        QPen pen(colourOfEntry(m_colours, m_inputs.curveEntry));
+        QPen pen(toQColor(m_colours[m_inputs.curveEntry]));
         pen.setWidthF(height_graph_drawing::kCurveWidth);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);

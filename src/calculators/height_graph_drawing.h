@@ -38,7 +38,7 @@ struct HeightGraphInputs {
     int hours = 24;
     // The table's heights, minute 0 .. hours x 60, display unit; empty: no curve.
     QVector<float> heights;
-    int curveEntry = 3; // colour entry of the curve
+    ColourEntry curveEntry = ColourEntry::BuiltInMainPort; // the curve's colour
 };
 
 // The laid-out graph, 8,175 x 7,695 twips: the curve over the left 6,975, the scale labels in the

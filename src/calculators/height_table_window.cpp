@@ -206,14 +206,9 @@ void HeightTableWindow::connectSignals() {
 }
 
 void HeightTableWindow::applyColours() {
-    const QColor window = colourOfEntry(m_state.colours, 50);
-    const QColor text = colourOfEntry(m_state.colours, 52);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    const QColor window = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
+    paintSurface(this, window, text, SurfaceText::CaptionsAndButtons);
     for (QFrame* frame :
          {m_startFrame, m_durationFrame, m_incrementFrame, m_resultsFrame, m_commandFrame}) {
         styleControl(frame, window, text);
@@ -222,15 +217,15 @@ void HeightTableWindow::applyColours() {
         styleControl(caption, window, text);
     }
     for (QLabel* value : {m_startLabel, m_durationLabel, m_incrementLabel, m_portTitleLabel}) {
-        styleControl(value, colourOfEntry(m_state.colours, 53), text, true);
+        styleControl(value, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
     }
     for (QPushButton* button :
          {m_startNowButton, m_newDateButton, m_exportButton, m_minimiseButton}) {
         paintCommand(button, window, text);
     }
-    styleControl(m_heightList, colourOfEntry(m_state.colours, 53), text, true);
-    styleControl(m_balloonPicture, colourOfEntry(m_state.colours, 59),
-                 colourOfEntry(m_state.colours, 60), true);
+    styleControl(m_heightList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
+    styleControl(m_balloonPicture, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                 toQColor(m_state.colours[ColourEntry::IndicatorText]), true);
     m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         m_drawing = std::make_unique<HeightGraphDrawing>(m_drawing->inputs(), m_state.colours);
@@ -632,7 +627,7 @@ QStringList HeightTableWindow::listLines() const {
 
 QImage HeightTableWindow::renderGraph(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(toQColor(m_state.colours[13]));
+    image.fill(toQColor(m_state.colours[ColourEntry::GraphBackground]));
     if (m_drawing) {
         QPainter painter(&image);
         m_drawing->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
@@ -650,7 +645,8 @@ bool HeightTableWindow::eventFilter(QObject* watched, QEvent* event) {
             if (m_drawing) {
                 m_drawing->paint(painter, QRectF(m_graphPicture->rect()));
             } else {
-                painter.fillRect(m_graphPicture->rect(), toQColor(m_state.colours[13]));
+                painter.fillRect(m_graphPicture->rect(),
+                                 toQColor(m_state.colours[ColourEntry::GraphBackground]));
             }
             return true;
         }

@@ -286,33 +286,37 @@ void SillCalculatorWindow::connectSignals() {
 }
 
 void SillCalculatorWindow::applyColours() {
-    paintControl(this, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 52));
+    paintControl(this, toQColor(m_state.colours[ColourEntry::WindowBackground]),
+                 toQColor(m_state.colours[ColourEntry::Text]));
     for (QFrame* frame : {m_resultFrame, m_inputFrame, m_portFrame}) {
-        paintControl(frame, colourOfEntry(m_state.colours, 50), colourOfEntry(m_state.colours, 55));
+        paintControl(frame, toQColor(m_state.colours[ColourEntry::WindowBackground]),
+                     toQColor(m_state.colours[ColourEntry::FrameTitle]));
     }
     for (QLabel* caption :
          {m_startCaptionLabel, m_endCaptionLabel, m_sillHeightCaptionLabel, m_styleCaptionLabel}) {
-        paintControl(caption, colourOfEntry(m_state.colours, 50),
-                     colourOfEntry(m_state.colours, 52));
+        paintControl(caption, toQColor(m_state.colours[ColourEntry::WindowBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]));
     }
     for (QLabel* value : {m_zoneLabel, m_portKindLabel, m_referencePortLabel, m_tideTypeLabel,
                           m_startDateLabel, m_endDateLabel}) {
-        styleControl(value, colourOfEntry(m_state.colours, 54), colourOfEntry(m_state.colours, 52));
+        styleControl(value, toQColor(m_state.colours[ColourEntry::ResultBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]));
     }
-    styleControl(m_portLabel, colourOfEntry(m_state.colours, 54),
-                 colourOfEntry(m_state.colours, 52));
+    styleControl(m_portLabel, toQColor(m_state.colours[ColourEntry::ResultBackground]),
+                 toQColor(m_state.colours[ColourEntry::Text]));
     for (QComboBox* combo : {m_sillHeightBox, m_styleBox}) {
-        paintControl(combo, colourOfEntry(m_state.colours, 53), colourOfEntry(m_state.colours, 52));
+        paintControl(combo, toQColor(m_state.colours[ColourEntry::FieldBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]));
     }
-    paintControl(m_resultList, colourOfEntry(m_state.colours, 54),
-                 colourOfEntry(m_state.colours, 52));
+    paintControl(m_resultList, toQColor(m_state.colours[ColourEntry::ResultBackground]),
+                 toQColor(m_state.colours[ColourEntry::Text]));
     for (QPushButton* command :
          {m_startButton, m_endButton, m_exportButton, m_minimiseButton, m_helpButton}) {
-        paintCommand(command, colourOfEntry(m_state.colours, 51),
-                     colourOfEntry(m_state.colours, 52));
+        paintCommand(command, toQColor(m_state.colours[ColourEntry::CommandBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]));
     }
-    styleControl(m_balloonPicture, colourOfEntry(m_state.colours, 59),
-                 colourOfEntry(m_state.colours, 60), true);
+    styleControl(m_balloonPicture, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                 toQColor(m_state.colours[ColourEntry::IndicatorText]), true);
     m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         rebuildGraph();

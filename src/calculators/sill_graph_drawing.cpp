@@ -64,15 +64,15 @@ void SillGraphDrawing::layOut() {
     const float bottom = m_inputs.scale.bottom;
     const int days = m_inputs.dayCount;
 
-    m_boxes.append({QRectF(0, 0, kWidth, kHeight), 13});
+    m_boxes.append({QRectF(0, 0, kWidth, kHeight), ColourEntry::GraphBackground});
     for (int d = 1; d <= days; ++d) {
         m_boxes.append(
             {QRectF(QPointF(xOf(d - 1, 0), kMargin), QPointF(xOf(d, 0), kHeight - kMargin)),
-             d % 2 == 1 ? 14 : 11});
+             d % 2 == 1 ? ColourEntry::GraphBandStrong : ColourEntry::GraphBand});
     }
     if (bottom < 0.0f) {
-        m_boxes.append(
-            {QRectF(QPointF(0, yOfHeight(0.0)), QPointF(kGraphWidth, kHeight - kMargin)), 15});
+        m_boxes.append({QRectF(QPointF(0, yOfHeight(0.0)), QPointF(kGraphWidth, kHeight - kMargin)),
+                        ColourEntry::BelowDatum});
     }
 
     const HeightScaleFrame frame{.plotRight = kGraphWidth,
@@ -94,7 +94,7 @@ void SillGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
 
     // Each day's curve starts afresh at its minute 0.
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen curvePen(colourOfEntry(m_colours, m_inputs.curveEntry));
+    QPen curvePen(toQColor(m_colours[m_inputs.curveEntry]));
     curvePen.setCosmetic(true);
     curvePen.setWidthF(kCurveWidthPixels);
     curvePen.setCapStyle(Qt::RoundCap);
@@ -115,7 +115,7 @@ void SillGraphDrawing::paint(QPainter& painter, const QRectF& target) const {
     }
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(marker(), colourOfEntry(m_colours, 20));
+    painter.fillRect(marker(), toQColor(m_colours[ColourEntry::ScaleText]));
     painter.restore();
 }
 

@@ -26,8 +26,8 @@ struct SillGraphInputs {
     // The points of each day's curve (SillPeriodResult::curves); fewer days than `dayCount` while
     // a calculation has not run.
     std::vector<std::vector<SillCurvePoint>> curves;
-    int curveEntry = 3;            // colour entry of the port's curve
-    float sillHeightMetres = 0.0f; // the marker's height
+    ColourEntry curveEntry = ColourEntry::BuiltInMainPort; // the port's curve
+    float sillHeightMetres = 0.0f;                         // the marker's height
 };
 
 // The laid-out graph, 8,175 x 8,055 twips: the plotting area over the left 6,975 (G), the scale

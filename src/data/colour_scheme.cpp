@@ -2,21 +2,22 @@
 
 #include "data/preferences.h"
 
+#include <ostream>
+
 namespace zephrune {
 
 namespace {
 
 struct SchemeColours {
-    Colour windowBackground; // 50
-    Colour fieldBackground;  // 53
-    Colour emphasisedText;   // 56
-    Colour titleStrip;       // 57
-    Colour titleStripText;   // 58 at night; by day the value of 53
-    Colour indicatorOn;      // 59
-    Colour indicatorOff;     // 61
-    // The daily graph: background 13, three-hour bands 11 and 14, below chart datum 15, height
-    // and hour lines 16 (quarters), 17 (halves) and 18 (whole units), mean level 19, scale texts
-    // 20.
+    Colour windowBackground; // WindowBackground
+    Colour fieldBackground;  // FieldBackground
+    Colour emphasisedText;   // EmphasisedText
+    Colour titleStrip;       // TitleStrip
+    Colour titleStripText;   // TitleStripText at night; by day FieldBackground
+    Colour indicatorOn;      // IndicatorOn
+    Colour indicatorOff;     // IndicatorOff
+    // The daily graph, in the order of the entries GraphBackground, GraphBand, GraphBandStrong,
+    // BelowDatum, QuarterLine, HalfLine, WholeLine, MeanLevel and ScaleText.
     Colour graphBackground;
     Colour graphBand;
     Colour graphBandStrong;
@@ -26,8 +27,8 @@ struct SchemeColours {
     Colour wholeLine;
     Colour meanLevel;
     Colour scaleText;
-    // The moon picture: the sky from day (21) through sunrise or sunset (22), the civil (23),
-    // nautical (24) and astronomical (25) twilights to night (26); the lit part 62, the rim 63.
+    // The moon picture: the sky from day (SkySunUp) through sunrise or sunset, the civil,
+    // nautical and astronomical twilights to night (SkyNight); the lit part, the rim.
     Colour sky[6];
     Colour moonLit;
     Colour moonRim;
@@ -82,6 +83,66 @@ constexpr SchemeColours kNight = {rgb(200, 0, 0),
                                   rgb(90, 0, 0)};
 } // namespace
 
+const char* colourEntryName(ColourEntry entry) {
+    switch (entry) {
+#define ZEPHRUNE_COLOUR_ENTRY_NAME(name)                                                           \
+    case ColourEntry::name:                                                                        \
+        return #name;
+        ZEPHRUNE_COLOUR_ENTRY_NAME(ChartPicture)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(ChartPictureDrawing)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(BuiltInMainPort)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(BuiltInSubordinatePort)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(Wxtide32MainPort)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(Wxtide32SubordinatePort)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(OwnMainPort)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(OwnSubordinatePort)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(FourthMainPort)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(FourthSubordinatePort)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(GraphBand)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(GraphPortCurve)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(GraphBackground)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(GraphBandStrong)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(BelowDatum)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(QuarterLine)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(HalfLine)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(WholeLine)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(MeanLevel)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(ScaleText)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(SkySunUp)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(SkySunOnHorizon)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(SkyCivilTwilight)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(SkyNauticalTwilight)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(SkyAstronomicalTwilight)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(SkyNight)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(MoonDark)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(ClockShadow)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(ClockDial)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(ClockHands)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(ChartFill)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(Coastline)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(WindowBackground)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(CommandBackground)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(Text)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(FieldBackground)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(ResultBackground)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(FrameTitle)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(EmphasisedText)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(TitleStrip)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(TitleStripText)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(IndicatorOn)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(IndicatorText)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(IndicatorOff)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(MoonLit)
+        ZEPHRUNE_COLOUR_ENTRY_NAME(MoonRim)
+#undef ZEPHRUNE_COLOUR_ENTRY_NAME
+    }
+    return "unnamed";
+}
+
+std::ostream& operator<<(std::ostream& out, ColourEntry entry) {
+    return out << colourEntryName(entry);
+}
+
 bool ApplyColourScheme(ColourTable& t, float dayNightScheme) {
     const bool day = dayNightScheme == 0.0f;
     if (!day && dayNightScheme != 1.0f) {
@@ -89,40 +150,46 @@ bool ApplyColourScheme(ColourTable& t, float dayNightScheme) {
     }
     const SchemeColours& s = day ? kDay : kNight;
 
-    // The same in both schemes; 12 is a working entry of the graph windows.
-    t[1] = rgb(0, 50, 0);
-    t[2] = rgb(0, 50, 0);
-    t[12] = 0;
+    // The same in both schemes; GraphPortCurve is a working entry of the graph windows.
+    t[ColourEntry::ChartPicture] = rgb(0, 50, 0);
+    t[ColourEntry::ChartPictureDrawing] = rgb(0, 50, 0);
+    t[ColourEntry::GraphPortCurve] = 0;
 
     // The daily graph and the moon picture.
-    t[13] = s.graphBackground;
-    t[11] = s.graphBand;
-    t[14] = s.graphBandStrong;
-    t[15] = s.belowDatum;
-    t[16] = s.quarterLine;
-    t[17] = s.halfLine;
-    t[18] = s.wholeLine;
-    t[19] = s.meanLevel;
-    t[20] = s.scaleText;
+    t[ColourEntry::GraphBackground] = s.graphBackground;
+    t[ColourEntry::GraphBand] = s.graphBand;
+    t[ColourEntry::GraphBandStrong] = s.graphBandStrong;
+    t[ColourEntry::BelowDatum] = s.belowDatum;
+    t[ColourEntry::QuarterLine] = s.quarterLine;
+    t[ColourEntry::HalfLine] = s.halfLine;
+    t[ColourEntry::WholeLine] = s.wholeLine;
+    t[ColourEntry::MeanLevel] = s.meanLevel;
+    t[ColourEntry::ScaleText] = s.scaleText;
+    constexpr ColourEntry kSky[6] = {ColourEntry::SkySunUp,
+                                     ColourEntry::SkySunOnHorizon,
+                                     ColourEntry::SkyCivilTwilight,
+                                     ColourEntry::SkyNauticalTwilight,
+                                     ColourEntry::SkyAstronomicalTwilight,
+                                     ColourEntry::SkyNight};
     for (int i = 0; i < 6; ++i) {
-        t[21 + i] = s.sky[i];
+        t[kSky[i]] = s.sky[i];
     }
-    t[62] = s.moonLit;
-    t[63] = s.moonRim;
+    t[ColourEntry::MoonLit] = s.moonLit;
+    t[ColourEntry::MoonRim] = s.moonRim;
 
     // Interface entries, in the order in which copies read their sources.
-    t[50] = s.windowBackground;
-    t[51] = t[50];
-    t[52] = rgb(0, 0, 0);
-    t[53] = s.fieldBackground;
-    t[54] = t[53];
-    t[55] = rgb(50, 0, 0);
-    t[56] = s.emphasisedText;
-    t[57] = s.titleStrip;
-    t[58] = day ? t[53] : s.titleStripText;
-    t[59] = s.indicatorOn;
-    t[60] = t[52];
-    t[61] = s.indicatorOff;
+    t[ColourEntry::WindowBackground] = s.windowBackground;
+    t[ColourEntry::CommandBackground] = t[ColourEntry::WindowBackground];
+    t[ColourEntry::Text] = rgb(0, 0, 0);
+    t[ColourEntry::FieldBackground] = s.fieldBackground;
+    t[ColourEntry::ResultBackground] = t[ColourEntry::FieldBackground];
+    t[ColourEntry::FrameTitle] = rgb(50, 0, 0);
+    t[ColourEntry::EmphasisedText] = s.emphasisedText;
+    t[ColourEntry::TitleStrip] = s.titleStrip;
+    t[ColourEntry::TitleStripText] = day ? t[ColourEntry::FieldBackground] : s.titleStripText;
+    t[ColourEntry::IndicatorOn] = s.indicatorOn;
+    t[ColourEntry::IndicatorText] = t[ColourEntry::Text];
+    t[ColourEntry::IndicatorOff] = s.indicatorOff;
     return true;
 }
 
@@ -136,10 +203,10 @@ void applyUserColours(ColourTable& table, const PreferencesState& preferences) {
     const bool night = preferences.dayNightScheme == 1.0f;
     for (int i = 0; i < 8; ++i) {
         const Colour chosen = preferences.portColours[static_cast<std::size_t>(i)];
-        table[3 + i] = night ? nightPortMark(chosen) : chosen;
+        table[portCategoryEntry(i / 2 + 1, i % 2 == 1)] = night ? nightPortMark(chosen) : chosen;
     }
-    table[41] = night ? kNightChartFill : preferences.mapBackgroundColour;
-    table[42] = night ? kNightCoastline : preferences.shorelineColour;
+    table[ColourEntry::ChartFill] = night ? kNightChartFill : preferences.mapBackgroundColour;
+    table[ColourEntry::Coastline] = night ? kNightCoastline : preferences.shorelineColour;
 }
 
 } // namespace zephrune

@@ -49,13 +49,13 @@ struct PreferencesState {
     std::int32_t heightTableIncrement = 15; // minutes
     bool heightExportWithExtremes = false;
 
-    // Port symbol colours: main then subordinate port of databases 1, 2, 3 and 4 (colour table
-    // entries 3 to 10).
+    // Port symbol colours: main then subordinate port of databases 1, 2, 3 and 4 (the colour
+    // table's port category entries, `portCategoryEntry`).
     std::array<Colour, 8> portColours = {rgb(255, 0, 0),   rgb(255, 0, 255), rgb(255, 128, 0),
                                          rgb(255, 255, 0), rgb(0, 255, 0),   rgb(128, 255, 230),
                                          rgb(0, 206, 0),   rgb(92, 239, 88)};
-    Colour mapBackgroundColour = rgb(192, 192, 192); // entry 41
-    Colour shorelineColour = rgb(0, 0, 64);          // entry 42
+    Colour mapBackgroundColour = rgb(192, 192, 192); // ColourEntry::ChartFill
+    Colour shorelineColour = rgb(0, 0, 64);          // ColourEntry::Coastline
 
     std::int16_t dailyPeriodLength = 1;           // 1 day, 7 week, 30 month
     std::string exportFontName = "Comic Sans MS"; // at most 30 characters are stored

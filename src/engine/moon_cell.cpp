@@ -4,23 +4,23 @@
 
 namespace zephrune {
 
-int SkyClassOfSun(double sunAltitude, double sunSemiDiameter) {
+SkyClass SkyClassOfSun(double sunAltitude, double sunSemiDiameter) {
     if (sunAltitude > sunSemiDiameter) {
-        return 21;
+        return SkyClass::SunUp;
     }
     if (sunAltitude > -34.0 / 60.0 - sunSemiDiameter) {
-        return 22;
+        return SkyClass::SunOnHorizon;
     }
     if (sunAltitude > -6.0) {
-        return 23;
+        return SkyClass::CivilTwilight;
     }
     if (sunAltitude > -12.0) {
-        return 24;
+        return SkyClass::NauticalTwilight;
     }
     if (sunAltitude > -18.0) {
-        return 25;
+        return SkyClass::AstronomicalTwilight;
     }
-    return 26;
+    return SkyClass::Night;
 }
 
 MoonCell ComputeMoonCell(double day, float displayZone, const Observer& observer,
@@ -31,7 +31,7 @@ MoonCell ComputeMoonCell(double day, float displayZone, const Observer& observer
     const double universal = cell.transitTime - displayZone / 24.0;
     const SunPosition sun = ComputeSunPosition(universal, deltaT, observer);
     const MoonIllumination illumination = ComputeMoonIllumination(universal, deltaT, observer);
-    cell.skyEntry = SkyClassOfSun(sun.BodyAltitude, sun.SemiDiameter);
+    cell.sky = SkyClassOfSun(sun.BodyAltitude, sun.SemiDiameter);
     cell.illuminatedFraction = illumination.IlluminatedFraction;
     cell.brightLimbAngle = illumination.BrightLimbAngle;
     cell.moonAltitude = illumination.moon.BodyAltitude;

@@ -9,14 +9,24 @@
 // port, with the sky behind it.
 namespace zephrune {
 
-// The sky class (colour entry 21..26) from the sun's altitude h and semi-diameter s, degrees:
-// 21 when h > s (sun above the horizon); 22 when h > -34' - s (rising or setting); 23 down to
-// -6 (civil twilight); 24 down to -12; 25 down to -18; 26 night.
-int SkyClassOfSun(double sunAltitude, double sunSemiDiameter);
+// The sky behind the moon, by the sun's altitude; each class has its colour in the colour table.
+enum class SkyClass {
+    SunUp,                // the sun above the horizon
+    SunOnHorizon,         // rising or setting
+    CivilTwilight,        // down to 6 degrees below the horizon
+    NauticalTwilight,     // down to 12 degrees below
+    AstronomicalTwilight, // down to 18 degrees below
+    Night,
+};
+
+// The sky class from the sun's altitude h and semi-diameter s, degrees: SunUp when h > s;
+// SunOnHorizon when h > -34' - s; CivilTwilight when h > -6; NauticalTwilight when h > -12;
+// AstronomicalTwilight when h > -18; Night below.
+SkyClass SkyClassOfSun(double sunAltitude, double sunSemiDiameter);
 
 struct MoonCell {
     double transitTime = 0.0;         // Julian day of the display zone
-    int skyEntry = 21;                // SkyClassOfSun at the transit (21, the day, until set)
+    SkyClass sky = SkyClass::SunUp;   // SkyClassOfSun at the transit (the day, until set)
     float illuminatedFraction = 0.0f; // k, 0..1 to 0.001
     float brightLimbAngle = 0.0f;     // chi, degrees
     double moonAltitude = 0.0;        // degrees, topocentric

@@ -177,14 +177,18 @@ void AnalysisWindow::loadFromState() {
                        static_cast<QWidget*>(m_countFrame), static_cast<QWidget*>(m_stationFrame),
                        static_cast<QWidget*>(m_countHeadingLabel),
                        static_cast<QWidget*>(m_stationHeadingLabel)}) {
-        paintControl(w, toQColor(c[50]), toQColor(c[52]));
+        paintControl(w, toQColor(c[ColourEntry::WindowBackground]), toQColor(c[ColourEntry::Text]));
     }
     for (QPushButton* button : {m_runButton, m_closeButton}) {
-        paintCommand(button, toQColor(c[50]), toQColor(c[52]));
+        paintCommand(button, toQColor(c[ColourEntry::WindowBackground]),
+                     toQColor(c[ColourEntry::Text]));
     }
-    paintControl(m_stationList, toQColor(c[53]), toQColor(c[52]));
-    paintControl(m_fileField, toQColor(c[53]), toQColor(c[52]));
-    paintControl(m_countLabel, toQColor(c[54]), toQColor(c[52]));
+    paintControl(m_stationList, toQColor(c[ColourEntry::FieldBackground]),
+                 toQColor(c[ColourEntry::Text]));
+    paintControl(m_fileField, toQColor(c[ColourEntry::FieldBackground]),
+                 toQColor(c[ColourEntry::Text]));
+    paintControl(m_countLabel, toQColor(c[ColourEntry::ResultBackground]),
+                 toQColor(c[ColourEntry::Text]));
     showCount(0);
     m_runButton->setEnabled(false);
 }

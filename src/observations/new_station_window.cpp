@@ -214,16 +214,19 @@ void NewStationWindow::loadFromState() {
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
     for (QPushButton* button : {m_okButton, m_cancelButton}) {
-        paintCommand(button, toQColor(c[51]), toQColor(c[52]));
+        paintCommand(button, toQColor(c[ColourEntry::CommandBackground]),
+                     toQColor(c[ColourEntry::Text]));
     }
-    paintControl(m_nameField, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_nameField, toQColor(c[ColourEntry::FieldBackground]),
+                 toQColor(c[ColourEntry::Text]));
     for (QComboBox* list : checkedLists()) {
-        paintControl(list, toQColor(c[53]), toQColor(c[52]));
+        paintControl(list, toQColor(c[ColourEntry::FieldBackground]),
+                     toQColor(c[ColourEntry::Text]));
     }
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_nameFrame, m_positionFrame, m_zoneFrame, m_latitudeLabel,
                                          m_longitudeLabel, m_zoneLabel, m_nameLabel}) {
-        paintControl(w, toQColor(c[50]), toQColor(c[52]));
+        paintControl(w, toQColor(c[ColourEntry::WindowBackground]), toQColor(c[ColourEntry::Text]));
     }
     m_nameField->setText(new_station_window::kDefaultName.in(m_state.language));
     fillLists();

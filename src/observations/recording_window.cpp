@@ -245,15 +245,18 @@ void RecordingWindow::retranslate() {
 void RecordingWindow::applyColours() {
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
-    paintControl(m_stationBox, toQColor(c[53]), toQColor(c[52]));
+    paintControl(m_stationBox, toQColor(c[ColourEntry::FieldBackground]),
+                 toQColor(c[ColourEntry::Text]));
     for (QPushButton* button : {m_startStopButton, m_minimiseButton, m_closeButton}) {
-        paintCommand(button, toQColor(c[50]), toQColor(c[52]));
+        paintCommand(button, toQColor(c[ColourEntry::WindowBackground]),
+                     toQColor(c[ColourEntry::Text]));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{m_stationFrame, m_fileFrame, m_buttonFrame,
                                                       m_stationHeadingLabel, m_fileHeadingLabel}) {
-        paintControl(w, toQColor(c[50]), toQColor(c[52]));
+        paintControl(w, toQColor(c[ColourEntry::WindowBackground]), toQColor(c[ColourEntry::Text]));
     }
-    paintControl(m_fileField, toQColor(c[54]), toQColor(c[52]));
+    paintControl(m_fileField, toQColor(c[ColourEntry::ResultBackground]),
+                 toQColor(c[ColourEntry::Text]));
 }
 
 void RecordingWindow::changeEvent(QEvent* event) {

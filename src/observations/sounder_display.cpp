@@ -412,17 +412,17 @@ void SounderDisplayWindow::loadFromState() {
 
 void SounderDisplayWindow::applyColours() {
     const ColourTable& colours = m_state.colours;
-    const QColor window = toQColor(colours[50]);
-    const QColor text = toQColor(colours[52]);
+    const QColor window = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
     paintControl(this, window, text);
     for (QFrame* frame : {m_portFrame, m_settingsFrame, m_rawFrame, m_sentenceFrame, m_messageFrame,
                           m_valuesFrame, m_diagramFrame}) {
         paintControl(frame, window, text);
     }
     for (QPushButton* button : {m_readButton, m_refreshButton, m_defaultsButton, m_closeButton}) {
-        paintCommand(button, toQColor(colours[51]), text);
+        paintCommand(button, toQColor(colours[ColourEntry::CommandBackground]), text);
     }
-    const QColor field = toQColor(colours[53]);
+    const QColor field = toQColor(colours[ColourEntry::FieldBackground]);
     paintControl(m_deviceBox, field, text);
     for (QComboBox* box : m_settingBoxes) {
         paintControl(box, field, text);
@@ -508,7 +508,9 @@ void SounderDisplayWindow::selectStoredSettings() {
 
 void SounderDisplayWindow::setStatus(QLabel* label, bool available) {
     const ColourTable& colours = m_state.colours;
-    styleControl(label, toQColor(colours[available ? 59 : 61]), toQColor(colours[52]), true);
+    styleControl(
+        label, toQColor(colours[available ? ColourEntry::IndicatorOn : ColourEntry::IndicatorOff]),
+        toQColor(colours[ColourEntry::Text]), true);
 }
 
 void SounderDisplayWindow::resetDisplay() {
@@ -532,7 +534,10 @@ void SounderDisplayWindow::refreshDisplays() {
         QLabel* label = m_valueLabels[k];
         const std::string shown = SounderDisplayText(value.display, m_fields.*value.text, language);
         const bool present = shown != kNoSounderValue;
-        styleControl(label, toQColor(colours[present ? 59 : 61]), toQColor(colours[52]), true);
+        styleControl(
+            label,
+            toQColor(colours[present ? ColourEntry::IndicatorOn : ColourEntry::IndicatorOff]),
+            toQColor(colours[ColourEntry::Text]), true);
         setFittedText(label, QString::fromUtf8(shown.c_str()), 18);
     }
     m_diagram->setDiagram(TransducerDiagramOf(m_fields, language));

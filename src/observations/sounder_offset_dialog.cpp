@@ -204,20 +204,24 @@ void SounderOffsetDialog::applyColours() {
     paintDialog(this, m_state.colours);
     for (QFrame* frame : {m_readingFrame, m_trueDepthFrame, m_currentOffsetFrame,
                           m_recommendedFrame, m_buttonFrame}) {
-        paintControl(frame, toQColor(m_state.colours[50]), toQColor(m_state.colours[52]));
+        paintControl(frame, toQColor(m_state.colours[ColourEntry::WindowBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]));
     }
     for (QPushButton* button : {m_readButton, m_saveButton, m_cancelButton}) {
-        paintCommand(button, toQColor(m_state.colours[51]), toQColor(m_state.colours[52]));
+        paintCommand(button, toQColor(m_state.colours[ColourEntry::CommandBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]));
     }
 }
 
 void SounderOffsetDialog::setValue(QLabel* label, const QString& text) {
-    styleControl(label, toQColor(m_state.colours[59]), toQColor(m_state.colours[52]), true);
+    styleControl(label, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                 toQColor(m_state.colours[ColourEntry::Text]), true);
     label->setText(text);
 }
 
 void SounderOffsetDialog::setNoValue(QLabel* label) {
-    styleControl(label, toQColor(m_state.colours[61]), toQColor(m_state.colours[52]), true);
+    styleControl(label, toQColor(m_state.colours[ColourEntry::IndicatorOff]),
+                 toQColor(m_state.colours[ColourEntry::Text]), true);
     label->setText(QString::fromLatin1(kNoSounderValue));
 }
 
@@ -273,8 +277,8 @@ void SounderOffsetDialog::update(int hundredths) {
     const Language language = m_state.language;
     m_trueDepthLabel->setText(
         QString::fromUtf8(HundredthsText(hundredths, unit(), language).c_str()));
-    styleControl(m_trueDepthLabel, toQColor(m_state.colours[59]), toQColor(m_state.colours[52]),
-                 true);
+    styleControl(m_trueDepthLabel, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                 toQColor(m_state.colours[ColourEntry::Text]), true);
     if (!m_depth) {
         setNoValue(m_recommendedLabel);
         m_saveButton->setEnabled(false);

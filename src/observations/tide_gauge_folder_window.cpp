@@ -209,17 +209,20 @@ void TideGaugeFolderWindow::loadFromState() {
     const ColourTable& c = m_state.colours;
     paintDialog(this, c);
     for (QPushButton* button : {m_newButton, m_cancelButton, m_selectButton}) {
-        paintCommand(button, toQColor(c[50]), toQColor(c[52]));
+        paintCommand(button, toQColor(c[ColourEntry::WindowBackground]),
+                     toQColor(c[ColourEntry::Text]));
     }
     for (QWidget* list : std::initializer_list<QWidget*>{m_driveBox, m_folderList}) {
-        paintControl(list, toQColor(c[53]), toQColor(c[52]));
+        paintControl(list, toQColor(c[ColourEntry::FieldBackground]),
+                     toQColor(c[ColourEntry::Text]));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{m_driveFrame, m_folderFrame, m_pathFrame,
                                                       m_driveHeadingLabel, m_folderHeadingLabel,
                                                       m_pathHeadingLabel}) {
-        paintControl(w, toQColor(c[50]), toQColor(c[52]));
+        paintControl(w, toQColor(c[ColourEntry::WindowBackground]), toQColor(c[ColourEntry::Text]));
     }
-    paintControl(m_pathLabel, toQColor(c[54]), toQColor(c[52]));
+    paintControl(m_pathLabel, toQColor(c[ColourEntry::ResultBackground]),
+                 toQColor(c[ColourEntry::Text]));
     const QString stored = QString::fromStdString(m_state.tideGaugeFolder.path).trimmed();
     if (stored.isEmpty() || !openFolderPath(stored)) {
         openFolderPath(m_state.paths.dataFolder);

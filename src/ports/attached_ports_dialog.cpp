@@ -93,11 +93,15 @@ void AttachedPortsDialog::applyColours() {
     for (QWidget* widget :
          {static_cast<QWidget*>(m_warningFrame), static_cast<QWidget*>(m_listFrame),
           static_cast<QWidget*>(m_buttonFrame), static_cast<QWidget*>(m_warningLabel)}) {
-        paintControl(widget, toQColor(colours[50]), toQColor(colours[52]));
+        paintControl(widget, toQColor(colours[ColourEntry::WindowBackground]),
+                     toQColor(colours[ColourEntry::Text]));
     }
-    styleControl(m_attachedList, toQColor(colours[53]), toQColor(colours[52]), true);
-    styleControl(m_progressField, toQColor(colours[53]), toQColor(colours[52]), true);
-    styleControl(m_bannerField, toQColor(colours[57]), toQColor(colours[58]), true);
+    styleControl(m_attachedList, toQColor(colours[ColourEntry::FieldBackground]),
+                 toQColor(colours[ColourEntry::Text]), true);
+    styleControl(m_progressField, toQColor(colours[ColourEntry::FieldBackground]),
+                 toQColor(colours[ColourEntry::Text]), true);
+    styleControl(m_bannerField, toQColor(colours[ColourEntry::TitleStrip]),
+                 toQColor(colours[ColourEntry::TitleStripText]), true);
     styleControl(m_markPicture, Qt::black, Qt::black);
 }
 

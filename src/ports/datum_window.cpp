@@ -208,8 +208,8 @@ void DatumWindow::retranslate() {
 }
 
 void DatumWindow::applyColours() {
-    const QColor back = toQColor(m_inputs.colours[50]);
-    const QColor text = toQColor(m_inputs.colours[52]);
+    const QColor back = toQColor(m_inputs.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_inputs.colours[ColourEntry::Text]);
     paintControl(this, back, text);
     setAutoFillBackground(true);
     for (QWidget* frame : {m_choiceFrame, m_progressFrame, m_buttonFrame}) {

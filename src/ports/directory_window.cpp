@@ -59,8 +59,8 @@ void DirectoryWindow::buildFrames(int folderFrameHeight) {
 }
 
 void DirectoryWindow::paintFrames() {
-    const QColor background = toQColor(m_state.colours[50]);
-    const QColor text = toQColor(m_state.colours[52]);
+    const QColor background = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
     paintDialog(this, m_state.colours);
     for (QFrame* frame : {m_folderFrame, m_actionFrame}) {
         paintControl(frame, background, text);
@@ -72,7 +72,7 @@ void DirectoryWindow::paintFrames() {
 }
 
 void DirectoryWindow::showFolderPath(const QColor& text) {
-    styleControl(m_pathLabel, toQColor(m_state.colours[53]), text, true);
+    styleControl(m_pathLabel, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
     // A long path is shortened in its middle.
     const int width = m_pathLabel->width() - 8;
     m_pathLabel->setText(m_pathLabel->fontMetrics().elidedText(QDir::toNativeSeparators(m_folder),
@@ -85,7 +85,7 @@ void DirectoryWindow::setFolder(const QString& folder) {
 }
 
 void DirectoryWindow::folderChanged() {
-    showFolderPath(toQColor(m_state.colours[52]));
+    showFolderPath(toQColor(m_state.colours[ColourEntry::Text]));
 }
 
 QString DirectoryWindow::chooserTitle() const {

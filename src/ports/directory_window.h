@@ -35,8 +35,8 @@ protected:
     // Makes both frames; the folder frame is `folderFrameHeight` twips high, for what the window
     // adds under `Dir1`.
     void buildFrames(int folderFrameHeight);
-    // The window's colours: entry 50 behind the window, frames, labels and buttons, entry 52 for
-    // their texts, entry 53 behind the path.
+    // The window's colours: WindowBackground behind the window, frames, labels and buttons, Text
+    // for their texts, FieldBackground behind the path.
     void paintFrames();
     void showFolderPath(const QColor& text);
     // Runs after every change of folder.

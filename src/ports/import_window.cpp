@@ -68,7 +68,7 @@ void ImportWindow::folderChanged() {
     if (valid) {
         QApplication::beep();
     }
-    showFolderPath(valid ? toQColor(m_state.colours[52]) : QColor(255, 0, 0));
+    showFolderPath(valid ? toQColor(m_state.colours[ColourEntry::Text]) : QColor(255, 0, 0));
     m_folderFaultLabel->setText(importFolderFaultText(language(), m_check));
     m_actionButton->setEnabled(valid);
 }

@@ -93,14 +93,14 @@ void NameCheckWindow::retranslate() {
 }
 
 void NameCheckWindow::loadFromState() {
-    const QColor background = toQColor(m_state.colours[50]);
-    const QColor text = toQColor(m_state.colours[52]);
+    const QColor background = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
     paintDialog(this, m_state.colours);
     for (QFrame* frame : {m_textFrame, m_buttonFrame}) {
         paintControl(frame, background, text);
     }
     m_progressPicture->setAutoFillBackground(true);
-    paintControl(m_progressPicture, toQColor(m_state.colours[53]));
+    paintControl(m_progressPicture, toQColor(m_state.colours[ColourEntry::FieldBackground]));
     m_progressFillPicture->setAutoFillBackground(true);
     paintControl(m_progressFillPicture, QColor(255, 0, 0));
 }

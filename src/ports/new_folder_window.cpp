@@ -75,7 +75,8 @@ void NewFolderWindow::retranslate() {
 void NewFolderWindow::loadFromState() {
     paintDialog(this, m_state.colours);
     for (QFrame* frame : {m_nameFrame, m_buttonFrame}) {
-        paintControl(frame, toQColor(m_state.colours[50]), toQColor(m_state.colours[52]));
+        paintControl(frame, toQColor(m_state.colours[ColourEntry::WindowBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]));
     }
     m_nameField->setFocus();
 }

@@ -578,22 +578,32 @@ std::vector<QComboBox*> PortForm::lists() const {
 void PortForm::applyColours() {
     const ColourTable& colours = m_state.colours;
     paintDialog(this, colours);
-    const QColor text = toQColor(colours[52]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
     for (QComboBox* list : lists()) {
-        paintControl(list, toQColor(colours[list->isEnabled() ? 53 : 50]), text);
+        paintControl(list,
+                     toQColor(colours[list->isEnabled() ? ColourEntry::FieldBackground
+                                                        : ColourEntry::WindowBackground]),
+                     text);
     }
     for (QLineEdit* field : m_valueFields) {
         if (field != nullptr) {
-            paintControl(field, toQColor(colours[field->isEnabled() ? 53 : 50]), text);
+            paintControl(field,
+                         toQColor(colours[field->isEnabled() ? ColourEntry::FieldBackground
+                                                             : ColourEntry::WindowBackground]),
+                         text);
         }
     }
-    paintControl(m_nameField, toQColor(colours[m_nameField->isEnabled() ? 53 : 50]), text);
+    paintControl(m_nameField,
+                 toQColor(colours[m_nameField->isEnabled() ? ColourEntry::FieldBackground
+                                                           : ColourEntry::WindowBackground]),
+                 text);
     paintControl(m_progressPicture, Qt::black);
-    paintControl(m_progressTitleField, toQColor(colours[57]), toQColor(colours[58]));
-    paintControl(m_progressMessageField, toQColor(colours[53]), text);
-    paintControl(m_constituentListField, toQColor(colours[53]), text);
+    paintControl(m_progressTitleField, toQColor(colours[ColourEntry::TitleStrip]),
+                 toQColor(colours[ColourEntry::TitleStripText]));
+    paintControl(m_progressMessageField, toQColor(colours[ColourEntry::FieldBackground]), text);
+    paintControl(m_constituentListField, toQColor(colours[ColourEntry::FieldBackground]), text);
     for (QPushButton* button : findChildren<QPushButton*>()) {
-        paintCommand(button, toQColor(colours[50]), text);
+        paintCommand(button, toQColor(colours[ColourEntry::WindowBackground]), text);
     }
 }
 

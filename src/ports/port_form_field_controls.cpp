@@ -66,8 +66,12 @@ void PortForm::applyFieldStates() {
 
 void PortForm::setFieldOpen(QWidget* field, bool open) {
     field->setEnabled(open);
-    const QColor text = toQColor(m_state.colours[52]);
-    paintControl(field, toQColor(m_state.colours[open ? 53 : 50]), text);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
+    paintControl(
+        field,
+        toQColor(
+            m_state.colours[open ? ColourEntry::FieldBackground : ColourEntry::WindowBackground]),
+        text);
 }
 
 void PortForm::updateButtons() {

@@ -210,7 +210,7 @@ void PredictionMethodControls::setIndicator(const QColor& colour) {
 }
 
 QColor PredictionMethodControls::backgroundColour() const {
-    const Colour rgb = m_state.colours[50];
+    const Colour rgb = m_state.colours[ColourEntry::WindowBackground];
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 

@@ -134,19 +134,19 @@ void MarginsDialog::retranslate() {
 
 void MarginsDialog::applyColours() {
     const ColourTable& colours = m_context.state.colours;
-    const QColor back = toQColor(colours[50]);
-    const QColor text = toQColor(colours[52]);
+    const QColor back = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
     paintControl(this, back, text);
     for (QFrame* frame : {m_fieldsFrame, m_sketchFrame, m_buttonsFrame}) {
         paintControl(frame, back, text);
     }
     for (QLineEdit* field : m_marginFields) {
-        styleControl(field, toQColor(colours[53]), text, true);
+        styleControl(field, toQColor(colours[ColourEntry::FieldBackground]), text, true);
     }
     for (QPushButton* command : {m_applyButton, m_backButton, m_helpButton}) {
         paintCommand(command, back, text);
     }
-    m_sketch->setColours(QColor(240, 240, 240), Qt::black, toQColor(colours[63]));
+    m_sketch->setColours(QColor(240, 240, 240), Qt::black, toQColor(colours[ColourEntry::MoonRim]));
 }
 
 void MarginsDialog::clampField(std::size_t field) {

@@ -279,14 +279,16 @@ void PrinterChoiceDialog::retranslate() {
 
 void PrinterChoiceDialog::applyColours() {
     const ColourTable& colours = m_context.state.colours;
-    const QColor back = toQColor(colours[50]);
-    const QColor text = toQColor(colours[52]);
+    const QColor back = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
     paintControl(this, back, text);
     paintControl(m_proposedFrame, back, text);
     paintControl(m_selectedFrame, back, text);
-    styleControl(m_choiceList, toQColor(colours[53]), text, true);
-    const int valueEntry =
-        m_choice == PrinterChoice::Paper && m_variant == ChoiceVariant::FirstStart ? 53 : 54;
+    styleControl(m_choiceList, toQColor(colours[ColourEntry::FieldBackground]), text, true);
+    const ColourEntry valueEntry =
+        m_choice == PrinterChoice::Paper && m_variant == ChoiceVariant::FirstStart
+            ? ColourEntry::FieldBackground
+            : ColourEntry::ResultBackground;
     styleControl(m_proposedValue, toQColor(colours[valueEntry]), text, true);
     styleControl(m_selectedValue, toQColor(colours[valueEntry]), text, true);
     for (QPushButton* command : {m_confirmButton, m_giveUpButton, m_helpButton}) {

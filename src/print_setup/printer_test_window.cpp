@@ -183,22 +183,23 @@ void PrinterTestWindow::retranslate() {
 
 void PrinterTestWindow::applyColours() {
     const ColourTable& colours = m_context.state.colours;
-    const QColor back = toQColor(colours[50]);
-    const QColor text = toQColor(colours[52]);
+    const QColor back = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
     paintControl(this, back, text);
     for (QFrame* frame : {m_settingsFrame, m_marginsFrame, m_sketchFrame}) {
         paintControl(frame, back, text);
     }
     for (QLineEdit* field : {m_printer, m_paper, m_quality, m_duplex}) {
-        styleControl(field, toQColor(colours[53]), text, true);
+        styleControl(field, toQColor(colours[ColourEntry::FieldBackground]), text, true);
     }
     for (QLineEdit* field : m_margins) {
-        styleControl(field, toQColor(colours[53]), text, true);
+        styleControl(field, toQColor(colours[ColourEntry::FieldBackground]), text, true);
     }
     for (QPushButton* command : {m_printTestButton, m_backButton, m_helpButton}) {
         paintCommand(command, back, text);
     }
-    m_sketch->setColours(toQColor(colours[53]), Qt::black, toQColor(colours[63]));
+    m_sketch->setColours(toQColor(colours[ColourEntry::FieldBackground]), Qt::black,
+                         toQColor(colours[ColourEntry::MoonRim]));
 }
 
 void PrinterTestWindow::refresh() {

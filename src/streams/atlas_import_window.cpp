@@ -162,8 +162,8 @@ void AtlasImportWindow::connectSignals() {
 
 void AtlasImportWindow::applyColours() {
     paintDialog(this, m_state.colours);
-    const QColor back = colourOfEntry(m_state.colours, 50);
-    const QColor text = colourOfEntry(m_state.colours, 52);
+    const QColor back = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
     for (QFrame* frame : {m_sourceFrame, m_previewFrame, m_atlasFrame, m_buttonsFrame}) {
         paintControl(frame, back, text);
     }
@@ -174,7 +174,8 @@ void AtlasImportWindow::applyColours() {
     m_pictureBrowser->applyColours(m_state);
     for (QWidget* field :
          std::initializer_list<QWidget*>{m_atlasBox, m_chartList, m_portNameLabel}) {
-        styleControl(field, colourOfEntry(m_state.colours, 53), text, field != m_portNameLabel);
+        styleControl(field, toQColor(m_state.colours[ColourEntry::FieldBackground]), text,
+                     field != m_portNameLabel);
     }
     for (QPushButton* command : {m_importButton, m_cancelButton}) {
         paintCommand(command, back, text);
@@ -300,11 +301,13 @@ void AtlasImportWindow::chooseAtlas(const QString& name) {
     m_analysis = analyseImportAtlas(m_source, name, readableChartPicture);
     if (!m_analysis.ok()) {
         m_portNameLabel->setText(kInvalidAtlas.in(language));
-        styleControl(m_portNameLabel, colourOfEntry(m_state.colours, 53), QColor(255, 0, 0));
+        styleControl(m_portNameLabel, toQColor(m_state.colours[ColourEntry::FieldBackground]),
+                     QColor(255, 0, 0));
         m_previewLabel->setText(kInvalidAtlas.in(language));
         return;
     }
-    styleControl(m_portNameLabel, colourOfEntry(m_state.colours, 53), QColor(0, 0, 0));
+    styleControl(m_portNameLabel, toQColor(m_state.colours[ColourEntry::FieldBackground]),
+                 QColor(0, 0, 0));
     m_portNameLabel->setText(m_analysis.referencePortName);
     {
         const QSignalBlocker block(m_chartList);

@@ -68,11 +68,12 @@ AtlasPreviewMenu::AtlasPreviewMenu(const QString& objectName, std::span<const Te
             tip(button, tips[static_cast<std::size_t>(i)]);
         }
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
-        paintCommand(button, colourOfEntry(m_state.colours, 50),
-                     colourOfEntry(m_state.colours, 52));
+        paintCommand(button, toQColor(m_state.colours[ColourEntry::WindowBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]));
         if (static_cast<std::size_t>(i) < dots.size()) {
-            auto* dot = new CornerDot(QColor(dots[static_cast<std::size_t>(i)]),
-                                      colourOfEntry(m_state.colours, 50), button);
+            auto* dot =
+                new CornerDot(QColor(dots[static_cast<std::size_t>(i)]),
+                              toQColor(m_state.colours[ColourEntry::WindowBackground]), button);
             dot->setObjectName(QStringLiteral("Picture%1").arg(i + 1));
             button->setStyleSheet(
                 button->styleSheet() +

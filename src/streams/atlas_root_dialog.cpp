@@ -173,10 +173,13 @@ void AtlasRootDialog::applyColours() {
          {static_cast<QWidget*>(m_driveFrame), static_cast<QWidget*>(m_folderFrame),
           static_cast<QWidget*>(m_openFolderFrame), static_cast<QWidget*>(m_driveLabel),
           static_cast<QWidget*>(m_folderLabel), static_cast<QWidget*>(m_openFolderTitleLabel)}) {
-        paintControl(widget, colourOfEntry(colours, 50), colourOfEntry(colours, 52));
+        paintControl(widget, toQColor(colours[ColourEntry::WindowBackground]),
+                     toQColor(colours[ColourEntry::Text]));
     }
-    paintControl(m_driveBox, colourOfEntry(colours, 53), colourOfEntry(colours, 52));
-    paintControl(m_openFolderLabel, colourOfEntry(colours, 54), colourOfEntry(colours, 52));
+    paintControl(m_driveBox, toQColor(colours[ColourEntry::FieldBackground]),
+                 toQColor(colours[ColourEntry::Text]));
+    paintControl(m_openFolderLabel, toQColor(colours[ColourEntry::ResultBackground]),
+                 toQColor(colours[ColourEntry::Text]));
 }
 
 void AtlasRootDialog::retranslate() {

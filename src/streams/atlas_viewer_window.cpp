@@ -313,8 +313,8 @@ void AtlasViewerWindow::connectSignals() {
 
 void AtlasViewerWindow::applyColours() {
     const ColourTable& colours = m_state.colours;
-    const QColor back = colourOfEntry(colours, 50);
-    const QColor text = colourOfEntry(colours, 52);
+    const QColor back = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
     paintControl(this, back, text);
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_chartsFrame, m_commandsFrame, m_zoneFrame, m_zoomModeFrame, m_minimiseFrame,
@@ -329,7 +329,7 @@ void AtlasViewerWindow::applyColours() {
     }
     paintCommand(m_helpButton, back, text);
     // Disabled while the main window imposes its zone: greyed then.
-    paintControl(m_zoneBox, colourOfEntry(colours, 53), text);
+    paintControl(m_zoneBox, toQColor(colours[ColourEntry::FieldBackground]), text);
     for (QLabel* caption : m_captions) {
         setCaptionColours(caption, false);
     }

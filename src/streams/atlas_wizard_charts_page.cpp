@@ -199,8 +199,8 @@ void AtlasWizardChartsPage::connectSignals() {
 
 void AtlasWizardChartsPage::applyColours() {
     paintDialog(this, m_state.colours);
-    const QColor back = colourOfEntry(m_state.colours, 50);
-    const QColor text = colourOfEntry(m_state.colours, 52);
+    const QColor back = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
     for (QFrame* frame :
          {m_buttonsFrame, m_mapListFrame, m_previewFrame, m_titleFrame, m_atlasFrame}) {
         if (frame != nullptr) {
@@ -209,14 +209,14 @@ void AtlasWizardChartsPage::applyColours() {
     }
     // The captions in their own colour, the hint and the atlas's values in the text's.
     for (QLabel* caption : {m_mapListLabel, m_stepTitleLabel, m_previewLabel}) {
-        styleControl(caption, back, colourOfEntry(m_state.colours, 56));
+        styleControl(caption, back, toQColor(m_state.colours[ColourEntry::EmphasisedText]));
     }
     for (QLabel* value : {m_hintLabel, m_atlasNameLabel, m_referencePortLabel}) {
         if (value != nullptr) {
             styleControl(value, back, text);
         }
     }
-    styleControl(m_mapList, colourOfEntry(m_state.colours, 53), text, true);
+    styleControl(m_mapList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
     for (QPushButton* command : {m_previousButton, m_cancelButton, m_nextButton}) {
         paintCommand(command, back, text);
     }

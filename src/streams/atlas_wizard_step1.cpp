@@ -162,20 +162,20 @@ void AtlasWizardStep1::connectSignals() {
 
 void AtlasWizardStep1::applyColours() {
     paintDialog(this, m_state.colours);
-    const QColor back = colourOfEntry(m_state.colours, 50);
+    const QColor back = toQColor(m_state.colours[ColourEntry::WindowBackground]);
     for (QFrame* frame : {m_atlasNameFrame, m_referencePortFrame, m_buttonsFrame, m_titleFrame}) {
-        paintControl(frame, back, colourOfEntry(m_state.colours, 52));
+        paintControl(frame, back, toQColor(m_state.colours[ColourEntry::Text]));
     }
     for (QLabel* label : {m_stepTitleLabel, m_atlasNameLabel, m_referencePortLabel}) {
-        styleControl(label, back, colourOfEntry(m_state.colours, 56));
+        styleControl(label, back, toQColor(m_state.colours[ColourEntry::EmphasisedText]));
     }
     for (QWidget* field :
          {static_cast<QWidget*>(m_atlasNameField), static_cast<QWidget*>(m_referencePortBox)}) {
-        styleControl(field, colourOfEntry(m_state.colours, 53), colourOfEntry(m_state.colours, 52),
-                     true);
+        styleControl(field, toQColor(m_state.colours[ColourEntry::FieldBackground]),
+                     toQColor(m_state.colours[ColourEntry::Text]), true);
     }
     for (QPushButton* command : {m_nextButton, m_cancelButton}) {
-        paintCommand(command, back, colourOfEntry(m_state.colours, 52));
+        paintCommand(command, back, toQColor(m_state.colours[ColourEntry::Text]));
     }
 }
 

@@ -205,8 +205,8 @@ void AtlasWizardStep2::connectSignals() {
 
 void AtlasWizardStep2::applyColours() {
     paintDialog(this, m_state.colours);
-    const QColor back = colourOfEntry(m_state.colours, 50);
-    const QColor text = colourOfEntry(m_state.colours, 52);
+    const QColor back = toQColor(m_state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
     for (QFrame* frame : {m_previewFrame, m_picturesFrame, m_titleFrame, m_situationFrame,
                           m_selectedMapFrame, m_buttonsFrame}) {
         paintControl(frame, back, text);
@@ -214,14 +214,14 @@ void AtlasWizardStep2::applyColours() {
     // The title, hints and frame captions in their own colour, the list captions in the text's.
     for (QLabel* caption : {m_stepTitleLabel, m_selectedMapLabel, m_picturesHintLabel,
                             m_previewLabel, m_situationHintLabel}) {
-        styleControl(caption, back, colourOfEntry(m_state.colours, 56));
+        styleControl(caption, back, toQColor(m_state.colours[ColourEntry::EmphasisedText]));
     }
     for (QLabel* caption : {m_driveLabel, m_folderLabel, m_pictureListLabel}) {
         styleControl(caption, back, text);
     }
     m_pictureBrowser->applyColours(m_state);
     for (QWidget* list : std::initializer_list<QWidget*>{m_situationList, m_selectedMapList}) {
-        styleControl(list, colourOfEntry(m_state.colours, 53), text, true);
+        styleControl(list, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
     }
     for (QPushButton* command : {m_addMapButton, m_previousButton, m_cancelButton, m_nextButton}) {
         paintCommand(command, back, text);

@@ -213,7 +213,7 @@ void TablePictureWindow::applyColours() {
          {static_cast<QWidget*>(m_range->yearBox()), static_cast<QWidget*>(m_range->monthBox()),
           static_cast<QWidget*>(m_pathLabel), static_cast<QWidget*>(m_portLabel),
           static_cast<QWidget*>(m_zoneLabel)}) {
-        paintControl(w, toQColor(c[53]), toQColor(c[52]));
+        paintControl(w, toQColor(c[ColourEntry::FieldBackground]), toQColor(c[ColourEntry::Text]));
     }
 }
 

@@ -238,9 +238,11 @@ void TableViewerWindow::retranslate() {
 
 void TableViewerWindow::applyColours() {
     const ColourTable& c = m_state.colours;
-    paintControl(this, toQColor(c[50]), toQColor(c[52]));
-    paintControl(m_tableBox, toQColor(c[53]), toQColor(c[52]));
-    paintControl(m_pathLabel, toQColor(c[53]), toQColor(c[52]));
+    paintControl(this, toQColor(c[ColourEntry::WindowBackground]), toQColor(c[ColourEntry::Text]));
+    paintControl(m_tableBox, toQColor(c[ColourEntry::FieldBackground]),
+                 toQColor(c[ColourEntry::Text]));
+    paintControl(m_pathLabel, toQColor(c[ColourEntry::FieldBackground]),
+                 toQColor(c[ColourEntry::Text]));
 }
 
 void TableViewerWindow::changeEvent(QEvent* event) {

@@ -163,7 +163,7 @@ void YearBookWindow::applyColours() {
     for (QWidget* w :
          {static_cast<QWidget*>(m_range->yearBox()), static_cast<QWidget*>(m_range->monthBox()),
           static_cast<QWidget*>(m_portLabel), static_cast<QWidget*>(m_zoneLabel)}) {
-        paintControl(w, toQColor(c[53]), toQColor(c[52]));
+        paintControl(w, toQColor(c[ColourEntry::FieldBackground]), toQColor(c[ColourEntry::Text]));
     }
 }
 

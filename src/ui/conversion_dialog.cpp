@@ -53,7 +53,8 @@ ConversionDialog::ConversionDialog(const ConversionDialogForm& form, const AppSt
     connect(m_startTimer, &QTimer::timeout, this, &ConversionDialog::convert);
     setWindowTitle(form.title.in(state.language));
     paintDialog(this, state.colours);
-    paintControl(m_logField, colourOfEntry(state.colours, 53), colourOfEntry(state.colours, 52));
+    paintControl(m_logField, toQColor(state.colours[ColourEntry::FieldBackground]),
+                 toQColor(state.colours[ColourEntry::Text]));
 }
 
 ConversionDialog::~ConversionDialog() = default;

@@ -72,11 +72,13 @@ void ExportProgressPanel::retranslate(Language language) {
 }
 
 void ExportProgressPanel::applyColours(const ColourTable& colours) {
-    paintControl(m_panel, colourOfEntry(colours, 50), colourOfEntry(colours, 52));
-    styleControl(m_title, colourOfEntry(colours, 57), colourOfEntry(colours, 58));
+    paintControl(m_panel, toQColor(colours[ColourEntry::WindowBackground]),
+                 toQColor(colours[ColourEntry::Text]));
+    styleControl(m_title, toQColor(colours[ColourEntry::TitleStrip]),
+                 toQColor(colours[ColourEntry::TitleStripText]));
     fill(m_shadow, QColor(0, 0, 0));
-    fill(m_writingTrack, colourOfEntry(colours, 53));
-    fill(m_formattingTrack, colourOfEntry(colours, 53));
+    fill(m_writingTrack, toQColor(colours[ColourEntry::FieldBackground]));
+    fill(m_formattingTrack, toQColor(colours[ColourEntry::FieldBackground]));
     fill(m_writingBar, QColor(255, 0, 0));
     fill(m_formattingBar, QColor(255, 0, 0));
 }

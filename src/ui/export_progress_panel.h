@@ -16,8 +16,8 @@ namespace zephrune {
 // black shadow `Picture6` (90 twips right and down), the program's banner `Label7`, the window's
 // notice `Label8`, the caption `Label5` over the track `Picture8` of the red bar `Picture9` (the
 // text being written) and the caption `Label6` over the track `Picture10` of the red bar
-// `Picture11` (the text being formatted). Colours: the panel entries 50 and 52, the title 57 and
-// 58, the tracks 53, the bars red.
+// `Picture11` (the text being formatted). Colours: the panel WindowBackground and Text, the title
+// TitleStrip and TitleStripText, the tracks FieldBackground, the bars red.
 //
 // The panel repaints itself at each step, so that it moves while the export holds the event loop.
 class ExportProgressPanel {

@@ -37,20 +37,20 @@ void paintGraphParts(QPainter& painter, const QVector<GraphBox>& boxes,
                      std::initializer_list<const QVector<GraphLabel>*> labels,
                      const ColourTable& colours) {
     for (const GraphBox& box : boxes) {
-        painter.fillRect(box.rect, colourOfEntry(colours, box.colourEntry));
+        painter.fillRect(box.rect, toQColor(colours[box.colourEntry]));
     }
     for (const GraphLine& line : lines) {
-        QPen pen(colourOfEntry(colours, line.colourEntry));
+        QPen pen(toQColor(colours[line.colourEntry]));
         pen.setCosmetic(true);
         pen.setWidth(1);
         painter.setPen(pen);
         painter.drawLine(line.from, line.to);
     }
     painter.setFont(twipsFont(QStringLiteral("Courier New"), kScaleFontPoints));
-    painter.setPen(colourOfEntry(colours, 20));
+    painter.setPen(toQColor(colours[ColourEntry::ScaleText]));
     for (const QVector<GraphLabel>* group : labels) {
         for (const GraphLabel& label : *group) {
-            painter.fillRect(label.box, colourOfEntry(colours, 13));
+            painter.fillRect(label.box, toQColor(colours[ColourEntry::GraphBackground]));
             painter.drawText(QRectF(label.textOrigin, label.box.bottomRight()),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
         }

@@ -17,7 +17,7 @@ class QPainter;
 // so that the same layout serves a window, an export picture, a printed page and a test image.
 namespace zephrune {
 
-// One label of a scale, painted as a small box of colour 13 with its text in colour 20.
+// One label of a scale, painted as a small box of GraphBackground with its text in ScaleText.
 struct GraphLabel {
     QRectF box;         // twips
     QPointF textOrigin; // top left of the text, twips
@@ -28,13 +28,13 @@ struct GraphLabel {
 struct GraphLine {
     QPointF from; // twips
     QPointF to;
-    int colourEntry = 18;
+    ColourEntry colourEntry = ColourEntry::WholeLine;
 };
 
 // A filled rectangle in a colour of the colour table.
 struct GraphBox {
     QRectF rect; // twips
-    int colourEntry = 13;
+    ColourEntry colourEntry = ColourEntry::GraphBackground;
 };
 
 // A font of `points` for painting in twips (20 twips to a point); "Courier…" families get the
@@ -46,8 +46,8 @@ QFont twipsFont(const QString& family, double points);
 // the background. The caller ends with `painter.restore()`.
 void beginTwipsPicture(QPainter& painter, const QRectF& target, double width, double height);
 
-// Paints laid-out boxes, one-pixel lines and scale labels (a box of colour 13 with its text in
-// colour 20, "Courier New" 9.75) with a painter that already maps twips.
+// Paints laid-out boxes, one-pixel lines and scale labels (a box of GraphBackground with its text
+// in ScaleText, "Courier New" 9.75) with a painter that already maps twips.
 void paintGraphParts(QPainter& painter, const QVector<GraphBox>& boxes,
                      const QVector<GraphLine>& lines,
                      std::initializer_list<const QVector<GraphLabel>*> labels,

@@ -49,11 +49,13 @@ HeightScaleLines layOutHeightScale(float bottom, float top, float heightUnitFact
         if (fraction != 0) {
             if (quarters) {
                 scale.lines.append(
-                    {QPointF(0, y), QPointF(frame.plotRight, y), fraction == 2 ? 17 : 16});
+                    {QPointF(0, y), QPointF(frame.plotRight, y),
+                     fraction == 2 ? ColourEntry::HalfLine : ColourEntry::QuarterLine});
             }
             continue;
         }
-        scale.lines.append({QPointF(0, y), QPointF(frame.plotRight + 60, y), 18});
+        scale.lines.append(
+            {QPointF(0, y), QPointF(frame.plotRight + 60, y), ColourEntry::WholeLine});
         const long whole = quarter / 4;
         if (whole >= 0 && v <= top && whole % scale.labelStep == 0) {
             const double labelTop = std::min(y - 130.0, frame.pictureHeight - frame.labelHeight);

@@ -24,8 +24,26 @@ constexpr double kLitEdgePixels = 2.0;
 
 } // namespace
 
-int skyColourEntry(double sunAltitude, double sunSemiDiameter) {
-    return SkyClassOfSun(sunAltitude, sunSemiDiameter);
+ColourEntry skyColourEntry(SkyClass sky) {
+    switch (sky) {
+    case SkyClass::SunUp:
+        return ColourEntry::SkySunUp;
+    case SkyClass::SunOnHorizon:
+        return ColourEntry::SkySunOnHorizon;
+    case SkyClass::CivilTwilight:
+        return ColourEntry::SkyCivilTwilight;
+    case SkyClass::NauticalTwilight:
+        return ColourEntry::SkyNauticalTwilight;
+    case SkyClass::AstronomicalTwilight:
+        return ColourEntry::SkyAstronomicalTwilight;
+    case SkyClass::Night:
+        break;
+    }
+    return ColourEntry::SkyNight;
+}
+
+ColourEntry skyColourEntry(double sunAltitude, double sunSemiDiameter) {
+    return skyColourEntry(SkyClassOfSun(sunAltitude, sunSemiDiameter));
 }
 
 double moonLimbOrientation(const MoonCell& moon) {
@@ -82,22 +100,22 @@ QPainterPath moonLitPath(const QPointF& centre, double radius, double fraction,
 void paintMoon(QPainter& painter, const QRectF& target, const MoonCell& moon,
                const ColourTable& colours) {
     painter.save();
-    painter.fillRect(target, colourOfEntry(colours, moon.skyEntry));
+    painter.fillRect(target, toQColor(colours[skyColourEntry(moon.sky)]));
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     const double radius = target.height() / 2.2;
     const QPointF centre = target.center();
-    QPen outline(colourOfEntry(colours, 63), 1.0);
+    QPen outline(toQColor(colours[ColourEntry::MoonRim]), 1.0);
     outline.setCosmetic(true);
     painter.setPen(outline);
-    painter.setBrush(colourOfEntry(colours, 28));
+    painter.setBrush(toQColor(colours[ColourEntry::MoonDark]));
     painter.drawEllipse(centre, radius, radius);
 
     const double k = std::clamp(static_cast<double>(moon.illuminatedFraction), 0.0, 1.0);
     const double o = moonLimbOrientation(moon);
     if (k > 0.0 && std::isfinite(o)) {
         // One filled shape with its edge stroked: two drawing commands for the whole lit part.
-        const QColor litColour = colourOfEntry(colours, 62);
+        const QColor litColour = toQColor(colours[ColourEntry::MoonLit]);
         QPen lit(litColour);
         lit.setWidthF(kLitEdgePixels);
         lit.setCosmetic(true);

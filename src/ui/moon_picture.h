@@ -12,13 +12,16 @@ class QPainter;
 // the sky of that instant, the dark disc and its lit part turned the way the bright limb faces.
 namespace zephrune {
 
+// The colour entry of a sky class (SkySunUp .. SkyNight).
+ColourEntry skyColourEntry(SkyClass sky);
+
 // The colour entry of the sky behind the Moon from the Sun's altitude h and semi-diameter s
-// (degrees): the engine's SkyClassOfSun (21 sun up .. 26 night).
-int skyColourEntry(double sunAltitude, double sunSemiDiameter);
+// (degrees): the engine's SkyClassOfSun.
+ColourEntry skyColourEntry(double sunAltitude, double sunSemiDiameter);
 
 // The Moon is drawn from a `MoonCell` (engine/moon_cell.h), as seen at its transit: the dark disc
-// (colour 28, black) outlined in colour 63, and the lit part in colour 62 covering the fraction
-// k (`illuminatedFraction`) of every chord from the bright limb; the transit time is not used.
+// (MoonDark, black) outlined in MoonRim, and the lit part in MoonLit covering the fraction k
+// (`illuminatedFraction`) of every chord from the bright limb; the transit time is not used.
 
 // The angle o (radians) of the bright limb's middle on the picture: the parallactic orientation
 // from D = sin a cos A - cos a tan phi (|D| below 0.0001 taken as +-0.0001, 0 as 0.0001),

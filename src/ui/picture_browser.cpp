@@ -103,8 +103,8 @@ bool PictureBrowser::markPicture(const QString& fileName) {
 }
 
 void PictureBrowser::applyColours(const AppState& state) {
-    const QColor field = colourOfEntry(state.colours, 53);
-    const QColor text = colourOfEntry(state.colours, 52);
+    const QColor field = toQColor(state.colours[ColourEntry::FieldBackground]);
+    const QColor text = toQColor(state.colours[ColourEntry::Text]);
     for (QWidget* list : std::initializer_list<QWidget*>{driveBox(), m_folderList, m_pictureList}) {
         if (list != nullptr) {
             styleControl(list, field, text, true);

@@ -27,10 +27,6 @@ QColor toQColor(Colour colour) {
     return QColor(redOf(colour), greenOf(colour), blueOf(colour));
 }
 
-QColor colourOfEntry(const ColourTable& colours, int entry) {
-    return toQColor(colours[entry]);
-}
-
 Colour fromQColor(const QColor& colour) {
     return rgb(colour.red(), colour.green(), colour.blue());
 }
@@ -61,9 +57,21 @@ void paintControl(QWidget* widget, const QColor& background, std::optional<QColo
     widget->setAutoFillBackground(true);
 }
 
+void paintSurface(QWidget* window, const QColor& background, const QColor& text,
+                  SurfaceText roles) {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    if (roles == SurfaceText::CaptionsAndButtons) {
+        palette.setColor(QPalette::ButtonText, text);
+    }
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
 void paintDialog(QWidget* dialog, const ColourTable& colours) {
-    const QColor window = toQColor(colours[50]);
-    const QColor text = toQColor(colours[52]);
+    const QColor window = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
     paintControl(dialog, window, text);
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
         paintControl(button, window, text);
@@ -72,7 +80,7 @@ void paintDialog(QWidget* dialog, const ColourTable& colours) {
         paintControl(label, window, text);
     }
     for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
-        paintControl(field, toQColor(colours[53]), text);
+        paintControl(field, toQColor(colours[ColourEntry::FieldBackground]), text);
     }
 }
 

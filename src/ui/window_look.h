@@ -17,12 +17,10 @@ class QWidget;
 // colour table when they are built and again after the day and night switch.
 namespace zephrune {
 
-// A colour of the colour table (red + 256 green + 65536 blue) as a QColor, and back.
+// A colour of the colour table (red + 256 green + 65536 blue) as a QColor, and back. An entry's
+// colour is `toQColor(colours[ColourEntry::Text])`.
 QColor toQColor(Colour colour);
 Colour fromQColor(const QColor& colour);
-
-// The colour of an entry of the colour table as a QColor.
-QColor colourOfEntry(const ColourTable& colours, int entry);
 
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it. Disabled
@@ -31,6 +29,20 @@ QColor colourOfEntry(const ColourTable& colours, int entry);
 // field keeps its text colour.
 void paintControl(QWidget* widget, const QColor& background,
                   std::optional<QColor> text = std::nullopt);
+
+// Which text roles `paintSurface` sets besides the background.
+enum class SurfaceText {
+    Captions,           // window text: labels and frames
+    CaptionsAndButtons, // window text and button text
+};
+
+// The background and text of a window whose controls take their own colours (through
+// `styleControl` and `paintCommand`): the window and window text roles of its palette (and the
+// button text role for `SurfaceText::CaptionsAndButtons`), in every state, its background
+// filled; children inherit them. Unlike `paintControl`, the base and button roles keep the
+// style's colours and a disabled caption is not greyed.
+void paintSurface(QWidget* window, const QColor& background, const QColor& text,
+                  SurfaceText roles = SurfaceText::Captions);
 
 // Background and text colours of one control through its own style sheet, with a thin grey
 // border when `bordered` (the text kept 2 px clear of it); unlike `paintControl`, children do not
@@ -41,8 +53,8 @@ void styleControl(QWidget* widget, QColor background, QColor text, bool bordered
 // kept 3 px clear of it, greyed caption when disabled, a darker face while pressed.
 void paintCommand(QWidget* button, QColor background, QColor text);
 
-// The dialogs' usual colours: the window and its buttons and labels on entry 50 with text in
-// entry 52, entry fields on entry 53.
+// The dialogs' usual colours: the window and its buttons and labels on WindowBackground with
+// text in Text, entry fields on FieldBackground.
 void paintDialog(QWidget* dialog, const ColourTable& colours);
 
 // Buttons that never act on Enter pressed elsewhere in the dialog (each window decides what Enter

@@ -57,10 +57,10 @@ TEST_F(AppInstallTest, TheChartFollowsLanguageTooltipsAndColours) {
     emit shell.toolTipsSwitched(false);
     EXPECT_EQ(chart->toolTip(), QString());
 
-    // No chart is drawn: the picture is all of the background colour (entry 1), which follows the
-    // colour table on every change.
+    // No chart is drawn: the picture is all of the background colour (ChartPicture), which follows
+    // the colour table on every change.
     chart->resize(100, 80);
-    state.colours[1] = rgb(10, 20, 30);
+    state.colours[ColourEntry::ChartPicture] = rgb(10, 20, 30);
     shell.applyColours();
     EXPECT_EQ(chart->grab().toImage().pixelColor(50, 40), QColor(10, 20, 30));
 }

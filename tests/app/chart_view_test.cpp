@@ -183,9 +183,9 @@ TEST_F(ChartViewTest, RegionalChartShowsCoastAndPortsWherePlaced) {
 
     // Listed: the three ports of the region; New York is outside, "Hidden" filtered out.
     EXPECT_EQ(view->listedFlags(), (std::vector<bool>{true, true, true, false, false}));
-    EXPECT_TRUE(colourAround(image, pixelOf(0), colours.ports[0])); // db 1 main: entry 3
-    EXPECT_TRUE(colourAround(image, pixelOf(1), colours.ports[3])); // db 2 subordinate: entry 6
-    EXPECT_TRUE(colourAround(image, pixelOf(2), colours.ports[4])); // db 3 main: entry 7
+    EXPECT_TRUE(colourAround(image, pixelOf(0), colours.ports[0])); // BuiltInMainPort
+    EXPECT_TRUE(colourAround(image, pixelOf(1), colours.ports[3])); // Wxtide32SubordinatePort
+    EXPECT_TRUE(colourAround(image, pixelOf(2), colours.ports[4])); // OwnMainPort
     // Coastline drawn through the middle of the Brittany segment; chart fill elsewhere.
     const PicturePoint a = t.Place(48.0, 4.8), b = t.Place(48.7, 4.2);
     // a quarter of the way along (the Brest dot covers the middle)
@@ -871,9 +871,9 @@ TEST(ChartAdapters, PortListColoursAndSettings) {
     EXPECT_FALSE(ports[1].included);
 
     ColourTable table;
-    table[1] = rgb(0, 50, 0);
-    table[6] = rgb(1, 2, 3); // subordinate ports of database 2
-    table[42] = rgb(0, 0, 64);
+    table[ColourEntry::ChartPicture] = rgb(0, 50, 0);
+    table[ColourEntry::Wxtide32SubordinatePort] = rgb(1, 2, 3); // subordinate ports of database 2
+    table[ColourEntry::Coastline] = rgb(0, 0, 64);
     const ChartColours colours = chartColoursFrom(table);
     EXPECT_EQ(colours.background, QColor(0, 50, 0));
     EXPECT_EQ(colours.ports[3], QColor(1, 2, 3));

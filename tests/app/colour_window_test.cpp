@@ -46,7 +46,7 @@ TEST_F(ColoursWindowTest, NightSchemeShowsAndKeepsTheChosenColours) {
     state.preferences.dayNightScheme = 1.0f;
     ASSERT_TRUE(recolourForScheme(state));
     const PreferencesState chosen = state.preferences;
-    ASSERT_NE(state.colours[3], chosen.portColours[0]);
+    ASSERT_NE(state.colours[ColourEntry::BuiltInMainPort], chosen.portColours[0]);
     ColoursWindow window(state, chooser, false);
     window.show();
     for (int i = 0; i < 8; ++i) {
@@ -58,7 +58,7 @@ TEST_F(ColoursWindowTest, NightSchemeShowsAndKeepsTheChosenColours) {
     EXPECT_EQ(stored().portColours, chosen.portColours);
     EXPECT_EQ(stored().mapBackgroundColour, chosen.mapBackgroundColour);
     EXPECT_EQ(stored().shorelineColour, chosen.shorelineColour);
-    EXPECT_EQ(state.colours[41], kNightChartFill);
+    EXPECT_EQ(state.colours[ColourEntry::ChartFill], kNightChartFill);
 }
 
 TEST_F(ColoursWindowTest, BoxesStartFromTheTableAndApplySavesThem) {
@@ -84,16 +84,18 @@ TEST_F(ColoursWindowTest, BoxesStartFromTheTableAndApplySavesThem) {
     EXPECT_EQ(chooser.starts()[1], QColor(192, 192, 192)); // started on the box's colour
     EXPECT_EQ(window.box(0)->colour(), rgb(1, 2, 3));
     EXPECT_EQ(window.box(8)->colour(), rgb(192, 192, 192));
-    EXPECT_EQ(state.colours[3], firstStart[3]); // nothing written before Apply
+    EXPECT_EQ(state.colours[ColourEntry::BuiltInMainPort],
+              firstStart[ColourEntry::BuiltInMainPort]); // nothing written before Apply
 
     window.findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_EQ(state.colours[3], rgb(1, 2, 3));
-    EXPECT_EQ(state.colours[42], rgb(250, 240, 230));
-    EXPECT_EQ(state.colours[9], firstStart[9]); // hidden rows keep their colours
+    EXPECT_EQ(state.colours[ColourEntry::BuiltInMainPort], rgb(1, 2, 3));
+    EXPECT_EQ(state.colours[ColourEntry::Coastline], rgb(250, 240, 230));
+    EXPECT_EQ(state.colours[ColourEntry::FourthMainPort],
+              firstStart[ColourEntry::FourthMainPort]); // hidden rows keep their colours
     const PreferencesState saved = stored();
     EXPECT_EQ(saved.portColours[0], rgb(1, 2, 3));
-    EXPECT_EQ(saved.portColours[6], firstStart[9]);
+    EXPECT_EQ(saved.portColours[6], firstStart[ColourEntry::FourthMainPort]);
     EXPECT_EQ(saved.shorelineColour, rgb(250, 240, 230));
     EXPECT_EQ(saved.mapBackgroundColour, rgb(192, 192, 192));
 }
@@ -167,7 +169,8 @@ TEST_F(ColoursWindowTest, DefaultsApplyAndSaveAtOnce) {
     }
     EXPECT_EQ(saved.mapBackgroundColour, expected[8]);
     EXPECT_EQ(saved.shorelineColour, expected[9]);
-    EXPECT_EQ(state.colours[50], firstStart[50]); // the scheme's entries are not touched
+    EXPECT_EQ(state.colours[ColourEntry::WindowBackground],
+              firstStart[ColourEntry::WindowBackground]); // the scheme's entries are not touched
 }
 
 } // namespace

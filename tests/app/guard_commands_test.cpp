@@ -222,17 +222,17 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
         return run.window->findChild<QWidget*>("ClientArea")->palette().color(QPalette::Window);
     };
     EXPECT_EQ(windowColour(), QColor(236, 233, 216));
-    const Colour userColour = run.state.colours[3];
+    const Colour userColour = run.state.colours[ColourEntry::BuiltInMainPort];
     EXPECT_EQ(userColour, run.state.preferences.portColours[0]);
 
     for (int round = 0; round < 2; ++round) { // the checked item again: the same result
         run.trigger("Lynx");
-        EXPECT_EQ(run.state.colours[50], rgb(200, 0, 0));
+        EXPECT_EQ(run.state.colours[ColourEntry::WindowBackground], rgb(200, 0, 0));
         // The chart and its port marks follow the night scheme; the preferences keep the user's.
-        EXPECT_EQ(run.state.colours[3], nightPortMark(userColour));
-        EXPECT_EQ(run.state.colours[41], kNightChartFill);
+        EXPECT_EQ(run.state.colours[ColourEntry::BuiltInMainPort], nightPortMark(userColour));
+        EXPECT_EQ(run.state.colours[ColourEntry::ChartFill], kNightChartFill);
         EXPECT_EQ(run.state.preferences.portColours[0], userColour);
-        EXPECT_EQ(run.state.colours[53], rgb(255, 100, 100));
+        EXPECT_EQ(run.state.colours[ColourEntry::FieldBackground], rgb(255, 100, 100));
         EXPECT_EQ(windowColour(), QColor(200, 0, 0));
         // The drop-down lists' faces too, not only their lists.
         for (const char* name : {"Combo1", "Combo2", "Combo3"}) {
@@ -246,9 +246,10 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
     }
     EXPECT_EQ(closed, 2);
     run.trigger("Taupe");
-    EXPECT_EQ(run.state.colours[50], rgb(236, 233, 216));
+    EXPECT_EQ(run.state.colours[ColourEntry::WindowBackground], rgb(236, 233, 216));
     EXPECT_EQ(windowColour(), QColor(236, 233, 216));
-    EXPECT_EQ(run.state.colours[3], userColour); // the user's colours stay
+    EXPECT_EQ(run.state.colours[ColourEntry::BuiltInMainPort],
+              userColour); // the user's colours stay
     EXPECT_EQ(LoadPreferences(run.state.paths)->dayNightScheme, 0.0f);
     EXPECT_EQ(run.chartRedraws, 3);
 }
@@ -264,7 +265,7 @@ TEST(GuardCommands, SettingsThatCannotBeSavedAreToldAndHoldForTheRun) {
     ASSERT_TRUE(QDir().mkdir(path));
     run.messages.clear();
     run.trigger("Lynx");
-    EXPECT_EQ(run.state.colours[50], rgb(200, 0, 0));
+    EXPECT_EQ(run.state.colours[ColourEntry::WindowBackground], rgb(200, 0, 0));
     ASSERT_EQ(run.messages.requests().size(), 1u);
     EXPECT_TRUE(run.messages.requests()[0].text.startsWith("The settings could not be saved in"));
 
@@ -277,7 +278,8 @@ TEST(GuardCommands, SettingsThatCannotBeSavedAreToldAndHoldForTheRun) {
     };
     run.trigger("Coloris");
     EXPECT_EQ(run.state.preferences.portColours[0], rgb(1, 1, 1));
-    EXPECT_EQ(run.state.colours[3], nightPortMark(rgb(1, 1, 1))); // the night scheme holds
+    EXPECT_EQ(run.state.colours[ColourEntry::BuiltInMainPort],
+              nightPortMark(rgb(1, 1, 1))); // the night scheme holds
     EXPECT_EQ(run.messages.requests().size(), 2u);
 }
 
@@ -294,7 +296,7 @@ TEST(GuardCommands, ColoursCommandRedrawsTheChartOnlyAfterApply) {
         colours->findChild<QPushButton*>("Command1")->click();
     };
     run.trigger("Coloris");
-    EXPECT_EQ(run.state.colours[4], rgb(10, 20, 30));
+    EXPECT_EQ(run.state.colours[ColourEntry::BuiltInSubordinatePort], rgb(10, 20, 30));
     EXPECT_EQ(run.chartRedraws, 1);
 
     run.answerer = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };

@@ -35,20 +35,20 @@ TEST(AnchoringGraphScale, StepTable) {
         for (const AnchoringScaleLine& line : scale.lines) {
             if (line.major) {
                 labels.push_back(line.value);
-                EXPECT_EQ(line.colourEntry, 18);
+                EXPECT_EQ(line.colourEntry, ColourEntry::WholeLine);
             }
         }
         EXPECT_EQ(labels, c.labels);
     }
-    // Below 10: quarters in colour 16, halves in 17.
+    // Below 10: quarters in QuarterLine, halves in HalfLine.
     const AnchoringScale small = anchoringGraphScale(9);
     EXPECT_EQ(small.lines[1].value, 0.25);
-    EXPECT_EQ(small.lines[1].colourEntry, 16);
-    EXPECT_EQ(small.lines[2].colourEntry, 17);
-    EXPECT_EQ(small.lines[3].colourEntry, 16);
-    // From 100: every line in colour 17 under its major line.
+    EXPECT_EQ(small.lines[1].colourEntry, ColourEntry::QuarterLine);
+    EXPECT_EQ(small.lines[2].colourEntry, ColourEntry::HalfLine);
+    EXPECT_EQ(small.lines[3].colourEntry, ColourEntry::QuarterLine);
+    // From 100: every line in HalfLine under its major line.
     const AnchoringScale large = anchoringGraphScale(120);
-    EXPECT_EQ(large.lines[0].colourEntry, 17);
+    EXPECT_EQ(large.lines[0].colourEntry, ColourEntry::HalfLine);
 
     // The top: the tide above the charted depth, or the ship's draft plus clearance when higher.
     EXPECT_EQ(anchoringGraphScaleTop(8.0f, {1.0f, 1.8f, 1.0f}, 1.0f), 10.0);
@@ -98,7 +98,7 @@ TEST(AnchoringGraphLayout, PaintsZonesAndCurve) {
     in.days = 1;
     in.levels = {1.0f, 1.8f, 1.0f};
     in.tideMaxHeight = 6.0f; // scale 0 .. 8 m
-    in.curveEntry = 3;
+    in.curveEntry = ColourEntry::BuiltInMainPort;
     AnchoringCurveDay day;
     day.start = in.start;
     for (int k = 0; k <= 1440; k += 8) {
@@ -106,7 +106,7 @@ TEST(AnchoringGraphLayout, PaintsZonesAndCurve) {
     }
     in.curve = {day};
     ColourTable colours{};
-    colours[3] = 0x00FFFF; // yellow curve (blue 0, green 255, red 255)
+    colours[ColourEntry::BuiltInMainPort] = 0x00FFFF; // yellow curve (blue 0, green 255, red 255)
     const AnchoringGraph graph(in, colours);
     QImage image(AnchoringGraph::kWidth / 15, AnchoringGraph::kHeight / 15, QImage::Format_RGB32);
     image.fill(Qt::black);

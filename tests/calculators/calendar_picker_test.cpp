@@ -489,8 +489,8 @@ TEST_F(CalendarPickerTest, RetranslatesLiveAndRenders) {
     picker->applyColours();
     const QImage night = picker->grab().toImage();
     night.save(QStringLiteral("/tmp/zephrune_calendar_en_night.png"));
-    // The window background is entry 50 of the night scheme.
-    EXPECT_EQ(night.pixelColor(3, 3), toQColor(state.colours[50]));
+    // The window background is WindowBackground of the night scheme.
+    EXPECT_EQ(night.pixelColor(3, 3), toQColor(state.colours[ColourEntry::WindowBackground]));
 }
 
 } // namespace

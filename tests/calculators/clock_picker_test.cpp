@@ -243,9 +243,9 @@ TEST_F(ClockPickerTest, HandsFollowTheBarsAndTheDialTakesTheSchemeColours) {
     EXPECT_FALSE(handAt(half, 0.3, 3.0 * pi / 6.0));            // nothing towards 3
     EXPECT_FALSE(handAt(half, 0.5, 0.0));                       // nor towards 12
     EXPECT_EQ(half.pixelColor(92, 150 + 2), QColor(0, 0, 100)); // below the minute hand's tip
-    EXPECT_EQ(state.colours[32], rgb(0, 0, 20));
-    EXPECT_EQ(state.colours[33], rgb(0, 0, 100));
-    EXPECT_EQ(state.colours[34], rgb(255, 255, 0));
+    EXPECT_EQ(state.colours[ColourEntry::ClockShadow], rgb(0, 0, 20));
+    EXPECT_EQ(state.colours[ColourEntry::ClockDial], rgb(0, 0, 100));
+    EXPECT_EQ(state.colours[ColourEntry::ClockHands], rgb(255, 255, 0));
 
     open(kJune21of2026);
     const QImage midnight = dial();
@@ -256,7 +256,7 @@ TEST_F(ClockPickerTest, HandsFollowTheBarsAndTheDialTakesTheSchemeColours) {
     state.preferences.dayNightScheme = 1.0f;
     ApplyColourScheme(state.colours, 1.0f);
     open(kJune21of2026 + (9 * 60 + 10) * kMinute);
-    EXPECT_EQ(state.colours[33], rgb(180, 0, 0));
+    EXPECT_EQ(state.colours[ColourEntry::ClockDial], rgb(180, 0, 0));
     EXPECT_EQ(dial().pixelColor(92, 120), QColor(180, 0, 0)); // inside the ticks, below the centre
     clock->grab().save(QStringLiteral("/tmp/zephrune_clock_night.png"));
 }

@@ -14,12 +14,12 @@ namespace {
 ColourTable dayColours() {
     ColourTable colours;
     ApplyColourScheme(colours, 0.0f);
-    colours[3] = rgb(255, 0, 0);
-    colours[4] = rgb(0, 255, 0);
+    colours[ColourEntry::BuiltInMainPort] = rgb(255, 0, 0);
+    colours[ColourEntry::BuiltInSubordinatePort] = rgb(0, 255, 0);
     return colours;
 }
 
-QColor tableColour(const ColourTable& colours, int entry) {
+QColor tableColour(const ColourTable& colours, ColourEntry entry) {
     const Colour c = colours[entry];
     return QColor(redOf(c), greenOf(c), blueOf(c));
 }
@@ -105,8 +105,9 @@ TEST(DailyGraphDrawingTest, LaysOutTheScaleOfAPortBelowDatum) {
 
     // Below datum: from y(0) down to the bottom hour strip, over the plotting width.
     const auto& boxes = drawing.boxes();
-    const auto below = std::find_if(boxes.begin(), boxes.end(),
-                                    [](const GraphBox& b) { return b.colourEntry == 15; });
+    const auto below = std::find_if(boxes.begin(), boxes.end(), [](const GraphBox& b) {
+        return b.colourEntry == ColourEntry::BelowDatum;
+    });
     ASSERT_NE(below, boxes.end());
     EXPECT_EQ(below->rect, QRectF(QPointF(0, drawing.yOfHeight(0.0)), QPointF(plotRight, 7410)));
 
@@ -126,13 +127,13 @@ TEST(DailyGraphDrawingTest, LaysOutTheScaleOfAPortBelowDatum) {
         if (line.from.y() != line.to.y()) {
             continue;
         }
-        if (line.colourEntry == 18) {
+        if (line.colourEntry == ColourEntry::WholeLine) {
             ++whole;
             EXPECT_EQ(line.to.x(), plotRight + 60);
-        } else if (line.colourEntry == 16) {
+        } else if (line.colourEntry == ColourEntry::QuarterLine) {
             ++quarters;
             EXPECT_EQ(line.to.x(), plotRight);
-        } else if (line.colourEntry == 17) {
+        } else if (line.colourEntry == ColourEntry::HalfLine) {
             ++halves;
         }
     }
@@ -155,14 +156,14 @@ TEST(DailyGraphDrawingTest, FeetLabelEveryThirdFootAndAPositiveScaleHasNoBelowDa
     }
     EXPECT_EQ(labels, QStringList({" 0 ft", " 3 ft", " 6 ft", " 9 ft", "12 ft", "15 ft"}));
     for (const GraphBox& box : feet.boxes()) {
-        EXPECT_NE(box.colourEntry, 15);
+        EXPECT_NE(box.colourEntry, ColourEntry::BelowDatum);
     }
 }
 
 TEST(DailyGraphDrawingTest, PaintsBandsDatumStripAndTheCurveIntoAnImage) {
     const ColourTable colours = dayColours();
     DailyGraphInputs inputs = graphOf({5.0f, -1.0f});
-    inputs.mainCurveEntry = 3;
+    inputs.mainCurveEntry = ColourEntry::BuiltInMainPort;
     for (int m = 0; m <= 1440; ++m) {
         inputs.firstCurve.append(2.0f);
     }
@@ -176,21 +177,27 @@ TEST(DailyGraphDrawingTest, PaintsBandsDatumStripAndTheCurveIntoAnImage) {
     auto pixel = [&](double xTwips, double yTwips) {
         return image.pixelColor(static_cast<int>(xTwips / 15), static_cast<int>(yTwips / 15));
     };
-    EXPECT_EQ(pixel(700, 6900), tableColour(colours, 15));  // below datum
-    EXPECT_EQ(pixel(700, 1000), tableColour(colours, 14));  // 0 h .. 3 h band
-    EXPECT_EQ(pixel(3000, 1000), tableColour(colours, 11)); // 9 h .. 12 h band
+    EXPECT_EQ(pixel(700, 6900), tableColour(colours, ColourEntry::BelowDatum)); // below datum
+    EXPECT_EQ(pixel(700, 1000),
+              tableColour(colours, ColourEntry::GraphBandStrong));              // 0 h .. 3 h band
+    EXPECT_EQ(pixel(3000, 1000), tableColour(colours, ColourEntry::GraphBand)); // 9 h .. 12 h band
     const QColor curve = pixel(4000, drawing.yOfHeight(2.0));
-    EXPECT_GT(curve.red(), 200); // the curve, colour 3
+    EXPECT_GT(curve.red(), 200); // the curve, BuiltInMainPort
     EXPECT_LT(curve.green(), 80);
 }
 
 TEST(MoonDrawingTest, SkyColourFollowsTheSunsAltitude) {
     struct Case {
         double altitude;
-        int entry;
+        ColourEntry entry;
     };
-    const Case cases[] = {{10.0, 21}, {0.1, 22},   {-0.8, 22}, {-0.9, 23},
-                          {-7.0, 24}, {-15.0, 25}, {-20.0, 26}};
+    const Case cases[] = {{10.0, ColourEntry::SkySunUp},
+                          {0.1, ColourEntry::SkySunOnHorizon},
+                          {-0.8, ColourEntry::SkySunOnHorizon},
+                          {-0.9, ColourEntry::SkyCivilTwilight},
+                          {-7.0, ColourEntry::SkyNauticalTwilight},
+                          {-15.0, ColourEntry::SkyAstronomicalTwilight},
+                          {-20.0, ColourEntry::SkyNight}};
     for (const Case& c : cases) {
         EXPECT_EQ(skyColourEntry(c.altitude, 0.27), c.entry) << c.altitude;
     }
@@ -208,12 +215,12 @@ TEST(MoonDrawingTest, NewMoonIsDarkAndFullMoonIsLit) {
         QPainter painter(&image);
         paintMoon(painter, QRectF(0, 0, 105, 97), moon, colours);
         painter.end();
-        const QColor expected =
-            fraction == 0.0f ? tableColour(colours, 28) : tableColour(colours, 62);
+        const QColor expected = fraction == 0.0f ? tableColour(colours, ColourEntry::MoonDark)
+                                                 : tableColour(colours, ColourEntry::MoonLit);
         for (QPoint p : {QPoint(52, 48), QPoint(40, 40), QPoint(65, 58)}) {
             EXPECT_EQ(image.pixelColor(p), expected) << fraction;
         }
-        EXPECT_EQ(image.pixelColor(2, 2), tableColour(colours, 21)); // the sky
+        EXPECT_EQ(image.pixelColor(2, 2), tableColour(colours, ColourEntry::SkySunUp)); // the sky
     }
 }
 
@@ -233,7 +240,7 @@ TEST(MoonDrawingTest, TheBrightLimbIsDrawnWhereItsPositionAngleSays) {
         QPainter painter(&image);
         paintMoon(painter, QRectF(0, 0, 105, 97), moon, colours);
         painter.end();
-        return image.pixelColor(p) == tableColour(colours, 62);
+        return image.pixelColor(p) == tableColour(colours, ColourEntry::MoonLit);
     };
     const QPoint left(32, 48);
     const QPoint right(72, 48);

@@ -156,7 +156,7 @@ TEST_F(DailyGraphExportsTest, PictureSizeFollowsTheBlocksAndTheBackgroundChoice)
     const QImage* normal = std::get_if<QImage>(&clipboard.published().back());
     ASSERT_NE(normal, nullptr);
     EXPECT_EQ(normal->size(), QSize(545, 540)); // no block: the graph's width
-    const Colour background = state.colours[13];
+    const Colour background = state.colours[ColourEntry::GraphBackground];
     EXPECT_EQ(normal->pixelColor(3, 30),
               QColor(redOf(background), greenOf(background), blueOf(background)));
 }

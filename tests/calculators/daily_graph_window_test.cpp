@@ -329,15 +329,15 @@ TEST_F(DailyGraphWindowTest, TheWindowTakesTheNightColours) {
     usePort(Kind::M2Only);
     ApplyColourScheme(state.colours, 1.0f);
     DailyGraphWindow& graph = open(kJune21of2026);
-    auto colour = [this](int entry) {
+    auto colour = [this](ColourEntry entry) {
         const Colour c = state.colours[entry];
         return QColor(redOf(c), greenOf(c), blueOf(c));
     };
-    EXPECT_EQ(graph.palette().color(QPalette::Window), colour(50));
-    EXPECT_TRUE(list()->styleSheet().contains(colour(53).name()));
+    EXPECT_EQ(graph.palette().color(QPalette::Window), colour(ColourEntry::WindowBackground));
+    EXPECT_TRUE(list()->styleSheet().contains(colour(ColourEntry::FieldBackground).name()));
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Label1"))
                     ->styleSheet()
-                    .contains(colour(54).name()));
+                    .contains(colour(ColourEntry::ResultBackground).name()));
 }
 
 // F1 opens the daily graph's help page, and no two commands of the window share an accelerator

@@ -217,9 +217,10 @@ TEST_F(ExportDialogsTest, SillAndHeightDialogs) {
 }
 
 TEST_F(ExportDialogsTest, DialogsTakeTheWindowColourOfTheTableWhateverTheirOwner) {
-    // Night colours, and an owner of another look: the dialog's own background is entry 50.
+    // Night colours, and an owner of another look: the dialog's own background is
+    // WindowBackground.
     ApplyColourScheme(state.colours, 1.0f);
-    const QColor expected = toQColor(state.colours[50]);
+    const QColor expected = toQColor(state.colours[ColourEntry::WindowBackground]);
     QWidget owner;
     owner.setStyleSheet(QStringLiteral("QWidget { background-color: #000000; color: #000000; }"));
     ExportChoiceDialog choices(ExportChoiceKind::DailyText, state, help, &owner);

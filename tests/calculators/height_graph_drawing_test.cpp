@@ -18,7 +18,7 @@ constexpr int G = HeightGraphDrawing::kGraphWidth;
 ColourTable heightDayColours() {
     ColourTable colours;
     ApplyColourScheme(colours, 0.0f);
-    colours[3] = rgb(255, 0, 0);
+    colours[ColourEntry::BuiltInMainPort] = rgb(255, 0, 0);
     return colours;
 }
 
@@ -46,22 +46,34 @@ TEST(HeightGraphDrawingTest, DayBandsChangeColourAtEachMidnight) {
     struct Case {
         double startHour;
         int hours;
-        std::vector<std::pair<double, int>> bandEnds; // right edge (fraction of G), entry
+        std::vector<std::pair<double, ColourEntry>> bandEnds; // right edge (fraction of G), entry
     };
     const Case cases[] = {
-        {18.0, 24, {{0.25, 14}, {1.0, 11}}}, // the start's day is a quarter of the graph
-        {0.0, 24, {{1.0, 14}}},
-        {6.0, 48, {{0.375, 14}, {0.875, 11}, {1.0, 14}}},
-        {12.0, 1, {{1.0, 14}}},
-        {19.75, 30, {{0.142, 14}, {0.942, 11}, {1.0, 14}}}, // ends early on the third day
+        {18.0,
+         24,
+         {{0.25, ColourEntry::GraphBandStrong},
+          {1.0, ColourEntry::GraphBand}}}, // the start's day is a quarter of the graph
+        {0.0, 24, {{1.0, ColourEntry::GraphBandStrong}}},
+        {6.0,
+         48,
+         {{0.375, ColourEntry::GraphBandStrong},
+          {0.875, ColourEntry::GraphBand},
+          {1.0, ColourEntry::GraphBandStrong}}},
+        {12.0, 1, {{1.0, ColourEntry::GraphBandStrong}}},
+        {19.75,
+         30,
+         {{0.142, ColourEntry::GraphBandStrong},
+          {0.942, ColourEntry::GraphBand},
+          {1.0, ColourEntry::GraphBandStrong}}}, // ends early on the third day
     };
     for (const Case& c : cases) {
         const HeightGraphDrawing d =
             drawing(kJune21of2026 + c.startHour / 24.0, c.hours, {6.0f, -1.0f, true}, 1.0f);
-        std::vector<std::pair<double, int>> bands;
+        std::vector<std::pair<double, ColourEntry>> bands;
         double left = 0.0;
         for (const GraphBox& box : d.boxes()) {
-            if (box.colourEntry == 11 || box.colourEntry == 14) {
+            if (box.colourEntry == ColourEntry::GraphBand ||
+                box.colourEntry == ColourEntry::GraphBandStrong) {
                 EXPECT_NEAR(box.rect.left(), left, 1e-6);
                 EXPECT_EQ(box.rect.top(), HeightGraphDrawing::kMargin);
                 left = box.rect.right();
@@ -81,7 +93,7 @@ TEST(HeightGraphDrawingTest, ScaleReachesAQuarterBelowDatumAndMarksTheAreaBelowI
     EXPECT_FALSE(above.belowDatum);
     const HeightGraphDrawing d = drawing(kJune21of2026, 24, above, 1.0f);
     for (const GraphBox& box : d.boxes()) {
-        EXPECT_NE(box.colourEntry, 15);
+        EXPECT_NE(box.colourEntry, ColourEntry::BelowDatum);
     }
 
     ForeignCorrectionSet lower; // low waters 2 m lower: -0.32 m
@@ -92,7 +104,7 @@ TEST(HeightGraphDrawingTest, ScaleReachesAQuarterBelowDatumAndMarksTheAreaBelowI
     const HeightGraphDrawing e = drawing(kJune21of2026, 24, below, 1.0f);
     int boxes = 0;
     for (const GraphBox& box : e.boxes()) {
-        if (box.colourEntry == 15) {
+        if (box.colourEntry == ColourEntry::BelowDatum) {
             ++boxes;
             EXPECT_EQ(box.rect.top(), e.yOfHeight(0.0));
             EXPECT_EQ(box.rect.right(), G);

@@ -297,8 +297,9 @@ TEST_F(HeightTableWindowTest, CaptionsToolTipsHelpAndColoursFollowTheSettings) {
         ApplyColourScheme(state.colours, scheme);
         window.applyColours();
         const QColor list = child<QListWidget>("List2")->palette().color(QPalette::Base);
-        EXPECT_EQ(list, toQColor(state.colours[53])) << scheme;
-        EXPECT_EQ(window.renderGraph(QSize(40, 40)).pixelColor(39, 0), toQColor(state.colours[13]));
+        EXPECT_EQ(list, toQColor(state.colours[ColourEntry::FieldBackground])) << scheme;
+        EXPECT_EQ(window.renderGraph(QSize(40, 40)).pixelColor(39, 0),
+                  toQColor(state.colours[ColourEntry::GraphBackground]));
     }
 }
 
@@ -352,7 +353,7 @@ TEST_F(HeightTableWindowTest, InstalledCommandOpensAndClosesTheWindowWhenItMust)
     shell.announceColoursChanged();
     EXPECT_EQ(
         window->findChild<QListWidget*>(QStringLiteral("List2"))->palette().color(QPalette::Base),
-        toQColor(state.colours[53]));
+        toQColor(state.colours[ColourEntry::FieldBackground]));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ ColourTable sillDayColours() {
     return colours;
 }
 
-int countBoxes(const SillGraphDrawing& graph, int entry) {
+int countBoxes(const SillGraphDrawing& graph, ColourEntry entry) {
     return static_cast<int>(
         std::count_if(graph.boxes().begin(), graph.boxes().end(),
                       [entry](const GraphBox& b) { return b.colourEntry == entry; }));
@@ -40,13 +40,14 @@ int countBoxes(const SillGraphDrawing& graph, int entry) {
 
 TEST(SillGraph, DayBandsAlternateAndTheAreaBelowDatumIsDrawnOnlyBelowZero) {
     const SillGraphDrawing one(graphInputs(15.0f, 0.0f, 1), sillDayColours());
-    EXPECT_EQ(countBoxes(one, 14), 1);
-    EXPECT_EQ(countBoxes(one, 11), 0);
-    EXPECT_EQ(countBoxes(one, 15), 0); // the scale starts at 0: no area below datum
+    EXPECT_EQ(countBoxes(one, ColourEntry::GraphBandStrong), 1);
+    EXPECT_EQ(countBoxes(one, ColourEntry::GraphBand), 0);
+    EXPECT_EQ(countBoxes(one, ColourEntry::BelowDatum),
+              0); // the scale starts at 0: no area below datum
     const SillGraphDrawing week(graphInputs(5.0f, -1.0f, 7), sillDayColours());
-    EXPECT_EQ(countBoxes(week, 14), 4);
-    EXPECT_EQ(countBoxes(week, 11), 3);
-    EXPECT_EQ(countBoxes(week, 15), 1);
+    EXPECT_EQ(countBoxes(week, ColourEntry::GraphBandStrong), 4);
+    EXPECT_EQ(countBoxes(week, ColourEntry::GraphBand), 3);
+    EXPECT_EQ(countBoxes(week, ColourEntry::BelowDatum), 1);
     // The third day's band runs from 2/7 to 3/7 of the graph width.
     const GraphBox third = week.boxes()[3];
     EXPECT_DOUBLE_EQ(third.rect.left(), 2.0 / 7.0 * SillGraphDrawing::kGraphWidth);
@@ -76,8 +77,9 @@ TEST(SillGraph, LabelsFitAnyRange) {
         const SillGraphDrawing graph(graphInputs(c.top, c.bottom, 3, c.factor), sillDayColours());
         EXPECT_EQ(graph.labelStep(), c.step);
         const auto wholeLines =
-            std::count_if(graph.lines().begin(), graph.lines().end(),
-                          [](const GraphLine& l) { return l.colourEntry == 18; });
+            std::count_if(graph.lines().begin(), graph.lines().end(), [](const GraphLine& l) {
+                return l.colourEntry == ColourEntry::WholeLine;
+            });
         EXPECT_EQ(wholeLines, static_cast<long>(c.top - c.bottom) + 1);
         ASSERT_FALSE(graph.labels().isEmpty());
         EXPECT_EQ(graph.labels().last().text, QString::fromUtf8(c.topLabel));
@@ -88,11 +90,11 @@ TEST(SillGraph, LabelsFitAnyRange) {
     }
 }
 
-// The picture: the marker in colour 20 at the sill height, the curve in the port's colour.
+// The picture: the marker in ScaleText at the sill height, the curve in the port's colour.
 TEST(SillGraph, ThePictureShowsTheMarkerAndTheCurve) {
     SillGraphInputs in = graphInputs(10.0f, 0.0f, 1);
     in.sillHeightMetres = 5.0f;
-    in.curveEntry = 3;
+    in.curveEntry = ColourEntry::BuiltInMainPort;
     in.curves = {{{0, 2.0f}, {720, 2.0f}, {1440, 2.0f}}};
     const ColourTable colours = sillDayColours();
     const SillGraphDrawing graph(in, colours);
@@ -103,9 +105,9 @@ TEST(SillGraph, ThePictureShowsTheMarkerAndTheCurve) {
     painter.end();
     const int markerY = static_cast<int>(graph.yOfHeight(5.0) / 15);
     EXPECT_EQ(graph.yOfHeight(5.0), 4028); // (8,055 - 570) / 2 + 285 = 4,027.5, to even
-    EXPECT_EQ(QColor(image.pixel(100, markerY)), toQColor(colours[20]));
+    EXPECT_EQ(QColor(image.pixel(100, markerY)), toQColor(colours[ColourEntry::ScaleText]));
     const int curveY = static_cast<int>(std::lround(graph.yOfHeight(2.0) / 15.0));
-    EXPECT_EQ(QColor(image.pixel(200, curveY)), toQColor(colours[3]));
+    EXPECT_EQ(QColor(image.pixel(200, curveY)), toQColor(colours[ColourEntry::BuiltInMainPort]));
 }
 
 } // namespace

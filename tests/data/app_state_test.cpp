@@ -124,13 +124,14 @@ TEST_F(AppStateTest, PreferencesFillTheUserColours) {
     ASSERT_TRUE(SavePreferences(m_state.paths, prefs).ok());
     ASSERT_TRUE(readPreferencesInto(m_state).ok());
     EXPECT_EQ(m_state.preferences.portColours[0], rgb(1, 2, 3));
-    EXPECT_EQ(m_state.colours[3], nightPortMark(rgb(1, 2, 3))); // shown through the night scheme
+    EXPECT_EQ(m_state.colours[ColourEntry::BuiltInMainPort],
+              nightPortMark(rgb(1, 2, 3))); // shown through the night scheme
     ASSERT_TRUE(recolourForScheme(m_state));
-    EXPECT_EQ(m_state.colours[50], rgb(200, 0, 0));
-    EXPECT_EQ(m_state.colours[3], nightPortMark(rgb(1, 2, 3)));
+    EXPECT_EQ(m_state.colours[ColourEntry::WindowBackground], rgb(200, 0, 0));
+    EXPECT_EQ(m_state.colours[ColourEntry::BuiltInMainPort], nightPortMark(rgb(1, 2, 3)));
     m_state.preferences.dayNightScheme = 0.0f;
     ASSERT_TRUE(recolourForScheme(m_state));
-    EXPECT_EQ(m_state.colours[3], rgb(1, 2, 3));
+    EXPECT_EQ(m_state.colours[ColourEntry::BuiltInMainPort], rgb(1, 2, 3));
 }
 
 TEST_F(AppStateTest, DeletionByIndexLeavesTheListInMemory) {

@@ -119,21 +119,29 @@ TEST(MoonCell, LitShareAtThePublishedPhases) {
 TEST(MoonCell, SkyClassFollowsTheSunAtTheTransit) {
     struct SkyCase {
         double altitude;
-        int entry;
+        SkyClass sky;
     };
     const double sd = 0.27;
-    const SkyCase cases[] = {{10.0, 21}, {0.28, 21},  {0.26, 22},  {-0.8, 22},  {-0.85, 23},
-                             {-6.0, 24}, {-11.9, 24}, {-12.0, 25}, {-17.9, 25}, {-18.0, 26}};
+    const SkyCase cases[] = {{10.0, SkyClass::SunUp},
+                             {0.28, SkyClass::SunUp},
+                             {0.26, SkyClass::SunOnHorizon},
+                             {-0.8, SkyClass::SunOnHorizon},
+                             {-0.85, SkyClass::CivilTwilight},
+                             {-6.0, SkyClass::NauticalTwilight},
+                             {-11.9, SkyClass::NauticalTwilight},
+                             {-12.0, SkyClass::AstronomicalTwilight},
+                             {-17.9, SkyClass::AstronomicalTwilight},
+                             {-18.0, SkyClass::Night}};
     for (const SkyCase& c : cases) {
-        EXPECT_EQ(SkyClassOfSun(c.altitude, sd), c.entry) << c.altitude;
+        EXPECT_EQ(SkyClassOfSun(c.altitude, sd), c.sky) << c.altitude;
     }
     // A full moon in winter transits around midnight under a night sky; a new moon in June
     // transits around midday under a day sky.
     const MoonCell winterFull = ComputeMoonCell(utcDay(2024, 1, 25), 0.0f, kBrestObserver, {});
-    EXPECT_EQ(winterFull.skyEntry, 26);
+    EXPECT_EQ(winterFull.sky, SkyClass::Night);
     EXPECT_GT(winterFull.illuminatedFraction, 0.98f);
     const MoonCell summerNew = ComputeMoonCell(utcDay(2024, 6, 6), 0.0f, kBrestObserver, {});
-    EXPECT_EQ(summerNew.skyEntry, 21);
+    EXPECT_EQ(summerNew.sky, SkyClass::SunUp);
     EXPECT_LT(summerNew.illuminatedFraction, 0.02f);
 }
 

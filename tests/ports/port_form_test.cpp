@@ -753,12 +753,17 @@ TEST_F(PortFormTest, OpenAndClosedFieldsTakeTheDayAndNightColours) {
         SCOPED_TRACE(scheme);
         ApplyColourScheme(state.colours, scheme);
         const auto form = open(PortFormMode::Create);
-        EXPECT_EQ(form->palette().color(QPalette::Window), toQColor(state.colours[50]));
-        EXPECT_EQ(field(*form, 7)->palette().color(QPalette::Base), toQColor(state.colours[53]));
-        EXPECT_EQ(field(*form, 22)->palette().color(QPalette::Base), toQColor(state.colours[50]));
-        EXPECT_EQ(field(*form, 22)->palette().color(QPalette::Text), toQColor(state.colours[52]));
+        EXPECT_EQ(form->palette().color(QPalette::Window),
+                  toQColor(state.colours[ColourEntry::WindowBackground]));
+        EXPECT_EQ(field(*form, 7)->palette().color(QPalette::Base),
+                  toQColor(state.colours[ColourEntry::FieldBackground]));
+        EXPECT_EQ(field(*form, 22)->palette().color(QPalette::Base),
+                  toQColor(state.colours[ColourEntry::WindowBackground]));
+        EXPECT_EQ(field(*form, 22)->palette().color(QPalette::Text),
+                  toQColor(state.colours[ColourEntry::Text]));
     }
-    EXPECT_EQ(toQColor(state.colours[50]), QColor(200, 0, 0)); // the night window colour
+    EXPECT_EQ(toQColor(state.colours[ColourEntry::WindowBackground]),
+              QColor(200, 0, 0)); // the night window colour
 }
 
 // The form's controls follow the widget-free field rules in every kind, both forms and both

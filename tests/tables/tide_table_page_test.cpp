@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
+#include "ui/moon_picture.h"
 #include "ui/window_look.h"
 
 #include <QImage>
@@ -54,7 +55,7 @@ TEST(TideTablePage, ComposesTheMonthWithItsHeadingAndFileName) {
     EXPECT_TRUE(page->lastDayHasTides());
 }
 
-// The lit share of the disc in a moon cell of the rendered page: pixels of colour 62 among the
+// The lit share of the disc in a moon cell of the rendered page: pixels of MoonLit among the
 // pixels well inside the disc.
 double litShare(const QImage& image, const TideTablePage& page, int day, QColor* sky) {
     const TideTablePageLayout& l = page.layout();
@@ -100,11 +101,11 @@ TEST(TideTablePage, MoonCellsShowTheSkyAndTheLitShare) {
         QColor sky;
         const double share = litShare(image, *page, c.day, &sky);
         EXPECT_NEAR(share, cell.illuminatedFraction, 0.08) << c.day;
-        EXPECT_EQ(sky, toQColor(state.colours[cell.skyEntry])) << c.day;
+        EXPECT_EQ(sky, toQColor(state.colours[skyColourEntry(cell.sky)])) << c.day;
     }
     // The full moon of a January night transits under a night sky, the new moon under daylight.
-    EXPECT_EQ(page->moonCells()[24].skyEntry, 26);
-    EXPECT_EQ(page->moonCells()[10].skyEntry, 21);
+    EXPECT_EQ(page->moonCells()[24].sky, SkyClass::Night);
+    EXPECT_EQ(page->moonCells()[10].sky, SkyClass::SunUp);
 }
 
 // Whether any pixel of the heading band (the top p/2 of the page) outside the page's drawn width

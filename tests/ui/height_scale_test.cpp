@@ -24,7 +24,7 @@ HeightScaleLines scaleOf(float bottom, float top, float unit, double plotHeight)
     });
 }
 
-int countOf(const HeightScaleLines& scale, int colourEntry) {
+int countOf(const HeightScaleLines& scale, ColourEntry colourEntry) {
     int n = 0;
     for (const GraphLine& line : scale.lines) {
         n += line.colourEntry == colourEntry ? 1 : 0;
@@ -42,7 +42,7 @@ TEST(HeightScale, LabelsLinesAndStepsForAnyRange) {
         double plotHeight;
         int step;
         const char* lastLabel;
-        int quarterLines; // colour 16 (quarters) and 17 (halves) together
+        int quarterLines; // QuarterLine and HalfLine together
     };
     const Case cases[] = {
         {-1.0f, 5.0f, 1.0f, 7125, 1, " 5 m", 18},
@@ -57,9 +57,10 @@ TEST(HeightScale, LabelsLinesAndStepsForAnyRange) {
         EXPECT_EQ(scale.labelStep, c.step);
         ASSERT_FALSE(scale.labels.isEmpty());
         EXPECT_EQ(scale.labels.back().text, QString::fromUtf8(c.lastLabel));
-        EXPECT_EQ(countOf(scale, 18),
+        EXPECT_EQ(countOf(scale, ColourEntry::WholeLine),
                   static_cast<int>(std::floor(c.top)) - static_cast<int>(std::ceil(c.bottom)) + 1);
-        EXPECT_EQ(countOf(scale, 16) + countOf(scale, 17), c.quarterLines);
+        EXPECT_EQ(countOf(scale, ColourEntry::QuarterLine) + countOf(scale, ColourEntry::HalfLine),
+                  c.quarterLines);
         for (int i = 1; i < scale.labels.size(); ++i) {
             EXPECT_FALSE(scale.labels[i].box.intersects(scale.labels[i - 1].box)) << i;
         }

@@ -47,7 +47,7 @@ MoonCell southernMoon(float fraction, float limbAngle) {
     moon.latitude = 48.0 * kPi / 180.0;
     moon.illuminatedFraction = fraction;
     moon.brightLimbAngle = limbAngle;
-    moon.skyEntry = 24;
+    moon.sky = SkyClass::NauticalTwilight;
     return moon;
 }
 

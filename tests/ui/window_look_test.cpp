@@ -124,6 +124,32 @@ TEST(PaintControl, DisabledCaptionsAreGreyed) {
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), QColor(0, 0, 0));
 }
 
+// A window whose controls take their own colours: its background and caption colours (disabled
+// captions too), the button text only when asked, and the base and button roles as the style
+// gives them; its children inherit them.
+TEST(PaintSurface, BackgroundAndCaptionsOnlyAndButtonTextWhenAsked) {
+    const QColor background(236, 233, 216);
+    const QColor text(0, 0, 100);
+    for (const SurfaceText roles : {SurfaceText::Captions, SurfaceText::CaptionsAndButtons}) {
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("Hauteur"), &window);
+        const QPalette before = window.palette();
+        paintSurface(&window, background, text, roles);
+        EXPECT_TRUE(window.autoFillBackground());
+        for (const QPalette& palette : {window.palette(), label->palette()}) {
+            EXPECT_EQ(palette.color(QPalette::Window), background);
+            EXPECT_EQ(palette.color(QPalette::WindowText), text);
+            EXPECT_EQ(palette.color(QPalette::ButtonText),
+                      roles == SurfaceText::CaptionsAndButtons
+                          ? text
+                          : before.color(QPalette::ButtonText));
+            EXPECT_EQ(palette.color(QPalette::Base), before.color(QPalette::Base));
+            EXPECT_EQ(palette.color(QPalette::Button), before.color(QPalette::Button));
+            EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), text);
+        }
+    }
+}
+
 // A window opens centred on its owner and wholly on the available area of the screen.
 TEST(WindowPlace, CentredOnTheOwnerAndWhollyOnTheScreen) {
     const QRect screen(0, 0, 1600, 1000);
