@@ -478,8 +478,8 @@ TEST_F(AtlasViewerTest, TheZoneListIsGreyedWhileTheMainWindowImposesItsZone) {
     auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
     ASSERT_NE(v, nullptr);
     auto* combo = v->findChild<QComboBox*>(QStringLiteral("Combo2"));
-    const QColor text = colourOfEntry(m_state.colours, 52);
-    const QColor background = colourOfEntry(m_state.colours, 53);
+    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
+    const QColor background = toQColor(m_state.colours[ColourEntry::FieldBackground]);
     const int contrast = std::abs(text.red() - background.red()) +
                          std::abs(text.green() - background.green()) +
                          std::abs(text.blue() - background.blue());
