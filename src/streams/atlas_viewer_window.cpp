@@ -193,7 +193,7 @@ void AtlasViewerWindow::buildUi() {
     m_zoomModeLabel =
         addLabel(m_zoomModeFrame, QStringLiteral("Label3"), twipsRect(20, 60, 2760, 330));
     m_linkedZoomOption = addControl<QRadioButton>(m_zoomModeFrame, QStringLiteral("Option1"),
-                                                  twipsRect(2830, 60, 905, 330));
+                                                  twipsRect(2810, 60, 905, 330));
     m_independentZoomOption = addControl<QRadioButton>(m_zoomModeFrame, QStringLiteral("Option2"),
                                                        twipsRect(3735, 60, 1545, 330));
     m_zoneFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8070, 7780, 4020, 450));
