@@ -21,6 +21,8 @@
 namespace zephrune {
 namespace {
 
+using testing::entryPrint;
+
 // A lock that a program killed on the computer "chart-room-pc" left in the folder.
 QByteArray writeForeignLock(const QString& folder) {
     const QByteArray foreign("4242\nZephrune\nchart-room-pc\nnot-this-machine\nnot-this-boot\n");
@@ -90,30 +92,6 @@ TEST(StartupLock, AnotherInstanceOfThisComputerStopsTheStart) {
     ScriptedMessageService quiet;
     EXPECT_TRUE(settleDataFolderLock(mine, free.path(), quiet));
     EXPECT_TRUE(quiet.requests().empty());
-}
-
-// What stands in the lock's place, as the reader or the user's eye would see it, without opening
-// anything but a regular file: a folder's entries, a FIFO, a link's target or a file's bytes.
-QString entryPrint(const QString& path) {
-    struct stat entry {};
-    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0) {
-        return QStringLiteral("missing");
-    }
-    if (S_ISLNK(entry.st_mode)) {
-        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
-    }
-    if (S_ISDIR(entry.st_mode)) {
-        return QStringLiteral("folder of ") +
-               QDir(path)
-                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                   .join(QLatin1Char(','));
-    }
-    if (S_ISFIFO(entry.st_mode)) {
-        return QStringLiteral("fifo");
-    }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QStringLiteral("file ") + file.readAll().toHex()
-                                          : QStringLiteral("unreadable file");
 }
 
 // A lock file that cannot be read (empty, damaged) or an empty folder in its place: the start

@@ -26,6 +26,7 @@
 namespace zephrune {
 namespace {
 
+using testing::entryPrint;
 using testing::writeFile;
 
 // A second instance on one data folder is refused while the first runs; once the first has been
@@ -125,31 +126,6 @@ qint64 endedProcess() {
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
     return child;
-}
-
-// What the entry at `path` is, read without opening anything but a regular file (no link followed):
-// its type, and its bytes, its link target or its entries.
-QString entryPrint(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat entry {};
-    if (::lstat(name.constData(), &entry) != 0) {
-        return QStringLiteral("missing");
-    }
-    if (S_ISLNK(entry.st_mode)) {
-        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
-    }
-    if (S_ISDIR(entry.st_mode)) {
-        return QStringLiteral("folder of ") +
-               QDir(path)
-                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                   .join(QLatin1Char(','));
-    }
-    if (S_ISFIFO(entry.st_mode)) {
-        return QStringLiteral("fifo");
-    }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QStringLiteral("file ") + file.readAll().toHex()
-                                          : QStringLiteral("unreadable file");
 }
 
 // Runs `work` in a child process that is stopped after a few seconds and given at most 2 GiB:

@@ -59,4 +59,29 @@ inline ErrorCode expectedRefusal(Hostile kind) {
     return kind == Hostile::OverSize ? ErrorCode::FileTooLarge : ErrorCode::FileNotRegular;
 }
 
+// What the entry at `path` is, read without opening anything but a regular file (no link followed,
+// so that a FIFO or a device is told without waiting on it): its type, and its bytes, its link
+// target or its entries. Two prints of one entry are equal when the entry was left as it was.
+inline QString entryPrint(const QString& path) {
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0) {
+        return QStringLiteral("missing");
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    }
+    if (S_ISDIR(entry.st_mode)) {
+        return QStringLiteral("folder of ") +
+               QDir(path)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .join(QLatin1Char(','));
+    }
+    if (S_ISFIFO(entry.st_mode)) {
+        return QStringLiteral("fifo");
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QStringLiteral("file ") + file.readAll().toHex()
+                                          : QStringLiteral("unreadable file");
+}
+
 } // namespace zephrune::testing
