@@ -376,6 +376,11 @@ void MainWindow::applyColours() {
         palette.setColor(QPalette::WindowText, text);
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::ButtonText, text);
+        // An entry that cannot be chosen now (no port active, no printer) looks disabled.
+        const QColor greyed = greyedText(text, window);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+        palette.setColor(QPalette::Disabled, QPalette::Text, greyed);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
         palette.setColor(QPalette::Highlight, toQColor(m_state.colours[ColourEntry::TitleStrip]));
         palette.setColor(QPalette::HighlightedText,
                          toQColor(m_state.colours[ColourEntry::TitleStripText]));

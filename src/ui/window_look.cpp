@@ -31,6 +31,11 @@ Colour fromQColor(const QColor& colour) {
     return rgb(colour.red(), colour.green(), colour.blue());
 }
 
+QColor greyedText(const QColor& text, const QColor& background) {
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+}
+
 void paintControl(QWidget* widget, const QColor& background, std::optional<QColor> text) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, background);
@@ -42,9 +47,7 @@ void paintControl(QWidget* widget, const QColor& background, std::optional<QColo
         palette.setColor(QPalette::ButtonText, *text);
         // A disabled button, option or caption shows its text greyed, halfway between the text and
         // the background; a closed entry field keeps its value readable in the text colour.
-        const QColor greyed((text->red() + background.red()) / 2,
-                            (text->green() + background.green()) / 2,
-                            (text->blue() + background.blue()) / 2);
+        const QColor greyed = greyedText(*text, background);
         palette.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
         palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
         // A drop-down list shows its entry in the text role: greyed too unless one types in it.

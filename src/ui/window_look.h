@@ -22,6 +22,9 @@ namespace zephrune {
 QColor toQColor(Colour colour);
 Colour fromQColor(const QColor& colour);
 
+// The text of a disabled control or menu entry: halfway between its text and its background.
+QColor greyedText(const QColor& text, const QColor& background);
+
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it. Disabled
 // buttons, options, captions and (painted themselves) drop-down lists one cannot type in show

@@ -942,6 +942,51 @@ TEST(MainWindowAtlas, ArrayItemsRunTheirCommandWithTheAtlasName) {
 namespace zephrune {
 namespace {
 
+// A menu entry that cannot be chosen now (no port active) is drawn greyed: none of its pixels is
+// in the text colour that the entries one can choose are drawn in.
+TEST(MainWindowLook, MenuEntriesThatCannotBeChosenAreGreyed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.window->runLoadStep();
+    run.window->show();
+    run.window->activate();
+
+    // The pixels of `entry`'s row in its open menu that are exactly the menu's text colour.
+    const auto textPixels = [](QAction* entry) {
+        QMenu* menu = nullptr;
+        for (QObject* holder : entry->associatedObjects()) {
+            menu = menu != nullptr ? menu : qobject_cast<QMenu*>(holder);
+        }
+        EXPECT_NE(menu, nullptr);
+        if (menu == nullptr) {
+            return -1;
+        }
+        menu->popup(QPoint(0, 0));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage picture = menu->grab().toImage();
+        const QRgb text = menu->palette().color(QPalette::Active, QPalette::Text).rgb();
+        const QRect row = menu->actionGeometry(entry) & picture.rect();
+        int count = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x) {
+                count += (picture.pixel(x, y) & 0xffffff) == (text & 0xffffff) ? 1 : 0;
+            }
+        }
+        menu->hide();
+        return count;
+    };
+    QAction* chosen = run.window->menuEntry("AuSujetDe");
+    ASSERT_TRUE(chosen->isEnabled());
+    EXPECT_GT(textPixels(chosen), 0);
+    for (const char* name : {"DescriptionPort", "TheDay"}) {
+        QAction* entry = run.window->menuEntry(name);
+        ASSERT_FALSE(entry->isEnabled()) << name;
+        EXPECT_EQ(textPixels(entry), 0) << name;
+    }
+}
+
 TEST(MainWindowLook, ScreenshotsAreWritten) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
