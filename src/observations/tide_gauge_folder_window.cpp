@@ -8,6 +8,7 @@
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/drive_list.h"
+#include "ui/folder_chooser.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -283,9 +284,7 @@ void TideGaugeFolderWindow::fillFolders() {
         ++depth;
     }
     m_folderList->setCurrentRow(m_folderList->count() - 1);
-    const QStringList subfolders =
-        QDir(m_openFolder)
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subfolders = subfolderNames(m_openFolder);
     for (const QString& name : subfolders) {
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name);
         item->setData(Qt::UserRole, QDir(m_openFolder).filePath(name));

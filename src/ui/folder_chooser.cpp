@@ -24,4 +24,16 @@ QString chooseFolder(const WindowServices& services, QWidget* parent, const QStr
     return QDir::cleanPath(QFileInfo(chosen.front()).absoluteFilePath());
 }
 
+QStringList subfolderNames(const QString& folder) {
+    QStringList names;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                             QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            names << entry.fileName();
+        }
+    }
+    return names;
+}
+
 } // namespace zephrune

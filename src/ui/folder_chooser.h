@@ -3,6 +3,7 @@
 #include "ui/window_services.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,5 +14,10 @@ namespace zephrune {
 // path; empty when the chooser was cancelled.
 QString chooseFolder(const WindowServices& services, QWidget* parent, const QString& title,
                      const QString& start);
+
+// The names of the folders in `folder`, sorted without case, for a folder list: a link to a
+// folder is one; a link to a device, a FIFO or a file is not, although Qt's folder filter lists
+// such links among the folders.
+QStringList subfolderNames(const QString& folder);
 
 } // namespace zephrune

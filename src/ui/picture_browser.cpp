@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "ui/controls.h"
 #include "ui/drive_list.h"
+#include "ui/folder_chooser.h"
 #include "ui/picture_preview.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -57,8 +58,7 @@ bool PictureBrowser::listFolder(const QString& folder) {
     if (!dir.isRoot()) {
         m_folderList->addItem(QStringLiteral(".."));
     }
-    m_folderList->addItems(
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    m_folderList->addItems(subfolderNames(m_folder));
     if (m_pictureList != nullptr) {
         const QSignalBlocker block(m_pictureList);
         m_pictureList->clear();

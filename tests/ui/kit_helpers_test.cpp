@@ -1,13 +1,19 @@
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/folder_chooser.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace zephrune {
 namespace {
@@ -55,6 +61,27 @@ TEST(KitHelpers, DateTextOfWritesTheCalendarDate) {
 TEST(KitHelpers, PickTextTakesTheLanguageOfTheMoment) {
     EXPECT_EQ(pickText(Language::French, "Marée", "Tide"), QStringLiteral("Marée"));
     EXPECT_EQ(pickText(Language::English, "Marée", "Tide"), QStringLiteral("Tide"));
+}
+
+// A folder list shows folders and links to folders; a link to a device, a FIFO and a file are no
+// folders, although Qt's folder filter takes the link to a device for one.
+TEST(KitHelpers, SubfolderNamesAreFoldersOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("b folder")));
+    ASSERT_TRUE(root.mkdir(QStringLiteral("A folder")));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("b folder")),
+                            root.filePath(QStringLiteral("link to a folder"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), root.filePath(QStringLiteral("device"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(QStringLiteral("fifo"))).constData(), 0600),
+              0);
+    QFile file(root.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(subfolderNames(dir.path()),
+              (QStringList{QStringLiteral("A folder"), QStringLiteral("b folder"),
+                           QStringLiteral("link to a folder")}));
 }
 
 } // namespace
