@@ -14,6 +14,8 @@
 #include "ports/prediction_method.h"
 #include "support/picture_difference.h"
 #include "support/poppler.h"
+#include "support/shipped_port.h"
+#include "support/test_days.h"
 #include "tables/month_page_printer.h"
 #include "tables/table_picture_window.h"
 #include "tables/tide_table_page.h"
@@ -29,14 +31,6 @@
 namespace zephrune {
 namespace {
 
-double firstOfMonth(int year, int month) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = 1;
-    return DateToJulianDay(date);
-}
-
 QString sourcePath(const char* relative) {
     return QDir(QStringLiteral(ZEPHRUNE_SOURCE_DIR)).filePath(QString::fromLatin1(relative));
 }
@@ -50,23 +44,8 @@ constexpr int kMostDifferingEdgePixels = 60;
 class CommittedPictures : public ::testing::Test {
 protected:
     void activateBrest(Language language) {
-        state.paths = DataPaths::under(folder.path());
-        state.paths.portsFolder = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
-        state.preferences = defaultPreferences(state.paths);
-        state.language = language;
-        ApplyColourScheme(state.colours, 0.0f);
-        ASSERT_TRUE(reloadPortList(state).ok());
-        const int index = findPortNamed(state.portList, "Brest");
-        ASSERT_GT(index, 0);
-        state.preferences.activePortIndex = static_cast<std::int16_t>(index);
-        ASSERT_TRUE(activateStoredPort(state).ok());
-        if (extraConstituentAmplitudeSum(state.activePort.port.constituents) != 0.0) {
-            state.predictionMethod = PredictionMethod::Extended;
-            noteExtendedConstants(state);
-        } else {
-            state.predictionMethod = PredictionMethod::Simplified;
-            updateHarmonicDataFlag(state);
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            testing::activateShippedPort(state, folder.path(), "Brest", language));
     }
 
     static void expectSamePicture(const QImage& drawn, const char* committed) {
@@ -101,7 +80,7 @@ TEST_F(CommittedPictures, TheTideTablePicturesAreWhatTheProgramDraws) {
         texts.language = c.language;
         texts.weekdayLanguage = c.language;
         texts.fourDigitYear = true;
-        const auto page = TideTablePage::compose(state, firstOfMonth(2027, 2),
+        const auto page = TideTablePage::compose(state, testing::midnightOfDate(2027, 2, 1),
                                                  TideTablePageLayout::forPicture(), texts);
         ASSERT_TRUE(page.ok());
         const QImage drawn = TablePictureWindow::renderPicture(**page);
@@ -139,8 +118,8 @@ TEST_F(CommittedPictures, ThePrintedMonthPicturesAreWhatTheProgramPrints) {
         TideTablePageTexts texts;
         texts.language = c.language;
         texts.weekdayLanguage = c.language;
-        ASSERT_EQ(printer.printMonth(firstOfMonth(2027, 1), pagePrintSetupOf(state.printSettings),
-                                     texts, 0),
+        ASSERT_EQ(printer.printMonth(testing::midnightOfDate(2027, 1, 1),
+                                     pagePrintSetupOf(state.printSettings), texts, 0),
                   PagePrintOutcome::Sent);
         ASSERT_EQ(pdf.writtenFiles().size(), 1U);
         const QString prefix = QDir(pdfFolder.path()).filePath(QStringLiteral("page"));

@@ -10,6 +10,7 @@
 #include "engine/calendar.h"
 #include "engine/tide_table_layout.h"
 #include "ports/prediction_method.h"
+#include "support/shipped_port.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
 
@@ -78,24 +79,8 @@ TEST(EventTimes, TheMonthPageShowsTheTimesOfTheDailyList) {
         QTemporaryDir folder;
         ScriptedServices scripted;
         AppState state;
-        state.paths = DataPaths::under(folder.path());
-        state.paths.portsFolder = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
-        state.preferences = defaultPreferences(state.paths);
-        state.language = Language::French;
-        ApplyColourScheme(state.colours, 0.0f);
-        ASSERT_TRUE(reloadPortList(state).ok());
-        const int index = findPortNamed(state.portList, c.port);
-        ASSERT_GT(index, 0);
-        // Made active as the port lists make a port active.
-        state.preferences.activePortIndex = static_cast<std::int16_t>(index);
-        ASSERT_TRUE(activateStoredPort(state).ok());
-        if (extraConstituentAmplitudeSum(state.activePort.port.constituents) != 0.0) {
-            state.predictionMethod = PredictionMethod::Extended;
-            noteExtendedConstants(state);
-        } else {
-            state.predictionMethod = PredictionMethod::Simplified;
-            updateHarmonicDataFlag(state);
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            testing::activateShippedPort(state, folder.path(), c.port, Language::French));
 
         TideTablePageTexts texts;
         const auto page = TideTablePage::compose(state, midnight(c.year, c.month, 1),
