@@ -1,4 +1,5 @@
-// The month pages shown in the README and the help books are what the program draws today: Brest's
+// The pictures shown in the README and the help books are what the program draws today: every
+// picture of scripts/make-pictures made afresh and compared with the committed one, and Brest's
 // February 2027 as the tide-table picture and January 2027 as the printed page (rendered from the
 // PDF by poppler at 72 dpi, as scripts/make-pictures renders it), each compared with the committed
 // picture. A page whose times, heights or Moon moved since its picture was made differs from it on
@@ -22,6 +23,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,6 +91,62 @@ TEST_F(CommittedPictures, TheTideTablePicturesAreWhatTheProgramDraws) {
         for (const char* file : c.files) {
             expectSamePicture(drawn, file);
         }
+    }
+}
+
+// Every picture the maker of scripts/make-pictures writes, made afresh into a temporary tree and
+// compared with the one committed under the same path: a window whose look, texts or numbers
+// changed since its picture was made differs from it. The fonts are the ones scripts/install-deps
+// installs (a font of another machine standing in for a named font changes the picture too).
+TEST_F(CommittedPictures, EveryPictureTheMakerDrawsIsTheCommittedOne) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    }
+    QTemporaryDir root;
+    for (const char* folder : {"docs", "help/en/images", "help/fr/images"}) {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
+    }
+    QProcess maker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    maker.setProcessEnvironment(environment);
+    maker.start(QStringLiteral(ZEPHRUNE_PICTURES_EXECUTABLE), {root.path()});
+    ASSERT_TRUE(maker.waitForFinished(100000)) << "the picture maker did not finish";
+    const QString standardError = QString::fromLocal8Bit(maker.readAllStandardError());
+    ASSERT_EQ(maker.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(maker.exitCode(), 0) << qPrintable(standardError);
+
+    // Each written picture is listed as "path (width x height)".
+    const QStringList lines =
+        QString::fromLocal8Bit(maker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList made;
+    for (const QString& line : lines) {
+        made << line.section(u' ', 0, 0);
+    }
+    EXPECT_GE(made.size(), 40);
+    QStringList committed;
+    for (const char* folder : {"docs", "help/en/images", "help/fr/images"}) {
+        const QDir dir(sourcePath(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            committed << QStringLiteral("%1/%2").arg(QString::fromLatin1(folder), name);
+        }
+    }
+    for (const QString& path : made) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(committed.contains(path)) << "the maker writes a picture that is not committed";
+        const QImage drawn(QDir(root.path()).filePath(path));
+        const QImage reference(QDir(QStringLiteral(ZEPHRUNE_SOURCE_DIR)).filePath(path));
+        ASSERT_FALSE(drawn.isNull());
+        ASSERT_FALSE(reference.isNull());
+        ASSERT_EQ(drawn.size(), reference.size())
+            << "the committed picture is not what the program draws: run ./scripts/make-pictures";
+        const testing::PictureDifference d =
+            testing::pictureDifference(drawn.convertToFormat(QImage::Format_RGB32),
+                                       reference.convertToFormat(QImage::Format_RGB32));
+        EXPECT_LT(d.differingOnEdge, kMostDifferingEdgePixels)
+            << "the committed picture is not what the program draws: run ./scripts/make-pictures";
+        EXPECT_LE(d.largestElsewhere, testing::kDifferingShade)
+            << "a surface of the committed picture has another colour: run ./scripts/make-pictures";
     }
 }
 
