@@ -41,6 +41,9 @@ protected:
     void showFolderPath(const QColor& text);
     // Runs after every change of folder.
     virtual void folderChanged();
+    // Runs when the user has chosen a folder with `Dir1` (not when the chooser was cancelled),
+    // after folderChanged(). As given here it does nothing more: the focus stays on `Dir1`.
+    virtual void folderChosen();
     // The chooser's title.
     virtual QString chooserTitle() const;
 
