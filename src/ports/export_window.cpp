@@ -88,6 +88,7 @@ void ExportWindow::newFolder() {
         return;
     }
     setFolder(m_folder + QLatin1Char('/') + ask.folderName());
+    folderChosen();
 }
 
 void ExportWindow::exportSet() {

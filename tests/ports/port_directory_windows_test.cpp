@@ -351,6 +351,48 @@ TEST_F(PortDirectoryWindowsTest, EnterAfterAFolderIsChosenExports) {
     EXPECT_TRUE(QFile::exists(exchange + QStringLiteral("/ListePorts.dat")));
 }
 
+// From the keyboard alone, with New folder: a cancelled New folder leaves the focus on its button,
+// so Enter opens it again; once the new folder is made and shown, the next Enter exports into it.
+TEST_F(PortDirectoryWindowsTest, EnterAfterANewFolderIsMadeExports) {
+    ExportWindow window(state, services);
+    window.setFolder(exchange);
+    int asked = 0;
+    answer[QStringLiteral("Nouveau_Dossier")] = [&asked](QDialog& dialog) {
+        ++asked;
+        if (asked == 1) {
+            child<QPushButton>(&dialog, "Command2")->click(); // Cancel
+            return;
+        }
+        child<QLineEdit>(&dialog, "Text1")->setText(QStringLiteral("Sauvegarde 2026"));
+        child<QPushButton>(&dialog, "Command1")->click();
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    auto* newFolder = child<QPushButton>(&window, "Command1");
+    for (int tabs = 0; tabs < 8 && QApplication::focusWidget() != newFolder; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), newFolder);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(asked, 1);
+    EXPECT_EQ(window.folder(), exchange);
+    EXPECT_EQ(QApplication::focusWidget(), newFolder);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(asked, 2);
+    const QString made = exchange + QStringLiteral("/Sauvegarde 2026");
+    ASSERT_EQ(window.folder(), made);
+
+    scripted.messages.queue(MessageAnswer::Ok); // the export's success
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(QFile::exists(made + QStringLiteral("/ListePorts.dat")));
+}
+
 // Cancelled, the chooser leaves the focus on its button: Enter opens it again.
 TEST_F(PortDirectoryWindowsTest, EnterAfterACancelledChooserOpensItAgain) {
     ExportWindow window(state, services);
