@@ -36,7 +36,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
-    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QApplication::setApplicationVersion(zephrune::kProgramVersion);
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -79,6 +79,24 @@ QString angleText(double magnitude, int degreeDigits) {
            m.mid(2, 1) + QStringLiteral("' ");
 }
 
+// The transform of a chart shown whole in a picture of this size: zoom 1, centred as the reset
+// command centres it. The chart covers the picture and overflows it in one direction, so the
+// picture may show less than the chart's bounds.
+MercatorTransform wholeChartView(const MapChart& chart, QSizeF picture) {
+    MapViewInput in;
+    in.bounds = chart.bounds;
+    in.ChartScale = ComputeMapScale(chart.bounds);
+    in.PictureWidth = picture.width();
+    in.PictureHeight = picture.height();
+    in.ChartZoom = 1.0;
+    in.IsWorldChart = chart.index == 1;
+    // Single precision, as the reset command stores its centre.
+    const LatLon centre = ResetCentre(SetUpMercatorProjection(in));
+    in.CentreLatitude = static_cast<float>(centre.latitude);
+    in.CentreLongitude = static_cast<float>(centre.longitude);
+    return AdjustMapCentre(in);
+}
+
 } // namespace
 
 namespace {
@@ -300,7 +318,7 @@ bool ChartView::selectChart(int index) {
                  .arg(shown));
     }
     m_chart = *chart;
-    readChartBounds();
+    readAllCharts();
     redraw();
     return true;
 }
@@ -394,15 +412,15 @@ void ChartView::drawBackground() {
     p.drawLines(qlines);
 }
 
-void ChartView::readChartBounds() {
-    m_allChartBounds.clear();
+void ChartView::readAllCharts() {
+    m_allCharts.clear();
     const Outcome<std::vector<MapChart>> charts = ReadChartIndex(indexPath());
     if (!charts) {
         return;
     }
     for (const MapChart& c : *charts) {
         if (c.damage == ChartDamage::None) {
-            m_allChartBounds.push_back(c.bounds);
+            m_allCharts.push_back(c);
         }
     }
 }
@@ -414,19 +432,28 @@ void ChartView::refreshListed() {
         return;
     }
     const bool world = m_chart->index == 1;
+    // What each chart draws shown whole: its picture may show less than its bounds (the world
+    // chart's bounds reach 80 degrees, its picture about 76).
+    std::vector<MercatorTransform> wholeCharts;
+    if (world) {
+        wholeCharts.reserve(m_allCharts.size());
+        for (const MapChart& c : m_allCharts) {
+            wholeCharts.push_back(wholeChartView(c, pictureSize()));
+        }
+    }
     for (std::size_t i = 0; i < m_ports.size(); ++i) {
         const ChartPort& port = m_ports[i];
         if (!port.included) {
             continue;
         }
         m_drawn[i] = ControlePointSurCarte(m_transform, port.latitude, port.longitude);
-        // A port that no chart holds could never be chosen: the world chart lists it.
+        // A port that no chart draws could never be chosen: the world chart lists it.
         m_listed[i] =
-            m_drawn[i] ||
-            (world && std::none_of(m_allChartBounds.begin(), m_allChartBounds.end(),
-                                   [&port](const ChartBounds& b) {
-                                       return ChartHoldsPoint(b, port.latitude, port.longitude);
-                                   }));
+            m_drawn[i] || (world && std::none_of(wholeCharts.begin(), wholeCharts.end(),
+                                                 [&port](const MercatorTransform& t) {
+                                                     return ControlePointSurCarte(t, port.latitude,
+                                                                                  port.longitude);
+                                                 }));
     }
 }
 

@@ -37,7 +37,7 @@ struct ChartPort {
     bool mainPort = true;   // record kind 1
     // Passes the data-source and kind filters of the port list; a port is listed when it is
     // included and lies in the visible chart, or, on the world chart, when no chart of the index
-    // holds it (a port near a pole): such a port is in the lists but has no dot.
+    // draws it shown whole (a port near a pole): such a port is in the lists but has no dot.
     bool included = true;
 };
 
@@ -88,7 +88,9 @@ public:
     const std::vector<ChartPort>& ports() const { return m_ports; }
     // Sets which ports pass the list filters (one flag per port, in list order; missing flags
     // count as included) and gives the listed flags: included and inside the visible chart, or
-    // on the world chart and outside every chart of the index.
+    // on the world chart and drawn by no chart of the index shown whole (at zoom 1, centred as
+    // the reset command centres it, at this picture size: its picture may show less than its
+    // bounds).
     std::vector<bool> showPorts(const std::vector<bool>& included);
     // The active port (0-based index in the port list), or -1.
     void setActivePort(int index);
@@ -158,7 +160,7 @@ private:
     void retranslate();
     void drawBackground();
     void refreshListed();
-    void readChartBounds();
+    void readAllCharts();
     void paintSymbols(QPainter& painter) const;
     bool stampDots(QPainter& painter, double radius) const;
     void paintLegend(QPainter& painter) const;
@@ -184,8 +186,8 @@ private:
     std::vector<ChartPort> m_ports;
     std::vector<bool> m_listed;
     std::vector<bool> m_drawn;
-    // The bounds of every undamaged chart of the index, read with each chart.
-    std::vector<ChartBounds> m_allChartBounds;
+    // Every undamaged chart of the index, read with each chart.
+    std::vector<MapChart> m_allCharts;
     int m_activePort = -1;
     std::function<bool(float, float)> m_newPortHandler;
 

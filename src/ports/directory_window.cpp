@@ -52,6 +52,7 @@ void DirectoryWindow::buildFrames(int folderFrameHeight) {
         const QString chosen = chooseFolder(m_services, this, chooserTitle(), m_folder);
         if (!chosen.isEmpty()) {
             setFolder(chosen);
+            folderChosen();
         }
     });
     connect(m_cancelButton, &QPushButton::clicked, this, &DirectoryWindow::reject);
@@ -87,6 +88,8 @@ void DirectoryWindow::setFolder(const QString& folder) {
 void DirectoryWindow::folderChanged() {
     showFolderPath(toQColor(m_state.colours[ColourEntry::Text]));
 }
+
+void DirectoryWindow::folderChosen() {}
 
 QString DirectoryWindow::chooserTitle() const {
     return directory_texts::kChooseFolderTitle.in(m_state.language);

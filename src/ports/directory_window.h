@@ -41,6 +41,10 @@ protected:
     void showFolderPath(const QColor& text);
     // Runs after every change of folder.
     virtual void folderChanged();
+    // Runs when the user has chosen a folder with `Dir1` (not when the chooser was cancelled),
+    // or with a window's own command that gives a folder, after folderChanged(). As given here
+    // it does nothing more: the focus stays on the button pressed.
+    virtual void folderChosen();
     // The chooser's title.
     virtual QString chooserTitle() const;
 

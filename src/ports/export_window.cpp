@@ -63,6 +63,10 @@ void ExportWindow::loadFromState() {
     setFolder(startFolder(m_state));
 }
 
+void ExportWindow::folderChosen() {
+    m_actionButton->setFocus(Qt::OtherFocusReason);
+}
+
 bool ExportWindow::refuseDataFolder() {
     if (!isSameOrInsideFolder(m_folder, m_state.paths.dataFolder)) {
         return false;
@@ -84,6 +88,7 @@ void ExportWindow::newFolder() {
         return;
     }
     setFolder(m_folder + QLatin1Char('/') + ask.folderName());
+    folderChosen();
 }
 
 void ExportWindow::exportSet() {

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
@@ -252,6 +253,58 @@ TEST_F(ChartViewTest, APortOutsideEveryChartIsListedOnTheWorldChartOnly) {
                       QPoint(static_cast<int>(top.x / 15), static_cast<int>(top.y / 15) + 1));
     ASSERT_EQ(picked.count(), 1);
     EXPECT_NE(picked.at(0).at(0).toInt(), 1);
+}
+
+// A chart shown whole draws less than its bounds: at 504 x 391 pixels the world chart's picture
+// reaches about 76.4 degrees of its 80, and a chart of Svalbard (76 N to 81 N, 5 E to 30 E), whose
+// Mercator height overflows the picture by a quarter, about 76.7 N to 80.5 N (worked by hand
+// from the Mercator ordinates). A port between a chart's drawn edge and its bound is drawn by no
+// chart, so the world chart lists it as it lists a port beyond every chart; a port that the
+// regional chart draws waits for it as before.
+TEST_F(ChartViewTest, APortBeyondWhatEveryChartDrawsIsListedOnTheWorldChart) {
+    writeIndex(index(), {
+                            {"Monde    ", 80, 180, -80, -180, 0.18416f, 0.23787f, 1},
+                            {"Gascogne ", 52, 10, 42, -4, 47, 3, 1},
+                            {"Plat     ", 50, 10, 50, -4, 50, 3, 1}, // damaged: N == S
+                            {"Svalbard ", 81, -5, 76, -30, 78.5f, -17.5f, 1},
+                        });
+    view->setPorts({
+        {"Brest", 48.383, 4.495, 1, true, true},
+        {"Greenland Sea", 78.0, 30.0, 1, true, true},   // world bounds only, above its picture
+        {"Ross Sea", -78.0, 166.0, 1, true, true},      // the same below
+        {"Ny-Alesund", 78.93, -11.93, 1, true, true},   // drawn by the Svalbard chart
+        {"North Svalbard", 80.8, -15.0, 1, true, true}, // in its bounds, above its picture
+        {"Greenland Sea filtered", 78.0, 30.0, 1, true, false},
+    });
+    ASSERT_TRUE(view->selectChart(1));
+    ASSERT_EQ(view->size(), QSize(504, 391));
+    struct Case {
+        int chart;
+        float zoom;
+        std::vector<bool> listed;
+    };
+    const Case cases[] = {
+        {1, 1.0f, {true, true, true, false, true, false}},
+        // Zoomed on Brittany: the ports that no chart draws stay in the list.
+        {1, 40.0f, {true, true, true, false, true, false}},
+        {2, 1.0f, {true, false, false, false, false, false}},
+        {4, 1.0f, {false, false, false, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        if (c.zoom != 1.0f) {
+            ASSERT_TRUE(WriteChartView(index(), c.chart, 48.383f, 4.495f, c.zoom).ok());
+        }
+        ASSERT_TRUE(view->selectChart(c.chart));
+        EXPECT_EQ(view->showPorts({true, true, true, true, true, false}), c.listed)
+            << c.chart << " x" << c.zoom;
+        // Only the ports of the visible chart have a dot.
+        const std::vector<bool> drawn = view->drawnFlags();
+        EXPECT_FALSE(drawn[1] || drawn[2] || drawn[4]) << c.chart << " x" << c.zoom;
+    }
+    // The whole Svalbard chart draws Ny-Alesund and not North Svalbard.
+    ASSERT_TRUE(view->selectChart(4));
+    EXPECT_TRUE(view->drawnFlags()[3]);
+    EXPECT_FALSE(view->drawnFlags()[4]);
 }
 
 TEST_F(ChartViewTest, ClickOnADotMakesThatPortActive) {
@@ -843,6 +896,57 @@ TEST(ShippedCharts, WorldAndRegionalChartsShowCoastAndPorts) {
         }
         // Brest lies on the coast: coastline within a few pixels of its dot.
         EXPECT_TRUE(colourAround(image, view.portPoint(0) / 15.0, colours.coastline, 4)) << c.chart;
+    }
+    EXPECT_EQ(scripted.messages.requests().size(), 0u);
+}
+
+// Every record of the shipped port list can be chosen: drawn on a chart shown as the shipped
+// index keeps it, or listed on the world chart. The four stations beyond the world chart's
+// picture (about 76.4 degrees of its 80 at this size) and outside every regional chart are
+// listed there without a dot.
+TEST(ShippedCharts, EveryShippedStationIsDrawnOrListed) {
+    const DataPaths shipped = DataPaths::under(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
+    // The port list file holds 260-byte records.
+    const qint64 records = QFileInfo(shipped.portsFolder + "/ListePorts.dat").size() / 260;
+    ASSERT_EQ(records, 5926);
+    const Outcome<PortListLoad> load = LoadPortList(shipped.portsFolder);
+    ASSERT_TRUE(load.ok());
+    const std::vector<ChartPort> ports = chartPortsFrom(load->list);
+    ASSERT_EQ(static_cast<qint64>(ports.size()), records);
+
+    ScriptedServices scripted;
+    scripted.runDialog = [](QDialog& d) { return d.result(); };
+    ChartView view(shipped, scripted.services(), [] { return false; });
+    view.setPorts(ports);
+    view.resize(view.sizeHint());
+    const Outcome<std::vector<MapChart>> charts =
+        ReadChartIndex(shipped.chartsFolder + "/" + kChartIndexFileName);
+    ASSERT_TRUE(charts.ok());
+    ASSERT_EQ(charts->size(), 16u);
+    std::vector<bool> reachable(ports.size(), false);
+    for (int chart = 1; chart <= static_cast<int>(charts->size()); ++chart) {
+        ASSERT_TRUE(view.selectChart(chart)) << chart;
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            reachable[i] = reachable[i] || view.listedFlags()[i];
+        }
+    }
+    std::string missing;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        if (!reachable[i]) {
+            missing += ports[i].name.trimmed().toStdString() + "; ";
+        }
+    }
+    EXPECT_EQ(std::count(reachable.begin(), reachable.end(), true), records) << missing;
+
+    ASSERT_TRUE(view.selectChart(1));
+    for (const char* name : {"Cape Roberts", "Scott Base", "Ny-Ålesund", "Nylesund", "Alert"}) {
+        const auto at = std::find_if(ports.begin(), ports.end(), [name](const ChartPort& p) {
+            return p.name.trimmed() == QString::fromUtf8(name);
+        });
+        ASSERT_NE(at, ports.end()) << name;
+        const auto i = static_cast<std::size_t>(at - ports.begin());
+        EXPECT_TRUE(view.listedFlags()[i]) << name;
+        EXPECT_FALSE(view.drawnFlags()[i]) << name;
     }
     EXPECT_EQ(scripted.messages.requests().size(), 0u);
 }

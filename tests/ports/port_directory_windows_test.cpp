@@ -17,6 +17,7 @@
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,93 @@ TEST_F(PortDirectoryWindowsTest, TheFolderChooserChangesTheFolderShown) {
     answer[QStringLiteral("FolderChooser")] = [](QDialog& dialog) { dialog.reject(); };
     child<QPushButton>(&window, "Dir1")->click();
     EXPECT_EQ(window.folder(), exchange);
+}
+
+// From the keyboard alone: Enter on the folder chooser button opens the chooser; once a folder is
+// chosen, the next Enter exports into it, and the chooser does not open again.
+TEST_F(PortDirectoryWindowsTest, EnterAfterAFolderIsChosenExports) {
+    ExportWindow window(state, services);
+    int choosers = 0;
+    answer[QStringLiteral("FolderChooser")] = [this, &choosers](QDialog& dialog) {
+        ++choosers;
+        static_cast<QFileDialog&>(dialog).selectFile(exchange);
+        dialog.accept();
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(&window, "Dir1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(choosers, 1);
+    ASSERT_EQ(window.folder(), exchange);
+
+    scripted.messages.queue(MessageAnswer::Ok); // the export's success
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(choosers, 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(QFile::exists(exchange + QStringLiteral("/ListePorts.dat")));
+}
+
+// From the keyboard alone, with New folder: a cancelled New folder leaves the focus on its button,
+// so Enter opens it again; once the new folder is made and shown, the next Enter exports into it.
+TEST_F(PortDirectoryWindowsTest, EnterAfterANewFolderIsMadeExports) {
+    ExportWindow window(state, services);
+    window.setFolder(exchange);
+    int asked = 0;
+    answer[QStringLiteral("Nouveau_Dossier")] = [&asked](QDialog& dialog) {
+        ++asked;
+        if (asked == 1) {
+            child<QPushButton>(&dialog, "Command2")->click(); // Cancel
+            return;
+        }
+        child<QLineEdit>(&dialog, "Text1")->setText(QStringLiteral("Sauvegarde 2026"));
+        child<QPushButton>(&dialog, "Command1")->click();
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    auto* newFolder = child<QPushButton>(&window, "Command1");
+    for (int tabs = 0; tabs < 8 && QApplication::focusWidget() != newFolder; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), newFolder);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(asked, 1);
+    EXPECT_EQ(window.folder(), exchange);
+    EXPECT_EQ(QApplication::focusWidget(), newFolder);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(asked, 2);
+    const QString made = exchange + QStringLiteral("/Sauvegarde 2026");
+    ASSERT_EQ(window.folder(), made);
+
+    scripted.messages.queue(MessageAnswer::Ok); // the export's success
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(QFile::exists(made + QStringLiteral("/ListePorts.dat")));
+}
+
+// Cancelled, the chooser leaves the focus on its button: Enter opens it again.
+TEST_F(PortDirectoryWindowsTest, EnterAfterACancelledChooserOpensItAgain) {
+    ExportWindow window(state, services);
+    int choosers = 0;
+    answer[QStringLiteral("FolderChooser")] = [&choosers](QDialog& dialog) {
+        ++choosers;
+        dialog.reject();
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    for (int expected : {1, 2}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(choosers, expected);
+    }
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(PortDirectoryWindowsTest, NamesAreRepairedOnlyWhenTheUserAgrees) {

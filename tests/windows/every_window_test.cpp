@@ -68,19 +68,16 @@ TEST_F(EveryWindow, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
     showEach(*this, allWindowCases, auditShownWindow);
 }
 
-// The buttons on which the design gives Enter a meaning of its own: a day of a calendar (Enter
-// chooses the day and confirms it, which closes the calendar), and the export of the export
-// choice dialogs (Enter never exports).
+// The buttons on which Enter does more than a click: a day of a calendar (Enter chooses the day
+// and confirms it, which closes the calendar).
 bool enterHasItsOwnMeaning(const QWidget& window, const QPushButton& button) {
-    const QString name = window.objectName();
-    return (name.startsWith(QStringLiteral("Calendrier")) &&
-            button.objectName().startsWith(QStringLiteral("Command1("))) ||
-           (name.startsWith(QStringLiteral("SelectionExport")) &&
-            button.objectName() == QStringLiteral("Command1"));
+    return window.objectName().startsWith(QStringLiteral("Calendrier")) &&
+           button.objectName().startsWith(QStringLiteral("Command1("));
 }
 
-// Every window and dialog: Enter on the button that has the focus clicks it, as Space does. The
-// buttons' own handlers are cut off first, so only the click itself is seen.
+// Every window and dialog: Enter on the button that has the focus clicks it, as Space does; an
+// Export button exports on Enter. The buttons' own handlers are cut off first, so only the click
+// itself is seen.
 TEST_F(EveryWindow, EnterOnTheFocusedButtonClicksIt) {
     showEach(*this, allWindowCases, [](QWidget& window) {
         for (QPushButton* button : window.findChildren<QPushButton*>()) {
