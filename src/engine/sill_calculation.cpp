@@ -1,8 +1,10 @@
 #include "engine/sill_calculation.h"
 
 #include "engine/calendar.h"
+#include "engine/event_line.h"
 #include "engine/numeric.h"
 #include "engine/secondary_port.h"
+#include "engine/texts.h"
 
 #include <algorithm>
 #include <memory>
@@ -93,12 +95,12 @@ std::vector<SillDayResult> SillResultsByDay(const SillRun& run, double firstDay,
         day.midnight = firstDay + d;
         day.side = side;
         // Crossings before this day (none when the run began on the first day) are left out.
-        while (next < count && run.crossings[next].instant < day.midnight) {
+        while (next < count && ShownDayOf(run.crossings[next].instant) < day.midnight) {
             side = run.crossings[next].rising ? SillSide::Above : SillSide::Below;
             ++next;
         }
         day.side = side;
-        while (next < count && run.crossings[next].instant <= day.midnight + 1.0) {
+        while (next < count && ShownDayOf(run.crossings[next].instant) == day.midnight) {
             day.crossings.push_back(run.crossings[next]);
             side = run.crossings[next].rising ? SillSide::Above : SillSide::Below;
             ++next;
@@ -179,15 +181,7 @@ Outcome<std::vector<TideEvent>> SillDayExtremes(const DaySamplingInputs& inputs,
     if (!found) {
         return Outcome<std::vector<TideEvent>>::failure(found.error(), found.detail());
     }
-    for (const TideEvent& event : **found) {
-        if (event.correctedTime > day + 1.0) {
-            break;
-        }
-        if (event.correctedTime >= day) {
-            events.push_back(event);
-        }
-    }
-    return events;
+    return EventsListedOnDay(**found, day);
 }
 
 // ---- The period's end ---------------------------------------------------------------------------

@@ -23,7 +23,9 @@
 //   harmonic constants its flat level (main port) or corrected level (subordinate port), which
 //   never crosses the sill but gives the side of the water.
 // - A crossing's instant is that of the first sample on the new side, so it is known to the
-//   minute. A crossing at exactly the midnight that ends a day belongs to that day.
+//   minute. A crossing belongs to the day of its shown minute (ShownDayOf, texts.h): one at
+//   exactly midnight opens the new day at "00 : 00", as the month page and the daily list show
+//   an event there.
 // - Crossings are kept in growable containers: there is no limit on their number.
 namespace zephrune {
 
@@ -87,9 +89,9 @@ struct SillDayResult {
 };
 
 // The crossings of `run` shared out among the `dayCount` days from `firstDay`: day D takes the
-// crossings with D <= instant <= D + 1 that no earlier day took, so a crossing at exactly
-// midnight belongs to the day that ends there. Crossings outside the period are left out. A run
-// without samples gives every day the side Below.
+// crossings whose shown day (ShownDayOf, texts.h) is D, so a crossing at exactly midnight belongs
+// to the day that starts there. Crossings outside the period (one at the midnight that ends it
+// included) are left out. A run without samples gives every day the side Below.
 std::vector<SillDayResult> SillResultsByDay(const SillRun& run, double firstDay, int dayCount);
 
 // The side of the water at `instant` (display-zone Julian day) from the run: the side after the
@@ -135,9 +137,9 @@ struct SillPeriodResult {
 Outcome<SillPeriodResult> ComputeSillPeriod(const SillPeriodInputs& inputs);
 
 // The corrected high and low waters of one display-zone day, for the report: searched from a
-// day before to two days after and corrected, those whose corrected time lies from `day` to
-// `day` + 1, in list order (the walk stops at the first one after `day` + 1). A port without
-// harmonic constants has none.
+// day before to two days after and corrected, those whose shown minute lies on that day
+// (ShownDayOf, texts.h), in list order (the walk stops at the first one of a later day). A port
+// without harmonic constants has none.
 Outcome<std::vector<TideEvent>> SillDayExtremes(const DaySamplingInputs& inputs, double day);
 
 // Whether a chosen end day may close a period that starts on `start`.

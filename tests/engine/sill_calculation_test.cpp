@@ -94,21 +94,23 @@ TEST(SillCrossings, SyntheticCurvesGiveTheirCrossingsToTheMinute) {
     }
 }
 
-TEST(SillCrossings, ACrossingAtExactlyMidnightBelongsToTheDayBefore) {
+// A crossing at exactly midnight opens the new day ("00 : 00"), as the month page lists an event
+// there; one at the midnight that ends the period lies outside it.
+TEST(SillCrossings, ACrossingAtExactlyMidnightOpensTheNewDay) {
     SillRun run;
     run.sampled = true;
     run.initialSide = SillSide::Above;
-    run.crossings = {{kJune21of2026 + 1.0, false}, {kJune21of2026 + 1.5, true}};
+    run.crossings = {
+        {kJune21of2026 + 1.0, false}, {kJune21of2026 + 1.5, true}, {kJune21of2026 + 3.0, false}};
     const std::vector<SillDayResult> days = SillResultsByDay(run, kJune21of2026, 3);
     ASSERT_EQ(days.size(), 3u);
-    ASSERT_EQ(days[0].crossings.size(), 1u);
-    EXPECT_EQ(days[0].crossings[0].instant, kJune21of2026 + 1.0);
-    ASSERT_EQ(days[1].crossings.size(), 1u);
-    EXPECT_EQ(days[1].crossings[0].instant, kJune21of2026 + 1.5);
+    EXPECT_TRUE(days[0].crossings.empty());
+    ASSERT_EQ(days[1].crossings.size(), 2u);
+    EXPECT_EQ(days[1].crossings[0].instant, kJune21of2026 + 1.0);
+    EXPECT_EQ(days[1].crossings[1].instant, kJune21of2026 + 1.5);
     EXPECT_TRUE(days[2].crossings.empty());
-    // Each day starts on the side the water is on at its midnight.
+    // A day without crossing keeps the side its water stays on.
     EXPECT_EQ(days[0].side, SillSide::Above);
-    EXPECT_EQ(days[1].side, SillSide::Below);
     EXPECT_EQ(days[2].side, SillSide::Above);
     EXPECT_EQ(SillSideAt(run, kJune21of2026 + 1.2), SillSide::Below);
 }
