@@ -25,7 +25,9 @@
 // - A crossing's instant is that of the first sample on the new side, so it is known to the
 //   minute. A crossing belongs to the day of its shown minute (ShownDayOf, texts.h): one at
 //   exactly midnight opens the new day at "00 : 00", as the month page and the daily list show
-//   an event there.
+//   an event there. A period's run therefore starts with the water at 23:59 of the day before
+//   the period, so that a crossing at its first midnight is detected and opens its first day; one
+//   at the midnight that ends the period belongs to the day after it and is left out.
 // - Crossings are kept in growable containers: there is no limit on their number.
 namespace zephrune {
 
@@ -130,7 +132,11 @@ struct SillPeriodResult {
 
 // Samples every day of the period and detects the crossings. A subordinate port with harmonic
 // constants has its high and low waters searched for each day (from a day before to two days
-// after, see SearchDaysForPeriod) and corrected first.
+// after, see SearchDaysForPeriod) and corrected first. The run's first sample is the minute
+// before the first midnight (sample 1439 of the day before, sampled the same way), so its
+// initial side is the water's side just before the period and a crossing at the first midnight
+// is listed at "00 : 00" on the first day; when the day before cannot be sampled, the first
+// midnight sets the side.
 // Failures: BadValue (detail "period") for a day count outside 1 .. kMaxSillPeriodDays;
 // BadValue (detail "sampling") for a zone or first day the day sampling refuses; the errors of
 // the extremes search and of the interpolation, with their details.
