@@ -39,6 +39,9 @@ struct Case {
 };
 const Case kCases[] = {
     {"23:59:59.7", kMonday - 0.3 * kSecond, kSunday, "24 : 00"},
+    // 0.05 ms before midnight (the nearest instant is 40 microseconds before it): shown at the
+    // new day's minute, so listed on the new day.
+    {"23:59:59.99995", kMonday - 0.05e-3 * kSecond, kMonday, "00 : 00"},
     {"00:00:00.0", kMonday, kMonday, "00 : 00"},
     {"00:00:00.3", kMonday + 0.3 * kSecond, kMonday, "00 : 00"},
 };
