@@ -90,8 +90,11 @@ public:
     QString length(float metres) const {
         return anchoringReportLength(metres, m_in.heightUnitFactor);
     }
+    // The date of a day's midnight, or of an event: the day of its shown minute, so that it
+    // agrees with its time.
     QString date(double instant) const {
-        return QString::fromStdString(FormatDateTimeText(instant, 0.0f, m_in.language).dateText);
+        return QString::fromStdString(
+            FormatDateTimeText(ShownDayOf(instant), 0.0f, m_in.language).dateText);
     }
     QString time(double instant) const {
         return QString::fromStdString(FormatTimeText(instant, m_in.language));
@@ -233,8 +236,8 @@ public:
                 tideTable(dayExtremes, day);
             }
             std::array<bool, 3> marked{};
-            for (std::size_t i = k;
-                 i < events.size() && events[i].time <= day + 1.0 && events[i].time <= periodEnd;
+            for (std::size_t i = k; i < events.size() && ShownDayOf(events[i].time) <= day &&
+                                    events[i].time <= periodEnd;
                  ++i) {
                 marked[static_cast<std::size_t>(anchoringKindOf(events[i].code))] = true;
             }
@@ -249,7 +252,7 @@ public:
                 label(QStringLiteral("\n"));
             }
             bool eventMet = false;
-            for (; k < events.size() && events[k].time <= day + 1.0; ++k) {
+            for (; k < events.size() && ShownDayOf(events[k].time) <= day; ++k) {
                 eventMet = true;
                 const auto code = static_cast<std::size_t>(events[k].code);
                 const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));

@@ -34,8 +34,8 @@ struct AnchoringReportInputs {
     AnchoringReportOptions options{};
 };
 
-// The corrected high and low waters of a calendar day of the display zone (from its midnight to the
-// next), in time order: times of the display zone, heights in the display unit
+// The corrected high and low waters of a calendar day of the display zone (those whose shown minute
+// lies on it), in time order: times of the display zone, heights in the display unit
 // (CorrectedExtremesOfDay for the active port).
 using AnchoringDayExtremes = std::function<Outcome<std::vector<TideEvent>>(double midnight)>;
 
@@ -63,8 +63,9 @@ bool anchoringReportShowsProgress(int days, const AnchoringReportOptions& option
 // - The calendar (options 0 to 3): from 6 days on a month heading on the first day and on each
 //   first of a month; each day's date (bold, underlined), its high and low waters (option 0),
 //   the standing text of each ticked kind that does not change that day, and a line per event of
-//   a ticked kind. An event at exactly midnight belongs to the day before. Events of unticked
-//   kinds still change the standing texts of later days.
+//   a ticked kind. An event belongs to the day of its shown minute (ShownDayOf, engine/texts.h):
+//   one at exactly midnight opens the new day at "00 : 00". The summary dates its instants the
+//   same way. Events of unticked kinds still change the standing texts of later days.
 // - A port without harmonic constants gets the header and the three standing texts of the start,
 //   whatever the options.
 ExportPieces BuildAnchoringReport(const AnchoringReportInputs& inputs,

@@ -42,6 +42,11 @@ QString timeTextOf(double instant, Language language) {
     return QString::fromStdString(FormatTimeText(instant, language));
 }
 
+// The date of an event, that of the day of its shown minute, so that it agrees with its time.
+QString eventDateTextOf(double instant, Language language) {
+    return dateTextOf(ShownDayOf(instant), 0.0f, language);
+}
+
 // Standing texts by kind, above (state 1) then at or below (state 0).
 constexpr std::array<std::array<TextPair, 2>, 3> kStandingTexts = {{
     {{{"Pas de risque de talonnage", "Sufficient water clearance"},
@@ -96,9 +101,9 @@ AnchoringResultLine extremeLine(float depth, double instant, double start, float
                                 Language language) {
     const bool french = language == Language::French;
     AnchoringResultLine line;
-    line.first = french ? QStringLiteral("Le ") + dateTextOf(instant, 0.0f, language) +
+    line.first = french ? QStringLiteral("Le ") + eventDateTextOf(instant, language) +
                               QStringLiteral(" à ") + timeTextOf(instant, language)
-                        : QStringLiteral("On ") + dateTextOf(instant, 0.0f, language) +
+                        : QStringLiteral("On ") + eventDateTextOf(instant, language) +
                               QStringLiteral(" ") + timeTextOf(instant, language);
     const bool atStart = instant == start;
     if (depth <= 0.0f) {
@@ -307,7 +312,7 @@ AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float u
             line.first = kChangeCaptions[static_cast<std::size_t>(found->code)].in(language);
             const bool french = language == Language::French;
             line.second = kChangeJoiners[kind].in(language) +
-                          dateTextOf(found->time, 0.0f, language) +
+                          eventDateTextOf(found->time, language) +
                           (french ? QStringLiteral(" à ") : QStringLiteral(" ")) +
                           timeTextOf(found->time, language);
             continue;
@@ -342,7 +347,8 @@ QStringList anchoringEventList(const AnchoringResult& result, Language language)
         lines << anchoringDayHeading(day, language);
         std::array<bool, 3> marked{};
         for (std::size_t i = k;
-             i < events.size() && events[i].time <= day + 1.0 && events[i].time <= periodEnd; ++i) {
+             i < events.size() && ShownDayOf(events[i].time) <= day && events[i].time <= periodEnd;
+             ++i) {
             marked[static_cast<std::size_t>(anchoringKindOf(events[i].code))] = true;
         }
         int markedCount = 0;
@@ -356,7 +362,7 @@ QStringList anchoringEventList(const AnchoringResult& result, Language language)
         if (markedCount > 0 && markedCount < 3) {
             lines << QString();
         }
-        for (; k < events.size() && events[k].time <= day + 1.0; ++k) {
+        for (; k < events.size() && ShownDayOf(events[k].time) <= day; ++k) {
             if (events[k].time > periodEnd) {
                 return lines;
             }

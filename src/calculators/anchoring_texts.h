@@ -92,7 +92,8 @@ struct AnchoringResultLine {
         false; // no event and the kind above its level all period (Text, else EmphasisedText)
 };
 
-// The result labels of a calculation.
+// The result labels of a calculation. The date of an instant is that of the day of its shown
+// minute, as the event list gives it.
 struct AnchoringResultTexts {
     AnchoringResultLine maximum;                    // greatest depth and its instant
     AnchoringResultLine minimum;                    // least depth and its instant
@@ -105,8 +106,9 @@ AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float u
 // The day-by-day event list: for each calendar day from the one holding the start to the one
 // holding the end of the period, its date in upper case, the standing texts of the kinds without
 // an event that day, an empty line when some kinds have events and others not, and a line per
-// event (leader text and time). An event at exactly midnight is listed under the day before.
-// Days are separated by an empty line.
+// event (leader text and time). An event is listed under the day of its shown minute (ShownDayOf,
+// engine/texts.h): 23:59:59.7 under its own day at "24 : 00", exactly midnight under the new day
+// at "00 : 00". Days are separated by an empty line.
 QStringList anchoringEventList(const AnchoringResult& result, Language language);
 
 // The heading of a day in the event list: the date text of its midnight in upper case.

@@ -94,19 +94,18 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
                             const DailySkyTexts& sky) {
     ExportPieceWriter out;
     out.add(titleText(in), PieceSize::Title, true, true);
-    const double first = in.bounds.firstDay;
-    const double end = in.bounds.lastDay + 1.0;
     QString previousDate;
     bool firstTaken = true;
     for (const TideEvent& event : events) {
-        const double t = event.correctedTime;
-        if (t > end) {
+        // Each event under the day of its shown minute, as the daily list shows it.
+        const double day = ShownDayOf(event.correctedTime);
+        if (day > in.bounds.lastDay) {
             break;
         }
-        if (t < first) {
+        if (day < in.bounds.firstDay) {
             continue;
         }
-        const QString date = dateTextOf(t, in.displayZone, in.language);
+        const QString date = dateTextOf(day, in.displayZone, in.language);
         if (firstTaken || date != previousDate) {
             if (firstTaken) {
                 // The first line feed after the title belongs to the title's span.
@@ -116,7 +115,7 @@ ExportPieces reportWithTide(const DailyTextReportInputs& in, const TideEventList
                 out.plain(QStringLiteral("\n\n"));
             }
             out.add(date, PieceSize::Body, true, true);
-            writeSkyBlocks(out, in, sky, midnightOf(t));
+            writeSkyBlocks(out, in, sky, day);
             if (in.parts.tide) {
                 out.plain(QStringLiteral("\n"));
             }

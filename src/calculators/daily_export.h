@@ -59,9 +59,9 @@ struct DailyTextReportInputs {
 // Title (title size, bold, underlined): "<port> (<zone>)", then for the week a second line
 // "Semaine du " / "Week starting on " and the Monday's date text, for the month the month's name
 // and year ("Décembre 2009"), and the first line feed of the body. Then, with harmonic data,
-// every event whose corrected time lies from the first day's midnight to one day after the last
-// day's midnight, in order: a new date text (body, bold, underlined) after two line feeds when it
-// differs from the previous event's; below it the sun and moon blocks ("Ephémérides du Soleil" /
+// every event whose shown minute (ShownDayOf, engine/texts.h) lies on a day of the period, in
+// order: the date text of that day (body, bold, underlined) after two line feeds when it differs
+// from the previous event's; below it the sun and moon blocks ("Ephémérides du Soleil" /
 // "Ephemeris of the Sun" in bold, then "Lever : " / "Sunrise : " in bold, the rise text padded
 // with blanks to 17 characters, two blanks, "Coucher : " / "Sunset : " in bold and the set text
 // padded to 17; the Moon the same with "Ephémérides de la Lune", "Moonrise : ", "Moonset : ");

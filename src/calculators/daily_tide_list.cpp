@@ -132,20 +132,20 @@ DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBou
     QString previousDate = dateTextOf(1.0, 0.0f, language); // never matches a day of the period
     for (int index = 0; index < events.count(); ++index) {
         const TideEvent& event = events[index];
-        const double t = event.correctedTime;
-        if (t > bounds.lastDay + 1.0) {
+        const double day = ShownDayOf(event.correctedTime);
+        if (day > bounds.lastDay) {
             break;
         }
-        if (t < bounds.firstDay) {
+        if (day < bounds.firstDay) {
             continue;
         }
-        const QString date = dateTextOf(t, 0.0f, language);
+        const QString date = dateTextOf(day, 0.0f, language);
         if (date != previousDate) {
             previousDate = date;
             if (!result.lines.isEmpty()) {
                 result.lines << QStringLiteral(" ");
             }
-            if (midnightOf(t) == shownDay) {
+            if (day == shownDay) {
                 result.shownDayLine = static_cast<int>(result.lines.size());
             }
             result.lines << QStringLiteral("-") + date.toUpper() << QStringLiteral(" ");

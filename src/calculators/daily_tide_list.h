@@ -59,10 +59,12 @@ QString dailyDateLine(double day, Language language);
 // and its event line (engine/event_line.h): "P.M. 08 heures 06 : +  4,57  m : Coef  95".
 QString dailyTideListLine(const TideEvent& event, float heightUnitFactor, Language language);
 
-// The list of the period from the corrected times and heights of `events` (in time order): events
-// before the first day are skipped and the list stops at the first event after the end of the last
-// day. Each day with events gets a blank line " " (except before the first), its date line and a
-// blank line " "; each event a line of its marker ("P.M. " / "B.M. ", "H.W. " / " L.W. "), its time
+// The list of the period from the corrected times and heights of `events` (in time order). Each
+// event is listed under the day of its shown minute (ShownDayOf, engine/texts.h): 23:59:59.7 under
+// its own day at "24 : 00", 00:00:00.0 under the new day at "00 : 00". Events of days before the
+// first day are skipped and the list stops at the first event of a day after the last one. Each
+// day with events gets a blank line " " (except before the first), its date line and a blank line
+// " "; each event a line of its marker ("P.M. " / "B.M. ", "H.W. " / " L.W. "), its time
 // ("08 heures 06" / "08 : 06"), " : ", its height ("+  4,57  m") and, for a high water that has a
 // coefficient, " : Coef " and the coefficient (" 95"). Two empty lines end the list.
 DailyTideListLines FillDailyTideList(const TideEventList& events, DailyPeriodBounds bounds,

@@ -1,7 +1,6 @@
 #include "calculators/height_table_export.h"
 
 #include "calculators/height_table_texts.h"
-#include "engine/calendar.h"
 #include "engine/event_line.h"
 #include "engine/texts.h"
 #include "ui/captions.h"
@@ -70,7 +69,7 @@ Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const
     out.plain(heightIncrementText(in.increment, language).trimmed() + height_table_export::kLine +
               height_table_export::kLine);
 
-    double currentDay = midnightOf(table.start);
+    double currentDay = ShownDayOf(table.start);
     out.add(height_table_export::kLine + heightDateLine(currentDay, language) +
                 height_table_export::kLine + height_table_export::kLine,
             PieceSize::Body, true, true);
@@ -84,7 +83,7 @@ Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& in, const
     const int size = static_cast<int>(table.heights.size());
     for (int k = 0; k < total && k < size; k += step) {
         const double t = table.instantOf(k);
-        const double day = midnightOf(t);
+        const double day = ShownDayOf(t);
         if (day != currentDay) {
             currentDay = day;
             out.add(height_table_export::kLine + height_table_export::kLine +

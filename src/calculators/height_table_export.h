@@ -26,8 +26,9 @@ struct HeightReportInputs {
     bool hasHarmonicData = true;
 };
 
-// The high and low waters of the display-zone day that starts at midnight `day`, corrected, in
-// order (CorrectedExtremesOfDay for the active port).
+// The high and low waters listed under the display-zone day that starts at midnight `day` (those
+// whose shown minute lies on that day), corrected, in order (CorrectedExtremesOfDay for the active
+// port).
 using HeightReportExtremes = std::function<Outcome<std::vector<TideEvent>>(double day)>;
 // Told after each value line: minutes of the table written so far and in all (both reach the
 // total at the end).
@@ -41,10 +42,11 @@ using HeightReportProgress = std::function<void(int written, int total)>;
 //  "\n\n" (bold, underlined); with extremes, under each day's date: 10 "P.M. : " / "H.W. : " or
 //  "B.M. : " / "L.W. : " (bold) and 11 time, " : ", height and for a high water with a
 //  coefficient " : Coef " and the coefficient, "\n", per extreme, then 12 "\n"; 13 "\n\n", the
-//  upper-case date, "\n\n" (bold, underlined) before the first value of each later day; 14 the
-//  value's time text and "  : " (bold); 15 its height as the list writes it but with the decimal
-//  comma in French and the point in English, "\n". Values at the minutes of the list (k = 0,
-//  increment, .. below hours x 60). Pieces of one format that follow each other are joined.
+//  upper-case date, "\n\n" (bold, underlined) before the first value of each later day (the day
+//  of its shown minute, ShownDayOf in engine/texts.h); 14 the value's time text and "  : "
+//  (bold); 15 its height as the list writes it but with the decimal comma in French and the point
+//  in English, "\n". Values at the minutes of the list (k = 0, increment, .. below hours x 60).
+//  Pieces of one format that follow each other are joined.
 // Fails as `extremes` does; no report is then given.
 Outcome<ExportPieces> BuildHeightTableReport(const HeightReportInputs& inputs,
                                              const HeightTable& table,

@@ -86,12 +86,12 @@ QStringList FillHeightList(const HeightTable& table, int increment, float height
                            Language language) {
     const int step = std::max(1, increment);
     QStringList lines;
-    double currentDay = midnightOf(table.start);
+    double currentDay = ShownDayOf(table.start);
     lines << heightDateLine(currentDay, language) << QStringLiteral(" ");
     const int size = static_cast<int>(table.heights.size());
     for (int k = 0; k < table.minutes() && k < size; k += step) {
         const double t = table.instantOf(k);
-        const double day = midnightOf(t);
+        const double day = ShownDayOf(t);
         if (day != currentDay) {
             currentDay = day;
             lines << QStringLiteral(" ") << heightDateLine(day, language) << QStringLiteral(" ");

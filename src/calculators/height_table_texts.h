@@ -33,7 +33,8 @@ QString heightDateLine(double instant, Language language);
 // The height list: the upper-case date of the start's day and " ", then for the minutes k = 0,
 // increment, 2 x increment, .. below hours x 60 (the instant at the very end is not listed) one
 // value line each, three lines " ", the new day's date, " " before the first value of each later
-// day. `increment` is taken as at least 1 minute.
+// day. A value belongs to the day of its shown minute (ShownDayOf, engine/texts.h), so a value at
+// midnight reads "00 heures 00" under the new day. `increment` is taken as at least 1 minute.
 QStringList FillHeightList(const HeightTable& table, int increment, float heightUnitFactor,
                            Language language);
 

@@ -45,7 +45,7 @@ void writeCrossings(ExportPieceWriter& out, const SillReportInputs& in, const Si
     for (const SillCrossing& crossing : day.crossings) {
         out.bold(sillText(in.style, crossing.rising ? SillText::Rising : SillText::Falling,
                           in.language));
-        out.plain(sillCrossingTimeText(crossing, day.midnight, in.language) + kLineFeed);
+        out.plain(sillCrossingTimeText(crossing, in.language) + kLineFeed);
     }
 }
 

@@ -27,10 +27,6 @@ constexpr TextPair kSillTexts[] = {
     {"Seuil découvert à : ", "Sill dries at   : "},
 };
 
-// Seconds before midnight at which the time of a crossing at the end of a day is written, so that
-// the minute rounds up to "24".
-constexpr double kEndOfDayTextOffset = 20.0 / 86400.0;
-
 QString unitSuffix(float heightUnitFactor) {
     if (heightUnitOf(heightUnitFactor) == HeightUnit::Feet) {
         return QStringLiteral(" ft");
@@ -61,17 +57,15 @@ QString sillStateText(SillResultStyle style, SillSide side, Language language) {
                     language);
 }
 
-QString sillCrossingTimeText(const SillCrossing& crossing, double day, Language language) {
-    const double instant =
-        crossing.instant >= day + 1.0 ? day + 1.0 - kEndOfDayTextOffset : crossing.instant;
-    return QString::fromStdString(FormatTimeText(instant, language));
+QString sillCrossingTimeText(const SillCrossing& crossing, Language language) {
+    return QString::fromStdString(FormatTimeText(crossing.instant, language));
 }
 
 QStringList sillDayLines(const SillDayResult& day, SillResultStyle style, Language language) {
     QStringList lines;
     for (const SillCrossing& crossing : day.crossings) {
         lines << sillText(style, crossing.rising ? SillText::Rising : SillText::Falling, language) +
-                     sillCrossingTimeText(crossing, day.midnight, language);
+                     sillCrossingTimeText(crossing, language);
     }
     if (lines.isEmpty()) {
         lines << sillStateText(style, day.side, language);

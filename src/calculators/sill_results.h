@@ -37,9 +37,9 @@ QString sillText(SillResultStyle style, SillText which, Language language);
 // The state text of the water's side.
 QString sillStateText(SillResultStyle style, SillSide side, Language language);
 
-// The time of a crossing listed under `day`: "08 heures 06" / "08 : 06". A crossing at the
-// midnight that ends the day (which belongs to that day) reads "24 heures 00" / "24 : 00".
-QString sillCrossingTimeText(const SillCrossing& crossing, double day, Language language);
+// The time of a crossing at its shown minute: "08 heures 06" / "08 : 06". A crossing at midnight
+// is listed under the day it opens (SillResultsByDay) and reads "00 heures 00" / "00 : 00".
+QString sillCrossingTimeText(const SillCrossing& crossing, Language language);
 
 // A day's crossing or state lines: the result text and time of each crossing, or the state text
 // of a day without crossing.

@@ -1,5 +1,6 @@
 #include "engine/height_table.h"
 
+#include "engine/event_line.h"
 #include "engine/extremes.h"
 #include "engine/numeric.h"
 #include "engine/secondary_port.h"
@@ -130,16 +131,7 @@ Outcome<std::vector<TideEvent>> CorrectedExtremesOfDay(const DaySamplingInputs& 
     if (!*found) {
         return Outcome<std::vector<TideEvent>>::failure(found->error(), found->detail());
     }
-    std::vector<TideEvent> events;
-    for (const TideEvent& event : found->value()) {
-        if (event.correctedTime > day + 1.0) {
-            break;
-        }
-        if (event.correctedTime >= day) {
-            events.push_back(event);
-        }
-    }
-    return events;
+    return EventsListedOnDay(found->value(), day);
 }
 
 } // namespace zephrune

@@ -73,8 +73,10 @@ Outcome<float> ComputeHeightAtInstant(const DaySamplingInputs& inputs, double in
 
 // The corrected high and low waters of the display-zone day that starts at midnight `day`: the
 // period search of the engine days Int(day + (constituentZone - displayZone)/24 + 0.5) - 1.5 to
-// that + 1.5, the subordinate corrections, then the events of the list whose corrected time lies
-// from `day` to `day` + 1, in list order, the walk ending at the first one after `day` + 1.
+// that + 1.5, the subordinate corrections, then the events of the list whose shown minute lies on
+// that day (ShownDayOf, texts.h: 23:59:59.7 at "24 : 00" is the day's last, an event at exactly
+// `day` + 1 belongs to the next day), in list order, the walk ending at the first one of a later
+// day.
 Outcome<std::vector<TideEvent>> CorrectedExtremesOfDay(const DaySamplingInputs& inputs, double day);
 
 } // namespace zephrune

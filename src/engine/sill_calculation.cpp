@@ -1,8 +1,10 @@
 #include "engine/sill_calculation.h"
 
 #include "engine/calendar.h"
+#include "engine/event_line.h"
 #include "engine/numeric.h"
 #include "engine/secondary_port.h"
+#include "engine/texts.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +25,34 @@ Outcome<std::unique_ptr<TideEventList>> correctedExtremesAround(const DaySamplin
     }
     return std::make_unique<TideEventList>(ApplySecondaryPortCorrections(
         std::move(found).value(), inputs.foreign, inputs.french, inputs.heightUnitFactor));
+}
+
+// The port's own water over the sample day that starts at `day`: the subordinate curve (or
+// corrected level) of a subordinate port, the synthesis (or level) of a main port. The extremes of
+// a subordinate port with harmonic constants are searched around the day and corrected first.
+// BadValue (detail "sampling") for a zone or a day the sampling refuses.
+Outcome<SampleDay> sillWaterOfDay(const DaySamplingInputs& sampling, double day,
+                                  PreparedDayCache& prepared) {
+    const bool subordinate = sampling.kind != PortRecordKind::Main;
+    std::unique_ptr<TideEventList> extremes;
+    if (subordinate && sampling.tide.hasHarmonicData) {
+        auto found = correctedExtremesAround(sampling, day);
+        if (!found) {
+            return Outcome<SampleDay>::failure(found.error(), found.detail());
+        }
+        extremes = std::move(found).value();
+    }
+    const TideEventList none;
+    Outcome<SampleDayPair> sampled =
+        ComputeSillDayHeights(sampling, extremes ? *extremes : none, day, &prepared);
+    if (!sampled) {
+        return Outcome<SampleDay>::failure(sampled.error(), sampled.detail());
+    }
+    SampleDay& water = subordinate ? sampled->second : sampled->first;
+    if (water.branch == SamplingBranch::None) {
+        return Outcome<SampleDay>::failure(ErrorCode::BadValue, "sampling");
+    }
+    return std::move(water);
 }
 
 } // namespace
@@ -93,12 +123,12 @@ std::vector<SillDayResult> SillResultsByDay(const SillRun& run, double firstDay,
         day.midnight = firstDay + d;
         day.side = side;
         // Crossings before this day (none when the run began on the first day) are left out.
-        while (next < count && run.crossings[next].instant < day.midnight) {
+        while (next < count && ShownDayOf(run.crossings[next].instant) < day.midnight) {
             side = run.crossings[next].rising ? SillSide::Above : SillSide::Below;
             ++next;
         }
         day.side = side;
-        while (next < count && run.crossings[next].instant <= day.midnight + 1.0) {
+        while (next < count && ShownDayOf(run.crossings[next].instant) == day.midnight) {
             day.crossings.push_back(run.crossings[next]);
             side = run.crossings[next].rising ? SillSide::Above : SillSide::Below;
             ++next;
@@ -124,36 +154,28 @@ Outcome<SillPeriodResult> ComputeSillPeriod(const SillPeriodInputs& inputs) {
         return Outcome<SillPeriodResult>::failure(ErrorCode::BadValue, "period");
     }
     const DaySamplingInputs& sampling = inputs.sampling;
-    const bool subordinate = sampling.kind != PortRecordKind::Main;
-    const bool searchExtremes = subordinate && sampling.tide.hasHarmonicData;
     const std::vector<int> minutes = SillCurveMinutes(inputs.dayCount);
 
     SillCrossingDetector detector(inputs.sillHeightMetres, sampling.heightUnitFactor);
+    PreparedDayCache prepared;
+    // The water one minute before the first midnight (23:59 of the day before, sampled as the
+    // period's days are) sets the side the run starts on, so that a crossing at that midnight is
+    // detected and opens the first day. A day before that cannot be sampled leaves the side to
+    // the first midnight.
+    if (Outcome<SampleDay> before = sillWaterOfDay(sampling, inputs.firstDay - 1.0, prepared)) {
+        constexpr auto kMinuteBeforeMidnight = static_cast<std::size_t>(kSamplesPerDay - 2);
+        detector.addSample(before->instants[kMinuteBeforeMidnight],
+                           before->heights[kMinuteBeforeMidnight]);
+    }
     SillPeriodResult result;
     result.curves.reserve(static_cast<std::size_t>(inputs.dayCount));
-    const TideEventList none;
-    PreparedDayCache prepared;
     for (int d = 0; d < inputs.dayCount; ++d) {
         const double day = inputs.firstDay + d;
-        std::unique_ptr<TideEventList> extremes;
-        if (searchExtremes) {
-            auto found = correctedExtremesAround(sampling, day);
-            if (!found) {
-                return Outcome<SillPeriodResult>::failure(found.error(), found.detail());
-            }
-            extremes = std::move(found).value();
-        }
-        Outcome<SampleDayPair> sampled =
-            ComputeSillDayHeights(sampling, extremes ? *extremes : none, day, &prepared);
+        Outcome<SampleDay> sampled = sillWaterOfDay(sampling, day, prepared);
         if (!sampled) {
             return Outcome<SillPeriodResult>::failure(sampled.error(), sampled.detail());
         }
-        // The port's own water: the subordinate curve (or corrected level) of a subordinate port.
-        const SampleDay& water = subordinate ? sampled->second : sampled->first;
-        if (water.branch == SamplingBranch::None) {
-            // A zone or a day the sampling refuses.
-            return Outcome<SillPeriodResult>::failure(ErrorCode::BadValue, "sampling");
-        }
+        const SampleDay& water = *sampled;
         detector.beginDay(day);
         detector.addSampleDay(water);
 
@@ -179,15 +201,7 @@ Outcome<std::vector<TideEvent>> SillDayExtremes(const DaySamplingInputs& inputs,
     if (!found) {
         return Outcome<std::vector<TideEvent>>::failure(found.error(), found.detail());
     }
-    for (const TideEvent& event : **found) {
-        if (event.correctedTime > day + 1.0) {
-            break;
-        }
-        if (event.correctedTime >= day) {
-            events.push_back(event);
-        }
-    }
-    return events;
+    return EventsListedOnDay(**found, day);
 }
 
 // ---- The period's end ---------------------------------------------------------------------------

@@ -23,7 +23,11 @@
 //   harmonic constants its flat level (main port) or corrected level (subordinate port), which
 //   never crosses the sill but gives the side of the water.
 // - A crossing's instant is that of the first sample on the new side, so it is known to the
-//   minute. A crossing at exactly the midnight that ends a day belongs to that day.
+//   minute. A crossing belongs to the day of its shown minute (ShownDayOf, texts.h): one at
+//   exactly midnight opens the new day at "00 : 00", as the month page and the daily list show
+//   an event there. A period's run therefore starts with the water at 23:59 of the day before
+//   the period, so that a crossing at its first midnight is detected and opens its first day; one
+//   at the midnight that ends the period belongs to the day after it and is left out.
 // - Crossings are kept in growable containers: there is no limit on their number.
 namespace zephrune {
 
@@ -87,9 +91,9 @@ struct SillDayResult {
 };
 
 // The crossings of `run` shared out among the `dayCount` days from `firstDay`: day D takes the
-// crossings with D <= instant <= D + 1 that no earlier day took, so a crossing at exactly
-// midnight belongs to the day that ends there. Crossings outside the period are left out. A run
-// without samples gives every day the side Below.
+// crossings whose shown day (ShownDayOf, texts.h) is D, so a crossing at exactly midnight belongs
+// to the day that starts there. Crossings outside the period (one at the midnight that ends it
+// included) are left out. A run without samples gives every day the side Below.
 std::vector<SillDayResult> SillResultsByDay(const SillRun& run, double firstDay, int dayCount);
 
 // The side of the water at `instant` (display-zone Julian day) from the run: the side after the
@@ -128,16 +132,20 @@ struct SillPeriodResult {
 
 // Samples every day of the period and detects the crossings. A subordinate port with harmonic
 // constants has its high and low waters searched for each day (from a day before to two days
-// after, see SearchDaysForPeriod) and corrected first.
+// after, see SearchDaysForPeriod) and corrected first. The run's first sample is the minute
+// before the first midnight (sample 1439 of the day before, sampled the same way), so its
+// initial side is the water's side just before the period and a crossing at the first midnight
+// is listed at "00 : 00" on the first day; when the day before cannot be sampled, the first
+// midnight sets the side.
 // Failures: BadValue (detail "period") for a day count outside 1 .. kMaxSillPeriodDays;
 // BadValue (detail "sampling") for a zone or first day the day sampling refuses; the errors of
 // the extremes search and of the interpolation, with their details.
 Outcome<SillPeriodResult> ComputeSillPeriod(const SillPeriodInputs& inputs);
 
 // The corrected high and low waters of one display-zone day, for the report: searched from a
-// day before to two days after and corrected, those whose corrected time lies from `day` to
-// `day` + 1, in list order (the walk stops at the first one after `day` + 1). A port without
-// harmonic constants has none.
+// day before to two days after and corrected, those whose shown minute lies on that day
+// (ShownDayOf, texts.h), in list order (the walk stops at the first one of a later day). A port
+// without harmonic constants has none.
 Outcome<std::vector<TideEvent>> SillDayExtremes(const DaySamplingInputs& inputs, double day);
 
 // Whether a chosen end day may close a period that starts on `start`.

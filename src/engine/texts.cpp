@@ -182,6 +182,11 @@ std::optional<ShownMinute> ShownMinuteOf(double workingJulianDay) {
     return shown;
 }
 
+double ShownDayOf(double workingJulianDay) {
+    const std::optional<ShownMinute> shown = ShownMinuteOf(workingJulianDay);
+    return shown ? shown->midnight : workingJulianDay;
+}
+
 std::string FormatTimeText(double workingJulianDay, Language language) {
     const std::optional<ShownMinute> shown = ShownMinuteOf(workingJulianDay);
     if (!shown) {

@@ -56,6 +56,13 @@ struct ShownMinute {
 };
 std::optional<ShownMinute> ShownMinuteOf(double workingJulianDay);
 
+// The day under whose date an instant given to the minute is listed: the midnight of its shown
+// minute (ShownMinuteOf). 23:59:59.7 stays on its own day at "24 : 00"; 00:00:00.0 and
+// 00:00:00.3 open the new day at "00 : 00", as the month page lists them. Every list that groups
+// events under dates takes the day from here, so an event's date line and time agree and the
+// event falls on one day only. An instant no text can show gives itself (its date reads "?").
+double ShownDayOf(double workingJulianDay);
+
 // Hours and minutes of a high or low water at its shown minute (ShownMinuteOf): "08 heures 06" /
 // "08 : 06"; 23:59:45 gives "24 heures 00".
 std::string FormatTimeText(double workingJulianDay, Language language);

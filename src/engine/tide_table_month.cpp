@@ -58,10 +58,8 @@ TideTableDay TidesOfTableDay(const TideEventList& list, double day, bool hasHarm
         result.hasTides = true;
         return result;
     }
-    const double next = day + 1.0;
     for (int i = 0; i < list.count(); ++i) {
-        const double t = list[i].correctedTime;
-        if (!(t >= day && t < next)) {
+        if (ShownDayOf(list[i].correctedTime) != day) {
             continue;
         }
         result.hasTides = true;

@@ -15,8 +15,10 @@
 //
 // Contract:
 // - Days are Julian days of midnight in the display zone (fraction .5). A high or low water
-//   belongs to the day D when its corrected time t satisfies D <= t < D + 1: a tide exactly at
-//   midnight is listed on the day it starts, never twice.
+//   belongs to the day of its shown minute (ShownDayOf, texts.h), as in every other list: the day
+//   D when its corrected time t satisfies D <= t < D + 1, read 0.1 ms later as the times shown
+//   are. A tide exactly at midnight is listed on the day it starts, never twice; one less than
+//   0.1 ms before midnight opens the new day at "00 : 00".
 // - Heights are in the display unit; times are Julian days of the display zone.
 // - Nothing is kept between calls.
 namespace zephrune {
@@ -52,7 +54,8 @@ struct TideTableDay {
     bool hasTides = false;
 };
 
-// The events of `list` whose corrected time lies in [day, day + 1), in list order, the first four.
+// The events of `list` whose corrected time has its shown day (ShownDayOf, texts.h) at `day`, in
+// list order, the first four.
 TideTableDay TidesOfTableDay(const TideEventList& list, double day, bool hasHarmonicData);
 
 // ---- Texts of the page -------------------------------------------------------------------------

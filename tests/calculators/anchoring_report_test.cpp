@@ -55,7 +55,7 @@ AnchoringReportInputs brest(Language language, bool rich, const AnchoringReportO
 }
 
 // The whole report with every option, in English: future tense for extremes after the start, the
-// calendar with its tide table and the midnight event under the day before.
+// calendar with its tide table and the midnight event opening the new day.
 TEST(AnchoringReport, GoldenEnglishWithEveryOption) {
     const ExportPieces pieces = BuildAnchoringReport(brest(Language::English, true, kAll),
                                                      mondayAground(), handMadeExtremes);
@@ -94,7 +94,6 @@ TEST(AnchoringReport, GoldenEnglishWithEveryOption) {
                        "The ground is always awash\n"
                        "\n"
                        "Risk of smelling the ground from 22 : 10\n"
-                       "Sufficient water clearance from 00 : 00\n"
                        "\n"
                        "Monday June, 22 2026\n\n"
                        "L.W. : 02 : 40 : +  0.80  m\n"
@@ -104,6 +103,7 @@ TEST(AnchoringReport, GoldenEnglishWithEveryOption) {
                        "\n"
                        "The ground is always awash\n"
                        "\n"
+                       "Sufficient water clearance from 00 : 00\n"
                        "Risk of smelling the ground from 05 : 30\n"
                        "Grounding at 07 : 00\n"
                        "The ship is afloat from 09 : 15\n"

@@ -123,8 +123,8 @@ TEST(AnchoringTitle, DepthTexts) {
 }
 
 // The day-by-day list: a start at 18:00 for one day covers two calendar days; an event at
-// exactly midnight closes the day before; a day where only some kinds change lists the standing
-// texts of the others and an empty line before its events.
+// exactly midnight opens the new day at "00 : 00", as the month page lists it; a day where only
+// some kinds change lists the standing texts of the others and an empty line before its events.
 TEST(AnchoringEventListTest, DaysAndTheMidnightRule) {
     const QStringList english = anchoringEventList(mondayAground(), Language::English);
     const QStringList expected = {
@@ -133,11 +133,11 @@ TEST(AnchoringEventListTest, DaysAndTheMidnightRule) {
         "The ground is always awash",
         "",
         "Risk of smelling the ground from.....22 : 10",
-        "Sufficient water clearance from .....00 : 00",
         "",
         "MONDAY JUNE, 22 2026",
         "The ground is always awash",
         "",
+        "Sufficient water clearance from .....00 : 00",
         "Risk of smelling the ground from.....05 : 30",
         "Grounding at ..................................07 : 00",
         "The ship is afloat at........................09 : 15",

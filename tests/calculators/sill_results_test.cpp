@@ -28,19 +28,19 @@ TEST(SillResults, TheListShowsEachDayWithItsCrossingsOrItsState) {
     const std::vector<SillDayResult> days = {
         dayOf(kJan28of2026, SillSide::Below,
               {{kJan28of2026 + 6 * kHour, true}, {kJan28of2026 + 18.5 * kHour, false}}),
-        dayOf(kJan28of2026 + 1, SillSide::Below, {{kJan28of2026 + 2, true}}), // at midnight
-        dayOf(kJan28of2026 + 2, SillSide::Above),
+        dayOf(kJan28of2026 + 1, SillSide::Below),
+        dayOf(kJan28of2026 + 2, SillSide::Below, {{kJan28of2026 + 2, true}}), // at midnight
     };
-    EXPECT_EQ(SillResultLines(days, SillResultStyle::Gate, 1.0f, Language::French),
-              (QStringList{"MERCREDI, 28 JANVIER 2026", "Porte ouverte à : 06 heures 00",
-                           "Porte fermée à  : 18 heures 30", "", "JEUDI, 29 JANVIER 2026",
-                           "Porte ouverte à : 24 heures 00", "", "VENDREDI, 30 JANVIER 2026",
-                           "Porte ouverte"}));
+    EXPECT_EQ(
+        SillResultLines(days, SillResultStyle::Gate, 1.0f, Language::French),
+        (QStringList{"MERCREDI, 28 JANVIER 2026", "Porte ouverte à : 06 heures 00",
+                     "Porte fermée à  : 18 heures 30", "", "JEUDI, 29 JANVIER 2026", "Porte fermée",
+                     "", "VENDREDI, 30 JANVIER 2026", "Porte ouverte à : 00 heures 00"}));
     EXPECT_EQ(
         SillResultLines(days, SillResultStyle::Sill, 1.0f, Language::English),
         (QStringList{"WEDNESDAY JANUARY, 28 2026", "Sill covered at : 06 : 00",
-                     "Sill dries at   : 18 : 30", "", "THURSDAY JANUARY, 29 2026",
-                     "Sill covered at : 24 : 00", "", "FRIDAY JANUARY, 30 2026", "Sill covered"}));
+                     "Sill dries at   : 18 : 30", "", "THURSDAY JANUARY, 29 2026", "Sill dries", "",
+                     "FRIDAY JANUARY, 30 2026", "Sill covered at : 00 : 00"}));
     const QStringList lines = SillResultLines(days, SillResultStyle::Sill, 1.0f, Language::French);
     EXPECT_EQ(sillListLineOfDay(lines, kJan28of2026 + 1, 1.0f, Language::French), 4);
     EXPECT_EQ(sillListLineOfDay(lines, kJan28of2026 + 5, 1.0f, Language::French), -1);

@@ -260,9 +260,15 @@ TEST(HeightTable, DayExtremesLieWithinTheDayAndIncludeThoseBeforeAStart) {
     ASSERT_GE(day->size(), 3u);
     ASSERT_LE(day->size(), 4u);
     const auto list = periodExtremes(in, kJune21of2026 - 1.0, kJune21of2026 + 2.0);
+    // An event is listed under the date it is shown with: the dates shown read an instant 0.1 ms
+    // later, so the day holds its events from that much before its midnight to that much before
+    // the next one, excluded (an event at the next midnight opens the next day).
+    constexpr double kDateReadingLater = 1.0e-4 / 86400.0;
+    const double from = kJune21of2026 - kDateReadingLater;
+    const double to = kJune21of2026 + 1.0 - kDateReadingLater;
     std::vector<TideEvent> expected;
     for (const TideEvent& e : *list) {
-        if (e.correctedTime >= kJune21of2026 && e.correctedTime <= kJune21of2026 + 1.0) {
+        if (e.correctedTime >= from && e.correctedTime < to) {
             expected.push_back(e);
         }
     }

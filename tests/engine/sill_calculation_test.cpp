@@ -1,7 +1,9 @@
 #include "engine/sill_calculation.h"
 
 #include "engine/calendar.h"
+#include "engine/height_table.h"
 #include "engine/numeric.h"
+#include "engine/texts.h"
 #include "support/test_days.h"
 
 #include <gtest/gtest.h>
@@ -94,21 +96,23 @@ TEST(SillCrossings, SyntheticCurvesGiveTheirCrossingsToTheMinute) {
     }
 }
 
-TEST(SillCrossings, ACrossingAtExactlyMidnightBelongsToTheDayBefore) {
+// A crossing at exactly midnight opens the new day ("00 : 00"), as the month page lists an event
+// there; one at the midnight that ends the period lies outside it.
+TEST(SillCrossings, ACrossingAtExactlyMidnightOpensTheNewDay) {
     SillRun run;
     run.sampled = true;
     run.initialSide = SillSide::Above;
-    run.crossings = {{kJune21of2026 + 1.0, false}, {kJune21of2026 + 1.5, true}};
+    run.crossings = {
+        {kJune21of2026 + 1.0, false}, {kJune21of2026 + 1.5, true}, {kJune21of2026 + 3.0, false}};
     const std::vector<SillDayResult> days = SillResultsByDay(run, kJune21of2026, 3);
     ASSERT_EQ(days.size(), 3u);
-    ASSERT_EQ(days[0].crossings.size(), 1u);
-    EXPECT_EQ(days[0].crossings[0].instant, kJune21of2026 + 1.0);
-    ASSERT_EQ(days[1].crossings.size(), 1u);
-    EXPECT_EQ(days[1].crossings[0].instant, kJune21of2026 + 1.5);
+    EXPECT_TRUE(days[0].crossings.empty());
+    ASSERT_EQ(days[1].crossings.size(), 2u);
+    EXPECT_EQ(days[1].crossings[0].instant, kJune21of2026 + 1.0);
+    EXPECT_EQ(days[1].crossings[1].instant, kJune21of2026 + 1.5);
     EXPECT_TRUE(days[2].crossings.empty());
-    // Each day starts on the side the water is on at its midnight.
+    // A day without crossing keeps the side its water stays on.
     EXPECT_EQ(days[0].side, SillSide::Above);
-    EXPECT_EQ(days[1].side, SillSide::Below);
     EXPECT_EQ(days[2].side, SillSide::Above);
     EXPECT_EQ(SillSideAt(run, kJune21of2026 + 1.2), SillSide::Below);
 }
@@ -216,6 +220,70 @@ TEST(SillPeriod, ADayWithoutCrossingTakesTheSideOfItsOwnWater) {
             EXPECT_TRUE(day.crossings.empty());
             EXPECT_EQ(day.side, c.expected);
         }
+    }
+}
+
+// A crossing at exactly the first midnight of a period: the water at 23:59 of the day before and
+// at 00:00 lies on either side of a sill halfway between their direct heights, so the first
+// sample on the new side is 00:00. The period that starts there lists the crossing at "00 : 00"
+// on its first day; the period that ends there detects it on its last sample and leaves it out;
+// a period over both days lists it once, on the second.
+TEST(SillPeriod, ACrossingAtTheFirstMidnightOpensThePeriod) {
+    struct Case {
+        const char* what;
+        PortRecordKind kind;
+        float offset; // high- and low-water offset of a subordinate port, metres
+    };
+    const Case cases[] = {
+        {"main port", PortRecordKind::Main, 0.0f},
+        {"subordinate port", PortRecordKind::ForeignSubordinate, 0.5f},
+    };
+    const double midnight = kJune21of2026;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SillPeriodInputs in;
+        in.sampling = m2Port(0.0f);
+        in.sampling.kind = c.kind;
+        in.sampling.foreign.hwHeightOffset = c.offset;
+        in.sampling.foreign.lwHeightOffset = c.offset;
+        const auto before = ComputeHeightAtInstant(in.sampling, midnight - kMinute);
+        const auto at = ComputeHeightAtInstant(in.sampling, midnight);
+        ASSERT_TRUE(before.ok() && at.ok());
+        ASSERT_GT(std::fabs(*at - *before), 0.005f) << "the water must move across midnight";
+        in.sillHeightMetres = (*before + *at) / 2.0f;
+        const bool rising = *at > *before;
+        const SillSide sideBefore = rising ? SillSide::Below : SillSide::Above;
+
+        in.firstDay = midnight;
+        in.dayCount = 1;
+        const auto starting = ComputeSillPeriod(in);
+        ASSERT_TRUE(starting.ok()) << starting.detail();
+        EXPECT_EQ(starting->run.initialSide, sideBefore);
+        ASSERT_EQ(starting->days.size(), 1u);
+        EXPECT_EQ(starting->days[0].side, sideBefore);
+        ASSERT_FALSE(starting->days[0].crossings.empty());
+        const SillCrossing first = starting->days[0].crossings[0];
+        EXPECT_NEAR(first.instant, midnight, 1e-9);
+        EXPECT_EQ(first.rising, rising);
+        EXPECT_EQ(FormatTimeText(first.instant, Language::English), "00 : 00");
+        EXPECT_EQ(SillSideAt(starting->run, midnight), rising ? SillSide::Above : SillSide::Below);
+
+        in.firstDay = midnight - 1.0;
+        const auto ending = ComputeSillPeriod(in);
+        ASSERT_TRUE(ending.ok()) << ending.detail();
+        ASSERT_FALSE(ending->run.crossings.empty());
+        EXPECT_EQ(ending->run.crossings.back(), first);
+        ASSERT_EQ(ending->days.size(), 1u);
+        for (const SillCrossing& crossing : ending->days[0].crossings) {
+            EXPECT_LT(crossing.instant, midnight - 0.5 * kMinute);
+        }
+
+        in.dayCount = 2;
+        const auto both = ComputeSillPeriod(in);
+        ASSERT_TRUE(both.ok()) << both.detail();
+        ASSERT_EQ(both->days.size(), 2u);
+        EXPECT_EQ(both->days[0].crossings, ending->days[0].crossings);
+        EXPECT_EQ(both->days[1].crossings, starting->days[0].crossings);
     }
 }
 
