@@ -95,11 +95,51 @@ quint32 littleEndian(const QByteArray& bytes, int at, int width) {
 } // namespace
 
 bool isWholeJpeg(const QByteArray& bytes) {
-    if (!bytes.startsWith("\xFF\xD8")) {
+    const qsizetype size = bytes.size();
+    const auto at = [&bytes](qsizetype i) { return static_cast<quint8>(bytes[i]); };
+    if (size < 2 || at(0) != 0xFF || at(1) != 0xD8) {
         return false;
     }
-    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
-    return lastScan > 0 && bytes.indexOf("\xFF\xD9", lastScan + 2) > 0;
+    // A code that follows FF inside a scan's data without ending it: a stuffed zero, a fill byte
+    // or a restart marker.
+    const auto inScan = [](quint8 code) {
+        return code == 0x00 || code == 0xFF || (code >= 0xD0 && code <= 0xD7);
+    };
+    bool scanned = false;
+    qsizetype i = 2;
+    // Every turn moves `i` forward by at least one byte.
+    while (i + 1 < size) {
+        if (at(i) != 0xFF || at(i + 1) == 0xFF) {
+            ++i; // bytes before a marker, or fill bytes, which the decoder skips
+            continue;
+        }
+        const quint8 code = at(i + 1);
+        i += 2;
+        if (code == 0xD9) {
+            return scanned; // the end of the image: what follows is none of its business
+        }
+        if (code == 0xD8) {
+            return false; // a second start of image inside the first
+        }
+        if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
+            continue; // markers without a length
+        }
+        if (i + 1 >= size) {
+            return false;
+        }
+        const qsizetype length = (qsizetype{at(i)} << 8) | at(i + 1);
+        if (length < 2) {
+            return false;
+        }
+        i += length; // the segment, which may hold any bytes (a thumbnail and its end marker)
+        if (code == 0xDA) {
+            scanned = true;
+            while (i + 1 < size && !(at(i) == 0xFF && !inScan(at(i + 1)))) {
+                ++i;
+            }
+        }
+    }
+    return false; // the bytes end before the end of the image: cut short
 }
 
 bool isWholeBitmap(const QByteArray& header, qint64 fileSize) {

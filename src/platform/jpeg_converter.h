@@ -64,10 +64,13 @@ private:
 bool isWholeBitmap(const QByteArray& header, qint64 fileSize);
 
 // Whether `bytes` hold a whole JPEG file: they start with the start-of-image marker (FF D8), and
-// an end-of-image marker (FF D9) follows the last start-of-scan marker (FF DA). The compressed
-// data of a scan never holds FF followed by D9 or DA (an FF there is followed by 00 or a restart
-// marker), so a file cut short in its last scan has no end marker after it, which the image
-// library reports only as a warning, drawing the rest grey. Bytes after the end marker are allowed.
+// the markers that follow, read as the decoder reads them, reach an end-of-image marker (FF D9)
+// after at least one start-of-scan marker (FF DA). A segment is passed over by its length (an
+// embedded thumbnail and its end marker are not taken for the image's), and the compressed data
+// of a scan up to the first FF that is not followed by 00, FF or a restart marker (D0..D7). A file
+// cut short has no end marker there, which the image library reports only as a warning, drawing
+// the rest grey. The bytes after the end marker are not looked at: a phone's "motion photo"
+// carries its video there, which may hold any pair of bytes.
 bool isWholeJpeg(const QByteArray& bytes);
 
 } // namespace zephrune

@@ -5,6 +5,7 @@
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "platform/recording_printer_backend.h"
+#include "support/motion_photo.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "tables/conversion_window.h"
@@ -242,11 +243,13 @@ TEST_F(TableWindowsTest, EveryDeletionQuestionHasCancelAsDefault) {
 
 // A table cut short (a copy a full stick stopped) and one that is no picture are not shown as
 // pages: the viewer says in place of the picture, in both languages, that the table cannot be
-// read, and Copy is disabled for them; a whole table next to them shows and copies.
+// read, and Copy is disabled for them; a whole table next to them shows and copies, and so does a
+// whole one followed by other bytes (a video, as a phone's "motion photo" carries it).
 TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndNotCopied) {
     const QString whole = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
     const QString cut = tableBaseName(2024, 2, 1.0f, QStringLiteral("A")) + ".jpg";
     const QString broken = tableBaseName(2024, 3, 1.0f, QStringLiteral("A")) + ".jpg";
+    const QString tailed = tableBaseName(2024, 4, 1.0f, QStringLiteral("A")) + ".jpg";
     QImage page(200, 300, QImage::Format_RGB32);
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {
@@ -256,6 +259,12 @@ TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndN
     touch(whole, page);
     touch(cut, page);
     touch(broken);
+    touch(tailed, page);
+    {
+        QFile file(QDir(tables).filePath(tailed));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_GT(file.write(testing::motionPhotoVideo()), 0);
+    }
     {
         QFile file(QDir(tables).filePath(cut));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -271,7 +280,7 @@ TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndN
     auto* combo = viewer.findChild<QComboBox*>(QStringLiteral("Combo2"));
     auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
     auto* copy = viewer.findChild<QPushButton*>(QStringLiteral("Command2"));
-    ASSERT_EQ(combo->count(), 3);
+    ASSERT_EQ(combo->count(), 4);
     struct Case {
         const QString& file;
         const char* french; // empty: the table shows
@@ -282,6 +291,7 @@ TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndN
          "This tide table cannot be read: its file \"%1\" is damaged or incomplete"},
         {broken, "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet",
          "This tide table cannot be read: its file \"%1\" is damaged or incomplete"},
+        {tailed, "", ""},
         {whole, "", ""},
     };
     for (const Case& c : cases) {

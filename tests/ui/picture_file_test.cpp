@@ -5,6 +5,7 @@
 
 #include "platform/jpeg_converter.h"
 #include "support/hostile_files.h"
+#include "support/motion_photo.h"
 #include "ui/file_refusal.h"
 
 #include <QBuffer>
@@ -80,6 +81,12 @@ TEST(PictureFile, APictureCutShortIsDamaged) {
     const Case cases[] = {
         {"whole JPEG", jpeg, true},
         {"JPEG and bytes after its end", jpeg + QByteArray(300, '\0'), true},
+        // A phone's "motion photo": its video after the end marker, whose bytes happen to hold
+        // the start of a scan with no end marker after it.
+        {"JPEG and a video after its end", jpeg + testing::motionPhotoVideo(), true},
+        {"JPEG and a second JPEG after its end", jpeg + jpeg, true},
+        {"JPEG and the start of a second JPEG after its end", jpeg + jpeg.left(jpeg.size() / 2),
+         true},
         {"JPEG without its end marker", jpeg.left(jpeg.size() - 2), false},
         {"JPEG cut in its scan", jpeg.left(jpeg.size() * 3 / 4), false},
         {"JPEG cut early in its scan", jpeg.left(jpeg.size() / 2), false},
