@@ -57,6 +57,10 @@ constexpr int kListPortColumn = 51;
 // name padded to 9, the year and the zone ("U.T.C.+ 01Heures 00" French; three blanks and
 // "U.T.C.+ 01 : 00" English).
 QString tableListLine(const QString& key, Language language);
+// A table's file name as a message or a log shows it: the blanks that pad its 118-character base
+// left out, the extension kept ("2024 02 U.T.C.+ 01Heures 00 Brest.jpg"); so the text wraps and
+// reads as a name. Any other name comes back with its blanks at both ends left out.
+QString unpaddedTableName(const QString& fileName);
 // The viewer's caption for a picture: the port, the month name (lower case in French), the year
 // and, after two blanks, the zone.
 QString tableCaption(const QString& fileName, Language language);

@@ -106,9 +106,7 @@ void FolderConversionWindow::convertTables() {
     };
     // A table's line of the log: its name without the blanks that pad the port to 90 characters,
     // which would let the log's wrapping put the extension alone on the next line.
-    const auto logName = [this](const QString& name) {
-        append(name.left(kTableBaseNameLength).trimmed() + name.mid(kTableBaseNameLength));
-    };
+    const auto logName = [this](const QString& name) { append(unpaddedTableName(name)); };
     bool conversionFailed = false;
     bool deletionFailed = false;
     QStringList done;       // converted, or with their JPEG there: their bitmap goes

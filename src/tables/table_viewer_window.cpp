@@ -448,7 +448,7 @@ QString TableViewerWindow::unreadableText() const {
     if (isFileRefusal(m_readError)) {
         return fileRefusalText(language, m_readError, m_unreadablePath);
     }
-    const QString name = QFileInfo(m_unreadablePath).fileName();
+    const QString name = unpaddedTableName(QFileInfo(m_unreadablePath).fileName());
     return (m_readError == ErrorCode::FileDamaged ? table_viewer_window::kDamagedTable
                                                   : table_viewer_window::kUnreadableTable)
         .in(language)

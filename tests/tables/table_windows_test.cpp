@@ -281,26 +281,32 @@ TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndN
     auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
     auto* copy = viewer.findChild<QPushButton*>(QStringLiteral("Command2"));
     ASSERT_EQ(combo->count(), 4);
+    // The message names the file without the blanks that pad its port to 90 characters.
     struct Case {
         const QString& file;
+        const char* named;  // the file's name as the message gives it
         const char* french; // empty: the table shows
         const char* english;
     };
+    const char* const damagedFrench =
+        "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet";
+    const char* const damagedEnglish =
+        "This tide table cannot be read: its file \"%1\" is damaged or incomplete";
     const Case cases[] = {
-        {cut, "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet",
-         "This tide table cannot be read: its file \"%1\" is damaged or incomplete"},
-        {broken, "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet",
-         "This tide table cannot be read: its file \"%1\" is damaged or incomplete"},
-        {tailed, "", ""},
-        {whole, "", ""},
+        {cut, "2024 02 U.T.C.+ 01Heures 00 A.jpg", damagedFrench, damagedEnglish},
+        {broken, "2024 03 U.T.C.+ 01Heures 00 A.jpg", damagedFrench, damagedEnglish},
+        {tailed, "", "", ""},
+        {whole, "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
+        const QString named = QString::fromUtf8(c.named);
         int line = -1;
         for (int i = 0; i < combo->count(); ++i) {
             combo->setCurrentIndex(i);
             emit combo->activated(i);
-            if (viewer.shownName() == c.file || (picture->text().contains(c.file))) {
+            if (viewer.shownName() == c.file ||
+                (!named.isEmpty() && picture->text().contains(named))) {
                 line = i;
                 break;
             }
@@ -319,11 +325,11 @@ TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndN
         EXPECT_TRUE(viewer.shownName().isEmpty());
         state.language = Language::French;
         viewer.retranslate();
-        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.french).arg(c.file)))
+        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.french).arg(named)))
             << picture->text().toStdString();
         state.language = Language::English;
         viewer.retranslate();
-        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.english).arg(c.file)))
+        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.english).arg(named)))
             << picture->text().toStdString();
     }
     EXPECT_EQ(QString::fromStdString(state.preferences.tideTableFileName), whole);
