@@ -24,6 +24,11 @@ namespace zephrune {
 constexpr int kTableNameLength = 122;
 constexpr int kTableBaseNameLength = 118;
 constexpr int kTablePortFieldLength = 90;
+// The largest table picture file read, JPEG or bitmap of an older edition, in bytes. A page is
+// 687 x 1,134 pixels (10,300 x 17,000 twips): 3.1 MB as a bitmap of 32 bits a pixel, much less as
+// a JPEG, and 12.5 MB drawn at twice that resolution. A larger file named like a table is no
+// table: it is refused, not read.
+constexpr qint64 kMaxTablePictureFileBytes = qint64{16} * 1024 * 1024;
 // Deletion scopes of the viewer, as the preferences store them.
 enum class TableDeletionScope { Table = 1, Port = 2, Year = 3, Month = 4, Folder = 5 };
 

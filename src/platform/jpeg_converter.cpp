@@ -43,37 +43,41 @@ bool JpegConverter::isSupported() {
     return QImageWriter::supportedImageFormats().contains("jpeg");
 }
 
-bool JpegConverter::fileToFile(const QString& source, const QString& destination) {
+bool JpegConverter::fileToFile(const QString& source, const QString& destination,
+                               qint64 maxSourceBytes) {
     if (!QFileInfo::exists(source) || !isSupported()) {
         return false;
     }
-    const std::optional<QImage> image = readWholePicture(source);
+    const std::optional<QImage> image = readWholePicture(source, maxSourceBytes);
     const bool written = image && imageToFile(*image, destination);
     m_lastDestination = destination;
     return written;
 }
 
-std::optional<QImage> JpegConverter::readWholePicture(const QString& source) {
+std::optional<QImage> JpegConverter::readWholePicture(const QString& source, qint64 maxBytes) {
     const QFileInfo info(source);
     if (!info.exists() || !info.isFile()) {
         return std::nullopt; // a device, a pipe or a folder is never read
     }
     QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const qint64 size = file.size();
+    if (size > maxBytes || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt; // judged before anything is read
+    }
+    // At most the size judged: a file that grows meanwhile is read no further.
+    QByteArray bytes = file.read(size);
+    if (bytes.size() != size) {
         return std::nullopt;
     }
-    const QByteArray header = file.read(kBitmapHeaderBytes);
-    if (header.startsWith("BM") && !isWholeBitmap(header, file.size())) {
+    if (bytes.startsWith("BM") && !isWholeBitmap(bytes.left(kBitmapHeaderBytes), bytes.size())) {
         return std::nullopt;
     }
-    if (header.startsWith("\xFF\xD8")) {
-        file.seek(0);
-        if (!isWholeJpeg(file.readAll())) {
-            return std::nullopt;
-        }
+    if (bytes.startsWith("\xFF\xD8") && !isWholeJpeg(bytes)) {
+        return std::nullopt;
     }
-    file.seek(0);
-    QImageReader reader(&file);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull()) {
@@ -208,11 +212,11 @@ bool JpegConverter::imageToFile(const QImage& image, const QString& destination)
     return bytes && m_write(destination, *bytes);
 }
 
-std::optional<QImage> JpegConverter::fileToImage(const QString& source) {
+std::optional<QImage> JpegConverter::fileToImage(const QString& source, qint64 maxSourceBytes) {
     if (!QFileInfo::exists(source) || !isSupported()) {
         return std::nullopt;
     }
-    const std::optional<QImage> image = readWholePicture(source);
+    const std::optional<QImage> image = readWholePicture(source, maxSourceBytes);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     if (!image || !writeJpeg(*image, buffer, m_quality)) {

@@ -31,21 +31,22 @@ public:
     static bool isSupported();
 
     // Converts the picture file `source` (BMP, PNG, JPEG or any format the image library reads)
-    // into a JPEG file. False when the source is missing, cannot be read as a whole picture
-    // (readWholePicture), or the destination cannot be written; the last destination path is set
-    // once the source was found.
-    bool fileToFile(const QString& source, const QString& destination);
-    // The picture of the file `source`, or nothing when it is missing, not a regular file, not a
-    // picture, or a bitmap shorter than its header says (a file cut short: the image library
-    // would read the missing rows as black without a word).
-    static std::optional<QImage> readWholePicture(const QString& source);
+    // of at most `maxSourceBytes` bytes into a JPEG file. False when the source is missing, cannot
+    // be read as a whole picture (readWholePicture), or the destination cannot be written; the
+    // last destination path is set once the source was found.
+    bool fileToFile(const QString& source, const QString& destination, qint64 maxSourceBytes);
+    // The picture of the file `source`, or nothing when it is missing, not a regular file, larger
+    // than `maxBytes` (the largest picture of its kind: judged on its size, nothing is read), not
+    // a picture, or a JPEG or a bitmap cut short (isWholeJpeg, isWholeBitmap: the image library
+    // would draw the missing part grey or black without a word).
+    static std::optional<QImage> readWholePicture(const QString& source, qint64 maxBytes);
     // The JPEG file of `image` at the current quality; nothing for a null image.
     std::optional<QByteArray> encode(const QImage& image) const;
     // Writes `image` as a JPEG file; false for a null image or a write failure.
     bool imageToFile(const QImage& image, const QString& destination);
-    // The picture as it reads back after JPEG compression at the current quality; nothing on
-    // failure. No file is left behind.
-    std::optional<QImage> fileToImage(const QString& source);
+    // The picture of `source` (read as readWholePicture with `maxSourceBytes`) as it reads back
+    // after JPEG compression at the current quality; nothing on failure. No file is left behind.
+    std::optional<QImage> fileToImage(const QString& source, qint64 maxSourceBytes);
 
     const QString& lastDestinationPath() const { return m_lastDestination; }
 

@@ -20,6 +20,7 @@
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
 #include "support/files.h"
+#include "support/hostile_files.h"
 #include "support/motion_photo.h"
 #include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
@@ -821,6 +822,24 @@ TEST(AtlasImportPictureCheck, AChartCutShortIsRefused) {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.resize(file.size() * 2 / 3));
     file.close();
+    EXPECT_FALSE(readableChartPicture(path));
+}
+
+// A JPEG chart larger than a chart can be (a whole chart followed by zeros up to 64 MiB and one
+// byte, sparse) is refused by the import's check without being read.
+TEST(AtlasImportPictureCheck, AChartLargerThanAChartCanBeIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("PM+ 0heures 00.jpg"));
+    QImage chart(160, 120, QImage::Format_RGB32);
+    chart.fill(Qt::darkBlue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(chart.save(&buffer, "JPG"));
+    testing::makeHostileFile(path, testing::Hostile::OverSize, qint64{64} * 1024 * 1024, jpeg);
+    EXPECT_TRUE(readableChartPicture(path));
+    testing::makeHostileFile(path, testing::Hostile::OverSize, qint64{64} * 1024 * 1024 + 1, jpeg);
     EXPECT_FALSE(readableChartPicture(path));
 }
 

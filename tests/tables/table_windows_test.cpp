@@ -5,6 +5,7 @@
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "platform/recording_printer_backend.h"
+#include "support/hostile_files.h"
 #include "support/motion_photo.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
@@ -16,6 +17,7 @@
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -461,6 +463,67 @@ TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(bad)));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral("a échoué")));
+}
+
+// The bytes of `image` saved as `format` ("JPG", "BMP").
+QByteArray pictureBytes(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+// A table larger than a table can be (a whole page followed by zeros up to 16 MiB and one byte,
+// sparse) is refused before it is read, named in both languages in place of the picture, and the
+// bitmap beside it is kept: it is not taken for a JPEG that reads whole. A 2 GB file that started
+// like a JPEG there once took the viewer a minute and 2 GB of memory.
+TEST_F(TableWindowsTest, ATableLargerThanATableCanBeIsRefusedUnreadAndItsBitmapKept) {
+    const QString base = tableBaseName(2026, 1, 1.0f, QStringLiteral("Brest"));
+    const QString huge = QDir(tables).filePath(base + ".jpg");
+    testing::makeHostileFile(huge, testing::Hostile::OverSize, qint64{16} * 1024 * 1024 + 1,
+                             pictureBytes(smallPicture(Qt::red), "JPG"));
+    touch(base + ".bmp", smallPicture(Qt::red));
+    state.preferences.tideTablesPath = tables.toStdString();
+    state.preferences.tideTableFileName = (base + ".jpg").toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    EXPECT_EQ(files(QStringLiteral("*")), (QStringList{base + ".bmp", base + ".jpg"}));
+    auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
+    EXPECT_TRUE(viewer.shownName().isEmpty());
+    EXPECT_FALSE(viewer.findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
+    for (const Language language : {Language::French, Language::English}) {
+        state.language = language;
+        viewer.retranslate();
+        EXPECT_EQ(picture->text(),
+                  language == Language::French
+                      ? QString::fromUtf8("« %1 » est plus grand que ne peut l'être un fichier de "
+                                          "ce genre : il n'est pas lu.")
+                            .arg(huge)
+                      : QStringLiteral("\"%1\" is larger than a file of its kind can be: it is "
+                                       "not read.")
+                            .arg(huge));
+    }
+}
+
+// An old table bitmap larger than a table can be (a whole page followed by zeros, sparse) is not
+// converted: the log names it and says why; on No it is kept.
+TEST_F(TableWindowsTest, ABitmapLargerThanATableCanBeIsNotConverted) {
+    state.language = Language::English;
+    const QString base = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest"));
+    const QString huge = QDir(tables).filePath(base + ".bmp");
+    testing::makeHostileFile(huge, testing::Hostile::OverSize, qint64{16} * 1024 * 1024 + 1,
+                             pictureBytes(smallPicture(Qt::red), "BMP"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    scripted.messages.queue(MessageAnswer::No);
+    FolderConversionWindow window(state, scripted.services(), tables);
+    window.exec();
+    EXPECT_EQ(files(QStringLiteral("*")), QStringList{base + ".bmp"});
+    EXPECT_TRUE(window.log().contains(QStringLiteral("Unreadable picture")));
+    EXPECT_TRUE(window.log().contains(
+        QStringLiteral("\"%1\" is larger than a file of its kind can be: it is not read.")
+            .arg(huge)))
+        << window.log().toStdString();
 }
 
 // The viewer opens over the main window and wholly on the screen's available area, even when the
