@@ -297,6 +297,10 @@ bool isOldAtlas(const std::vector<ChartCatalogueEntry>& charts) {
     return true;
 }
 
+qint64 maxChartFileBytes(const QString& name) {
+    return isBitmapChartName(name) ? kMaxPictureFileBytes : kMaxJpegChartFileBytes;
+}
+
 bool allChartsAreJpeg(const std::vector<ChartCatalogueEntry>& charts) {
     for (const ChartCatalogueEntry& chart : charts) {
         if (!isJpegChartName(chart.fileName)) {

@@ -162,6 +162,15 @@ bool isBitmapChartName(const QString& name);
 bool isOldAtlas(const std::vector<ChartCatalogueEntry>& charts);
 // The viewer opens only atlases whose every chart is a JPEG.
 bool allChartsAreJpeg(const std::vector<ChartCatalogueEntry>& charts);
+// The largest chart picture file read, in bytes. The image library decodes at most 256 MiB of
+// pixels, 64 M pixels at 4 bytes; JPEG keeps a chart in a few bits a pixel even at its highest
+// quality, so 64 MiB leaves a JPEG chart room to spare. A bitmap chart of an old atlas holds its
+// pixels uncompressed: it may be as large as any picture the library decodes (kMaxPictureFileBytes,
+// data/record_file.h). A larger file is refused, not read.
+inline constexpr qint64 kMaxJpegChartFileBytes = qint64{64} * 1024 * 1024;
+// That size for the chart file `name`: kMaxPictureFileBytes for a bitmap (isBitmapChartName),
+// kMaxJpegChartFileBytes for any other.
+qint64 maxChartFileBytes(const QString& name);
 // The JPEG file written for bitmap chart `name`: the name less its last 4 characters, ".jpg".
 QString jpegFileOfBitmapChart(const QString& name);
 // The catalogue name after conversion: the name less its last three characters, trimmed, "jpg".

@@ -97,6 +97,10 @@ QString tableListLine(const QString& key, Language language) {
     return port + month + QLatin1Char(' ') + year + QLatin1Char(' ') + zoneText;
 }
 
+QString unpaddedTableName(const QString& fileName) {
+    return fileName.left(kTableBaseNameLength).trimmed() + fileName.mid(kTableBaseNameLength);
+}
+
 QString tableCaption(const QString& fileName, Language language) {
     const QString port = fileName.mid(28, kTablePortFieldLength).trimmed();
     const QString month = monthName(fileName.mid(5, 2).toInt(), language);

@@ -24,6 +24,11 @@ namespace zephrune {
 constexpr int kTableNameLength = 122;
 constexpr int kTableBaseNameLength = 118;
 constexpr int kTablePortFieldLength = 90;
+// The largest table picture file read, JPEG or bitmap of an older edition, in bytes. A page is
+// 687 x 1,134 pixels (10,300 x 17,000 twips): 3.1 MB as a bitmap of 32 bits a pixel, much less as
+// a JPEG, and 12.5 MB drawn at twice that resolution. A larger file named like a table is no
+// table: it is refused, not read.
+constexpr qint64 kMaxTablePictureFileBytes = qint64{16} * 1024 * 1024;
 // Deletion scopes of the viewer, as the preferences store them.
 enum class TableDeletionScope { Table = 1, Port = 2, Year = 3, Month = 4, Folder = 5 };
 
@@ -57,6 +62,10 @@ constexpr int kListPortColumn = 51;
 // name padded to 9, the year and the zone ("U.T.C.+ 01Heures 00" French; three blanks and
 // "U.T.C.+ 01 : 00" English).
 QString tableListLine(const QString& key, Language language);
+// A table's file name as a message or a log shows it: the blanks that pad its 118-character base
+// left out, the extension kept ("2024 02 U.T.C.+ 01Heures 00 Brest.jpg"); so the text wraps and
+// reads as a name. Any other name comes back with its blanks at both ends left out.
+QString unpaddedTableName(const QString& fileName);
 // The viewer's caption for a picture: the port, the month name (lower case in French), the year
 // and, after two blanks, the zone.
 QString tableCaption(const QString& fileName, Language language);

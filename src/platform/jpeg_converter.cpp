@@ -43,37 +43,41 @@ bool JpegConverter::isSupported() {
     return QImageWriter::supportedImageFormats().contains("jpeg");
 }
 
-bool JpegConverter::fileToFile(const QString& source, const QString& destination) {
+bool JpegConverter::fileToFile(const QString& source, const QString& destination,
+                               qint64 maxSourceBytes) {
     if (!QFileInfo::exists(source) || !isSupported()) {
         return false;
     }
-    const std::optional<QImage> image = readWholePicture(source);
+    const std::optional<QImage> image = readWholePicture(source, maxSourceBytes);
     const bool written = image && imageToFile(*image, destination);
     m_lastDestination = destination;
     return written;
 }
 
-std::optional<QImage> JpegConverter::readWholePicture(const QString& source) {
+std::optional<QImage> JpegConverter::readWholePicture(const QString& source, qint64 maxBytes) {
     const QFileInfo info(source);
     if (!info.exists() || !info.isFile()) {
         return std::nullopt; // a device, a pipe or a folder is never read
     }
     QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const qint64 size = file.size();
+    if (size > maxBytes || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt; // judged before anything is read
+    }
+    // At most the size judged: a file that grows meanwhile is read no further.
+    QByteArray bytes = file.read(size);
+    if (bytes.size() != size) {
         return std::nullopt;
     }
-    const QByteArray header = file.read(kBitmapHeaderBytes);
-    if (header.startsWith("BM") && !isWholeBitmap(header, file.size())) {
+    if (bytes.startsWith("BM") && !isWholeBitmap(bytes.left(kBitmapHeaderBytes), bytes.size())) {
         return std::nullopt;
     }
-    if (header.startsWith("\xFF\xD8")) {
-        file.seek(0);
-        if (!isWholeJpeg(file.readAll())) {
-            return std::nullopt;
-        }
+    if (bytes.startsWith("\xFF\xD8") && !isWholeJpeg(bytes)) {
+        return std::nullopt;
     }
-    file.seek(0);
-    QImageReader reader(&file);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull()) {
@@ -95,11 +99,51 @@ quint32 littleEndian(const QByteArray& bytes, int at, int width) {
 } // namespace
 
 bool isWholeJpeg(const QByteArray& bytes) {
-    if (!bytes.startsWith("\xFF\xD8")) {
+    const qsizetype size = bytes.size();
+    const auto at = [&bytes](qsizetype i) { return static_cast<quint8>(bytes[i]); };
+    if (size < 2 || at(0) != 0xFF || at(1) != 0xD8) {
         return false;
     }
-    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
-    return lastScan > 0 && bytes.indexOf("\xFF\xD9", lastScan + 2) > 0;
+    // A code that follows FF inside a scan's data without ending it: a stuffed zero, a fill byte
+    // or a restart marker.
+    const auto inScan = [](quint8 code) {
+        return code == 0x00 || code == 0xFF || (code >= 0xD0 && code <= 0xD7);
+    };
+    bool scanned = false;
+    qsizetype i = 2;
+    // Every turn moves `i` forward by at least one byte.
+    while (i + 1 < size) {
+        if (at(i) != 0xFF || at(i + 1) == 0xFF) {
+            ++i; // bytes before a marker, or fill bytes, which the decoder skips
+            continue;
+        }
+        const quint8 code = at(i + 1);
+        i += 2;
+        if (code == 0xD9) {
+            return scanned; // the end of the image: what follows is none of its business
+        }
+        if (code == 0xD8) {
+            return false; // a second start of image inside the first
+        }
+        if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
+            continue; // markers without a length
+        }
+        if (i + 1 >= size) {
+            return false;
+        }
+        const qsizetype length = (qsizetype{at(i)} << 8) | at(i + 1);
+        if (length < 2) {
+            return false;
+        }
+        i += length; // the segment, which may hold any bytes (a thumbnail and its end marker)
+        if (code == 0xDA) {
+            scanned = true;
+            while (i + 1 < size && !(at(i) == 0xFF && !inScan(at(i + 1)))) {
+                ++i;
+            }
+        }
+    }
+    return false; // the bytes end before the end of the image: cut short
 }
 
 bool isWholeBitmap(const QByteArray& header, qint64 fileSize) {
@@ -168,11 +212,11 @@ bool JpegConverter::imageToFile(const QImage& image, const QString& destination)
     return bytes && m_write(destination, *bytes);
 }
 
-std::optional<QImage> JpegConverter::fileToImage(const QString& source) {
+std::optional<QImage> JpegConverter::fileToImage(const QString& source, qint64 maxSourceBytes) {
     if (!QFileInfo::exists(source) || !isSupported()) {
         return std::nullopt;
     }
-    const std::optional<QImage> image = readWholePicture(source);
+    const std::optional<QImage> image = readWholePicture(source, maxSourceBytes);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     if (!image || !writeJpeg(*image, buffer, m_quality)) {

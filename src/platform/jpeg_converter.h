@@ -31,21 +31,22 @@ public:
     static bool isSupported();
 
     // Converts the picture file `source` (BMP, PNG, JPEG or any format the image library reads)
-    // into a JPEG file. False when the source is missing, cannot be read as a whole picture
-    // (readWholePicture), or the destination cannot be written; the last destination path is set
-    // once the source was found.
-    bool fileToFile(const QString& source, const QString& destination);
-    // The picture of the file `source`, or nothing when it is missing, not a regular file, not a
-    // picture, or a bitmap shorter than its header says (a file cut short: the image library
-    // would read the missing rows as black without a word).
-    static std::optional<QImage> readWholePicture(const QString& source);
+    // of at most `maxSourceBytes` bytes into a JPEG file. False when the source is missing, cannot
+    // be read as a whole picture (readWholePicture), or the destination cannot be written; the
+    // last destination path is set once the source was found.
+    bool fileToFile(const QString& source, const QString& destination, qint64 maxSourceBytes);
+    // The picture of the file `source`, or nothing when it is missing, not a regular file, larger
+    // than `maxBytes` (the largest picture of its kind: judged on its size, nothing is read), not
+    // a picture, or a JPEG or a bitmap cut short (isWholeJpeg, isWholeBitmap: the image library
+    // would draw the missing part grey or black without a word).
+    static std::optional<QImage> readWholePicture(const QString& source, qint64 maxBytes);
     // The JPEG file of `image` at the current quality; nothing for a null image.
     std::optional<QByteArray> encode(const QImage& image) const;
     // Writes `image` as a JPEG file; false for a null image or a write failure.
     bool imageToFile(const QImage& image, const QString& destination);
-    // The picture as it reads back after JPEG compression at the current quality; nothing on
-    // failure. No file is left behind.
-    std::optional<QImage> fileToImage(const QString& source);
+    // The picture of `source` (read as readWholePicture with `maxSourceBytes`) as it reads back
+    // after JPEG compression at the current quality; nothing on failure. No file is left behind.
+    std::optional<QImage> fileToImage(const QString& source, qint64 maxSourceBytes);
 
     const QString& lastDestinationPath() const { return m_lastDestination; }
 
@@ -64,10 +65,13 @@ private:
 bool isWholeBitmap(const QByteArray& header, qint64 fileSize);
 
 // Whether `bytes` hold a whole JPEG file: they start with the start-of-image marker (FF D8), and
-// an end-of-image marker (FF D9) follows the last start-of-scan marker (FF DA). The compressed
-// data of a scan never holds FF followed by D9 or DA (an FF there is followed by 00 or a restart
-// marker), so a file cut short in its last scan has no end marker after it, which the image
-// library reports only as a warning, drawing the rest grey. Bytes after the end marker are allowed.
+// the markers that follow, read as the decoder reads them, reach an end-of-image marker (FF D9)
+// after at least one start-of-scan marker (FF DA). A segment is passed over by its length (an
+// embedded thumbnail and its end marker are not taken for the image's), and the compressed data
+// of a scan up to the first FF that is not followed by 00, FF or a restart marker (D0..D7). A file
+// cut short has no end marker there, which the image library reports only as a warning, drawing
+// the rest grey. The bytes after the end marker are not looked at: a phone's "motion photo"
+// carries its video there, which may hold any pair of bytes.
 bool isWholeJpeg(const QByteArray& bytes);
 
 } // namespace zephrune

@@ -98,7 +98,7 @@ void AtlasConversionWindow::convertAtlas() {
             JpegConverter converter(
                 &writePictureFile); // a fresh encoder per chart, at the quality of 75
             const QString target = dir.filePath(jpegFileOfBitmapChart(name));
-            const auto bitmap = readPictureFile(dir.filePath(name));
+            const auto bitmap = readPictureFile(dir.filePath(name), maxChartFileBytes(name));
             if (!bitmap || !converter.imageToFile(*bitmap, target)) {
                 append(kCr + kFailureWord.in(language));
                 if (const QString refusal = fileRefusalText(language, bitmap); !refusal.isEmpty()) {
@@ -107,7 +107,7 @@ void AtlasConversionWindow::convertAtlas() {
                 fail();
                 return;
             }
-            if (const auto shown = readPictureFile(target)) {
+            if (const auto shown = readPictureFile(target, kMaxJpegChartFileBytes)) {
                 showThumbnail(*shown);
             }
             append(kCr + kSuccessWord.in(language));

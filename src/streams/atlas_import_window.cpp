@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
+#include "data/atlas_files.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
@@ -78,7 +79,8 @@ constexpr TextPair kNotReady = {"%1 n'est pas accessible.\n\nLe périphérique n
 } // namespace
 
 bool readableChartPicture(const QString& path) {
-    return readPictureFile(path).ok(); // decoded whole: a file cut short is refused too
+    // Decoded whole: a file cut short is refused too, and so is one larger than a chart can be.
+    return readPictureFile(path, maxChartFileBytes(path)).ok();
 }
 
 AtlasImportWindow::AtlasImportWindow(AppState& state, WindowServices services, QString localRoot,
@@ -334,7 +336,8 @@ void AtlasImportWindow::selectChart(int row) {
 
 void AtlasImportWindow::showChart(const ChartCatalogueEntry& chart) {
     const WaitCursor wait;
-    const auto read = readPictureFile(m_analysis.sourceFolder + QLatin1Char('/') + chart.fileName);
+    const auto read = readPictureFile(m_analysis.sourceFolder + QLatin1Char('/') + chart.fileName,
+                                      maxChartFileBytes(chart.fileName));
     if (!read) {
         m_chartPreview->clearPicture();
         return;

@@ -491,7 +491,8 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
     AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
     if (!c.pictureTried) {
         c.pictureTried = true;
-        const auto read = readPictureFile(m_atlasFolder + QLatin1Char('/') + c.fileName);
+        const auto read = readPictureFile(m_atlasFolder + QLatin1Char('/') + c.fileName,
+                                          maxChartFileBytes(c.fileName));
         c.picture = read ? *read : QImage();
         if (c.picture.isNull() && !m_pictureFailureTold) {
             m_pictureFailureTold = true;

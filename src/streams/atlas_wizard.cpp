@@ -137,8 +137,9 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
     seams.replace = m_replace;
     JpegConverter converter(&writePictureFile);
     seams.convert = [&converter](const QString& from, const QString& to) {
-        const auto picture = readPictureFile(from);
-        return picture && converter.imageToFile(*picture, to) && readPictureSize(to).ok();
+        const auto picture = readPictureFile(from, maxChartFileBytes(from));
+        return picture && converter.imageToFile(*picture, to) &&
+               readPictureSize(to, kMaxJpegChartFileBytes).ok();
     };
     // The copying's progress: the number of charts copied, over the main window.
     QProgressDialog progress(m_shell.owner());

@@ -1,6 +1,7 @@
 #include "streams/atlas_wizard_charts_page.h"
 
 #include "data/app_state.h"
+#include "data/atlas_files.h"
 #include "data/atlas_wizard_work.h"
 #include "engine/atlas_situations.h"
 #include "platform/help_key.h"
@@ -282,7 +283,7 @@ void AtlasWizardChartsPage::activate() {
             if (m_kind == Kind::Check) {
                 row.source = atlas_wizard_charts_page::rectOf(chart.crop);
             } else {
-                const auto read = readPictureFile(row.path);
+                const auto read = readPictureFile(row.path, kMaxJpegChartFileBytes);
                 const QImage picture = read ? *read : QImage();
                 row.source = {0, 0, pictureWidthTwips(picture), pictureHeightTwips(picture)};
             }
@@ -317,7 +318,7 @@ void AtlasWizardChartsPage::showCurrent() {
     }
     const WaitCursor wait;
     const Row& row = m_rows[static_cast<std::size_t>(m_current)];
-    const auto read = readPictureFile(row.path);
+    const auto read = readPictureFile(row.path, kMaxJpegChartFileBytes);
     m_picture = read ? *read : QImage();
     if (m_picture.isNull()) {
         m_mapPreview->clearPicture();

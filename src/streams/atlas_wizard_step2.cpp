@@ -1,6 +1,7 @@
 #include "streams/atlas_wizard_step2.h"
 
 #include "data/app_state.h"
+#include "data/atlas_files.h"
 #include "data/atlas_wizard_work.h"
 #include "engine/atlas_situations.h"
 #include "platform/help_key.h"
@@ -329,7 +330,7 @@ void AtlasWizardStep2::selectPicture(const QString& fileName) {
     const WaitCursor wait;
     const QString path = m_pictureBrowser->folder() + QLatin1Char('/') + fileName;
     QByteArray format;
-    const auto read = readPictureFile(path, &format);
+    const auto read = readPictureFile(path, kMaxJpegChartFileBytes, &format);
     if (!read || format != "jpeg") {
         m_picture = QImage();
         m_mapPreview->clearPicture();

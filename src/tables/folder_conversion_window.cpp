@@ -4,6 +4,7 @@
 #include "data/change_journal.h"
 #include "data/tide_table_files.h"
 #include "platform/jpeg_converter.h"
+#include "ui/file_refusal.h"
 #include "ui/picture_file.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
@@ -106,9 +107,7 @@ void FolderConversionWindow::convertTables() {
     };
     // A table's line of the log: its name without the blanks that pad the port to 90 characters,
     // which would let the log's wrapping put the extension alone on the next line.
-    const auto logName = [this](const QString& name) {
-        append(name.left(kTableBaseNameLength).trimmed() + name.mid(kTableBaseNameLength));
-    };
+    const auto logName = [this](const QString& name) { append(unpaddedTableName(name)); };
     bool conversionFailed = false;
     bool deletionFailed = false;
     QStringList done;       // converted, or with their JPEG there: their bitmap goes
@@ -128,7 +127,7 @@ void FolderConversionWindow::convertTables() {
             replacedOf[replaced.bitmap] = std::move(replaced);
         }
         const auto readsWhole = [](const QString& path) {
-            return JpegConverter::readWholePicture(path).has_value();
+            return readPictureFile(path, kMaxTablePictureFileBytes).ok();
         };
         for (const QString& name : old) {
             logName(name);
@@ -142,10 +141,13 @@ void FolderConversionWindow::convertTables() {
                 }
                 continue;
             }
-            const std::optional<QImage> picture =
-                JpegConverter::readWholePicture(dir.filePath(name));
+            const auto picture = readPictureFile(dir.filePath(name), kMaxTablePictureFileBytes);
             if (!picture) {
                 status(kUnreadable);
+                if (const QString refusal = fileRefusalText(language, picture);
+                    !refusal.isEmpty()) {
+                    append(refusal + QStringLiteral("\n\n")); // too large, or no plain file
+                }
                 unreadable.append(name);
                 continue;
             }
@@ -156,9 +158,8 @@ void FolderConversionWindow::convertTables() {
                 conversionFailed = true;
                 break;
             }
-            const QImage shown(target);
-            if (!shown.isNull()) {
-                showThumbnail(shown);
+            if (const auto shown = readPictureFile(target, kMaxTablePictureFileBytes)) {
+                showThumbnail(*shown);
             }
             status(kConversionDone);
             done.append(name);

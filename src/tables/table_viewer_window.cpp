@@ -5,7 +5,6 @@
 #include "engine/tide_table_month.h"
 #include "platform/clipboard_service.h"
 #include "platform/help_key.h"
-#include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
 #include "tables/folder_conversion_window.h"
 #include "ui/controls.h"
@@ -329,7 +328,7 @@ void TableViewerWindow::listTables() {
     // are offered for conversion.
     removeInterruptedSaves(folder, [](const QString& name) { return isTablePictureName(name); });
     removeReplacedTableBitmaps(folder, [](const QString& path) {
-        return JpegConverter::readWholePicture(path).has_value();
+        return readPictureFile(path, kMaxTablePictureFileBytes).ok();
     });
     m_listing =
         listTableFolder(folder, QString::fromStdString(m_state.preferences.tideTableFileName));
@@ -416,7 +415,7 @@ void TableViewerWindow::showLine(int index) {
         if (position >= 0 && position < m_listing.files.size()) {
             const QString name = m_listing.files[position];
             const QString path = QDir(m_listing.folder).filePath(name);
-            const auto image = readPictureFile(path);
+            const auto image = readPictureFile(path, kMaxTablePictureFileBytes);
             if (!image) {
                 m_readError = image.error();
                 m_unreadablePath = path;
@@ -448,7 +447,7 @@ QString TableViewerWindow::unreadableText() const {
     if (isFileRefusal(m_readError)) {
         return fileRefusalText(language, m_readError, m_unreadablePath);
     }
-    const QString name = QFileInfo(m_unreadablePath).fileName();
+    const QString name = unpaddedTableName(QFileInfo(m_unreadablePath).fileName());
     return (m_readError == ErrorCode::FileDamaged ? table_viewer_window::kDamagedTable
                                                   : table_viewer_window::kUnreadableTable)
         .in(language)

@@ -11,11 +11,11 @@ namespace zephrune {
 
 namespace {
 
-Status openPicture(const QString& path, QFile& file) {
+Status openPicture(const QString& path, qint64 maxBytes, QFile& file) {
     if (const Status opened = openRegularFile(path, file); !opened) {
         return opened;
     }
-    if (file.size() > kMaxPictureFileBytes) {
+    if (file.size() > maxBytes) {
         return Status::failure(ErrorCode::FileTooLarge, path.toStdString());
     }
     return success();
@@ -23,8 +23,8 @@ Status openPicture(const QString& path, QFile& file) {
 
 } // namespace
 
-Outcome<QImage> readPictureFile(const QString& path, QByteArray* format) {
-    const auto bytes = readWholeFile(path, kMaxPictureFileBytes);
+Outcome<QImage> readPictureFile(const QString& path, qint64 maxBytes, QByteArray* format) {
+    const auto bytes = readWholeFile(path, maxBytes);
     if (!bytes) {
         return Outcome<QImage>::failureOf(bytes);
     }
@@ -53,9 +53,9 @@ bool writePictureFile(const QString& path, const QByteArray& bytes) {
     return replaceFileAtomically(path, bytes).ok();
 }
 
-Outcome<QSize> readPictureSize(const QString& path) {
+Outcome<QSize> readPictureSize(const QString& path, qint64 maxBytes) {
     QFile file;
-    if (const Status opened = openPicture(path, file); !opened) {
+    if (const Status opened = openPicture(path, maxBytes, file); !opened) {
         return Outcome<QSize>::failure(opened.error(), opened.detail());
     }
     QImageReader reader(&file);

@@ -85,7 +85,7 @@ TEST_F(JpegConverterTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
     for (int quality : {0, 75, 100}) {
         ASSERT_TRUE(converter.setQuality(quality).ok());
         const QString target = dir.filePath(QStringLiteral("Page 01 q%1.jpg").arg(quality));
-        ASSERT_TRUE(converter.fileToFile(source, target)) << quality;
+        ASSERT_TRUE(converter.fileToFile(source, target, kMaxPictureFileBytes)) << quality;
         EXPECT_EQ(converter.lastDestinationPath(), target);
 
         QImageReader reader(target);
@@ -107,14 +107,15 @@ TEST_F(JpegConverterTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
 TEST_F(JpegConverterTest, FailuresChangeNothing) {
     JpegConverter converter(&writeWhole);
     const QString target = dir.filePath("out.jpg");
-    ASSERT_TRUE(converter.fileToFile(source, target));
+    ASSERT_TRUE(converter.fileToFile(source, target, kMaxPictureFileBytes));
     const QByteArray written = [&] {
         QFile f(target);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 
     // A missing source: false, and the last destination stays the previous one.
-    EXPECT_FALSE(converter.fileToFile(dir.filePath("none.bmp"), dir.filePath("other.jpg")));
+    EXPECT_FALSE(converter.fileToFile(dir.filePath("none.bmp"), dir.filePath("other.jpg"),
+                                      kMaxPictureFileBytes));
     EXPECT_EQ(converter.lastDestinationPath(), target);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("other.jpg")));
 
@@ -125,17 +126,18 @@ TEST_F(JpegConverterTest, FailuresChangeNothing) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
     }
-    EXPECT_FALSE(converter.fileToFile(text, target));
+    EXPECT_FALSE(converter.fileToFile(text, target, kMaxPictureFileBytes));
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), written);
 
     // An unwritable destination.
-    EXPECT_FALSE(converter.fileToFile(source, dir.filePath("no such folder/out.jpg")));
+    EXPECT_FALSE(
+        converter.fileToFile(source, dir.filePath("no such folder/out.jpg"), kMaxPictureFileBytes));
 
     // The in-memory conversion leaves no file.
     const auto before = QDir(dir.path()).entryList(QDir::Files).size();
-    const auto image = converter.fileToImage(source);
+    const auto image = converter.fileToImage(source, kMaxPictureFileBytes);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), testPicture().size());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);
@@ -217,13 +219,13 @@ TEST_F(JpegConverterTest, ABitmapCutShortIsRefused) {
     file.close();
     ASSERT_FALSE(QImage(source).isNull()); // the image library alone reads it
     JpegConverter converter(&writeWhole);
-    EXPECT_FALSE(JpegConverter::readWholePicture(source).has_value());
-    EXPECT_FALSE(converter.fileToFile(source, dir.filePath("cut.jpg")));
+    EXPECT_FALSE(JpegConverter::readWholePicture(source, kMaxPictureFileBytes).has_value());
+    EXPECT_FALSE(converter.fileToFile(source, dir.filePath("cut.jpg"), kMaxPictureFileBytes));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("cut.jpg")));
     // An empty file the same.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.close();
-    EXPECT_FALSE(converter.fileToFile(source, dir.filePath("cut.jpg")));
+    EXPECT_FALSE(converter.fileToFile(source, dir.filePath("cut.jpg"), kMaxPictureFileBytes));
 }
 
 } // namespace

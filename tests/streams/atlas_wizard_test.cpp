@@ -20,10 +20,13 @@
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
 #include "support/files.h"
+#include "support/hostile_files.h"
+#include "support/motion_photo.h"
 #include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -819,6 +822,47 @@ TEST(AtlasImportPictureCheck, AChartCutShortIsRefused) {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.resize(file.size() * 2 / 3));
     file.close();
+    EXPECT_FALSE(readableChartPicture(path));
+}
+
+// A JPEG chart larger than a chart can be (a whole chart followed by zeros up to 64 MiB and one
+// byte, sparse) is refused by the import's check without being read.
+TEST(AtlasImportPictureCheck, AChartLargerThanAChartCanBeIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("PM+ 0heures 00.jpg"));
+    QImage chart(160, 120, QImage::Format_RGB32);
+    chart.fill(Qt::darkBlue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(chart.save(&buffer, "JPG"));
+    testing::makeHostileFile(path, testing::Hostile::OverSize, qint64{64} * 1024 * 1024, jpeg);
+    EXPECT_TRUE(readableChartPicture(path));
+    testing::makeHostileFile(path, testing::Hostile::OverSize, qint64{64} * 1024 * 1024 + 1, jpeg);
+    EXPECT_FALSE(readableChartPicture(path));
+}
+
+// A whole chart with bytes after its end marker (a phone's "motion photo" and its video) is read
+// as the image library reads it, and the import takes it; cut short before the video, it is not.
+TEST(AtlasImportPictureCheck, AChartWithAVideoAfterItsEndIsTaken) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("PM+ 0heures 00.jpg"));
+    QImage chart(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < chart.height(); ++y) {
+        for (int x = 0; x < chart.width(); ++x) {
+            chart.setPixel(x, y, qRgb((x * 11) % 256, (y * 7) % 256, ((x + 2 * y) * 3) % 256));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(chart.save(&buffer, "JPG"));
+    testing::writeFile(path, jpeg + testing::motionPhotoVideo());
+    ASSERT_EQ(QImage(path).size(), chart.size());
+    EXPECT_TRUE(readableChartPicture(path));
+    testing::writeFile(path, jpeg.left(jpeg.size() * 2 / 3) + testing::motionPhotoVideo());
     EXPECT_FALSE(readableChartPicture(path));
 }
 

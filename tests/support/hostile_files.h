@@ -33,8 +33,9 @@ inline const char* hostileName(Hostile kind) {
 }
 
 // Puts a hostile file of `kind` at `path` (replacing what is there); an over-size file has
-// `overSize` bytes, all zero.
-inline void makeHostileFile(const QString& path, Hostile kind, qint64 overSize) {
+// `overSize` bytes: `start` (a whole picture, say, so that only its size is wrong), then zeros.
+inline void makeHostileFile(const QString& path, Hostile kind, qint64 overSize,
+                            const QByteArray& start = {}) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath())) << path.toStdString();
     QFile::remove(path);
     const QByteArray name = QFile::encodeName(path);
@@ -48,6 +49,7 @@ inline void makeHostileFile(const QString& path, Hostile kind, qint64 overSize) 
     case Hostile::OverSize: {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        ASSERT_EQ(file.write(start), start.size()) << path.toStdString();
         ASSERT_TRUE(file.resize(overSize)) << path.toStdString();
         break;
     }

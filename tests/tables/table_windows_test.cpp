@@ -5,6 +5,8 @@
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "platform/recording_printer_backend.h"
+#include "support/hostile_files.h"
+#include "support/motion_photo.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "tables/conversion_window.h"
@@ -15,6 +17,7 @@
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -242,11 +245,13 @@ TEST_F(TableWindowsTest, EveryDeletionQuestionHasCancelAsDefault) {
 
 // A table cut short (a copy a full stick stopped) and one that is no picture are not shown as
 // pages: the viewer says in place of the picture, in both languages, that the table cannot be
-// read, and Copy is disabled for them; a whole table next to them shows and copies.
+// read, and Copy is disabled for them; a whole table next to them shows and copies, and so does a
+// whole one followed by other bytes (a video, as a phone's "motion photo" carries it).
 TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndNotCopied) {
     const QString whole = tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg";
     const QString cut = tableBaseName(2024, 2, 1.0f, QStringLiteral("A")) + ".jpg";
     const QString broken = tableBaseName(2024, 3, 1.0f, QStringLiteral("A")) + ".jpg";
+    const QString tailed = tableBaseName(2024, 4, 1.0f, QStringLiteral("A")) + ".jpg";
     QImage page(200, 300, QImage::Format_RGB32);
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {
@@ -256,6 +261,12 @@ TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndN
     touch(whole, page);
     touch(cut, page);
     touch(broken);
+    touch(tailed, page);
+    {
+        QFile file(QDir(tables).filePath(tailed));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_GT(file.write(testing::motionPhotoVideo()), 0);
+    }
     {
         QFile file(QDir(tables).filePath(cut));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -271,26 +282,33 @@ TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndN
     auto* combo = viewer.findChild<QComboBox*>(QStringLiteral("Combo2"));
     auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
     auto* copy = viewer.findChild<QPushButton*>(QStringLiteral("Command2"));
-    ASSERT_EQ(combo->count(), 3);
+    ASSERT_EQ(combo->count(), 4);
+    // The message names the file without the blanks that pad its port to 90 characters.
     struct Case {
         const QString& file;
+        const char* named;  // the file's name as the message gives it
         const char* french; // empty: the table shows
         const char* english;
     };
+    const char* const damagedFrench =
+        "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet";
+    const char* const damagedEnglish =
+        "This tide table cannot be read: its file \"%1\" is damaged or incomplete";
     const Case cases[] = {
-        {cut, "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet",
-         "This tide table cannot be read: its file \"%1\" is damaged or incomplete"},
-        {broken, "Cette table ne peut pas être lue : son fichier « %1 » est endommagé ou incomplet",
-         "This tide table cannot be read: its file \"%1\" is damaged or incomplete"},
-        {whole, "", ""},
+        {cut, "2024 02 U.T.C.+ 01Heures 00 A.jpg", damagedFrench, damagedEnglish},
+        {broken, "2024 03 U.T.C.+ 01Heures 00 A.jpg", damagedFrench, damagedEnglish},
+        {tailed, "", "", ""},
+        {whole, "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
+        const QString named = QString::fromUtf8(c.named);
         int line = -1;
         for (int i = 0; i < combo->count(); ++i) {
             combo->setCurrentIndex(i);
             emit combo->activated(i);
-            if (viewer.shownName() == c.file || (picture->text().contains(c.file))) {
+            if (viewer.shownName() == c.file ||
+                (!named.isEmpty() && picture->text().contains(named))) {
                 line = i;
                 break;
             }
@@ -309,11 +327,11 @@ TEST_F(TableWindowsTest, ATableCutShortOrUnreadableIsToldInPlaceOfThePictureAndN
         EXPECT_TRUE(viewer.shownName().isEmpty());
         state.language = Language::French;
         viewer.retranslate();
-        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.french).arg(c.file)))
+        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.french).arg(named)))
             << picture->text().toStdString();
         state.language = Language::English;
         viewer.retranslate();
-        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.english).arg(c.file)))
+        EXPECT_TRUE(picture->text().startsWith(QString::fromUtf8(c.english).arg(named)))
             << picture->text().toStdString();
     }
     EXPECT_EQ(QString::fromStdString(state.preferences.tideTableFileName), whole);
@@ -445,6 +463,67 @@ TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(bad)));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral("a échoué")));
+}
+
+// The bytes of `image` saved as `format` ("JPG", "BMP").
+QByteArray pictureBytes(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+// A table larger than a table can be (a whole page followed by zeros up to 16 MiB and one byte,
+// sparse) is refused before it is read, named in both languages in place of the picture, and the
+// bitmap beside it is kept: it is not taken for a JPEG that reads whole. A 2 GB file that started
+// like a JPEG there once took the viewer a minute and 2 GB of memory.
+TEST_F(TableWindowsTest, ATableLargerThanATableCanBeIsRefusedUnreadAndItsBitmapKept) {
+    const QString base = tableBaseName(2026, 1, 1.0f, QStringLiteral("Brest"));
+    const QString huge = QDir(tables).filePath(base + ".jpg");
+    testing::makeHostileFile(huge, testing::Hostile::OverSize, qint64{16} * 1024 * 1024 + 1,
+                             pictureBytes(smallPicture(Qt::red), "JPG"));
+    touch(base + ".bmp", smallPicture(Qt::red));
+    state.preferences.tideTablesPath = tables.toStdString();
+    state.preferences.tideTableFileName = (base + ".jpg").toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.activate();
+    EXPECT_EQ(files(QStringLiteral("*")), (QStringList{base + ".bmp", base + ".jpg"}));
+    auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
+    EXPECT_TRUE(viewer.shownName().isEmpty());
+    EXPECT_FALSE(viewer.findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
+    for (const Language language : {Language::French, Language::English}) {
+        state.language = language;
+        viewer.retranslate();
+        EXPECT_EQ(picture->text(),
+                  language == Language::French
+                      ? QString::fromUtf8("« %1 » est plus grand que ne peut l'être un fichier de "
+                                          "ce genre : il n'est pas lu.")
+                            .arg(huge)
+                      : QStringLiteral("\"%1\" is larger than a file of its kind can be: it is "
+                                       "not read.")
+                            .arg(huge));
+    }
+}
+
+// An old table bitmap larger than a table can be (a whole page followed by zeros, sparse) is not
+// converted: the log names it and says why; on No it is kept.
+TEST_F(TableWindowsTest, ABitmapLargerThanATableCanBeIsNotConverted) {
+    state.language = Language::English;
+    const QString base = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest"));
+    const QString huge = QDir(tables).filePath(base + ".bmp");
+    testing::makeHostileFile(huge, testing::Hostile::OverSize, qint64{16} * 1024 * 1024 + 1,
+                             pictureBytes(smallPicture(Qt::red), "BMP"));
+    scripted.messages.queue(MessageAnswer::Yes);
+    scripted.messages.queue(MessageAnswer::No);
+    FolderConversionWindow window(state, scripted.services(), tables);
+    window.exec();
+    EXPECT_EQ(files(QStringLiteral("*")), QStringList{base + ".bmp"});
+    EXPECT_TRUE(window.log().contains(QStringLiteral("Unreadable picture")));
+    EXPECT_TRUE(window.log().contains(
+        QStringLiteral("\"%1\" is larger than a file of its kind can be: it is not read.")
+            .arg(huge)))
+        << window.log().toStdString();
 }
 
 // The viewer opens over the main window and wholly on the screen's available area, even when the

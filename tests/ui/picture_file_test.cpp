@@ -3,8 +3,11 @@
 // tide-table viewer wait for ever (QImage on the path), and a link to /dev/zero read without end.
 #include "ui/picture_file.h"
 
+#include "data/atlas_files.h"
+#include "data/tide_table_files.h"
 #include "platform/jpeg_converter.h"
 #include "support/hostile_files.h"
+#include "support/motion_photo.h"
 #include "ui/file_refusal.h"
 
 #include <QBuffer>
@@ -25,18 +28,19 @@ TEST(PictureFile, ReadsAPictureAndRefusesWhatIsNoPlainPictureFile) {
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(path, "JPG"));
-    const auto read = readPictureFile(path);
+    const auto read = readPictureFile(path, kMaxPictureFileBytes);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->size(), QSize(40, 30));
-    EXPECT_EQ(readPictureSize(path).value(), QSize(40, 30));
+    EXPECT_EQ(readPictureSize(path, kMaxPictureFileBytes).value(), QSize(40, 30));
 
     for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevZero, Hostile::OverSize}) {
         SCOPED_TRACE(testing::hostileName(kind));
         testing::makeHostileFile(path, kind, kMaxPictureFileBytes + 1);
-        const auto refused = readPictureFile(path);
+        const auto refused = readPictureFile(path, kMaxPictureFileBytes);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(), testing::expectedRefusal(kind));
-        EXPECT_EQ(readPictureSize(path).error(), testing::expectedRefusal(kind));
+        EXPECT_EQ(readPictureSize(path, kMaxPictureFileBytes).error(),
+                  testing::expectedRefusal(kind));
         // The message names the file and says why, in both languages.
         EXPECT_TRUE(fileRefusalText(Language::English, refused).startsWith("\"" + path + "\""));
         EXPECT_TRUE(fileRefusalText(Language::French, refused).startsWith("« " + path + " »"));
@@ -47,8 +51,57 @@ TEST(PictureFile, ReadsAPictureAndRefusesWhatIsNoPlainPictureFile) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
     text.close();
-    EXPECT_EQ(readPictureFile(path).error(), ErrorCode::FileDamaged);
-    EXPECT_TRUE(fileRefusalText(Language::English, readPictureFile(path)).isEmpty());
+    EXPECT_EQ(readPictureFile(path, kMaxPictureFileBytes).error(), ErrorCode::FileDamaged);
+    EXPECT_TRUE(
+        fileRefusalText(Language::English, readPictureFile(path, kMaxPictureFileBytes)).isEmpty());
+}
+
+// Each kind of picture is read up to the largest size a file of its kind may have, and a larger
+// file is refused before it is read, named in both languages; even a whole JPEG followed by zeros
+// (a 2 GB file that starts like a JPEG once took the table viewer a minute and 2 GB of memory).
+// Over-size files are sparse: they take no room on the disk.
+TEST(PictureFile, EachKindRefusesAFileLargerThanItsKindCanBe) {
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG"));
+    constexpr qint64 kMiB = 1024 * 1024;
+    struct Case {
+        const char* kind;
+        QString name;
+        qint64 maxBytes;  // the reader's limit for the kind
+        qint64 expected;  // the size chosen for it
+        bool readAtLimit; // a file of exactly that size is read (not tried for 256 MiB)
+    };
+    const QString table = tableBaseName(2026, 1, 1.0f, QStringLiteral("Brest")) + ".jpg";
+    const Case cases[] = {
+        {"table picture", table, kMaxTablePictureFileBytes, 16 * kMiB, true},
+        {"JPEG chart", QStringLiteral("PM+ 0heures 00.jpg"),
+         maxChartFileBytes(QStringLiteral("PM+ 0heures 00.jpg")), 64 * kMiB, true},
+        {"bitmap chart", QStringLiteral("PM+ 0heures 00.bmp"),
+         maxChartFileBytes(QStringLiteral("PM+ 0heures 00.bmp")), 256 * kMiB, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.maxBytes, c.expected);
+        const QString path = dir.filePath(c.name);
+        if (c.readAtLimit) {
+            testing::makeHostileFile(path, Hostile::OverSize, c.maxBytes, jpeg);
+            EXPECT_EQ(readPictureFile(path, c.maxBytes).value().size(), picture.size());
+            EXPECT_TRUE(JpegConverter::readWholePicture(path, c.maxBytes).has_value());
+        }
+        testing::makeHostileFile(path, Hostile::OverSize, c.maxBytes + 1, jpeg);
+        const auto refused = readPictureFile(path, c.maxBytes);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), ErrorCode::FileTooLarge);
+        EXPECT_EQ(readPictureSize(path, c.maxBytes).error(), ErrorCode::FileTooLarge);
+        EXPECT_FALSE(JpegConverter::readWholePicture(path, c.maxBytes).has_value());
+        EXPECT_TRUE(fileRefusalText(Language::English, refused).startsWith("\"" + path + "\""));
+        EXPECT_TRUE(fileRefusalText(Language::French, refused).startsWith("« " + path + " »"));
+    }
 }
 
 // A JPEG or a bitmap whose bytes end early (a copy that a full stick stopped) is damaged, though
@@ -80,6 +133,12 @@ TEST(PictureFile, APictureCutShortIsDamaged) {
     const Case cases[] = {
         {"whole JPEG", jpeg, true},
         {"JPEG and bytes after its end", jpeg + QByteArray(300, '\0'), true},
+        // A phone's "motion photo": its video after the end marker, whose bytes happen to hold
+        // the start of a scan with no end marker after it.
+        {"JPEG and a video after its end", jpeg + testing::motionPhotoVideo(), true},
+        {"JPEG and a second JPEG after its end", jpeg + jpeg, true},
+        {"JPEG and the start of a second JPEG after its end", jpeg + jpeg.left(jpeg.size() / 2),
+         true},
         {"JPEG without its end marker", jpeg.left(jpeg.size() - 2), false},
         {"JPEG cut in its scan", jpeg.left(jpeg.size() * 3 / 4), false},
         {"JPEG cut early in its scan", jpeg.left(jpeg.size() / 2), false},
@@ -96,7 +155,7 @@ TEST(PictureFile, APictureCutShortIsDamaged) {
         file.close();
         // The image library alone takes every one of them.
         ASSERT_FALSE(QImage(path).isNull());
-        const auto read = readPictureFile(path);
+        const auto read = readPictureFile(path, kMaxPictureFileBytes);
         EXPECT_EQ(read.ok(), c.whole);
         if (!c.whole) {
             EXPECT_EQ(read.error(), ErrorCode::FileDamaged);
