@@ -1,6 +1,7 @@
 #include "platform/pdf_printer_backend.h"
 #include "platform/qt_printer_backend.h"
 #include "platform/recording_printer_backend.h"
+#include "support/kill_child.h"
 #include "support/poppler.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,28 @@ TEST_F(PdfPrinterBackendTest, AFileThatAppearsWhileAJobIsOpenIsNotReplaced) {
     EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("001 Test.pdf"))),
               QByteArray("theirs"));
     EXPECT_EQ(testing::pdfPageCount(printer.writtenFiles().front()), 1);
+}
+
+TEST_F(PdfPrinterBackendTest, AJobKilledBeforeItEndsLeavesNoNumberedFileAndTheOthersWhole) {
+    putFile(folder.path(), QStringLiteral("001 Test.pdf"), "earlier");
+    EXPECT_TRUE(testing::killedInChild([&] {
+        PdfPrinterBackend printer(folder.path());
+        PrintJobStart start = printer.beginJob(a4());
+        if (!start.job) {
+            _exit(2);
+        }
+        start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("first"));
+        start.job->newPage();
+        start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("second"));
+        testing::killSelf();
+    }));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("001 Test.pdf")});
+    EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("001 Test.pdf"))),
+              QByteArray("earlier"));
+    PdfPrinterBackend printer(folder.path());
+    EXPECT_EQ(QFileInfo(sendJob(printer, QStringLiteral("Test"))).fileName(),
+              QStringLiteral("002 Test.pdf"));
 }
 
 TEST_F(PdfPrinterBackendTest, HighestJobNumberReadsOnlyNumberedPdfNames) {
