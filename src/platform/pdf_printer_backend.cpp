@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -38,6 +39,14 @@ QString fileNameOf(int jobNumber, const QString& documentName) {
         name = QStringLiteral("job");
     }
     return QStringLiteral("%1 %2.pdf").arg(jobNumber, 3, 10, QLatin1Char('0')).arg(name.left(120));
+}
+
+// The permissions of a new file of the user's: read and write for all, less the process's umask
+// (a temporary file is made readable by its owner alone).
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666) & ~mask;
 }
 
 class PdfPrintJob : public PrintJob {
@@ -100,7 +109,8 @@ public:
             return false;
         }
         m_open = false;
-        if (!m_painter.end() || !m_file.flush() || ::fsync(m_file.handle()) != 0) {
+        if (!m_painter.end() || !m_file.flush() || ::fchmod(m_file.handle(), newFileMode()) != 0 ||
+            ::fsync(m_file.handle()) != 0) {
             m_file.remove();
             return false;
         }

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace zephrune {
 namespace {
 
@@ -238,8 +240,14 @@ TEST_F(PdfPrinterBackendTest, ANewRunNumbersAfterTheFilesOfAnEarlierRunAndReplac
     }
 
     PdfPrinterBackend printer(folder.path());
-    EXPECT_EQ(QFileInfo(sendJob(printer, QStringLiteral("Test"))).fileName(),
-              QStringLiteral("008 Test.pdf"));
+    const mode_t mask = ::umask(022);
+    const QFileInfo first(sendJob(printer, QStringLiteral("Test")));
+    ::umask(mask);
+    EXPECT_EQ(first.fileName(), QStringLiteral("008 Test.pdf"));
+    // A new file of the user's: readable by all under a umask of 022, as a file saved by hand.
+    EXPECT_EQ(first.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                     QFileDevice::ReadGroup | QFileDevice::WriteOwner),
+              QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOwner);
     EXPECT_EQ(QFileInfo(sendJob(printer, QStringLiteral("Test"))).fileName(),
               QStringLiteral("009 Test.pdf"));
     for (const QString& name : earlier + others) {
