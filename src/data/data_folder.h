@@ -30,8 +30,9 @@ struct DataPaths {
 // - folderOfStoredText: a relative text (blanks around it ignored) names a folder of the current
 //   data folder and is given joined to it ("." gives the data folder); an absolute text, as every
 //   earlier version stored, and a blank one are given as they are.
-// So a folder that fits its field as given fits it stored, and a folder the reader gives back is
-// stored again as it was read.
+// So a folder that fits its field as given fits it stored, and a folder the reader gives back from
+// a stored text fits its field again. A stored absolute path into the folder a copy was made from
+// stays as it is: nothing tells it from a folder the user chose there.
 std::string storedFolderText(const DataPaths& paths, const std::string& folder);
 std::string folderOfStoredText(const DataPaths& paths, const std::string& text);
 
