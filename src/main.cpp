@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption printToPdf(
         QStringLiteral("print-to-pdf"),
         QStringLiteral("Print to PDF files in DIR (printer \"PDF\") instead of the system's "
-                       "printers."),
+                       "printers, numbered after the files already there."),
         QStringLiteral("DIR"));
     parser.addOption(printToPdf);
     parser.process(app);

@@ -3,6 +3,7 @@
 #include "data/chart_files.h"
 #include "data/delta_t_file.h"
 #include "data/port_database.h"
+#include "data/port_directory.h"
 #include "data/port_records.h"
 #include "data/preferences.h"
 #include "data/record_file.h"
@@ -12,6 +13,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace zephrune {
 
@@ -33,6 +36,47 @@ QString sampleAtlasRootPath(const DataPaths& paths) {
 
 QString sampleAtlasMarkerPath(const DataPaths& paths) {
     return paths.file(QStringLiteral(".sample-atlas-installed"));
+}
+
+std::string storedFolderText(const DataPaths& paths, const std::string& folder) {
+    const QString given = QString::fromStdString(folder).trimmed();
+    if (given.isEmpty() || !isSameOrInsideFolder(given, paths.dataFolder)) {
+        return folder;
+    }
+    // The part below the data folder, by name as given, else with links resolved (a data folder
+    // reached through a link).
+    const auto below = [](const QString& inner, const QString& outer) -> std::optional<QString> {
+        if (inner.isEmpty() || outer.isEmpty()) {
+            return std::nullopt;
+        }
+        if (inner == outer) {
+            return QStringLiteral(".");
+        }
+        const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
+        if (inner.startsWith(prefix) && inner.size() > prefix.size()) {
+            return inner.mid(prefix.size());
+        }
+        return std::nullopt;
+    };
+    const QFileInfo inner(given);
+    const QFileInfo outer(paths.dataFolder);
+    auto relative =
+        below(QDir::cleanPath(inner.absoluteFilePath()), QDir::cleanPath(outer.absoluteFilePath()));
+    if (!relative) {
+        relative = below(inner.canonicalFilePath(), outer.canonicalFilePath());
+    }
+    if (!relative || relative->size() > given.size()) {
+        return folder;
+    }
+    return relative->toStdString();
+}
+
+std::string folderOfStoredText(const DataPaths& paths, const std::string& text) {
+    const QString stored = QString::fromStdString(text).trimmed();
+    if (stored.isEmpty() || !QDir::isRelativePath(stored)) {
+        return text;
+    }
+    return QDir::cleanPath(paths.dataFolder + QLatin1Char('/') + stored).toStdString();
 }
 
 QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 #include "data/change_journal.h"
 
 namespace zephrune {
@@ -17,6 +19,22 @@ struct DataPaths {
     static DataPaths under(const QString& dataFolder);
     QString file(const QString& name) const; // a file directly in the data folder
 };
+
+// Folder paths as the record files store them (the folders of the preferences and of the
+// tide-observation folder record), so that a copy of the data folder names its own folders and
+// never those of the folder it was copied from.
+// - storedFolderText: a folder that is the data folder or lies inside it (isSameOrInsideFolder:
+//   symbolic links resolved) is stored relative to it: "." for the data folder itself, "Ports",
+//   "Tidal Stream Maps", never longer than the path given. Any other folder, and a blank text, is
+//   stored as given.
+// - folderOfStoredText: a relative text (blanks around it ignored) names a folder of the current
+//   data folder and is given joined to it ("." gives the data folder); an absolute text, as every
+//   earlier version stored, and a blank one are given as they are.
+// So a folder that fits its field as given fits it stored, and a folder the reader gives back from
+// a stored text fits its field again. A stored absolute path into the folder a copy was made from
+// stays as it is: nothing tells it from a folder the user chose there.
+std::string storedFolderText(const DataPaths& paths, const std::string& folder);
+std::string folderOfStoredText(const DataPaths& paths, const std::string& text);
 
 // Chooses the data folder: the command-line value (`--data-dir DIR`) when given, else the
 // environment variable ZEPHRUNE_DATA_DIR when set and not empty, else the user's application data

@@ -96,7 +96,15 @@ void encodePasswordDigest(const PasswordDigest& digest, PreferencesRecord& r) {
                                                stored.hash.size()));
 }
 
-PreferencesState decodePreferences(const PreferencesRecord& r) {
+// The folders of the settings, as the record stores them (storedFolderText).
+constexpr std::array kFolderSettings = {
+    &PreferencesState::portDirectoryDrive, &PreferencesState::portDirectoryFolder,
+    &PreferencesState::atlasImportDrive,   &PreferencesState::atlasImportFolder,
+    &PreferencesState::tideTablesDrive,    &PreferencesState::tideTablesPath,
+    &PreferencesState::streamAtlasDrive,   &PreferencesState::streamAtlasFolder,
+};
+
+PreferencesState decodePreferences(const PreferencesRecord& r, const DataPaths& paths) {
     PreferencesState s;
     s.portKindFilter = r.i16(P::PortKindFilter);
     s.activePortIndex = r.i16(P::ActivePortIndex);
@@ -167,11 +175,20 @@ PreferencesState decodePreferences(const PreferencesRecord& r) {
     s.streamAtlasFolder = r.text(P::StreamAtlasFolder);
     s.tableDeletionScope = r.i16(P::TableDeletionScope);
     s.displayZoneChoice = r.f32(P::DisplayZoneChoice);
+    for (const auto folder : kFolderSettings) {
+        s.*folder = folderOfStoredText(paths, s.*folder);
+    }
     return s;
 }
 
-// Writes every field the settings own into `r`; the reserved bytes stay as they are.
-void encodePreferences(const PreferencesState& s, PreferencesRecord& r) {
+// Writes every field the settings own into `r`, the folders inside the data folder relative to it;
+// the reserved bytes stay as they are.
+void encodePreferences(const PreferencesState& settings, const DataPaths& paths,
+                       PreferencesRecord& r) {
+    PreferencesState s = settings;
+    for (const auto folder : kFolderSettings) {
+        s.*folder = storedFolderText(paths, s.*folder);
+    }
     r.setI16(P::PortKindFilter, s.portKindFilter);
     r.setI16(P::ActivePortIndex, s.activePortIndex);
     r.setBoolean(P::ShowPortNamesOnHover, s.showPortNamesOnHover);
@@ -319,7 +336,7 @@ bool isZeroed(const PreferencesRecord& r) {
 // The settings of a stored record, or FileDamaged naming the file when it is blanked or holds a
 // value out of range.
 Outcome<PreferencesState> decodeChecked(const PreferencesRecord& r, const DataPaths& paths) {
-    const PreferencesState state = decodePreferences(r);
+    const PreferencesState state = decodePreferences(r, paths);
     if (isZeroed(r) || !firstPreferenceOutOfRange(state).empty()) {
         return Outcome<PreferencesState>::failure(ErrorCode::FileDamaged,
                                                   toStd(preferencesPath(paths)));
@@ -363,7 +380,7 @@ Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
         stored && stored->has_value()) {
         record = **stored;
     }
-    encodePreferences(state, record);
+    encodePreferences(state, paths, record);
     return replace(preferencesPath(paths), toBytes(record.bytes()));
 }
 
@@ -371,11 +388,11 @@ Outcome<PreferencesState> WriteDefaultPreferences(const DataPaths& paths,
                                                   const FileReplacer& replace) {
     const PreferencesState defaults = defaultPreferences(paths);
     PreferencesRecord record; // all zero, reserved bytes included
-    encodePreferences(defaults, record);
+    encodePreferences(defaults, paths, record);
     if (Status written = replace(preferencesPath(paths), toBytes(record.bytes())); !written) {
         return Outcome<PreferencesState>::failure(written.error(), written.detail());
     }
-    return decodePreferences(record);
+    return decodePreferences(record, paths);
 }
 
 Outcome<PreferencesState> LoadPreferencesAtStartup(const DataPaths& paths,
@@ -446,31 +463,46 @@ Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths) {
     TideGaugeFolder folder;
     if (record->has_value()) {
         const auto& r = **record;
-        folder.drive = r.text(G::Drive);
-        folder.path = r.text(G::Path);
+        folder.drive = folderOfStoredText(paths, r.text(G::Drive));
+        folder.path = folderOfStoredText(paths, r.text(G::Path));
         folder.station = r.text(G::CurrentStation);
     }
     return folder;
 }
 
-bool fitsTideGaugeFolderRecord(const TideGaugeFolder& folder) {
-    const auto fits = [](const std::string& utf8, std::size_t width) {
+namespace {
+
+// The record's texts as stored: the folders inside the data folder relative to it.
+TideGaugeFolder storedTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder) {
+    return {storedFolderText(paths, folder.drive), storedFolderText(paths, folder.path),
+            folder.station};
+}
+
+} // namespace
+
+bool fitsTideGaugeFolderRecord(const DataPaths& paths, const TideGaugeFolder& folder) {
+    using G = TideGaugeFolderLayout::Field;
+    const auto fits = [](const std::string& utf8, G field) {
         const auto bytes = utf8ToWin1252(utf8);
-        return bytes && bytes->size() <= width;
+        return bytes && bytes->size() <= static_cast<std::size_t>(
+                                             Record<TideGaugeFolderLayout>::spec(field).width);
     };
-    return fits(folder.drive, 255) && fits(folder.path, 255) && fits(folder.station, 90);
+    const TideGaugeFolder stored = storedTideGaugeFolder(paths, folder);
+    return fits(stored.drive, G::Drive) && fits(stored.path, G::Path) &&
+           fits(stored.station, G::CurrentStation);
 }
 
 Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,
                            const FileReplacer& replace) {
     using G = TideGaugeFolderLayout::Field;
-    if (!fitsTideGaugeFolderRecord(folder)) {
+    if (!fitsTideGaugeFolderRecord(paths, folder)) {
         return Status::failure(ErrorCode::BadValue, toStd(tideGaugeFolderPath(paths)));
     }
+    const TideGaugeFolder stored = storedTideGaugeFolder(paths, folder);
     Record<TideGaugeFolderLayout> record;
-    record.setText(G::Drive, folder.drive);
-    record.setText(G::Path, folder.path);
-    record.setText(G::CurrentStation, folder.station);
+    record.setText(G::Drive, stored.drive);
+    record.setText(G::Path, stored.path);
+    record.setText(G::CurrentStation, stored.station);
     return replace(tideGaugeFolderPath(paths), toBytes(record.bytes()));
 }
 

@@ -121,9 +121,10 @@ Outcome<PreferencesState> LoadPreferences(const DataPaths& paths);
 
 // Writes the settings into "Préférences.dat", keeping every byte of the record it does not own
 // (the reserved bytes) as the file held them. CommonDisplayZone is savedDisplayZone rounded to
-// whole hours, halves to even (100000 when none); the exact zone is stored beside it. Texts are
-// cut to their fields; a character Windows-1252 lacks is stored as '?'. FileUnwritable on failure,
-// the old file then untouched.
+// whole hours, halves to even (100000 when none); the exact zone is stored beside it. A folder
+// inside the data folder is stored relative to it (storedFolderText), so that a copy of the data
+// folder keeps to its own files. Texts are cut to their fields; a character Windows-1252 lacks is
+// stored as '?'. FileUnwritable on failure, the old file then untouched.
 Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
                        const FileReplacer& replace = atomicFileReplacer());
 
@@ -154,15 +155,17 @@ struct TideGaugeFolder {
 
 QString tideGaugeFolderPath(const DataPaths& paths);
 
-// Reads "DossierMarégraphes.dat"; a missing file gives empty values. FileDamaged (detail: the
+// Reads "DossierMarégraphes.dat"; a missing file gives empty values. The drive and the path are
+// stored relative to the data folder when inside it (storedFolderText, folderOfStoredText), an
+// absolute path as written by earlier versions is read as it is. FileDamaged (detail: the
 // path) when it is empty, is shorter than one record, or holds a byte no written text holds (a
 // control byte, DEL or an unassigned Windows-1252 byte): the program writes the record whole, its
 // fields padded with blanks. FileTooLarge when it is longer than one record, FileNotRegular when it
 // is no regular file, FileUnreadable when it cannot be read.
 Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths);
 // Whether every field can be stored whole: Windows-1252 text within its width (drive and path 255
-// bytes, station 90).
-bool fitsTideGaugeFolderRecord(const TideGaugeFolder& folder);
+// bytes as stored, relative to the data folder when inside it: storedFolderText; station 90).
+bool fitsTideGaugeFolderRecord(const DataPaths& paths, const TideGaugeFolder& folder);
 // BadValue, and nothing written, when a field does not fit (fitsTideGaugeFolderRecord): a cut path
 // would name another folder.
 Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,

@@ -329,7 +329,7 @@ bool TideGaugeFolderWindow::store(const QString& folder) {
     TideGaugeFolder record = m_state.tideGaugeFolder;
     record.drive = driveOfFolder(folder).toStdString();
     record.path = folder.toStdString();
-    if (!fitsTideGaugeFolderRecord(record)) {
+    if (!fitsTideGaugeFolderRecord(m_state.paths, record)) {
         tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
                  tide_gauge_folder_window::kPathTooLong.in(language).arg(
                      QDir::toNativeSeparators(folder)),

@@ -7,10 +7,24 @@
 namespace zephrune {
 
 // A printer that writes each job as a PDF file of its own in a folder, for tests and for machines
-// without a printer. It lists one printer, `printerName`. Job n (from 1) is written to
-// "<folder>/<nnn> <document name>.pdf" (characters a file name cannot hold become "_"), through a
-// temporary file renamed into place when the job ends: an aborted or failed job leaves no file.
-// Copies are accepted and written once.
+// without a printer. It lists one printer, `printerName`. A job is written to
+// "<folder>/<nnn> <document name>.pdf" (characters a file name cannot hold become "_"), nnn being
+// the number after the highest the folder holds when the job ends (highestJobNumber) and after
+// every job this printer wrote, at least 3 digits (001 in an empty folder). It is written to a
+// hidden temporary file of the folder, moved to its name when the job ends only if no file holds
+// that name (moveToFreeName; a name taken meanwhile gives the next number), so a file already
+// there, from an earlier run or another program, is never replaced, and an aborted or failed job
+// leaves no file. Copies are accepted and written once.
+// The highest job number among the names of `folder` made of 1 to 9 digits, a blank and anything
+// ending in ".pdf" (any case); 0 when none (or the folder cannot be read).
+int highestJobNumber(const QString& folder);
+
+enum class MoveResult { Moved, NameTaken, Failed };
+// Gives the file `from` the name `to`, in the same file system, in one step that fails with
+// NameTaken when anything already holds the name (that file is then untouched, and `from` still
+// there); Failed on any other error.
+MoveResult moveToFreeName(const QString& from, const QString& to);
+
 class PdfPrinterBackend : public PrinterBackend {
 public:
     explicit PdfPrinterBackend(QString folder, QString printerName = QStringLiteral("PDF"));
@@ -29,7 +43,7 @@ private:
     QString m_folder;
     QString m_printerName;
     QMarginsF m_unprintable;
-    int m_jobNumber = 0;
+    int m_jobNumber = 0; // the number of the last job written, 0 before the first
     QStringList m_written;
 };
 

@@ -55,8 +55,7 @@ protected:
 };
 
 TEST_F(PreferencesFiles, FirstStartRecordGoldenBytes) {
-    const std::string data = m_paths.dataFolder.toStdString();
-    const std::string ports = m_paths.portsFolder.toStdString();
+    // The folders of the data folder are stored relative to it: "." is the data folder itself.
     ByteWriter w;
     w.i16(1).i16(0).i16(-1).i16(-1).f32(60.0f).i16(0).f32(1.0f).f32(1.0f).i16(1);
     w.i16(-1).i16(-1).i16(-1).f32(1.0f).i32(100000).i32(-240015);
@@ -74,8 +73,8 @@ TEST_F(PreferencesFiles, FirstStartRecordGoldenBytes) {
     }
     w.i16(-1).i16(-1).i16(-1).i16(-1);
     w.f32(99999.0f).f32(99999.0f).f32(0.0f).i16(1).f32(1.8f).f32(1.0f);
-    w.text(data, 255).text(ports, 255).i16(-1).text("", 8).i16(0).i16(-1);
-    w.f32(0.0f).f32(0.0f).i16(0).text("", 255).text("", 255).text(data, 255).text(data, 255);
+    w.text(".", 255).text("Ports", 255).i16(-1).text("", 8).i16(0).i16(-1);
+    w.f32(0.0f).f32(0.0f).i16(0).text("", 255).text("", 255).text(".", 255).text(".", 255);
     w.text("", 378).text("", 255).text("", 255).i16(1).f32(0.0f);
     w.fill('\0', 68);
     ASSERT_EQ(w.size(), 2706u);
@@ -345,12 +344,12 @@ TEST_F(PreferencesFiles, TideGaugeFolderThatDoesNotFitIsNotWritten) {
         {"/", "/home", std::string(91, 'b')}, // a station of 91 characters
     };
     for (const TideGaugeFolder& folder : refused) {
-        EXPECT_FALSE(fitsTideGaugeFolderRecord(folder));
+        EXPECT_FALSE(fitsTideGaugeFolderRecord(m_paths, folder));
         EXPECT_EQ(SaveTideGaugeFolder(m_paths, folder).error(), ErrorCode::BadValue);
         EXPECT_EQ(read(tideGaugeFolderPath(m_paths)), before);
     }
-    EXPECT_TRUE(
-        fitsTideGaugeFolderRecord({"/", "/" + std::string(254, 'a'), std::string(90, 'b')}));
+    EXPECT_TRUE(fitsTideGaugeFolderRecord(
+        m_paths, {"/", "/" + std::string(254, 'a'), std::string(90, 'b')}));
 }
 
 TEST_F(PreferencesFiles, LanguageRecord) {

@@ -1,14 +1,18 @@
 #include "platform/pdf_printer_backend.h"
 #include "platform/qt_printer_backend.h"
 #include "platform/recording_printer_backend.h"
+#include "support/kill_child.h"
 #include "support/poppler.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace zephrune {
 namespace {
@@ -202,6 +206,134 @@ TEST_F(PdfPrinterBackendTest, AnotherPrinterNameIsRefused) {
     settings.pageSize = QPageSize();
     EXPECT_EQ(printer.beginJob(settings).refusal, PrintRefusal::PaperSize);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Writes `bytes` to `folder`/`name`.
+void putFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+    QFile file(QDir(folder).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Sends a one-page job named `name`; the file written, or an empty text.
+QString sendJob(PdfPrinterBackend& printer, const QString& name) {
+    PrintJobStart start = printer.beginJob(a4(name));
+    if (!start.job) {
+        return {};
+    }
+    start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("page"));
+    return start.job->end() ? printer.writtenFiles().constLast() : QString();
+}
+
+TEST_F(PdfPrinterBackendTest, ANewRunNumbersAfterTheFilesOfAnEarlierRunAndReplacesNone) {
+    const QStringList earlier = {QStringLiteral("001 Test.pdf"), QStringLiteral("002 Test.pdf"),
+                                 QStringLiteral("003 Test.pdf"), QStringLiteral("007 Houat.pdf")};
+    const QStringList others = {QStringLiteral("notes.pdf"), QStringLiteral("Brest 099.pdf"),
+                                QStringLiteral("950 list.txt"), QStringLiteral("12a x.pdf")};
+    for (const QString& name : earlier + others) {
+        putFile(folder.path(), name, name.toUtf8());
+    }
+
+    PdfPrinterBackend printer(folder.path());
+    const mode_t mask = ::umask(022);
+    const QFileInfo first(sendJob(printer, QStringLiteral("Test")));
+    ::umask(mask);
+    EXPECT_EQ(first.fileName(), QStringLiteral("008 Test.pdf"));
+    // A new file of the user's: readable by all under a umask of 022, as a file saved by hand.
+    EXPECT_EQ(first.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                     QFileDevice::ReadGroup | QFileDevice::WriteOwner),
+              QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(sendJob(printer, QStringLiteral("Test"))).fileName(),
+              QStringLiteral("009 Test.pdf"));
+    for (const QString& name : earlier + others) {
+        EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(name)), name.toUtf8())
+            << name.toStdString();
+    }
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+              earlier.size() + others.size() + 2);
+}
+
+TEST_F(PdfPrinterBackendTest, AFileThatAppearsWhileAJobIsOpenIsNotReplaced) {
+    PdfPrinterBackend printer(folder.path());
+    PrintJobStart start = printer.beginJob(a4());
+    ASSERT_TRUE(start.job);
+    start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("ours"));
+    putFile(folder.path(), QStringLiteral("001 Test.pdf"), "theirs");
+    ASSERT_TRUE(start.job->end());
+    EXPECT_EQ(printer.writtenFiles(),
+              QStringList({QDir(folder.path()).filePath(QStringLiteral("002 Test.pdf"))}));
+    EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("001 Test.pdf"))),
+              QByteArray("theirs"));
+    EXPECT_EQ(testing::pdfPageCount(printer.writtenFiles().front()), 1);
+}
+
+TEST_F(PdfPrinterBackendTest, AJobKilledBeforeItEndsLeavesNoNumberedFileAndTheOthersWhole) {
+    putFile(folder.path(), QStringLiteral("001 Test.pdf"), "earlier");
+    EXPECT_TRUE(testing::killedInChild([&] {
+        PdfPrinterBackend printer(folder.path());
+        PrintJobStart start = printer.beginJob(a4());
+        if (!start.job) {
+            _exit(2);
+        }
+        start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("first"));
+        start.job->newPage();
+        start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("second"));
+        testing::killSelf();
+    }));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("001 Test.pdf")});
+    EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("001 Test.pdf"))),
+              QByteArray("earlier"));
+    PdfPrinterBackend printer(folder.path());
+    EXPECT_EQ(QFileInfo(sendJob(printer, QStringLiteral("Test"))).fileName(),
+              QStringLiteral("002 Test.pdf"));
+}
+
+TEST_F(PdfPrinterBackendTest, HighestJobNumberReadsOnlyNumberedPdfNames) {
+    const struct {
+        QStringList names;
+        int highest;
+    } cases[] = {
+        {{}, 0},
+        {{QStringLiteral("001 a.pdf"), QStringLiteral("003 b.PDF"), QStringLiteral("002 c.pdf")},
+         3},
+        {{QStringLiteral("12 short.pdf"), QStringLiteral("1000 long.pdf")}, 1000},
+        {{QStringLiteral("999999999 nine digits.pdf")}, 999999999},
+        {{QStringLiteral("0123456789 ten digits.pdf"), QStringLiteral("004.pdf"),
+          QStringLiteral("005 x.pdf.txt"), QStringLiteral("006x y.pdf"),
+          QStringLiteral(" 007 y.pdf"), QStringLiteral("x 008.pdf")},
+         0},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const QString& name : c.names) {
+            putFile(dir.path(), name, "x");
+        }
+        EXPECT_EQ(highestJobNumber(dir.path()), c.highest) << c.names.join(u'|').toStdString();
+    }
+}
+
+TEST_F(PdfPrinterBackendTest, AMoveToATakenNameChangesNothing) {
+    putFile(folder.path(), QStringLiteral("new"), "new");
+    putFile(folder.path(), QStringLiteral("taken"), "taken");
+    const QString from = QDir(folder.path()).filePath(QStringLiteral("new"));
+    EXPECT_EQ(moveToFreeName(from, QDir(folder.path()).filePath(QStringLiteral("taken"))),
+              MoveResult::NameTaken);
+    EXPECT_EQ(fileBytes(from), QByteArray("new"));
+    EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("taken"))),
+              QByteArray("taken"));
+    EXPECT_EQ(moveToFreeName(from, QDir(folder.path()).filePath(QStringLiteral("free"))),
+              MoveResult::Moved);
+    EXPECT_FALSE(QFileInfo::exists(from));
+    EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("free"))), QByteArray("new"));
 }
 
 TEST(QtPrinterBackend, APrinterTheSystemDoesNotListIsRefused) {

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -289,6 +290,87 @@ TEST_F(ProgramWiringTest, AStartWithoutStoredRootRecoversTheSampleRootBeforeRead
     shell.atlasViewerOpener()(renamed);
     EXPECT_TRUE(scripted.messages.requests().empty())
         << scripted.messages.requests().front().text.toStdString();
+    shell.windows().unloadAll();
+}
+
+// A data folder copied elsewhere (a backup put back, a folder carried to another computer) is a
+// program of its own: a start on the copy works on the copy's atlas root and leaves every file of
+// the original as it was, although the original holds an atlas change that a stopped program left
+// unfinished, which the start completes.
+TEST_F(ProgramWiringTest, AStartOnACopiedDataFolderWorksOnTheCopyAndLeavesTheOriginalWhole) {
+    const DataPaths original = DataPaths::under(folder.filePath(QStringLiteral("Zephrune")));
+    const DataPaths copy = DataPaths::under(folder.filePath(QStringLiteral("Copy")));
+    ASSERT_TRUE(fillDataFolder(original.dataFolder, QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).ok);
+    const QString originalRoot = sampleAtlasRootPath(original);
+    PreferencesState stored = defaultPreferences(original);
+    stored.streamAtlasFolder = originalRoot.toStdString();
+    ASSERT_TRUE(SavePreferences(original, stored).ok());
+
+    // The sample atlas being renamed when the program was stopped.
+    const QString sample = QStringLiteral("Brest (sample)");
+    AtlasBuild build;
+    build.root = originalRoot;
+    build.name = QStringLiteral("Brest (renamed)");
+    build.referencePortName = QStringLiteral("Brest");
+    build.replacedName = sample;
+    const auto charts = readChartCatalogue(originalRoot + QLatin1Char('/') + sample);
+    ASSERT_TRUE(charts.ok());
+    for (const ChartCatalogueEntry& chart : *charts) {
+        build.charts.push_back(
+            {originalRoot + QLatin1Char('/') + sample + QLatin1Char('/') + chart.fileName, false,
+             chart});
+    }
+    struct Stopped {};
+    AtlasBuildSeams seams;
+    seams.observe = [](ChangeStep step, int index) {
+        if (step == ChangeStep::FolderMoved && index == 1) {
+            throw Stopped{};
+        }
+    };
+    EXPECT_THROW(buildAtlas(build, seams), Stopped);
+    ASSERT_TRUE(QFileInfo::exists(changeJournalPath(originalRoot)));
+
+    // The whole data folder copied, hidden files included, as a file manager copies it.
+    const auto tree = [](const QString& top) {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            files[QDir(top).relativeFilePath(path)] = it.fileInfo().isDir() ? QByteArray("<folder>")
+                                                      : file.open(QIODevice::ReadOnly)
+                                                          ? file.readAll()
+                                                          : QByteArray("<unreadable>");
+        }
+        return files;
+    };
+    const auto before = tree(original.dataFolder);
+    ASSERT_TRUE(QDir().mkpath(copy.dataFolder));
+    for (const auto& [name, bytes] : before) {
+        const QString target = copy.dataFolder + QLatin1Char('/') + name;
+        ASSERT_TRUE(bytes == "<folder>" ? QDir().mkpath(target)
+                                        : QFile::copy(original.dataFolder + '/' + name, target))
+            << name.toStdString();
+    }
+
+    state.paths = copy;
+    const auto loaded = LoadPreferences(copy);
+    ASSERT_TRUE(loaded.ok());
+    state.preferences = *loaded;
+    MainWindow window(state, scripted.services());
+    WindowShell& shell = window.shell();
+    const InstalledProgram installed =
+        installProgram(window, state, scripted.services(), devices());
+    emit shell.portListLoading();
+    emit shell.preferencesLoaded();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !scripted.messages.requests().empty(); }, 5000));
+
+    EXPECT_EQ(
+        QDir::fromNativeSeparators(QString::fromStdString(state.preferences.streamAtlasFolder)),
+        sampleAtlasRootPath(copy));
+    EXPECT_FALSE(QFileInfo::exists(changeJournalPath(sampleAtlasRootPath(copy))));
+    EXPECT_EQ(tree(original.dataFolder), before);
     shell.windows().unloadAll();
 }
 
