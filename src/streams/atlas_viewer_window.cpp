@@ -798,11 +798,11 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
             placeOverOwner(viewer->data(), shell.owner());
         }
         AtlasViewerWindow* window = viewer->data();
-        window->showNormal();
-        window->raise();
         // A question asked while the atlas loads (a mixed-tide reference port, an old atlas to
-        // convert) may leave the main window active: the viewer it opened comes back in front.
-        if (window->openAtlas(name) && window->isVisible()) {
+        // convert) comes before the viewer shows: the viewer is shown once the atlas is set up,
+        // in front of the main window.
+        if (window->openAtlas(name)) {
+            window->showNormal();
             window->raise();
             window->activateWindow();
         }

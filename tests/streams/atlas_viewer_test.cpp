@@ -8,6 +8,7 @@
 #include "engine/calendar.h"
 #include "engine/chart_slots.h"
 #include "platform/clock.h"
+#include "platform/message_service.h"
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_window.h"
 #include "streams/chart_zoom_dialogs.h"
@@ -515,15 +516,41 @@ TEST_F(AtlasViewerTest, TheZoneListIsGreyedWhileTheMainWindowImposesItsZone) {
     v->close();
 }
 
+// A message service that records, for each box, what a test asks of the moment it is shown,
+// then answers as the scripted one.
+struct WatchedMessages : MessageService {
+    explicit WatchedMessages(ScriptedMessageService& scripted) : scripted(scripted) {}
+    MessageAnswer show(const MessageRequest& request) override {
+        if (watch) {
+            watch(request);
+        }
+        return scripted.show(request);
+    }
+    ScriptedMessageService& scripted;
+    std::function<void(const MessageRequest&)> watch;
+};
+
 // An atlas whose reference port has a mixed tide (Seattle: diurnal and semidiurnal constituents
-// of like size) is opened after a question. The question stands over the viewer, shown already,
-// not over the main window, which would come back in front of the viewer when it closes.
-TEST_F(AtlasViewerTest, TheMixedTideQuestionStandsOverTheViewer) {
+// of like size) is opened after a question. The question comes first, over the main window, while
+// the viewer is not shown half set up behind it; the viewer then shows the atlas, in front.
+TEST_F(AtlasViewerTest, TheMixedTideQuestionComesBeforeTheViewerShows) {
     ASSERT_TRUE(
         writeAtlasCatalogue(m_root, {{kAtlas, QStringLiteral("Seattle, Puget Sound, Washington")}})
             .ok());
     ScriptedShell shell(m_state);
-    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    WatchedMessages messages(m_services.messages);
+    WindowServices services = m_services.services();
+    WindowServices watched{messages,           services.help,           services.clock,
+                           services.clipboard, services.passwordPrompt, services.colourChooser,
+                           services.runDialog};
+    int shownViewers = -1;
+    messages.watch = [&](const MessageRequest&) {
+        shownViewers = 0;
+        for (auto* viewer : shell.owner()->findChildren<AtlasViewerWindow*>()) {
+            shownViewers += viewer->isVisible() ? 1 : 0;
+        }
+    };
+    installAtlasViewer(shell, m_state, watched, m_clockRunner);
     shell.owner()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.owner()));
     m_services.messages.queue(MessageAnswer::Yes);
@@ -533,10 +560,19 @@ TEST_F(AtlasViewerTest, TheMixedTideQuestionStandsOverTheViewer) {
     ASSERT_EQ(m_services.messages.requests().size(), 1u);
     const MessageRequest& question = m_services.messages.requests()[0];
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-    EXPECT_EQ(question.owner, v);
+    EXPECT_EQ(shownViewers, 0);
+    EXPECT_EQ(question.owner, shell.owner());
     EXPECT_TRUE(v->isVisible());
     EXPECT_TRUE(v->isShowingAtlas());
     v->close();
+
+    // No: the viewer is never shown.
+    m_services.messages.clear();
+    m_services.messages.queue(MessageAnswer::No);
+    shell.atlasViewerOpener()(kAtlas);
+    ASSERT_EQ(m_services.messages.requests().size(), 1u);
+    EXPECT_EQ(shownViewers, 0);
+    EXPECT_FALSE(v->isVisible());
 }
 
 // Until a zone is chosen in its list, the viewer shows an atlas in its reference port's zone: the
