@@ -495,14 +495,26 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
         c.picture = read ? *read : QImage();
         if (c.picture.isNull() && !m_pictureFailureTold) {
             m_pictureFailureTold = true;
-            MessageRequest request;
-            request.text = withFileRefusal(
+            // Read while a box paints: the user is told once the window is drawn, not from
+            // within the painting.
+            m_pictureFailure = withFileRefusal(
                 m_state.language, read, vt::unreadableChartMessage(c.fileName, m_state.language));
-            request.helpTopic = kHelpTopicTidalStreams;
-            m_services.messages.show(request);
+            QMetaObject::invokeMethod(this, &AtlasViewerWindow::tellPictureFailure,
+                                      Qt::QueuedConnection);
         }
     }
     return c.picture.isNull() ? nullptr : &c.picture;
+}
+
+void AtlasViewerWindow::tellPictureFailure() {
+    if (m_pictureFailure.isEmpty()) {
+        return;
+    }
+    MessageRequest request;
+    request.text = m_pictureFailure;
+    request.helpTopic = kHelpTopicTidalStreams;
+    m_pictureFailure.clear();
+    m_services.messages.show(request);
 }
 
 void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pixelsPerTwip) {

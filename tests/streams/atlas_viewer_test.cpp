@@ -575,6 +575,64 @@ TEST_F(AtlasViewerTest, TheMixedTideQuestionComesBeforeTheViewerShows) {
     EXPECT_FALSE(v->isVisible());
 }
 
+// A chart that cannot be read is told once, after the viewer is drawn, not from within the
+// painting of its box (a box asked from a paint event makes Qt warn "QBackingStore::endPaint()
+// called with active painter"): no box paints while the message shows.
+TEST_F(AtlasViewerTest, AnUnreadableChartIsToldOnceAfterTheViewerIsDrawn) {
+    QDirIterator charts(folder(), {QStringLiteral("*.jpg")}, QDir::Files);
+    int damaged = 0;
+    while (charts.hasNext()) {
+        QFile chart(charts.next());
+        ASSERT_TRUE(chart.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        chart.write("not a picture");
+        ++damaged;
+    }
+    ASSERT_GT(damaged, 6);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    ScriptedShell shell(m_state);
+    WatchedMessages messages(m_services.messages);
+    WindowServices services = m_services.services();
+    WindowServices watched{messages,           services.help,           services.clock,
+                           services.clipboard, services.passwordPrompt, services.colourChooser,
+                           services.runDialog};
+    int paintingWhenAsked = -1;
+    bool shownWhenAsked = false;
+    messages.watch = [&](const MessageRequest&) {
+        auto* viewer =
+            shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+        shownWhenAsked = viewer != nullptr && viewer->isVisible();
+        paintingWhenAsked = 0;
+        if (viewer != nullptr) {
+            for (QWidget* box : viewer->findChildren<QWidget*>()) {
+                paintingWhenAsked += box->testAttribute(Qt::WA_WState_InPaintEvent) ? 1 : 0;
+            }
+        }
+    };
+    installAtlasViewer(shell, m_state, watched, m_clockRunner);
+    m_state.language = Language::English;
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->isShowingAtlas());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_services.messages.requests().empty(); }, 5000));
+    v->repaint();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(m_services.messages.requests().size(), 1u);
+    EXPECT_TRUE(
+        m_services.messages.requests()[0].text.contains(QStringLiteral("could not be read")))
+        << m_services.messages.requests()[0].text.toStdString();
+    EXPECT_TRUE(shownWhenAsked);
+    EXPECT_EQ(paintingWhenAsked, 0);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("QBackingStore::endPaint")).isEmpty())
+        << warnings.join(QLatin1Char('\n')).toStdString();
+    v->close();
+}
+
 // Until a zone is chosen in its list, the viewer shows an atlas in its reference port's zone: the
 // sample's Brest, in France, one hour east of Greenwich (Central European Time), whatever the
 // computer's zone. A zone chosen in the list is kept from then on.
