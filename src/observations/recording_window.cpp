@@ -534,9 +534,12 @@ void RecordingWindow::recordingTick() {
     case TickResult::WriteFailed:
         if (!m_writeFailureTold) {
             m_writeFailureTold = true;
-            ask(recording_window::kWriteFailed.in(language)
-                    .arg(QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed())
-                    .arg(m_controller.pendingCount()),
+            ask(withUnwritableReason(
+                    language,
+                    recording_window::kWriteFailed.in(language)
+                        .arg(QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed())
+                        .arg(m_controller.pendingCount()),
+                    outcome.writeCause, m_controller.path()),
                 critical, ok, recording_window::kHelpTopic);
         }
         break;

@@ -14,6 +14,7 @@
 #include "tables/tide_table_page.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/month_range.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -384,7 +385,7 @@ bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
     ConversionWindow conversion(m_pagePicture, jpeg, this);
     m_services.run(conversion);
     if (!conversion.converted()) {
-        *failure = writeFailed;
+        *failure = withUnwritableReason(language, conversion.writeStatus(), writeFailed);
         return false;
     }
     m_state.preferences.tideTablesDrive.clear();
