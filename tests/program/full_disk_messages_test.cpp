@@ -1,10 +1,14 @@
 // On a full disk (the process's file-size limit: every byte written is refused), each writer of
 // the user's files says that the disk is full and names the file it could not write, in both
 // languages, after its own message: the tide-table pictures, the export and the import of the port
-// directory, the automatic recording and the tide-gauge folder setting.
+// directory, the atlas written by the atlas wizard or import, the automatic recording and the
+// tide-gauge folder setting.
 #include "data/app_state.h"
+#include "data/atlas_catalogue.h"
+#include "data/atlas_files.h"
 #include "data/colour_scheme.h"
 #include "data/observation_file.h"
+#include "data/port_database.h"
 #include "data/preferences.h"
 #include "observations/recording_window.h"
 #include "observations/tide_gauge_commands.h"
@@ -12,6 +16,8 @@
 #include "platform/depth_source.h"
 #include "ports/export_window.h"
 #include "ports/import_window.h"
+#include "streams/atlas_import_window.h"
+#include "streams/atlas_wizard.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/port_form_fixture.h"
@@ -24,6 +30,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -114,6 +122,64 @@ public:
         return last(state.paths.portsFolder + QLatin1Char('/'));
     }
 
+    // An atlas of another atlas root imported into the local one: the wizard's check that the
+    // local root takes files, which the new atlas, the import and the editing all begin with.
+    Told atlasImport() {
+        PortData port;
+        port.databaseName = "Base de donnée personelle";
+        port.name = "Port Test";
+        port.referenceName = port.name;
+        port.referenceDatabaseName = port.databaseName;
+        port.constituents.z0 = 400.0f;
+        port.constituents.pairs[38] = {2050.0f, 140.0f};
+        EXPECT_TRUE(QDir().mkpath(state.paths.portsFolder));
+        EXPECT_TRUE(WritePortRecords(state.paths.portsFolder, PortRecordKind::Main, port).ok());
+        auto list = LoadPortList(state.paths.portsFolder);
+        EXPECT_TRUE(list.ok());
+        if (list.ok()) {
+            state.portList = list->list;
+        }
+        const QString atlases = root.path() + QStringLiteral("/Tidal Stream Maps");
+        EXPECT_TRUE(QDir().mkpath(atlases));
+        state.preferences.streamAtlasFolder = atlases.toStdString();
+        const QString source = root.path() + QStringLiteral("/usb/Tidal Stream Maps");
+        const QString atlas = source + QStringLiteral("/Raz de Sein");
+        EXPECT_TRUE(QDir().mkpath(atlas));
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::yellow);
+        EXPECT_TRUE(picture.save(atlas + QStringLiteral("/HW+ 2hours 00min.jpg"), "JPG"));
+        EXPECT_TRUE(picture.save(atlas + QStringLiteral("/HW- 1hours 30min.jpg"), "JPG"));
+        EXPECT_TRUE(
+            writeChartCatalogue(
+                atlas, {ChartCatalogueEntry{
+                            2.0f, {0, 1800, 0, 1200}, QStringLiteral("HW+ 2hours 00min.jpg")},
+                        ChartCatalogueEntry{
+                            -1.5f, {100, 900, 100, 600}, QStringLiteral("HW- 1hours 30min.jpg")}})
+                .ok());
+        EXPECT_TRUE(writeAtlasCatalogue(
+                        source, {{QStringLiteral("Raz de Sein"), QStringLiteral("Port Test")}})
+                        .ok());
+        scripted.runDialog = [&source](QDialog& dialog) {
+            if (auto* window = qobject_cast<AtlasImportWindow*>(&dialog)) {
+                window->openFolder(source);
+                window->chooseAtlas(QStringLiteral("Raz de Sein"));
+                window->importChosen();
+            }
+            return dialog.result();
+        };
+        ScriptedShell shell(state);
+        AtlasWizard wizard(shell, state, scripted.services());
+        {
+            const testing::FileSizeLimit full(0);
+            EXPECT_FALSE(wizard.importAtlas());
+        }
+        scripted.runDialog = {};
+        EXPECT_FALSE(QFileInfo::exists(atlases + QStringLiteral("/Raz de Sein")));
+        // The root that takes no file is told first; the settings that forget it follow.
+        const auto& requests = scripted.messages.requests();
+        return {requests.empty() ? QString() : requests.front().text, atlases};
+    }
+
     // An observation of the automatic recording appended to its station's file.
     Told recording() {
         const QString folder = root.path() + QStringLiteral("/Tide Gauge Observations");
@@ -182,6 +248,7 @@ TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
         {"tide tables", &Bench::tideTables},
         {"directory export", &Bench::directoryExport},
         {"directory import", &Bench::directoryImport},
+        {"atlas import", &Bench::atlasImport},
         {"recording", &Bench::recording},
         {"tide-gauge folder", &Bench::tideGaugeFolder},
     };
