@@ -212,6 +212,16 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
         show(m_services, AtlasCommandMessage::Undone, language, helpTopic, result.detail);
         step = 0;
         return false;
+    case AtlasBuildError::WriteFailed: {
+        // The file that could not be written and why, after the message of a failed copy.
+        MessageRequest request =
+            atlasCommandMessage(AtlasCommandMessage::CopyFailed, language, helpTopic);
+        request.text = withUnwritableReason(language, request.text, result.cause, result.detail);
+        QApplication::beep();
+        m_services.messages.show(request);
+        step = 4;
+        return false;
+    }
     default:
         show(m_services, AtlasCommandMessage::CopyFailed, language, helpTopic, result.detail);
         step = 4; // the user may mend the cause and record again, or cancel

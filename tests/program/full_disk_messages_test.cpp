@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace zephrune::full_disk_messages {
 namespace {
@@ -122,9 +123,12 @@ public:
         return last(state.paths.portsFolder + QLatin1Char('/'));
     }
 
-    // An atlas of another atlas root imported into the local one: the wizard's check that the
-    // local root takes files, which the new atlas, the import and the editing all begin with.
-    Told atlasImport() {
+    // An atlas root, and an atlas of another root to import into it.
+    struct AtlasRoots {
+        QString local;
+        QString source;
+    };
+    AtlasRoots atlasRoots() {
         PortData port;
         port.databaseName = "Base de donnée personelle";
         port.name = "Port Test";
@@ -139,11 +143,11 @@ public:
         if (list.ok()) {
             state.portList = list->list;
         }
-        const QString atlases = root.path() + QStringLiteral("/Tidal Stream Maps");
-        EXPECT_TRUE(QDir().mkpath(atlases));
-        state.preferences.streamAtlasFolder = atlases.toStdString();
-        const QString source = root.path() + QStringLiteral("/usb/Tidal Stream Maps");
-        const QString atlas = source + QStringLiteral("/Raz de Sein");
+        AtlasRoots roots{root.path() + QStringLiteral("/Tidal Stream Maps"),
+                         root.path() + QStringLiteral("/usb/Tidal Stream Maps")};
+        EXPECT_TRUE(QDir().mkpath(roots.local));
+        state.preferences.streamAtlasFolder = roots.local.toStdString();
+        const QString atlas = roots.source + QStringLiteral("/Raz de Sein");
         EXPECT_TRUE(QDir().mkpath(atlas));
         QImage picture(120, 80, QImage::Format_RGB32);
         picture.fill(Qt::yellow);
@@ -156,12 +160,19 @@ public:
                         ChartCatalogueEntry{
                             -1.5f, {100, 900, 100, 600}, QStringLiteral("HW- 1hours 30min.jpg")}})
                 .ok());
-        EXPECT_TRUE(writeAtlasCatalogue(
-                        source, {{QStringLiteral("Raz de Sein"), QStringLiteral("Port Test")}})
+        EXPECT_TRUE(writeAtlasCatalogue(roots.source, {{QStringLiteral("Raz de Sein"),
+                                                        QStringLiteral("Port Test")}})
                         .ok());
-        scripted.runDialog = [&source](QDialog& dialog) {
+        return roots;
+    }
+
+    // The import of an atlas on a disk full from the start: the check that the local root takes
+    // files, which the new atlas, its editing and the import begin with, refuses it.
+    Told atlasRootCheck() {
+        const AtlasRoots roots = atlasRoots();
+        scripted.runDialog = [&roots](QDialog& dialog) {
             if (auto* window = qobject_cast<AtlasImportWindow*>(&dialog)) {
-                window->openFolder(source);
+                window->openFolder(roots.source);
                 window->chooseAtlas(QStringLiteral("Raz de Sein"));
                 window->importChosen();
             }
@@ -174,10 +185,33 @@ public:
             EXPECT_FALSE(wizard.importAtlas());
         }
         scripted.runDialog = {};
-        EXPECT_FALSE(QFileInfo::exists(atlases + QStringLiteral("/Raz de Sein")));
+        EXPECT_FALSE(QFileInfo::exists(roots.local + QStringLiteral("/Raz de Sein")));
         // The root that takes no file is told first; the settings that forget it follow.
         const auto& requests = scripted.messages.requests();
-        return {requests.empty() ? QString() : requests.front().text, atlases};
+        return {requests.empty() ? QString() : requests.front().text, roots.local};
+    }
+
+    // The writing of an imported atlas, the disk full once the atlas is chosen: the writing the
+    // wizard ends with, for a new atlas as for an import.
+    Told atlasWriting() {
+        const AtlasRoots roots = atlasRoots();
+        std::optional<testing::FileSizeLimit> full;
+        scripted.runDialog = [&roots, &full](QDialog& dialog) {
+            if (auto* window = qobject_cast<AtlasImportWindow*>(&dialog)) {
+                window->openFolder(roots.source);
+                window->chooseAtlas(QStringLiteral("Raz de Sein"));
+                window->importChosen();
+                full.emplace(0);
+            }
+            return dialog.result();
+        };
+        ScriptedShell shell(state);
+        AtlasWizard wizard(shell, state, scripted.services());
+        EXPECT_FALSE(wizard.importAtlas());
+        full.reset();
+        scripted.runDialog = {};
+        EXPECT_FALSE(QFileInfo::exists(roots.local + QStringLiteral("/Raz de Sein")));
+        return last(roots.local + QLatin1Char('/'));
     }
 
     // An observation of the automatic recording appended to its station's file.
@@ -248,7 +282,8 @@ TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
         {"tide tables", &Bench::tideTables},
         {"directory export", &Bench::directoryExport},
         {"directory import", &Bench::directoryImport},
-        {"atlas import", &Bench::atlasImport},
+        {"atlas root check", &Bench::atlasRootCheck},
+        {"atlas writing", &Bench::atlasWriting},
         {"recording", &Bench::recording},
         {"tide-gauge folder", &Bench::tideGaugeFolder},
     };
