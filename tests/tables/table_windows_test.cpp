@@ -147,8 +147,17 @@ TEST_F(TableWindowsTest, TheFolderProposedAtFirstIsOneThatTakesTheTables) {
                           {Language::French, "Tables de marée"}};
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    // The user's folders of a home of the test's, given back whatever the test's end.
+    struct Environment {
+        const char* name;
+        QByteArray value;
+        bool set;
+        explicit Environment(const char* name)
+            : name(name), value(qgetenv(name)), set(qEnvironmentVariableIsSet(name)) {}
+        ~Environment() { set ? qputenv(name, value) : qunsetenv(name); }
+    };
+    const Environment oldHome("HOME");
+    const Environment oldConfig("XDG_CONFIG_HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
     state.preferences = defaultPreferences(state.paths);
@@ -171,12 +180,6 @@ TEST_F(TableWindowsTest, TheFolderProposedAtFirstIsOneThatTakesTheTables) {
         EXPECT_EQ(QDir(proposed).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 1);
         EXPECT_EQ(QString::fromStdString(state.preferences.tideTablesPath), proposed);
         state.preferences = defaultPreferences(state.paths);
-    }
-    qputenv("HOME", oldHome);
-    if (oldConfig.isEmpty()) {
-        qunsetenv("XDG_CONFIG_HOME");
-    } else {
-        qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 }
 
