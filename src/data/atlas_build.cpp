@@ -23,10 +23,12 @@ const FileCopier& plainFileCopier() {
 
 namespace {
 
-AtlasBuildResult failure(AtlasBuildError error, QString detail = {}) {
+AtlasBuildResult failure(AtlasBuildError error, QString detail = {},
+                         SystemCause cause = SystemCause::Unknown) {
     AtlasBuildResult result;
     result.error = error;
     result.detail = std::move(detail);
+    result.cause = cause;
     return result;
 }
 
@@ -236,8 +238,8 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
                 return QDir::cleanPath(move.from) == QDir::cleanPath(detail) ||
                        QDir::cleanPath(move.to) == QDir::cleanPath(detail);
             });
-        return failure(aFolder ? AtlasBuildError::SwapFailed : AtlasBuildError::WriteFailed,
-                       detail);
+        return failure(aFolder ? AtlasBuildError::SwapFailed : AtlasBuildError::WriteFailed, detail,
+                       changed.cause());
     }
     clearAtlasAttributes(build.root, build.name);
     AtlasBuildResult result;

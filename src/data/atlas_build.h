@@ -79,6 +79,8 @@ struct AtlasBuildResult {
     // The replaced atlas's folder could not be deleted after the swap: it is left under this
     // hidden name in the root (the new atlas is complete and listed).
     QString leftOver;
+    // WriteFailed, SwapFailed: the system's reason for the failed write, when it gave one.
+    SystemCause cause = SystemCause::Unknown;
     bool ok() const { return error == AtlasBuildError::None; }
 };
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
 
 namespace zephrune {
@@ -109,19 +110,29 @@ QString atlasWorkFolderPath(const QString& root) {
            QString::fromUtf8(kAtlasWorkFolderName);
 }
 
-bool folderWriteTest(const QString& folder) {
+Status checkFolderWrite(const QString& folder) {
+    const auto refused = [&folder](int errorNumber) {
+        return Status::failure(ErrorCode::FileUnwritable, folder.toStdString(),
+                               systemCauseOf(errorNumber));
+    };
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
-        return false;
+        return refused(0);
     }
     QTemporaryFile probe(
         temporarySaveTemplate(QDir(folder).filePath(QStringLiteral("write-test"))));
+    errno = 0;
     if (!probe.open()) {
-        return false;
+        return refused(errno);
     }
     const QByteArray bytes(160, ' ');
+    errno = 0;
     const bool written = probe.write(bytes) == bytes.size() && probe.flush();
+    const int writeError = errno;
     probe.close();
-    return probe.remove() && written;
+    if (!probe.remove() || !written) {
+        return refused(written ? 0 : writeError);
+    }
+    return success();
 }
 
 bool clearAtlasAttributes(const QString& root, const QString& name) {

@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -504,19 +505,29 @@ StationFileState stationFileState(const QString& folder, const QString& name,
                                            : StationFileState::NotStation;
 }
 
-bool folderAcceptsWrites(const QString& folder) {
+Status checkFolderAcceptsWrites(const QString& folder) {
     const QString trimmed = folder.trimmed();
+    const auto refused = [&trimmed](int errorNumber) {
+        return Status::failure(ErrorCode::FileUnwritable, trimmed.toStdString(),
+                               systemCauseOf(errorNumber));
+    };
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir()) {
-        return false;
+        return refused(0);
     }
     QTemporaryFile probe(
         temporarySaveTemplate(QDir(trimmed).filePath(QStringLiteral("write-test"))));
+    errno = 0;
     if (!probe.open()) {
-        return false;
+        return refused(errno);
     }
+    errno = 0;
     const bool written = writeAndSync(probe, QByteArray(600, ' '));
+    const int writeError = errno;
     probe.close();
-    return probe.remove() && written;
+    if (!probe.remove() || !written) {
+        return refused(written ? 0 : writeError);
+    }
+    return success();
 }
 
 } // namespace zephrune

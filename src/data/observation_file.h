@@ -248,7 +248,11 @@ StationFileState stationFileState(const QString& folder, const QString& name,
                                   QString* existingPath = nullptr);
 
 // Whether files can be created in `folder`: a unique temporary file is created, written, synced
-// and removed there. No file of the user is opened.
-bool folderAcceptsWrites(const QString& folder);
+// and removed there. No file of the user is opened. FileUnwritable (detail: the folder) with the
+// system's cause when they cannot.
+Status checkFolderAcceptsWrites(const QString& folder);
+inline bool folderAcceptsWrites(const QString& folder) {
+    return checkFolderAcceptsWrites(folder).ok();
+}
 
 } // namespace zephrune

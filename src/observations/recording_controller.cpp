@@ -1,9 +1,11 @@
 #include "observations/recording_controller.h"
 
+#include "data/save_file.h"
 #include "engine/numeric.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -69,6 +71,13 @@ bool RecordingController::finish() {
     return m_pending.empty();
 }
 
+bool RecordingController::write(QFile& file, const QByteArray& bytes) {
+    errno = 0;
+    const bool written = m_write(file, bytes);
+    m_writeCause = written ? SystemCause::Unknown : systemCauseOf(errno);
+    return written;
+}
+
 RecordingController::Flush RecordingController::flushPending(bool* changedOnDisk) {
     // Bounded: one pass over the lines kept, and at most one reading again of the file.
     for (int attempt = 0; attempt < 2 && !m_pending.empty(); ++attempt) {
@@ -76,7 +85,11 @@ RecordingController::Flush RecordingController::flushPending(bool* changedOnDisk
         for (const QByteArray& line : m_pending) {
             bytes += line;
         }
-        switch (AppendObservationBytes(m_path, m_size, bytes, m_write)) {
+        m_writeCause = SystemCause::Unknown;
+        const auto writer = [this](QFile& file, const QByteArray& line) {
+            return write(file, line);
+        };
+        switch (AppendObservationBytes(m_path, m_size, bytes, writer)) {
         case AppendResult::Written:
             m_size += bytes.size();
             m_writtenCount += static_cast<int>(m_pending.size());
@@ -115,6 +128,7 @@ TickOutcome RecordingController::tick(float offsetMetres, QWidget* owner) {
         }
         if (flush == Flush::Failed) {
             outcome.result = TickResult::WriteFailed;
+            outcome.writeCause = m_writeCause;
             return outcome;
         }
     }
@@ -153,6 +167,7 @@ TickOutcome RecordingController::tick(float offsetMetres, QWidget* owner) {
         break;
     case Flush::Failed:
         outcome.result = TickResult::WriteFailed;
+        outcome.writeCause = m_writeCause;
         break;
     case Flush::Lost:
         outcome.result = TickResult::FileLost;

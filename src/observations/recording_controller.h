@@ -32,6 +32,8 @@ struct TickOutcome {
     // The file had been changed outside the program since it was read: it was read again, and
     // its new content kept (Recorded or WriteFailed still tell what became of the new line).
     bool fileChangedOnDisk = false;
+    // WriteFailed: the reason the system gave for the failed write (Unknown when it gave none).
+    SystemCause writeCause = SystemCause::Unknown;
 };
 
 // One recording: the station file it started with (its path never changes while it runs, even
@@ -77,11 +79,14 @@ public:
 private:
     enum class Flush { Done, Failed, Lost };
     Flush flushPending(bool* changedOnDisk);
+    // The writer of the file, which keeps the system's reason of a failed write.
+    bool write(QFile& file, const QByteArray& bytes);
     bool reread();
 
     const Clock& m_clock;
     DepthSource& m_depths;
     ObservationWriter m_write;
+    SystemCause m_writeCause = SystemCause::Unknown; // of the last failed write
     QString m_path;
     ObservationFileContent m_content;
     QString m_text;

@@ -64,6 +64,11 @@ const TextPair kCorrupted{"    Le fichier que vous tentez d'ouvrir est corrompu 
                           "les données concernant %1.",
                           "    The file you are trying to read is corrupted !\n    Check data "
                           "concerning %1."};
+const TextPair kNoStation{
+    "    Aucun site d'observation n'est sélectionné !\n    Choisissez dans la "
+    "liste le site dont la hauteur d'eau sera enregistrée.",
+    "    No tide gauge station is selected !\n    Choose in the list the "
+    "station whose water height is to be monitored."};
 const TextPair kRefusedLinesKept{
     " Elles sont laissées telles quelles et ne sont pas lues ; les nouvelles observations "
     "s'ajoutent à la fin du fichier.\n\nVoulez-vous démarrer l'enregistrement ?",
@@ -420,8 +425,12 @@ void RecordingWindow::startRecording() {
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);
     const auto ok = static_cast<int>(MessageButtons::Ok);
     const auto okCancel = static_cast<int>(MessageButtons::OkCancel);
-    const Status opened = name.isEmpty() ? Status::failure(ErrorCode::FileMissing)
-                                         : m_controller.open(stationPath(name));
+    if (name.isEmpty()) {
+        ask(recording_window::kNoStation.in(language), exclamation, ok,
+            recording_window::kHelpTopic);
+        return;
+    }
+    const Status opened = m_controller.open(stationPath(name));
     if (!opened) {
         ask(withFileRefusal(language, opened, recording_window::kCorrupted.in(language).arg(name)),
             exclamation, ok, recording_window::kHelpTopic);
@@ -525,9 +534,12 @@ void RecordingWindow::recordingTick() {
     case TickResult::WriteFailed:
         if (!m_writeFailureTold) {
             m_writeFailureTold = true;
-            ask(recording_window::kWriteFailed.in(language)
-                    .arg(QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed())
-                    .arg(m_controller.pendingCount()),
+            ask(withUnwritableReason(
+                    language,
+                    recording_window::kWriteFailed.in(language)
+                        .arg(QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed())
+                        .arg(m_controller.pendingCount()),
+                    outcome.writeCause, m_controller.path()),
                 critical, ok, recording_window::kHelpTopic);
         }
         break;

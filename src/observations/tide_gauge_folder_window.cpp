@@ -8,6 +8,7 @@
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/drive_list.h"
+#include "ui/file_refusal.h"
 #include "ui/folder_chooser.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -336,9 +337,10 @@ bool TideGaugeFolderWindow::store(const QString& folder) {
              static_cast<int>(MessageIcon::Critical));
         return false;
     }
-    if (!SaveTideGaugeFolder(m_state.paths, record).ok()) {
-        tell(tide_gauge_folder_window::kRecordNotSaved.in(language).arg(
-                 tideGaugeFolderPath(m_state.paths)),
+    if (const Status saved = SaveTideGaugeFolder(m_state.paths, record); !saved) {
+        tell(withUnwritableReason(language, saved,
+                                  tide_gauge_folder_window::kRecordNotSaved.in(language).arg(
+                                      tideGaugeFolderPath(m_state.paths))),
              static_cast<int>(MessageIcon::Critical));
         return false;
     }
@@ -351,9 +353,10 @@ bool TideGaugeFolderWindow::store(const QString& folder) {
 void TideGaugeFolderWindow::selectFolder() {
     const Language language = m_state.language;
     const QString folder = chosenFolder();
-    if (!folderAcceptsWrites(folder)) {
+    if (const Status accepts = checkFolderAcceptsWrites(folder); !accepts) {
         tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
-                 tide_gauge_folder_window::kWriteFailure.in(language).arg(driveOfFolder(folder)),
+                 tide_gauge_folder_window::kWriteFailure.in(language).arg(driveOfFolder(folder)) +
+                 QStringLiteral("\n\n") + folderUnwritableText(language, accepts.cause(), folder),
              static_cast<int>(MessageIcon::Critical));
         return;
     }
@@ -392,10 +395,12 @@ void TideGaugeFolderWindow::createFolder() {
         open.mkdir(name); // a failure shows in the write test below
         folder = open.filePath(name);
     }
-    if (!folderAcceptsWrites(folder) || !openFolderPath(folder)) {
+    const Status accepts = checkFolderAcceptsWrites(folder);
+    if (!accepts || !openFolderPath(folder)) {
         tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
                  tide_gauge_folder_window::kWriteFailure.in(language).arg(
-                     driveOfFolder(m_openFolder)),
+                     driveOfFolder(m_openFolder)) +
+                 QStringLiteral("\n\n") + folderUnwritableText(language, accepts.cause(), folder),
              static_cast<int>(MessageIcon::Critical));
         return;
     }

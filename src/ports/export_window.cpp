@@ -6,6 +6,7 @@
 #include "ports/new_folder_window.h"
 #include "ports/port_directory_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -115,7 +116,9 @@ void ExportWindow::exportSet() {
     const QString rollback = m_status.error() == ErrorCode::RollbackFailed
                                  ? QString::fromStdString(m_status.detail())
                                  : QString();
-    tell(exportFailedText(language(), m_folder, rollback), MessageIcon::Critical, true);
+    tell(withUnwritableReason(language(), m_status,
+                              exportFailedText(language(), m_folder, rollback)),
+         MessageIcon::Critical, true);
     reject();
 }
 

@@ -124,10 +124,13 @@ void ImportWindow::importSet() {
         [[fallthrough]];
     case ImportStage::DataFolder:
     case ImportStage::Unreadable:
-        tell(withFileRefusal(
+        tell(withUnwritableReason(
                  lang, m_result.status,
-                 importFailedText(lang, m_folder, QString::fromStdString(m_result.status.detail()),
-                                  m_result.status.error() == ErrorCode::RollbackFailed)),
+                 withFileRefusal(
+                     lang, m_result.status,
+                     importFailedText(lang, m_folder,
+                                      QString::fromStdString(m_result.status.detail()),
+                                      m_result.status.error() == ErrorCode::RollbackFailed))),
              MessageIcon::Critical, true);
         break;
     }

@@ -423,6 +423,7 @@ private:
     QPushButton* m_saveButton = nullptr;      // `Command1`
     QPushButton* m_cancelButton = nullptr;    // `Command2`
     QPushButton* m_fesImportButton = nullptr; // `Command3` of the create form
+    QLabel* m_fesReasonLabel = nullptr;       // create form: why the import is greyed
     QPushButton* m_deleteButton = nullptr;    // `Command3` of the edit form
     QPushButton* m_saveCopyButton = nullptr;  // `Command4`, edit form
     ConstituentListEditor* m_constituentListField = nullptr;

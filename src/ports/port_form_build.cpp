@@ -349,6 +349,13 @@ void PortForm::buildButtons() {
         keepTexted(addCommand(f, QStringLiteral("Command1"), twipsRect(7080, 150, 1500, 375)));
     m_cancelButton =
         keepTexted(addCommand(f, QStringLiteral("Command2"), twipsRect(8700, 150, 1500, 375)));
+    if (!isEditForm()) {
+        // Why the FES 2004 import is greyed, in the window itself (empty while it is offered).
+        m_fesReasonLabel = addLabel(f, QStringLiteral("LabelFesImport"),
+                                    twipsRect(120, 45, 6840, 540), windowFont(8.25));
+        m_fesReasonLabel->setWordWrap(true);
+        m_fesReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     if (isEditForm()) {
         m_deleteButton =
             keepTexted(addCommand(f, QStringLiteral("Command3"), twipsRect(5460, 150, 1500, 375)));

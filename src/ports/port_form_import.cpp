@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,6 +55,7 @@ void PortForm::checkFesAvailability() {
     if (isEditForm() || m_fesImportButton == nullptr) {
         return;
     }
+    m_fesReasonLabel->clear();
     if (m_constantsImported) {
         m_fesImportButton->setEnabled(false); // the constants are the import's, the position locked
         return;
@@ -87,6 +89,10 @@ void PortForm::checkFesAvailability() {
         }
     }
     m_fesImportButton->setToolTip(tip);
+    // The reason is also written in the window, beside its buttons, while the import shows.
+    if (!m_fesImportButton->isHidden()) {
+        m_fesReasonLabel->setText(reason);
+    }
 }
 
 void PortForm::importFesSolution() {
@@ -206,6 +212,7 @@ void PortForm::presetAnalysedPort(const ImportedPort& analysed) {
     }
     showPortEntry();
     m_fesImportButton->hide();
+    m_fesReasonLabel->clear();
     m_nameField->setText(analysed.proposedName);
     m_building = false;
     m_entered = true;

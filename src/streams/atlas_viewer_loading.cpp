@@ -92,8 +92,9 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
         request.buttons = MessageButtons::YesNo;
         request.defaultAnswer = MessageAnswer::Yes;
         request.helpTopic = kHelpTopicTidalStreams;
-        // Asked over the viewer, already shown: the main window, behind, stays there.
-        request.owner = this;
+        // Asked before the viewer is shown, over the window that opened it; a viewer already on
+        // show asks over itself.
+        request.owner = isVisible() ? this : parentWidget();
         if (m_services.messages.show(request) != MessageAnswer::Yes) {
             return closeWithoutMessage();
         }

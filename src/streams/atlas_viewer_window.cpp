@@ -496,14 +496,26 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
         c.picture = read ? *read : QImage();
         if (c.picture.isNull() && !m_pictureFailureTold) {
             m_pictureFailureTold = true;
-            MessageRequest request;
-            request.text = withFileRefusal(
+            // Read while a box paints: the user is told once the window is drawn, not from
+            // within the painting.
+            m_pictureFailure = withFileRefusal(
                 m_state.language, read, vt::unreadableChartMessage(c.fileName, m_state.language));
-            request.helpTopic = kHelpTopicTidalStreams;
-            m_services.messages.show(request);
+            QMetaObject::invokeMethod(this, &AtlasViewerWindow::tellPictureFailure,
+                                      Qt::QueuedConnection);
         }
     }
     return c.picture.isNull() ? nullptr : &c.picture;
+}
+
+void AtlasViewerWindow::tellPictureFailure() {
+    if (m_pictureFailure.isEmpty()) {
+        return;
+    }
+    MessageRequest request;
+    request.text = m_pictureFailure;
+    request.helpTopic = kHelpTopicTidalStreams;
+    m_pictureFailure.clear();
+    m_services.messages.show(request);
 }
 
 void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pixelsPerTwip) {
@@ -799,11 +811,11 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
             placeOverOwner(viewer->data(), shell.owner());
         }
         AtlasViewerWindow* window = viewer->data();
-        window->showNormal();
-        window->raise();
         // A question asked while the atlas loads (a mixed-tide reference port, an old atlas to
-        // convert) may leave the main window active: the viewer it opened comes back in front.
-        if (window->openAtlas(name) && window->isVisible()) {
+        // convert) comes before the viewer shows: the viewer is shown once the atlas is set up,
+        // in front of the main window.
+        if (window->openAtlas(name)) {
+            window->showNormal();
             window->raise();
             window->activateWindow();
         }

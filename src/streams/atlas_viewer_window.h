@@ -132,7 +132,10 @@ private:
     bool refuse(const QString& text);
     // Closes the viewer after the user declined to go on (the atlas is not shown): false.
     bool closeWithoutMessage();
+    // The picture of chart `chart`, read at its first use; null when it cannot be read, which is
+    // told once (tellPictureFailure, called after the painting that read it).
     const QImage* pictureOf(int chart);
+    void tellPictureFailure();
     int slotAt(int position) const { return m_pageFirst + position; }
     ChartFullScreenWindow::Page fullScreenPage();
 
@@ -157,6 +160,7 @@ private:
     bool m_showing = false;
     bool m_filling = false;
     bool m_pictureFailureTold = false;
+    QString m_pictureFailure; // the message of a chart that could not be read, until told
 
     QFrame* m_chartsFrame = nullptr;
     QFrame* m_commandsFrame = nullptr;

@@ -19,6 +19,7 @@
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
+#include "ui/file_refusal.h"
 #include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
@@ -86,8 +87,14 @@ QString AtlasWizard::usableRoot(int helpTopic) {
         m_shell.refreshAtlasMenus();
         return {};
     }
-    if (!folderWriteTest(root())) {
-        show(m_services, AtlasCommandMessage::RootNotWritable, language, kHelpTopicAtlasRoot);
+    if (const Status writable = checkFolderWrite(root()); !writable) {
+        // The folder that takes no file and why, after the message of an unwritable root.
+        MessageRequest request = atlasCommandMessage(AtlasCommandMessage::RootNotWritable, language,
+                                                     kHelpTopicAtlasRoot);
+        request.text +=
+            QStringLiteral("\n\n") + folderUnwritableText(language, writable.cause(), root());
+        QApplication::beep();
+        m_services.messages.show(request);
         m_state.preferences.streamAtlasDrive.clear();
         m_state.preferences.streamAtlasFolder.clear();
         saveSettingsOrTell(m_state, m_services.messages);
@@ -206,6 +213,16 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
         show(m_services, AtlasCommandMessage::Undone, language, helpTopic, result.detail);
         step = 0;
         return false;
+    case AtlasBuildError::WriteFailed: {
+        // The file that could not be written and why, after the message of a failed copy.
+        MessageRequest request =
+            atlasCommandMessage(AtlasCommandMessage::CopyFailed, language, helpTopic);
+        request.text = withUnwritableReason(language, request.text, result.cause, result.detail);
+        QApplication::beep();
+        m_services.messages.show(request);
+        step = 4;
+        return false;
+    }
     default:
         show(m_services, AtlasCommandMessage::CopyFailed, language, helpTopic, result.detail);
         step = 4; // the user may mend the cause and record again, or cancel

@@ -1,6 +1,7 @@
 #include "tables/conversion_window.h"
 
 #include "data/change_journal.h"
+#include "data/record_file.h"
 #include "ui/controls.h"
 #include "ui/picture_file.h"
 #include "ui/twips.h"
@@ -42,7 +43,11 @@ void ConversionWindow::convert() {
         return;
     }
     m_done = true;
-    JpegConverter converter(&writePictureFile);
+    // writePictureFile's write, its failure kept for the message.
+    JpegConverter converter([this](const QString& path, const QByteArray& bytes) {
+        m_written = replaceFileAtomically(path, bytes);
+        return m_written.ok();
+    });
     m_converted = converter.imageToFile(m_picture, m_jpegPath);
     if (m_converted) {
         // The rename into place reaches the disk with the folder's entries.

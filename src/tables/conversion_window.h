@@ -29,6 +29,9 @@ public:
     // The timer's work; callable from tests.
     void convert();
     bool converted() const { return m_converted; }
+    // The failure of the JPEG's write (FileUnwritable with the file and the system's cause), or
+    // success when the write was not reached or succeeded.
+    const Status& writeStatus() const { return m_written; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +42,7 @@ private:
     QLabel* m_jpegPicture = nullptr;
     QTimer* m_startTimer = nullptr;
     bool m_converted = false;
+    Status m_written = success();
     bool m_done = false;
 };
 

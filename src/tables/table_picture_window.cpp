@@ -14,6 +14,7 @@
 #include "tables/tide_table_page.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/month_range.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -107,6 +109,35 @@ constexpr TextPair kNoTides = {
     "Le dernier jour du mois n'a ni pleine ni basse mer : la table de marée n'a pas été "
     "enregistrée.",
     "The last day of the month has no high or low water: the tide table was not written."};
+
+// Whether `path` is the data folder `dataFolder` or a folder inside it, where no tide table is
+// written (compared without regard to case).
+bool isInDataFolder(const QString& path, const QString& dataFolder) {
+    const QString program = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    QString walk = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (int depth = 0; depth < 4096 && !walk.isEmpty(); ++depth) {
+        if (QString::compare(walk, program, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+        const QString parent = QFileInfo(walk).path();
+        if (parent == walk) {
+            break;
+        }
+        walk = parent;
+    }
+    return false;
+}
+
+// The folder proposed for the tables when the one stored cannot take them (the data folder, the
+// first start's): the folder of the tables' name, in the language, in the user's documents
+// (made at the first writing).
+QString proposedTablesFolder(Language language) {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) {
+        documents = QDir::homePath();
+    }
+    return QDir(documents).filePath(kFolderName.in(language));
+}
 
 } // namespace
 
@@ -224,6 +255,11 @@ void TablePictureWindow::loadFromState() {
     m_run.monthCount = 1;
     const QString stored = QString::fromStdString(m_state.preferences.tideTablesPath).trimmed();
     m_folder = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : m_state.paths.dataFolder;
+    // A folder that neither takes the tables nor may hold a new tables folder (the data folder)
+    // is not proposed.
+    if (!isTideTablesFolder(m_folder) && isInDataFolder(m_folder, m_state.paths.dataFolder)) {
+        m_folder = proposedTablesFolder(m_state.language);
+    }
     m_pathLabel->setText(m_folder);
 }
 
@@ -282,19 +318,10 @@ void TablePictureWindow::chooseFolder() {
 void TablePictureWindow::createTablesFolder() {
     const Language language = m_state.language;
     // Refused in the data folder or any folder inside it.
-    const QString program = QDir::cleanPath(QFileInfo(m_state.paths.dataFolder).absoluteFilePath());
-    QString walk = QDir::cleanPath(QFileInfo(m_folder).absoluteFilePath());
-    for (int depth = 0; depth < 4096 && !walk.isEmpty(); ++depth) {
-        if (QString::compare(walk, program, Qt::CaseInsensitive) == 0) {
-            QApplication::beep();
-            tell(kPathError.in(language) + QStringLiteral("\n\n") + kProgramFolder.in(language), 0);
-            return;
-        }
-        const QString parent = QFileInfo(walk).path();
-        if (parent == walk) {
-            break;
-        }
-        walk = parent;
+    if (isInDataFolder(m_folder, m_state.paths.dataFolder)) {
+        QApplication::beep();
+        tell(kPathError.in(language) + QStringLiteral("\n\n") + kProgramFolder.in(language), 0);
+        return;
     }
     const QString target = QDir(m_folder).filePath(kFolderName.in(language));
     QDir().mkpath(target);
@@ -358,7 +385,7 @@ bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
     ConversionWindow conversion(m_pagePicture, jpeg, this);
     m_services.run(conversion);
     if (!conversion.converted()) {
-        *failure = writeFailed;
+        *failure = withUnwritableReason(language, conversion.writeStatus(), writeFailed);
         return false;
     }
     m_state.preferences.tideTablesDrive.clear();
@@ -377,6 +404,7 @@ void TablePictureWindow::writePictures() {
         return;
     }
     WaitCursor wait;
+    QDir().mkpath(m_folder); // the folder proposed is made at the first writing
     // What an earlier run stopped just before a table took its place left is removed first.
     removeInterruptedSaves(m_folder, [](const QString& name) { return isTablePictureName(name); });
     double pageStart = midnightOf(m_run.startDay);

@@ -27,7 +27,34 @@ constexpr TextPair kUnwritable = {
     "Le fichier %1 ne peut pas être écrit (disque plein, protégé ou absent ?).",
     "The file %1 cannot be written (disk full, protected or missing?)."};
 
+constexpr TextPair kFolderDiskFull = {
+    "Le dossier %1 ne peut pas recevoir de fichier : le disque est plein.",
+    "The folder %1 cannot take a file: the disk is full."};
+constexpr TextPair kFolderReadOnly = {
+    "Le dossier %1 ne peut pas recevoir de fichier : le disque est protégé en écriture.",
+    "The folder %1 cannot take a file: the disk is read-only."};
+constexpr TextPair kFolderAccessDenied = {
+    "Le dossier %1 ne peut pas recevoir de fichier : l'accès en écriture est refusé.",
+    "The folder %1 cannot take a file: write access is denied."};
+constexpr TextPair kFolderUnwritable = {
+    "Le dossier %1 ne peut pas recevoir de fichier (disque plein, protégé ou absent ?).",
+    "The folder %1 cannot take a file (disk full, protected or missing?)."};
+
 } // namespace
+
+QString folderUnwritableText(Language language, SystemCause cause, const QString& folder) {
+    switch (cause) {
+    case SystemCause::DiskFull:
+        return kFolderDiskFull.in(language).arg(folder);
+    case SystemCause::ReadOnly:
+        return kFolderReadOnly.in(language).arg(folder);
+    case SystemCause::AccessDenied:
+        return kFolderAccessDenied.in(language).arg(folder);
+    case SystemCause::Unknown:
+        break;
+    }
+    return kFolderUnwritable.in(language).arg(folder);
+}
 
 QString fileUnwritableText(Language language, SystemCause cause, const QString& path) {
     switch (cause) {
@@ -41,6 +68,11 @@ QString fileUnwritableText(Language language, SystemCause cause, const QString& 
         break;
     }
     return kUnwritable.in(language).arg(path);
+}
+
+QString withUnwritableReason(Language language, const QString& text, SystemCause cause,
+                             const QString& path) {
+    return text + QStringLiteral("\n\n") + fileUnwritableText(language, cause, path);
 }
 
 bool isFileRefusal(ErrorCode error) {

@@ -29,6 +29,24 @@ template <typename T> QString fileRefusalText(Language language, const Outcome<T
 // said (disk full, read-only, access denied); for an unknown cause it lists the likely ones.
 QString fileUnwritableText(Language language, SystemCause cause, const QString& path);
 
+// The same for a folder `folder` where no file could be written (a check that it takes files).
+QString folderUnwritableText(Language language, SystemCause cause, const QString& folder);
+
+// `text` (the message of a failed write, in the window's own words), followed by an empty line and
+// the sentence of fileUnwritableText for the file `path` and the system's `cause`.
+QString withUnwritableReason(Language language, const QString& text, SystemCause cause,
+                             const QString& path);
+
+// The same for a failed outcome: its detail (the file) and cause when it is FileUnwritable; `text`
+// alone for any other outcome.
+template <typename T>
+QString withUnwritableReason(Language language, const Outcome<T>& outcome, const QString& text) {
+    return outcome.ok() || outcome.error() != ErrorCode::FileUnwritable
+               ? text
+               : withUnwritableReason(language, text, outcome.cause(),
+                                      QString::fromStdString(outcome.detail()));
+}
+
 // `text` (the message of a failed read), after the refusal sentence of `outcome` and an empty line
 // when there is one.
 template <typename T>

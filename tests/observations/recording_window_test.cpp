@@ -166,6 +166,38 @@ TEST_F(RecordingWindowTest, StopTouchesNothingAndNoOffsetMeansNoStart) {
     EXPECT_TRUE(window->close()); // no question when nothing records
 }
 
+// Opened with no station chosen (the folder record names none), Start says so in the current
+// language, names no file as corrupted and starts nothing.
+TEST_F(RecordingWindowTest, StartWithNoStationChosenSaysSo) {
+    struct Case {
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Language::English, "No tide gauge station is selected"},
+        {Language::French, "Aucun site d'observation n'est sélectionné"},
+    };
+    state.tideGaugeFolder.station.clear();
+    RecordingWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentIndex(), -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        state.language = c.language;
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_FALSE(window->recording());
+        EXPECT_EQ(offsetDialogs, 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        const QString text = scripted.messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.text))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("corrupted"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("corrompu"))) << text.toStdString();
+    }
+    EXPECT_TRUE(window->close());
+}
+
 // A station created while another one records becomes the current station of the folder record;
 // the warnings about the running recording still name the station being recorded.
 TEST_F(RecordingWindowTest, WarningsNameTheRecordedStationAfterANewOne) {

@@ -12,12 +12,14 @@
 #include "support/port_form_fixture.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
+#include "ui/window_look.h"
 #include "ui/zone_list.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -282,6 +284,59 @@ TEST_F(FesImportTest, TheGreyedImportNamesTheFileAtFault) {
     EXPECT_EQ(tipOf(Language::English, true),
               "Import not possible: the FES 2004 solution file \"K1.dat\" does not have the "
               "expected size (16,606,084 bytes); it is damaged or incomplete.");
+}
+
+// The greyed import's reason is written in the new-port form itself, not only in the tooltip of
+// the greyed button: in the current language, in the colours of the scheme (night too), whether
+// or not the tooltips are on; nothing is written where the import is offered.
+TEST_F(FesImportTest, TheGreyedImportsReasonIsWrittenInTheForm) {
+    struct Case {
+        Language language;
+        float scheme; // 0 day, 1 night
+        bool tips;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Language::English, 0.0f, false,
+         "Import not possible: the FES 2004 solution file \"K1.dat\" is missing from the folder "
+         "\"Ports/FES 2004\"."},
+        {Language::French, 1.0f, true,
+         "Importation impossible : le fichier « K1.dat » des solutions FES 2004 est absent du "
+         "dossier « Ports/FES 2004 »."},
+    };
+    ASSERT_TRUE(QFile::remove(fesGridFile(state.paths.portsFolder, kFesWaves[2]))); // K1
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        state.language = c.language;
+        state.preferences.toolTipsOn = c.tips;
+        ApplyColourScheme(state.colours, c.scheme);
+        PortForm form(state, scripted.services(), PortFormMode::Create, {});
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* label = child<QLabel>(form, "LabelFesImport");
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(child<QPushButton>(form, "Command3")->isEnabled());
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.reason));
+        EXPECT_TRUE(label->isVisible());
+        // Wholly inside the window, and its text within the label.
+        EXPECT_TRUE(form.rect().contains(QRect(label->mapTo(&form, QPoint(0, 0)), label->size())));
+        const QRect need = label->fontMetrics().boundingRect(
+            label->contentsRect(), static_cast<int>(label->alignment()) | Qt::TextWordWrap,
+            label->text());
+        EXPECT_LE(need.height(), label->contentsRect().height());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                  toQColor(state.colours[ColourEntry::Text]));
+        EXPECT_EQ(label->palette().color(QPalette::Window),
+                  toQColor(state.colours[ColourEntry::WindowBackground]));
+    }
+    {
+        QFile f(fesGridFile(state.paths.portsFolder, kFesWaves[2]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kFesGridFileSize));
+    }
+    state.language = Language::English;
+    PortForm form(state, scripted.services(), PortFormMode::Create, {});
+    EXPECT_TRUE(child<QLabel>(form, "LabelFesImport")->text().isEmpty());
 }
 
 // The chart's FES 2004 command reaches the map opening through the shell.

@@ -8,6 +8,7 @@
 #include "engine/calendar.h"
 #include "engine/chart_slots.h"
 #include "platform/clock.h"
+#include "platform/message_service.h"
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_window.h"
 #include "streams/chart_zoom_dialogs.h"
@@ -515,15 +516,41 @@ TEST_F(AtlasViewerTest, TheZoneListIsGreyedWhileTheMainWindowImposesItsZone) {
     v->close();
 }
 
+// A message service that records, for each box, what a test asks of the moment it is shown,
+// then answers as the scripted one.
+struct WatchedMessages : MessageService {
+    explicit WatchedMessages(ScriptedMessageService& scripted) : scripted(scripted) {}
+    MessageAnswer show(const MessageRequest& request) override {
+        if (watch) {
+            watch(request);
+        }
+        return scripted.show(request);
+    }
+    ScriptedMessageService& scripted;
+    std::function<void(const MessageRequest&)> watch;
+};
+
 // An atlas whose reference port has a mixed tide (Seattle: diurnal and semidiurnal constituents
-// of like size) is opened after a question. The question stands over the viewer, shown already,
-// not over the main window, which would come back in front of the viewer when it closes.
-TEST_F(AtlasViewerTest, TheMixedTideQuestionStandsOverTheViewer) {
+// of like size) is opened after a question. The question comes first, over the main window, while
+// the viewer is not shown half set up behind it; the viewer then shows the atlas, in front.
+TEST_F(AtlasViewerTest, TheMixedTideQuestionComesBeforeTheViewerShows) {
     ASSERT_TRUE(
         writeAtlasCatalogue(m_root, {{kAtlas, QStringLiteral("Seattle, Puget Sound, Washington")}})
             .ok());
     ScriptedShell shell(m_state);
-    installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+    WatchedMessages messages(m_services.messages);
+    WindowServices services = m_services.services();
+    WindowServices watched{messages,           services.help,           services.clock,
+                           services.clipboard, services.passwordPrompt, services.colourChooser,
+                           services.runDialog};
+    int shownViewers = -1;
+    messages.watch = [&](const MessageRequest&) {
+        shownViewers = 0;
+        for (auto* viewer : shell.owner()->findChildren<AtlasViewerWindow*>()) {
+            shownViewers += viewer->isVisible() ? 1 : 0;
+        }
+    };
+    installAtlasViewer(shell, m_state, watched, m_clockRunner);
     shell.owner()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.owner()));
     m_services.messages.queue(MessageAnswer::Yes);
@@ -533,9 +560,76 @@ TEST_F(AtlasViewerTest, TheMixedTideQuestionStandsOverTheViewer) {
     ASSERT_EQ(m_services.messages.requests().size(), 1u);
     const MessageRequest& question = m_services.messages.requests()[0];
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-    EXPECT_EQ(question.owner, v);
+    EXPECT_EQ(shownViewers, 0);
+    EXPECT_EQ(question.owner, shell.owner());
     EXPECT_TRUE(v->isVisible());
     EXPECT_TRUE(v->isShowingAtlas());
+    v->close();
+
+    // No: the viewer is never shown.
+    m_services.messages.clear();
+    m_services.messages.queue(MessageAnswer::No);
+    shell.atlasViewerOpener()(kAtlas);
+    ASSERT_EQ(m_services.messages.requests().size(), 1u);
+    EXPECT_EQ(shownViewers, 0);
+    EXPECT_FALSE(v->isVisible());
+}
+
+// A chart that cannot be read is told once, after the viewer is drawn, not from within the
+// painting of its box (a box asked from a paint event makes Qt warn "QBackingStore::endPaint()
+// called with active painter"): no box paints while the message shows.
+TEST_F(AtlasViewerTest, AnUnreadableChartIsToldOnceAfterTheViewerIsDrawn) {
+    QDirIterator charts(folder(), {QStringLiteral("*.jpg")}, QDir::Files);
+    int damaged = 0;
+    while (charts.hasNext()) {
+        QFile chart(charts.next());
+        ASSERT_TRUE(chart.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        chart.write("not a picture");
+        ++damaged;
+    }
+    ASSERT_GT(damaged, 6);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    ScriptedShell shell(m_state);
+    WatchedMessages messages(m_services.messages);
+    WindowServices services = m_services.services();
+    WindowServices watched{messages,           services.help,           services.clock,
+                           services.clipboard, services.passwordPrompt, services.colourChooser,
+                           services.runDialog};
+    int paintingWhenAsked = -1;
+    bool shownWhenAsked = false;
+    messages.watch = [&](const MessageRequest&) {
+        auto* viewer =
+            shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+        shownWhenAsked = viewer != nullptr && viewer->isVisible();
+        paintingWhenAsked = 0;
+        if (viewer != nullptr) {
+            for (QWidget* box : viewer->findChildren<QWidget*>()) {
+                paintingWhenAsked += box->testAttribute(Qt::WA_WState_InPaintEvent) ? 1 : 0;
+            }
+        }
+    };
+    installAtlasViewer(shell, m_state, watched, m_clockRunner);
+    m_state.language = Language::English;
+    shell.atlasViewerOpener()(kAtlas);
+    auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->isShowingAtlas());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_services.messages.requests().empty(); }, 5000));
+    v->repaint();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(m_services.messages.requests().size(), 1u);
+    EXPECT_TRUE(
+        m_services.messages.requests()[0].text.contains(QStringLiteral("could not be read")))
+        << m_services.messages.requests()[0].text.toStdString();
+    EXPECT_TRUE(shownWhenAsked);
+    EXPECT_EQ(paintingWhenAsked, 0);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("QBackingStore::endPaint")).isEmpty())
+        << warnings.join(QLatin1Char('\n')).toStdString();
     v->close();
 }
 

@@ -2,6 +2,7 @@
 // a user would with the scripted services.
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
+#include "data/preferences.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "platform/recording_printer_backend.h"
@@ -133,6 +134,55 @@ TEST_F(TableWindowsTest, ALongPortNameShowsWholeInThePictureWindow) {
             EXPECT_LE(need.height(), room.height());
             EXPECT_TRUE(label->wordWrap());
         }
+    }
+}
+
+// At the first start the stored folder of the tables is the data folder, which neither takes the
+// tables (its name is not theirs) nor may hold a new tables folder: the window proposes instead
+// the tables' folder of the language in the user's documents, and writing there succeeds (the
+// folder is made then).
+TEST_F(TableWindowsTest, TheFolderProposedAtFirstIsOneThatTakesTheTables) {
+    struct Case {
+        Language language;
+        const char* folder;
+    };
+    const Case cases[] = {{Language::English, "Tide Tables"},
+                          {Language::French, "Tables de marée"}};
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // The user's folders of a home of the test's, given back whatever the test's end.
+    struct Environment {
+        const char* name;
+        QByteArray value;
+        bool set;
+        explicit Environment(const char* name)
+            : name(name), value(qgetenv(name)), set(qEnvironmentVariableIsSet(name)) {}
+        ~Environment() { set ? qputenv(name, value) : qunsetenv(name); }
+    };
+    const Environment oldHome("HOME");
+    const Environment oldConfig("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    state.preferences = defaultPreferences(state.paths);
+    ASSERT_EQ(QString::fromStdString(state.preferences.tideTablesPath), state.paths.dataFolder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        state.language = c.language;
+        scripted.messages.clear();
+        TablePictureWindow window(state, run, scripted.services());
+        window.activate();
+        const QString proposed = window.folder();
+        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label7"))->text(), proposed);
+        EXPECT_TRUE(isTideTablesFolder(proposed)) << proposed.toStdString();
+        EXPECT_TRUE(proposed.endsWith(QString::fromUtf8(c.folder))) << proposed.toStdString();
+        EXPECT_TRUE(proposed.startsWith(home.path())) << proposed.toStdString();
+        run.startDay = testing::midnightOfDate(2026, 11, 1);
+        run.monthCount = 1;
+        window.writePictures();
+        EXPECT_TRUE(scripted.messages.requests().empty());
+        EXPECT_EQ(QDir(proposed).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 1);
+        EXPECT_EQ(QString::fromStdString(state.preferences.tideTablesPath), proposed);
+        state.preferences = defaultPreferences(state.paths);
     }
 }
 
