@@ -321,10 +321,13 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
     const QString catalogue = QFileInfo(atlasCataloguePath(folder)).fileName();
     recovery.removed << removeInterruptedSaves(
         folder, [&catalogue](const QString& name) { return name == catalogue; });
-    if (removeWork && QFileInfo::exists(atlasWorkFolderPath(folder))) {
-        if (removeAtlasWork(folder)) {
+    const QString work = atlasWorkFolderPath(folder);
+    if (removeWork && (QFileInfo::exists(work) || QFileInfo(work).isSymLink())) {
+        removeAtlasWork(folder);
+        if (!QFileInfo::exists(work) && !QFileInfo(work).isSymLink()) {
             recovery.removed << QString::fromUtf8(kAtlasWorkFolderName);
         }
+        recovery.keptInWork = atlasWorkLeftovers(folder);
     }
     if (!recovery.removed.isEmpty() || !recovery.restored.isEmpty()) {
         syncFolder(folder);
