@@ -296,6 +296,12 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
             if (QDir(path).removeRecursively()) {
                 recovery.removed << name;
             }
+        } else if (name.startsWith(QLatin1String(kDeletedAtlasPrefix))) {
+            // An atlas whose deletion was made (its record gone) and whose folder could not be
+            // removed then: no journal names it any more.
+            if (QDir(path).removeRecursively()) {
+                recovery.removed << name;
+            }
         } else if (name.startsWith(QLatin1String(".atlas-replaced-"))) {
             // An atlas put aside by a change that no journal describes (an earlier edition
             // stopped half-way, or a removal that failed): it may be all there is of an atlas.
