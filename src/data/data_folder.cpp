@@ -35,6 +35,10 @@ QString sampleAtlasMarkerPath(const DataPaths& paths) {
     return paths.file(QStringLiteral(".sample-atlas-installed"));
 }
 
+QString sampleAtlasStagingPath(const DataPaths& paths) {
+    return paths.file(QStringLiteral(".sample-atlas-installing"));
+}
+
 QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,
                          const QString& standardLocation) {
     if (!commandLineValue.isEmpty()) {
@@ -100,7 +104,13 @@ bool sampleAtlasPending(const DataPaths& paths) {
 
 } // namespace
 
-FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder) {
+FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder,
+                          const FillObserver& observe) {
+    const auto told = [&observe](FillStep step, const QString& relative) {
+        if (observe) {
+            observe(step, relative);
+        }
+    };
     FillReport report;
     report.interruptedChange = recoverInterruptedChange(DataPaths::under(dataFolder).portsFolder);
     QDir root(dataFolder);
@@ -108,6 +118,14 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         report.ok = false;
         report.error = dataFolder;
         return report;
+    }
+    // A first start stopped while it copied the sample leaves its unfinished copy, never the
+    // root: the copy goes, and the sample (still pending) is copied again below.
+    const QString staging = sampleAtlasStagingPath(DataPaths::under(dataFolder));
+    if (QFileInfo(staging).isSymLink() || QFileInfo(staging).isFile()) {
+        QFile::remove(staging);
+    } else if (QFileInfo(staging).isDir()) {
+        QDir(staging).removeRecursively();
     }
     const QDir shipped(shippedFolder);
     if (shippedFolder.isEmpty() || !shipped.exists()) {
@@ -123,6 +141,7 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
     const bool samplePending = sampleAtlasPending(paths);
     const QString samplePrefix = QString::fromUtf8(kSampleAtlasRootName) + QLatin1Char('/');
     bool sampleCopied = true;
+    QStringList sampleFiles; // copied into the staging folder, relative to the data folder
     QDirIterator it(shippedFolder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -137,6 +156,19 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         if (ofSample && !samplePending) {
             continue; // installed once: what the user removed of it stays removed
         }
+        if (ofSample) {
+            // Staged whole in a hidden folder first, then moved into place at once (below).
+            const QString to = staging + QLatin1Char('/') + relative.mid(samplePrefix.size());
+            if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
+                report.ok = false;
+                report.failed << relative;
+                sampleCopied = false;
+                continue;
+            }
+            sampleFiles << relative;
+            told(FillStep::SampleFileStaged, relative);
+            continue;
+        }
         const QString to = root.filePath(relative);
         const bool repair = isEmptiedCopy(to, from);
         if (QFileInfo::exists(to) && !repair) {
@@ -145,7 +177,6 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
             report.ok = false;
             report.failed << relative;
-            sampleCopied = sampleCopied && !ofSample;
             continue;
         }
         const bool isList = relative == QLatin1String("Ports/ListePorts.dat");
@@ -156,7 +187,34 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
             RelistOwnDatabasePorts(QFileInfo(to).absolutePath());
         }
     }
-    // Marked only once whole: a sample cut short by a failure is completed at the next start.
+    // The sample takes its place whole, or not at all (then it is copied again at the next
+    // start); it is marked once in place. A stop before the move leaves only the staging folder,
+    // which the next start removes; a stop after it leaves the whole root, which the next start
+    // marks (sampleAtlasPending).
+    if (samplePending && !sampleFiles.isEmpty()) {
+        const QString sampleRoot = sampleAtlasRootPath(paths);
+        bool moved = false;
+        if (sampleCopied && syncFolderTree(staging)) {
+            told(FillStep::SampleStaged, QString::fromUtf8(kSampleAtlasRootName));
+            moved =
+                !QFileInfo::exists(sampleRoot) && !QFileInfo(sampleRoot).isSymLink() &&
+                QDir(dataFolder)
+                    .rename(QFileInfo(staging).fileName(), QString::fromUtf8(kSampleAtlasRootName));
+            syncFolder(dataFolder);
+        }
+        if (moved) {
+            report.copied << sampleFiles;
+            told(FillStep::SampleMoved, QString::fromUtf8(kSampleAtlasRootName));
+        } else {
+            QDir(staging).removeRecursively();
+            if (sampleCopied) {
+                report.ok = false;
+                report.failed << sampleFiles;
+            }
+            sampleCopied = false;
+        }
+    }
+    // Marked only once whole: a sample that could not be put in place is copied at the next start.
     if (samplePending && sampleCopied && QFileInfo(sampleAtlasRootPath(paths)).isDir() &&
         !replaceFileAtomically(sampleAtlasMarkerPath(paths), QByteArray())) {
         report.ok = false;

@@ -1,5 +1,6 @@
 #include "data/data_folder.h"
 #include "support/files.h"
+#include "support/kill_child.h"
 
 #include "data/port_database.h"
 #include "data/port_records.h"
@@ -233,6 +234,49 @@ TEST(DataFolder, TheSampleAtlasIsInstalledAtTheFirstStartOnly) {
     EXPECT_TRUE(completed.ok);
     EXPECT_EQ(copiedOfSample(completed), sampleFiles);
     EXPECT_TRUE(QFileInfo::exists(sampleAtlasMarkerPath(paths)));
+}
+
+// A first start stopped at any point of the sample's copy: the next start leaves the sample root
+// whole (as shipped) and marked, never a part of it, and nothing of the copy behind.
+TEST(DataFolder, AFirstStartStoppedWhileCopyingTheSampleLeavesItWholeAfterTheNextStart) {
+    QTemporaryDir shipped;
+    const QString sampleFolder = QStringLiteral("Tidal Stream Maps/Brest (sample)");
+    writeFile(shipped.filePath("Tidal Stream Maps/Répertoire.dat"), "catalogue");
+    for (int k = 0; k < 4; ++k) {
+        writeFile(shipped.filePath(sampleFolder + QStringLiteral("/HW+ %1hours 00min.jpg").arg(k)),
+                  QByteArray(4096, static_cast<char>('a' + k)));
+    }
+    writeFile(shipped.filePath(sampleFolder + "/Répertoire.dat"), "charts");
+    const auto shippedSample = sampleRootTree(shipped.filePath("Tidal Stream Maps"));
+    struct Point {
+        FillStep step;
+        int count; // stopped at the count-th time the step is told
+    };
+    const Point points[] = {
+        {FillStep::SampleFileStaged, 1}, {FillStep::SampleFileStaged, 3},
+        {FillStep::SampleFileStaged, 6}, {FillStep::SampleStaged, 1},
+        {FillStep::SampleMoved, 1},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(static_cast<int>(point.step) * 10 + point.count);
+        QTemporaryDir user;
+        const DataPaths paths = DataPaths::under(user.path());
+        ASSERT_TRUE(testing::killedInChild([&] {
+            int told = 0;
+            fillDataFolder(user.path(), shipped.path(), [&](FillStep step, const QString&) {
+                if (step == point.step && ++told == point.count) {
+                    testing::killSelf();
+                }
+            });
+        }));
+        // Never a part of the sample under its name.
+        const auto stopped = sampleRootTree(sampleAtlasRootPath(paths));
+        EXPECT_TRUE(stopped.empty() || stopped == shippedSample);
+        fillDataFolder(user.path(), shipped.path());
+        EXPECT_EQ(sampleRootTree(sampleAtlasRootPath(paths)), shippedSample);
+        EXPECT_TRUE(QFileInfo::exists(sampleAtlasMarkerPath(paths)));
+        EXPECT_FALSE(QFileInfo::exists(sampleAtlasStagingPath(paths)));
+    }
 }
 
 // Each record file with a whole number of records, then one byte more or fewer: only those cut
