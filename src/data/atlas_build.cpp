@@ -2,6 +2,7 @@
 
 #include "data/atlas_names.h"
 #include "data/atlas_wizard_work.h"
+#include "data/save_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,10 +324,25 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
             }
         }
     }
-    // A catalogue replaced by a run stopped between its last two steps leaves its copy.
+    // A catalogue replaced by a run stopped between its last two steps leaves its copy, as does
+    // a write test of the root stopped before its end.
     const QString catalogue = QFileInfo(atlasCataloguePath(folder)).fileName();
-    recovery.removed << removeInterruptedSaves(
-        folder, [&catalogue](const QString& name) { return name == catalogue; });
+    recovery.removed << removeInterruptedSaves(folder, [&catalogue](const QString& name) {
+        return name == catalogue || name == QLatin1String(kWriteTestName);
+    });
+    // So do the files of each atlas folder: its chart catalogue and its two views.
+    const QStringList atlasFiles = {QFileInfo(chartCataloguePath(folder)).fileName(),
+                                    QFileInfo(linkedZoomPath(folder)).fileName(),
+                                    QFileInfo(slotZoomPath(folder)).fileName()};
+    for (const QString& name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        for (const QString& copy :
+             removeInterruptedSaves(dir.filePath(name), [&atlasFiles](const QString& target) {
+                 return atlasFiles.contains(target);
+             })) {
+            recovery.removed << name + QLatin1Char('/') + copy;
+        }
+    }
     const QString work = atlasWorkFolderPath(folder);
     if (removeWork && (QFileInfo::exists(work) || QFileInfo(work).isSymLink())) {
         removeAtlasWork(folder);

@@ -115,7 +115,7 @@ bool folderWriteTest(const QString& folder) {
         return false;
     }
     QTemporaryFile probe(
-        temporarySaveTemplate(QDir(folder).filePath(QStringLiteral("write-test"))));
+        temporarySaveTemplate(QDir(folder).filePath(QLatin1String(kWriteTestName))));
     if (!probe.open()) {
         return false;
     }

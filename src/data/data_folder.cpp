@@ -5,8 +5,10 @@
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "data/preferences.h"
+#include "data/print_settings.h"
 #include "data/record_file.h"
 #include "data/save_file.h"
+#include "data/sounder_settings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -119,6 +121,8 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         report.error = dataFolder;
         return report;
     }
+    report.interruptedSaves =
+        removeInterruptedDataFolderSaves(DataPaths::under(dataFolder), shippedFolder);
     // A first start stopped while it copied the sample leaves its unfinished copy, never the
     // root: the copy goes, and the sample (still pending) is copied again below.
     const QString staging = sampleAtlasStagingPath(DataPaths::under(dataFolder));
@@ -221,6 +225,59 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         report.failed << QFileInfo(sampleAtlasMarkerPath(paths)).fileName();
     }
     return report;
+}
+
+namespace {
+
+// The names of the files `shippedFolder` holds directly in its subfolder `relative` ("" for the
+// folder itself).
+QStringList shippedNames(const QString& shippedFolder, const QString& relative) {
+    if (shippedFolder.isEmpty()) {
+        return {};
+    }
+    return QDir(QDir(shippedFolder).filePath(relative)).entryList(QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QString& shippedFolder) {
+    const auto nameOf = [](const QString& path) { return QFileInfo(path).fileName(); };
+    // The data folder: the settings files, the sample's marker, and the shipped files.
+    QStringList data = shippedNames(shippedFolder, {});
+    const PrintSettingsPaths print = PrintSettingsPaths::in(paths.dataFolder);
+    const SounderSettingsPaths sounder = SounderSettingsPaths::in(paths.dataFolder);
+    for (const QString& path :
+         {preferencesPath(paths), tideGaugeFolderPath(paths), languagePath(paths),
+          sampleAtlasMarkerPath(paths), paths.file(QString::fromUtf8(kDeltaTFileName)),
+          print.record, print.printer, sounder.record, sounder.device}) {
+        data << nameOf(path);
+    }
+    // The port files.
+    QStringList ports = shippedNames(shippedFolder, QStringLiteral("Ports"));
+    ports << nameOf(portListPath(paths.portsFolder));
+    for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
+                                      PortRecordKind::FrenchSubordinate}) {
+        for (const PortDatabaseId database : {PortDatabaseId::BuiltIn, PortDatabaseId::Wxtide32,
+                                              PortDatabaseId::Own, PortDatabaseId::Fourth}) {
+            ports << portRecordFileName(kind, database);
+        }
+    }
+    // The charts: the index and the shipped coastlines.
+    QStringList charts = shippedNames(shippedFolder, QStringLiteral("Cartes"));
+    charts << QString::fromUtf8(kChartIndexFileName);
+
+    QStringList removed;
+    const QDir dataDir(paths.dataFolder);
+    for (const auto& [folder, names] :
+         {std::pair{paths.dataFolder, data}, std::pair{paths.portsFolder, ports},
+          std::pair{paths.chartsFolder, charts}}) {
+        const QStringList ours = names;
+        for (const QString& name : removeInterruptedSaves(
+                 folder, [&ours](const QString& target) { return ours.contains(target); })) {
+            removed << dataDir.relativeFilePath(QDir(folder).filePath(name));
+        }
+    }
+    return removed;
 }
 
 QString findShippedDataFolder(const QString& applicationDir, const QString& sourceDataDir) {

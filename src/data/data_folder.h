@@ -47,6 +47,7 @@ struct FillReport {
     QStringList restored; // files missing from a data folder already in use, copied again
     QString error;        // set when the data folder itself could not be created
     ChangeRecovery interruptedChange; // a change of the ports a stopped process left unfinished
+    QStringList interruptedSaves;     // copies stopped writes left, removed (relative paths)
 };
 
 // The steps of a fill told to an observer (tests stop the process there): a file of the sample
@@ -66,6 +67,8 @@ using FillObserver = std::function<void(FillStep step, const QString& relative)>
 // start): it is copied, relisted and named in `restored`. Copies go
 // through a temporary file and a rename, and each is checked to hold every byte before it is
 // renamed, so an interrupted or failed fill leaves no half or empty file behind.
+// Before anything is copied, the copies that writes stopped before their rename left in the
+// data folder, Ports and Cartes are removed (removeInterruptedDataFolderSaves).
 // The sample atlas root (kSampleAtlasRootName) is the exception to "copy what is missing": it is
 // installed at the first start only, copied whole into a hidden staging folder
 // (sampleAtlasStagingPath), synced, and moved into place under its name at once; its marker
@@ -75,6 +78,15 @@ using FillObserver = std::function<void(FillStep step, const QString& relative)>
 // which installed the sample at its own first start: it gets the marker and no file of the sample.
 FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder,
                           const FillObserver& observe = {});
+
+// Removes the program's temporary copies ".<name>.zephrune-XXXXXX" (removeInterruptedSaves) that
+// writes stopped before their rename left in the data folder, its Ports folder and its Cartes
+// folder, where "<name>" is a file the program writes there: in the data folder its settings files
+// (preferences, language, tide-observation folder, print and sounder settings), the sample's
+// marker, the time corrections and the shipped files; in Ports the port list, the port record
+// files and the shipped files; in Cartes the chart index and the shipped files. Any other file
+// stays. Gives the paths removed, relative to the data folder.
+QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QString& shippedFolder);
 
 // The record files of the data folder whose length is not a whole number of records: a copy or a
 // write cut short (a power cut, a removed stick). Their readers use the whole records and ignore

@@ -1,5 +1,6 @@
 #include "data/observation_file.h"
 
+#include "data/change_journal.h"
 #include "data/record_file.h"
 #include "data/save_file.h"
 #include "data/tide_gauge_scan.h"
@@ -510,13 +511,24 @@ bool folderAcceptsWrites(const QString& folder) {
         return false;
     }
     QTemporaryFile probe(
-        temporarySaveTemplate(QDir(trimmed).filePath(QStringLiteral("write-test"))));
+        temporarySaveTemplate(QDir(trimmed).filePath(QLatin1String(kWriteTestName))));
     if (!probe.open()) {
         return false;
     }
     const bool written = writeAndSync(probe, QByteArray(600, ' '));
     probe.close();
     return probe.remove() && written;
+}
+
+QStringList removeInterruptedStationSaves(const QString& folder) {
+    const QString trimmed = folder.trimmed();
+    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir()) {
+        return {};
+    }
+    return removeInterruptedSaves(trimmed, [](const QString& target) {
+        return target.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ||
+               target == QLatin1String(kWriteTestName);
+    });
 }
 
 } // namespace zephrune

@@ -230,6 +230,36 @@ TEST_F(AtlasKillTest, TheStartRemovesWhatStoppedBuildsLeft) {
     EXPECT_TRUE(QFileInfo::exists(m_root + "/Dossier Temporaire/Harmoniques.dat"));
 }
 
+// The copies that writes stopped before their rename left in the root (the catalogue, a write
+// test) and in the atlas folders (chart catalogue, views) go at start; so does a deleted atlas's
+// folder that could not be removed. A user's look-alike stays.
+TEST_F(AtlasKillTest, TheStartRemovesTheCopiesStoppedWritesLeftInTheAtlasFolders) {
+    const QStringList leftovers = {QString::fromUtf8(".Répertoire.dat.zephrune-a1b2c3"),
+                                   ".write-test.zephrune-000000",
+                                   QString::fromUtf8("alpha/.Répertoire.dat.zephrune-d4e5f6"),
+                                   QString::fromUtf8("alpha/.Cartes Liées.dat.zephrune-g7h8i9"),
+                                   QString::fromUtf8("Zulu/.Cartes Affichées.dat.zephrune-j0k1l2")};
+    const QStringList lookAlikes = {".notes.txt.zephrune-a1b2c3",
+                                    "alpha/.photo.jpg.zephrune-a1b2c3",
+                                    QString::fromUtf8("Zulu/Cartes Liées.dat.zephrune-a1b2c3")};
+    for (const QString& name : leftovers + lookAlikes) {
+        writeBytes(m_root + "/" + name, "bytes");
+    }
+    writeBytes(m_root + "/.atlas-deleted-0a1b2c3d/PM+ 0heures 00.jpg", "half deleted");
+    const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, false);
+    QStringList removed = recovery.removed;
+    removed.sort();
+    QStringList expected = leftovers + QStringList{".atlas-deleted-0a1b2c3d"};
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString& name : lookAlikes) {
+        EXPECT_TRUE(QFileInfo::exists(m_root + "/" + name)) << name.toStdString();
+    }
+    for (const QString& name : expected) {
+        EXPECT_FALSE(QFileInfo::exists(m_root + "/" + name)) << name.toStdString();
+    }
+}
+
 // What an earlier edition left when stopped between putting an edited atlas aside and writing the
 // catalogue: the catalogue names "alpha", whose folder is gone; the old atlas is whole under a
 // hidden name, the edited one whole under its new name, listed by nothing. The start gives the old

@@ -279,6 +279,50 @@ TEST(DataFolder, AFirstStartStoppedWhileCopyingTheSampleLeavesItWholeAfterTheNex
     }
 }
 
+// The program's copies that stopped writes left in the data folder, Ports and Cartes go at start;
+// a user's file that only looks like one stays (another file's copy, a name not hidden, a suffix
+// of another length).
+TEST(DataFolder, TheStartRemovesTheCopiesStoppedWritesLeftAndNothingElse) {
+    QTemporaryDir shipped, user;
+    writeFile(shipped.filePath("Cartes/Coast_001.dat"), "coast");
+    const DataPaths paths = DataPaths::under(user.path());
+    const QStringList leftovers = {
+        QString::fromUtf8(".Préférences.dat.zephrune-a1B2c3"),
+        ".Language.dat.zephrune-000000",
+        QString::fromUtf8(".Paramètres d'impression.printer.zephrune-Zz9Yy8"),
+        ".Ports/.ListePorts.dat.zephrune-q1w2e3",
+        QString::fromUtf8("Ports/.1Base de donnée personelle.dat.zephrune-r4t5y6"),
+        "Ports/.3Zephrune.dat.zephrune-u7i8o9",
+        "Cartes/.Index atlas.dat.zephrune-p0a1s2",
+        "Cartes/.Coast_001.dat.zephrune-d3f4g5",
+    };
+    const QStringList lookAlikes = {
+        ".notes.txt.zephrune-a1b2c3",                         // not a file the program writes
+        QString::fromUtf8("Préférences.dat.zephrune-a1b2c3"), // not hidden
+        ".Language.dat.zephrune-a1b2c",                       // five characters
+        ".Language.dat.zephrune-a1b2c3d",                     // seven
+        "Ports/.ListePorts.txt.zephrune-a1b2c3",
+        "Cartes/.Coast_999.dat.zephrune-a1b2c3", // no such coastline shipped
+    };
+    for (const QString& name : leftovers + lookAlikes) {
+        writeFile(user.filePath(name), "bytes");
+    }
+    const FillReport report = fillDataFolder(user.path(), shipped.path());
+    QStringList removed = report.interruptedSaves;
+    removed.sort();
+    QStringList expected = leftovers;
+    expected.removeAll(".Ports/.ListePorts.dat.zephrune-q1w2e3"); // no folder the program writes
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString& name : expected) {
+        EXPECT_FALSE(QFileInfo::exists(user.filePath(name))) << name.toStdString();
+    }
+    for (const QString& name : lookAlikes + QStringList{".Ports/.ListePorts.dat.zephrune-q1w2e3"}) {
+        EXPECT_TRUE(QFileInfo::exists(user.filePath(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(removeInterruptedDataFolderSaves(paths, shipped.path()).isEmpty());
+}
+
 // Each record file with a whole number of records, then one byte more or fewer: only those cut
 // short are named. Sizes: time corrections 16, chart index 161, coastlines 16, port records by
 // kind.
