@@ -4,6 +4,7 @@
 #include "app/language_window.h"
 #include "app/splash_window.h"
 #include "data/app_state.h"
+#include "data/observation_file.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "data/record_file.h"
@@ -38,6 +39,8 @@ void MainWindow::runLoadStep() {
     const Outcome<TideGaugeFolder> folder = LoadTideGaugeFolder(m_state.paths);
     if (folder.ok()) {
         m_state.tideGaugeFolder = folder.value();
+        // What station writes stopped before their rename left there.
+        removeInterruptedStationSaves(QString::fromStdString(m_state.tideGaugeFolder.path));
     }
     m_shell.tideGaugeRescanPending = true;
     m_shell.monitoringActive = false;

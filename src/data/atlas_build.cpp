@@ -2,6 +2,7 @@
 
 #include "data/atlas_names.h"
 #include "data/atlas_wizard_work.h"
+#include "data/save_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -298,6 +299,12 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
             if (QDir(path).removeRecursively()) {
                 recovery.removed << name;
             }
+        } else if (name.startsWith(QLatin1String(kDeletedAtlasPrefix))) {
+            // An atlas whose deletion was made (its record gone) and whose folder could not be
+            // removed then: no journal names it any more.
+            if (QDir(path).removeRecursively()) {
+                recovery.removed << name;
+            }
         } else if (name.startsWith(QLatin1String(".atlas-replaced-"))) {
             // An atlas put aside by a change that no journal describes (an earlier edition
             // stopped half-way, or a removal that failed): it may be all there is of an atlas.
@@ -319,14 +326,32 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
             }
         }
     }
-    // A catalogue replaced by a run stopped between its last two steps leaves its copy.
+    // A catalogue replaced by a run stopped between its last two steps leaves its copy, as does
+    // a write test of the root stopped before its end.
     const QString catalogue = QFileInfo(atlasCataloguePath(folder)).fileName();
-    recovery.removed << removeInterruptedSaves(
-        folder, [&catalogue](const QString& name) { return name == catalogue; });
-    if (removeWork && QFileInfo::exists(atlasWorkFolderPath(folder))) {
-        if (removeAtlasWork(folder)) {
+    recovery.removed << removeInterruptedSaves(folder, [&catalogue](const QString& name) {
+        return name == catalogue || name == QLatin1String(kWriteTestName);
+    });
+    // So do the files of each atlas folder: its chart catalogue and its two views.
+    const QStringList atlasFiles = {QFileInfo(chartCataloguePath(folder)).fileName(),
+                                    QFileInfo(linkedZoomPath(folder)).fileName(),
+                                    QFileInfo(slotZoomPath(folder)).fileName()};
+    for (const QString& name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        for (const QString& copy :
+             removeInterruptedSaves(dir.filePath(name), [&atlasFiles](const QString& target) {
+                 return atlasFiles.contains(target);
+             })) {
+            recovery.removed << name + QLatin1Char('/') + copy;
+        }
+    }
+    const QString work = atlasWorkFolderPath(folder);
+    if (removeWork && (QFileInfo::exists(work) || QFileInfo(work).isSymLink())) {
+        removeAtlasWork(folder);
+        if (!QFileInfo::exists(work) && !QFileInfo(work).isSymLink()) {
             recovery.removed << QString::fromUtf8(kAtlasWorkFolderName);
         }
+        recovery.keptInWork = atlasWorkLeftovers(folder);
     }
     if (!recovery.removed.isEmpty() || !recovery.restored.isEmpty()) {
         syncFolder(folder);

@@ -108,9 +108,14 @@ struct AtlasRootRecovery {
     ChangeRecovery change;
     // What stopped runs left, removed now, names relative to the root: the build folders of builds
     // stopped before their journal (".atlas-build-*"), what is left of an atlas put aside whose
-    // removal was stopped, the copy of a catalogue write stopped just before its rename
-    // (removeInterruptedSaves), and the wizard's work folder when `removeWork`.
+    // removal was stopped, a deleted atlas's folder that could not be removed (".atlas-deleted-*"),
+    // the copy of a catalogue write stopped just before its rename (removeInterruptedSaves), and
+    // the wizard's work folder when `removeWork` (removeAtlasWork: its name is given when the
+    // folder went).
     QStringList removed;
+    // When `removeWork`: what was left in the wizard's work folder because it is not the wizard's
+    // (atlasWorkLeftovers), names relative to the work folder; the folder stays with them.
+    QStringList keptInWork;
     // Whole atlases that a change no journal describes had put aside (".atlas-replaced-*"): each
     // is given back under the name of a listed atlas whose folder is missing, else under its own
     // name without the dot (findUnlistedAtlases then offers it). The names they took.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QUuid>
 
 #include <cerrno>
 #include <cmath>
@@ -119,7 +120,7 @@ Status checkFolderWrite(const QString& folder) {
         return refused(0);
     }
     QTemporaryFile probe(
-        temporarySaveTemplate(QDir(folder).filePath(QStringLiteral("write-test"))));
+        temporarySaveTemplate(QDir(folder).filePath(QLatin1String(kWriteTestName))));
     errno = 0;
     if (!probe.open()) {
         return refused(errno);
@@ -163,36 +164,90 @@ bool clearAtlasAttributes(const QString& root, const QString& name) {
     return allSet;
 }
 
-Status deleteAtlas(const QString& root, const QString& name, const FileReplacer& replace) {
+Status deleteAtlas(const QString& root, const QString& name, const FileReplacer& replace,
+                   const ChangeStepObserver& observe) {
     const auto folder = atlasFolderPath(root, name);
     if (!folder.ok()) {
         return Status::failure(folder.error(), folder.detail());
     }
     clearAtlasAttributes(root, name);
-    QDir dir(*folder);
-    if (dir.exists()) {
-        const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                        QDir::System | QDir::NoDotAndDotDot);
+    const bool hasFolder = QFileInfo(*folder).isDir();
+    if (hasFolder) {
+        const QFileInfoList entries = QDir(*folder).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : entries) {
             // An atlas folder holds files only; a folder inside it is not the atlas's to delete.
             if (entry.isDir() && !entry.isSymLink()) {
                 return Status::failure(ErrorCode::FileUnwritable, entry.filePath().toStdString());
             }
         }
-        for (const QFileInfo& entry : entries) {
-            if (!QFile::remove(entry.filePath())) {
-                return Status::failure(ErrorCode::FileUnwritable, entry.filePath().toStdString());
+    }
+    // The catalogue without the atlas, sorted; nothing is changed when it cannot be read.
+    const auto atlases = readAtlasCatalogue(root);
+    if (!atlases.ok()) {
+        return Status::failure(atlases.error(), atlases.detail());
+    }
+    std::vector<AtlasCatalogueEntry> kept;
+    bool listed = false;
+    for (const AtlasCatalogueEntry& atlas : *atlases) {
+        if (!listed && atlas.name == name.trimmed()) {
+            listed = true; // the first record of that name, as compactAtlasCatalogue takes it
+        } else {
+            kept.push_back(atlas);
+        }
+    }
+    const Outcome<QByteArray> bytes = atlasCatalogueBytes(sortedAtlasCatalogue(kept));
+    if (!bytes.ok()) {
+        return Status::failure(bytes.error(), bytes.detail());
+    }
+    const QString rootPath = cleanAbsolute(root.trimmed());
+    const QString cataloguePath = atlasCataloguePath(rootPath);
+    std::vector<ChangedFile> files;
+    if (listed) {
+        files.push_back({cataloguePath, *bytes});
+    }
+    // The folder is put aside under a fresh hidden name at the commit, and removed once the
+    // catalogue is written; the journal makes the pair whole across a stop.
+    ChangedFolders folders;
+    if (hasFolder) {
+        QString aside;
+        for (int attempt = 0; attempt < 100 && aside.isEmpty(); ++attempt) {
+            const QString candidate = rootPath + QLatin1Char('/') +
+                                      QLatin1String(kDeletedAtlasPrefix) +
+                                      QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+            if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
+                aside = candidate;
             }
         }
-        if (!QDir(cleanAbsolute(root.trimmed())).rmdir(name.trimmed())) {
+        if (aside.isEmpty()) {
             return Status::failure(ErrorCode::FileUnwritable, folder->toStdString());
         }
+        folders.moves.push_back({*folder, aside});
+        folders.dropped << aside;
     }
-    const Status compacted = compactAtlasCatalogue(root, name, replace);
-    if (!compacted.ok()) {
-        return compacted;
+    if (files.empty() && folders.moves.empty()) {
+        return Status::failure(ErrorCode::RecordNotFound, name.trimmed().toStdString());
     }
-    return sortAtlasCatalogue(root, replace);
+    const auto before =
+        readWholeFile(cataloguePath, qint64{kMaxStreamAtlases} * AtlasCatalogueLayout::kSize);
+    const auto restore = [&](int replaced) -> Status {
+        if (replaced == 0 || (before && replace(cataloguePath, *before).ok())) {
+            return success();
+        }
+        return Status::failure(ErrorCode::RollbackFailed, cataloguePath.toStdString());
+    };
+    const Status changed = commitJournalled(files, folders, rootPath, replace, restore, observe);
+    if (!changed) {
+        // An earlier change still pending: the atlas is not touched.
+        return changed.error() == ErrorCode::ChangePending
+                   ? Status::failure(ErrorCode::FileUnwritable,
+                                     changeJournalPath(rootPath).toStdString())
+                   : changed;
+    }
+    if (!listed) {
+        return Status::failure(ErrorCode::RecordNotFound, name.trimmed().toStdString());
+    }
+    return success();
 }
 
 // ---- The chart catalogue ------------------------------------------------------------------------

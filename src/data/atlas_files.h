@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/change_journal.h"
 #include "data/record_codec.h"
 #include "data/record_file.h"
 #include "engine/language.h"
@@ -67,14 +68,21 @@ inline bool folderWriteTest(const QString& folder) {
 // paths (see atlasFolderPath) change nothing.
 bool clearAtlasAttributes(const QString& root, const QString& name);
 
-// Deletes the atlas `name`: its folder path is checked (atlasFolderPath), its files are made
-// writable and deleted, the folder is removed, then its catalogue record is removed
-// (compactAtlasCatalogue) and the catalogue sorted. When a file or the folder cannot be deleted
-// the catalogue is left as it was (the atlas stays listed, the folder still being there) and the
-// failure is FileUnwritable with the path as detail. A catalogue without the name is
-// RecordNotFound after the folder went.
+// Deletes the atlas `name` as one change, journalled in the root like an atlas build (data/
+// change_journal.h, data/atlas_build.h): its folder path is checked (atlasFolderPath) and its files
+// made writable; then the folder is put aside under a hidden name ("<kDeletedAtlasPrefix>…") and
+// the catalogue replaced by one without the name (its first record of that name; the others keep
+// their records), sorted; then the folder put aside is removed. A failure leaves the atlas whole
+// and listed: a folder inside the atlas folder (not the atlas's to delete), a folder that cannot
+// be put aside or a catalogue that cannot be written is FileUnwritable (detail: the path; the
+// journal's path when an earlier change is still pending), a catalogue that cannot be read its
+// reading error. A process stopped at any point leaves a root that the next start
+// (recoverAtlasRoot) brings back to the atlas whole and listed, or wholly gone. A catalogue
+// without the name is RecordNotFound after the folder went. `observe` is told of each step.
+inline constexpr const char* kDeletedAtlasPrefix = ".atlas-deleted-";
 Status deleteAtlas(const QString& root, const QString& name,
-                   const FileReplacer& replace = atomicFileReplacer());
+                   const FileReplacer& replace = atomicFileReplacer(),
+                   const ChangeStepObserver& observe = {});
 
 // ---- The chart catalogue
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "data/atlas_wizard_work.h"
 
+#include "data/atlas_catalogue.h"
+#include "data/change_journal.h"
 #include "engine/atlas_situations.h"
 
 #include <QDir>
@@ -41,13 +43,96 @@ Status startNewAtlasWork(const QString& root) {
     return success();
 }
 
+namespace {
+
+// Whether `path` holds the same bytes as the file `original` (both plain files).
+bool sameBytes(const QString& path, const QString& original) {
+    const QFileInfo a(path);
+    const QFileInfo b(original);
+    if (!a.isFile() || !b.isFile() || b.isSymLink() || a.size() != b.size()) {
+        return false;
+    }
+    const auto left = readWholeFile(path, kMaxPictureFileBytes);
+    const auto right = readWholeFile(original, kMaxPictureFileBytes);
+    return left && right && *left == *right;
+}
+
+// The chart pictures of the work folder that the edit of an atlas copied there: those the chart
+// work file lists as taken from the work folder, and those that hold the very bytes of the chart
+// of that name of a listed atlas (an edit stopped while it copied, before it wrote the work file).
+QStringList copiedPictures(const QString& root, const QString& work) {
+    QStringList copies;
+    const QStringList pictures =
+        QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    QStringList listed;
+    if (const auto charts = readWizardCharts(root)) {
+        for (const WizardChart& chart : *charts) {
+            if (QDir::cleanPath(chart.sourceFolder) == QDir::cleanPath(work)) {
+                listed << chart.sourceFileName;
+            }
+        }
+    }
+    const auto atlases = readAtlasCatalogue(root);
+    for (const QString& name : pictures) {
+        if (!isJpegChartName(name) && !isBitmapChartName(name)) {
+            continue;
+        }
+        bool copy = listed.contains(name);
+        for (std::size_t i = 0; !copy && atlases && i < atlases->size(); ++i) {
+            const Outcome<QString> folder = atlasFolderPath(root, (*atlases)[i].name);
+            copy = folder &&
+                   sameBytes(work + QLatin1Char('/') + name, *folder + QLatin1Char('/') + name);
+        }
+        if (copy) {
+            copies << name;
+        }
+    }
+    return copies;
+}
+
+} // namespace
+
 bool removeAtlasWork(const QString& root) {
     const QString work = atlasWorkFolderPath(root);
     const QFileInfo info(work);
     if (info.isSymLink() || (info.exists() && !info.isDir())) {
         return QFile::remove(work);
     }
-    return !info.exists() || QDir(work).removeRecursively();
+    if (!info.exists()) {
+        return true;
+    }
+    bool removed = true;
+    const auto remove = [&removed, &work](const QString& name) {
+        const QString path = work + QLatin1Char('/') + name;
+        if ((QFileInfo::exists(path) || QFileInfo(path).isSymLink()) && !QFile::remove(path)) {
+            removed = false;
+        }
+    };
+    // The pictures first, while the work file that names them is there; the work files last.
+    for (const QString& name : copiedPictures(root, work)) {
+        remove(name);
+    }
+    const QStringList workFiles = {QFileInfo(wizardChartsPath(root)).fileName(),
+                                   QFileInfo(referencePortConstantsPath(root)).fileName()};
+    removeInterruptedSaves(work,
+                           [&workFiles](const QString& name) { return workFiles.contains(name); });
+    for (const QString& name : workFiles) {
+        remove(name);
+    }
+    // Gone only when nothing else is left in it: rmdir removes an empty folder only.
+    QDir().rmdir(work);
+    return removed;
+}
+
+QStringList atlasWorkLeftovers(const QString& root) {
+    const QString work = atlasWorkFolderPath(root);
+    const QFileInfo info(work);
+    if (!info.isDir() || info.isSymLink()) {
+        return {};
+    }
+    return QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                    QDir::NoDotAndDotDot,
+                                QDir::Name | QDir::IgnoreCase);
 }
 
 Status startAtlasEditWork(const QString& root, const QString& name, const FileCopier& copy,
@@ -65,6 +150,14 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         return unwritable(work);
     }
     std::vector<WizardChart> records;
+    QStringList copied;
+    // A failure takes back the copies made so far (the work file names none of them yet).
+    const auto undo = [&copied, &root] {
+        for (const QString& path : copied) {
+            QFile::remove(path);
+        }
+        removeAtlasWork(root);
+    };
     const int count = static_cast<int>(charts->size());
     for (int k = 0; k < count; ++k) {
         if (progress) {
@@ -73,10 +166,12 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         const ChartCatalogueEntry& chart = (*charts)[k];
         const QString from = *folder + QLatin1Char('/') + chart.fileName;
         const QString to = work + QLatin1Char('/') + chart.fileName;
-        if (!QFileInfo(from).isFile() || !copy(from, to)) {
-            removeAtlasWork(root);
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink() || !QFileInfo(from).isFile() ||
+            !copy(from, to)) {
+            undo(); // a file already of that name is not the wizard's, and stays
             return unwritable(from);
         }
+        copied << to;
         QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
         WizardChart record;
         record.sourceFolder = work;
@@ -89,7 +184,7 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         records.push_back(record);
     }
     if (!writeWizardCharts(root, records)) {
-        removeAtlasWork(root);
+        undo();
         return unwritable(wizardChartsPath(root));
     }
     return success();

@@ -5,6 +5,7 @@
 #include "engine/language.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,19 +22,28 @@ namespace zephrune {
 // made or cleared.
 Status startNewAtlasWork(const QString& root);
 
-// Makes the work folder for editing the listed atlas `name`: the folder is emptied, every chart
-// picture of the atlas is copied into it under its own name, and one work record per chart is
-// written with its offset and crop, included, both corners placed. `progress(k, n)` before chart
-// k of n. On any failure the work folder is removed again and the atlas is untouched:
-// RecordNotFound (the atlas's folder is missing), FileDamaged (its chart catalogue), FileUnwritable
-// (a copy or the work file; detail: the path).
+// Makes the work folder for editing the listed atlas `name`: what the wizard put there is removed
+// (removeAtlasWork), every chart picture of the atlas is copied into it under its own name, and
+// one work record per chart is written with its offset and crop, included, both corners placed.
+// `progress(k, n)` before chart k of n. On any failure what this run and the wizard put there is
+// removed again and the atlas is untouched: RecordNotFound (the atlas's folder is missing),
+// FileDamaged (its chart catalogue), FileUnwritable (a copy, a file of a chart's name already
+// there, or the work file; detail: the path).
 Status startAtlasEditWork(const QString& root, const QString& name,
                           const FileCopier& copy = plainFileCopier(),
                           const std::function<void(int k, int n)>& progress = {});
 
-// Removes the work folder and everything in it (a link of that name is removed, never followed).
-// True when it is gone.
+// Removes what the wizard puts in its work folder, and nothing else: its two work files (and the
+// program's temporary copies of them), and the chart pictures an edit copied there (a JPEG or
+// bitmap file that the chart work file lists as taken from the work folder, or that holds the very
+// bytes of the chart of that name of a listed atlas). The folder itself goes when that leaves it
+// empty; a file or folder of the user's keeps it (atlasWorkLeftovers). A link of that name is
+// removed, never followed. True when every file of the wizard's is gone.
 bool removeAtlasWork(const QString& root);
+
+// The names in the work folder (sorted), when it is a folder: after removeAtlasWork, what is not
+// the wizard's.
+QStringList atlasWorkLeftovers(const QString& root);
 
 // ---- The chart list (steps 2 to 4) -------------------------------------------------------------
 

@@ -6,8 +6,10 @@
 #include "data/port_directory.h"
 #include "data/port_records.h"
 #include "data/preferences.h"
+#include "data/print_settings.h"
 #include "data/record_file.h"
 #include "data/save_file.h"
+#include "data/sounder_settings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -79,6 +81,10 @@ std::string folderOfStoredText(const DataPaths& paths, const std::string& text) 
     return QDir::cleanPath(paths.dataFolder + QLatin1Char('/') + stored).toStdString();
 }
 
+QString sampleAtlasStagingPath(const DataPaths& paths) {
+    return paths.file(QStringLiteral(".sample-atlas-installing"));
+}
+
 QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,
                          const QString& standardLocation) {
     if (!commandLineValue.isEmpty()) {
@@ -144,7 +150,13 @@ bool sampleAtlasPending(const DataPaths& paths) {
 
 } // namespace
 
-FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder) {
+FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder,
+                          const FillObserver& observe) {
+    const auto told = [&observe](FillStep step, const QString& relative) {
+        if (observe) {
+            observe(step, relative);
+        }
+    };
     FillReport report;
     report.interruptedChange = recoverInterruptedChange(DataPaths::under(dataFolder).portsFolder);
     QDir root(dataFolder);
@@ -152,6 +164,16 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         report.ok = false;
         report.error = dataFolder;
         return report;
+    }
+    report.interruptedSaves =
+        removeInterruptedDataFolderSaves(DataPaths::under(dataFolder), shippedFolder);
+    // A first start stopped while it copied the sample leaves its unfinished copy, never the
+    // root: the copy goes, and the sample (still pending) is copied again below.
+    const QString staging = sampleAtlasStagingPath(DataPaths::under(dataFolder));
+    if (QFileInfo(staging).isSymLink() || QFileInfo(staging).isFile()) {
+        QFile::remove(staging);
+    } else if (QFileInfo(staging).isDir()) {
+        QDir(staging).removeRecursively();
     }
     const QDir shipped(shippedFolder);
     if (shippedFolder.isEmpty() || !shipped.exists()) {
@@ -167,6 +189,7 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
     const bool samplePending = sampleAtlasPending(paths);
     const QString samplePrefix = QString::fromUtf8(kSampleAtlasRootName) + QLatin1Char('/');
     bool sampleCopied = true;
+    QStringList sampleFiles; // copied into the staging folder, relative to the data folder
     QDirIterator it(shippedFolder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -181,6 +204,19 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         if (ofSample && !samplePending) {
             continue; // installed once: what the user removed of it stays removed
         }
+        if (ofSample) {
+            // Staged whole in a hidden folder first, then moved into place at once (below).
+            const QString to = staging + QLatin1Char('/') + relative.mid(samplePrefix.size());
+            if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
+                report.ok = false;
+                report.failed << relative;
+                sampleCopied = false;
+                continue;
+            }
+            sampleFiles << relative;
+            told(FillStep::SampleFileStaged, relative);
+            continue;
+        }
         const QString to = root.filePath(relative);
         const bool repair = isEmptiedCopy(to, from);
         if (QFileInfo::exists(to) && !repair) {
@@ -189,7 +225,6 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
             report.ok = false;
             report.failed << relative;
-            sampleCopied = sampleCopied && !ofSample;
             continue;
         }
         const bool isList = relative == QLatin1String("Ports/ListePorts.dat");
@@ -200,13 +235,93 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
             RelistOwnDatabasePorts(QFileInfo(to).absolutePath());
         }
     }
-    // Marked only once whole: a sample cut short by a failure is completed at the next start.
+    // The sample takes its place whole, or not at all (then it is copied again at the next
+    // start); it is marked once in place. A stop before the move leaves only the staging folder,
+    // which the next start removes; a stop after it leaves the whole root, which the next start
+    // marks (sampleAtlasPending).
+    if (samplePending && !sampleFiles.isEmpty()) {
+        const QString sampleRoot = sampleAtlasRootPath(paths);
+        bool moved = false;
+        if (sampleCopied && syncFolderTree(staging)) {
+            told(FillStep::SampleStaged, QString::fromUtf8(kSampleAtlasRootName));
+            moved =
+                !QFileInfo::exists(sampleRoot) && !QFileInfo(sampleRoot).isSymLink() &&
+                QDir(dataFolder)
+                    .rename(QFileInfo(staging).fileName(), QString::fromUtf8(kSampleAtlasRootName));
+            syncFolder(dataFolder);
+        }
+        if (moved) {
+            report.copied << sampleFiles;
+            told(FillStep::SampleMoved, QString::fromUtf8(kSampleAtlasRootName));
+        } else {
+            QDir(staging).removeRecursively();
+            if (sampleCopied) {
+                report.ok = false;
+                report.failed << sampleFiles;
+            }
+            sampleCopied = false;
+        }
+    }
+    // Marked only once whole: a sample that could not be put in place is copied at the next start.
     if (samplePending && sampleCopied && QFileInfo(sampleAtlasRootPath(paths)).isDir() &&
         !replaceFileAtomically(sampleAtlasMarkerPath(paths), QByteArray())) {
         report.ok = false;
         report.failed << QFileInfo(sampleAtlasMarkerPath(paths)).fileName();
     }
     return report;
+}
+
+namespace {
+
+// The names of the files `shippedFolder` holds directly in its subfolder `relative` ("" for the
+// folder itself).
+QStringList shippedNames(const QString& shippedFolder, const QString& relative) {
+    if (shippedFolder.isEmpty()) {
+        return {};
+    }
+    return QDir(QDir(shippedFolder).filePath(relative)).entryList(QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QString& shippedFolder) {
+    const auto nameOf = [](const QString& path) { return QFileInfo(path).fileName(); };
+    // The data folder: the settings files, the sample's marker, and the shipped files.
+    QStringList data = shippedNames(shippedFolder, {});
+    const PrintSettingsPaths print = PrintSettingsPaths::in(paths.dataFolder);
+    const SounderSettingsPaths sounder = SounderSettingsPaths::in(paths.dataFolder);
+    for (const QString& path :
+         {preferencesPath(paths), tideGaugeFolderPath(paths), languagePath(paths),
+          sampleAtlasMarkerPath(paths), paths.file(QString::fromUtf8(kDeltaTFileName)),
+          print.record, print.printer, sounder.record, sounder.device}) {
+        data << nameOf(path);
+    }
+    // The port files.
+    QStringList ports = shippedNames(shippedFolder, QStringLiteral("Ports"));
+    ports << nameOf(portListPath(paths.portsFolder));
+    for (const PortRecordKind kind : {PortRecordKind::Main, PortRecordKind::ForeignSubordinate,
+                                      PortRecordKind::FrenchSubordinate}) {
+        for (const PortDatabaseId database : {PortDatabaseId::BuiltIn, PortDatabaseId::Wxtide32,
+                                              PortDatabaseId::Own, PortDatabaseId::Fourth}) {
+            ports << portRecordFileName(kind, database);
+        }
+    }
+    // The charts: the index and the shipped coastlines.
+    QStringList charts = shippedNames(shippedFolder, QStringLiteral("Cartes"));
+    charts << QString::fromUtf8(kChartIndexFileName);
+
+    QStringList removed;
+    const QDir dataDir(paths.dataFolder);
+    for (const auto& [folder, names] :
+         {std::pair{paths.dataFolder, data}, std::pair{paths.portsFolder, ports},
+          std::pair{paths.chartsFolder, charts}}) {
+        const QStringList ours = names;
+        for (const QString& name : removeInterruptedSaves(
+                 folder, [&ours](const QString& target) { return ours.contains(target); })) {
+            removed << dataDir.relativeFilePath(QDir(folder).filePath(name));
+        }
+    }
+    return removed;
 }
 
 QString findShippedDataFolder(const QString& applicationDir, const QString& sourceDataDir) {

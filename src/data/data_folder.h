@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 #include "data/change_journal.h"
@@ -50,6 +51,9 @@ QString sampleAtlasRootPath(const DataPaths& paths);
 // once: after that, the fill never copies a file of it again, so an atlas the user removed (the
 // sample itself, or the whole root) stays removed.
 QString sampleAtlasMarkerPath(const DataPaths& paths);
+// The hidden folder of the data folder in which the first start copies the sample atlas root whole
+// before it moves it into place under its name: what a start stopped while copying leaves.
+QString sampleAtlasStagingPath(const DataPaths& paths);
 
 // The result of filling a data folder from the shipped data.
 struct FillReport {
@@ -60,7 +64,14 @@ struct FillReport {
     QStringList restored; // files missing from a data folder already in use, copied again
     QString error;        // set when the data folder itself could not be created
     ChangeRecovery interruptedChange; // a change of the ports a stopped process left unfinished
+    QStringList interruptedSaves;     // copies stopped writes left, removed (relative paths)
 };
+
+// The steps of a fill told to an observer (tests stop the process there): a file of the sample
+// atlas root copied into the staging folder (its path relative to the data folder), the whole
+// sample staged and synced, the sample moved into place.
+enum class FillStep { SampleFileStaged, SampleStaged, SampleMoved };
+using FillObserver = std::function<void(FillStep step, const QString& relative)>;
 
 // First completes or undoes a change of the ports that a stopped process left unfinished
 // (recoverInterruptedChange on the Ports folder), before any file is read. Then creates
@@ -73,12 +84,26 @@ struct FillReport {
 // start): it is copied, relisted and named in `restored`. Copies go
 // through a temporary file and a rename, and each is checked to hold every byte before it is
 // renamed, so an interrupted or failed fill leaves no half or empty file behind.
+// Before anything is copied, the copies that writes stopped before their rename left in the
+// data folder, Ports and Cartes are removed (removeInterruptedDataFolderSaves).
 // The sample atlas root (kSampleAtlasRootName) is the exception to "copy what is missing": it is
-// installed at the first start only, and its marker (sampleAtlasMarkerPath) written once every
-// file of it was copied. A data folder without the marker that already has the root folder or a
-// preferences file is one in use since an earlier edition, which installed the sample at its own
-// first start: it gets the marker and no file of the sample.
-FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder);
+// installed at the first start only, copied whole into a hidden staging folder
+// (sampleAtlasStagingPath), synced, and moved into place under its name at once; its marker
+// (sampleAtlasMarkerPath) is written once it is there. A staging folder that a stopped start left
+// is removed first, so that the sample is never found in part. A data folder without the marker
+// that already has the root folder or a preferences file is one in use since an earlier edition,
+// which installed the sample at its own first start: it gets the marker and no file of the sample.
+FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolder,
+                          const FillObserver& observe = {});
+
+// Removes the program's temporary copies ".<name>.zephrune-XXXXXX" (removeInterruptedSaves) that
+// writes stopped before their rename left in the data folder, its Ports folder and its Cartes
+// folder, where "<name>" is a file the program writes there: in the data folder its settings files
+// (preferences, language, tide-observation folder, print and sounder settings), the sample's
+// marker, the time corrections and the shipped files; in Ports the port list, the port record
+// files and the shipped files; in Cartes the chart index and the shipped files. Any other file
+// stays. Gives the paths removed, relative to the data folder.
+QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QString& shippedFolder);
 
 // The record files of the data folder whose length is not a whole number of records: a copy or a
 // write cut short (a power cut, a removed stick). Their readers use the whole records and ignore

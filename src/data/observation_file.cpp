@@ -1,5 +1,6 @@
 #include "data/observation_file.h"
 
+#include "data/change_journal.h"
 #include "data/record_file.h"
 #include "data/save_file.h"
 #include "data/tide_gauge_scan.h"
@@ -515,7 +516,7 @@ Status checkFolderAcceptsWrites(const QString& folder) {
         return refused(0);
     }
     QTemporaryFile probe(
-        temporarySaveTemplate(QDir(trimmed).filePath(QStringLiteral("write-test"))));
+        temporarySaveTemplate(QDir(trimmed).filePath(QLatin1String(kWriteTestName))));
     errno = 0;
     if (!probe.open()) {
         return refused(errno);
@@ -528,6 +529,17 @@ Status checkFolderAcceptsWrites(const QString& folder) {
         return refused(written ? 0 : writeError);
     }
     return success();
+}
+
+QStringList removeInterruptedStationSaves(const QString& folder) {
+    const QString trimmed = folder.trimmed();
+    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir()) {
+        return {};
+    }
+    return removeInterruptedSaves(trimmed, [](const QString& target) {
+        return target.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ||
+               target == QLatin1String(kWriteTestName);
+    });
 }
 
 } // namespace zephrune

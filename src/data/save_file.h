@@ -17,6 +17,8 @@ namespace zephrune {
 // The mark of the program's temporary copies, between the target's name and the six characters.
 inline constexpr char kTemporarySaveMark[] = ".zephrune-";
 inline constexpr int kTemporarySaveSuffixLength = 6;
+// The name whose temporary copies the write tests of a folder make and remove at once.
+inline constexpr char kWriteTestName[] = "write-test";
 
 // The name of the temporary copy of the file named `targetName` that ends in `suffix` (six letters
 // or digits): ".<targetName>.zephrune-<suffix>".

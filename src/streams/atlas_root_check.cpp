@@ -62,6 +62,26 @@ constexpr TextPair kUnlisted = {
     "atlas: choose its reference port at the first step, then go through to the end of the "
     "wizard.\n\nNo: the folder stays as it is, and the question comes again at the next start."};
 
+constexpr TextPair kWorkKept = {
+    "Le dossier « %1 » est le dossier de travail de l'assistant des atlas de courant. Le "
+    "programme n'y a effacé que ses propres fichiers de travail ; ce qui suit n'est pas à lui et "
+    "y a été laissé, avec le dossier :\n\n%2\n\nDéplacez-le ailleurs si vous voulez le garder "
+    "hors de ce dossier.",
+    "The folder \"%1\" is the tidal stream atlas wizard's work folder. The program deleted only "
+    "its own work files there; the following is not its own and was left there, with the "
+    "folder:\n\n%2\n\nMove it elsewhere if you want to keep it out of that folder."};
+
+// The most names of a list told in one message; the others are counted.
+constexpr int kMaxToldNames = 20;
+
+QString someNames(const QStringList& names) {
+    QStringList told = names.mid(0, kMaxToldNames);
+    if (names.size() > kMaxToldNames) {
+        told << QStringLiteral("(+%1)").arg(names.size() - kMaxToldNames);
+    }
+    return told.join(QLatin1Char('\n'));
+}
+
 // The atlases and folders a change named, relative to the root (its catalogue left out).
 QString namesOf(const QStringList& paths, const QString& root) {
     const QDir dir(root);
@@ -90,6 +110,11 @@ bool tellAtlasRootRecovery(const AtlasRootRecovery& recovery, const QString& roo
     request.helpTopic = kHelpTopicAtlasRecovery;
     if (!recovery.restored.isEmpty()) {
         request.text = kRestored.in(language).arg(recovery.restored.join(QLatin1Char('\n')));
+        services.messages.show(request);
+    }
+    if (!recovery.keptInWork.isEmpty()) {
+        request.text = kWorkKept.in(language).arg(
+            QDir::toNativeSeparators(atlasWorkFolderPath(root)), someNames(recovery.keptInWork));
         services.messages.show(request);
     }
     if (change.outcome == ChangeRecovery::Outcome::NothingPending) {

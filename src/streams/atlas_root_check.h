@@ -17,7 +17,8 @@ class AtlasWizard;
 class WindowShell;
 
 // Tells the user what the recovery did to an interrupted atlas change (completed, undone, or
-// neither: then what stays and what to do), in `language`; nothing when nothing was pending.
+// neither: then what stays and what to do), in `language`; nothing when nothing was pending. Also
+// what it gave back, and what of the user's it left in the wizard's work folder (keptInWork).
 // True when the root may be written (no change is left pending).
 bool tellAtlasRootRecovery(const AtlasRootRecovery& recovery, const QString& root,
                            Language language, const WindowServices& services);

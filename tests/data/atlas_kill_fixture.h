@@ -112,6 +112,12 @@ public:
         return analysis.ok() && buildAtlas(importBuild(analysis, m_root, {}), seams).ok();
     }
 
+    // "alpha" deleted: its folder and its record.
+    bool deleteAlpha(const FileReplacer& replace = atomicFileReplacer(),
+                     const ChangeStepObserver& observe = {}) const {
+        return deleteAtlas(m_root, QStringLiteral("alpha"), replace, observe).ok();
+    }
+
     // What is wrong with the root: a listed atlas that is not whole, a folder nothing lists,
     // anything hidden, the work folder.
     std::vector<std::string> problems() const {

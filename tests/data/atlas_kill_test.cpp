@@ -126,6 +126,63 @@ TEST_F(AtlasKillTest, EveryCommandEndsOldOrNewAfterAKill) {
     }
 }
 
+// An atlas deletion stopped at any point: the next start leaves the atlas whole and listed, or
+// wholly gone (folder and record), never a half-emptied atlas still listed. Stopped at each step
+// of its journal, while the catalogue is written, and once the folder is put aside.
+TEST_F(AtlasKillTest, ADeletionStoppedAnywhereLeavesTheAtlasWholeOrGone) {
+    const Tree before = treeOf(m_root);
+    ASSERT_TRUE(m_commands.deleteAlpha());
+    const Tree after = treeOf(m_root);
+    ASSERT_FALSE(after.count(QStringLiteral("alpha")));
+    ASSERT_EQ(problems(), std::vector<std::string>{});
+    struct Point {
+        const char* where;
+        ChangeStep step; // where the observer stops it (JournalClosed + 1: not there)
+        int index;
+        bool inCatalogueWrite; // stopped inside the catalogue's write instead
+    };
+    constexpr auto kNowhere =
+        static_cast<ChangeStep>(static_cast<int>(ChangeStep::JournalClosed) + 1);
+    const Point points[] = {
+        {"journal opened", ChangeStep::JournalOpened, -1, false},
+        {"catalogue staged", ChangeStep::FileStaged, 0, false},
+        {"committed", ChangeStep::JournalCommitted, -1, false},
+        {"folder put aside", ChangeStep::FolderMoved, 0, false},
+        {"inside the catalogue's write", kNowhere, 0, true},
+        {"catalogue written", ChangeStep::FileReplaced, 0, false},
+        {"staged copy removed", ChangeStep::StagedFilesRemoved, -1, false},
+        {"folder removed", ChangeStep::FoldersRemoved, -1, false},
+        {"journal closed", ChangeStep::JournalClosed, -1, false},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.where);
+        restoreTree(m_root, before);
+        const ChangeStepObserver observe = [&point](ChangeStep step, int index) {
+            if (step == point.step && index == point.index) {
+                killSelf();
+            }
+        };
+        const FileReplacer replace = [&point](const QString& path, const QByteArray& bytes) {
+            if (point.inCatalogueWrite) {
+                killSelf();
+            }
+            return replaceFileAtomically(path, bytes);
+        };
+        ASSERT_TRUE(killedInChild([&] { m_commands.deleteAlpha(replace, observe); }));
+        recoverAtlasRoot(m_root, true);
+        const Tree now = treeOf(m_root);
+        EXPECT_TRUE(now == before || now == after);
+        EXPECT_EQ(problems(), std::vector<std::string>{});
+    }
+    // A catalogue that cannot be written leaves the atlas whole and listed.
+    restoreTree(m_root, before);
+    const FileReplacer failing = [](const QString&, const QByteArray&) {
+        return Status::failure(ErrorCode::FileUnwritable, "catalogue");
+    };
+    EXPECT_FALSE(m_commands.deleteAlpha(failing));
+    EXPECT_EQ(treeOf(m_root), before);
+}
+
 // The fault once seen: an atlas edited under a new name, stopped just before the catalogue was
 // written, stayed listed under its old name with its folder gone. Now the next start completes
 // the edit: the atlas is listed under its new name, and the old name is free again.
@@ -171,6 +228,36 @@ TEST_F(AtlasKillTest, TheStartRemovesWhatStoppedBuildsLeft) {
     writeBytes(m_root + "/Dossier Temporaire/Harmoniques.dat", std::string(242, '\0'));
     EXPECT_TRUE(recoverAtlasRoot(m_root, false).removed.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(m_root + "/Dossier Temporaire/Harmoniques.dat"));
+}
+
+// The copies that writes stopped before their rename left in the root (the catalogue, a write
+// test) and in the atlas folders (chart catalogue, views) go at start; so does a deleted atlas's
+// folder that could not be removed. A user's look-alike stays.
+TEST_F(AtlasKillTest, TheStartRemovesTheCopiesStoppedWritesLeftInTheAtlasFolders) {
+    const QStringList leftovers = {QString::fromUtf8(".Répertoire.dat.zephrune-a1b2c3"),
+                                   ".write-test.zephrune-000000",
+                                   QString::fromUtf8("alpha/.Répertoire.dat.zephrune-d4e5f6"),
+                                   QString::fromUtf8("alpha/.Cartes Liées.dat.zephrune-g7h8i9"),
+                                   QString::fromUtf8("Zulu/.Cartes Affichées.dat.zephrune-j0k1l2")};
+    const QStringList lookAlikes = {".notes.txt.zephrune-a1b2c3",
+                                    "alpha/.photo.jpg.zephrune-a1b2c3",
+                                    QString::fromUtf8("Zulu/Cartes Liées.dat.zephrune-a1b2c3")};
+    for (const QString& name : leftovers + lookAlikes) {
+        writeBytes(m_root + "/" + name, "bytes");
+    }
+    writeBytes(m_root + "/.atlas-deleted-0a1b2c3d/PM+ 0heures 00.jpg", "half deleted");
+    const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, false);
+    QStringList removed = recovery.removed;
+    removed.sort();
+    QStringList expected = leftovers + QStringList{".atlas-deleted-0a1b2c3d"};
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString& name : lookAlikes) {
+        EXPECT_TRUE(QFileInfo::exists(m_root + "/" + name)) << name.toStdString();
+    }
+    for (const QString& name : expected) {
+        EXPECT_FALSE(QFileInfo::exists(m_root + "/" + name)) << name.toStdString();
+    }
 }
 
 // What an earlier edition left when stopped between putting an edited atlas aside and writing the

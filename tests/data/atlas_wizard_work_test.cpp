@@ -38,6 +38,11 @@ TEST_F(AtlasWizardWorkTest, NewWorkClearsOnlyTheTwoWorkFiles) {
     EXPECT_FALSE(QFileInfo::exists(referencePortConstantsPath(m_root)));
     EXPECT_FALSE(QFileInfo::exists(wizardChartsPath(m_root)));
     EXPECT_TRUE(QFileInfo::exists(work + "/other.jpg"));
+    // A file the wizard did not put there keeps the folder
+    // (RemovingTheWorkTakesOnlyTheWizardsFiles).
+    EXPECT_TRUE(removeAtlasWork(m_root));
+    EXPECT_EQ(atlasWorkLeftovers(m_root), QStringList{"other.jpg"});
+    ASSERT_TRUE(QFile::remove(work + "/other.jpg"));
     EXPECT_TRUE(removeAtlasWork(m_root));
     EXPECT_FALSE(QFileInfo::exists(work));
 }
@@ -53,6 +58,83 @@ TEST_F(AtlasWizardWorkTest, RemovingAWorkFolderThatIsALinkNeverFollowsIt) {
     ASSERT_TRUE(startNewAtlasWork(m_root).ok());
     EXPECT_FALSE(QFileInfo(atlasWorkFolderPath(m_root)).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(elsewhere + "/precious.jpg"));
+}
+
+// A folder of the user's that bears the work folder's name: removing the wizard's work takes only
+// what the wizard puts there (its two work files and their stopped copies, the chart pictures the
+// work file lists as copied there, and copies of a listed atlas's charts made by an edit stopped
+// before its work file); the user's files, pictures included, and the folder stay.
+TEST_F(AtlasWizardWorkTest, RemovingTheWorkTakesOnlyTheWizardsFiles) {
+    const QString work = atlasWorkFolderPath(m_root);
+    const QString atlas = m_root + "/Brest";
+    writeBytes(atlas + "/PM+ 1heures 00.jpg", "chart one");
+    writeBytes(atlas + "/PM- 2heures 30.jpg", "chart two");
+    ASSERT_TRUE(writeChartCatalogue(
+        atlas, {ChartCatalogueEntry{1.0f, {1, 2, 3, 4}, "PM+ 1heures 00.jpg"},
+                ChartCatalogueEntry{-2.5f, {5, 6, 7, 8}, "PM- 2heures 30.jpg"}}));
+    ASSERT_TRUE(writeAtlasCatalogue(m_root, {{"Brest", "Brest"}}));
+    struct Case {
+        const char* what;
+        bool withWorkFile; // the chart work file lists "PM+ 1heures 00.jpg" as copied there
+    };
+    for (const Case& c : {Case{"with the work file", true}, Case{"without it", false}}) {
+        SCOPED_TRACE(c.what);
+        // The user's own.
+        writeBytes(work + "/notes.txt", "mine");
+        writeBytes(work + "/holiday.jpg", "my photo");
+        writeBytes(work + "/PM- 2heures 30.jpg", "my own picture of that name");
+        writeBytes(work + "/.notes.txt.zephrune-a1b2c3", "mine too");
+        writeBytes(work + "/Album/beach.jpg", "my photo");
+        // The wizard's.
+        writeBytes(referencePortConstantsPath(m_root), std::string(242, '\0'));
+        writeBytes(work + "/.Harmoniques.dat.zephrune-Q7x9Za", "stopped copy");
+        writeBytes(work + "/PM+ 1heures 00.jpg", "chart one");
+        if (c.withWorkFile) {
+            WizardChart copied;
+            copied.sourceFolder = work;
+            copied.sourceFileName = "PM+ 1heures 00.jpg";
+            copied.hoursFromHighWater = 1.0f;
+            WizardChart elsewhere = copied;
+            elsewhere.sourceFolder = m_top.filePath("scans");
+            elsewhere.sourceFileName = "holiday.jpg";
+            ASSERT_TRUE(writeWizardCharts(m_root, {copied, elsewhere}));
+            // Listed as copied, though its bytes changed since: the wizard's all the same.
+            writeBytes(work + "/PM+ 1heures 00.jpg", "chart one, cropped");
+        }
+        EXPECT_TRUE(removeAtlasWork(m_root));
+        const QStringList kept = {".notes.txt.zephrune-a1b2c3", "Album", "holiday.jpg", "notes.txt",
+                                  "PM- 2heures 30.jpg"};
+        EXPECT_EQ(atlasWorkLeftovers(m_root), kept);
+        EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                       QDir::Name | QDir::IgnoreCase),
+                  kept);
+        EXPECT_TRUE(QFileInfo::exists(work + "/Album/beach.jpg"));
+    }
+    // Once the user's files are gone, so is the folder.
+    QDir(work).removeRecursively();
+    writeBytes(wizardChartsPath(m_root), "");
+    EXPECT_TRUE(removeAtlasWork(m_root));
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_TRUE(atlasWorkLeftovers(m_root).isEmpty());
+}
+
+// An edit started while a file of the user's bears a chart's name in the work folder fails without
+// touching it, and takes back the copies it made.
+TEST_F(AtlasWizardWorkTest, AnEditStartNeverOverwritesOrRemovesTheUsersFile) {
+    const QString work = atlasWorkFolderPath(m_root);
+    const QString atlas = m_root + "/Brest";
+    writeBytes(atlas + "/PM+ 1heures 00.jpg", "one");
+    writeBytes(atlas + "/PM- 2heures 30.jpg", "two");
+    ASSERT_TRUE(writeChartCatalogue(
+        atlas, {ChartCatalogueEntry{1.0f, {1, 2, 3, 4}, "PM+ 1heures 00.jpg"},
+                ChartCatalogueEntry{-2.5f, {5, 6, 7, 8}, "PM- 2heures 30.jpg"}}));
+    ASSERT_TRUE(writeAtlasCatalogue(m_root, {{"Brest", "Brest"}}));
+    writeBytes(work + "/PM- 2heures 30.jpg", "the user's");
+    EXPECT_EQ(startAtlasEditWork(m_root, "Brest").error(), ErrorCode::FileUnwritable);
+    EXPECT_EQ(atlasWorkLeftovers(m_root), QStringList{"PM- 2heures 30.jpg"});
+    QFile kept(work + "/PM- 2heures 30.jpg");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's"));
 }
 
 TEST_F(AtlasWizardWorkTest, StepTwoAddsReplacesTicksAndRefusesATickWithoutPicture) {

@@ -1,5 +1,6 @@
 #include "data/data_folder.h"
 #include "support/files.h"
+#include "support/kill_child.h"
 
 #include "data/port_database.h"
 #include "data/port_records.h"
@@ -233,6 +234,93 @@ TEST(DataFolder, TheSampleAtlasIsInstalledAtTheFirstStartOnly) {
     EXPECT_TRUE(completed.ok);
     EXPECT_EQ(copiedOfSample(completed), sampleFiles);
     EXPECT_TRUE(QFileInfo::exists(sampleAtlasMarkerPath(paths)));
+}
+
+// A first start stopped at any point of the sample's copy: the next start leaves the sample root
+// whole (as shipped) and marked, never a part of it, and nothing of the copy behind.
+TEST(DataFolder, AFirstStartStoppedWhileCopyingTheSampleLeavesItWholeAfterTheNextStart) {
+    QTemporaryDir shipped;
+    const QString sampleFolder = QStringLiteral("Tidal Stream Maps/Brest (sample)");
+    writeFile(shipped.filePath("Tidal Stream Maps/Répertoire.dat"), "catalogue");
+    for (int k = 0; k < 4; ++k) {
+        writeFile(shipped.filePath(sampleFolder + QStringLiteral("/HW+ %1hours 00min.jpg").arg(k)),
+                  QByteArray(4096, static_cast<char>('a' + k)));
+    }
+    writeFile(shipped.filePath(sampleFolder + "/Répertoire.dat"), "charts");
+    const auto shippedSample = sampleRootTree(shipped.filePath("Tidal Stream Maps"));
+    struct Point {
+        FillStep step;
+        int count; // stopped at the count-th time the step is told
+    };
+    const Point points[] = {
+        {FillStep::SampleFileStaged, 1}, {FillStep::SampleFileStaged, 3},
+        {FillStep::SampleFileStaged, 6}, {FillStep::SampleStaged, 1},
+        {FillStep::SampleMoved, 1},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(static_cast<int>(point.step) * 10 + point.count);
+        QTemporaryDir user;
+        const DataPaths paths = DataPaths::under(user.path());
+        ASSERT_TRUE(testing::killedInChild([&] {
+            int told = 0;
+            fillDataFolder(user.path(), shipped.path(), [&](FillStep step, const QString&) {
+                if (step == point.step && ++told == point.count) {
+                    testing::killSelf();
+                }
+            });
+        }));
+        // Never a part of the sample under its name.
+        const auto stopped = sampleRootTree(sampleAtlasRootPath(paths));
+        EXPECT_TRUE(stopped.empty() || stopped == shippedSample);
+        fillDataFolder(user.path(), shipped.path());
+        EXPECT_EQ(sampleRootTree(sampleAtlasRootPath(paths)), shippedSample);
+        EXPECT_TRUE(QFileInfo::exists(sampleAtlasMarkerPath(paths)));
+        EXPECT_FALSE(QFileInfo::exists(sampleAtlasStagingPath(paths)));
+    }
+}
+
+// The program's copies that stopped writes left in the data folder, Ports and Cartes go at start;
+// a user's file that only looks like one stays (another file's copy, a name not hidden, a suffix
+// of another length).
+TEST(DataFolder, TheStartRemovesTheCopiesStoppedWritesLeftAndNothingElse) {
+    QTemporaryDir shipped, user;
+    writeFile(shipped.filePath("Cartes/Coast_001.dat"), "coast");
+    const DataPaths paths = DataPaths::under(user.path());
+    const QStringList leftovers = {
+        QString::fromUtf8(".Préférences.dat.zephrune-a1B2c3"),
+        ".Language.dat.zephrune-000000",
+        QString::fromUtf8(".Paramètres d'impression.printer.zephrune-Zz9Yy8"),
+        ".Ports/.ListePorts.dat.zephrune-q1w2e3",
+        QString::fromUtf8("Ports/.1Base de donnée personelle.dat.zephrune-r4t5y6"),
+        "Ports/.3Zephrune.dat.zephrune-u7i8o9",
+        "Cartes/.Index atlas.dat.zephrune-p0a1s2",
+        "Cartes/.Coast_001.dat.zephrune-d3f4g5",
+    };
+    const QStringList lookAlikes = {
+        ".notes.txt.zephrune-a1b2c3",                         // not a file the program writes
+        QString::fromUtf8("Préférences.dat.zephrune-a1b2c3"), // not hidden
+        ".Language.dat.zephrune-a1b2c",                       // five characters
+        ".Language.dat.zephrune-a1b2c3d",                     // seven
+        "Ports/.ListePorts.txt.zephrune-a1b2c3",
+        "Cartes/.Coast_999.dat.zephrune-a1b2c3", // no such coastline shipped
+    };
+    for (const QString& name : leftovers + lookAlikes) {
+        writeFile(user.filePath(name), "bytes");
+    }
+    const FillReport report = fillDataFolder(user.path(), shipped.path());
+    QStringList removed = report.interruptedSaves;
+    removed.sort();
+    QStringList expected = leftovers;
+    expected.removeAll(".Ports/.ListePorts.dat.zephrune-q1w2e3"); // no folder the program writes
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString& name : expected) {
+        EXPECT_FALSE(QFileInfo::exists(user.filePath(name))) << name.toStdString();
+    }
+    for (const QString& name : lookAlikes + QStringList{".Ports/.ListePorts.dat.zephrune-q1w2e3"}) {
+        EXPECT_TRUE(QFileInfo::exists(user.filePath(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(removeInterruptedDataFolderSaves(paths, shipped.path()).isEmpty());
 }
 
 // Each record file with a whole number of records, then one byte more or fewer: only those cut

@@ -471,5 +471,30 @@ TEST_F(ObservationFiles, WriteTestLeavesTheUsersFilesAlone) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// The tide-gauge folder at start: the copies that station writes and write tests stopped before
+// their end left go; a user's look-alike stays.
+TEST(StationFolderStart, TheCopiesStoppedWritesLeftGoAndNothingElse) {
+    QTemporaryDir dir;
+    const QStringList leftovers = {".Houat.txt.zephrune-a1B2c3", ".Le Palais.TXT.zephrune-000000",
+                                   ".write-test.zephrune-Q9w8E7"};
+    const QStringList lookAlikes = {"Houat.txt", ".Houat.doc.zephrune-a1b2c3",
+                                    "Houat.txt.zephrune-a1b2c3", ".Houat.txt.zephrune-a1b2",
+                                    ".Houat.txt.zephrune-a1b2-3"};
+    for (const QString& name : leftovers + lookAlikes) {
+        writeFile(dir.filePath(name), "bytes");
+    }
+    QStringList removed = removeInterruptedStationSaves(QStringLiteral(" ") + dir.path());
+    removed.sort();
+    QStringList expected = leftovers;
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList kept = lookAlikes;
+    kept.sort();
+    EXPECT_EQ(left, kept);
+    EXPECT_TRUE(removeInterruptedStationSaves(dir.filePath("missing")).isEmpty());
+}
+
 } // namespace
 } // namespace zephrune

@@ -11,12 +11,20 @@
 //   atlas-new             the new-atlas command, from the wizard's work to its clean-up
 //   atlas-edit            an atlas edited under a new name
 //   atlas-import          an atlas imported from another root
+//   atlas-delete          an atlas deleted (its folder and its record)
+//   sample                the first start's fill of a data folder with the sample atlas root
+//   port-rename           a port of the user's own database renamed (an edit saved)
+//   port-delete           a port of the user's own database deleted
 //   recording             the automatic recording, one observation every 30 minutes of a clock
 #include "data/app_state.h"
 #include "data/atlas_kill_fixture.h"
 #include "data/change_journal.h"
 #include "data/colour_scheme.h"
+#include "data/data_folder.h"
 #include "data/observation_file.h"
+#include "data/own_port.h"
+#include "data/port_database.h"
+#include "data/port_save.h"
 #include "data/preferences.h"
 #include "data/save_file.h"
 #include "data/tide_table_files.h"
@@ -98,6 +106,82 @@ QString dataFolder(const QString& top) {
 }
 QString stationPath(const QString& top) {
     return top + QStringLiteral("/Houat.txt");
+}
+QString shippedFolder(const QString& top) {
+    return top + QStringLiteral("/shipped");
+}
+QString portsFolder(const QString& top) {
+    return DataPaths::under(dataFolder(top)).portsFolder;
+}
+
+// A replacement of the port files that stops at `chosen`: "inside k" (the k-th write stopped with
+// its temporary copy half written, as a stop inside the write leaves it), "replaced k" (the k-th
+// file replaced).
+FileReplacer stoppingReplacer(const std::string& chosen) {
+    auto writes = std::make_shared<int>(0);
+    return [chosen, writes](const QString& path, const QByteArray& bytes) {
+        const std::string k = " " + std::to_string(++*writes);
+        if (chosen == "inside" + k) {
+            SaveFile copy(path);
+            if (copy.open() && copy.write(bytes.left(bytes.size() / 2))) {
+                killSelf();
+            }
+            _exit(3);
+        }
+        const Status written = replaceFileAtomically(path, bytes);
+        if (chosen == "replaced" + k) {
+            killSelf();
+        }
+        return written;
+    };
+}
+
+// Points "staged <k>" (the k-th file of the sample staged), "staged" (the whole sample staged and
+// synced), "moved" (in place, not yet marked).
+void runSample(const QString& top) {
+    const std::string chosen = point();
+    int staged = 0;
+    const FillObserver observe = [&](FillStep step, const QString&) {
+        if ((step == FillStep::SampleFileStaged &&
+             chosen == "staged " + std::to_string(++staged)) ||
+            (step == FillStep::SampleStaged && chosen == "staged") ||
+            (step == FillStep::SampleMoved && chosen == "moved")) {
+            killSelf();
+        }
+    };
+    report('S');
+    fillDataFolder(dataFolder(top), shippedFolder(top), observe);
+}
+
+// "Kerlouan" renamed "Kerlouan Nord", or deleted; points as stoppingReplacer.
+void runPorts(const QString& top, const std::string& operation) {
+    const auto list = LoadPortList(portsFolder(top));
+    if (!list.ok()) {
+        _exit(2);
+    }
+    const int index = 2; // Kerlouan
+    report('S');
+    const FileReplacer replace = stoppingReplacer(point());
+    if (operation == "port-delete") {
+        DeletePortWithAttached(portsFolder(top), list->list, index, replace);
+        return;
+    }
+    const auto loaded = LoadActivePort(portsFolder(top), list->list.at(index));
+    if (!loaded.ok()) {
+        _exit(2);
+    }
+    PortData renamed = loaded->port;
+    renamed.name = "Kerlouan Nord";
+    renamed.referenceName = renamed.name;
+    auto stored = storedPortForm(PortRecordKind::Main, renamed, PortRecordKind::Main, nullptr);
+    if (!stored.ok()) {
+        _exit(2);
+    }
+    PortSaveRequest request;
+    request.kind = PortRecordKind::Main;
+    request.port = *stored;
+    request.edited = list->list.at(index);
+    SavePortChange(portsFolder(top), list->list, request, replace);
 }
 
 // Three months from November 2026. Points: "convert k" (stopped as the k-th month's conversion
@@ -216,6 +300,8 @@ void runAtlas(const QString& top, const std::string& operation) {
     report('S');
     if (operation == "atlas-new") {
         commands.newAtlas(seams);
+    } else if (operation == "atlas-delete") {
+        commands.deleteAlpha(atomicFileReplacer(), seams.observe);
     } else if (operation == "atlas-edit") {
         commands.editAtlas(seams);
     } else {
@@ -236,6 +322,10 @@ TEST(KillChild, Run) {
         runTables(top);
     } else if (what == "recording") {
         runRecording(top);
+    } else if (what == "sample") {
+        runSample(top);
+    } else if (what == "port-rename" || what == "port-delete") {
+        runPorts(top, what);
     } else {
         runAtlas(top, what);
     }
@@ -458,6 +548,97 @@ private:
     Tree m_after;
 };
 
+// The first start of a data folder, from a shipped folder holding a sample atlas root of five
+// charts and a port list; the next start is the program's (fillDataFolder again). Whatever the
+// stop, the next start leaves the sample whole and marked, and nothing else of its copying.
+class SampleOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override {
+        const QString sample = shippedFolder(m_top) + QStringLiteral("/Tidal Stream Maps");
+        test::AtlasCommands shipped(m_top, 64 * 1024);
+        EXPECT_TRUE(shipped.makeAtlas(sample, QStringLiteral("Brest (sample)"),
+                                      {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f}));
+        EXPECT_TRUE(writeAtlasCatalogue(sample, {{"Brest (sample)", "Brest"}}).ok());
+        test::writeBytes(shippedFolder(m_top) + QStringLiteral("/Ports/ListePorts.dat"), "");
+        m_sample = treeOfFolder(sample);
+        reset();
+    }
+    void takeNewState() override {}
+    void reset() override {
+        QDir(dataFolder(m_top)).removeRecursively();
+        QDir().mkpath(dataFolder(m_top));
+    }
+    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+        std::vector<std::string> problems;
+        const DataPaths paths = DataPaths::under(dataFolder(m_top));
+        const bool wasThere = QFileInfo::exists(sampleAtlasRootPath(paths));
+        fillDataFolder(dataFolder(m_top), shippedFolder(m_top));
+        if (treeOfFolder(sampleAtlasRootPath(paths)) != m_sample) {
+            problems.push_back("the sample atlas root is not the shipped one");
+        }
+        if (!QFileInfo::exists(sampleAtlasMarkerPath(paths))) {
+            problems.push_back("the sample is not marked installed");
+        }
+        for (const QString& name :
+             QDir(dataFolder(m_top))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (name.startsWith(QLatin1Char('.')) &&
+                dataFolder(m_top) + QLatin1Char('/') + name != sampleAtlasMarkerPath(paths)) {
+                problems.push_back(name.toStdString() + " left behind");
+            }
+        }
+        state = wasThere ? "new (in place before the restart)" : "new (copied at the restart)";
+        return problems;
+    }
+
+private:
+    Tree m_sample;
+};
+
+// Three ports of the user's own database: "Kerlouan" (main), "Aval" attached to it, "Brest".
+class PortsOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override {
+        const QString ports = portsFolder(m_top);
+        QDir().mkpath(ports);
+        for (const auto& [name, reference] :
+             {std::pair{"Brest", "Brest"}, std::pair{"Kerlouan", "Kerlouan"}}) {
+            EXPECT_TRUE(
+                WritePortRecords(ports, PortRecordKind::Main, test::ownPort(name, reference)).ok());
+        }
+        EXPECT_TRUE(WritePortRecords(ports, PortRecordKind::FrenchSubordinate,
+                                     test::ownPort("Aval", "Kerlouan"))
+                        .ok());
+        m_before = treeOfFolder(ports);
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(portsFolder(m_top));
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(portsFolder(m_top), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+        std::vector<std::string> problems;
+        fillDataFolder(dataFolder(m_top), {}); // as the program's start does
+        const Tree now = treeOfFolder(portsFolder(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            for (const auto& [name, bytes] : now) {
+                if (name.startsWith(QLatin1Char('.'))) {
+                    problems.push_back(name.toStdString() + " left behind");
+                }
+            }
+            problems.push_back("neither the old ports nor the new ones");
+        }
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
+};
+
 QByteArray stationHeader() {
     return QByteArray("Kelpwright ZaviDorud\n\nNom de la station : Houat\n\n"
                       "Latitude  :  47\xB0 23' N\n\nLongitude : 002\xB0 58' W\n\n"
@@ -535,6 +716,12 @@ std::unique_ptr<Operation> makeOperation(const std::string& name, const QString&
     if (name == "recording") {
         return std::make_unique<RecordingOperation>(name, top);
     }
+    if (name == "sample") {
+        return std::make_unique<SampleOperation>(name, top);
+    }
+    if (name == "port-rename" || name == "port-delete") {
+        return std::make_unique<PortsOperation>(name, top);
+    }
     return std::make_unique<AtlasOperation>(name, top);
 }
 
@@ -550,6 +737,37 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
             for (const char* stage : {"before", "written", "flushed", "synced"}) {
                 points.push_back(std::string(stage) + " " + std::to_string(k));
             }
+        }
+        return points;
+    }
+    if (operation == "sample") {
+        // Five charts and two catalogues.
+        std::vector<std::string> points = {"staged", "moved"};
+        for (int k = 1; k <= 7; ++k) {
+            points.push_back("staged " + std::to_string(k));
+        }
+        return points;
+    }
+    if (operation == "port-rename" || operation == "port-delete") {
+        // The rename writes the main ports' file, the list and the attached port's file; the
+        // deletion the main ports' file, the attached port's file and the list.
+        std::vector<std::string> points;
+        for (int k = 1; k <= 3; ++k) {
+            points.push_back("inside " + std::to_string(k));
+            points.push_back("replaced " + std::to_string(k));
+        }
+        return points;
+    }
+    if (operation == "atlas-delete") {
+        std::vector<std::string> points;
+        for (const ChangeStep step :
+             {ChangeStep::JournalOpened, ChangeStep::FileStaged, ChangeStep::JournalCommitted,
+              ChangeStep::FolderMoved, ChangeStep::FileReplaced, ChangeStep::StagedFilesRemoved,
+              ChangeStep::FoldersRemoved, ChangeStep::JournalClosed}) {
+            const bool indexed = step == ChangeStep::FileStaged ||
+                                 step == ChangeStep::FolderMoved ||
+                                 step == ChangeStep::FileReplaced;
+            points.push_back(std::to_string(static_cast<int>(step)) + (indexed ? " 0" : " -1"));
         }
         return points;
     }
@@ -594,8 +812,9 @@ std::string text(const Row& row) {
     return out.str();
 }
 
-const char* const kOperations[] = {"tables", "atlas-new", "atlas-edit", "atlas-import",
-                                   "recording"};
+const char* const kOperations[] = {"tables",       "atlas-new",    "atlas-edit",
+                                   "atlas-import", "atlas-delete", "sample",
+                                   "port-rename",  "port-delete",  "recording"};
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 

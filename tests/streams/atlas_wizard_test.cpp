@@ -443,6 +443,35 @@ TEST_F(AtlasWizardTest, AnUnlistedAtlasIsOfferedAtStartAndListedThroughTheEditWi
     EXPECT_TRUE(scripted.messages.requests().empty());
 }
 
+// A folder of the user's bearing the wizard's work folder's name keeps what is not the wizard's at
+// start, and the start says so in the current language, naming the folder and what stays.
+TEST_F(AtlasWizardTest, TheStartKeepsTheUsersFilesInTheWorkFolderAndSaysSo) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    ASSERT_TRUE(writeAtlasCatalogue(root, {}));
+    const QString work = atlasWorkFolderPath(root);
+    test::writeBytes(work + "/Rapport.doc", "the user's");
+    test::writeBytes(referencePortConstantsPath(root), std::string(242, '\0'));
+    struct Case {
+        Language language;
+        const char* words;
+    };
+    for (const Case& c : {Case{Language::French, "n'est pas à lui et y a été laissé"},
+                          Case{Language::English, "is not its own and was left there"}}) {
+        state.language = c.language;
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        const QString text = scripted.messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(work))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Rapport.doc"))) << text.toStdString();
+        EXPECT_EQ(scripted.messages.unexpected(), 0);
+        EXPECT_TRUE(QFileInfo::exists(work + "/Rapport.doc"));
+        EXPECT_FALSE(QFileInfo::exists(referencePortConstantsPath(root)));
+    }
+}
+
 // An atlas change stopped half-way (here the process is stopped by an exception where a kill
 // would have stopped it) is completed at start, before anything is asked, and the user is told.
 TEST_F(AtlasWizardTest, AnInterruptedChangeIsCompletedAtStartAndTold) {
