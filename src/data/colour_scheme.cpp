@@ -194,8 +194,7 @@ bool ApplyColourScheme(ColourTable& t, float dayNightScheme) {
 }
 
 Colour nightPortMark(Colour colour) {
-    // Brightness as the eye sees it, 0 to 255.
-    const int light = (299 * redOf(colour) + 587 * greenOf(colour) + 114 * blueOf(colour)) / 1000;
+    const int light = brightnessOf(colour);
     return rgb(160 + 95 * light / 255, 80 * light / 255, 0);
 }
 

@@ -27,6 +27,10 @@ constexpr int greenOf(Colour colour) {
 constexpr int blueOf(Colour colour) {
     return (colour >> 16) & 0xFF;
 }
+// A colour's brightness as the eye sees it, 0 (black) to 255 (white).
+constexpr int brightnessOf(Colour colour) {
+    return (299 * redOf(colour) + 587 * greenOf(colour) + 114 * blueOf(colour)) / 1000;
+}
 
 // The entries of the colour table, by their role. Numbers 1 to 63 as the table numbers them;
 // the entries no window reads or writes (27, 29 to 31, 35 to 40, 43 to 49) have no name.

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "ui/twips.h"
+#include "ui/window_look.h"
 
 namespace zephrune {
 
@@ -39,7 +40,7 @@ void arrow(QPainter& painter, QColor colour, int x, int fromTop, int toTop) {
     }
 }
 
-QColor colourOf(DiagramColour colour) {
+QColor diagramColour(DiagramColour colour) {
     switch (colour) {
     case DiagramColour::Yellow:
         return {255, 255, 0};
@@ -62,32 +63,42 @@ void TransducerView::setDiagram(TransducerDiagram diagram) {
     update();
 }
 
+void TransducerView::setNight(bool night) {
+    m_night = night;
+    update();
+}
+
 void TransducerView::paint(QPainter& painter) const {
+    // Every colour of the picture, tinted red at night.
+    const auto shown = [this](const QColor& colour) {
+        return m_night ? nightTint(colour) : colour;
+    };
+    const auto colourOf = [&shown](DiagramColour colour) { return shown(diagramColour(colour)); };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF all(0, 0, width(), height());
-    painter.fillRect(all, Qt::white);
+    painter.fillRect(all, shown(Qt::white));
     // Sky, water and the bottom.
-    painter.fillRect(QRectF(at(0, 0), at(5655, kWaterLine)), QColor(200, 225, 250));
-    painter.fillRect(QRectF(at(0, kWaterLine), at(5655, kBottom)), QColor(10, 40, 100));
-    painter.fillRect(QRectF(at(0, kBottom), at(5655, 3615)), QColor(150, 120, 70));
+    painter.fillRect(QRectF(at(0, 0), at(5655, kWaterLine)), shown(QColor(200, 225, 250)));
+    painter.fillRect(QRectF(at(0, kWaterLine), at(5655, kBottom)), shown(QColor(10, 40, 100)));
+    painter.fillRect(QRectF(at(0, kBottom), at(5655, 3615)), shown(QColor(150, 120, 70)));
     // The hull, its keel and the transducer under it.
     QPainterPath hull;
     hull.moveTo(at(kBoatLeft - 150, kWaterLine - 350));
     hull.lineTo(at(kBoatRight + 150, kWaterLine - 350));
     hull.quadTo(at(kBoatRight, kHullBottom - 100), at((kBoatLeft + kBoatRight) / 2, kHullBottom));
     hull.quadTo(at(kBoatLeft, kHullBottom - 100), at(kBoatLeft - 150, kWaterLine - 350));
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(QColor(235, 235, 235));
+    painter.setPen(QPen(shown(Qt::black), 1));
+    painter.setBrush(shown(QColor(235, 235, 235)));
     painter.drawPath(hull);
     const int keelX = (kBoatLeft + kBoatRight) / 2;
     QPolygonF keel;
     keel << at(keelX - 120, kHullBottom - 20) << at(keelX + 120, kHullBottom - 20)
          << at(keelX + 60, kKeelBottom) << at(keelX - 60, kKeelBottom);
-    painter.setBrush(QColor(60, 60, 60));
+    painter.setBrush(shown(QColor(60, 60, 60)));
     painter.drawPolygon(keel);
     const int transducerTop = m_diagram.offsetClass == -1 ? kHullBottom - 120 : kHullBottom - 60;
-    painter.setBrush(QColor(255, 140, 0));
+    painter.setBrush(shown(QColor(255, 140, 0)));
     painter.drawRect(
         QRectF(at(kTransducerX - 60, transducerTop), at(kTransducerX + 60, transducerTop + 90)));
     // The arrows: depth below the transducer, offset, and their sum.

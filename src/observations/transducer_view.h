@@ -8,7 +8,8 @@ class QPainter;
 
 // The transducer diagram of the echo-sounder display (`Picture1`), drawn in code: the boat at the
 // water line, its transducer and keel, the bottom, and the arrows and texts of the DPT depth and
-// offset. The same `paint` serves the screen and test images.
+// offset. The same `paint` serves the screen and test images. At night every colour of it is
+// tinted red (`nightTint`).
 namespace zephrune {
 
 class TransducerView : public QWidget {
@@ -17,6 +18,8 @@ public:
 
     void setDiagram(TransducerDiagram diagram);
     const TransducerDiagram& diagram() const { return m_diagram; }
+    // Night vision on or off (off at first).
+    void setNight(bool night);
     // Draws the diagram into a rectangle of the view's size at the origin.
     void paint(QPainter& painter) const;
 
@@ -25,6 +28,7 @@ protected:
 
 private:
     TransducerDiagram m_diagram;
+    bool m_night = false;
 };
 
 } // namespace zephrune

@@ -32,6 +32,10 @@ public:
     // The book later requests open. Switching does not close an open help window by itself.
     virtual void setLanguage(Language language) = 0;
     virtual Language language() const = 0;
+    // Night vision on or off: the help window, open now or later, shows its pages in the colours
+    // of the application's palette (the night palette), their pictures tinted red, instead of
+    // the book's own colours. Off by default.
+    virtual void setNightVision(bool night) = 0;
 };
 
 } // namespace zephrune

@@ -16,6 +16,7 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,20 +31,81 @@ namespace zephrune {
 
 // The page viewer: a text browser that reads the book's pages, style sheets and pictures from the
 // help engine (qthelp:// addresses) instead of the file system.
+// At night, the book's style sheets end with rules that give its colours those of the
+// application's palette, and its pictures are tinted red.
 class HelpBrowser : public QTextBrowser {
 public:
     explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
     void setEngine(QHelpEngine* engine) { m_engine = engine; }
 
-    QVariant loadResource(int type, const QUrl& name) override {
-        if (m_engine != nullptr && name.scheme() == QLatin1String("qthelp")) {
-            return m_engine->fileData(name);
+    bool night() const { return m_night; }
+    // Shows the page again (its style sheets and pictures read anew) when the choice changes.
+    void setNight(bool night) {
+        if (night == m_night) {
+            return;
         }
-        return QTextBrowser::loadResource(type, name);
+        m_night = night;
+        if (!source().isEmpty()) {
+            reload();
+        }
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant data;
+        if (m_engine != nullptr && name.scheme() == QLatin1String("qthelp")) {
+            data = m_engine->fileData(name);
+        } else {
+            data = QTextBrowser::loadResource(type, name);
+        }
+        if (!m_night) {
+            return data;
+        }
+        if (type == QTextDocument::StyleSheetResource) {
+            return QVariant(data.toByteArray() + nightRules().toUtf8());
+        }
+        if (type == QTextDocument::ImageResource) {
+            QImage picture;
+            if (data.userType() == QMetaType::QByteArray) {
+                picture.loadFromData(data.toByteArray());
+            } else if (data.canConvert<QImage>()) {
+                picture = data.value<QImage>();
+            }
+            if (!picture.isNull()) {
+                return QVariant(tintedRed(picture));
+            }
+        }
+        return data;
     }
 
 private:
+    // The rules that override every colour of the book's style sheets, from the application's
+    // palette (set just before; the browser's own follows it only once the events are handled).
+    static QString nightRules() {
+        const QPalette p = QApplication::palette();
+        return QStringLiteral("\nbody, h1, h2, h3, td { color: %1; }"
+                              "\na { color: %2; }"
+                              "\np.note { background-color: %3; color: %4; }"
+                              "\nth { background-color: %5; color: %1; }\n")
+            .arg(p.color(QPalette::Text).name(), p.color(QPalette::Link).name(),
+                 p.color(QPalette::ToolTipBase).name(), p.color(QPalette::ToolTipText).name(),
+                 p.color(QPalette::Window).name());
+    }
+
+    // Each pixel a red of its brightness, its transparency kept.
+    static QImage tintedRed(const QImage& picture) {
+        QImage tinted = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < tinted.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+            for (int x = 0; x < tinted.width(); ++x) {
+                const QRgb c = line[x];
+                line[x] = qRgba(qGray(c), 0, 0, qAlpha(c));
+            }
+        }
+        return tinted;
+    }
+
     QHelpEngine* m_engine = nullptr;
+    bool m_night = false;
 };
 
 namespace {
@@ -408,6 +470,14 @@ void HelpWindow::selectInContents(const QUrl& page) {
     if (index.isValid()) {
         contents->setCurrentIndex(index);
     }
+}
+
+void HelpWindow::setNightVision(bool night) {
+    m_browser->setNight(night);
+}
+
+bool HelpWindow::nightVision() const {
+    return m_browser->night();
 }
 
 QUrl HelpWindow::currentPage() const {

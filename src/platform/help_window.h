@@ -56,6 +56,13 @@ public:
     QString currentTitle() const; // the title of the page shown
     Page currentSidePage() const;
     QHelpEngine* engine() const { return m_engine; } // null without a book
+
+    // Night vision on or off (off at first): the page shown and the pages shown later take the
+    // colours of the application's palette (the night palette, set first) for their texts,
+    // headings, links and shaded boxes instead of the book's style sheet's colours, and their
+    // pictures tinted red, each pixel a red of its brightness.
+    void setNightVision(bool night);
+    bool nightVision() const;
     bool isIndexing() const { return m_indexing; }
 
 signals:

@@ -80,12 +80,20 @@ QString QtHelpService::privateCollection(Language language) {
     return collection;
 }
 
+void QtHelpService::setNightVision(bool night) {
+    m_night = night;
+    if (m_window) {
+        m_window->setNightVision(night);
+    }
+}
+
 HelpWindow* QtHelpService::ensureWindow() {
     if (m_window && m_window->language() != m_language) {
         delete m_window.data();
     }
     if (!m_window) {
         m_window = new HelpWindow(privateCollection(m_language), m_language);
+        m_window->setNightVision(m_night);
     }
     keepOverModalWindow(m_window.data());
     return m_window.data();

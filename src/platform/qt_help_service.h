@@ -46,6 +46,7 @@ public:
     void closeAll() override;
     void setLanguage(Language language) override { m_language = language; }
     Language language() const override { return m_language; }
+    void setNightVision(bool night) override;
 
     // The open help window, or null. For tests and for the windows that must know whether help
     // is shown.
@@ -65,6 +66,7 @@ private:
 
     QStringList m_bookFolders;
     Language m_language;
+    bool m_night = false;
     QPointer<HelpWindow> m_window;
     std::unique_ptr<QTemporaryDir> m_copies; // one subfolder per language, made on first use
 };

@@ -26,6 +26,8 @@ public:
     void closeAll() override;
     void setLanguage(Language language) override { m_language = language; }
     Language language() const override { return m_language; }
+    void setNightVision(bool night) override { m_night = night; }
+    bool nightVision() const { return m_night; }
 
     const std::vector<Call>& calls() const { return m_calls; }
     bool isOpen() const { return m_open; }
@@ -42,6 +44,7 @@ private:
     std::vector<Call> m_calls;
     Language m_language = Language::French;
     bool m_open = false;
+    bool m_night = false;
 };
 
 } // namespace zephrune

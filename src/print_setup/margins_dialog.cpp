@@ -146,7 +146,11 @@ void MarginsDialog::applyColours() {
     for (QPushButton* command : {m_applyButton, m_backButton, m_helpButton}) {
         paintCommand(command, back, text);
     }
-    m_sketch->setColours(QColor(240, 240, 240), Qt::black, toQColor(colours[ColourEntry::MoonRim]));
+    // The sheet on its grey ground, tinted red at night.
+    const bool night = m_context.state.preferences.dayNightScheme == 1.0f;
+    const auto shown = [night](const QColor& colour) { return night ? nightTint(colour) : colour; };
+    m_sketch->setColours(shown(QColor(240, 240, 240)), shown(QColor(250, 250, 250)), Qt::black,
+                         toQColor(colours[ColourEntry::MoonRim]));
 }
 
 void MarginsDialog::clampField(std::size_t field) {

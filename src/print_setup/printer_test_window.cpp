@@ -198,7 +198,11 @@ void PrinterTestWindow::applyColours() {
     for (QPushButton* command : {m_printTestButton, m_backButton, m_helpButton}) {
         paintCommand(command, back, text);
     }
-    m_sketch->setColours(toQColor(colours[ColourEntry::FieldBackground]), Qt::black,
+    // The sheet tinted red at night.
+    const bool night = m_context.state.preferences.dayNightScheme == 1.0f;
+    const QColor sheet(250, 250, 250);
+    m_sketch->setColours(toQColor(colours[ColourEntry::FieldBackground]),
+                         night ? nightTint(sheet) : sheet, Qt::black,
                          toQColor(colours[ColourEntry::MoonRim]));
 }
 

@@ -29,8 +29,10 @@ void SheetSketch::setMargins(const std::array<double, 4>& millimetres) {
     update();
 }
 
-void SheetSketch::setColours(QColor background, QColor foreground, QColor areaOutline) {
+void SheetSketch::setColours(QColor background, QColor sheet, QColor foreground,
+                             QColor areaOutline) {
     m_background = background;
+    m_sheet = sheet;
     m_foreground = foreground;
     m_areaOutline = areaOutline;
     update();
@@ -63,7 +65,7 @@ void SheetSketch::paintEvent(QPaintEvent*) {
     const double w = g.scale * m_pageWidth;
     const double h = g.scale * m_pageHeight;
     // The sheet and its outline.
-    painter.fillRect(QRectF(g.left, g.top, w, h), QColor(250, 250, 250));
+    painter.fillRect(QRectF(g.left, g.top, w, h), m_sheet);
     QPen pen(m_foreground);
     pen.setWidthF(0); // one pixel
     painter.setPen(pen);

@@ -23,7 +23,9 @@ public:
     void setPage(int widthTwips, int heightTwips);
     // Left, right, header and footer, millimetres.
     void setMargins(const std::array<double, 4>& millimetres);
-    void setColours(QColor background, QColor foreground, QColor areaOutline);
+    // The picture's background, the sheet, its outline, shadow and hatching, and the printable
+    // area's outline.
+    void setColours(QColor background, QColor sheet, QColor foreground, QColor areaOutline);
 
     SketchGeometry geometryNow() const;
     // The printable area in twips of the picture (left, top, right, bottom edges).
@@ -37,6 +39,7 @@ private:
     int m_pageHeight = 0;
     std::array<double, 4> m_margins{};
     QColor m_background = QColor(240, 240, 240);
+    QColor m_sheet = QColor(250, 250, 250);
     QColor m_foreground = Qt::black;
     QColor m_areaOutline = Qt::black;
 };

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 #include <QWidget>
 
 namespace zephrune {
@@ -34,6 +35,66 @@ Colour fromQColor(const QColor& colour) {
 QColor greyedText(const QColor& text, const QColor& background) {
     return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
                   (text.blue() + background.blue()) / 2);
+}
+
+QPalette nightPalette(const ColourTable& colours) {
+    const QColor window = toQColor(colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(colours[ColourEntry::Text]);
+    const QColor field = toQColor(colours[ColourEntry::FieldBackground]);
+    // Light, dark, mid and shadow: the shades of the window colour the style draws edges with.
+    QPalette palette(text, window, window.lighter(150), window.darker(200), window.darker(150),
+                     text, field, field, window);
+    palette.setColor(QPalette::Midlight, window.lighter(125));
+    palette.setColor(QPalette::Shadow, window.darker(300));
+    palette.setColor(QPalette::AlternateBase, field);
+    palette.setColor(QPalette::Highlight, toQColor(colours[ColourEntry::TitleStrip]));
+    palette.setColor(QPalette::HighlightedText, toQColor(colours[ColourEntry::TitleStripText]));
+    palette.setColor(QPalette::ToolTipBase, toQColor(colours[ColourEntry::IndicatorOn]));
+    palette.setColor(QPalette::ToolTipText, toQColor(colours[ColourEntry::IndicatorText]));
+    palette.setColor(QPalette::Link, toQColor(colours[ColourEntry::TitleStrip]));
+    palette.setColor(QPalette::LinkVisited, toQColor(colours[ColourEntry::FrameTitle]));
+    palette.setColor(QPalette::PlaceholderText, greyedText(text, field));
+    const QColor greyed = greyedText(text, window);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(QPalette::Disabled, role, greyed);
+    }
+    return palette;
+}
+
+namespace {
+
+// The application's and the tooltips' palettes before the first night.
+struct DayPalettes {
+    QPalette application;
+    QPalette toolTips;
+};
+
+std::optional<DayPalettes>& savedDayPalettes() {
+    static std::optional<DayPalettes> saved;
+    return saved;
+}
+
+} // namespace
+
+void paintApplication(const ColourTable& colours, bool night) {
+    std::optional<DayPalettes>& day = savedDayPalettes();
+    if (night) {
+        if (!day) {
+            day = DayPalettes{QApplication::palette(), QToolTip::palette()};
+        }
+        const QPalette palette = nightPalette(colours);
+        QApplication::setPalette(palette);
+        QToolTip::setPalette(palette);
+    } else if (day) {
+        QApplication::setPalette(day->application);
+        QToolTip::setPalette(day->toolTips);
+        day.reset();
+    }
+}
+
+QColor nightTint(const QColor& colour) {
+    return QColor(brightnessOf(fromQColor(colour)), 0, 0, colour.alpha());
 }
 
 void paintControl(QWidget* widget, const QColor& background, std::optional<QColor> text) {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
 #include <initializer_list>
@@ -24,6 +25,24 @@ Colour fromQColor(const QColor& colour);
 
 // The text of a disabled control or menu entry: halfway between its text and its background.
 QColor greyedText(const QColor& text, const QColor& background);
+
+// The palette of Qt's own surfaces at night, from the night entries of `colours`: windows and
+// buttons (scroll bars included, their light and dark edges shades of it) on WindowBackground,
+// fields and lists on FieldBackground, texts in Text (greyed when disabled), the selection and
+// the selected rows in TitleStrip and TitleStripText, tooltips on IndicatorOn in IndicatorText,
+// links in TitleStrip (FrameTitle once followed).
+QPalette nightPalette(const ColourTable& colours);
+
+// Gives Qt's own surfaces (the scroll bars, selections and roles a window does not set itself,
+// message boxes, tooltips, the help window) the night palette of `colours` application-wide while
+// night vision is on (`night`), and gives back the application's and the tooltips' palettes as
+// they were before the first night when it goes off. By day, unless a night came before, nothing
+// changes. Called each time the colour table takes a scheme.
+void paintApplication(const ColourTable& colours, bool night);
+
+// A colour of a picture drawn in fixed colours, as it shows at night: a red of the colour's
+// brightness (white a full red, black black), so that the picture keeps its shapes.
+QColor nightTint(const QColor& colour);
 
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it. Disabled

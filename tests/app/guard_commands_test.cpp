@@ -17,12 +17,14 @@
 #include "ui/window_shell.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,48 @@ TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {
               userColour); // the user's colours stay
     EXPECT_EQ(LoadPreferences(run.state.paths)->dayNightScheme, 0.0f);
     EXPECT_EQ(run.chartRedraws, 3);
+}
+
+// Qt's own surfaces (scroll bars, selections, message boxes, tooltips) take the night colours with
+// the night scheme, application-wide, and so does the help window; the day gives back the
+// palettes they had.
+TEST(GuardCommands, NightSwitchGivesQtsOwnSurfacesTheNightColours) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "");
+    const QPalette dayApplication = QApplication::palette();
+    const QPalette dayToolTips = QToolTip::palette();
+    GuardRun run(dir.path());
+    run.start();
+    EXPECT_TRUE(QApplication::palette() == dayApplication);
+    EXPECT_FALSE(run.help.nightVision());
+
+    run.trigger("Lynx");
+    const QPalette night = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        // The night scheme's window, field and title-strip colours.
+        EXPECT_EQ(night.color(group, QPalette::Window), QColor(200, 0, 0));
+        EXPECT_EQ(night.color(group, QPalette::Button), QColor(200, 0, 0));
+        EXPECT_EQ(night.color(group, QPalette::Base), QColor(255, 100, 100));
+        EXPECT_EQ(night.color(group, QPalette::Highlight), QColor(150, 0, 0));
+    }
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(255, 140, 90));
+    // Every colour a red: no more green nor blue than red.
+    for (const QPalette& palette : {night, QToolTip::palette()}) {
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const QColor c = palette.color(static_cast<QPalette::ColorGroup>(group),
+                                               static_cast<QPalette::ColorRole>(role));
+                EXPECT_TRUE(c.green() <= c.red() && c.blue() <= c.red())
+                    << "group " << group << " role " << role << " " << c.name().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(run.help.nightVision());
+
+    run.trigger("Taupe");
+    EXPECT_TRUE(QApplication::palette() == dayApplication);
+    EXPECT_TRUE(QToolTip::palette() == dayToolTips);
+    EXPECT_FALSE(run.help.nightVision());
 }
 
 TEST(GuardCommands, SettingsThatCannotBeSavedAreToldAndHoldForTheRun) {

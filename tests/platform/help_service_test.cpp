@@ -21,8 +21,10 @@
 #include <QHelpLink>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -108,6 +110,59 @@ TEST(HelpKey, OpensTheTopicOfItsWindow) {
 }
 
 // Every page the context table names, with its anchor, is in both books.
+// Night vision on an open page: its texts, headings, shaded boxes and pictures take the reds of
+// the application's palette (a night palette here, all reds), so no pixel of the page has more
+// green or blue than red; off again, the page shows exactly as before (its headings in the
+// book's dark blue, #0b3d6b in zephrune.css).
+TEST(QtHelpService, NightVisionRecoloursTheOpenPageAndTheDayGivesItBack) {
+    QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);
+    help.openTopic(kHelpTopicDailyGraph);
+    HelpWindow* window = help.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->hasBook());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
+    ASSERT_NE(browser, nullptr);
+    const auto page = [browser] {
+        return browser->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage day = page();
+    const auto pixelsOf = [](const QImage& image, const std::function<bool(QRgb)>& wanted) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += wanted(image.pixel(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const auto heading = [](QRgb c) { return c == qRgb(0x0b, 0x3d, 0x6b); };
+    const auto notRed = [](QRgb c) { return qGreen(c) > qRed(c) || qBlue(c) > qRed(c); };
+    EXPECT_GT(pixelsOf(day, heading), 100);
+    EXPECT_GT(pixelsOf(day, notRed), 1000); // the page's white and its picture's blues
+
+    const QPalette dayPalette = QApplication::palette();
+    QPalette night(QColor(0, 0, 0), QColor(200, 0, 0), QColor(255, 0, 0), QColor(100, 0, 0),
+                   QColor(133, 0, 0), QColor(0, 0, 0), QColor(255, 100, 100), QColor(255, 100, 100),
+                   QColor(200, 0, 0));
+    night.setColor(QPalette::Link, QColor(150, 0, 0));
+    night.setColor(QPalette::ToolTipBase, QColor(255, 140, 90));
+    night.setColor(QPalette::ToolTipText, QColor(0, 0, 0));
+    // As the night-vision switch does: the palette first, then the help; the widgets take the
+    // palette as the events are handled.
+    QApplication::setPalette(night);
+    help.setNightVision(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->nightVision());
+    EXPECT_EQ(pixelsOf(page(), notRed), 0);
+
+    QApplication::setPalette(dayPalette);
+    help.setNightVision(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page() == day);
+    help.closeAll();
+}
+
 TEST(HelpBooks, HoldEveryPageOfTheContextTable) {
     QtHelpService help({QtHelpService::builtBookFolder()});
     for (Language language : {Language::French, Language::English}) {

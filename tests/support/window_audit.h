@@ -8,10 +8,12 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +31,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -451,6 +454,60 @@ inline QStringList scrollBarsWithoutKeys(QWidget& window) {
         }
     }
     return faults;
+}
+
+// A colour of the day that the night scheme never shows (its entries are reds, with no more green
+// nor blue than red, the lightest of them with no channel above 200 but white, the text of its
+// title strips): more blue or green than red and not dark (the day's selection blue, a sky, a
+// heading), or light in every channel (the day's white and light grey scroll bars, fields, pages
+// and pictures, its pale yellow tooltips).
+inline bool dayColour(QRgb colour) {
+    const int red = qRed(colour);
+    const int green = qGreen(colour);
+    const int blue = qBlue(colour);
+    const int most = std::max(green, blue);
+    return (most >= 96 && most > red + 24) || std::min({red, green, blue}) >= 210;
+}
+
+// The surfaces of day colours in a picture of a window at night: the blocks of `block` x `block`
+// pixels wholly of day colours (thinner strokes, the white letters of a title strip, are not
+// surfaces), as one line naming `what`, the count and the first block's place and colour.
+inline QStringList dayColouredSurfaces(const QImage& picture, const QString& what, int block = 3) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    // The length of the run of day colours ending at each pixel of the row, left to right.
+    std::vector<int> run(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            run[at] = dayColour(line[x]) ? (x > 0 ? run[at - 1] : 0) + 1 : 0;
+        }
+    }
+    int count = 0;
+    QPoint first;
+    for (int x = block - 1; x < width; ++x) {
+        int rows = 0; // rows in a column ending here with a run of `block` pixels
+        for (int y = 0; y < height; ++y) {
+            rows = run[static_cast<std::size_t>(y) * width + x] >= block ? rows + 1 : 0;
+            if (rows >= block) {
+                if (count == 0) {
+                    first = QPoint(x, y);
+                }
+                ++count;
+            }
+        }
+    }
+    if (count == 0) {
+        return {};
+    }
+    return {QStringLiteral("%1: %2 blocks of day colours, the first ending at %3,%4 (%5)")
+                .arg(what)
+                .arg(count)
+                .arg(first.x())
+                .arg(first.y())
+                .arg(QColor(image.pixel(first)).name())};
 }
 
 } // namespace zephrune::testing

@@ -3,21 +3,32 @@
 // the window's own size, and a window of fixed size offers no maximise button. The suite runs once
 // at 1x and once at 2x scaling (QT_SCALE_FACTOR=2).
 #include "app/chart_view.h"
+#include "app/chart_wiring.h"
 #include "app/splash_window.h"
 #include "data/app_state.h"
+#include "observations/transducer_view.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
 #include "platform/qt_help_service.h"
+#include "print_setup/sheet_sketch.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
+#include "ui/window_look.h"
 #include "windows/window_cases.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +160,162 @@ TEST_F(EveryWindow, TheHelpWindowPassesTheSameChecks) {
         auditShownWindow(*window);
         help.closeAll();
     }
+}
+
+// The program at night: the colour table in the night scheme and Qt's own surfaces in the night
+// palette, as the night-vision switch leaves them; the day comes back at the end.
+class EveryWindowAtNight : public ::testing::Test, public testing::WindowCaseFixture {
+protected:
+    EveryWindowAtNight() : WindowCaseFixture(1.0f) { paintApplication(state.colours, true); }
+    ~EveryWindowAtNight() override { paintApplication(state.colours, false); }
+};
+
+// Where `window` shows Qt's own surfaces or a picture in a day colour at night: every list and
+// text box (its rows, the first one selected, and its scroll bars, shown for the check), every
+// scroll bar of its own, every entry field (its text selected), the open list of every drop-down
+// list, and the pictures drawn in fixed colours (the echo sounder's transducer, the sheet of the
+// margins); with `whole`, the whole window. A block of 3 x 3 pixels (at 1x) makes a surface.
+QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false) {
+    for (QAbstractScrollArea* area : testing::shownControlsOf<QAbstractScrollArea>(window)) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    for (QAbstractItemView* view : testing::shownControlsOf<QAbstractItemView>(window)) {
+        if (view->model() != nullptr && view->model()->rowCount() > 0 &&
+            view->selectionModel() != nullptr) {
+            view->selectionModel()->select(view->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect |
+                                               QItemSelectionModel::Rows);
+        }
+    }
+    for (QLineEdit* field : testing::shownControlsOf<QLineEdit>(window)) {
+        field->selectAll();
+    }
+    QCoreApplication::processEvents();
+    const int block = static_cast<int>(std::lround(3 * window.devicePixelRatioF()));
+    QStringList faults;
+    const auto check = [&](QWidget* shown, const QString& what) {
+        faults += testing::dayColouredSurfaces(shown->grab().toImage(), what, block);
+    };
+    if (whole) {
+        check(&window, window.objectName());
+    }
+    for (QAbstractScrollArea* area : testing::shownControlsOf<QAbstractScrollArea>(window)) {
+        check(area, area->objectName());
+    }
+    for (QScrollBar* bar : testing::shownControlsOf<QScrollBar>(window)) {
+        if (qobject_cast<QAbstractScrollArea*>(bar->parentWidget()->parentWidget()) == nullptr) {
+            check(bar, bar->objectName());
+        }
+    }
+    for (QLineEdit* field : testing::shownControlsOf<QLineEdit>(window)) {
+        check(field, field->objectName());
+    }
+    for (QWidget* picture : testing::shownControlsOf<QWidget>(window)) {
+        if (dynamic_cast<TransducerView*>(picture) != nullptr ||
+            dynamic_cast<SheetSketch*>(picture) != nullptr) {
+            check(picture, picture->objectName());
+        }
+    }
+    for (QComboBox* box : testing::shownControlsOf<QComboBox>(window)) {
+        if (box->count() == 0 || !box->isEnabled()) {
+            continue;
+        }
+        box->showPopup();
+        QWidget* list = box->view()->window();
+        if (QTest::qWaitForWindowExposed(list)) {
+            check(list, box->objectName() + QStringLiteral(" (open)"));
+        }
+        box->hidePopup();
+    }
+    return faults;
+}
+
+// Night vision: in no window does a list, a scroll bar, a selected row or text, an open drop-down
+// list or a picture drawn in fixed colours keep a day colour. One language: the colours do not
+// depend on it.
+TEST_F(EveryWindowAtNight, NoScrollBarSelectionOrPictureKeepsADayColour) {
+    state.language = Language::English;
+    for (const WindowCase& c : allWindowCases()) {
+        std::unique_ptr<QWidget> window = c.make(*this);
+        SCOPED_TRACE(c.name);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (const QString& fault : dayColouredSurfacesOf(*window)) {
+            ADD_FAILURE() << fault.toStdString();
+        }
+        window->close();
+    }
+}
+
+// Night vision: a message box, a tooltip, the chart's legend and the help window (a page with a
+// picture, its contents and index) show no surface of a day colour either.
+TEST_F(EveryWindowAtNight, MessageBoxesTooltipsLegendAndHelpShowNoDayColour) {
+    const int block = 3;
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Zephrune"),
+                        QStringLiteral("The port cannot be saved."),
+                        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Help);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        for (const QString& fault : testing::dayColouredSurfaces(
+                 box.grab().toImage(), QStringLiteral("message box"),
+                 static_cast<int>(std::lround(block * box.devicePixelRatioF())))) {
+            ADD_FAILURE() << fault.toStdString();
+        }
+    }
+    {
+        QWidget owner;
+        owner.resize(200, 100);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        QToolTip::showText(owner.mapToGlobal(QPoint(20, 20)),
+                           QStringLiteral("Height of the tide at the chosen time"), &owner);
+        QWidget* tip = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) {
+                tip = top;
+            }
+        }
+        ASSERT_NE(tip, nullptr);
+        for (const QString& fault : testing::dayColouredSurfaces(
+                 tip->grab().toImage(), QStringLiteral("tooltip"),
+                 static_cast<int>(std::lround(block * tip->devicePixelRatioF())))) {
+            ADD_FAILURE() << fault.toStdString();
+        }
+        QToolTip::hideText();
+    }
+    {
+        ChartView chart(DataPaths::under(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)),
+                        scripted.services(), [] { return false; });
+        loadChartFromState(chart, state);
+        ChartDisplaySettings settings = chart.displaySettings();
+        settings.showLegend = true;
+        chart.setDisplaySettings(settings);
+        chart.resize(chart.sizeHint());
+        ASSERT_TRUE(chart.selectChart(1));
+        const QRectF legend = chart.legendRect();
+        const QImage legendPicture = chart.renderImage().copy(
+            QRectF(legend.topLeft() / 15.0, legend.size() / 15.0).toRect());
+        for (const QString& fault :
+             testing::dayColouredSurfaces(legendPicture, QStringLiteral("legend"), block)) {
+            ADD_FAILURE() << fault.toStdString();
+        }
+    }
+    QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);
+    help.setNightVision(true);
+    help.openTopic(kHelpTopicDailyGraph);
+    HelpWindow* window = help.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (const QString& fault : dayColouredSurfacesOf(*window, true)) {
+        ADD_FAILURE() << "contents: " << fault.toStdString();
+    }
+    help.openIndex();
+    for (const QString& fault : dayColouredSurfacesOf(*window, true)) {
+        ADD_FAILURE() << "index: " << fault.toStdString();
+    }
+    help.closeAll();
 }
 
 // True when every aligned block of 2 x 2 pixels is of one colour: a picture drawn at half the
