@@ -1,5 +1,6 @@
 #include "calculators/anchoring_texts.h"
 
+#include "calculators/anchoring_report.h"
 #include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
@@ -119,9 +120,9 @@ AnchoringResultLine extremeLine(float depth, double instant, double start, float
         line.first += atStart ? QStringLiteral(" the true depth is ")
                               : QStringLiteral(" the true depth will be ");
     }
-    // Single precision, as the value is stored: 0.35 m gives 35 hundredths.
-    const long n = static_cast<long>(std::floor(100.0f * std::fabs(depth / unit)));
-    line.second = hundredthsDigits(n) + unitText(unit);
+    // Written as the report writes it, rounded to the hundredth: the window and its export show
+    // one depth alike.
+    line.second = anchoringReportLength(depth, unit);
     return line;
 }
 

@@ -92,7 +92,8 @@ struct AnchoringResultLine {
         false; // no event and the kind above its level all period (Text, else EmphasisedText)
 };
 
-// The result labels of a calculation.
+// The result labels of a calculation. Depths are rounded to the hundredth of the unit and
+// written as the report writes them (anchoringReportLength), so the window and its export agree.
 struct AnchoringResultTexts {
     AnchoringResultLine maximum;                    // greatest depth and its instant
     AnchoringResultLine minimum;                    // least depth and its instant

@@ -1,5 +1,7 @@
 #include "calculators/anchoring_report.h"
 
+#include "calculators/anchoring_texts.h"
+
 #include "anchoring_fixture.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,42 @@ TEST(AnchoringReport, LengthFormat) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(anchoringReportLength(c.metres, c.unit), QString::fromUtf8(c.text)) << c.metres;
+    }
+}
+
+// The greatest and least depths of the results frame read as the report writes them: rounded to
+// the hundredth of the unit, where the frame used to cut them (1.57 against 1.58 fathoms). The
+// expected texts are the depths divided by hand and rounded.
+TEST(AnchoringReport, TheResultsFrameShowsTheDepthsOfTheReport) {
+    struct Case {
+        float metres;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2.8874f, 1.8288f, "1.58 fath"},                             // 1.57884 fathoms
+        {2.468f, 1.0f, "2.47 m"},        {0.6f, 0.3048f, "1.97 ft"}, // 1.96850 feet
+        {-0.357f, 1.0f, "0.36 m"},                                   // a drying height
+        {5.5f, 1.0f, "5.50 m"}, // a whole hundredth stays as it is
+    };
+    AnchoringReportOptions extremesOnly{};
+    extremesOnly[7] = true; // least depth of the period
+    extremesOnly[8] = true; // greatest depth
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AnchoringResult result = mondayAground();
+        result.maxDepth = c.metres;
+        result.minDepth = c.metres;
+        const QString expected = QString::fromUtf8(c.text);
+        const AnchoringResultTexts frame = anchoringResultTexts(result, c.unit, Language::English);
+        EXPECT_EQ(frame.maximum.second, expected);
+        EXPECT_EQ(frame.minimum.second, expected);
+
+        AnchoringReportInputs in = brest(Language::English, false, extremesOnly);
+        in.heightUnitFactor = c.unit;
+        const QString report = reportText(BuildAnchoringReport(in, result, handMadeExtremes));
+        EXPECT_EQ(report.count(QLatin1Char(' ') + expected + QLatin1Char('\n')), 2)
+            << report.toStdString();
     }
 }
 
