@@ -459,12 +459,24 @@ void SillCalculatorWindow::rebuildDisplay() {
         ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
     showPortCaptions();
     showPeriodDates();
+    const float u = m_state.preferences.heightUnitFactor;
+    const bool sameUnit = m_listUnit == u;
     fillSillHeightChoices();
+    m_listUnit = u;
+    float height = m_sillHeight;
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
-        m_sillHeight = settings.heightMetres;
+        height = settings.heightMetres;
         m_style = settings.style;
+    }
+    // The height this window set in this unit (an entry, or a scroll-bar step between two) is
+    // kept. Any other, read afresh or set in another unit, becomes the entry the list shows, so
+    // that the list shows the height computed, saved and exported: 6 ft (1.8288 m) after a switch
+    // to metres is 1.85 m.
+    if (!sameUnit || height != m_sillHeight) {
+        m_sillHeight = sillHeightShownInList(m_sillHeightBox->count(),
+                                             clampedSillHeight(height, m_scale.top, u), u);
     }
     syncSillControls();
 }

@@ -150,6 +150,11 @@ int sillListEntryOfHeight(int count, float sillHeightMetres, float heightUnitFac
     return std::clamp(index, 0, std::max(count - 1, 0));
 }
 
+float sillHeightShownInList(int count, float sillHeightMetres, float heightUnitFactor) {
+    return sillHeightOfListEntry(
+        count, sillListEntryOfHeight(count, sillHeightMetres, heightUnitFactor), heightUnitFactor);
+}
+
 float clampedSillHeight(float sillHeightMetres, float scaleTop, float heightUnitFactor) {
     if (!std::isfinite(sillHeightMetres)) {
         return 0.0f;

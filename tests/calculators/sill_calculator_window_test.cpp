@@ -10,6 +10,7 @@
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "engine/calendar.h"
+#include "engine/height_table.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -563,6 +564,85 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
         c.expect(w, first);
         EXPECT_FALSE(flags.sillRecalcNeeded);
         EXPECT_FALSE(flags.sillFormResetNeeded);
+    }
+}
+
+// A sill set in one unit and shown in another: the list shows the entry nearest to it, and that
+// entry's height is the one the crossings, the export and the port list use, whether the unit
+// changed while the window was open or before it opened. Each crossing is checked against the
+// tide computed minute by minute at the shown height.
+TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
+    scripted.runDialog = [](QDialog& dialog) {
+        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
+            choice->exportChoices();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    struct Case {
+        const char* what;
+        float setUnit;
+        float setMetres;
+        float shownUnit;
+        bool switchWhileOpen;
+        const char* entry;
+        float shownMetres;
+        const char* exported;
+    };
+    const Case cases[] = {
+        {"6 ft, switched to metres", 0.3048f, 6 * 0.3048f, 1.0f, true, "  1.85  m", 1.85f,
+         "Sill drying height : 1.85 m\n"},
+        {"6 ft, opened in metres", 0.3048f, 6 * 0.3048f, 1.0f, false, "  1.85  m", 1.85f,
+         "Sill drying height : 1.85 m\n"},
+        {"2.35 m, switched to feet", 1.0f, 2.35f, 0.3048f, true, "  7.70  ft", 7.7f * 0.3048f,
+         "Sill drying height : 7.70 ft\n"},
+        {"1.1 fath, switched to metres", 1.8288f, 1.1f * 1.8288f, 1.0f, true, "  2.00  m", 2.0f,
+         "Sill drying height : 2.00 m\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.recalculation = RecalculationFlags();
+        state.portList.entries[1].sillHeight = c.setMetres;
+        state.preferences.heightUnitFactor = c.switchWhileOpen ? c.setUnit : c.shownUnit;
+        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        ASSERT_NE(combo, nullptr);
+        if (c.switchWhileOpen) {
+            EXPECT_FLOAT_EQ(w.sillHeight(), c.setMetres); // an entry of its own unit
+            state.preferences.heightUnitFactor = c.shownUnit;
+            state.recalculation.markAll();
+            w.activate();
+        }
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.entry));
+        EXPECT_FLOAT_EQ(w.sillHeight(), c.shownMetres);
+
+        // Each crossing is the first minute on the new side of the shown height.
+        const DaySamplingInputs inputs = activePortSamplingInputs(state);
+        const std::vector<SillCrossing>& crossings = w.results().front().crossings;
+        ASSERT_GE(crossings.size(), 3u);
+        for (const SillCrossing& crossing : crossings) {
+            const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
+            const float before = *ComputeHeightAtInstant(inputs, crossing.instant - 1.0 / 1440.0);
+            if (crossing.rising) {
+                EXPECT_GE(at, c.shownMetres);
+                EXPECT_LT(before, c.shownMetres);
+            } else {
+                EXPECT_LT(at, c.shownMetres);
+                EXPECT_GE(before, c.shownMetres);
+            }
+        }
+
+        scripted.clipboard.clear();
+        w.exportReport();
+        ASSERT_NE(scripted.clipboard.lastTexts(), nullptr);
+        EXPECT_TRUE(scripted.clipboard.lastTexts()->plain.contains(QString::fromLatin1(c.exported)))
+            << scripted.clipboard.lastTexts()->plain.toStdString();
+        EXPECT_FLOAT_EQ(state.portList.entries[1].sillHeight, c.shownMetres);
+        const QByteArray onDisk = readList();
+        ASSERT_EQ(onDisk.size(), 2 * 260);
+        const PortListRecord record =
+            decodePortListRecord(std::string_view(onDisk.constData() + 260, 260));
+        EXPECT_FLOAT_EQ(record.sillHeight, c.shownMetres);
     }
 }
 
