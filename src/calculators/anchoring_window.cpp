@@ -186,7 +186,7 @@ bool AnchoringWindow::prepare() {
 }
 
 void AnchoringWindow::fillLists() {
-    const PreferencesState& prefs = m_state.preferences;
+    PreferencesState& prefs = m_state.preferences;
     const float u = unit();
     const float top = initialDepthListTop(u, m_tideMaxHeight);
     if (u != m_listsUnit || top != m_initialTop) {
@@ -210,10 +210,16 @@ void AnchoringWindow::fillLists() {
                    m_initialDepthBox->count() - 1));
     m_chartedDepthBox->setCurrentIndex(
         anchoringItemIndex(AnchoringList::ChartedDepth, prefs.chartedDepth, u));
-    m_draftBox->setCurrentIndex(
-        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.draft, u));
-    m_clearanceBox->setCurrentIndex(
-        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.waterClearance, u));
+    // Draft and clearance are the values their items show: one set in another unit (6 ft, 1.8288 m,
+    // shows as 1.85 m) or read from the preferences becomes that item's value, which the
+    // calculation and the export use and the preferences keep.
+    const int draft = anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.draft, u);
+    const int clearance =
+        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.waterClearance, u);
+    prefs.draft = anchoringItemValue(AnchoringList::DraftOrClearance, draft, u);
+    prefs.waterClearance = anchoringItemValue(AnchoringList::DraftOrClearance, clearance, u);
+    m_draftBox->setCurrentIndex(draft);
+    m_clearanceBox->setCurrentIndex(clearance);
 }
 
 bool AnchoringWindow::run() {

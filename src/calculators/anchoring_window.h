@@ -38,7 +38,8 @@ class HelpKey;
 // and regains its clearance, grounds and floats, and when the ground dries, day by day; the
 // least initial depths; a graph of the true depth; and exports a report to the clipboard.
 //
-// Inputs in metres are kept in the preferences (charted depth, days, draft, clearance). Every
+// Inputs in metres are kept in the preferences (charted depth, days, draft, clearance); the draft
+// and the clearance are always the values their lists show, in the unit of the day. Every
 // input change arms a one-second debounce: one calculation follows a burst of changes. The main
 // window asks for a new calculation through `AppState::recalculation.anchoringRecalcNeeded`
 // (port, zone, unit or method changed), which the next activation honours. The title shows the

@@ -3,6 +3,7 @@
 #include "calculators/export_options_dialogs.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
+#include "data/preferences.h"
 #include "engine/height_table.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
@@ -270,6 +271,76 @@ TEST_F(AnchoringWindowTest, AFailedCalculationRunsTheRecovery) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), nullptr);
     state.recovery.setRecoveryAction({});
+}
+
+// A draft and a clearance chosen in feet (6 ft, 3 ft), then the unit switched to metres: the lists
+// show 1.85 m and 0.90 m, and those are the levels the calculation, the export and the preferences
+// use. Each grounding and floating is checked against the tide computed minute by minute at the
+// shown draft.
+TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
+    usePort(true);
+    state.preferences.exportAsRichText = false;
+    state.preferences.anchoringDays = 1;
+    state.preferences.heightUnitFactor = 0.3048f;
+    runner = [](QDialog& dialog) {
+        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
+        if (choice == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        choice->exportChoices();
+        return int(QDialog::Accepted);
+    };
+    AnchoringWindow& w = open();
+    auto* draftBox = child<QComboBox>(QStringLiteral("Combo3"));
+    auto* clearanceBox = child<QComboBox>(QStringLiteral("Combo4"));
+    draftBox->setCurrentIndex(draftBox->findText(QStringLiteral("      6.00  ft")));
+    w.chooseDraft(draftBox->currentIndex());
+    clearanceBox->setCurrentIndex(clearanceBox->findText(QStringLiteral("      3.00  ft")));
+    w.chooseClearance(clearanceBox->currentIndex());
+    ASSERT_FLOAT_EQ(state.preferences.draft, 6 * 0.3048f);
+    ASSERT_FLOAT_EQ(state.preferences.waterClearance, 3 * 0.3048f);
+
+    state.preferences.heightUnitFactor = 1.0f;
+    state.recalculation.markAll();
+    w.activate();
+    EXPECT_EQ(draftBox->currentText(), QStringLiteral("      1.85  m"));
+    EXPECT_EQ(clearanceBox->currentText(), QStringLiteral("      0.90  m")); // 0.9144 m
+    ASSERT_NE(w.result(), nullptr);
+    EXPECT_FLOAT_EQ(w.result()->levels.draft, 1.85f);
+    EXPECT_FLOAT_EQ(w.result()->levels.clearance, 0.9f);
+    EXPECT_FLOAT_EQ(state.preferences.draft, 1.85f);
+    EXPECT_FLOAT_EQ(state.preferences.waterClearance, 0.9f);
+    const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_FLOAT_EQ(saved->draft, 1.85f);
+    EXPECT_FLOAT_EQ(saved->waterClearance, 0.9f);
+
+    // Charted 0 m: the depth is the tide. Each event is the first minute on its new side.
+    int crossings = 0;
+    for (const AnchoringEvent& e : w.result()->events) {
+        const bool grounding = e.code == AnchoringEventCode::Grounding;
+        if (!grounding && e.code != AnchoringEventCode::AfloatAgain) {
+            continue;
+        }
+        ++crossings;
+        const float at = tideAt(e.time);
+        const float before = tideAt(e.time - 1.0 / 1440.0);
+        if (grounding) {
+            EXPECT_LE(at, 1.85f);
+            EXPECT_GT(before, 1.85f);
+        } else {
+            EXPECT_GT(at, 1.85f);
+            EXPECT_LE(before, 1.85f);
+        }
+    }
+    EXPECT_GE(crossings, 3);
+
+    w.exportReport();
+    ASSERT_NE(clipboard.lastTexts(), nullptr);
+    const QString text = clipboard.lastTexts()->plain;
+    EXPECT_TRUE(text.contains(QStringLiteral("Draft : 1.85 m\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Minimum Underwater Clearance : 0.90 m\n")))
+        << text.toStdString();
 }
 
 TEST_F(AnchoringWindowTest, ExportAndTooltips) {
