@@ -251,9 +251,8 @@ QString chartedDepthRangeMessage(float unit, Language language) {
 }
 
 QString anchoringDepthText(float tideHeight, float chartedDepth, float unit) {
-    const long n =
-        std::max(0L, static_cast<long>(std::floor(100.0f * ((tideHeight + chartedDepth) / unit))));
-    return hundredthsDigits(n) + unitText(unit);
+    // Rounded to the hundredth as the result labels and the report write a depth.
+    return anchoringReportLength(std::max(0.0f, tideHeight + chartedDepth), unit);
 }
 
 QString anchoringWindowTitle(Language language) {

@@ -63,8 +63,9 @@ ChartedDepthCheck checkChartedDepth(float metres, float unit);
 // ("-  10.00" and "+100.00") and the unit word.
 QString chartedDepthRangeMessage(float unit, Language language);
 
-// The depth of the title: n = Int(100 (tideHeight + chartedDepth) / u), 0 when negative, with a
-// point before the last two digits and the unit text: "3.45 m", "0.00 m".
+// The depth of the title: tideHeight + chartedDepth, 0 when negative, rounded to the hundredth of
+// the unit and written as the report writes a length (anchoringReportLength): "3.46 m" for 3.457 m,
+// "0.00 m".
 QString anchoringDepthText(float tideHeight, float chartedDepth, float unit);
 
 // The window title: the plain title, the title with the current depth, or (minimised) a blank and

@@ -108,11 +108,33 @@ TEST(AnchoringLists, ChartedDepthClampAndItsMessage) {
                              "will be arbitrarily set to meet this requirement."));
 }
 
-// The depth of the title and the title itself, minimised or not; the duration.
+// The current depth of the title (and of the cross-hair) is rounded half to even to the hundredth,
+// as the result labels and the report write a depth, never cut: 3.457 m reads 3.46 m. Below 0 it
+// reads 0.
+TEST(AnchoringTitle, TheCurrentDepthIsRoundedAsTheReportWritesIt) {
+    struct Case {
+        float tide;
+        float charted;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2.457f, 1.0f, kMetres, "3.46 m"},     // 3.457 m
+        {0.5f, -1.0f, kMetres, "0.00 m"},      // below the ground
+        {3.0f, 0.0f, kFeet, "9.84 ft"},        // 9.8425 ft
+        {1.2f, 0.629f, kFeet, "6.00 ft"},      // 1.829 m, 6.00066 ft
+        {1.0f, 0.9f, kFeet, "6.23 ft"},        // 1.9 m, 6.23360 ft
+        {2.5f, 0.4f, kFathoms, "1.59 fath"},   // 2.9 m, 1.58574 fathoms
+        {0.0f, 2.8874f, kFathoms, "1.58 fath"} // 1.57884 fathoms
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(anchoringDepthText(c.tide, c.charted, c.unit), QString::fromLatin1(c.text));
+    }
+}
+
+// The title itself, minimised or not; the duration.
 TEST(AnchoringTitle, DepthTexts) {
-    EXPECT_EQ(anchoringDepthText(2.457f, 1.0f, kMetres), QStringLiteral("3.45 m"));
-    EXPECT_EQ(anchoringDepthText(0.5f, -1.0f, kMetres), QStringLiteral("0.00 m"));
-    EXPECT_EQ(anchoringDepthText(3.0f, 0.0f, kFeet), QStringLiteral("9.84 ft"));
     EXPECT_EQ(anchoringDepthTitle(QStringLiteral("3.45 m"), true, Language::French),
               QStringLiteral(" 3.45 m"));
     EXPECT_EQ(anchoringDepthTitle(QStringLiteral("3.45 m"), false, Language::English),
