@@ -173,6 +173,13 @@ QString sillHeightValueText(float sillHeightMetres, float heightUnitFactor, Lang
     return text;
 }
 
+QString sillHeightEntryText(float sillHeightMetres, float heightUnitFactor) {
+    const QString value =
+        sillHeightValueText(sillHeightMetres, heightUnitFactor, Language::English);
+    return (value.indexOf(QLatin1Char('.')) == 1 ? QStringLiteral("  ") : QString()) + value +
+           QLatin1Char(' ') + unitSuffix(heightUnitFactor);
+}
+
 SillSettings sillSettingsOf(const PortListEntry& entry) {
     SillSettings settings;
     settings.heightMetres =

@@ -81,6 +81,12 @@ int sillListEntryOfHeight(int count, float sillHeightMetres, float heightUnitFac
 // (6 ft) shows as "  1.85  m" in metres and gives 1.85 m. A height that is an entry gives itself.
 float sillHeightShownInList(int count, float sillHeightMetres, float heightUnitFactor);
 
+// The text the height list shows for a height (metres), laid out as its entries: the value as
+// sillHeightValueText writes it in English, with two blanks in front below 10 units, one blank and
+// the unit suffix. An entry's height gives that entry's text ("  2.35  m"); a height between two
+// entries gives its own text ("  2.06  m", "  6.053  ft").
+QString sillHeightEntryText(float sillHeightMetres, float heightUnitFactor);
+
 // The sill height brought into 0 .. scaleTop x u metres; a value that is not a number reads 0.
 float clampedSillHeight(float sillHeightMetres, float scaleTop, float heightUnitFactor);
 
