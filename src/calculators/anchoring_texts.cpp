@@ -206,6 +206,28 @@ int anchoringItemIndex(AnchoringList list, float metres, float unit, float initi
     return 0;
 }
 
+QString anchoringValueText(AnchoringList list, float metres, float unit) {
+    // The rounding of anchoringReportLength, with the sign of the value.
+    const long n = static_cast<long>(roundHalfEven(double(std::fabs(metres) / unit) * 100.0));
+    return anchoringItemText(list, static_cast<int>(metres < 0.0f ? -n : n), unit);
+}
+
+float anchoringChartedDepthIn(float metres, float unit) {
+    // Exactly the value of an item: the value a choice in the list stored.
+    const auto isItem = [metres](HeightUnit of) {
+        const float u = heightUnitFactor(of);
+        const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, u);
+        return index >= 0 && index < anchoringListRange(AnchoringList::ChartedDepth, u).count() &&
+               anchoringItemValue(AnchoringList::ChartedDepth, index, u) == metres;
+    };
+    if (!isItem(HeightUnit::Metres) && !isItem(HeightUnit::Feet) && !isItem(HeightUnit::Fathoms)) {
+        return metres;
+    }
+    const int index = std::clamp(anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit), 0,
+                                 anchoringListRange(AnchoringList::ChartedDepth, unit).count() - 1);
+    return anchoringItemValue(AnchoringList::ChartedDepth, index, unit);
+}
+
 ChartedDepthCheck checkChartedDepth(float metres, float unit) {
     const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, unit);
     const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit);
