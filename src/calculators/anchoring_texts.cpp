@@ -208,7 +208,7 @@ int anchoringItemIndex(AnchoringList list, float metres, float unit, float initi
 
 QString anchoringValueText(AnchoringList list, float metres, float unit) {
     // The rounding of anchoringReportLength, with the sign of the value.
-    const long n = static_cast<long>(roundHalfEven(double(std::fabs(metres) / unit) * 100.0));
+    const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
     return anchoringItemText(list, static_cast<int>(metres < 0.0f ? -n : n), unit);
 }
 

@@ -3,6 +3,7 @@
 #include "calculators/anchoring_texts.h"
 
 #include "anchoring_fixture.h"
+#include "engine/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,40 @@ TEST(AnchoringReport, LengthFormat) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(anchoringReportLength(c.metres, c.unit), QString::fromUtf8(c.text)) << c.metres;
+    }
+}
+
+// A length of the report is rounded as every height text of the program rounds a height
+// (ShownHeightHundredths): half to even on the value as written, so 0.015 m (stored 0.0149999997)
+// reads 0.02 m and 0.025 m (stored 0.0250000004) 0.02 m, as a tide height of 0.015 or 0.025 m
+// reads in the tables. The same depth reads alike here and in every height text, in each unit.
+TEST(AnchoringReport, LengthsRoundAsEveryHeightText) {
+    struct Case {
+        float metres;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.015f, 1.0f, "0.02 m"}, {0.025f, 1.0f, "0.02 m"},  {0.045f, 1.0f, "0.04 m"},
+        {0.055f, 1.0f, "0.06 m"}, {-0.165f, 1.0f, "0.16 m"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(anchoringReportLength(c.metres, c.unit), QString::fromLatin1(c.text)) << c.metres;
+    }
+    for (const float unit : {1.0f, 0.3048f, 1.8288f}) {
+        const QString unitText =
+            QString::fromStdString(FormatHeightText(0.0f, unit, Language::English))
+                .section(QLatin1Char(' '), -1);
+        // Every millimetre from -10 m to 30 m, where the height texts write all their digits.
+        for (int mm = -10000; mm <= 30000; ++mm) {
+            const float metres = static_cast<float>(mm) / 1000.0f;
+            QString height =
+                QString::fromStdString(FormatHeightText(metres / unit, unit, Language::English));
+            height.remove(QLatin1Char(' ')).remove(QLatin1Char('+')).remove(QLatin1Char('-'));
+            height.chop(unitText.size());
+            ASSERT_EQ(anchoringReportLength(metres, unit), height + QLatin1Char(' ') + unitText)
+                << mm << " mm";
+        }
     }
 }
 
