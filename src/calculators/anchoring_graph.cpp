@@ -1,5 +1,6 @@
 #include "calculators/anchoring_graph.h"
 
+#include "calculators/anchoring_report.h"
 #include "calculators/anchoring_texts.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
@@ -100,8 +101,8 @@ AnchoringGraphTitle anchoringGraphTitle(float chartedDepth, float unit, Language
         title.caption = chartedDepth >= 0.0f ? QStringLiteral("CHARTED DEPTH : ")
                                              : QStringLiteral("DRYING HEIGHT : ");
     }
-    const long n = static_cast<long>(std::floor(std::fabs(100.0f * chartedDepth / unit)));
-    title.value = hundredthsDigits(n) + unitText(unit);
+    // Rounded as the charted-depth list and the report show it: the item -9.90 m reads 9.90 m.
+    title.value = anchoringReportLength(chartedDepth, unit);
     title.underlined = chartedDepth <= 0.0f;
     return title;
 }

@@ -48,8 +48,8 @@ double anchoringGraphScaleTop(float tideMaxHeight, const AnchoringLevels& levels
 QString anchoringScaleLabel(int value, float unit);
 
 // The title: "SONDE : " / "CHARTED DEPTH : " ("DRYING HEIGHT : " for a negative charted depth) and
-// the value, Int(|100 x charted / u|) hundredths with the unit text, underlined when the charted
-// depth is 0 or below.
+// the value, |charted| / u rounded to the hundredth as the charted-depth list and the report show
+// it (anchoringReportLength), underlined when the charted depth is 0 or below.
 struct AnchoringGraphTitle {
     QString caption;
     QString value;

@@ -306,7 +306,7 @@ private:
 } // namespace
 
 QString anchoringReportLength(float metres, float unit) {
-    const long n = static_cast<long>(roundHalfEven(double(std::fabs(metres) / unit) * 100.0));
+    const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
     return QString::number(n / 100) + QLatin1Char('.') +
            QString::number(n % 100).rightJustified(2, QLatin1Char('0')) + unitText(unit);
 }

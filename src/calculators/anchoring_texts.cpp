@@ -1,5 +1,6 @@
 #include "calculators/anchoring_texts.h"
 
+#include "calculators/anchoring_report.h"
 #include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
@@ -124,9 +125,9 @@ AnchoringResultLine extremeLine(float depth, double instant, double start, float
         line.first += atStart ? QStringLiteral(" the true depth is ")
                               : QStringLiteral(" the true depth will be ");
     }
-    // Single precision, as the value is stored: 0.35 m gives 35 hundredths.
-    const long n = static_cast<long>(std::floor(100.0f * std::fabs(depth / unit)));
-    line.second = hundredthsDigits(n) + unitText(unit);
+    // Written as the report writes it, rounded to the hundredth: the window and its export show
+    // one depth alike.
+    line.second = anchoringReportLength(depth, unit);
     return line;
 }
 
@@ -210,6 +211,28 @@ int anchoringItemIndex(AnchoringList list, float metres, float unit, float initi
     return 0;
 }
 
+QString anchoringValueText(AnchoringList list, float metres, float unit) {
+    // The rounding of anchoringReportLength, with the sign of the value.
+    const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
+    return anchoringItemText(list, static_cast<int>(metres < 0.0f ? -n : n), unit);
+}
+
+float anchoringChartedDepthIn(float metres, float unit) {
+    // Exactly the value of an item: the value a choice in the list stored.
+    const auto isItem = [metres](HeightUnit of) {
+        const float u = heightUnitFactor(of);
+        const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, u);
+        return index >= 0 && index < anchoringListRange(AnchoringList::ChartedDepth, u).count() &&
+               anchoringItemValue(AnchoringList::ChartedDepth, index, u) == metres;
+    };
+    if (!isItem(HeightUnit::Metres) && !isItem(HeightUnit::Feet) && !isItem(HeightUnit::Fathoms)) {
+        return metres;
+    }
+    const int index = std::clamp(anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit), 0,
+                                 anchoringListRange(AnchoringList::ChartedDepth, unit).count() - 1);
+    return anchoringItemValue(AnchoringList::ChartedDepth, index, unit);
+}
+
 ChartedDepthCheck checkChartedDepth(float metres, float unit) {
     const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, unit);
     const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit);
@@ -255,9 +278,8 @@ QString chartedDepthRangeMessage(float unit, Language language) {
 }
 
 QString anchoringDepthText(float tideHeight, float chartedDepth, float unit) {
-    const long n =
-        std::max(0L, static_cast<long>(std::floor(100.0f * ((tideHeight + chartedDepth) / unit))));
-    return hundredthsDigits(n) + unitText(unit);
+    // Rounded to the hundredth as the result labels and the report write a depth.
+    return anchoringReportLength(std::max(0.0f, tideHeight + chartedDepth), unit);
 }
 
 QString anchoringWindowTitle(Language language) {

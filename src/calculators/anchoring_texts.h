@@ -51,6 +51,18 @@ float anchoringItemValue(AnchoringList list, int index, float unit, float initia
 // clearance stop at the last item.
 int anchoringItemIndex(AnchoringList list, float metres, float unit, float initialDepthTop = 0.0f);
 
+// The text a list shows for a value (metres) that may lie between its items: the value rounded to
+// the hundredth of the unit as the report and the graph title write it (anchoringReportLength),
+// signed and laid out as the list's items. An item's value gives that item's text; a depth of
+// 5.3433 m gives "+    5.34  m", 1.8288 m in feet "+      6.00  ft".
+QString anchoringValueText(AnchoringList list, float metres, float unit);
+
+// The charted depth the window shows and calculates with in `unit`. A depth chosen from the list
+// in any unit (the value of one of its items in metres, feet or fathoms) becomes the item of this
+// unit's list that shows it, as the draft does: 6 ft (1.8288 m) in metres is 1.85 m. Any other
+// depth (read from the echo sounder, or left by an initial depth) is a measured value and is kept.
+float anchoringChartedDepthIn(float metres, float unit);
+
 // A charted depth brought into the list's range: the first or last item's value when its index
 // would lie outside the list.
 struct ChartedDepthCheck {
@@ -63,8 +75,9 @@ ChartedDepthCheck checkChartedDepth(float metres, float unit);
 // ("-  10.00" and "+100.00") and the unit word.
 QString chartedDepthRangeMessage(float unit, Language language);
 
-// The depth of the title: n = Int(100 (tideHeight + chartedDepth) / u), 0 when negative, with a
-// point before the last two digits and the unit text: "3.45 m", "0.00 m".
+// The depth of the title: tideHeight + chartedDepth, 0 when negative, rounded to the hundredth of
+// the unit and written as the report writes a length (anchoringReportLength): "3.46 m" for 3.457 m,
+// "0.00 m".
 QString anchoringDepthText(float tideHeight, float chartedDepth, float unit);
 
 // The window title: the plain title, the title with the current depth, or (minimised) a blank and
@@ -93,7 +106,8 @@ struct AnchoringResultLine {
 };
 
 // The result labels of a calculation. The date of an instant is that of the day of its shown
-// minute, as the event list gives it.
+// minute, as the event list gives it. Depths are rounded to the hundredth of the unit and written
+// as the report writes them (anchoringReportLength), so the window and its export agree.
 struct AnchoringResultTexts {
     AnchoringResultLine maximum;                    // greatest depth and its instant
     AnchoringResultLine minimum;                    // least depth and its instant

@@ -37,7 +37,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zephrune {
 
@@ -55,6 +57,44 @@ constexpr TextPair kNoTideAtReading = {
     "la sonde n'est pas modifiée.",
     "The height of the tide at the time of the echo-sounder reading cannot be computed: the "
     "charted depth is left as it was."};
+
+// Drops the line of a value between two items from a list.
+void dropOwnLine(QComboBox* box, int& ownLine) {
+    if (ownLine >= 0) {
+        box->removeItem(ownLine);
+        ownLine = -1;
+    }
+}
+
+// Selects the item that shows a value (metres), or gives a value between two items a line of its
+// own in its place, written as the graph title and the export write it, and selects that line.
+void selectValue(QComboBox* box, int& ownLine, AnchoringList list, float metres, float unit,
+                 float initialDepthTop = 0.0f) {
+    dropOwnLine(box, ownLine);
+    const int nearest =
+        std::clamp(anchoringItemIndex(list, metres, unit, initialDepthTop), 0, box->count() - 1);
+    const QString text = anchoringValueText(list, metres, unit);
+    int index = nearest;
+    if (box->itemText(nearest) != text) {
+        index = anchoringItemValue(list, nearest, unit, initialDepthTop) > metres ? nearest
+                                                                                  : nearest + 1;
+        box->insertItem(index, text);
+        ownLine = index;
+    }
+    box->setCurrentIndex(index);
+}
+
+// The item chosen at `index` of a list that may hold the line of a value between two items, or
+// nothing when that line is chosen; the line goes and the item stays selected.
+std::optional<int> chosenItem(QComboBox* box, int& ownLine, int index) {
+    if (index == ownLine) {
+        return std::nullopt;
+    }
+    const int item = ownLine >= 0 && index > ownLine ? index - 1 : index;
+    dropOwnLine(box, ownLine);
+    box->setCurrentIndex(item);
+    return item;
+}
 
 } // namespace
 
@@ -186,9 +226,11 @@ bool AnchoringWindow::prepare() {
 }
 
 void AnchoringWindow::fillLists() {
-    const PreferencesState& prefs = m_state.preferences;
+    PreferencesState& prefs = m_state.preferences;
     const float u = unit();
     const float top = initialDepthListTop(u, m_tideMaxHeight);
+    dropOwnLine(m_chartedDepthBox, m_ownChartedLine);
+    dropOwnLine(m_initialDepthBox, m_ownInitialLine);
     if (u != m_listsUnit || top != m_initialTop) {
         m_initialTop = top;
         m_initialDepthBox->clear();
@@ -204,16 +246,26 @@ void AnchoringWindow::fillLists() {
         m_clearanceBox->addItems(draft);
         m_listsUnit = u;
     }
+    // The lists show the depths calculated with and exported. A charted depth chosen from the list
+    // in another unit becomes the item that shows it (6 ft, 1.8288 m, is 1.85 m); a measured one
+    // (a sounder reading, or what an initial depth left) is kept and gets a line of its own, and
+    // so does an initial depth between two items. A place dry at the start shows item 0.
+    prefs.chartedDepth = anchoringChartedDepthIn(prefs.chartedDepth, u);
     const float initial = m_startTideHeight + prefs.chartedDepth;
-    m_initialDepthBox->setCurrentIndex(
-        std::clamp(anchoringItemIndex(AnchoringList::InitialDepth, initial, u, m_initialTop), 0,
-                   m_initialDepthBox->count() - 1));
-    m_chartedDepthBox->setCurrentIndex(
-        anchoringItemIndex(AnchoringList::ChartedDepth, prefs.chartedDepth, u));
-    m_draftBox->setCurrentIndex(
-        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.draft, u));
-    m_clearanceBox->setCurrentIndex(
-        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.waterClearance, u));
+    selectValue(m_initialDepthBox, m_ownInitialLine, AnchoringList::InitialDepth,
+                std::max(0.0f, initial), u, m_initialTop);
+    selectValue(m_chartedDepthBox, m_ownChartedLine, AnchoringList::ChartedDepth,
+                prefs.chartedDepth, u);
+    // Draft and clearance are the values their items show: one set in another unit (6 ft, 1.8288 m,
+    // shows as 1.85 m) or read from the preferences becomes that item's value, which the
+    // calculation and the export use and the preferences keep.
+    const int draft = anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.draft, u);
+    const int clearance =
+        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.waterClearance, u);
+    prefs.draft = anchoringItemValue(AnchoringList::DraftOrClearance, draft, u);
+    prefs.waterClearance = anchoringItemValue(AnchoringList::DraftOrClearance, clearance, u);
+    m_draftBox->setCurrentIndex(draft);
+    m_clearanceBox->setCurrentIndex(clearance);
 }
 
 bool AnchoringWindow::run() {
@@ -392,8 +444,12 @@ void AnchoringWindow::chooseChartedDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
+    const std::optional<int> item = chosenItem(m_chartedDepthBox, m_ownChartedLine, index);
+    if (!item) {
+        return; // the depth in use
+    }
     m_state.preferences.chartedDepth =
-        anchoringItemValue(AnchoringList::ChartedDepth, index, unit());
+        anchoringItemValue(AnchoringList::ChartedDepth, *item, unit());
     storePreferences();
     inputChanged();
 }
@@ -402,8 +458,12 @@ void AnchoringWindow::chooseInitialDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
+    const std::optional<int> item = chosenItem(m_initialDepthBox, m_ownInitialLine, index);
+    if (!item) {
+        return; // the depth in use
+    }
     const float initial =
-        anchoringItemValue(AnchoringList::InitialDepth, index, unit(), m_initialTop);
+        anchoringItemValue(AnchoringList::InitialDepth, *item, unit(), m_initialTop);
     m_state.preferences.chartedDepth = initial - m_startTideHeight;
     // Saved now, like the other lists: a later reading of the preferences finds the choice.
     storePreferences();

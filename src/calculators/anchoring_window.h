@@ -38,7 +38,12 @@ class HelpKey;
 // and regains its clearance, grounds and floats, and when the ground dries, day by day; the
 // least initial depths; a graph of the true depth; and exports a report to the clipboard.
 //
-// Inputs in metres are kept in the preferences (charted depth, days, draft, clearance). Every
+// Inputs in metres are kept in the preferences (charted depth, days, draft, clearance); the draft
+// and the clearance are always the values their lists show, in the unit of the day. So is a
+// charted depth chosen from its list, in any unit. A depth between two items (a charted depth read
+// from the echo sounder or left by an initial depth, the initial depth of a charted depth) gets a
+// line of its own in its list, in its place, showing it as the graph title and the export write it
+// ("+    5.34  m"); choosing an item drops that line. Every
 // input change arms a one-second debounce: one calculation follows a burst of changes. The main
 // window asks for a new calculation through `AppState::recalculation.anchoringRecalcNeeded`
 // (port, zone, unit or method changed), which the next activation honours. The title shows the
@@ -139,6 +144,9 @@ private:
     bool m_minimised = false;
     int m_calculations = 0;
     float m_listsUnit = 0.0f; // the unit the lists were filled in
+    // The lines of a depth between two items in `Combo1` and `Combo2`, -1 when none.
+    int m_ownChartedLine = -1;
+    int m_ownInitialLine = -1;
     std::unique_ptr<AnchoringResult> m_result;
     std::unique_ptr<AnchoringGraph> m_graph;
     QStringList m_eventLines;

@@ -50,17 +50,11 @@ QString heightUnitWord(float height, float heightUnitFactor, Language language) 
 }
 
 QString heightValueText(float height, float heightUnitFactor, Language language, QChar separator) {
-    // Hundredths cut, not rounded, from the value the single-precision height stands for: a
-    // height within its own precision of a hundredth is that hundredth (1.01 is stored as
-    // 1.0099999 and reads 1,01).
-    const double magnitude = std::fabs(static_cast<double>(height));
-    double scaled = magnitude * 100.0;
-    const double nearest = roundHalfEven(scaled);
-    if (std::fabs(scaled - nearest) <= scaled * 1e-6) {
-        scaled = nearest;
-    }
-    const double whole = basicInt(scaled / 100.0 + 1e-9);
-    const int hundredths = static_cast<int>(basicInt(scaled) - whole * 100.0);
+    // The hundredths every height text shows (ShownHeightHundredths): the list, its export and
+    // the high and low waters written beside them give one height the same digits.
+    const double hundredths = ShownHeightHundredths(height);
+    const double whole = basicInt(hundredths / 100.0);
+    const int rest = static_cast<int>(hundredths - whole * 100.0);
     QString text = height < 0.0f ? QStringLiteral("-") : QStringLiteral(" ");
     if (whole < 10.0) {
         text.prepend(QLatin1Char(' '));
@@ -69,7 +63,7 @@ QString heightValueText(float height, float heightUnitFactor, Language language,
         text.prepend(QLatin1Char(' '));
     }
     text += QString::number(whole, 'f', 0) + separator +
-            QStringLiteral("%1").arg(hundredths, 2, 10, QLatin1Char('0'));
+            QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
     return text + heightUnitWord(height, heightUnitFactor, language);
 }
 

@@ -19,8 +19,10 @@ namespace zephrune {
 QString heightUnitWord(float height, float heightUnitFactor, Language language);
 
 // A height of the table: the sign field ("-" below 0, else a blank, with a blank more in front
-// below 10 and another below 100 units), the whole units, `separator`, the hundredths cut (not
-// rounded) to two digits, and the unit word: "   5,23 mètres", "  -0,42 mètre", " 123,45 feet".
+// below 10 and another below 100 units), the whole units, `separator`, two digits of hundredths,
+// and the unit word: "   5,23 mètres", "  -0,42 mètre", " 123,45 feet". The value is rounded to
+// the hundredth as every height text rounds it (ShownHeightHundredths): 2.9568 reads 2,96, like
+// a high water of that height.
 QString heightValueText(float height, float heightUnitFactor, Language language, QChar separator);
 
 // A value line of the list: the time text of `instant` ("07 heures 05" / "07 : 05"), "  : " and

@@ -420,6 +420,7 @@ void SillCalculatorWindow::fillSillHeightChoices() {
     const float u = m_state.preferences.heightUnitFactor;
     const QSignalBlocker blocker(m_sillHeightBox);
     m_sillHeightBox->clear();
+    m_ownHeightEntry = -1;
     m_sillHeightBox->addItems(SillHeightListEntries(u, m_scale.top));
     const QSignalBlocker barBlocker(m_sillBar);
     // 1/200 m steps from the bottom of the scale (or 0) to its top.
@@ -439,9 +440,23 @@ void SillCalculatorWindow::syncSillControls() {
         m_styleBox->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
     }
     {
+        // The list shows the height used: a height between two entries (a scroll-bar step) gets an
+        // entry of its own in its place, which goes when the height is an entry again.
         const QSignalBlocker blocker(m_sillHeightBox);
-        m_sillHeightBox->setCurrentIndex(
-            sillListEntryOfHeight(m_sillHeightBox->count(), m_sillHeight, u));
+        if (m_ownHeightEntry >= 0) {
+            m_sillHeightBox->removeItem(m_ownHeightEntry);
+            m_ownHeightEntry = -1;
+        }
+        const int count = m_sillHeightBox->count();
+        const int nearest = sillListEntryOfHeight(count, m_sillHeight, u);
+        const QString text = sillHeightEntryText(m_sillHeight, u);
+        int index = nearest;
+        if (m_sillHeightBox->itemText(nearest) != text) {
+            index = sillHeightOfListEntry(count, nearest, u) > m_sillHeight ? nearest + 1 : nearest;
+            m_sillHeightBox->insertItem(index, text);
+            m_ownHeightEntry = index;
+        }
+        m_sillHeightBox->setCurrentIndex(index);
     }
     {
         const QSignalBlocker blocker(m_sillBar);
@@ -459,12 +474,24 @@ void SillCalculatorWindow::rebuildDisplay() {
         ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
     showPortCaptions();
     showPeriodDates();
+    const float u = m_state.preferences.heightUnitFactor;
+    const bool sameUnit = m_listUnit == u;
     fillSillHeightChoices();
+    m_listUnit = u;
+    float height = m_sillHeight;
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
-        m_sillHeight = settings.heightMetres;
+        height = settings.heightMetres;
         m_style = settings.style;
+    }
+    // The height this window set in this unit (an entry, or a scroll-bar step between two) is
+    // kept. Any other, read afresh or set in another unit, becomes the entry the list shows, so
+    // that the list shows the height computed, saved and exported: 6 ft (1.8288 m) after a switch
+    // to metres is 1.85 m.
+    if (!sameUnit || height != m_sillHeight) {
+        m_sillHeight = sillHeightShownInList(m_sillHeightBox->count(),
+                                             clampedSillHeight(height, m_scale.top, u), u);
     }
     syncSillControls();
 }
@@ -624,8 +651,15 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     if (m_updatingControls || index < 0) {
         return;
     }
-    m_sillHeight = sillHeightOfListEntry(static_cast<int>(m_sillHeightBox->count()), index,
-                                         m_state.preferences.heightUnitFactor);
+    // The entry of a height between two entries stands for that height; the others keep their
+    // place in the list of entries.
+    if (index != m_ownHeightEntry) {
+        const bool own = m_ownHeightEntry >= 0;
+        m_sillHeight =
+            sillHeightOfListEntry(static_cast<int>(m_sillHeightBox->count()) - (own ? 1 : 0),
+                                  own && index > m_ownHeightEntry ? index - 1 : index,
+                                  m_state.preferences.heightUnitFactor);
+    }
     syncSillControls();
     markPending();
 }

@@ -144,6 +144,11 @@ int sillListEntryOfHeight(int count, float sillHeightMetres, float heightUnitFac
     return std::clamp(index, 0, std::max(count - 1, 0));
 }
 
+float sillHeightShownInList(int count, float sillHeightMetres, float heightUnitFactor) {
+    return sillHeightOfListEntry(
+        count, sillListEntryOfHeight(count, sillHeightMetres, heightUnitFactor), heightUnitFactor);
+}
+
 float clampedSillHeight(float sillHeightMetres, float scaleTop, float heightUnitFactor) {
     if (!std::isfinite(sillHeightMetres)) {
         return 0.0f;
@@ -160,6 +165,13 @@ QString sillHeightValueText(float sillHeightMetres, float heightUnitFactor, Lang
         text.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     return text;
+}
+
+QString sillHeightEntryText(float sillHeightMetres, float heightUnitFactor) {
+    const QString value =
+        sillHeightValueText(sillHeightMetres, heightUnitFactor, Language::English);
+    return (value.indexOf(QLatin1Char('.')) == 1 ? QStringLiteral("  ") : QString()) + value +
+           QLatin1Char(' ') + unitSuffix(heightUnitFactor);
 }
 
 SillSettings sillSettingsOf(const PortListEntry& entry) {

@@ -77,6 +77,15 @@ QStringList SillHeightListEntries(float heightUnitFactor, float scaleTop);
 float sillHeightOfListEntry(int count, int index, float heightUnitFactor);
 // The entry nearest to a height (metres), within the list.
 int sillListEntryOfHeight(int count, float sillHeightMetres, float heightUnitFactor);
+// The height (metres) of the entry that shows `sillHeightMetres` (sillListEntryOfHeight): 1.8288 m
+// (6 ft) shows as "  1.85  m" in metres and gives 1.85 m. A height that is an entry gives itself.
+float sillHeightShownInList(int count, float sillHeightMetres, float heightUnitFactor);
+
+// The text the height list shows for a height (metres), laid out as its entries: the value as
+// sillHeightValueText writes it in English, with two blanks in front below 10 units, one blank and
+// the unit suffix. An entry's height gives that entry's text ("  2.35  m"); a height between two
+// entries gives its own text ("  2.06  m", "  6.053  ft").
+QString sillHeightEntryText(float sillHeightMetres, float heightUnitFactor);
 
 // The sill height brought into 0 .. scaleTop x u metres; a value that is not a number reads 0.
 float clampedSillHeight(float sillHeightMetres, float scaleTop, float heightUnitFactor);

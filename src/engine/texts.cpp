@@ -225,12 +225,16 @@ std::string FormatTimeTenthsText(double workingJulianDay, Language language) {
     return hourPart + minutePart;
 }
 
+double ShownHeightHundredths(float height) {
+    const float scaled = std::fabs(height) * 100.0f;
+    return roundHalfEven(scaled);
+}
+
 std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language language) {
     if (!std::isfinite(tideHeight) || std::fabs(tideHeight) > kShownHeightLimit) {
         return kUnknownText;
     }
-    const float scaled = std::fabs(tideHeight) * 100.0f;
-    const long v = static_cast<long>(roundHalfEven(scaled));
+    const long v = static_cast<long>(ShownHeightHundredths(tideHeight));
     std::string s = std::to_string(v);
     if (v < 10) {
         s = "0" + s;

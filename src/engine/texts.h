@@ -71,6 +71,13 @@ std::string FormatTimeText(double workingJulianDay, Language language);
 // rounded half to even and never reach 60 minutes (23:59:59.99 gives 59,9).
 std::string FormatTimeTenthsText(double workingJulianDay, Language language);
 
+// The hundredths of the display unit that a height text shows for `height` (already in the
+// display unit): |height| x 100 in single precision, rounded half to even (2.9568 gives 296, 1.01
+// stored as 1.0099999 gives 101). Every text that writes a height to the hundredth of its unit,
+// whatever its layout, takes its digits from here, so one height reads alike in every window,
+// list and export. A whole number; meaningless for a height that is not finite.
+double ShownHeightHundredths(float height);
+
 // Signed height with its unit, in hundredths: "+  4,57  m", "+12,34  m", " -  0.40  ft".
 // `tideHeight` is already in the display unit; `heightUnitFactor` is 1 (" m"), 0.3048 (" ft") or
 // 1.8288 (" fath"), compared in single precision; any other factor gives no unit word. Correct up

@@ -71,6 +71,39 @@ TEST(AnchoringGraphScale, Title) {
     EXPECT_FALSE(fr.underlined);
 }
 
+// The title's value is the charted depth rounded to the hundredth, as the charted-depth list shows
+// the item and the report writes it, never cut: the item -9.90 m (stored -9.8999996) reads 9.90 m.
+TEST(AnchoringGraphScale, TheTitleShowsTheChartedDepthAsItsListDoes) {
+    struct Case {
+        float charted;
+        float unit;
+        const char* value;
+    };
+    const Case cases[] = {
+        {-9.9f, 1.0f, "9.90 m"},           {-9.65f, 1.0f, "9.65 m"},
+        {-10.9728f, 1.8288f, "6.00 fath"}, // -6 fathoms
+        {2.8874f, 1.8288f, "1.58 fath"},   // 1.57884 fathoms
+        {1.9f, 0.3048f, "6.23 ft"},        // 6.23360 ft
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(anchoringGraphTitle(c.charted, c.unit, Language::English).value,
+                  QString::fromLatin1(c.value));
+    }
+    // The list's items show the same digits as the title, in the three units.
+    for (const float unit : {1.0f, 0.3048f, 1.8288f}) {
+        const QStringList items = anchoringListItems(AnchoringList::ChartedDepth, unit);
+        for (int i = 0; i < static_cast<int>(items.size()); i += 7) {
+            const float value = anchoringItemValue(AnchoringList::ChartedDepth, i, unit);
+            const QString title = anchoringGraphTitle(value, unit, Language::English).value;
+            const QStringList words = items[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QString digits = words[words.size() - 2];
+            digits.remove(QLatin1Char('+'));
+            ASSERT_EQ(title, digits + QLatin1Char(' ') + words.back()) << items[i].toStdString();
+        }
+    }
+}
+
 // A start at 12:00: the first band covers the half day before the plot and the half day after;
 // band boundaries fall on midnights. The readout's instant under x is the inverse of x.
 TEST(AnchoringGraphLayout, BandsOnMidnights) {

@@ -1,6 +1,9 @@
 #include "calculators/anchoring_report.h"
 
+#include "calculators/anchoring_texts.h"
+
 #include "anchoring_fixture.h"
+#include "engine/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,76 @@ TEST(AnchoringReport, LengthFormat) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(anchoringReportLength(c.metres, c.unit), QString::fromUtf8(c.text)) << c.metres;
+    }
+}
+
+// A length of the report is rounded as every height text of the program rounds a height
+// (ShownHeightHundredths): half to even on the value as written, so 0.015 m (stored 0.0149999997)
+// reads 0.02 m and 0.025 m (stored 0.0250000004) 0.02 m, as a tide height of 0.015 or 0.025 m
+// reads in the tables. The same depth reads alike here and in every height text, in each unit.
+TEST(AnchoringReport, LengthsRoundAsEveryHeightText) {
+    struct Case {
+        float metres;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.015f, 1.0f, "0.02 m"}, {0.025f, 1.0f, "0.02 m"},  {0.045f, 1.0f, "0.04 m"},
+        {0.055f, 1.0f, "0.06 m"}, {-0.165f, 1.0f, "0.16 m"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(anchoringReportLength(c.metres, c.unit), QString::fromLatin1(c.text)) << c.metres;
+    }
+    for (const float unit : {1.0f, 0.3048f, 1.8288f}) {
+        const QString unitText =
+            QString::fromStdString(FormatHeightText(0.0f, unit, Language::English))
+                .section(QLatin1Char(' '), -1);
+        // Every millimetre from -10 m to 30 m, where the height texts write all their digits.
+        for (int mm = -10000; mm <= 30000; ++mm) {
+            const float metres = static_cast<float>(mm) / 1000.0f;
+            QString height =
+                QString::fromStdString(FormatHeightText(metres / unit, unit, Language::English));
+            height.remove(QLatin1Char(' ')).remove(QLatin1Char('+')).remove(QLatin1Char('-'));
+            height.chop(unitText.size());
+            ASSERT_EQ(anchoringReportLength(metres, unit), height + QLatin1Char(' ') + unitText)
+                << mm << " mm";
+        }
+    }
+}
+
+// The greatest and least depths of the results frame read as the report writes them: rounded to
+// the hundredth of the unit, where the frame used to cut them (1.57 against 1.58 fathoms). The
+// expected texts are the depths divided by hand and rounded.
+TEST(AnchoringReport, TheResultsFrameShowsTheDepthsOfTheReport) {
+    struct Case {
+        float metres;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2.8874f, 1.8288f, "1.58 fath"},                             // 1.57884 fathoms
+        {2.468f, 1.0f, "2.47 m"},        {0.6f, 0.3048f, "1.97 ft"}, // 1.96850 feet
+        {-0.357f, 1.0f, "0.36 m"},                                   // a drying height
+        {5.5f, 1.0f, "5.50 m"}, // a whole hundredth stays as it is
+    };
+    AnchoringReportOptions extremesOnly{};
+    extremesOnly[7] = true; // least depth of the period
+    extremesOnly[8] = true; // greatest depth
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AnchoringResult result = mondayAground();
+        result.maxDepth = c.metres;
+        result.minDepth = c.metres;
+        const QString expected = QString::fromUtf8(c.text);
+        const AnchoringResultTexts frame = anchoringResultTexts(result, c.unit, Language::English);
+        EXPECT_EQ(frame.maximum.second, expected);
+        EXPECT_EQ(frame.minimum.second, expected);
+
+        AnchoringReportInputs in = brest(Language::English, false, extremesOnly);
+        in.heightUnitFactor = c.unit;
+        const QString report = reportText(BuildAnchoringReport(in, result, handMadeExtremes));
+        EXPECT_EQ(report.count(QLatin1Char(' ') + expected + QLatin1Char('\n')), 2)
+            << report.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "calculators/anchoring_texts.h"
 
 #include "anchoring_fixture.h"
+#include "calculators/anchoring_report.h"
 
 #include <gtest/gtest.h>
 
@@ -108,11 +109,104 @@ TEST(AnchoringLists, ChartedDepthClampAndItsMessage) {
                              "will be arbitrarily set to meet this requirement."));
 }
 
-// The depth of the title and the title itself, minimised or not; the duration.
+// The current depth of the title (and of the cross-hair) is rounded half to even to the hundredth,
+// as the result labels and the report write a depth, never cut: 3.457 m reads 3.46 m. Below 0 it
+// A value between two items reads as the report writes it, rounded half to even to the hundredth
+// (anchoringReportLength), with the sign and the layout of the list; an item's value reads as the
+// item, in every list and unit.
+TEST(AnchoringLists, AValueReadsAsItsItemOrAsTheReportWritesIt) {
+    for (const AnchoringList list : {AnchoringList::ChartedDepth, AnchoringList::InitialDepth,
+                                     AnchoringList::DraftOrClearance}) {
+        for (const float unit : {kMetres, kFeet, kFathoms}) {
+            const QStringList items = anchoringListItems(list, unit, 20.0f);
+            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+                ASSERT_EQ(anchoringValueText(list, anchoringItemValue(list, i, unit, 20.0f), unit),
+                          items[i])
+                    << items[i].toStdString();
+            }
+        }
+    }
+    struct Case {
+        AnchoringList list;
+        float metres;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {AnchoringList::ChartedDepth, 5.3433f, kMetres, "+    5.34  m"},
+        {AnchoringList::ChartedDepth, -0.4567f, kMetres, " -    0.46  m"},
+        {AnchoringList::ChartedDepth, 2.125f, kMetres, "+    2.12  m"},   // half to even
+        {AnchoringList::ChartedDepth, 1.8288f, kMetres, "+    1.83  m"},  // 6 ft
+        {AnchoringList::ChartedDepth, 14.0f, kFeet, "+  45.93  ft"},      // 45.9318 ft
+        {AnchoringList::InitialDepth, 4.5f, kFeet, "+    14.76  ft"},     // 14.7638 ft
+        {AnchoringList::InitialDepth, 4.5f, kFathoms, "+    2.46  fath"}, // 2.46063 fathoms
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(anchoringValueText(c.list, c.metres, c.unit), QString::fromLatin1(c.text));
+        // The digits the report and the graph title write.
+        EXPECT_TRUE(QString::fromLatin1(c.text).endsWith(
+            anchoringReportLength(c.metres, c.unit)
+                .replace(QLatin1Char(' '), QStringLiteral("  "))))
+            << c.text;
+    }
+}
+
+// A charted depth chosen from the list in any unit is the value of one of its items there and
+// becomes the item of the display unit that shows it; a measured depth is kept as it is.
+TEST(AnchoringLists, AChartedDepthOfAListIsTheItemOfTheUnit) {
+    const auto item = [](float hundredths, float unit) {
+        const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, unit);
+        return anchoringItemValue(AnchoringList::ChartedDepth,
+                                  static_cast<int>((hundredths - range.first) / 5), unit);
+    };
+    struct Case {
+        const char* what;
+        float metres;
+        float unit;
+        float expected;
+    };
+    const Case cases[] = {
+        {"6 ft in metres", item(600, kFeet), kMetres, 1.85f},
+        {"6 ft in feet", item(600, kFeet), kFeet, 6 * kFeet},
+        {"2.35 m in feet", item(235, kMetres), kFeet, 7.7f * kFeet},
+        {"1.1 fath in metres", item(110, kFathoms), kMetres, 2.0f},
+        {"-0.4 m in fathoms", item(-40, kMetres), kFathoms, -0.2f * kFathoms},
+        {"0 m in feet", 0.0f, kFeet, 0.0f},
+        {"328 ft in metres", item(32800, kFeet), kMetres, 99.95f}, // 99.9744 m
+        {"a reading in metres", 5.3433f, kMetres, 5.3433f},
+        {"a reading in feet", -0.4567f, kFeet, -0.4567f},
+        {"6 ft and a little", 1.8289f, kMetres, 1.8289f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(anchoringChartedDepthIn(c.metres, c.unit), c.expected) << c.what;
+    }
+}
+
+// reads 0.
+TEST(AnchoringTitle, TheCurrentDepthIsRoundedAsTheReportWritesIt) {
+    struct Case {
+        float tide;
+        float charted;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2.457f, 1.0f, kMetres, "3.46 m"},     // 3.457 m
+        {0.5f, -1.0f, kMetres, "0.00 m"},      // below the ground
+        {3.0f, 0.0f, kFeet, "9.84 ft"},        // 9.8425 ft
+        {1.2f, 0.629f, kFeet, "6.00 ft"},      // 1.829 m, 6.00066 ft
+        {1.0f, 0.9f, kFeet, "6.23 ft"},        // 1.9 m, 6.23360 ft
+        {2.5f, 0.4f, kFathoms, "1.59 fath"},   // 2.9 m, 1.58574 fathoms
+        {0.0f, 2.8874f, kFathoms, "1.58 fath"} // 1.57884 fathoms
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(anchoringDepthText(c.tide, c.charted, c.unit), QString::fromLatin1(c.text));
+    }
+}
+
+// The title itself, minimised or not; the duration.
 TEST(AnchoringTitle, DepthTexts) {
-    EXPECT_EQ(anchoringDepthText(2.457f, 1.0f, kMetres), QStringLiteral("3.45 m"));
-    EXPECT_EQ(anchoringDepthText(0.5f, -1.0f, kMetres), QStringLiteral("0.00 m"));
-    EXPECT_EQ(anchoringDepthText(3.0f, 0.0f, kFeet), QStringLiteral("9.84 ft"));
     EXPECT_EQ(anchoringDepthTitle(QStringLiteral("3.45 m"), true, Language::French),
               QStringLiteral(" 3.45 m"));
     EXPECT_EQ(anchoringDepthTitle(QStringLiteral("3.45 m"), false, Language::English),

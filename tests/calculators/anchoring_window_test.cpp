@@ -3,6 +3,7 @@
 #include "calculators/export_options_dialogs.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
+#include "data/preferences.h"
 #include "engine/height_table.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace zephrune {
@@ -78,6 +81,62 @@ protected:
         inputs.tide.constituents = state.activePort.port.constituents;
         inputs.tide.hasHarmonicData = state.activePort.hasHarmonicData;
         return *ComputeHeightAtInstant(inputs, instant);
+    }
+
+    // What the window shows of its charted and initial depths, against what it calculated with: the
+    // list texts (sign and digits, as "+    5.34  m" reads "+5.34 m") are the graph title's and the
+    // export's, and each grounding and floating of the result is the first minute on its new side
+    // of the draft, the depth being the tide computed minute by minute plus the charted depth used.
+    void expectDepthsAgree(AnchoringWindow& w, QComboBox* charted, QComboBox* initial, float unit,
+                           const QString& unitText) {
+        ASSERT_NE(w.result(), nullptr);
+        const AnchoringLevels& levels = w.result()->levels;
+        const QString chartedShown = charted->currentText().remove(QLatin1Char(' '));
+        QString initialShown = initial->currentText().remove(QLatin1Char(' '));
+        initialShown.remove(QLatin1Char('+'));
+        ASSERT_TRUE(chartedShown.endsWith(unitText)) << chartedShown.toStdString();
+        const QString sign = chartedShown.left(1);
+        const QString digits = chartedShown.mid(1, chartedShown.size() - 1 - unitText.size());
+        const QString unitWord = QLatin1Char(' ') + unitText;
+
+        ASSERT_NE(w.graph(), nullptr);
+        EXPECT_FLOAT_EQ(w.graph()->inputs().levels.chartedDepth, levels.chartedDepth);
+        EXPECT_EQ(anchoringGraphTitle(levels.chartedDepth, unit, Language::English).value,
+                  digits + unitWord);
+        // The digits are those of the depth used, to the hundredth of the unit.
+        EXPECT_NEAR(digits.toDouble(), std::fabs(levels.chartedDepth) / unit, 0.005 + 1e-6);
+        EXPECT_EQ(sign, levels.chartedDepth < 0.0f ? QStringLiteral("-") : QStringLiteral("+"));
+
+        clipboard.clear();
+        w.exportReport();
+        ASSERT_NE(clipboard.lastTexts(), nullptr);
+        const QString text = clipboard.lastTexts()->plain;
+        EXPECT_TRUE(text.contains(QStringLiteral("Charted Depth : ") + sign + digits + unitWord +
+                                  QLatin1Char('\n')))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\nDepth : ") +
+                                  initialShown.left(initialShown.size() - unitText.size()) +
+                                  unitWord + QLatin1Char('\n')))
+            << text.toStdString();
+
+        int crossings = 0;
+        for (const AnchoringEvent& e : w.result()->events) {
+            const bool grounding = e.code == AnchoringEventCode::Grounding;
+            if (!grounding && e.code != AnchoringEventCode::AfloatAgain) {
+                continue;
+            }
+            ++crossings;
+            const float at = tideAt(e.time) + levels.chartedDepth;
+            const float before = tideAt(e.time - 1.0 / 1440.0) + levels.chartedDepth;
+            if (grounding) {
+                EXPECT_LE(at, levels.draft);
+                EXPECT_GT(before, levels.draft);
+            } else {
+                EXPECT_GT(at, levels.draft);
+                EXPECT_LE(before, levels.draft);
+            }
+        }
+        EXPECT_GE(crossings, 2);
     }
 
     QTemporaryDir folder;
@@ -210,7 +269,9 @@ TEST_F(AnchoringWindowTest, SounderDepthAgainstTheTideAtTheReading) {
 TEST_F(AnchoringWindowTest, UndoRestoresOnlyItsOwnFields) {
     usePort(true);
     AnchoringWindow& w = open();
-    w.chooseInitialDepth(80); // 4.00 m at the start
+    auto* initial = child<QComboBox>(QStringLiteral("Combo2"));
+    initial->setCurrentIndex(initial->findText(QStringLiteral("+    4.00  m")));
+    w.chooseInitialDepth(initial->currentIndex()); // 4.00 m at the start
     const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
     ASSERT_TRUE(saved.ok());
     EXPECT_NEAR(saved->chartedDepth, 4.0f - w.startTideHeight(), 1e-5);
@@ -270,6 +331,210 @@ TEST_F(AnchoringWindowTest, AFailedCalculationRunsTheRecovery) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), nullptr);
     state.recovery.setRecoveryAction({});
+}
+
+// A draft and a clearance chosen in feet (6 ft, 3 ft), then the unit switched to metres: the lists
+// show 1.85 m and 0.90 m, and those are the levels the calculation, the export and the preferences
+// use. Each grounding and floating is checked against the tide computed minute by minute at the
+// shown draft.
+TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
+    usePort(true);
+    state.preferences.exportAsRichText = false;
+    state.preferences.anchoringDays = 1;
+    state.preferences.heightUnitFactor = 0.3048f;
+    runner = [](QDialog& dialog) {
+        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
+        if (choice == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        choice->exportChoices();
+        return int(QDialog::Accepted);
+    };
+    AnchoringWindow& w = open();
+    auto* draftBox = child<QComboBox>(QStringLiteral("Combo3"));
+    auto* clearanceBox = child<QComboBox>(QStringLiteral("Combo4"));
+    draftBox->setCurrentIndex(draftBox->findText(QStringLiteral("      6.00  ft")));
+    w.chooseDraft(draftBox->currentIndex());
+    clearanceBox->setCurrentIndex(clearanceBox->findText(QStringLiteral("      3.00  ft")));
+    w.chooseClearance(clearanceBox->currentIndex());
+    ASSERT_FLOAT_EQ(state.preferences.draft, 6 * 0.3048f);
+    ASSERT_FLOAT_EQ(state.preferences.waterClearance, 3 * 0.3048f);
+
+    state.preferences.heightUnitFactor = 1.0f;
+    state.recalculation.markAll();
+    w.activate();
+    EXPECT_EQ(draftBox->currentText(), QStringLiteral("      1.85  m"));
+    EXPECT_EQ(clearanceBox->currentText(), QStringLiteral("      0.90  m")); // 0.9144 m
+    ASSERT_NE(w.result(), nullptr);
+    EXPECT_FLOAT_EQ(w.result()->levels.draft, 1.85f);
+    EXPECT_FLOAT_EQ(w.result()->levels.clearance, 0.9f);
+    EXPECT_FLOAT_EQ(state.preferences.draft, 1.85f);
+    EXPECT_FLOAT_EQ(state.preferences.waterClearance, 0.9f);
+    const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_FLOAT_EQ(saved->draft, 1.85f);
+    EXPECT_FLOAT_EQ(saved->waterClearance, 0.9f);
+
+    // Charted 0 m: the depth is the tide. Each event is the first minute on its new side.
+    int crossings = 0;
+    for (const AnchoringEvent& e : w.result()->events) {
+        const bool grounding = e.code == AnchoringEventCode::Grounding;
+        if (!grounding && e.code != AnchoringEventCode::AfloatAgain) {
+            continue;
+        }
+        ++crossings;
+        const float at = tideAt(e.time);
+        const float before = tideAt(e.time - 1.0 / 1440.0);
+        if (grounding) {
+            EXPECT_LE(at, 1.85f);
+            EXPECT_GT(before, 1.85f);
+        } else {
+            EXPECT_GT(at, 1.85f);
+            EXPECT_LE(before, 1.85f);
+        }
+    }
+    EXPECT_GE(crossings, 3);
+
+    w.exportReport();
+    ASSERT_NE(clipboard.lastTexts(), nullptr);
+    const QString text = clipboard.lastTexts()->plain;
+    EXPECT_TRUE(text.contains(QStringLiteral("Draft : 1.85 m\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Minimum Underwater Clearance : 0.90 m\n")))
+        << text.toStdString();
+}
+
+DialogRunner exportEverything() {
+    return [](QDialog& dialog) {
+        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
+        if (choice == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        choice->exportChoices();
+        return int(QDialog::Accepted);
+    };
+}
+
+// A charted depth chosen from its list in one unit, then the unit switched: the list shows the
+// item nearest to it, as the draft does, and that item's value is the depth the calculation, the
+// graph title, the export and the preferences use.
+TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheChartedDepthShownIsTheDepthUsed) {
+    struct Case {
+        float setUnit;
+        const char* chosen;
+        float shownUnit;
+        const char* unitText;
+        const char* shown;
+        float shownMetres;
+        int count; // the list has no line of its own
+    };
+    const Case cases[] = {
+        {0.3048f, "+    6.00  ft", 1.0f, "m", "+    1.85  m", 1.85f, 2201},           // 1.8288 m
+        {1.0f, "+    2.35  m", 0.3048f, "ft", "+    7.70  ft", 7.7f * 0.3048f, 7221}, // 7.7100 ft
+        {1.8288f, "+    1.10  fath", 1.0f, "m", "+    2.00  m", 2.0f, 2201},          // 2.0117 m
+        {1.0f, " -    0.40  m", 1.8288f, "fath", " -    0.20  fath", -0.2f * 1.8288f, 1201},
+    };
+    usePort(true);
+    state.preferences.exportAsRichText = false;
+    state.preferences.anchoringDays = 1;
+    state.preferences.draft = 3.0f;
+    state.preferences.waterClearance = 0.0f;
+    runner = exportEverything();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        state.preferences.heightUnitFactor = c.setUnit;
+        AnchoringWindow& w = open();
+        auto* charted = child<QComboBox>(QStringLiteral("Combo1"));
+        auto* initial = child<QComboBox>(QStringLiteral("Combo2"));
+        charted->setCurrentIndex(charted->findText(QString::fromLatin1(c.chosen)));
+        ASSERT_GE(charted->currentIndex(), 0);
+        w.chooseChartedDepth(charted->currentIndex());
+
+        state.preferences.heightUnitFactor = c.shownUnit;
+        state.recalculation.markAll();
+        w.activate();
+        EXPECT_EQ(charted->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(charted->count(), c.count);
+        EXPECT_FLOAT_EQ(w.result()->levels.chartedDepth, c.shownMetres);
+        EXPECT_FLOAT_EQ(state.preferences.chartedDepth, c.shownMetres);
+        EXPECT_FLOAT_EQ(LoadPreferences(state.paths)->chartedDepth, c.shownMetres);
+        expectDepthsAgree(w, charted, initial, c.shownUnit, QString::fromLatin1(c.unitText));
+        window.reset();
+    }
+}
+
+// A depth read from the echo sounder is a measured value: the charted depth it gives is not moved
+// to an item, before or after a change of unit. The charted-depth list shows it on a line of its
+// own between the two items around it, as the graph title and the export write it, and so does the
+// initial-depth list show the depth at the start; choosing an item drops that line.
+TEST_F(AnchoringWindowTest, ASounderDepthIsShownAndUsedAsRead) {
+    usePort(true);
+    state.preferences.exportAsRichText = false;
+    state.preferences.anchoringDays = 1;
+    state.preferences.draft = 6.0f;
+    state.preferences.waterClearance = 0.0f;
+    state.preferences.echoSounderOffset = 0.5f;
+    runner = exportEverything();
+    AnchoringWindow& w = open();
+    auto* charted = child<QComboBox>(QStringLiteral("Combo1"));
+    auto* initial = child<QComboBox>(QStringLiteral("Combo2"));
+    sounder.queue(4.1f); // 4.6 m below the waterline now, at the start
+    w.readSounder();
+    w.debounceTick();
+    w.debounceTick();
+    const float read = 4.6f - tideAt(kNow); // 3.8176 m, 12.525 ft, 2.0875 fathoms
+    ASSERT_NEAR(state.preferences.chartedDepth, read, 1e-5);
+    const float depth = state.preferences.chartedDepth;
+    ASSERT_NE(w.result(), nullptr);
+    EXPECT_EQ(w.result()->levels.chartedDepth, depth);
+    EXPECT_EQ(LoadPreferences(state.paths)->chartedDepth, depth);
+
+    struct Case {
+        float unit;
+        const char* unitText;
+        int count;           // the list without the line of the reading
+        const char* initial; // the depth at the start, 4.6 m
+    };
+    const Case cases[] = {
+        {1.0f, "m", 2201, "+    4.60  m"},
+        {0.3048f, "ft", 7221, "+    15.09  ft"},    // 15.0919 ft
+        {1.8288f, "fath", 1201, "+    2.52  fath"}, // 2.51531 fathoms
+        {1.0f, "m", 2201, "+    4.60  m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initial);
+        state.preferences.heightUnitFactor = c.unit;
+        state.recalculation.markAll();
+        w.activate();
+        EXPECT_EQ(state.preferences.chartedDepth, depth); // as read, in every unit
+        EXPECT_EQ(w.result()->levels.chartedDepth, depth);
+        EXPECT_EQ(charted->count(), c.count + 1);
+        const QString expected = QString::asprintf("%.2f", double(std::fabs(depth) / c.unit));
+        EXPECT_EQ(charted->currentText().remove(QLatin1Char(' ')),
+                  (depth < 0.0f ? QStringLiteral("-") : QStringLiteral("+")) + expected +
+                      QString::fromLatin1(c.unitText));
+        // In its place: the items around it lie on either side of the depth.
+        const int line = charted->currentIndex();
+        const auto itemValue = [&](int index) {
+            QString text = charted->itemText(index).remove(QLatin1Char(' '));
+            text.chop(qsizetype(std::strlen(c.unitText)));
+            return text.toDouble() * c.unit;
+        };
+        EXPECT_LT(itemValue(line - 1), depth);
+        EXPECT_GT(itemValue(line + 1), depth);
+        EXPECT_EQ(initial->currentText(), QString::fromLatin1(c.initial));
+        expectDepthsAgree(w, charted, initial, c.unit, QString::fromLatin1(c.unitText));
+    }
+
+    // An item chosen takes the place of the reading.
+    const int line = charted->currentIndex();
+    charted->setCurrentIndex(line + 1);
+    w.chooseChartedDepth(line + 1);
+    EXPECT_EQ(charted->count(), 2201);
+    EXPECT_EQ(charted->currentIndex(), line);
+    EXPECT_EQ(anchoringValueText(AnchoringList::ChartedDepth, state.preferences.chartedDepth, 1.0f),
+              charted->currentText());
+    EXPECT_GT(state.preferences.chartedDepth, depth);
+    EXPECT_LT(state.preferences.chartedDepth, depth + 0.05f);
 }
 
 TEST_F(AnchoringWindowTest, ExportAndTooltips) {

@@ -1,6 +1,9 @@
 #include "calculators/height_table_export.h"
 
+#include "calculators/daily_export.h"
+#include "calculators/height_table_texts.h"
 #include "engine/texts.h"
+#include "engine/tide_event_list.h"
 #include "support/test_days.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,85 @@ ExportPiece tablePlain(const QString& text) {
 }
 ExportPiece tablePlain(const char* text) {
     return tablePlain(QString::fromUtf8(text));
+}
+
+// The number of a height text: the figures after the last " : " (a list or report line) or the
+// whole text (a daily line's height), blanks dropped, the decimal comma read as a point.
+double heightNumber(QString text) {
+    text = text.section(QStringLiteral(" : "), -1);
+    text.remove(QLatin1Char('+'));
+    text = text.trimmed().section(QLatin1Char(' '), 0, 0);
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text.toDouble();
+}
+
+// A high water at 13:45 and the table's 13:45 value, one height: the table's window list, its
+// export and the daily export give it the same hundredths. They are rounded (2.9568 m is 2.96 m),
+// where the table used to cut them (2.95). The expected figures are the heights rounded by hand.
+TEST(HeightTableReport, AHighWaterAtAListedMinuteReadsAsInTheDailyExport) {
+    struct Case {
+        float height; // display unit
+        float unit;
+        double shown; // rounded by hand
+    };
+    const Case cases[] = {
+        {2.9568f, 1.0f, 2.96},
+        {9.9971f, 0.3048f, 10.00}, // the whole part changes too
+        {1.5789f, 1.8288f, 1.58},
+        {4.5f, 1.0f, 4.50},
+    };
+    const double highWater = kJune21of2026 + (13 * 60 + 45) * kMinute;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        HeightTable t;
+        t.start = kJune21of2026 + 13 * 60 * kMinute;
+        t.hours = 1;
+        t.heights.assign(61, 0.0f);
+        t.heights[45] = c.height;
+        const TideEvent event = tableEvent(highWater, true, c.height, 80);
+
+        // The daily export of that day.
+        TideEventList day;
+        day.insert(0, event);
+        DailyTextReportInputs daily;
+        daily.language = Language::English;
+        daily.portName = QStringLiteral("BREST");
+        daily.bounds = {kJune21of2026, kJune21of2026};
+        daily.heightUnitFactor = c.unit;
+        const QString dailyText = reportText(BuildDailyTideReport(
+            daily, day, [](CelestialBody, double) { return std::array<QString, 2>{}; }));
+        const QString dailyLine =
+            dailyText.section(QStringLiteral(" H.W. : "), 1).section(QLatin1Char('\n'), 0, 0);
+        ASSERT_FALSE(dailyLine.isEmpty()) << dailyText.toStdString();
+        const double dailyHeight = heightNumber(dailyLine.section(QStringLiteral(" : Coef"), 0, 0));
+        EXPECT_DOUBLE_EQ(dailyHeight, c.shown) << dailyLine.toStdString();
+
+        // The table's export with the day's tides: the same high-water line, the same value.
+        HeightReportInputs in;
+        in.language = Language::English;
+        in.portName = QStringLiteral("BREST");
+        in.heightUnitFactor = c.unit;
+        in.increment = 15;
+        in.withExtremes = true;
+        const Outcome<ExportPieces> report =
+            BuildHeightTableReport(in, t, [&event](double) -> Outcome<std::vector<TideEvent>> {
+                return std::vector<TideEvent>{event};
+            });
+        ASSERT_TRUE(report.ok());
+        const QString text = reportText(*report);
+        EXPECT_TRUE(text.contains(QStringLiteral("H.W. : ") + dailyLine + QLatin1Char('\n')))
+            << text.toStdString();
+        const QString exported =
+            text.section(QStringLiteral("\n13 : 45  : "), 1).section(QLatin1Char('\n'), 0, 0);
+        ASSERT_FALSE(exported.isEmpty()) << text.toStdString();
+        EXPECT_DOUBLE_EQ(heightNumber(exported), c.shown) << exported.toStdString();
+
+        // The window's list.
+        const QStringList lines = FillHeightList(t, 15, c.unit, Language::English);
+        ASSERT_EQ(lines.size(), 2 + 4);
+        ASSERT_TRUE(lines[5].startsWith(QStringLiteral("13 : 45  : ")));
+        EXPECT_DOUBLE_EQ(heightNumber(lines[5]), c.shown) << lines[5].toStdString();
+    }
 }
 
 TEST(HeightTableReport, PiecesWithTheDaysExtremesInFrench) {

@@ -35,7 +35,8 @@ TEST(HeightListLines, GoldenLinesInBothLanguages) {
         {1.0f, 1.0f, Language::French, "07 heures 05  :    1,00 mètre"},
         {1.01f, 1.0f, Language::French, "07 heures 05  :    1,01 mètres"},
         {-1.0f, 0.3048f, Language::English, "07 : 05  :   -1,00 foot"},
-        {12.999f, 0.3048f, Language::English, "07 : 05  :   12,99 feet"}, // cut, not rounded
+        {12.999f, 0.3048f, Language::English, "07 : 05  :   13,00 feet"}, // rounded
+        {2.9568f, 1.0f, Language::French, "07 heures 05  :    2,96 mètres"},
         {17.25f, 0.3048f, Language::French, "07 heures 05  :   17,25 pieds"},
         {123.45f, 0.3048f, Language::French, "07 heures 05  :  123,45 pieds"},
         {-10.5f, 0.3048f, Language::French, "07 heures 05  :  -10,50 pieds"},
@@ -56,8 +57,9 @@ TEST(HeightListLines, TwentyFourHoursEveryFifteenMinutesGiveNinetySixValues) {
     EXPECT_EQ(lines[0], QStringLiteral("DIMANCHE, 21 JUIN 2026"));
     EXPECT_EQ(lines[1], QStringLiteral(" "));
     EXPECT_EQ(lines[2], QString::fromUtf8("00 heures 00  :    2,00 mètres"));
-    // The last value is minute 1425; the instant at exactly 24 hours is not listed.
-    EXPECT_EQ(lines.last(), QString::fromUtf8("23 heures 45  :    3,42 mètres"));
+    // The last value is minute 1425; the instant at exactly 24 hours is not listed. Its height,
+    // 2 + 1.425 in single precision, is 3.4250002: rounded, 3,43.
+    EXPECT_EQ(lines.last(), QString::fromUtf8("23 heures 45  :    3,43 mètres"));
 
     // 240 hours at the least increment of 15 minutes: 960 values over ten days.
     const HeightTable long10 = table(kJune21of2026, 240, 2.0f, 0.0f);

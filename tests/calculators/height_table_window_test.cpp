@@ -131,14 +131,13 @@ TEST_F(HeightTableWindowTest, OpensAtTheCurrentMinuteAndItsListAgreesWithTheRead
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("07 : 05  : ")));
     EXPECT_EQ(lines.indexOf(QStringLiteral("MONDAY JUNE, 22 2026")), 2 + 68 + 1);
 
-    // Each listed value is the height at its instant cut to hundredths.
+    // Each listed value is the height at its instant rounded to hundredths.
     const DaySamplingInputs inputs = activePortSamplingInputs(state);
     for (int i : {2, 10, 50, 69}) { // lines of the first day
         const int k = (i - 2) * 15;
         const double listed = valueOf(lines[i]);
         const double exact = *ComputeHeightAtInstant(inputs, start + k * kMinute);
-        EXPECT_LE(listed, exact + 1e-6) << lines[i].toStdString();
-        EXPECT_GT(listed, exact - 0.01 - 1e-6) << lines[i].toStdString();
+        EXPECT_NEAR(listed, exact, 0.005 + 1e-6) << lines[i].toStdString();
     }
 
     // A later opening keeps the start.

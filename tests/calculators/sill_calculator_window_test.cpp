@@ -10,6 +10,7 @@
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "engine/calendar.h"
+#include "engine/height_table.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -563,6 +564,175 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
         c.expect(w, first);
         EXPECT_FALSE(flags.sillRecalcNeeded);
         EXPECT_FALSE(flags.sillFormResetNeeded);
+    }
+}
+
+// A sill set in one unit and shown in another: the list shows the entry nearest to it, and that
+// entry's height is the one the crossings, the export and the port list use, whether the unit
+// changed while the window was open or before it opened. Each crossing is checked against the
+// tide computed minute by minute at the shown height.
+TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
+    scripted.runDialog = [](QDialog& dialog) {
+        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
+            choice->exportChoices();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    struct Case {
+        const char* what;
+        float setUnit;
+        float setMetres;
+        float shownUnit;
+        bool switchWhileOpen;
+        const char* entry;
+        float shownMetres;
+        const char* exported;
+    };
+    const Case cases[] = {
+        {"6 ft, switched to metres", 0.3048f, 6 * 0.3048f, 1.0f, true, "  1.85  m", 1.85f,
+         "Sill drying height : 1.85 m\n"},
+        {"6 ft, opened in metres", 0.3048f, 6 * 0.3048f, 1.0f, false, "  1.85  m", 1.85f,
+         "Sill drying height : 1.85 m\n"},
+        {"2.35 m, switched to feet", 1.0f, 2.35f, 0.3048f, true, "  7.70  ft", 7.7f * 0.3048f,
+         "Sill drying height : 7.70 ft\n"},
+        {"1.1 fath, switched to metres", 1.8288f, 1.1f * 1.8288f, 1.0f, true, "  2.00  m", 2.0f,
+         "Sill drying height : 2.00 m\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.recalculation = RecalculationFlags();
+        state.portList.entries[1].sillHeight = c.setMetres;
+        state.preferences.heightUnitFactor = c.switchWhileOpen ? c.setUnit : c.shownUnit;
+        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        ASSERT_NE(combo, nullptr);
+        if (c.switchWhileOpen) {
+            EXPECT_FLOAT_EQ(w.sillHeight(), c.setMetres); // an entry of its own unit
+            state.preferences.heightUnitFactor = c.shownUnit;
+            state.recalculation.markAll();
+            w.activate();
+        }
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.entry));
+        EXPECT_FLOAT_EQ(w.sillHeight(), c.shownMetres);
+
+        // Each crossing is the first minute on the new side of the shown height.
+        const DaySamplingInputs inputs = activePortSamplingInputs(state);
+        const std::vector<SillCrossing>& crossings = w.results().front().crossings;
+        ASSERT_GE(crossings.size(), 3u);
+        for (const SillCrossing& crossing : crossings) {
+            const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
+            const float before = *ComputeHeightAtInstant(inputs, crossing.instant - 1.0 / 1440.0);
+            if (crossing.rising) {
+                EXPECT_GE(at, c.shownMetres);
+                EXPECT_LT(before, c.shownMetres);
+            } else {
+                EXPECT_LT(at, c.shownMetres);
+                EXPECT_GE(before, c.shownMetres);
+            }
+        }
+
+        scripted.clipboard.clear();
+        w.exportReport();
+        ASSERT_NE(scripted.clipboard.lastTexts(), nullptr);
+        EXPECT_TRUE(scripted.clipboard.lastTexts()->plain.contains(QString::fromLatin1(c.exported)))
+            << scripted.clipboard.lastTexts()->plain.toStdString();
+        EXPECT_FLOAT_EQ(state.portList.entries[1].sillHeight, c.shownMetres);
+        const QByteArray onDisk = readList();
+        ASSERT_EQ(onDisk.size(), 2 * 260);
+        const PortListRecord record =
+            decodePortListRecord(std::string_view(onDisk.constData() + 260, 260));
+        EXPECT_FLOAT_EQ(record.sillHeight, c.shownMetres);
+    }
+}
+
+// One scroll-bar step from an entry of the height list, in each unit: the list shows the height
+// the bar set (an entry of its own between the two entries around it), the export writes that
+// text, and each crossing is the first minute on the new side of the tide computed at the height
+// shown. Choosing an entry again drops the height's own entry and keeps the others in place.
+TEST_F(SillWindowTest, AfterAScrollBarStepTheListShowsTheHeightUsed) {
+    scripted.runDialog = [](QDialog& dialog) {
+        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
+            choice->exportChoices();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    struct Case {
+        float unit;
+        const char* from;
+        QAbstractSlider::SliderAction step;
+        int barValue;      // 1/200 m
+        const char* shown; // the list's current text
+        float shownUnits;  // its value, display units
+        const char* exported;
+        const char* below; // the entry next below the height's own entry
+        int entries;       // the list without the height's own entry
+    };
+    const Case cases[] = {
+        // 2.00 m (400) + 12: 2.06 m, between 2.05 and 2.10.
+        {1.0f, "  2.00  m", QAbstractSlider::SliderSingleStepAdd, 412, "  2.06  m", 2.06f,
+         "Sill drying height : 2.06 m\n", "  2.05  m", 401},
+        // 6 ft (1.8288 m, 366) + 3: 1.845 m, 6.05315 ft.
+        {0.3048f, "  6.00  ft", QAbstractSlider::SliderSingleStepAdd, 369, "  6.053  ft", 6.053f,
+         "Sill drying height : 6.053 ft\n", "  6.05  ft", 1321},
+        // 1 fathom (1.8288 m, 366) - 18: 1.74 m, 0.95144 fathoms.
+        {1.8288f, "  1.00  fath", QAbstractSlider::SliderSingleStepSub, 348, "  0.951  fath",
+         0.951f, "Sill drying height : 0.951 fath\n", "  0.95  fath", 221},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        state.recalculation = RecalculationFlags();
+        state.portList.entries[1].sillHeight = 0.0f;
+        state.preferences.heightUnitFactor = c.unit;
+        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+        ASSERT_TRUE(combo && bar);
+        ASSERT_EQ(combo->count(), c.entries);
+        combo->setCurrentIndex(combo->findText(QString::fromLatin1(c.from)));
+        w.timerTick();
+
+        bar->triggerAction(c.step);
+        EXPECT_EQ(bar->value(), c.barValue);
+        w.timerTick();
+        w.timerTick();
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(combo->count(), c.entries + 1);
+        const float shown = c.shownUnits * c.unit;
+        EXPECT_NEAR(w.sillHeight(), shown, 0.0005 * c.unit);
+
+        const DaySamplingInputs inputs = activePortSamplingInputs(state);
+        const std::vector<SillCrossing>& crossings = w.results().front().crossings;
+        ASSERT_GE(crossings.size(), 3u);
+        for (const SillCrossing& crossing : crossings) {
+            const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
+            const float before = *ComputeHeightAtInstant(inputs, crossing.instant - 1.0 / 1440.0);
+            if (crossing.rising) {
+                EXPECT_GE(at, shown);
+                EXPECT_LT(before, shown);
+            } else {
+                EXPECT_LT(at, shown);
+                EXPECT_GE(before, shown);
+            }
+        }
+
+        scripted.clipboard.clear();
+        w.exportReport();
+        ASSERT_NE(scripted.clipboard.lastTexts(), nullptr);
+        const QString report = scripted.clipboard.lastTexts()->plain;
+        EXPECT_TRUE(report.contains(QString::fromLatin1(c.exported))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("Sill drying height : ") +
+                                    combo->currentText().simplified() + QLatin1Char('\n')));
+
+        // The entry next below the height's own is the entry it was, and choosing it drops the
+        // height's own entry.
+        const int own = combo->currentIndex();
+        EXPECT_EQ(combo->itemText(own + 1), QString::fromLatin1(c.below));
+        combo->setCurrentIndex(own + 1);
+        EXPECT_EQ(combo->count(), c.entries);
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.below));
+        EXPECT_EQ(sillHeightEntryText(w.sillHeight(), c.unit), QString::fromLatin1(c.below));
     }
 }
 

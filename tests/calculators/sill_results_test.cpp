@@ -89,6 +89,23 @@ TEST(SillResults, TheHeightListCoversThePortsRangeInEveryUnit) {
     EXPECT_FLOAT_EQ(sillHeightOfListEntry(1321, 1321 - 1 - 20, 0.3048f), 0.3048f);
 }
 
+// Every entry's height reads as that entry, so only a height between two entries gets a text of
+// its own, in the entries' layout.
+TEST(SillResults, AHeightReadsAsItsEntryOrAsItsOwnValue) {
+    for (const float factor : {1.0f, 0.3048f, 1.8288f}) {
+        const QStringList entries = SillHeightListEntries(factor, 30.0f);
+        const int count = static_cast<int>(entries.size());
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(sillHeightEntryText(sillHeightOfListEntry(count, i, factor), factor),
+                      entries[i]);
+        }
+    }
+    EXPECT_EQ(sillHeightEntryText(412.0f / 200.0f, 1.0f), QStringLiteral("  2.06  m"));
+    EXPECT_EQ(sillHeightEntryText(501.0f / 200.0f, 1.0f), QStringLiteral("  2.505  m"));
+    EXPECT_EQ(sillHeightEntryText(2401.0f / 200.0f, 1.0f), QStringLiteral("12.005  m"));
+    EXPECT_EQ(sillHeightEntryText(369.0f / 200.0f, 0.3048f), QStringLiteral("  6.053  ft"));
+}
+
 TEST(SillResults, TheSillHeightIsKeptInRangeAndWrittenAsComputed) {
     EXPECT_EQ(clampedSillHeight(-0.5f, 15.0f, 1.0f), 0.0f);
     EXPECT_EQ(clampedSillHeight(18.0f, 15.0f, 1.0f), 15.0f);
