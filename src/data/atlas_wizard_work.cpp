@@ -2,11 +2,13 @@
 
 #include "data/atlas_catalogue.h"
 #include "data/change_journal.h"
+#include "data/save_file.h"
 #include "engine/atlas_situations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace zephrune {
 
@@ -26,6 +28,24 @@ bool makeWorkFolder(const QString& work) {
         }
     }
     return QFileInfo(work).isDir() || QDir().mkpath(work);
+}
+
+// A path in `work` for a temporary copy of the file named `name` (".<name>.zephrune-XXXXXX",
+// data/save_file.h) that no file has yet; empty when none was found.
+QString freeTemporaryCopyPath(const QString& work, const QString& name) {
+    static constexpr char kCharacters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < kTemporarySaveSuffixLength; ++i) {
+            suffix += QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(62)]);
+        }
+        const QString path = work + QLatin1Char('/') + temporarySaveName(name, suffix);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            return path;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -114,8 +134,10 @@ bool removeAtlasWork(const QString& root) {
     }
     const QStringList workFiles = {QFileInfo(wizardChartsPath(root)).fileName(),
                                    QFileInfo(referencePortConstantsPath(root)).fileName()};
-    removeInterruptedSaves(work,
-                           [&workFiles](const QString& name) { return workFiles.contains(name); });
+    // The temporary copies of the work files, and of the chart pictures an edit was copying.
+    removeInterruptedSaves(work, [&workFiles](const QString& name) {
+        return workFiles.contains(name) || isJpegChartName(name) || isBitmapChartName(name);
+    });
     for (const QString& name : workFiles) {
         remove(name);
     }
@@ -166,8 +188,14 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         const ChartCatalogueEntry& chart = (*charts)[k];
         const QString from = *folder + QLatin1Char('/') + chart.fileName;
         const QString to = work + QLatin1Char('/') + chart.fileName;
-        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink() || !QFileInfo(from).isFile() ||
-            !copy(from, to)) {
+        // Copied under the program's temporary-copy name, then renamed (never over a file): a
+        // copy stopped half-way is a leftover the next start knows as the wizard's.
+        const QString temporary = freeTemporaryCopyPath(work, chart.fileName);
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink() || temporary.isEmpty() ||
+            !QFileInfo(from).isFile() || !copy(from, temporary) || !QFile::rename(temporary, to)) {
+            if (!temporary.isEmpty()) {
+                QFile::remove(temporary);
+            }
             undo(); // a file already of that name is not the wizard's, and stays
             return unwritable(from);
         }

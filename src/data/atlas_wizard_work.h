@@ -23,7 +23,8 @@ namespace zephrune {
 Status startNewAtlasWork(const QString& root);
 
 // Makes the work folder for editing the listed atlas `name`: what the wizard put there is removed
-// (removeAtlasWork), every chart picture of the atlas is copied into it under its own name, and
+// (removeAtlasWork), every chart picture of the atlas is copied into it under its own name (through
+// the program's temporary copy of it, data/save_file.h, renamed when whole, never over a file), and
 // one work record per chart is written with its offset and crop, included, both corners placed.
 // `progress(k, n)` before chart k of n. On any failure what this run and the wizard put there is
 // removed again and the atlas is untouched: RecordNotFound (the atlas's folder is missing),
@@ -33,8 +34,9 @@ Status startAtlasEditWork(const QString& root, const QString& name,
                           const FileCopier& copy = plainFileCopier(),
                           const std::function<void(int k, int n)>& progress = {});
 
-// Removes what the wizard puts in its work folder, and nothing else: its two work files (and the
-// program's temporary copies of them), and the chart pictures an edit copied there (a JPEG or
+// Removes what the wizard puts in its work folder, and nothing else: its two work files, the
+// program's temporary copies of them and of JPEG or bitmap chart pictures (a copy an edit was
+// making when it stopped), and the chart pictures an edit copied there (a JPEG or
 // bitmap file that the chart work file lists as taken from the work folder, or that holds the very
 // bytes of the chart of that name of a listed atlas). The folder itself goes when that leaves it
 // empty; a file or folder of the user's keeps it (atlasWorkLeftovers). A link of that name is

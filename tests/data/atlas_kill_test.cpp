@@ -230,6 +230,61 @@ TEST_F(AtlasKillTest, TheStartRemovesWhatStoppedBuildsLeft) {
     EXPECT_TRUE(QFileInfo::exists(m_root + "/Dossier Temporaire/Harmoniques.dat"));
 }
 
+// An edit stopped while it copied a chart picture into the wizard's work folder (the copy just
+// made, or half written): the next start removes the copy with the rest of the edit's work and
+// leaves the root as it was before the edit, work folder gone. A file of the user's there stays.
+TEST_F(AtlasKillTest, AnEditStoppedInsideAChartCopyLeavesNothingOfItsWork) {
+    const Tree before = treeOf(m_root);
+    struct Point {
+        const char* where;
+        int copy;            // the copy stopped (1 or 2: the atlas has two charts)
+        qint64 numerator;    // the part of the picture written, numerator / 2
+        bool usersFileThere; // a file of the user's in a work folder of that name already
+    };
+    const Point points[] = {
+        {"first copy just made", 1, 0, false},
+        {"first copy half written", 1, 1, false},
+        {"second copy half written", 2, 1, false},
+        {"second copy just made", 2, 0, true},
+    };
+    const QString work = atlasWorkFolderPath(m_root);
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.where);
+        restoreTree(m_root, before);
+        if (point.usersFileThere) {
+            writeBytes(work + "/notes.txt", "the user's own");
+        }
+        int copies = 0;
+        const FileCopier stopped = [&](const QString& from, const QString& to) {
+            if (++copies < point.copy) {
+                return plainFileCopier()(from, to);
+            }
+            QFile source(from);
+            QFile target(to);
+            if (source.open(QIODevice::ReadOnly) &&
+                target.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                target.write(source.read(source.size() * point.numerator / 2)) >= 0 &&
+                target.flush()) {
+                killSelf();
+            }
+            return false;
+        };
+        ASSERT_TRUE(
+            killedInChild([&] { startAtlasEditWork(m_root, QStringLiteral("alpha"), stopped); }));
+        const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+        if (point.usersFileThere) {
+            EXPECT_EQ(recovery.keptInWork, QStringList{"notes.txt"});
+            EXPECT_TRUE(QFile::remove(work + "/notes.txt"));
+            EXPECT_TRUE(QDir().rmdir(work));
+        } else {
+            EXPECT_TRUE(recovery.keptInWork.isEmpty())
+                << recovery.keptInWork.join(", ").toStdString();
+        }
+        EXPECT_EQ(treeOf(m_root), before);
+        EXPECT_EQ(problems(), std::vector<std::string>{});
+    }
+}
+
 // The copies that writes stopped before their rename left in the root (the catalogue, a write
 // test) and in the atlas folders (chart catalogue, views) go at start; so does a deleted atlas's
 // folder that could not be removed. A user's look-alike stays.
