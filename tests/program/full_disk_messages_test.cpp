@@ -2,7 +2,11 @@
 // the user's files says that the disk is full and names the file it could not write, in both
 // languages, after its own message: the tide-table pictures, the export and the import of the port
 // directory, the atlas written by the atlas wizard or import, the automatic recording and the
-// tide-gauge folder setting.
+// tide-gauge folder setting, and the settings of the Settings menu (the preferences, written by the
+// night vision and the colours window, and the language).
+#include "app/colour_window.h"
+#include "app/guard_commands.h"
+#include "app/main_window.h"
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
@@ -34,6 +38,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +270,51 @@ public:
         return last(folder);
     }
 
+    // The night vision switched on from the Settings menu, saved in the preferences.
+    Told nightVision() {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(preferencesPath(state.paths)).absolutePath()));
+        ScriptedShell shell(state);
+        GuardCommands* guard = installGuardCommands(shell, state, scripted.services());
+        {
+            const testing::FileSizeLimit full(0);
+            guard->setNightVision(true);
+        }
+        return last(preferencesPath(state.paths));
+    }
+
+    // A colour changed in the colours window of the Settings menu, saved in the preferences.
+    Told colours() {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(preferencesPath(state.paths)).absolutePath()));
+        ScriptedShell shell(state);
+        GuardCommands* guard = installGuardCommands(shell, state, scripted.services());
+        scripted.colourChooser.queue(QColor(1, 1, 1));
+        scripted.runDialog = [](QDialog& dialog) {
+            if (auto* window = qobject_cast<ColoursWindow*>(&dialog)) {
+                QTest::mouseClick(window->box(0), Qt::LeftButton);
+                window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            }
+            return dialog.result();
+        };
+        {
+            const testing::FileSizeLimit full(0);
+            guard->showColours();
+        }
+        scripted.runDialog = {};
+        return last(preferencesPath(state.paths));
+    }
+
+    // The language chosen in the Settings menu (the one of the bench, so that it speaks it).
+    Told language() {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(languagePath(state.paths)).absolutePath()));
+        MainWindow window(state, scripted.services());
+        {
+            const testing::FileSizeLimit full(0);
+            window.requestLanguage(state.language);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !scripted.messages.requests().empty(); }));
+        }
+        return last(languagePath(state.paths));
+    }
+
 private:
     QTemporaryDir root;
     QString exchange;
@@ -286,6 +336,9 @@ TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
         {"atlas writing", &Bench::atlasWriting},
         {"recording", &Bench::recording},
         {"tide-gauge folder", &Bench::tideGaugeFolder},
+        {"night vision", &Bench::nightVision},
+        {"colours", &Bench::colours},
+        {"language", &Bench::language},
     };
     struct Case {
         Language language;
