@@ -20,6 +20,7 @@
 #include "platform/depth_source.h"
 #include "ports/export_window.h"
 #include "ports/import_window.h"
+#include "ports/port_directory_texts.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_wizard.h"
 #include "support/file_size_limit.h"
@@ -357,6 +358,32 @@ TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
             EXPECT_FALSE(told.text.contains(QStringLiteral(".zephrune-")))
                 << told.text.toStdString();
         }
+    }
+}
+
+// A port file of the data folder that the directory import could not write is told as a file not
+// written, never as one to be read; a set that could not be read keeps the words of a read.
+TEST(FullDiskMessages, TheDirectoryImportTellsAWriteFailureAsAWrite) {
+    struct Case {
+        Language language;
+        const char* written;
+        const char* read;
+    };
+    const Case cases[] = {
+        {Language::English, "could not be written into the data folder", "can be read"},
+        {Language::French, "n'a pas pu être écrite dans le dossier des données", "peut être lu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        Bench bench(c.language);
+        const Told told = bench.directoryImport();
+        EXPECT_TRUE(told.text.contains(QString::fromUtf8(c.written))) << told.text.toStdString();
+        EXPECT_FALSE(told.text.contains(QString::fromUtf8(c.read))) << told.text.toStdString();
+        const QString unread =
+            importFailedText(c.language, QStringLiteral("/media/usb"),
+                             QStringLiteral("/media/usb/Ports/Database.dat"), false);
+        EXPECT_TRUE(unread.contains(QString::fromUtf8(c.read))) << unread.toStdString();
+        EXPECT_FALSE(unread.contains(QString::fromUtf8(c.written))) << unread.toStdString();
     }
 }
 
