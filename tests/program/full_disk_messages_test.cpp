@@ -192,9 +192,10 @@ public:
         }
         scripted.runDialog = {};
         EXPECT_FALSE(QFileInfo::exists(roots.local + QStringLiteral("/Raz de Sein")));
-        // The root that takes no file is told first; the settings that forget it follow.
-        const auto& requests = scripted.messages.requests();
-        return {requests.empty() ? QString() : requests.front().text, roots.local};
+        // The root that takes no file is told, and only it: the root stays the user's setting.
+        EXPECT_EQ(state.preferences.streamAtlasFolder, roots.local.toStdString());
+        EXPECT_EQ(scripted.messages.requests().size(), 1u);
+        return last(roots.local);
     }
 
     // The writing of an imported atlas, the disk full once the atlas is chosen: the writing the
