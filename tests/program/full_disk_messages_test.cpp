@@ -3,7 +3,7 @@
 // languages, after its own message: the tide-table pictures, the export and the import of the port
 // directory, the atlas written by the atlas wizard or import, the automatic recording and the
 // tide-gauge folder setting, and the settings of the Settings menu (the preferences, written by the
-// night vision and the colours window, and the language).
+// night vision and the colours window, the language and the print settings).
 #include "app/colour_window.h"
 #include "app/guard_commands.h"
 #include "app/main_window.h"
@@ -21,6 +21,7 @@
 #include "ports/export_window.h"
 #include "ports/import_window.h"
 #include "ports/port_directory_texts.h"
+#include "print_setup/print_setup_context.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_wizard.h"
 #include "support/file_size_limit.h"
@@ -317,6 +318,19 @@ public:
         return last(languagePath(state.paths));
     }
 
+    // The print settings chosen in the printer set-up of the Settings menu.
+    Told printSettings() {
+        EXPECT_TRUE(QDir().mkpath(state.paths.dataFolder));
+        ScriptedPrinterSetup printers;
+        const PrintSetupContext context{state, scripted.services(), printers,
+                                        PrintSettingsPaths::in(state.paths.dataFolder)};
+        {
+            const testing::FileSizeLimit full(0);
+            EXPECT_FALSE(writePrintSettingsOrTell(context));
+        }
+        return last(context.paths.record);
+    }
+
 private:
     QTemporaryDir root;
     QString exchange;
@@ -341,6 +355,7 @@ TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
         {"night vision", &Bench::nightVision},
         {"colours", &Bench::colours},
         {"language", &Bench::language},
+        {"print settings", &Bench::printSettings},
     };
     struct Case {
         Language language;
