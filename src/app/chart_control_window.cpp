@@ -4,6 +4,7 @@
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -148,6 +149,12 @@ void ChartControlWindow::buildUi() {
         }
         previous = b;
     }
+    m_fesReasonLabel = new QLabel(this);
+    m_fesReasonLabel->setObjectName(QStringLiteral("LabelFesImport"));
+    m_fesReasonLabel->setWordWrap(true);
+    m_fesReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_fesReasonLabel->setMargin(2);
+    m_fesReasonLabel->hide();
     button(ChartCommand::Back)->setFocus();
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
@@ -196,7 +203,23 @@ void ChartControlWindow::loadFromState() {
         ->setEnabled(m_state.pickInsideChart && m_state.fesCommandAvailable);
     if (!button(ChartCommand::NewFesPort)->isEnabled() && !m_state.fesUnavailableReason.isEmpty()) {
         button(ChartCommand::NewFesPort)->setToolTip(m_state.fesUnavailableReason);
+        showFesReason(m_state.fesUnavailableReason);
     }
+}
+
+void ChartControlWindow::showFesReason(const QString& reason) {
+    // Under the buttons, in the window's colours; the window grows to hold every line of it.
+    styleControl(m_fesReasonLabel, m_state.back, m_state.text);
+    m_fesReasonLabel->setText(reason);
+    const int top = twipsToPixels(4320);
+    const int margin = m_fesReasonLabel->margin();
+    const QRect need = m_fesReasonLabel->fontMetrics().boundingRect(
+        QRect(0, 0, width() - 2 * margin, 100000),
+        static_cast<int>(m_fesReasonLabel->alignment()) | Qt::TextWordWrap, reason);
+    const int height = need.height() + 2 * margin + 2;
+    m_fesReasonLabel->setGeometry(0, top, width(), height);
+    m_fesReasonLabel->show();
+    setFixedSize(width(), top + height);
 }
 
 void ChartControlWindow::choose(ChartCommand command) {

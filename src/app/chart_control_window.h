@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QLabel;
 class QPushButton;
 
 namespace zephrune {
@@ -53,6 +54,9 @@ public:
     ChartCommand command() const { return m_command; }
     // The button of a command (the buttons are named Command1 .. Command9).
     QPushButton* button(ChartCommand command) const;
+    // Under the buttons, why the FES 2004 command is greyed ("LabelFesImport"): the window grows
+    // to show it whole; empty and hidden while there is no reason to give.
+    QLabel* fesReasonLabel() const { return m_fesReasonLabel; }
 
     // Captions and tooltips in the state's language (`SetMapControlCaptions`).
     void retranslate();
@@ -61,11 +65,13 @@ private:
     void buildUi();
     void connectSignals();
     void loadFromState();
+    void showFesReason(const QString& reason);
     void choose(ChartCommand command);
 
     ChartControlState m_state;
     ChartCommand m_command = ChartCommand::Back;
     std::array<QPushButton*, 9> m_buttons{};
+    QLabel* m_fesReasonLabel = nullptr;
 };
 
 } // namespace zephrune

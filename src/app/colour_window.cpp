@@ -288,7 +288,7 @@ void ColoursWindow::storeToState(const std::array<Colour, 10>& boxColours) {
     preferences.mapBackgroundColour = boxColours[8];
     preferences.shorelineColour = boxColours[9];
     applyUserColours(m_state.colours, preferences);
-    m_saveFailed = !storePreferences(m_state).ok();
+    m_saved = storePreferences(m_state);
 }
 
 void ColoursWindow::apply() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/colour_scheme.h"
+#include "engine/outcome.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -73,7 +74,10 @@ public:
     ColourBox* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
     // Whether Apply or Defaults could not write the preferences (the colours then hold for this
     // run only); the caller tells the user.
-    bool saveFailed() const { return m_saveFailed; }
+    bool saveFailed() const { return !m_saved.ok(); }
+    // The outcome of the last save of the preferences (the file and the system's reason when it
+    // failed).
+    const Status& saveStatus() const { return m_saved; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -88,7 +92,7 @@ private:
     AppState& m_state;
     ColourChooser& m_chooser;
     bool m_fourthDatabaseShown;
-    bool m_saveFailed = false;
+    Status m_saved = success();
     std::array<ColourBox*, 10> m_boxes{};
     std::array<QLabel*, 10> m_boxLabels{};
     QLabel* m_stationColoursLabel = nullptr;

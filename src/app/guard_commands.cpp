@@ -103,7 +103,7 @@ void GuardCommands::showColours() {
         new HelpKey(&window, m_services.help, kHelpTopicColours);
         changed = m_services.run(window) == QDialog::Accepted;
         if (changed && window.saveFailed()) {
-            tellSaveFailed();
+            tellSaveFailed(window.saveStatus());
         }
     }
     if (changed) {
@@ -126,11 +126,10 @@ void GuardCommands::setNightVision(bool night) {
     m_shell.applyColours();
 }
 
-void GuardCommands::tellSaveFailed() {
+void GuardCommands::tellSaveFailed(const Status& failure) {
     // These windows change a setting at the user's explicit request: each failure is told.
     bool told = false;
-    tellSettingsNotSaved(m_services.messages, m_state.language, preferencesPath(m_state.paths),
-                         told);
+    tellSettingsNotSaved(m_services.messages, settingsNotSavedMessage(m_state, failure), told);
 }
 
 void GuardCommands::showRights() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/outcome.h"
 #include "ui/window_services.h"
 
 #include <QObject>
@@ -44,7 +45,7 @@ public:
     void showPendingError();
 
 private:
-    void tellSaveFailed();
+    void tellSaveFailed(const Status& failure);
 
     WindowShell& m_shell;
     AppState& m_state;

@@ -695,13 +695,14 @@ void MainWindow::applyRequestedLanguage() {
     m_requestedLanguage.reset();
     m_state.language = language;
     updateLanguageMarks();
-    if (!SaveLanguage(m_state.paths, language).ok()) {
+    if (const Status saved = SaveLanguage(m_state.paths, language); !saved.ok()) {
         MessageRequest request;
         request.text = language == Language::French
                            ? QStringLiteral("Le choix de la langue n'a pas pu être enregistré "
                                             "dans « %1 ».")
                            : QStringLiteral("The language could not be saved in \"%1\".");
-        request.text = request.text.arg(languagePath(m_state.paths));
+        request.text =
+            withUnwritableReason(language, saved, request.text.arg(languagePath(m_state.paths)));
         m_services.messages.show(request);
     }
     m_fillingControls = true;

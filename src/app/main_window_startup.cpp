@@ -119,13 +119,14 @@ void MainWindow::readLanguage() {
     const std::optional<Language> chosen = window.chosenLanguage();
     m_state.language = chosen.value_or(Language::French);
     if (chosen) {
-        if (!SaveLanguage(m_state.paths, *chosen).ok()) {
+        if (const Status saved = SaveLanguage(m_state.paths, *chosen); !saved.ok()) {
             MessageRequest request;
             request.text = m_state.language == Language::French
                                ? QStringLiteral("Le choix de la langue n'a pas pu être "
                                                 "enregistré dans « %1 ».")
                                : QStringLiteral("The language could not be saved in \"%1\".");
-            request.text = request.text.arg(languagePath(m_state.paths));
+            request.text = withUnwritableReason(m_state.language, saved,
+                                                request.text.arg(languagePath(m_state.paths)));
             m_services.messages.show(request);
         }
     }

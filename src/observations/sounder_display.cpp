@@ -20,6 +20,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -591,9 +592,11 @@ void SounderDisplayWindow::readOrStop() {
     }
     // The settings that opened the port are the ones the one-shot reader will use.
     m_file.current.comPort = SounderPortNumberOf(m_file.current.device);
-    if (!WriteSounderSettings(m_link.settingsPaths(), m_file)) {
-        showSerialMessage(
-            sounder_display::kSettingsNotKept.in(m_state.language).arg(m_file.current.device));
+    if (const Status written = WriteSounderSettings(m_link.settingsPaths(), m_file); !written) {
+        // The file that could not be written and why, after the message.
+        showSerialMessage(withUnwritableReason(
+            m_state.language, written,
+            sounder_display::kSettingsNotKept.in(m_state.language).arg(m_file.current.device)));
     }
     m_pollTimer->start(m_intervals.pollMs);
 }

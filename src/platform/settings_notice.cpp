@@ -4,22 +4,30 @@
 
 namespace zephrune {
 
-void tellSettingsNotSaved(MessageService& messages, Language language, const QString& path,
-                          bool& alreadyTold) {
+QString settingsNotSavedText(Language language, const QString& path) {
+    return (language == Language::French
+                ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "
+                                    "« %1 » : les réglages modifiés ne valent que pour "
+                                    "cette session.")
+                : QStringLiteral("The settings could not be saved in \"%1\": the "
+                                 "settings changed hold for this session only."))
+        .arg(path);
+}
+
+void tellSettingsNotSaved(MessageService& messages, const QString& text, bool& alreadyTold) {
     if (alreadyTold) {
         return;
     }
     alreadyTold = true;
     MessageRequest request;
     request.icon = MessageIcon::Exclamation;
-    request.text = (language == Language::French
-                        ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "
-                                            "« %1 » : les réglages modifiés ne valent que pour "
-                                            "cette session.")
-                        : QStringLiteral("The settings could not be saved in \"%1\": the "
-                                         "settings changed hold for this session only."))
-                       .arg(path);
+    request.text = text;
     messages.show(request);
+}
+
+void tellSettingsNotSaved(MessageService& messages, Language language, const QString& path,
+                          bool& alreadyTold) {
+    tellSettingsNotSaved(messages, settingsNotSavedText(language, path), alreadyTold);
 }
 
 } // namespace zephrune

@@ -14,4 +14,11 @@ class MessageService;
 void tellSettingsNotSaved(MessageService& messages, Language language, const QString& path,
                           bool& alreadyTold);
 
+// The words of that message for the settings file `path`, in `language`.
+QString settingsNotSavedText(Language language, const QString& path);
+
+// Shows `text` (that message, with what more the caller knows of the failure) as above, once per
+// `alreadyTold`.
+void tellSettingsNotSaved(MessageService& messages, const QString& text, bool& alreadyTold);
+
 } // namespace zephrune

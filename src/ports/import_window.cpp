@@ -130,7 +130,8 @@ void ImportWindow::importSet() {
                      lang, m_result.status,
                      importFailedText(lang, m_folder,
                                       QString::fromStdString(m_result.status.detail()),
-                                      m_result.status.error() == ErrorCode::RollbackFailed))),
+                                      m_result.status.error() == ErrorCode::RollbackFailed,
+                                      m_result.status.error() == ErrorCode::FileUnwritable))),
              MessageIcon::Critical, true);
         break;
     }

@@ -239,25 +239,35 @@ QString importNamesNotRepairedText(Language language) {
 }
 
 QString importFailedText(Language language, const QString& folder, const QString& detail,
-                         bool rollbackFailed) {
+                         bool rollbackFailed, bool unwritable) {
     QStringList lines;
     if (french(language)) {
-        lines << QString::fromUtf8("Erreur dans la définition du chemin d'accès !")
-              << QString::fromUtf8("Vérifiez que %1 n'est pas plein ou protégé en écriture, et "
-                                   "que « %2 » peut être lu.")
-                     .arg(shown(folder), shown(detail))
-              << QString::fromUtf8("L'importation de la liste des ports n'a pas été réalisé.");
+        lines << QString::fromUtf8("Erreur dans la définition du chemin d'accès !");
+        if (unwritable) {
+            lines << QString::fromUtf8("La liste des ports importée n'a pas pu être écrite dans "
+                                       "le dossier des données.");
+        } else {
+            lines << QString::fromUtf8("Vérifiez que %1 n'est pas plein ou protégé en écriture, "
+                                       "et que « %2 » peut être lu.")
+                         .arg(shown(folder), shown(detail));
+        }
+        lines << QString::fromUtf8("L'importation de la liste des ports n'a pas été réalisé.");
         if (rollbackFailed) {
             lines << QString::fromUtf8("Le fichier « %1 » n'a pas pu être remis dans son état "
                                        "précédent.")
                          .arg(shown(detail));
         }
     } else {
-        lines << QStringLiteral("Path/File access error !")
-              << QStringLiteral("Make sure that %1 is not full or write-protected, and that "
-                                "\"%2\" can be read.")
-                     .arg(shown(folder), shown(detail))
-              << QStringLiteral("Importing the list of stations failed.");
+        lines << QStringLiteral("Path/File access error !");
+        if (unwritable) {
+            lines << QStringLiteral("The imported list of stations could not be written into the "
+                                    "data folder.");
+        } else {
+            lines << QStringLiteral("Make sure that %1 is not full or write-protected, and that "
+                                    "\"%2\" can be read.")
+                         .arg(shown(folder), shown(detail));
+        }
+        lines << QStringLiteral("Importing the list of stations failed.");
         if (rollbackFailed) {
             lines << QStringLiteral("The file \"%1\" could not be put back as it was.")
                          .arg(shown(detail));

@@ -119,9 +119,10 @@ QString importListedText(Language language, int listed, int imported);
 QString importFolderFaultText(Language language, const ImportFolderCheck& check);
 QString importNamesNotRepairedText(Language language);
 // The set could not be read or installed: `detail` is the file concerned; `rollbackFailed` when a
-// live file could not be put back.
+// live file could not be put back; `unwritable` when `detail` is a file that could not be written
+// (the caller adds which and why), not one to be read.
 QString importFailedText(Language language, const QString& folder, const QString& detail,
-                         bool rollbackFailed);
+                         bool rollbackFailed, bool unwritable = false);
 // The set was refused by its check: what was wrong, in which file, with which port.
 QString importRefusedText(Language language, const DirectoryProblem& problem);
 

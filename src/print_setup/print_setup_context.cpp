@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "platform/message_service.h"
 #include "platform/printer_setup.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
 
@@ -21,9 +22,11 @@ constexpr TextPair kNotEmptied = {
     "The print settings file \"%1\" could not be emptied. Check the rights on this file: its old "
     "settings will be tried again at the next start."};
 
-void tell(const PrintSetupContext& context, const TextPair& text) {
+void tell(const PrintSetupContext& context, const TextPair& text, const Status& failure) {
     MessageRequest request;
-    request.text = text.in(context.language()).arg(context.paths.record);
+    // The file that could not be written and why, after the message.
+    request.text = withUnwritableReason(context.language(), failure,
+                                        text.in(context.language()).arg(context.paths.record));
     request.icon = MessageIcon::Exclamation;
     context.services.messages.show(request);
 }
@@ -43,18 +46,23 @@ bool PrintSetupContext::toolTipsOn() const {
 }
 
 bool writePrintSettingsOrTell(const PrintSetupContext& context) {
-    if (WritePrintSettings(context.paths, context.settings(), context.replace).ok()) {
+    const Status written = WritePrintSettings(context.paths, context.settings(), context.replace);
+    if (written.ok()) {
         return true;
     }
-    tell(context, kNotWritten);
+    tell(context, kNotWritten, written);
     return false;
 }
 
 bool emptyPrintSettingsOrTell(const PrintSetupContext& context) {
-    if (context.keepStoredSettings || EmptyPrintSettingsFile(context.paths, context.replace).ok()) {
+    if (context.keepStoredSettings) {
         return true;
     }
-    tell(context, kNotEmptied);
+    const Status emptied = EmptyPrintSettingsFile(context.paths, context.replace);
+    if (emptied.ok()) {
+        return true;
+    }
+    tell(context, kNotEmptied, emptied);
     return false;
 }
 

@@ -45,41 +45,52 @@ ChartPanZoom toRecord(const StreamChartView& v) {
 
 bool AtlasViewerWindow::loadAtlas(const QString& name) {
     const Language l = m_state.language;
-    m_atlasName = name.trimmed();
-    m_reference.reset();
-    m_charts.clear();
-    m_slots.clear();
-    m_slotViews.clear();
-    m_pictureFailureTold = false;
+    const QString atlasName = name.trimmed();
+    // The atlas on show, if any, stays as it is until the new one is looked up and, for a mixed
+    // tide, accepted; a refusal forgets it, the viewer closing.
+    const auto forgetShownAtlas = [this, &atlasName] {
+        m_showing = false;
+        hideEnlarged();
+        m_atlasName = atlasName;
+        m_reference.reset();
+        m_charts.clear();
+        m_slots.clear();
+        m_slotViews.clear();
+        m_pictureFailureTold = false;
+    };
+    const auto refuseAtlas = [this, &forgetShownAtlas](const QString& text) {
+        forgetShownAtlas();
+        return refuse(text);
+    };
     const QString root = QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
     // The atlases the menus list (of an over-full catalogue, the first ones).
     const auto listing = listAtlasCatalogue(root);
     if (!listing) {
-        return refuse(withFileRefusal(
+        return refuseAtlas(withFileRefusal(
             l, listing,
-            vt::unreadableAtlasMessage(m_atlasName, QString::fromStdString(listing.detail()), l)));
+            vt::unreadableAtlasMessage(atlasName, QString::fromStdString(listing.detail()), l)));
     }
     const std::vector<AtlasCatalogueEntry>& atlases = listing->atlases;
     const auto entry =
         std::find_if(atlases.begin(), atlases.end(),
-                     [&](const AtlasCatalogueEntry& a) { return a.name == m_atlasName; });
+                     [&](const AtlasCatalogueEntry& a) { return a.name == atlasName; });
     if (entry == atlases.end()) {
-        return refuse(vt::unreadableAtlasMessage(m_atlasName, atlasCataloguePath(root), l));
+        return refuseAtlas(vt::unreadableAtlasMessage(atlasName, atlasCataloguePath(root), l));
     }
-    const auto folder = atlasFolderPath(root, m_atlasName);
+    const auto folder = atlasFolderPath(root, atlasName);
     if (!folder) {
-        return refuse(vt::unreadableAtlasMessage(m_atlasName, m_atlasName, l));
+        return refuseAtlas(vt::unreadableAtlasMessage(atlasName, atlasName, l));
     }
-    m_atlasFolder = *folder;
 
     // The reference port, in a data set of its own; nothing half loaded on a failure.
     const auto loaded = LoadAtlasReferencePort(m_state.paths.portsFolder, m_state.portList,
                                                entry->referencePortName.toStdString());
     if (!loaded) {
+        m_atlasFolder = *folder;
         if (loaded.error() == ErrorCode::RecordNotFound) {
-            return refuse(vt::missingReferencePortMessage(entry->referencePortName, l));
+            return refuseAtlas(vt::missingReferencePortMessage(entry->referencePortName, l));
         }
-        return refuse(vt::unreadableReferencePortMessage(
+        return refuseAtlas(vt::unreadableReferencePortMessage(
             entry->referencePortName, QString::fromStdString(loaded.detail()), l));
     }
     const StreamReferencePort& reference = loaded->reference;
@@ -93,14 +104,23 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
         request.defaultAnswer = MessageAnswer::Yes;
         request.helpTopic = kHelpTopicTidalStreams;
         // Asked before the viewer is shown, over the window that opened it; a viewer already on
-        // show asks over itself.
-        request.owner = isVisible() ? this : parentWidget();
+        // show asks over itself, its atlas still shown: No leaves it as it was.
+        const bool shown = isVisible();
+        request.owner = shown ? this : parentWidget();
         if (m_services.messages.show(request) != MessageAnswer::Yes) {
+            if (shown) {
+                return false;
+            }
+            forgetShownAtlas();
+            m_atlasFolder = *folder;
             return closeWithoutMessage();
         }
     } else if (verdict != ReferencePortVerdict::Accepted) {
-        return refuse(vt::referencePortVerdictMessage(verdict, portName, l));
+        m_atlasFolder = *folder;
+        return refuseAtlas(vt::referencePortVerdictMessage(verdict, portName, l));
     }
+    forgetShownAtlas();
+    m_atlasFolder = *folder;
 
     // The charts: the first record of each half hour from -13 to +13 h, JPEG pictures only.
     auto catalogue = readChartCatalogue(m_atlasFolder);

@@ -450,8 +450,6 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     m_linkedZoomOption->setChecked(m_state.preferences.linkedZoomMode);
     m_independentZoomOption->setChecked(!m_state.preferences.linkedZoomMode);
     m_filling = false;
-    m_showing = false;
-    hideEnlarged();
     if (!loadAtlas(name)) {
         return false;
     }

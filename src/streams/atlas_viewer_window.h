@@ -66,7 +66,8 @@ public:
 
     // Loads the atlas `name` of the atlas root (its reference port, charts and views) and shows
     // the page of the display start (now at the first opening; the date on show after). False,
-    // the user told and the window closed, when the atlas cannot be shown.
+    // the user told and the window closed, when the atlas cannot be shown; false too when the
+    // user declines the atlas of a mixed tide in a viewer on show, whose atlas then stays.
     bool openAtlas(const QString& name);
     QString atlasName() const { return m_atlasName; }
     bool isShowingAtlas() const { return m_showing; }

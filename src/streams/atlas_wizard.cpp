@@ -21,7 +21,6 @@
 #include "streams/atlas_wizard_texts.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
-#include "ui/settings_save.h"
 #include "ui/shell_state.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_registry.h"
@@ -95,9 +94,7 @@ QString AtlasWizard::usableRoot(int helpTopic) {
             QStringLiteral("\n\n") + folderUnwritableText(language, writable.cause(), root());
         QApplication::beep();
         m_services.messages.show(request);
-        m_state.preferences.streamAtlasDrive.clear();
-        m_state.preferences.streamAtlasFolder.clear();
-        saveSettingsOrTell(m_state, m_services.messages);
+        // The root stays the user's setting: a disk full for a while must not lose it.
         m_shell.refreshAtlasMenus();
         return {};
     }

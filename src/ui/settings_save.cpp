@@ -3,17 +3,24 @@
 #include "data/app_state.h"
 #include "data/preferences.h"
 #include "platform/settings_notice.h"
+#include "ui/file_refusal.h"
 
 namespace zephrune {
 
 bool saveSettingsOrTell(AppState& state, MessageService& messages, SaveNotice notice) {
-    if (SavePreferences(state.paths, state.preferences).ok()) {
+    const Status saved = SavePreferences(state.paths, state.preferences);
+    if (saved.ok()) {
         return true;
     }
     bool toldThisTime = false;
     bool& told = notice == SaveNotice::OncePerRun ? state.settingsSaveFailureTold : toldThisTime;
-    tellSettingsNotSaved(messages, state.language, preferencesPath(state.paths), told);
+    tellSettingsNotSaved(messages, settingsNotSavedMessage(state, saved), told);
     return false;
+}
+
+QString settingsNotSavedMessage(const AppState& state, const Status& failure) {
+    return withUnwritableReason(state.language, failure,
+                                settingsNotSavedText(state.language, preferencesPath(state.paths)));
 }
 
 } // namespace zephrune

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/outcome.h"
+
+#include <QString>
+
 namespace zephrune {
 
 struct AppState;
@@ -21,5 +25,10 @@ enum class SaveNotice {
 // that the change holds for this session only. True when the file was written.
 bool saveSettingsOrTell(AppState& state, MessageService& messages,
                         SaveNotice notice = SaveNotice::OncePerRun);
+
+// The message of a failed save of the preferences of `state`: the settings file, that the change
+// holds for this session only, and the file that could not be written with the system's reason
+// (disk full, read-only, access denied) when `failure` gives them.
+QString settingsNotSavedMessage(const AppState& state, const Status& failure);
 
 } // namespace zephrune

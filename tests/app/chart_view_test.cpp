@@ -10,6 +10,7 @@
 #include "platform/scripted_message_service.h"
 #include "ui/scripted_services.h"
 #include "ui/twips.h"
+#include "ui/window_look.h"
 
 #include <gtest/gtest.h>
 
@@ -774,12 +775,15 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
     // the file (in the language of the chart; the tooltips setting does not hide it).
     ASSERT_TRUE(QFile::remove(fes + "/M2.dat"));
     QString tip;
+    QString written; // the same reason, written in the window
     answer = [&](ChartControlWindow& w) {
         enabled = w.button(ChartCommand::NewFesPort)->isEnabled();
         tip = w.button(ChartCommand::NewFesPort)->toolTip();
+        written = w.fesReasonLabel()->text();
     };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
     EXPECT_FALSE(enabled);
+    EXPECT_EQ(written, tip);
     EXPECT_TRUE(tip.contains(QStringLiteral("\"M2.dat\" is missing")) ||
                 tip.contains(QString::fromUtf8("« M2.dat » des solutions FES 2004 est absent")))
         << tip.toStdString();
@@ -793,6 +797,70 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(tip.contains(QStringLiteral("M2.dat")) && tip.contains(QStringLiteral("16")))
         << tip.toStdString();
+}
+
+// Why the FES 2004 command is greyed is written in the control window itself, under its
+// buttons, not only in the tooltip of the greyed button: in the language of the chart, in the
+// window's colours (night too), whether or not the tooltips are on; the window grows to show it
+// whole. Nothing is written, and the window keeps its size, where the command is offered.
+TEST(ChartControlWindowTest, TheGreyedImportsReasonIsWrittenInTheWindow) {
+    struct Case {
+        Language language;
+        float scheme; // 0 day, 1 night
+        bool tips;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Language::English, 0.0f, false,
+         "Import not possible: the FES 2004 solution file \"K1.dat\" is missing from the folder "
+         "\"Ports/FES 2004\"."},
+        {Language::French, 1.0f, true,
+         "Importation impossible : le fichier « K1.dat » des solutions FES 2004 est absent du "
+         "dossier « Ports/FES 2004 »."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ColourTable table;
+        ASSERT_TRUE(ApplyColourScheme(table, c.scheme));
+        ChartControlState state;
+        state.language = c.language;
+        state.toolTipsOn = c.tips;
+        state.pickInsideChart = true;
+        state.fesUnavailableReason = QString::fromUtf8(c.reason);
+        state.back = toQColor(table[ColourEntry::WindowBackground]);
+        state.text = toQColor(table[ColourEntry::Text]);
+        ChartControlWindow window(state);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_FALSE(window.button(ChartCommand::NewFesPort)->isEnabled());
+        auto* label = window.findChild<QLabel*>(QStringLiteral("LabelFesImport"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.reason));
+        EXPECT_TRUE(label->isVisible());
+        // Wholly inside the window, under the buttons, and its text within the label.
+        const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window.rect().contains(place));
+        EXPECT_GE(place.top(), window.button(ChartCommand::Back)->geometry().bottom());
+        const QRect need = label->fontMetrics().boundingRect(
+            label->contentsRect(), static_cast<int>(label->alignment()) | Qt::TextWordWrap,
+            label->text());
+        EXPECT_LE(need.height(), label->contentsRect().height());
+        EXPECT_LE(need.width(), label->contentsRect().width());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), state.text);
+        EXPECT_EQ(label->palette().color(QPalette::Window), state.back);
+        const QImage picture = label->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(picture.width() - 1, picture.height() - 1), state.back);
+    }
+    ChartControlState offered;
+    offered.language = Language::English;
+    offered.pickInsideChart = true;
+    offered.fesCommandAvailable = true;
+    ChartControlWindow window(offered);
+    auto* label = window.findChild<QLabel*>(QStringLiteral("LabelFesImport"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_EQ(window.size(), QSize(twipsToPixels(1800), twipsToPixels(4320)));
 }
 
 TEST_F(ChartViewTest, UnlockGestureAsksForThePasswordWhenOneIsSet) {

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -140,6 +142,37 @@ TEST_F(SounderDisplayTest, ReadsShowsAndFallsSilent) {
 }
 
 // A status label shows whether the last sentence of its type in the read was well formed.
+// When the settings that opened the port cannot be kept (their file cannot be replaced), the
+// message names the settings file and says that it cannot be written, in the window's language.
+TEST_F(SounderDisplayTest, SettingsNotKeptNameTheFileThatCannotBeWritten) {
+    struct Case {
+        Language language;
+        const char* unwritable;
+    };
+    const Case cases[] = {{Language::English, "cannot be written"},
+                          {Language::French, "ne peut pas être écrit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unwritable);
+        state.language = c.language;
+        scripted.messages.clear();
+        open();
+        ASSERT_TRUE(QFile::remove(paths.record));
+        ASSERT_TRUE(QDir().mkdir(paths.record)); // a folder where the file should be
+        command(1)->click();
+        ASSERT_TRUE(window->reading());
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        const QString text = scripted.messages.requests().back().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.unwritable))) << text.toStdString();
+        EXPECT_TRUE(text.contains(paths.record)) << text.toStdString();
+        command(1)->click(); // stop
+        window.reset();
+        ASSERT_TRUE(QDir().rmdir(paths.record));
+        SounderSettingsFile file;
+        file.current.device = line.device();
+        ASSERT_TRUE(WriteSounderSettings(paths, file).ok());
+    }
+}
+
 TEST_F(SounderDisplayTest, AStatusLabelFollowsTheLastSentenceOfItsType) {
     SounderDisplayWindow& w = open();
     command(1)->click();

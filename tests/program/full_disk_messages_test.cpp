@@ -2,7 +2,11 @@
 // the user's files says that the disk is full and names the file it could not write, in both
 // languages, after its own message: the tide-table pictures, the export and the import of the port
 // directory, the atlas written by the atlas wizard or import, the automatic recording and the
-// tide-gauge folder setting.
+// tide-gauge folder setting, and the settings of the Settings menu (the preferences, written by the
+// night vision and the colours window, the language and the print settings).
+#include "app/colour_window.h"
+#include "app/guard_commands.h"
+#include "app/main_window.h"
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
@@ -16,6 +20,8 @@
 #include "platform/depth_source.h"
 #include "ports/export_window.h"
 #include "ports/import_window.h"
+#include "ports/port_directory_texts.h"
+#include "print_setup/print_setup_context.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_wizard.h"
 #include "support/file_size_limit.h"
@@ -34,6 +40,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,9 +193,10 @@ public:
         }
         scripted.runDialog = {};
         EXPECT_FALSE(QFileInfo::exists(roots.local + QStringLiteral("/Raz de Sein")));
-        // The root that takes no file is told first; the settings that forget it follow.
-        const auto& requests = scripted.messages.requests();
-        return {requests.empty() ? QString() : requests.front().text, roots.local};
+        // The root that takes no file is told, and only it: the root stays the user's setting.
+        EXPECT_EQ(state.preferences.streamAtlasFolder, roots.local.toStdString());
+        EXPECT_EQ(scripted.messages.requests().size(), 1u);
+        return last(roots.local);
     }
 
     // The writing of an imported atlas, the disk full once the atlas is chosen: the writing the
@@ -265,6 +273,64 @@ public:
         return last(folder);
     }
 
+    // The night vision switched on from the Settings menu, saved in the preferences.
+    Told nightVision() {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(preferencesPath(state.paths)).absolutePath()));
+        ScriptedShell shell(state);
+        GuardCommands* guard = installGuardCommands(shell, state, scripted.services());
+        {
+            const testing::FileSizeLimit full(0);
+            guard->setNightVision(true);
+        }
+        return last(preferencesPath(state.paths));
+    }
+
+    // A colour changed in the colours window of the Settings menu, saved in the preferences.
+    Told colours() {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(preferencesPath(state.paths)).absolutePath()));
+        ScriptedShell shell(state);
+        GuardCommands* guard = installGuardCommands(shell, state, scripted.services());
+        scripted.colourChooser.queue(QColor(1, 1, 1));
+        scripted.runDialog = [](QDialog& dialog) {
+            if (auto* window = qobject_cast<ColoursWindow*>(&dialog)) {
+                QTest::mouseClick(window->box(0), Qt::LeftButton);
+                window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            }
+            return dialog.result();
+        };
+        {
+            const testing::FileSizeLimit full(0);
+            guard->showColours();
+        }
+        scripted.runDialog = {};
+        return last(preferencesPath(state.paths));
+    }
+
+    // The language chosen in the Settings menu (the one of the bench, so that it speaks it).
+    Told language() {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(languagePath(state.paths)).absolutePath()));
+        MainWindow window(state, scripted.services());
+        {
+            const testing::FileSizeLimit full(0);
+            window.requestLanguage(state.language);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !scripted.messages.requests().empty(); }));
+        }
+        return last(languagePath(state.paths));
+    }
+
+    // The print settings chosen in the printer set-up of the Settings menu.
+    Told printSettings() {
+        EXPECT_TRUE(QDir().mkpath(state.paths.dataFolder));
+        ScriptedPrinterSetup printers;
+        const PrintSetupContext context{state, scripted.services(), printers,
+                                        PrintSettingsPaths::in(state.paths.dataFolder)};
+        {
+            const testing::FileSizeLimit full(0);
+            EXPECT_FALSE(writePrintSettingsOrTell(context));
+        }
+        return last(context.paths.record);
+    }
+
 private:
     QTemporaryDir root;
     QString exchange;
@@ -286,6 +352,10 @@ TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
         {"atlas writing", &Bench::atlasWriting},
         {"recording", &Bench::recording},
         {"tide-gauge folder", &Bench::tideGaugeFolder},
+        {"night vision", &Bench::nightVision},
+        {"colours", &Bench::colours},
+        {"language", &Bench::language},
+        {"print settings", &Bench::printSettings},
     };
     struct Case {
         Language language;
@@ -304,6 +374,32 @@ TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
             EXPECT_FALSE(told.text.contains(QStringLiteral(".zephrune-")))
                 << told.text.toStdString();
         }
+    }
+}
+
+// A port file of the data folder that the directory import could not write is told as a file not
+// written, never as one to be read; a set that could not be read keeps the words of a read.
+TEST(FullDiskMessages, TheDirectoryImportTellsAWriteFailureAsAWrite) {
+    struct Case {
+        Language language;
+        const char* written;
+        const char* read;
+    };
+    const Case cases[] = {
+        {Language::English, "could not be written into the data folder", "can be read"},
+        {Language::French, "n'a pas pu être écrite dans le dossier des données", "peut être lu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        Bench bench(c.language);
+        const Told told = bench.directoryImport();
+        EXPECT_TRUE(told.text.contains(QString::fromUtf8(c.written))) << told.text.toStdString();
+        EXPECT_FALSE(told.text.contains(QString::fromUtf8(c.read))) << told.text.toStdString();
+        const QString unread =
+            importFailedText(c.language, QStringLiteral("/media/usb"),
+                             QStringLiteral("/media/usb/Ports/Database.dat"), false);
+        EXPECT_TRUE(unread.contains(QString::fromUtf8(c.read))) << unread.toStdString();
+        EXPECT_FALSE(unread.contains(QString::fromUtf8(c.written))) << unread.toStdString();
     }
 }
 

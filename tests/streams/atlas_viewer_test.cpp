@@ -575,6 +575,68 @@ TEST_F(AtlasViewerTest, TheMixedTideQuestionComesBeforeTheViewerShows) {
     EXPECT_FALSE(v->isVisible());
 }
 
+// A viewer on show asked for another atlas whose reference port has a mixed tide asks first,
+// while its own atlas is still shown: No leaves the viewer as it was, Yes shows the other atlas.
+TEST_F(AtlasViewerTest, TheMixedTideQuestionOfAnotherAtlasLeavesTheShownOneOnNo) {
+    const QString mixed = QStringLiteral("Puget Sound (copy)");
+    copyFolder(folder(), m_root + QLatin1Char('/') + mixed);
+    const auto listing = listAtlasCatalogue(m_root);
+    ASSERT_TRUE(listing.ok());
+    ASSERT_EQ(listing->atlases.size(), 1u);
+    ASSERT_TRUE(
+        writeAtlasCatalogue(m_root, {{kAtlas, listing->atlases[0].referencePortName},
+                                     {mixed, QStringLiteral("Seattle, Puget Sound, Washington")}})
+            .ok());
+    ScriptedShell shell(m_state);
+    WatchedMessages messages(m_services.messages);
+    WindowServices services = m_services.services();
+    WindowServices watched{messages,           services.help,           services.clock,
+                           services.clipboard, services.passwordPrompt, services.colourChooser,
+                           services.runDialog};
+    AtlasViewerWindow* v = nullptr;
+    std::size_t chartsAsked = 0;
+    bool showingAsked = false;
+    messages.watch = [&](const MessageRequest&) {
+        chartsAsked = v->charts().size();
+        showingAsked = v->isShowingAtlas();
+    };
+    installAtlasViewer(shell, m_state, watched, m_clockRunner);
+    shell.owner()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.owner()));
+    shell.atlasViewerOpener()(kAtlas);
+    v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->isVisible());
+    ASSERT_TRUE(m_services.messages.requests().empty());
+    const QString title = v->windowTitle();
+    const int page = v->pageFirstSlot();
+    const std::size_t slotCount = v->chartSlots().size();
+    ASSERT_EQ(v->charts().size(), 13u);
+
+    m_services.messages.queue(MessageAnswer::No);
+    shell.atlasViewerOpener()(mixed);
+    ASSERT_EQ(m_services.messages.requests().size(), 1u);
+    EXPECT_EQ(m_services.messages.requests()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(chartsAsked, 13u); // asked before the charts on show are cleared
+    EXPECT_TRUE(showingAsked);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(v->isShowingAtlas());
+    EXPECT_EQ(v->atlasName(), kAtlas);
+    EXPECT_EQ(v->windowTitle(), title);
+    EXPECT_EQ(v->charts().size(), 13u);
+    EXPECT_EQ(v->chartSlots().size(), slotCount);
+    EXPECT_EQ(v->pageFirstSlot(), page);
+
+    m_services.messages.queue(MessageAnswer::Yes);
+    shell.atlasViewerOpener()(mixed);
+    ASSERT_EQ(m_services.messages.requests().size(), 2u);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(v->isShowingAtlas());
+    EXPECT_EQ(v->atlasName(), mixed);
+    EXPECT_TRUE(v->windowTitle().contains(mixed));
+    v->close();
+}
+
 // A chart that cannot be read is told once, after the viewer is drawn, not from within the
 // painting of its box (a box asked from a paint event makes Qt warn "QBackingStore::endPaint()
 // called with active painter"): no box paints while the message shows.
