@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPalette>
 #include <QString>
 
@@ -43,6 +44,9 @@ void paintApplication(const ColourTable& colours, bool night);
 // A colour of a picture drawn in fixed colours, as it shows at night: a red of the colour's
 // brightness (white a full red, black black), so that the picture keeps its shapes.
 QColor nightTint(const QColor& colour);
+
+// A picture as it shows at night: each of its pixels tinted as `nightTint` does.
+QImage nightTinted(const QImage& picture);
 
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it. Disabled

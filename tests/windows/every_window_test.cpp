@@ -6,6 +6,7 @@
 #include "app/chart_wiring.h"
 #include "app/splash_window.h"
 #include "data/app_state.h"
+#include "data/tide_table_files.h"
 #include "observations/transducer_view.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
@@ -13,6 +14,7 @@
 #include "print_setup/sheet_sketch.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
+#include "tables/table_viewer_window.h"
 #include "ui/window_look.h"
 #include "windows/window_cases.h"
 
@@ -20,10 +22,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -32,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -234,9 +240,17 @@ QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false) {
     return faults;
 }
 
+// The windows checked whole at night: no surface of theirs, of Qt's or their own (their pages and
+// pictures), keeps a day colour.
+const QStringList& windowsCheckedWhole() {
+    static const QStringList names{QStringLiteral("LectureFichierTable"),
+                                   QStringLiteral("ImpressionFichierAnnuaire")};
+    return names;
+}
+
 // Night vision: in no window does a list, a scroll bar, a selected row or text, an open drop-down
-// list or a picture drawn in fixed colours keep a day colour. One language: the colours do not
-// depend on it.
+// list or a picture drawn in fixed colours keep a day colour; nor any surface of the windows
+// checked whole. One language: the colours do not depend on it.
 TEST_F(EveryWindowAtNight, NoScrollBarSelectionOrPictureKeepsADayColour) {
     state.language = Language::English;
     for (const WindowCase& c : allWindowCases()) {
@@ -244,10 +258,49 @@ TEST_F(EveryWindowAtNight, NoScrollBarSelectionOrPictureKeepsADayColour) {
         SCOPED_TRACE(c.name);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        for (const QString& fault : dayColouredSurfacesOf(*window)) {
+        for (const QString& fault :
+             dayColouredSurfacesOf(*window, windowsCheckedWhole().contains(c.name))) {
             ADD_FAILURE() << fault.toStdString();
         }
         window->close();
+    }
+}
+
+// Night vision: the tide table the viewer shows is tinted red (its white a full red, its black
+// black) on a page of the fields' night colour; the picture kept for copying is the file's own.
+TEST_F(EveryWindowAtNight, TheViewersTideTableIsTintedRedOnADarkPage) {
+    const QString tables = QDir(folder.path()).filePath(QStringLiteral("Tide Tables"));
+    ASSERT_TRUE(QDir().mkpath(tables));
+    QImage page(200, 120, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.fillRect(0, 60, 200, 30, Qt::black);
+    }
+    ASSERT_TRUE(page.save(
+        QDir(tables).filePath(tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg"), "JPG"));
+    state.preferences.tideTablesPath = tables.toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.activate();
+    ASSERT_FALSE(viewer.picture().isNull());
+    EXPECT_EQ(QColor(viewer.picture().pixel(20, 20)).lightness(), 255);
+    auto* shown = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
+    ASSERT_NE(shown, nullptr);
+    const QImage picture =
+        viewer.grab(shown->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const int margin = shown->margin();
+    const QColor white(picture.pixel(margin + 20, margin + 20));
+    EXPECT_GE(white.red(), 245) << white.name().toStdString();
+    EXPECT_LE(std::max(white.green(), white.blue()), 10) << white.name().toStdString();
+    const QColor black(picture.pixel(margin + 20, margin + 75));
+    EXPECT_LE(std::max({black.red(), black.green(), black.blue()}), 20)
+        << black.name().toStdString();
+    EXPECT_EQ(QColor(picture.pixel(margin / 2, margin / 2)),
+              toQColor(state.colours[ColourEntry::WindowBackground]));
+    for (const QString& fault : dayColouredSurfacesOf(viewer, true)) {
+        ADD_FAILURE() << fault.toStdString();
     }
 }
 
