@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -244,7 +245,8 @@ QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false) {
 // pictures), keeps a day colour.
 const QStringList& windowsCheckedWhole() {
     static const QStringList names{QStringLiteral("LectureFichierTable"),
-                                   QStringLiteral("ImpressionFichierAnnuaire")};
+                                   QStringLiteral("ImpressionFichierAnnuaire"),
+                                   QStringLiteral("CourantsDeMaree")};
     return names;
 }
 
@@ -302,6 +304,40 @@ TEST_F(EveryWindowAtNight, TheViewersTideTableIsTintedRedOnADarkPage) {
     for (const QString& fault : dayColouredSurfacesOf(viewer, true)) {
         ADD_FAILURE() << fault.toStdString();
     }
+}
+
+// Night vision: the captions of the atlas viewer's charts, the one with the focus as the others,
+// take the window's and the fields' colours of the night scheme and its text.
+TEST_F(EveryWindowAtNight, TheAtlasCaptionsTakeTheNightScheme) {
+    const std::vector<WindowCase> cases = allWindowCases();
+    const auto found = std::find_if(cases.begin(), cases.end(), [](const WindowCase& c) {
+        return QString::fromLatin1(c.name) == QStringLiteral("CourantsDeMaree");
+    });
+    ASSERT_NE(found, cases.end());
+    std::unique_ptr<QWidget> window = found->make(*this);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* box = window->findChild<QWidget*>(QStringLiteral("Picture1(0)"));
+    ASSERT_NE(box, nullptr);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(box, &in);
+    const QColor back = toQColor(state.colours[ColourEntry::WindowBackground]);
+    const QColor field = toQColor(state.colours[ColourEntry::FieldBackground]);
+    const QColor text = toQColor(state.colours[ColourEntry::Text]);
+    int checked = 0;
+    for (QLabel* caption : window->findChildren<QLabel*>()) {
+        const QString name = caption->objectName();
+        if (!name.startsWith(QStringLiteral("Label1(")) && name != QStringLiteral("Label4")) {
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        const QColor shown(caption->grab().toImage().pixel(1, 1));
+        EXPECT_EQ(shown, name == QStringLiteral("Label1(0)") ? field : back)
+            << shown.name().toStdString();
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), text);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
 }
 
 // Night vision: a message box, a tooltip, the chart's legend and the help window (a page with a
