@@ -5,6 +5,7 @@
 #include "app/chart_view.h"
 #include "app/chart_wiring.h"
 #include "app/splash_window.h"
+#include "calculators/anchoring_graph.h"
 #include "data/app_state.h"
 #include "data/tide_table_files.h"
 #include "observations/transducer_view.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -244,9 +246,9 @@ QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false) {
 // The windows checked whole at night: no surface of theirs, of Qt's or their own (their pages and
 // pictures), keeps a day colour.
 const QStringList& windowsCheckedWhole() {
-    static const QStringList names{QStringLiteral("LectureFichierTable"),
-                                   QStringLiteral("ImpressionFichierAnnuaire"),
-                                   QStringLiteral("CourantsDeMaree")};
+    static const QStringList names{
+        QStringLiteral("LectureFichierTable"), QStringLiteral("ImpressionFichierAnnuaire"),
+        QStringLiteral("CourantsDeMaree"), QStringLiteral("CalculMouillage")};
     return names;
 }
 
@@ -338,6 +340,35 @@ TEST_F(EveryWindowAtNight, TheAtlasCaptionsTakeTheNightScheme) {
         ++checked;
     }
     EXPECT_EQ(checked, 7);
+}
+
+// Night vision: the anchoring graph, its day bands with the zones below the draft and below the
+// draft plus clearance, its scale strip and the curve, shows no surface of a day colour.
+TEST_F(EveryWindowAtNight, TheAnchoringGraphShowsNoDayColour) {
+    AnchoringGraphInputs in;
+    in.start = 2460676.5; // a midnight
+    in.days = 3;
+    in.levels = {1.0f, 1.8f, 1.0f};
+    in.tideMaxHeight = 6.0f;
+    AnchoringCurveDay day;
+    day.start = in.start;
+    for (int k = 0; k <= 1440; k += 8) {
+        day.points.push_back(
+            {in.start + k / 1440.0, static_cast<float>(2.5 + 2.0 * std::sin(k / 100.0))});
+    }
+    in.curve = {day};
+    in.night = true;
+    const AnchoringGraph graph(in, state.colours);
+    QImage image(AnchoringGraph::kWidth / 15, AnchoringGraph::kHeight / 15, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        graph.paint(painter, QRectF(image.rect()));
+    }
+    for (const QString& fault :
+         testing::dayColouredSurfaces(image, QStringLiteral("anchoring graph"))) {
+        ADD_FAILURE() << fault.toStdString();
+    }
 }
 
 // Night vision: a message box, a tooltip, the chart's legend and the help window (a page with a
