@@ -2,6 +2,7 @@
 // window share an access key, every access key reaches a control, no caption or title is cut at
 // the window's own size, and a window of fixed size offers no maximise button. The suite runs once
 // at 1x and once at 2x scaling (QT_SCALE_FACTOR=2).
+#include "app/chart_control_window.h"
 #include "app/chart_view.h"
 #include "app/chart_wiring.h"
 #include "app/splash_window.h"
@@ -367,6 +368,39 @@ TEST_F(EveryWindowAtNight, TheAnchoringGraphShowsNoDayColour) {
     }
     for (const QString& fault :
          testing::dayColouredSurfaces(image, QStringLiteral("anchoring graph"))) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
+// Night vision: on the chart, the name of the port under the pointer and the chart control window
+// that a right click opens, in the colours the chart hands it, show no surface of a day colour.
+TEST_F(EveryWindowAtNight, TheChartsPortNameAndControlWindowShowNoDayColour) {
+    ChartView chart(DataPaths::under(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)), scripted.services(),
+                    [] { return false; });
+    loadChartFromState(chart, state);
+    auto* name = chart.findChild<QLabel*>(QStringLiteral("Label9"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("Port-Tudy"));
+    name->resize(name->sizeHint() + QSize(24, 12));
+    const QImage shownName = name->grab().toImage();
+    for (const QString& fault :
+         testing::dayColouredSurfaces(shownName, QStringLiteral("port name"))) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+    // Its ground the night's highlighted boxes' (a day's pale yellow is no day colour to the
+    // check above: as light in red as the night's reds).
+    EXPECT_EQ(QColor(shownName.pixel(3, 3)), toQColor(state.colours[ColourEntry::IndicatorOn]));
+    EXPECT_EQ(name->palette().color(QPalette::WindowText),
+              toQColor(state.colours[ColourEntry::IndicatorText]));
+    const ChartColours colours = chartColoursFrom(state.colours, true);
+    ChartControlState control;
+    control.language = Language::English;
+    control.back = colours.controlBack;
+    control.text = colours.controlText;
+    ChartControlWindow window(control);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& fault : dayColouredSurfacesOf(window, true)) {
         ADD_FAILURE() << fault.toStdString();
     }
 }
