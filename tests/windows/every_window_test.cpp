@@ -405,6 +405,38 @@ TEST_F(EveryWindowAtNight, TheChartsPortNameAndControlWindowShowNoDayColour) {
     }
 }
 
+// Night vision: a command button (disabled, its caption greyed) and a bordered box in the window
+// kit's styles draw their borders and greyed captions in the scheme's reds, nothing grey: no
+// pixel of theirs has about as much green or blue as red (the night's colours have far less).
+TEST_F(EveryWindowAtNight, CommandButtonsAndBorderedBoxesHaveNoGreyBorderNorCaption) {
+    const QColor back = toQColor(state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(state.colours[ColourEntry::Text]);
+    QWidget window;
+    window.resize(300, 100);
+    auto* button = new QPushButton(QStringLiteral("Print"), &window);
+    button->setGeometry(10, 10, 120, 30);
+    paintCommand(button, back, text);
+    button->setEnabled(false);
+    auto* box = new QLabel(QStringLiteral("12.5 m"), &window);
+    box->setGeometry(150, 10, 120, 30);
+    styleControl(box, toQColor(state.colours[ColourEntry::ResultBackground]), text, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget* shown : {static_cast<QWidget*>(button), static_cast<QWidget*>(box)}) {
+        const QImage image = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int grey = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                const int most = std::max(qGreen(c), qBlue(c));
+                grey += most > 40 && most + 24 >= qRed(c) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(grey, 0) << shown->metaObject()->className() << " "
+                           << QColor(image.pixel(0, 0)).name().toStdString();
+    }
+}
+
 // Night vision: a message box, a tooltip, the chart's legend and the help window (a page with a
 // picture, its contents and index) show no surface of a day colour either.
 TEST_F(EveryWindowAtNight, MessageBoxesTooltipsLegendAndHelpShowNoDayColour) {
