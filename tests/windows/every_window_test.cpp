@@ -249,7 +249,8 @@ QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false) {
 const QStringList& windowsCheckedWhole() {
     static const QStringList names{
         QStringLiteral("LectureFichierTable"), QStringLiteral("ImpressionFichierAnnuaire"),
-        QStringLiteral("CourantsDeMaree"), QStringLiteral("CalculMouillage")};
+        QStringLiteral("CourantsDeMaree"),     QStringLiteral("CalculMouillage"),
+        QStringLiteral("ImpressionAnnuaire"),  QStringLiteral("ErreurInattendue")};
     return names;
 }
 
