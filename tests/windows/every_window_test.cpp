@@ -297,14 +297,18 @@ TEST_F(EveryWindowAtNight, TheViewersTideTableIsTintedRedOnADarkPage) {
     const QImage picture =
         viewer.grab(shown->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
     const int margin = shown->margin();
-    const QColor white(picture.pixel(margin + 20, margin + 20));
+    // The point `x`, `y` of the label in the picture's pixels (twice as many at 2x).
+    const auto at = [&picture](int x, int y) {
+        const qreal ratio = picture.devicePixelRatio();
+        return QColor(picture.pixel(QPointF(x * ratio, y * ratio).toPoint()));
+    };
+    const QColor white = at(margin + 20, margin + 20);
     EXPECT_GE(white.red(), 245) << white.name().toStdString();
     EXPECT_LE(std::max(white.green(), white.blue()), 10) << white.name().toStdString();
-    const QColor black(picture.pixel(margin + 20, margin + 75));
+    const QColor black = at(margin + 20, margin + 75);
     EXPECT_LE(std::max({black.red(), black.green(), black.blue()}), 20)
         << black.name().toStdString();
-    EXPECT_EQ(QColor(picture.pixel(margin / 2, margin / 2)),
-              toQColor(state.colours[ColourEntry::WindowBackground]));
+    EXPECT_EQ(at(margin / 2, margin / 2), toQColor(state.colours[ColourEntry::WindowBackground]));
     for (const QString& fault : dayColouredSurfacesOf(viewer, true)) {
         ADD_FAILURE() << fault.toStdString();
     }
