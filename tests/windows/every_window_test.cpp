@@ -5,6 +5,7 @@
 #include "app/chart_control_window.h"
 #include "app/chart_view.h"
 #include "app/chart_wiring.h"
+#include "app/language_window.h"
 #include "app/splash_window.h"
 #include "calculators/anchoring_graph.h"
 #include "data/app_state.h"
@@ -439,6 +440,18 @@ TEST_F(EveryWindowAtNight, CommandButtonsAndBorderedBoxesHaveNoGreyBorderNorCapt
         }
         EXPECT_EQ(grey, 0) << shown->metaObject()->className() << " "
                            << QColor(image.pixel(0, 0)).name().toStdString();
+    }
+}
+
+// Night vision: the language window, asked for at a start with night vision on, shows no surface
+// of a day colour: its title band and speech bubbles included.
+TEST_F(EveryWindowAtNight, TheLanguageWindowShowsNoDayColour) {
+    LanguageWindow window;
+    window.setNight(state.colours);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& fault : dayColouredSurfacesOf(window, true)) {
+        ADD_FAILURE() << fault.toStdString();
     }
 }
 
