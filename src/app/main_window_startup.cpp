@@ -133,6 +133,7 @@ void MainWindow::readLanguage() {
 
 void MainWindow::runSplash() {
     SplashWindow splash(m_state.language, m_services.messages, this);
+    splash.setNight(m_state.preferences.dayNightScheme == 1.0f);
     splash.setStartupWork([this] {
         centreOnScreen();
         emit m_shellSide->portListLoading();

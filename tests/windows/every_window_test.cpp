@@ -455,6 +455,22 @@ TEST_F(EveryWindowAtNight, TheLanguageWindowShowsNoDayColour) {
     }
 }
 
+// Night vision: the splash picture of a start with night vision on, its title shown, shows no
+// surface of a day colour.
+TEST_F(EveryWindowAtNight, TheSplashShowsNoDayColour) {
+    SplashWindow splash(Language::English, scripted.messages);
+    splash.setNight(true);
+    splash.resize(400, 286);
+    QImage picture(splash.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        splash.paint(painter, picture.size());
+    }
+    for (const QString& fault : testing::dayColouredSurfaces(picture, QStringLiteral("splash"))) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
 // Night vision: a message box, a tooltip, the chart's legend and the help window (a page with a
 // picture, its contents and index) show no surface of a day colour either.
 TEST_F(EveryWindowAtNight, MessageBoxesTooltipsLegendAndHelpShowNoDayColour) {
