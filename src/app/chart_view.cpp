@@ -123,7 +123,7 @@ std::vector<ChartPort> chartPortsFrom(const PortList& list) {
     return ports;
 }
 
-ChartColours chartColoursFrom(const ColourTable& table) {
+ChartColours chartColoursFrom(const ColourTable& table, bool night) {
     ChartColours c;
     c.background = qcolour(table[ColourEntry::ChartPicture]);
     c.chartFill = qcolour(table[ColourEntry::ChartFill]);
@@ -135,6 +135,10 @@ ChartColours chartColoursFrom(const ColourTable& table) {
     }
     c.controlBack = qcolour(table[ColourEntry::WindowBackground]);
     c.controlText = qcolour(table[ColourEntry::Text]);
+    if (night) {
+        c.nameBack = qcolour(table[ColourEntry::IndicatorOn]);
+        c.nameText = qcolour(table[ColourEntry::IndicatorText]);
+    }
     return c;
 }
 
@@ -187,10 +191,7 @@ void ChartView::buildUi() {
     m_portNameLabel->setAlignment(Qt::AlignCenter);
     m_portNameLabel->setFrameShape(QFrame::Box);
     m_portNameLabel->setAutoFillBackground(true);
-    QPalette palette = m_portNameLabel->palette();
-    palette.setColor(QPalette::Window, QColor(255, 255, 128));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    m_portNameLabel->setPalette(palette);
+    paintNameLabel();
     m_portNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_portNameLabel->hide();
 }
@@ -220,8 +221,16 @@ void ChartView::setChartToolTip() {
 
 void ChartView::setColours(const ChartColours& colours) {
     m_colours = colours;
+    paintNameLabel();
     drawBackground();
     update();
+}
+
+void ChartView::paintNameLabel() {
+    QPalette palette = m_portNameLabel->palette();
+    palette.setColor(QPalette::Window, m_colours.nameBack);
+    palette.setColor(QPalette::WindowText, m_colours.nameText);
+    m_portNameLabel->setPalette(palette);
 }
 
 void ChartView::setDisplaySettings(const ChartDisplaySettings& settings) {

@@ -51,6 +51,10 @@ struct ChartColours {
         QColor(0, 255, 0), QColor(128, 255, 230), QColor(0, 206, 0),   QColor(92, 239, 88)};
     QColor controlBack = QColor(212, 208, 200); // WindowBackground
     QColor controlText = Qt::black;             // Text
+    // The name of the port under the pointer: pale yellow by day, IndicatorOn and IndicatorText
+    // at night.
+    QColor nameBack = QColor(255, 255, 128);
+    QColor nameText = Qt::black;
 };
 
 // The display switches kept in the preferences record.
@@ -159,6 +163,8 @@ private:
     void buildUi();
     void retranslate();
     void drawBackground();
+    // The colours of the port name under the pointer.
+    void paintNameLabel();
     void refreshListed();
     void readAllCharts();
     void paintSymbols(QPainter& painter) const;
@@ -204,7 +210,8 @@ private:
 
 // The chart's view of the program-wide records.
 std::vector<ChartPort> chartPortsFrom(const PortList& list);
-ChartColours chartColoursFrom(const ColourTable& table);
+// `night`: the table holds the night scheme.
+ChartColours chartColoursFrom(const ColourTable& table, bool night = false);
 ChartDisplaySettings chartSettingsFrom(const PreferencesState& preferences);
 // Copies the display switches and the legend position back into the preferences.
 void storeChartSettings(const ChartDisplaySettings& settings, PreferencesState& preferences);

@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "ui/twips.h"
+#include "ui/window_look.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,7 +17,8 @@ namespace zephrune {
 namespace {
 
 // The picture of a language button: a speech bubble in `colour` with the language's two letters.
-QPixmap bubblePicture(const QString& letters, const QColor& colour) {
+QPixmap bubblePicture(const QString& letters, const QColor& colour,
+                      const QColor& lettersColour = Qt::white) {
     const qreal ratio = 2.0;
     QPixmap picture(QSize(30, 20) * ratio);
     picture.setDevicePixelRatio(ratio);
@@ -37,7 +39,7 @@ QPixmap bubblePicture(const QString& letters, const QColor& colour) {
     font.setPixelSize(10);
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(lettersColour);
     painter.drawText(QRectF(1, 1, 28, 14), Qt::AlignCenter, letters);
     return picture;
 }
@@ -116,6 +118,20 @@ void LanguageWindow::retranslate() {
     m_englishPromptLabel->setText(QStringLiteral("Please select your language"));
     m_englishButton->setText(QStringLiteral("&English"));
     m_frenchButton->setText(QStringLiteral("&Français"));
+}
+
+void LanguageWindow::setNight(const ColourTable& colours) {
+    paintControl(this, toQColor(colours[ColourEntry::WindowBackground]),
+                 toQColor(colours[ColourEntry::Text]));
+    QPalette band = m_titleLabel->palette();
+    band.setColor(QPalette::Window, toQColor(colours[ColourEntry::TitleStrip]));
+    band.setColor(QPalette::WindowText, toQColor(colours[ColourEntry::TitleStripText]));
+    m_titleLabel->setPalette(band);
+    const QColor letters = nightTint(Qt::white);
+    m_englishButton->setIcon(
+        bubblePicture(QStringLiteral("EN"), nightTint(QColor(22, 46, 160)), letters));
+    m_frenchButton->setIcon(
+        bubblePicture(QStringLiteral("FR"), nightTint(QColor(0, 120, 130)), letters));
 }
 
 void LanguageWindow::loadFromState() {

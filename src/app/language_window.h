@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/colour_scheme.h"
 #include "engine/language.h"
 
 #include <QDialog>
@@ -24,6 +25,9 @@ public:
     std::optional<Language> chosenLanguage() const { return m_chosen; }
 
     void retranslate();
+    // Shows the window in the night scheme of `colours`: its ground and texts, its title band
+    // in TitleStrip and TitleStripText, its speech bubbles tinted red.
+    void setNight(const ColourTable& colours);
 
 private:
     void buildUi();

@@ -114,6 +114,9 @@ void MainWindow::readLanguage() {
     // leaves the file as it is, so the question comes again at the next start; this run is in
     // French.
     LanguageWindow window(this);
+    if (m_state.preferences.dayNightScheme == 1.0f) {
+        window.setNight(m_state.colours);
+    }
     new HelpKey(&window, m_services.help, kHelpTopicLanguage);
     m_services.runDialog(window);
     const std::optional<Language> chosen = window.chosenLanguage();
@@ -134,6 +137,7 @@ void MainWindow::readLanguage() {
 
 void MainWindow::runSplash() {
     SplashWindow splash(m_state.language, m_services.messages, this);
+    splash.setNight(m_state.preferences.dayNightScheme == 1.0f);
     splash.setStartupWork([this] {
         centreOnScreen();
         emit m_shellSide->portListLoading();

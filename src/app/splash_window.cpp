@@ -2,6 +2,7 @@
 
 #include "engine/numeric.h"
 #include "platform/help_topics.h"
+#include "ui/window_look.h"
 
 #include "platform/message_service.h"
 
@@ -294,6 +295,12 @@ QString SplashWindow::dataNoticeText(Language language) {
     return texts.join(QStringLiteral("\n\n"));
 }
 
+void SplashWindow::setNight(bool night) {
+    m_night = night;
+    m_background = QImage(); // drawn again
+    update();
+}
+
 void SplashWindow::paint(QPainter& painter, const QSize& size) const {
     painter.save();
     // The picture is drawn once per size and kept: the animation steps only change the texts.
@@ -306,6 +313,11 @@ void SplashWindow::paint(QPainter& painter, const QSize& size) const {
         QPainter backgroundPainter(&m_background);
         backgroundPainter.setRenderHint(QPainter::Antialiasing);
         paintPicture(backgroundPainter, size);
+        backgroundPainter.end();
+        if (m_night) {
+            m_background = nightTinted(m_background).convertToFormat(QImage::Format_RGB32);
+            m_background.setDevicePixelRatio(ratio);
+        }
     }
     painter.drawImage(QPoint(0, 0), m_background);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -333,7 +345,7 @@ void SplashWindow::paint(QPainter& painter, const QSize& size) const {
     const bool fadeOver = m_finished || m_typing;
     const int blue = fadeOver ? 255 : (m_splashStep <= 70 ? 0 : m_splashStep);
     drawAt(200, 1250, titleText(), Qt::black);
-    drawAt(170, 1200, titleText(), QColor(0, 0, blue));
+    drawAt(170, 1200, titleText(), m_night ? nightTint(QColor(0, 0, blue)) : QColor(0, 0, blue));
 
     // Copyright line, typed in red over a black shadow.
     const QString line = copyrightText();

@@ -30,6 +30,9 @@ public:
     // The printer check run at the end, before the data notice.
     void setPrinterCheck(std::function<void()> check) { m_printerCheck = std::move(check); }
 
+    // Night vision on or off (off at first): at night the picture and the title are tinted red.
+    void setNight(bool night);
+
     // Ends the splash: runs once, whatever the animation had reached; later calls do nothing.
     void finish();
     bool isFinished() const { return m_finished; }
@@ -74,6 +77,7 @@ private:
     bool m_typing = false;       // the fade is over and the copyright line is being typed
     int m_splashStep = 70;       // blue level of the title, then characters of the line typed
     mutable QImage m_background; // the picture at the size last painted
+    bool m_night = false;
 };
 
 } // namespace zephrune

@@ -19,16 +19,17 @@ namespace {
 
 constexpr int kHelpTopic = kHelpTopicUnexpectedError;
 
-// The error icon: a red disc with a white cross.
-QPixmap errorIcon(int size) {
+// The error icon: a red disc with a white cross, tinted red at night.
+QPixmap errorIcon(int size, bool night) {
+    const auto shown = [night](const QColor& colour) { return night ? nightTint(colour) : colour; };
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(128, 0, 0), 1));
-    painter.setBrush(QColor(220, 0, 0));
+    painter.setPen(QPen(shown(QColor(128, 0, 0)), 1));
+    painter.setBrush(shown(QColor(220, 0, 0)));
     painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-    painter.setPen(QPen(Qt::white, size / 8.0, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(shown(Qt::white), size / 8.0, Qt::SolidLine, Qt::RoundCap));
     const double a = size * 0.32;
     const double b = size * 0.68;
     painter.drawLine(QPointF(a, a), QPointF(b, b));
@@ -69,7 +70,7 @@ void UnexpectedErrorWindow::buildUi() {
     m_errorImage = new QLabel(this);
     m_errorImage->setObjectName(QStringLiteral("Image1"));
     m_errorImage->setGeometry(twipsRect(120, 360, 480, 480));
-    m_errorImage->setPixmap(errorIcon(32));
+    m_errorImage->setPixmap(errorIcon(32, m_state.preferences.dayNightScheme == 1.0f));
 
     m_editButton = new QPushButton(this);
     m_editButton->setObjectName(QStringLiteral("Command2"));

@@ -139,9 +139,17 @@ QRectF AnchoringGraph::dayBand(int n) const {
     return QRectF(QPointF(left, kMargin), QPointF(right, kHeight - kMargin));
 }
 
+QColor AnchoringGraph::ground(bool night) {
+    const QColor blue(45, 0, 150);
+    return night ? nightTint(blue) : blue;
+}
+
 void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
     beginTwipsPicture(painter, target, kWidth, kHeight);
-    painter.fillRect(QRectF(0, 0, kWidth, kHeight), QColor(45, 0, 150));
+    // The colours of the drawing's own, tinted red at night.
+    const bool night = m_inputs.night;
+    const auto shown = [night](const QColor& colour) { return night ? nightTint(colour) : colour; };
+    painter.fillRect(QRectF(0, 0, kWidth, kHeight), ground(night));
 
     // Day bands with the zones below draft plus clearance and below the draft.
     const double unit = m_inputs.unit;
@@ -155,13 +163,13 @@ void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
             band,
             toQColor(m_colours[even ? ColourEntry::GraphBand : ColourEntry::GraphBandStrong]));
         painter.fillRect(QRectF(QPointF(band.left(), yClearance), QPointF(band.right(), bottom)),
-                         even ? QColor(75, 133, 75) : QColor(50, 150, 50));
+                         shown(even ? QColor(75, 133, 75) : QColor(50, 150, 50)));
         painter.fillRect(QRectF(QPointF(band.left(), yDraft), QPointF(band.right(), bottom)),
-                         even ? QColor(150, 75, 75) : QColor(183, 50, 50));
+                         shown(even ? QColor(150, 75, 75) : QColor(183, 50, 50)));
     }
-    painter.fillRect(QRectF(QPointF(kPlotWidth, 0), QPointF(kWidth, kHeight)), QColor(45, 0, 150));
+    painter.fillRect(QRectF(QPointF(kPlotWidth, 0), QPointF(kWidth, kHeight)), ground(night));
     painter.fillRect(QRectF(QPointF(0, bottom), QPointF(kPlotWidth, kHeight - 150)),
-                     QColor(45, 0, 0));
+                     shown(QColor(45, 0, 0)));
 
     // The scale.
     painter.setFont(twipsFont(QStringLiteral("MS Sans Serif"), kLabelFontPoints));

@@ -4,6 +4,7 @@
 #include "engine/anchoring.h"
 #include "engine/language.h"
 
+#include <QColor>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,7 @@ struct AnchoringGraphInputs {
     float tideMaxHeight = 1.0f;                            // display units (the tide bounds)
     ColourEntry curveEntry = ColourEntry::BuiltInMainPort; // the curve's colour
     std::vector<AnchoringCurveDay> curve;
+    bool night = false; // night vision: the colours not taken from the table tinted red
 };
 
 class AnchoringGraph {
@@ -77,6 +79,9 @@ public:
     static constexpr double kPlotWidth = kWidth - kScaleWidth;
 
     AnchoringGraph(AnchoringGraphInputs inputs, const ColourTable& colours);
+
+    // The ground of the graph and of its scale strip: a deep blue, tinted red at night.
+    static QColor ground(bool night);
 
     const AnchoringGraphInputs& inputs() const { return m_inputs; }
     const AnchoringScale& scale() const { return m_scale; }

@@ -128,7 +128,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(45, 0, 150));
         m_paint(painter, QRectF(rect()));
     }
 
@@ -171,6 +170,8 @@ void AnchoringWindow::buildUi() {
 
     m_graphPicture = new anchoring_window_view::GraphView(
         m_graphFrame, [this](QPainter& painter, const QRectF& target) {
+            painter.fillRect(target.toRect(),
+                             AnchoringGraph::ground(m_state.preferences.dayNightScheme == 1.0f));
             if (m_graph) {
                 m_graph->paint(painter, target);
             }
@@ -421,11 +422,19 @@ void AnchoringWindow::applyColours() {
     styleControl(m_balloonPicture, toQColor(c[ColourEntry::IndicatorOn]),
                  toQColor(c[ColourEntry::IndicatorText]), true);
     styleControl(m_exportProgressPicture, window, text, true);
+    const bool night = m_state.preferences.dayNightScheme == 1.0f;
+    for (QFrame* line : {m_crossHairVerticalPicture, m_crossHairHorizontalPicture}) {
+        QPalette palette = line->palette();
+        const QColor pale(255, 255, 192);
+        palette.setColor(QPalette::Window, night ? nightTint(pale) : pale);
+        line->setPalette(palette);
+    }
     if (m_graph) {
         AnchoringGraphInputs inputs = m_graph->inputs();
+        inputs.night = night;
         m_graph = std::make_unique<AnchoringGraph>(std::move(inputs), m_state.colours);
-        m_graphPicture->update();
     }
+    m_graphPicture->update();
 }
 
 void AnchoringWindow::retranslate() {

@@ -113,12 +113,25 @@ constexpr double kEnlargedScale = 2.0 / 15.0; // the enlarged view: twice the sl
 constexpr qreal kCaptionPoints = 8.25;
 constexpr qreal kEnlargedCaptionPoints = 9.75;
 
-void setCaptionColours(QLabel* label, bool active) {
+} // namespace
+
+bool AtlasViewerWindow::nightVision() const {
+    return m_state.preferences.dayNightScheme == 1.0f;
+}
+
+void AtlasViewerWindow::setCaptionColours(QLabel* label, bool active) const {
+    if (nightVision()) {
+        // At night from the scheme: the chart with the focus on the fields' colour.
+        const ColourTable& c = m_state.colours;
+        styleControl(
+            label,
+            toQColor(c[active ? ColourEntry::FieldBackground : ColourEntry::WindowBackground]),
+            toQColor(c[ColourEntry::Text]));
+        return;
+    }
     styleControl(label, active ? QColor(255, 192, 192) : QColor(255, 224, 192),
                  active ? QColor(0, 0, 0) : QColor(192, 64, 0));
 }
-
-} // namespace
 
 AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
                                      AtlasClockRunner clock, QWidget* parent)
@@ -334,10 +347,12 @@ void AtlasViewerWindow::applyColours() {
         setCaptionColours(caption, false);
     }
     setCaptionColours(m_enlargedCaptionLabel, false);
+    // The boxes white by day; at night on the window's colour, their charts tinted red.
+    const QColor boxBack = nightVision() ? back : QColor(255, 255, 255);
     for (ChartBox* box : m_boxes) {
-        paintControl(box, QColor(255, 255, 255), text);
+        paintControl(box, boxBack, text);
     }
-    paintControl(m_enlargedPicture, QColor(255, 255, 255), text);
+    paintControl(m_enlargedPicture, boxBack, text);
 }
 
 void AtlasViewerWindow::retranslate() {
@@ -527,7 +542,13 @@ void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pi
     if (picture == nullptr) {
         return;
     }
-    const AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
+    AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
+    if (nightVision()) {
+        if (c.nightPicture.isNull()) {
+            c.nightPicture = nightTinted(c.picture);
+        }
+        picture = &c.nightPicture;
+    }
     if (!paintChartPicture(painter, *picture, c.crop, viewOfSlot(slot), pixelsPerTwip, {})) {
         // A view that cannot be painted gives way to the fitted view, saved at once.
         setViewOfSlot(slot, c.fit);

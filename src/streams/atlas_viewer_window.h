@@ -40,6 +40,7 @@ struct AtlasChart {
     QString fileName;    // in the atlas folder
     StreamChartView fit; // the crop fitted into a slot box, factor 1
     QImage picture;      // loaded at its first painting
+    QImage nightPicture; // the picture tinted red, made at its first painting at night
     bool pictureTried = false;
 };
 
@@ -137,6 +138,10 @@ private:
     // told once (tellPictureFailure, called after the painting that read it).
     const QImage* pictureOf(int chart);
     void tellPictureFailure();
+    // True when the colour table holds the night scheme.
+    bool nightVision() const;
+    // A caption's colours: those of the chart that has the focus (`active`) or of the others.
+    void setCaptionColours(QLabel* label, bool active) const;
     int slotAt(int position) const { return m_pageFirst + position; }
     ChartFullScreenWindow::Page fullScreenPage();
 

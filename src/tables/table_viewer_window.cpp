@@ -145,7 +145,6 @@ void TableViewerWindow::buildUi() {
     m_pagePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pagePicture->setWordWrap(true); // what is said of a table that cannot be read
     m_pagePicture->setMargin(12);
-    m_pagePicture->setStyleSheet(QStringLiteral("background: white;"));
     m_pagePicture->setAttribute(Qt::WA_TransparentForMouseEvents); // it takes no clicks
     m_pageBar =
         addScrollBar(this, QStringLiteral("VScroll1"),
@@ -242,6 +241,17 @@ void TableViewerWindow::applyColours() {
                  toQColor(c[ColourEntry::Text]));
     paintControl(m_pathLabel, toQColor(c[ColourEntry::FieldBackground]),
                  toQColor(c[ColourEntry::Text]));
+    // The page white by day; at night its surround takes the window's colour and the table is
+    // tinted red when it is drawn.
+    m_pagePicture->setStyleSheet(nightVision()
+                                     ? QStringLiteral("background: %1;")
+                                           .arg(toQColor(c[ColourEntry::WindowBackground]).name())
+                                     : QStringLiteral("background: white;"));
+    update();
+}
+
+bool TableViewerWindow::nightVision() const {
+    return m_state.preferences.dayNightScheme == 1.0f;
 }
 
 void TableViewerWindow::changeEvent(QEvent* event) {
@@ -276,7 +286,7 @@ void TableViewerWindow::paintEvent(QPaintEvent* event) {
     // The page at its natural size, its top moved up by the scroll value (twips).
     const int top = m_pageBar->value() / kTwipsPerPixel;
     const QImage part = m_picture.copy(0, top, m_pagePicture->width(), m_pagePicture->height());
-    m_pagePicture->setPixmap(QPixmap::fromImage(part));
+    m_pagePicture->setPixmap(QPixmap::fromImage(nightVision() ? nightTinted(part) : part));
 }
 
 void TableViewerWindow::activate() {

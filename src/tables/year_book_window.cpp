@@ -36,6 +36,11 @@ constexpr int kWidthTwips = 5260;
 constexpr int kHeightTwips = 5060;
 // The moon picture's resting background: dark blue, RGB(0, 0, 128).
 constexpr QRgb kPictureBlue = qRgb(0, 0, 128);
+// The same, tinted red at night.
+QColor pictureGround(bool night) {
+    const QColor blue(kPictureBlue);
+    return night ? nightTint(blue) : blue;
+}
 
 constexpr TextPair kTitle = {" Impression de tables de marées", " Printing of tide tables"};
 constexpr TextPair kPrint = {"&Exécuter", "&Print"};
@@ -207,7 +212,7 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
     if (!page.moonCells().empty()) {
         const MoonCell& moon = page.moonCells().back();
         QPixmap picture(m_moonPicture->size());
-        picture.fill(QColor(year_book_window::kPictureBlue));
+        picture.fill(year_book_window::pictureGround(m_state.preferences.dayNightScheme == 1.0f));
         QPainter painter(&picture);
         paintMoon(painter, QRectF(QPointF(0.0, 0.0), QSizeF(picture.size())), moon,
                   m_state.colours);
@@ -220,7 +225,7 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
 
 void YearBookWindow::clearPicture() {
     QPixmap blank(m_moonPicture->size().expandedTo(QSize(1, 1)));
-    blank.fill(QColor(year_book_window::kPictureBlue));
+    blank.fill(year_book_window::pictureGround(m_state.preferences.dayNightScheme == 1.0f));
     m_moonPicture->setPixmap(blank);
     m_moonPicture->show();
     m_progressLabel->hide();

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPalette>
 #include <QString>
 
@@ -44,6 +45,9 @@ void paintApplication(const ColourTable& colours, bool night);
 // brightness (white a full red, black black), so that the picture keeps its shapes.
 QColor nightTint(const QColor& colour);
 
+// A picture as it shows at night: each of its pixels tinted as `nightTint` does.
+QImage nightTinted(const QImage& picture);
+
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it. Disabled
 // buttons, options, captions and (painted themselves) drop-down lists one cannot type in show
@@ -67,12 +71,15 @@ void paintSurface(QWidget* window, const QColor& background, const QColor& text,
                   SurfaceText roles = SurfaceText::Captions);
 
 // Background and text colours of one control through its own style sheet, with a thin grey
-// border when `bordered` (the text kept 2 px clear of it); unlike `paintControl`, children do not
-// inherit it.
+// border when `bordered` (the text kept 2 px clear of it; at night, while `paintApplication` holds
+// the night palette, the border halfway between `text` and `background`); unlike `paintControl`,
+// children do not inherit it.
 void styleControl(QWidget* widget, QColor background, QColor text, bool bordered = false);
 
-// A command button in the graphical style: flat face of `background`, thin border with the caption
-// kept 3 px clear of it, greyed caption when disabled, a darker face while pressed.
+// A command button in the graphical style: flat face of `background`, thin grey border with the
+// caption kept 3 px clear of it, grey caption when disabled, a darker face while pressed. At
+// night (while `paintApplication` holds the night palette) the border and the disabled caption are
+// halfway between `text` and `background` instead of grey.
 void paintCommand(QWidget* button, QColor background, QColor text);
 
 // The dialogs' usual colours: the window and its buttons and labels on WindowBackground with

@@ -2,10 +2,14 @@
 // window share an access key, every access key reaches a control, no caption or title is cut at
 // the window's own size, and a window of fixed size offers no maximise button. The suite runs once
 // at 1x and once at 2x scaling (QT_SCALE_FACTOR=2).
+#include "app/chart_control_window.h"
 #include "app/chart_view.h"
 #include "app/chart_wiring.h"
+#include "app/language_window.h"
 #include "app/splash_window.h"
+#include "calculators/anchoring_graph.h"
 #include "data/app_state.h"
+#include "data/tide_table_files.h"
 #include "observations/transducer_view.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
@@ -13,6 +17,7 @@
 #include "print_setup/sheet_sketch.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
+#include "tables/table_viewer_window.h"
 #include "ui/window_look.h"
 #include "windows/window_cases.h"
 
@@ -20,10 +25,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFocusEvent>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -32,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -231,9 +242,19 @@ QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false) {
     return faults;
 }
 
+// The windows checked whole at night: no surface of theirs, of Qt's or their own (their pages and
+// pictures), keeps a day colour.
+const QStringList& windowsCheckedWhole() {
+    static const QStringList names{
+        QStringLiteral("LectureFichierTable"), QStringLiteral("ImpressionFichierAnnuaire"),
+        QStringLiteral("CourantsDeMaree"),     QStringLiteral("CalculMouillage"),
+        QStringLiteral("ImpressionAnnuaire"),  QStringLiteral("ErreurInattendue")};
+    return names;
+}
+
 // Night vision: in no window does a list, a scroll bar, a selected row or text, an open drop-down
-// list or a picture drawn in fixed colours keep a day colour. One language: the colours do not
-// depend on it.
+// list or a picture drawn in fixed colours keep a day colour; nor any surface of the windows
+// checked whole. One language: the colours do not depend on it.
 TEST_F(EveryWindowAtNight, NoScrollBarSelectionOrPictureKeepsADayColour) {
     state.language = Language::English;
     for (const WindowCase& c : allWindowCases()) {
@@ -241,10 +262,209 @@ TEST_F(EveryWindowAtNight, NoScrollBarSelectionOrPictureKeepsADayColour) {
         SCOPED_TRACE(c.name);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        for (const QString& fault : dayColouredSurfacesOf(*window)) {
+        for (const QString& fault :
+             dayColouredSurfacesOf(*window, windowsCheckedWhole().contains(c.name))) {
             ADD_FAILURE() << fault.toStdString();
         }
         window->close();
+    }
+}
+
+// Night vision: the tide table the viewer shows is tinted red (its white a full red, its black
+// black) on a page of the fields' night colour; the picture kept for copying is the file's own.
+TEST_F(EveryWindowAtNight, TheViewersTideTableIsTintedRedOnADarkPage) {
+    const QString tables = QDir(folder.path()).filePath(QStringLiteral("Tide Tables"));
+    ASSERT_TRUE(QDir().mkpath(tables));
+    QImage page(200, 120, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.fillRect(0, 60, 200, 30, Qt::black);
+    }
+    ASSERT_TRUE(page.save(
+        QDir(tables).filePath(tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg"), "JPG"));
+    state.preferences.tideTablesPath = tables.toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.activate();
+    ASSERT_FALSE(viewer.picture().isNull());
+    EXPECT_EQ(QColor(viewer.picture().pixel(20, 20)).lightness(), 255);
+    auto* shown = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
+    ASSERT_NE(shown, nullptr);
+    const QImage picture =
+        viewer.grab(shown->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const int margin = shown->margin();
+    // The point `x`, `y` of the label in the picture's pixels (twice as many at 2x).
+    const auto at = [&picture](int x, int y) {
+        const qreal ratio = picture.devicePixelRatio();
+        return QColor(picture.pixel(QPointF(x * ratio, y * ratio).toPoint()));
+    };
+    const QColor white = at(margin + 20, margin + 20);
+    EXPECT_GE(white.red(), 245) << white.name().toStdString();
+    EXPECT_LE(std::max(white.green(), white.blue()), 10) << white.name().toStdString();
+    const QColor black = at(margin + 20, margin + 75);
+    EXPECT_LE(std::max({black.red(), black.green(), black.blue()}), 20)
+        << black.name().toStdString();
+    EXPECT_EQ(at(margin / 2, margin / 2), toQColor(state.colours[ColourEntry::WindowBackground]));
+    for (const QString& fault : dayColouredSurfacesOf(viewer, true)) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
+// Night vision: the captions of the atlas viewer's charts, the one with the focus as the others,
+// take the window's and the fields' colours of the night scheme and its text.
+TEST_F(EveryWindowAtNight, TheAtlasCaptionsTakeTheNightScheme) {
+    const std::vector<WindowCase> cases = allWindowCases();
+    const auto found = std::find_if(cases.begin(), cases.end(), [](const WindowCase& c) {
+        return QString::fromLatin1(c.name) == QStringLiteral("CourantsDeMaree");
+    });
+    ASSERT_NE(found, cases.end());
+    std::unique_ptr<QWidget> window = found->make(*this);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* box = window->findChild<QWidget*>(QStringLiteral("Picture1(0)"));
+    ASSERT_NE(box, nullptr);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(box, &in);
+    const QColor back = toQColor(state.colours[ColourEntry::WindowBackground]);
+    const QColor field = toQColor(state.colours[ColourEntry::FieldBackground]);
+    const QColor text = toQColor(state.colours[ColourEntry::Text]);
+    int checked = 0;
+    for (QLabel* caption : window->findChildren<QLabel*>()) {
+        const QString name = caption->objectName();
+        if (!name.startsWith(QStringLiteral("Label1(")) && name != QStringLiteral("Label4")) {
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        const QColor shown(caption->grab().toImage().pixel(1, 1));
+        EXPECT_EQ(shown, name == QStringLiteral("Label1(0)") ? field : back)
+            << shown.name().toStdString();
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), text);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+}
+
+// Night vision: the anchoring graph, its day bands with the zones below the draft and below the
+// draft plus clearance, its scale strip and the curve, shows no surface of a day colour.
+TEST_F(EveryWindowAtNight, TheAnchoringGraphShowsNoDayColour) {
+    AnchoringGraphInputs in;
+    in.start = 2460676.5; // a midnight
+    in.days = 3;
+    in.levels = {1.0f, 1.8f, 1.0f};
+    in.tideMaxHeight = 6.0f;
+    AnchoringCurveDay day;
+    day.start = in.start;
+    for (int k = 0; k <= 1440; k += 8) {
+        day.points.push_back(
+            {in.start + k / 1440.0, static_cast<float>(2.5 + 2.0 * std::sin(k / 100.0))});
+    }
+    in.curve = {day};
+    in.night = true;
+    const AnchoringGraph graph(in, state.colours);
+    QImage image(AnchoringGraph::kWidth / 15, AnchoringGraph::kHeight / 15, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        graph.paint(painter, QRectF(image.rect()));
+    }
+    for (const QString& fault :
+         testing::dayColouredSurfaces(image, QStringLiteral("anchoring graph"))) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
+// Night vision: on the chart, the name of the port under the pointer and the chart control window
+// that a right click opens, in the colours the chart hands it, show no surface of a day colour.
+TEST_F(EveryWindowAtNight, TheChartsPortNameAndControlWindowShowNoDayColour) {
+    ChartView chart(DataPaths::under(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)), scripted.services(),
+                    [] { return false; });
+    loadChartFromState(chart, state);
+    auto* name = chart.findChild<QLabel*>(QStringLiteral("Label9"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("Port-Tudy"));
+    name->resize(name->sizeHint() + QSize(24, 12));
+    const QImage shownName = name->grab().toImage();
+    for (const QString& fault :
+         testing::dayColouredSurfaces(shownName, QStringLiteral("port name"))) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+    // Its ground the night's highlighted boxes' (a day's pale yellow is no day colour to the
+    // check above: as light in red as the night's reds).
+    EXPECT_EQ(QColor(shownName.pixel(3, 3)), toQColor(state.colours[ColourEntry::IndicatorOn]));
+    EXPECT_EQ(name->palette().color(QPalette::WindowText),
+              toQColor(state.colours[ColourEntry::IndicatorText]));
+    const ChartColours colours = chartColoursFrom(state.colours, true);
+    ChartControlState control;
+    control.language = Language::English;
+    control.back = colours.controlBack;
+    control.text = colours.controlText;
+    ChartControlWindow window(control);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& fault : dayColouredSurfacesOf(window, true)) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
+// Night vision: a command button (disabled, its caption greyed) and a bordered box in the window
+// kit's styles draw their borders and greyed captions in the scheme's reds, nothing grey: no
+// pixel of theirs has about as much green or blue as red (the night's colours have far less).
+TEST_F(EveryWindowAtNight, CommandButtonsAndBorderedBoxesHaveNoGreyBorderNorCaption) {
+    const QColor back = toQColor(state.colours[ColourEntry::WindowBackground]);
+    const QColor text = toQColor(state.colours[ColourEntry::Text]);
+    QWidget window;
+    window.resize(300, 100);
+    auto* button = new QPushButton(QStringLiteral("Print"), &window);
+    button->setGeometry(10, 10, 120, 30);
+    paintCommand(button, back, text);
+    button->setEnabled(false);
+    auto* box = new QLabel(QStringLiteral("12.5 m"), &window);
+    box->setGeometry(150, 10, 120, 30);
+    styleControl(box, toQColor(state.colours[ColourEntry::ResultBackground]), text, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget* shown : {static_cast<QWidget*>(button), static_cast<QWidget*>(box)}) {
+        const QImage image = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int grey = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                const int most = std::max(qGreen(c), qBlue(c));
+                grey += most > 40 && most + 24 >= qRed(c) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(grey, 0) << shown->metaObject()->className() << " "
+                           << QColor(image.pixel(0, 0)).name().toStdString();
+    }
+}
+
+// Night vision: the language window, asked for at a start with night vision on, shows no surface
+// of a day colour: its title band and speech bubbles included.
+TEST_F(EveryWindowAtNight, TheLanguageWindowShowsNoDayColour) {
+    LanguageWindow window;
+    window.setNight(state.colours);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& fault : dayColouredSurfacesOf(window, true)) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
+// Night vision: the splash picture of a start with night vision on, its title shown, shows no
+// surface of a day colour.
+TEST_F(EveryWindowAtNight, TheSplashShowsNoDayColour) {
+    SplashWindow splash(Language::English, scripted.messages);
+    splash.setNight(true);
+    splash.resize(400, 286);
+    QImage picture(splash.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        splash.paint(painter, picture.size());
+    }
+    for (const QString& fault : testing::dayColouredSurfaces(picture, QStringLiteral("splash"))) {
+        ADD_FAILURE() << fault.toStdString();
     }
 }
 
