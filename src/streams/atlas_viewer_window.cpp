@@ -146,7 +146,18 @@ AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
     retranslate();
 }
 
-AtlasViewerWindow::~AtlasViewerWindow() = default;
+// The chart boxes are children, destroyed by QWidget after this body, when the viewer's own
+// members are gone; a box that loses the focus then must not call back into the viewer.
+AtlasViewerWindow::~AtlasViewerWindow() {
+    for (ChartBox* box : m_boxes) {
+        if (box != nullptr) {
+            box->focusChanged = nullptr;
+        }
+    }
+    if (m_enlargedPicture != nullptr) {
+        m_enlargedPicture->focusChanged = nullptr;
+    }
+}
 
 int AtlasViewerWindow::helpTopic() const {
     return kHelpTopicTidalStreams;
