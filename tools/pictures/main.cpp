@@ -185,6 +185,15 @@ public:
         return dialog.result();
     }
 
+private:
+    QTemporaryDir m_folder;
+    QTemporaryDir m_pdfFolder;
+    FillReport m_fill;
+
+public:
+    // The echo sounder's reader outlives the windows that read it, as in the program.
+    SounderLink sounder{SounderSettingsPaths::in(m_folder.path()),
+                        [] { return std::make_unique<ScriptedSerialPort>(); }};
     AppState state;
     ScriptedServices scripted;
     std::unique_ptr<PdfPrinterBackend> printer;
@@ -192,15 +201,6 @@ public:
     std::unique_ptr<MainWindow> window;
     InstalledProgram installed;
     std::function<bool(QDialog&)> onDialog;
-
-private:
-    QTemporaryDir m_folder;
-    QTemporaryDir m_pdfFolder;
-    FillReport m_fill;
-
-public:
-    SounderLink sounder{SounderSettingsPaths::in(m_folder.path()),
-                        [] { return std::make_unique<ScriptedSerialPort>(); }};
 };
 
 // Where the pictures go, and which are asked for.
