@@ -15,59 +15,57 @@ constexpr TextPair kTooLarge = {
     "« %1 » est plus grand que ne peut l'être un fichier de ce genre : il n'est pas lu.",
     "\"%1\" is larger than a file of its kind can be: it is not read."};
 
-constexpr TextPair kDiskFull = {"Le fichier %1 ne peut pas être écrit : le disque est plein.",
-                                "The file %1 cannot be written: the disk is full."};
-constexpr TextPair kReadOnly = {
-    "Le fichier %1 ne peut pas être écrit : le disque est protégé en écriture.",
-    "The file %1 cannot be written: the disk is read-only."};
-constexpr TextPair kAccessDenied = {
-    "Le fichier %1 ne peut pas être écrit : l'accès en écriture est refusé.",
-    "The file %1 cannot be written: write access is denied."};
-constexpr TextPair kUnwritable = {
-    "Le fichier %1 ne peut pas être écrit (disque plein, protégé ou absent ?).",
-    "The file %1 cannot be written (disk full, protected or missing?)."};
+// The sentences of a file, or of a folder, that cannot be written, one for each system cause.
+struct UnwritableTexts {
+    TextPair diskFull;
+    TextPair readOnly;
+    TextPair accessDenied;
+    TextPair unknown;
+};
 
-constexpr TextPair kFolderDiskFull = {
-    "Le dossier %1 ne peut pas recevoir de fichier : le disque est plein.",
-    "The folder %1 cannot take a file: the disk is full."};
-constexpr TextPair kFolderReadOnly = {
-    "Le dossier %1 ne peut pas recevoir de fichier : le disque est protégé en écriture.",
-    "The folder %1 cannot take a file: the disk is read-only."};
-constexpr TextPair kFolderAccessDenied = {
-    "Le dossier %1 ne peut pas recevoir de fichier : l'accès en écriture est refusé.",
-    "The folder %1 cannot take a file: write access is denied."};
-constexpr TextPair kFolderUnwritable = {
-    "Le dossier %1 ne peut pas recevoir de fichier (disque plein, protégé ou absent ?).",
-    "The folder %1 cannot take a file (disk full, protected or missing?)."};
+constexpr UnwritableTexts kFileUnwritable = {
+    {"Le fichier %1 ne peut pas être écrit : le disque est plein.",
+     "The file %1 cannot be written: the disk is full."},
+    {"Le fichier %1 ne peut pas être écrit : le disque est protégé en écriture.",
+     "The file %1 cannot be written: the disk is read-only."},
+    {"Le fichier %1 ne peut pas être écrit : l'accès en écriture est refusé.",
+     "The file %1 cannot be written: write access is denied."},
+    {"Le fichier %1 ne peut pas être écrit (disque plein, protégé ou absent ?).",
+     "The file %1 cannot be written (disk full, protected or missing?)."}};
+
+constexpr UnwritableTexts kFolderUnwritable = {
+    {"Le dossier %1 ne peut pas recevoir de fichier : le disque est plein.",
+     "The folder %1 cannot take a file: the disk is full."},
+    {"Le dossier %1 ne peut pas recevoir de fichier : le disque est protégé en écriture.",
+     "The folder %1 cannot take a file: the disk is read-only."},
+    {"Le dossier %1 ne peut pas recevoir de fichier : l'accès en écriture est refusé.",
+     "The folder %1 cannot take a file: write access is denied."},
+    {"Le dossier %1 ne peut pas recevoir de fichier (disque plein, protégé ou absent ?).",
+     "The folder %1 cannot take a file (disk full, protected or missing?)."}};
+
+QString unwritableText(const UnwritableTexts& texts, Language language, SystemCause cause,
+                       const QString& name) {
+    switch (cause) {
+    case SystemCause::DiskFull:
+        return texts.diskFull.in(language).arg(name);
+    case SystemCause::ReadOnly:
+        return texts.readOnly.in(language).arg(name);
+    case SystemCause::AccessDenied:
+        return texts.accessDenied.in(language).arg(name);
+    case SystemCause::Unknown:
+        break;
+    }
+    return texts.unknown.in(language).arg(name);
+}
 
 } // namespace
 
 QString folderUnwritableText(Language language, SystemCause cause, const QString& folder) {
-    switch (cause) {
-    case SystemCause::DiskFull:
-        return kFolderDiskFull.in(language).arg(folder);
-    case SystemCause::ReadOnly:
-        return kFolderReadOnly.in(language).arg(folder);
-    case SystemCause::AccessDenied:
-        return kFolderAccessDenied.in(language).arg(folder);
-    case SystemCause::Unknown:
-        break;
-    }
-    return kFolderUnwritable.in(language).arg(folder);
+    return unwritableText(kFolderUnwritable, language, cause, folder);
 }
 
 QString fileUnwritableText(Language language, SystemCause cause, const QString& path) {
-    switch (cause) {
-    case SystemCause::DiskFull:
-        return kDiskFull.in(language).arg(path);
-    case SystemCause::ReadOnly:
-        return kReadOnly.in(language).arg(path);
-    case SystemCause::AccessDenied:
-        return kAccessDenied.in(language).arg(path);
-    case SystemCause::Unknown:
-        break;
-    }
-    return kUnwritable.in(language).arg(path);
+    return unwritableText(kFileUnwritable, language, cause, path);
 }
 
 QString withUnwritableReason(Language language, const QString& text, SystemCause cause,
