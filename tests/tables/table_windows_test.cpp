@@ -556,24 +556,61 @@ TEST_F(TableWindowsTest, ATableLargerThanATableCanBeIsRefusedUnreadAndItsBitmapK
     }
 }
 
-// An old table bitmap larger than a table can be (a whole page followed by zeros, sparse) is not
-// converted: the log names it and says why; on No it is kept.
+// An old table bitmap larger than a table can be (a whole page followed by zeros up to 16 MiB and
+// one byte, sparse) is not converted: the log and the closing question say it is too large, never
+// that it is empty or cut short, as they still say of a bitmap cut short beside it; the log names
+// the file in full, its padding left out. On No both are kept.
 TEST_F(TableWindowsTest, ABitmapLargerThanATableCanBeIsNotConverted) {
-    state.language = Language::English;
+    struct Case {
+        Language language;
+        const char* tooLargeStatus;
+        const char* refusal;
+        const char* tooLargeLine;
+        const char* cutShortLine;
+        const char* cutShortWords;
+    };
+    const Case cases[] = {
+        {Language::English, "File too large for a tide table: not converted !",
+         "\"%1\" is larger than a file of its kind can be: it is not read.",
+         "%1 (too large for a tide table)", "%1 (empty or cut short)", "empty or cut short"},
+        {Language::French, "Fichier trop grand pour une table de marée : non converti !",
+         "« %1 » est plus grand que ne peut l'être un fichier de ce genre : il n'est pas lu.",
+         "%1 (trop grand pour une table de marée)", "%1 (fichier vide ou incomplet)",
+         "vide ou incomplet"},
+    };
     const QString base = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest"));
+    const QString cutBase = tableBaseName(2003, 2, 1.0f, QStringLiteral("Brest"));
     const QString huge = QDir(tables).filePath(base + ".bmp");
+    const QString shown =
+        QDir(tables).filePath(QStringLiteral("2003 01 U.T.C.+ 01Heures 00 Brest.bmp"));
+    ASSERT_EQ(QFileInfo(shown).fileName(), unpaddedTableName(base + ".bmp"));
     testing::makeHostileFile(huge, testing::Hostile::OverSize, qint64{16} * 1024 * 1024 + 1,
                              pictureBytes(smallPicture(Qt::red), "BMP"));
-    scripted.messages.queue(MessageAnswer::Yes);
-    scripted.messages.queue(MessageAnswer::No);
-    FolderConversionWindow window(state, scripted.services(), tables);
-    window.exec();
-    EXPECT_EQ(files(QStringLiteral("*")), QStringList{base + ".bmp"});
-    EXPECT_TRUE(window.log().contains(QStringLiteral("Unreadable picture")));
-    EXPECT_TRUE(window.log().contains(
-        QStringLiteral("\"%1\" is larger than a file of its kind can be: it is not read.")
-            .arg(huge)))
-        << window.log().toStdString();
+    touch(cutBase + ".bmp"); // a few bytes: no picture
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tooLargeStatus);
+        state.language = c.language;
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Yes);
+        scripted.messages.queue(MessageAnswer::No);
+        FolderConversionWindow window(state, scripted.services(), tables);
+        window.exec();
+        EXPECT_EQ(files(QStringLiteral("*")), (QStringList{base + ".bmp", cutBase + ".bmp"}));
+        const QString log = window.log();
+        EXPECT_EQ(log.count(QString::fromUtf8(c.tooLargeStatus)), 1) << log.toStdString();
+        EXPECT_EQ(log.count(QString::fromUtf8(c.cutShortWords)), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.refusal).arg(shown))) << log.toStdString();
+        EXPECT_FALSE(log.contains(huge)) << log.toStdString();
+        ASSERT_EQ(scripted.messages.requests().size(), 2u);
+        const QString question = scripted.messages.requests()[1].text;
+        EXPECT_EQ(question.count(QString::fromUtf8(c.cutShortWords)), 1) << question.toStdString();
+        EXPECT_TRUE(question.contains(
+            QString::fromUtf8(c.tooLargeLine).arg(unpaddedTableName(base + ".bmp"))))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(
+            QString::fromUtf8(c.cutShortLine).arg(unpaddedTableName(cutBase + ".bmp"))))
+            << question.toStdString();
+    }
 }
 
 // The viewer opens over the main window and wholly on the screen's available area, even when the
@@ -677,9 +714,9 @@ TEST_F(TableWindowsTest, TheFolderConversionNeverWritesOverAJpegNorStopsAtAnUnre
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     const QString closing = scripted.messages.requests()[1].text;
     EXPECT_TRUE(closing.contains(QStringLiteral("La conversion des autres fichiers a réussi.")));
-    EXPECT_TRUE(closing.contains(name2 + ".bmp"));
-    EXPECT_TRUE(closing.contains(name3 + ".bmp"));
-    EXPECT_FALSE(closing.contains(name1 + ".bmp"));
+    EXPECT_TRUE(closing.contains(unpaddedTableName(name2 + ".bmp")));
+    EXPECT_TRUE(closing.contains(unpaddedTableName(name3 + ".bmp")));
+    EXPECT_FALSE(closing.contains(unpaddedTableName(name1 + ".bmp")));
     EXPECT_EQ(scripted.messages.requests()[1].buttons, MessageButtons::YesNo);
 
     // The viewer offers nothing more.
