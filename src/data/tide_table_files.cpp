@@ -101,6 +101,11 @@ QString unpaddedTableName(const QString& fileName) {
     return fileName.left(kTableBaseNameLength).trimmed() + fileName.mid(kTableBaseNameLength);
 }
 
+QString unpaddedTablePath(const QString& path) {
+    const QFileInfo file(path);
+    return file.path() + QLatin1Char('/') + unpaddedTableName(file.fileName());
+}
+
 QString tableCaption(const QString& fileName, Language language) {
     const QString port = fileName.mid(28, kTablePortFieldLength).trimmed();
     const QString month = monthName(fileName.mid(5, 2).toInt(), language);

@@ -66,6 +66,8 @@ QString tableListLine(const QString& key, Language language);
 // left out, the extension kept ("2024 02 U.T.C.+ 01Heures 00 Brest.jpg"); so the text wraps and
 // reads as a name. Any other name comes back with its blanks at both ends left out.
 QString unpaddedTableName(const QString& fileName);
+// A table's path as a message shows it: its folder and its unpadded name.
+QString unpaddedTablePath(const QString& path);
 // The viewer's caption for a picture: the port, the month name (lower case in French), the year
 // and, after two blanks, the zone.
 QString tableCaption(const QString& fileName, Language language);

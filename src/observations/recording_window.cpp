@@ -64,6 +64,11 @@ const TextPair kCorrupted{"    Le fichier que vous tentez d'ouvrir est corrompu 
                           "les données concernant %1.",
                           "    The file you are trying to read is corrupted !\n    Check data "
                           "concerning %1."};
+const TextPair kMissing{
+    "    Le fichier « %2 » de %1 est introuvable : il a été supprimé, déplacé ou "
+    "renommé.\n    L'enregistrement ne peut pas démarrer.",
+    "    The file \"%2\" of %1 is missing: it was deleted, moved or "
+    "renamed.\n    Monitoring cannot start."};
 const TextPair kNoStation{
     "    Aucun site d'observation n'est sélectionné !\n    Choisissez dans la "
     "liste le site dont la hauteur d'eau sera enregistrée.",
@@ -430,9 +435,14 @@ void RecordingWindow::startRecording() {
             recording_window::kHelpTopic);
         return;
     }
-    const Status opened = m_controller.open(stationPath(name));
+    const QString path = stationPath(name);
+    const Status opened = m_controller.open(path);
     if (!opened) {
-        ask(withFileRefusal(language, opened, recording_window::kCorrupted.in(language).arg(name)),
+        // A file removed since the list was filled is missing, not corrupted.
+        ask(opened.error() == ErrorCode::FileMissing
+                ? recording_window::kMissing.in(language).arg(name, path)
+                : withFileRefusal(language, opened,
+                                  recording_window::kCorrupted.in(language).arg(name)),
             exclamation, ok, recording_window::kHelpTopic);
         return;
     }

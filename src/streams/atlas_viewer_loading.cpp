@@ -56,7 +56,7 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
         m_charts.clear();
         m_slots.clear();
         m_slotViews.clear();
-        m_pictureFailureTold = false;
+        m_unreadableCharts.clear();
     };
     const auto refuseAtlas = [this, &forgetShownAtlas](const QString& text) {
         forgetShownAtlas();

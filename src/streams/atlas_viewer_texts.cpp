@@ -98,13 +98,34 @@ QString unreadableAtlasMessage(const QString& atlasName, const QString& detail, 
         .arg(atlasName, detail);
 }
 
-QString unreadableChartMessage(const QString& fileName, Language language) {
-    return pickText(language,
-                    "    La carte de courant « %1 » n'a pu être lue.\n\n"
-                    "    L'atlas est peut-être incomplet ; l'affichage de la page est interrompu.",
-                    "    The tidal stream map \"%1\" could not be read.\n\n"
-                    "    The atlas may be incomplete; the page is not painted further.")
-        .arg(fileName);
+QString unreadableChartsMessage(const QStringList& fileNames, bool otherChartsShown,
+                                Language language) {
+    QString text;
+    if (fileNames.size() == 1) {
+        text = pickText(language,
+                        "    La carte de courant « %1 » n'a pu être lue : sa case reste vide.",
+                        "    The tidal stream map \"%1\" could not be read: its box stays empty.")
+                   .arg(fileNames.front());
+    } else {
+        QStringList lines;
+        for (const QString& name : fileNames) {
+            lines << pickText(language, "    « %1 »", "    \"%1\"").arg(name);
+        }
+        text = pickText(language,
+                        "    Ces cartes de courant n'ont pu être lues : leurs cases restent "
+                        "vides.\n\n%1",
+                        "    These tidal stream maps could not be read: their boxes stay "
+                        "empty.\n\n%1")
+                   .arg(lines.join(QLatin1Char('\n')));
+    }
+    return text + QStringLiteral("\n\n") +
+           (otherChartsShown
+                ? pickText(language,
+                           "    L'atlas est peut-être incomplet ; les autres cartes de la page "
+                           "sont affichées.",
+                           "    The atlas may be incomplete; the other maps of the page are shown.")
+                : pickText(language, "    L'atlas est peut-être incomplet.",
+                           "    The atlas may be incomplete."));
 }
 
 } // namespace zephrune::viewer_texts

@@ -5,6 +5,7 @@
 #include "ui/text_pair.h"
 
 #include <QString>
+#include <QStringList>
 
 // The texts of the atlas viewer `CourantsDeMaree`, of its zoom dialogs and of its full-screen view,
 // in both languages.
@@ -119,6 +120,9 @@ QString unreadableReferencePortMessage(const QString& portName, const QString& d
 QString referencePortVerdictMessage(ReferencePortVerdict verdict, const QString& portName,
                                     Language language);
 QString unreadableAtlasMessage(const QString& atlasName, const QString& detail, Language language);
-QString unreadableChartMessage(const QString& fileName, Language language);
+// The charts of a page that could not be read, each named (`fileNames`, in the order they were
+// read); `otherChartsShown` when the page shows any other chart.
+QString unreadableChartsMessage(const QStringList& fileNames, bool otherChartsShown,
+                                Language language);
 
 } // namespace zephrune::viewer_texts

@@ -518,27 +518,57 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
         const auto read = readPictureFile(m_atlasFolder + QLatin1Char('/') + c.fileName,
                                           maxChartFileBytes(c.fileName));
         c.picture = read ? *read : QImage();
-        if (c.picture.isNull() && !m_pictureFailureTold) {
-            m_pictureFailureTold = true;
-            // Read while a box paints: the user is told once the window is drawn, not from
-            // within the painting.
-            m_pictureFailure = withFileRefusal(
-                m_state.language, read, vt::unreadableChartMessage(c.fileName, m_state.language));
-            QMetaObject::invokeMethod(this, &AtlasViewerWindow::tellPictureFailure,
-                                      Qt::QueuedConnection);
+        if (c.picture.isNull()) {
+            // Read while a box paints: the user is told once the window is drawn, not from within
+            // the painting, of every chart of the page found unreadable meanwhile.
+            if (m_unreadableCharts.empty()) {
+                QMetaObject::invokeMethod(this, &AtlasViewerWindow::tellPictureFailure,
+                                          Qt::QueuedConnection);
+            }
+            m_unreadableCharts.push_back({c.fileName, read ? ErrorCode::None : read.error(),
+                                          QString::fromStdString(read.detail())});
         }
     }
     return c.picture.isNull() ? nullptr : &c.picture;
 }
 
+bool AtlasViewerWindow::pageShowsAReadableChart() const {
+    for (int position = 0; position < kSlotsPerPage; ++position) {
+        const int slot = slotAt(position);
+        if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
+            continue;
+        }
+        const int chart = m_slots[static_cast<std::size_t>(slot)].chart;
+        if (chart < 0 || chart >= static_cast<int>(m_charts.size())) {
+            continue;
+        }
+        const AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
+        if (!c.pictureTried || !c.picture.isNull()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void AtlasViewerWindow::tellPictureFailure() {
-    if (m_pictureFailure.isEmpty()) {
+    if (m_unreadableCharts.empty()) {
         return;
     }
+    const Language language = m_state.language;
+    QString refusals; // the sentences of the files refused unread (too large, no plain file)
+    QStringList names;
+    for (const UnreadableChart& chart : m_unreadableCharts) {
+        if (const QString refusal = fileRefusalText(language, chart.error, chart.path);
+            !refusal.isEmpty()) {
+            refusals += refusal + QStringLiteral("\n\n");
+        }
+        names << chart.fileName;
+    }
     MessageRequest request;
-    request.text = m_pictureFailure;
+    request.text =
+        refusals + vt::unreadableChartsMessage(names, pageShowsAReadableChart(), language);
     request.helpTopic = kHelpTopicTidalStreams;
-    m_pictureFailure.clear();
+    m_unreadableCharts.clear();
     m_services.messages.show(request);
 }
 

@@ -137,7 +137,10 @@ private:
     // The picture of chart `chart`, read at its first use; null when it cannot be read, which is
     // told once (tellPictureFailure, called after the painting that read it).
     const QImage* pictureOf(int chart);
+    // Tells the charts found unreadable since the last message, each named, in one message.
     void tellPictureFailure();
+    // Whether the page shows a chart that is not among those found unreadable.
+    bool pageShowsAReadableChart() const;
     // True when the colour table holds the night scheme.
     bool nightVision() const;
     // A caption's colours: those of the chart that has the focus (`active`) or of the others.
@@ -165,8 +168,14 @@ private:
     int m_selected = 0;
     bool m_showing = false;
     bool m_filling = false;
-    bool m_pictureFailureTold = false;
-    QString m_pictureFailure; // the message of a chart that could not be read, until told
+    // The charts found unreadable as the boxes painted, until told: each file and what the reader
+    // said of it (its path is the detail).
+    struct UnreadableChart {
+        QString fileName;
+        ErrorCode error = ErrorCode::None;
+        QString path;
+    };
+    std::vector<UnreadableChart> m_unreadableCharts;
 
     QFrame* m_chartsFrame = nullptr;
     QFrame* m_commandsFrame = nullptr;

@@ -51,15 +51,43 @@ constexpr TextPair kJpegUnreadable = {
     "deux sont gardés.",
     "A JPEG table of this name exists already, but one of the two files cannot be read: both are "
     "kept."};
-constexpr TextPair kUnreadable = {"Image illisible (fichier vide ou incomplet) : non convertie !",
-                                  "Unreadable picture (empty or cut short): not converted !"};
+// Why an old table was not converted, in the log after its name and in the closing question
+// beside it: a file cut short (or empty), one larger than a tide table can be, one that is no
+// plain file. Each is read for what it is, never taken for another.
+struct UnreadableTexts {
+    TextPair status;   // the log's line after the name
+    TextPair listedAs; // the file's line in the closing question
+};
+constexpr UnreadableTexts kCutShort = {
+    {"Image illisible (fichier vide ou incomplet) : non convertie !",
+     "Unreadable picture (empty or cut short): not converted !"},
+    {"%1 (fichier vide ou incomplet)", "%1 (empty or cut short)"}};
+constexpr UnreadableTexts kTooLarge = {
+    {"Fichier trop grand pour une table de marée : non converti !",
+     "File too large for a tide table: not converted !"},
+    {"%1 (trop grand pour une table de marée)", "%1 (too large for a tide table)"}};
+constexpr UnreadableTexts kNotRegular = {
+    {"Pas un fichier ordinaire : non converti !", "Not a plain file: not converted !"},
+    {"%1 (pas un fichier ordinaire)", "%1 (not a plain file)"}};
+
+const UnreadableTexts& unreadableTexts(ErrorCode error) {
+    switch (error) {
+    case ErrorCode::FileTooLarge:
+        return kTooLarge;
+    case ErrorCode::FileNotRegular:
+        return kNotRegular;
+    default:
+        return kCutShort;
+    }
+}
+
 constexpr TextPair kOthersConverted = {"    La conversion des autres fichiers a réussi.",
                                        "    Upgrading the other files succeeded."};
 constexpr TextPair kUnreadableQuestion = {
-    "    Ces anciennes tables ne peuvent pas être lues (fichier vide ou incomplet) ; elles n'ont "
-    "pas été converties :\n\n%1\n\n    Voulez-vous les supprimer ?",
-    "    These older tables cannot be read (empty or cut short files); they have not been "
-    "converted:\n\n%1\n\n    Do you want to delete them?"};
+    "    Ces anciennes tables ne peuvent pas être lues ; elles n'ont pas été converties :\n\n%1\n\n"
+    "    Voulez-vous les supprimer ?",
+    "    These older tables cannot be read; they have not been converted:\n\n%1\n\n    Do you "
+    "want to delete them?"};
 constexpr TextPair kUnreadableNotDeleted = {
     "    Certaines anciennes tables illisibles n'ont pas pu être supprimées.\n\n    Vérifiez que "
     "le dossier n'est pas protégé en écriture.",
@@ -110,8 +138,9 @@ void FolderConversionWindow::convertTables() {
     const auto logName = [this](const QString& name) { append(unpaddedTableName(name)); };
     bool conversionFailed = false;
     bool deletionFailed = false;
-    QStringList done;       // converted, or with their JPEG there: their bitmap goes
-    QStringList unreadable; // kept, and offered for deletion
+    QStringList done;            // converted, or with their JPEG there: their bitmap goes
+    QStringList unreadable;      // kept, and offered for deletion
+    QStringList unreadableLines; // each of them, unpadded, with the reason it was not read
     const QDir dir(m_folder);
     {
         WaitCursor wait;
@@ -143,12 +172,16 @@ void FolderConversionWindow::convertTables() {
             }
             const auto picture = readPictureFile(dir.filePath(name), kMaxTablePictureFileBytes);
             if (!picture) {
-                status(kUnreadable);
-                if (const QString refusal = fileRefusalText(language, picture);
+                const UnreadableTexts& why = unreadableTexts(picture.error());
+                status(why.status);
+                // Too large, or no plain file: the file named in full, its padding left out.
+                if (const QString refusal = fileRefusalText(language, picture.error(),
+                                                            unpaddedTablePath(dir.filePath(name)));
                     !refusal.isEmpty()) {
-                    append(refusal + QStringLiteral("\n\n")); // too large, or no plain file
+                    append(refusal + QStringLiteral("\n\n"));
                 }
                 unreadable.append(name);
+                unreadableLines.append(why.listedAs.in(language).arg(unpaddedTableName(name)));
                 continue;
             }
             JpegConverter converter(&writePictureFile);
@@ -188,7 +221,7 @@ void FolderConversionWindow::convertTables() {
                                     ? QString()
                                     : kOthersConverted.in(language) + QStringLiteral("\n\n");
         const QString question =
-            kUnreadableQuestion.in(language).arg(unreadable.join(QLatin1Char('\n')));
+            kUnreadableQuestion.in(language).arg(unreadableLines.join(QLatin1Char('\n')));
         const QString separator = deletionFailed ? QStringLiteral("\n\n") : QString();
         if (tellOutcome(outcome + separator + question, true) == MessageAnswer::Yes) {
             bool kept = false;

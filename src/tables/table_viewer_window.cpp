@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -119,6 +120,32 @@ constexpr const char* kFrenchMonthTexts[12] = {
     "le mois de janvier",   "le mois de février", "le mois de mars",     "le mois d'avril",
     "le mois de mai",       "le mois de juin",    "le mois de juillet",  "le mois d'août",
     "le mois de septembre", "le mois de octobre", "le mois de novembre", "le mois de décembre"};
+
+// `path` as the page's label shows it, the text wrapping only after a "/": each folder's name
+// and the file's name that fits on a line of `width` pixels in `metrics` is held in one piece (its
+// blanks no-break, a word joiner after each of its characters); a name longer than a line keeps
+// its own breaks, so the path is always shown whole.
+QString unbrokenPath(const QString& path, const QFontMetrics& metrics, int width) {
+    constexpr QChar kNoBreakSpace(0x00A0);
+    constexpr QChar kWordJoiner(0x2060);
+    QString shown;
+    const QStringList names = path.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString name = names[i];
+        if (metrics.horizontalAdvance(name + QLatin1Char('/')) > width) {
+            shown += name;
+        } else {
+            for (const QChar c : name) {
+                shown += c == QLatin1Char(' ') ? kNoBreakSpace : c;
+                shown += kWordJoiner;
+            }
+        }
+        if (i + 1 < names.size()) {
+            shown += QLatin1Char('/');
+        }
+    }
+    return shown;
+}
 
 } // namespace table_viewer_window
 } // namespace
@@ -455,7 +482,13 @@ void TableViewerWindow::showLine(int index) {
 QString TableViewerWindow::unreadableText() const {
     const Language language = m_state.language;
     if (isFileRefusal(m_readError)) {
-        return fileRefusalText(language, m_readError, m_unreadablePath);
+        // The path whole, without the blanks that pad the table's name (a line of blanks would
+        // put its extension alone on the next line).
+        const int width = m_pagePicture->contentsRect().width() - 2 * m_pagePicture->margin();
+        return fileRefusalText(
+            language, m_readError,
+            table_viewer_window::unbrokenPath(unpaddedTablePath(m_unreadablePath),
+                                              m_pagePicture->fontMetrics(), width));
     }
     const QString name = unpaddedTableName(QFileInfo(m_unreadablePath).fileName());
     return (m_readError == ErrorCode::FileDamaged ? table_viewer_window::kDamagedTable

@@ -198,6 +198,56 @@ TEST_F(RecordingWindowTest, StartWithNoStationChosenSaysSo) {
     EXPECT_TRUE(window->close());
 }
 
+// A station file removed while the window is open (the station still listed and chosen): Start
+// says in the current language that the file is missing, names the station and the file, never
+// calls it corrupted, starts nothing and makes no file.
+TEST_F(RecordingWindowTest, StartOnAStationFileRemovedSaysItIsMissing) {
+    struct Case {
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Language::English, "    The file \"%2\" of %1 is missing: it was deleted, moved or "
+                            "renamed.\n    Monitoring cannot start."},
+        {Language::French, "    Le fichier « %2 » de %1 est introuvable : il a été supprimé, "
+                           "déplacé ou renommé.\n    L'enregistrement ne peut pas démarrer."},
+    };
+    RecordingWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(),
+              QStringLiteral("Houat"));
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
+    ASSERT_TRUE(QFile::remove(path));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        state.language = c.language;
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_FALSE(window->recording());
+        EXPECT_FALSE(shell.shellState().monitoringActive);
+        EXPECT_EQ(offsetDialogs, 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        const QString text = scripted.messages.requests()[0].text;
+        EXPECT_EQ(text, QString::fromUtf8(c.text).arg(QStringLiteral("Houat"), path));
+        EXPECT_FALSE(text.contains(QStringLiteral("corrupted"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("corrompu"))) << text.toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    // A file there again but with no station header is still called corrupted.
+    testing::writeFile(path, "no");
+    state.language = Language::English;
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);
+    window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_FALSE(window->recording());
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_EQ(scripted.messages.requests()[0].text,
+              QStringLiteral("    The file you are trying to read is corrupted !\n    Check data "
+                             "concerning Houat."));
+    EXPECT_TRUE(window->close());
+}
+
 // A station created while another one records becomes the current station of the folder record;
 // the warnings about the running recording still name the station being recorded.
 TEST_F(RecordingWindowTest, WarningsNameTheRecordedStationAfterANewOne) {

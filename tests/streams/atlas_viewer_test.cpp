@@ -12,6 +12,7 @@
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_window.h"
 #include "streams/chart_zoom_dialogs.h"
+#include "support/hostile_files.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 #include "ui/window_look.h"
@@ -688,11 +689,151 @@ TEST_F(AtlasViewerTest, AnUnreadableChartIsToldOnceAfterTheViewerIsDrawn) {
     EXPECT_TRUE(
         m_services.messages.requests()[0].text.contains(QStringLiteral("could not be read")))
         << m_services.messages.requests()[0].text.toStdString();
+    // Every chart of the page is named, and as none can be shown the message speaks of no other.
+    const QString text = m_services.messages.requests()[0].text;
+    for (int p = 0; p < kSlotsPerPage; ++p) {
+        const int chart = v->chartSlots()[static_cast<std::size_t>(v->pageFirstSlot() + p)].chart;
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("\"%1\"").arg(v->charts()[static_cast<std::size_t>(chart)].fileName)))
+            << p << " " << text.toStdString();
+    }
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n    The atlas may be incomplete.")))
+        << text.toStdString();
     EXPECT_TRUE(shownWhenAsked);
     EXPECT_EQ(paintingWhenAsked, 0);
     EXPECT_TRUE(warnings.filter(QStringLiteral("QBackingStore::endPaint")).isEmpty())
         << warnings.join(QLatin1Char('\n')).toStdString();
     v->close();
+}
+
+// Whether the middle of a chart box, as drawn, holds a picture: more than one colour there.
+bool boxShowsAPicture(QWidget& box) {
+    const QImage image = box.grab().toImage();
+    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2,
+                       image.height() / 2);
+    const QRgb first = image.pixel(middle.topLeft());
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            if (image.pixel(x, y) != first) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Two damaged charts on the page on show (a JPEG cut short, a file that is no picture): one
+// message, after the page is drawn, names both, says their boxes stay empty and that the other
+// charts of the page are shown, which they are. A third damaged chart (larger than a chart can be)
+// met when the page turns is told in a message of its own, naming it alone and why it was not
+// read. In both languages.
+TEST_F(AtlasViewerTest, EachDamagedChartOfThePageIsNamedAndTheOthersAreDrawn) {
+    struct Case {
+        Language language;
+        const char* two;   // %1, %2: the two charts of the first page
+        const char* third; // %1: the refusal sentence, %2: the third chart
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {Language::English,
+         "    These tidal stream maps could not be read: their boxes stay empty.\n\n    \"%1\"\n"
+         "    \"%2\"\n\n    The atlas may be incomplete; the other maps of the page are shown.",
+         "%1\n\n    The tidal stream map \"%2\" could not be read: its box stays empty.\n\n    "
+         "The atlas may be incomplete; the other maps of the page are shown.",
+         "\"%1\" is larger than a file of its kind can be: it is not read."},
+        {Language::French,
+         "    Ces cartes de courant n'ont pu être lues : leurs cases restent vides.\n\n    « %1 »\n"
+         "    « %2 »\n\n    L'atlas est peut-être incomplet ; les autres cartes de la page sont "
+         "affichées.",
+         "%1\n\n    La carte de courant « %2 » n'a pu être lue : sa case reste vide.\n\n    "
+         "L'atlas "
+         "est peut-être incomplet ; les autres cartes de la page sont affichées.",
+         "« %1 » est plus grand que ne peut l'être un fichier de ce genre : il n'est pas lu."},
+    };
+    // The charts of the page of now, and one met six slots on that the page did not show.
+    std::vector<int> pageCharts;
+    int later = -1;
+    {
+        AtlasViewerWindow& v = viewer();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        const auto& shownSlots = v.chartSlots();
+        const int first = v.pageFirstSlot();
+        for (int p = 0; p < kSlotsPerPage; ++p) {
+            pageCharts.push_back(shownSlots[static_cast<std::size_t>(first + p)].chart);
+        }
+        for (int p = kSlotsPerPage; p < kSlotsPerPage + 6 && later < 0; ++p) {
+            const int chart = shownSlots[static_cast<std::size_t>(first + p)].chart;
+            if (std::find(pageCharts.begin(), pageCharts.end(), chart) == pageCharts.end()) {
+                later = chart;
+            }
+        }
+        ASSERT_GE(later, 0);
+        m_viewer.reset();
+    }
+    // Positions 1 and 4 get damaged charts, unless the page shows the same chart elsewhere.
+    const int cutChart = pageCharts[1];
+    const int junkChart = pageCharts[4];
+    ASSERT_NE(cutChart, junkChart);
+    ASSERT_EQ(std::count(pageCharts.begin(), pageCharts.end(), cutChart), 1);
+    ASSERT_EQ(std::count(pageCharts.begin(), pageCharts.end(), junkChart), 1);
+    const auto chartPath = [this](const std::vector<AtlasChart>& charts, int chart) {
+        return folder() + QLatin1Char('/') + charts[static_cast<std::size_t>(chart)].fileName;
+    };
+    {
+        AtlasViewerWindow& v = viewer();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        QFile cut(chartPath(v.charts(), cutChart));
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(cut.size() / 2));
+        cut.close();
+        QFile junk(chartPath(v.charts(), junkChart));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write("not a picture");
+        junk.close();
+        testing::makeHostileFile(chartPath(v.charts(), later), testing::Hostile::OverSize,
+                                 kMaxJpegChartFileBytes + 1);
+        m_viewer.reset();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language == Language::French ? "French" : "English");
+        m_state.language = c.language;
+        m_services.messages.clear();
+        m_viewer.reset();
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !m_services.messages.requests().empty(); }, 5000));
+        v.repaint();
+        QCoreApplication::processEvents();
+        const auto& charts = v.charts();
+        const auto name = [&charts](int chart) {
+            return charts[static_cast<std::size_t>(chart)].fileName;
+        };
+        ASSERT_EQ(m_services.messages.requests().size(), 1u);
+        EXPECT_EQ(m_services.messages.requests()[0].text,
+                  QString::fromUtf8(c.two).arg(name(cutChart), name(junkChart)));
+        for (int p = 0; p < kSlotsPerPage; ++p) {
+            auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(%1)").arg(p));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(boxShowsAPicture(*box), p != 1 && p != 4) << p;
+        }
+        // The page turns onto the third: it is told alone, the first two are not told again.
+        m_services.messages.clear();
+        v.pageBy(6);
+        v.repaint();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !m_services.messages.requests().empty(); }, 5000));
+        v.pageBy(-6);
+        v.repaint();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_services.messages.requests().size(), 1u);
+        EXPECT_EQ(m_services.messages.requests()[0].text,
+                  QString::fromUtf8(c.third).arg(
+                      QString::fromUtf8(c.refusal).arg(chartPath(charts, later)), name(later)));
+        v.close();
+    }
 }
 
 // Until a zone is chosen in its list, the viewer shows an atlas in its reference port's zone: the

@@ -524,10 +524,37 @@ QByteArray pictureBytes(const QImage& image, const char* format) {
     return bytes;
 }
 
+// A label's text as the user reads it: the word joiners that hold a name in one piece left out,
+// its no-break blanks as blanks.
+QString readText(const QLabel& label) {
+    return label.text().remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+// The lines of a word-wrapped label as it lays its text out in its width, each as read.
+QStringList labelLines(const QLabel& label) {
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const int width = label.contentsRect().width() - 2 * label.margin();
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << label.text()
+                     .mid(line.textStart(), line.textLength())
+                     .remove(QChar(0x2060))
+                     .replace(QChar(0x00A0), QLatin1Char(' '));
+    }
+    layout.endLayout();
+    return lines;
+}
+
 // A table larger than a table can be (a whole page followed by zeros up to 16 MiB and one byte,
 // sparse) is refused before it is read, named in both languages in place of the picture, and the
 // bitmap beside it is kept: it is not taken for a JPEG that reads whole. A 2 GB file that started
-// like a JPEG there once took the viewer a minute and 2 GB of memory.
+// like a JPEG there once took the viewer a minute and 2 GB of memory. The file is named by its
+// folder and its name without the blanks that pad it.
 TEST_F(TableWindowsTest, ATableLargerThanATableCanBeIsRefusedUnreadAndItsBitmapKept) {
     const QString base = tableBaseName(2026, 1, 1.0f, QStringLiteral("Brest"));
     const QString huge = QDir(tables).filePath(base + ".jpg");
@@ -542,38 +569,151 @@ TEST_F(TableWindowsTest, ATableLargerThanATableCanBeIsRefusedUnreadAndItsBitmapK
     auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
     EXPECT_TRUE(viewer.shownName().isEmpty());
     EXPECT_FALSE(viewer.findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
+    const QString shown =
+        QDir(tables).filePath(QStringLiteral("2026 01 U.T.C.+ 01Heures 00 Brest.jpg"));
     for (const Language language : {Language::French, Language::English}) {
         state.language = language;
         viewer.retranslate();
-        EXPECT_EQ(picture->text(),
+        EXPECT_EQ(readText(*picture),
                   language == Language::French
                       ? QString::fromUtf8("« %1 » est plus grand que ne peut l'être un fichier de "
                                           "ce genre : il n'est pas lu.")
-                            .arg(huge)
+                            .arg(shown)
                       : QStringLiteral("\"%1\" is larger than a file of its kind can be: it is "
                                        "not read.")
-                            .arg(huge));
+                            .arg(shown));
     }
 }
 
-// An old table bitmap larger than a table can be (a whole page followed by zeros, sparse) is not
-// converted: the log names it and says why; on No it is kept.
+// The message of a table larger than a table can be shows its path whole: a path that fits on a
+// line of the page stands on one line, and a longer one breaks only after a "/", each folder's
+// name and the file's name whole on its line; the extension never goes alone to the next line,
+// even for the longest port names. In both languages.
+TEST_F(TableWindowsTest, TheOversizeMessageShowsThePathWholeAndBreaksOnlyAfterAFolder) {
+    struct Case {
+        const char* folder; // under the temporary root, "" for the tables' folder
+        const char* port;
+        bool fitsOnALine;
+    };
+    const Case cases[] = {
+        {"", "Brest", true},
+        {"Navigation/Saison 2026, Bretagne Sud et Nord, de Belle-Île-en-Mer à l'île "
+         "d'Ouessant/Tables de marée",
+         "Brest", false},
+        {"Navigation/Tide Tables",
+         "Steelmanville, Patcong Ck., 2.5 n.mi. above ent, Great Egg Harbor Bay, New Jersey",
+         false},
+    };
+    for (const Case& c : cases) {
+        const QString folder =
+            *c.folder == 0 ? tables : QDir(root.path()).filePath(QString::fromUtf8(c.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString base = tableBaseName(2026, 1, 1.0f, QString::fromLatin1(c.port));
+        const QString huge = QDir(folder).filePath(base + ".jpg");
+        testing::makeHostileFile(huge, testing::Hostile::OverSize, qint64{16} * 1024 * 1024 + 1,
+                                 pictureBytes(smallPicture(Qt::red), "JPG"));
+        const QString name = unpaddedTableName(base + ".jpg");
+        const QString path = QDir(folder).filePath(name);
+        state.preferences.tideTablesPath = folder.toStdString();
+        state.preferences.tideTableFileName = (base + ".jpg").toStdString();
+        for (const Language language : {Language::French, Language::English}) {
+            SCOPED_TRACE(std::string(c.port) + (language == Language::French ? " fr" : " en"));
+            state.language = language;
+            TableViewerWindow viewer(state, scripted.services());
+            viewer.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+            viewer.activate();
+            const auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
+            ASSERT_TRUE(readText(*picture).contains(path)) << readText(*picture).toStdString();
+            const QStringList lines = labelLines(*picture);
+            const QString all = lines.join(QString());
+            ASSERT_EQ(all, readText(*picture));
+            const auto start = all.indexOf(path);
+            const auto end = start + path.size();
+            qsizetype at = 0;
+            int linesOfPath = 0;
+            for (const QString& line : lines) {
+                const qsizetype next = at + line.size();
+                if (next > start && at < end) {
+                    ++linesOfPath;
+                    EXPECT_FALSE(line.trimmed().startsWith(QStringLiteral(".jpg")))
+                        << lines.join(QLatin1Char('|')).toStdString();
+                    if (next < end && name.size() < 60) {
+                        // A break inside the path comes after a folder's "/".
+                        EXPECT_EQ(all[next - 1], QLatin1Char('/'))
+                            << lines.join(QLatin1Char('|')).toStdString();
+                    }
+                }
+                at = next;
+            }
+            if (c.fitsOnALine) {
+                EXPECT_EQ(linesOfPath, 1) << lines.join(QLatin1Char('|')).toStdString();
+            } else {
+                EXPECT_GT(linesOfPath, 1) << lines.join(QLatin1Char('|')).toStdString();
+            }
+            if (name.size() < 60) { // the file's name fits on a line: it stands whole on one
+                EXPECT_EQ(lines.filter(name).size(), 1)
+                    << lines.join(QLatin1Char('|')).toStdString();
+            }
+        }
+    }
+}
+
+// An old table bitmap larger than a table can be (a whole page followed by zeros up to 16 MiB and
+// one byte, sparse) is not converted: the log and the closing question say it is too large, never
+// that it is empty or cut short, as they still say of a bitmap cut short beside it; the log names
+// the file in full, its padding left out. On No both are kept.
 TEST_F(TableWindowsTest, ABitmapLargerThanATableCanBeIsNotConverted) {
-    state.language = Language::English;
+    struct Case {
+        Language language;
+        const char* tooLargeStatus;
+        const char* refusal;
+        const char* tooLargeLine;
+        const char* cutShortLine;
+        const char* cutShortWords;
+    };
+    const Case cases[] = {
+        {Language::English, "File too large for a tide table: not converted !",
+         "\"%1\" is larger than a file of its kind can be: it is not read.",
+         "%1 (too large for a tide table)", "%1 (empty or cut short)", "empty or cut short"},
+        {Language::French, "Fichier trop grand pour une table de marée : non converti !",
+         "« %1 » est plus grand que ne peut l'être un fichier de ce genre : il n'est pas lu.",
+         "%1 (trop grand pour une table de marée)", "%1 (fichier vide ou incomplet)",
+         "vide ou incomplet"},
+    };
     const QString base = tableBaseName(2003, 1, 1.0f, QStringLiteral("Brest"));
+    const QString cutBase = tableBaseName(2003, 2, 1.0f, QStringLiteral("Brest"));
     const QString huge = QDir(tables).filePath(base + ".bmp");
+    const QString shown =
+        QDir(tables).filePath(QStringLiteral("2003 01 U.T.C.+ 01Heures 00 Brest.bmp"));
+    ASSERT_EQ(QFileInfo(shown).fileName(), unpaddedTableName(base + ".bmp"));
     testing::makeHostileFile(huge, testing::Hostile::OverSize, qint64{16} * 1024 * 1024 + 1,
                              pictureBytes(smallPicture(Qt::red), "BMP"));
-    scripted.messages.queue(MessageAnswer::Yes);
-    scripted.messages.queue(MessageAnswer::No);
-    FolderConversionWindow window(state, scripted.services(), tables);
-    window.exec();
-    EXPECT_EQ(files(QStringLiteral("*")), QStringList{base + ".bmp"});
-    EXPECT_TRUE(window.log().contains(QStringLiteral("Unreadable picture")));
-    EXPECT_TRUE(window.log().contains(
-        QStringLiteral("\"%1\" is larger than a file of its kind can be: it is not read.")
-            .arg(huge)))
-        << window.log().toStdString();
+    touch(cutBase + ".bmp"); // a few bytes: no picture
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tooLargeStatus);
+        state.language = c.language;
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Yes);
+        scripted.messages.queue(MessageAnswer::No);
+        FolderConversionWindow window(state, scripted.services(), tables);
+        window.exec();
+        EXPECT_EQ(files(QStringLiteral("*")), (QStringList{base + ".bmp", cutBase + ".bmp"}));
+        const QString log = window.log();
+        EXPECT_EQ(log.count(QString::fromUtf8(c.tooLargeStatus)), 1) << log.toStdString();
+        EXPECT_EQ(log.count(QString::fromUtf8(c.cutShortWords)), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.refusal).arg(shown))) << log.toStdString();
+        EXPECT_FALSE(log.contains(huge)) << log.toStdString();
+        ASSERT_EQ(scripted.messages.requests().size(), 2u);
+        const QString question = scripted.messages.requests()[1].text;
+        EXPECT_EQ(question.count(QString::fromUtf8(c.cutShortWords)), 1) << question.toStdString();
+        EXPECT_TRUE(question.contains(
+            QString::fromUtf8(c.tooLargeLine).arg(unpaddedTableName(base + ".bmp"))))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(
+            QString::fromUtf8(c.cutShortLine).arg(unpaddedTableName(cutBase + ".bmp"))))
+            << question.toStdString();
+    }
 }
 
 // The viewer opens over the main window and wholly on the screen's available area, even when the
@@ -677,9 +817,9 @@ TEST_F(TableWindowsTest, TheFolderConversionNeverWritesOverAJpegNorStopsAtAnUnre
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     const QString closing = scripted.messages.requests()[1].text;
     EXPECT_TRUE(closing.contains(QStringLiteral("La conversion des autres fichiers a réussi.")));
-    EXPECT_TRUE(closing.contains(name2 + ".bmp"));
-    EXPECT_TRUE(closing.contains(name3 + ".bmp"));
-    EXPECT_FALSE(closing.contains(name1 + ".bmp"));
+    EXPECT_TRUE(closing.contains(unpaddedTableName(name2 + ".bmp")));
+    EXPECT_TRUE(closing.contains(unpaddedTableName(name3 + ".bmp")));
+    EXPECT_FALSE(closing.contains(unpaddedTableName(name1 + ".bmp")));
     EXPECT_EQ(scripted.messages.requests()[1].buttons, MessageButtons::YesNo);
 
     // The viewer offers nothing more.
