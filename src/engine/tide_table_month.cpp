@@ -63,6 +63,7 @@ TideTableDay TidesOfTableDay(const TideEventList& list, double day, bool hasHarm
             continue;
         }
         result.hasTides = true;
+        ++result.total;
         if (result.count < kTidesPerTableDay) {
             result.events[static_cast<std::size_t>(result.count)] = i;
             ++result.count;

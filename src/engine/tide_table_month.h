@@ -49,13 +49,16 @@ Outcome<TideTableMonth> SetUpTideTableMonth(const DaySamplingInputs& inputs, dou
 struct TideTableDay {
     std::array<int, kTidesPerTableDay> events{}; // indexes into the month's list
     int count = 0;                               // shown, at most kTidesPerTableDay
+    int total = 0; // the day's high and low waters, shown or not (0 without harmonic data)
     // The day has at least one high or low water (true for a port without harmonic data, whose
     // rows show no tides by design).
     bool hasTides = false;
+    // The day has more high and low waters than its row shows: its row is marked.
+    bool hasMoreThanShown() const { return total > count; }
 };
 
 // The events of `list` whose corrected time has its shown day (ShownDayOf, texts.h) at `day`, in
-// list order, the first four.
+// list order, the first four; `total` counts them all.
 TideTableDay TidesOfTableDay(const TideEventList& list, double day, bool hasHarmonicData);
 
 // ---- Texts of the page -------------------------------------------------------------------------
