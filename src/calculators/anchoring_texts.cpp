@@ -321,7 +321,7 @@ AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float u
                                         result.leastInitialDepths.afloat,
                                         result.leastInitialDepths.covered};
     for (std::size_t i = 0; i < least.size(); ++i) {
-        const long n = static_cast<long>(roundHalfEven(100.0 * double(least[i] / unit)));
+        const long n = static_cast<long>(ShownHeightHundredths(least[i] / unit));
         texts.leastInitialDepths[i] = QLatin1Char(' ') + hundredthsColumnText(n) + unitText(unit);
     }
     for (std::size_t kind = 0; kind < 3; ++kind) {

@@ -135,8 +135,9 @@ QString heightReadoutValue(const Outcome<float>& metres, float heightUnitFactor,
         return kUnavailable.in(language);
     }
     const float height = *metres;
-    const double hundredths =
-        roundHalfEven(100.0 * std::fabs(static_cast<double>(height)) / heightUnitFactor);
+    // The height in the display unit as the list holds it, and its hundredths as every height
+    // text shows them.
+    const double hundredths = ShownHeightHundredths(height / heightUnitFactor);
     const long long whole = static_cast<long long>(hundredths) / 100;
     const int rest = static_cast<int>(static_cast<long long>(hundredths) % 100);
     return (height >= 0.0f ? QStringLiteral("+ ") : QStringLiteral(" - ")) +

@@ -59,10 +59,10 @@ QString heightPortTitle(const QString& portName, float displayZone, Language lan
 // The start: date text, a blank and time text of the start instant.
 QString heightStartText(double start, Language language);
 
-// The readout's height: the value rounded half to even to hundredths of the display unit, with a
-// point in both languages, "+ " in front of a height at or above 0 and " - " below, and the unit
-// suffix: "+ 5.23 m", " - 0.40 ft". A height that could not be computed reads "indisponible" /
-// "unavailable".
+// The readout's height: metres / heightUnitFactor in single precision, in the hundredths every
+// height text shows (ShownHeightHundredths, engine/texts.h), with a point in both languages, "+ "
+// in front of a height at or above 0 and " - " below, and the unit suffix: "+ 5.23 m", " - 0.40
+// ft". A height that could not be computed reads "indisponible" / "unavailable".
 QString heightReadoutValue(const Outcome<float>& metres, float heightUnitFactor, Language language);
 
 // The balloon over the graph: while pressed without moving, "  " + the upper-case date + "  ";

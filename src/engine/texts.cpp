@@ -226,8 +226,8 @@ std::string FormatTimeTenthsText(double workingJulianDay, Language language) {
 }
 
 double ShownHeightHundredths(float height) {
-    const float scaled = std::fabs(height) * 100.0f;
-    return roundHalfEven(scaled);
+    // A float has 24 significant bits and 100 needs 7: the product is exact in double.
+    return roundHalfEven(std::fabs(static_cast<double>(height)) * 100.0);
 }
 
 std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language language) {

@@ -72,10 +72,14 @@ std::string FormatTimeText(double workingJulianDay, Language language);
 std::string FormatTimeTenthsText(double workingJulianDay, Language language);
 
 // The hundredths of the display unit that a height text shows for `height` (already in the
-// display unit): |height| x 100 in single precision, rounded half to even (2.9568 gives 296, 1.01
-// stored as 1.0099999 gives 101). Every text that writes a height to the hundredth of its unit,
-// whatever its layout, takes its digits from here, so one height reads alike in every window,
-// list and export. A whole number; meaningless for a height that is not finite.
+// display unit, as the program holds it): the exact value of the float times 100, rounded half to
+// even. 2.9568 gives 296; 1.01, held as 1.00999999, gives 101; 1.245, held as 1.24500000477,
+// gives 125 and 6.075, held as 6.07499981, gives 607 (a product rounded to single precision
+// would read 124.5 and 607.5 and give 124 and 608); only a height held exactly on a half
+// hundredth, such as 0.125, goes to the even digit (12). Every text that writes a height to the
+// hundredth of its unit, whatever its layout (the month page, the lists, the exports, the
+// readouts), takes its digits from here, so one height reads alike in every window, list, page
+// and export. A whole number; meaningless for a height that is not finite.
 double ShownHeightHundredths(float height);
 
 // Signed height with its unit, in hundredths: "+  4,57  m", "+12,34  m", " -  0.40  ft".

@@ -120,6 +120,12 @@ double TideTablePageLayout::tideTextTop(int day, int slot) const {
     return p * (rowOfDay(day) - 0.5) + (p / 4.0) * (slot - 1) + 2.0 * tideFontPoints();
 }
 
+TableRect TideTablePageLayout::noteArea() const {
+    const double p = pitch();
+    const double top = p * (kTableLeftRows + 0.5 + 0.125);
+    return {halfLeft(0), top, static_cast<double>(halfWidth()), pageHeight() - top};
+}
+
 std::vector<TableLine> TideTablePageLayout::gridLines(int dayCount) const {
     std::vector<TableLine> lines;
     const double p = pitch();

@@ -88,6 +88,10 @@ public:
     // tide font in points taken as twips.
     double tideTextTop(int day, int slot) const;
 
+    // The area of the page's note, under the left half's last row: the width of the half, from
+    // p (15.5 + 1/8) down to the foot of the page (1.875 p high).
+    TableRect noteArea() const;
+
     // The grid of a month of `dayCount` days (28..31): 16 horizontal lines on the left, dayCount
     // - 14 on the right, then 7 verticals on each half.
     std::vector<TableLine> gridLines(int dayCount) const;

@@ -63,6 +63,7 @@ TideTableDay TidesOfTableDay(const TideEventList& list, double day, bool hasHarm
             continue;
         }
         result.hasTides = true;
+        ++result.total;
         if (result.count < kTidesPerTableDay) {
             result.events[static_cast<std::size_t>(result.count)] = i;
             ++result.count;
@@ -87,11 +88,11 @@ std::string TableTimeText(double time, Language language) {
            TwoDigitsText(shown->minute());
 }
 
-std::string TableHeightText(double height, float heightUnitFactor, Language language) {
-    if (!std::isfinite(height) || std::fabs(height) > 1.0e6) {
+std::string TableHeightText(float height, float heightUnitFactor, Language language) {
+    if (!std::isfinite(height) || std::fabs(height) > 1.0e6f) {
         return "?";
     }
-    const long v = static_cast<long>(roundHalfEven(std::fabs(height) * 100.0));
+    const long v = static_cast<long>(ShownHeightHundredths(height));
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04ld", v);
     const std::string digits = buffer;

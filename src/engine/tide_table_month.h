@@ -49,13 +49,16 @@ Outcome<TideTableMonth> SetUpTideTableMonth(const DaySamplingInputs& inputs, dou
 struct TideTableDay {
     std::array<int, kTidesPerTableDay> events{}; // indexes into the month's list
     int count = 0;                               // shown, at most kTidesPerTableDay
+    int total = 0; // the day's high and low waters, shown or not (0 without harmonic data)
     // The day has at least one high or low water (true for a port without harmonic data, whose
     // rows show no tides by design).
     bool hasTides = false;
+    // The day has more high and low waters than its row shows: its row is marked.
+    bool hasMoreThanShown() const { return total > count; }
 };
 
 // The events of `list` whose corrected time has its shown day (ShownDayOf, texts.h) at `day`, in
-// list order, the first four.
+// list order, the first four; `total` counts them all.
 TideTableDay TidesOfTableDay(const TideEventList& list, double day, bool hasHarmonicData);
 
 // ---- Texts of the page -------------------------------------------------------------------------
@@ -67,12 +70,13 @@ std::string TableKindText(bool isHigh, Language language);
 // every window shows it): "07 h 05" (French), "07 : 05"; 23:59:45 gives "24 h 00".
 std::string TableTimeText(double time, Language language);
 
-// The height to the hundredth: a blank (or "-" below zero), at least two whole digits, the
-// separator ("," French, "." English), two decimals, a blank and the unit ("m", "ft", "fath" for
-// the factors 1, 0.3048, 1.8288 compared in single precision; nothing for another factor):
-// " 04,56 m", "-00,30 m", " 04.56 m". Heights of 100 units and more keep all their whole digits
-// (" 123,45 ft"). A height that is not a number gives "?".
-std::string TableHeightText(double height, float heightUnitFactor, Language language);
+// The height to the hundredth (ShownHeightHundredths, texts.h, as every height text): a blank (or
+// "-" below zero), at least two whole digits, the separator ("," French, "." English), two
+// decimals, a blank and the unit ("m", "ft", "fath" for the factors 1, 0.3048, 1.8288 compared in
+// single precision; nothing for another factor): " 04,56 m", "-00,30 m", " 04.56 m". Heights of
+// 100 units and more keep all their whole digits (" 123,45 ft"). A height that is not a number
+// gives "?".
+std::string TableHeightText(float height, float heightUnitFactor, Language language);
 
 // The coefficient of a high water as digits; empty for a low water or kNoCoefficient.
 std::string TableCoefficientText(bool isHigh, int coefficient);

@@ -210,7 +210,7 @@ void TableViewerWindow::buildUi() {
 
 void TableViewerWindow::connectSignals() {
     connect(m_tableBox, &QComboBox::activated, this, &TableViewerWindow::showLine);
-    connect(m_pageBar, &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(m_pageBar, &QScrollBar::valueChanged, this, &TableViewerWindow::showPage);
     connect(m_deleteButton, &QPushButton::clicked, this, &TableViewerWindow::deleteTables);
     connect(m_copyButton, &QPushButton::clicked, this, &TableViewerWindow::copyTable);
     connect(m_reduceButton, &QPushButton::clicked, this, &TableViewerWindow::showMinimized);
@@ -255,10 +255,7 @@ void TableViewerWindow::retranslate() {
         }
         m_tableBox->setCurrentIndex(current);
     }
-    if (m_picture.isNull() && m_readError != ErrorCode::None) {
-        m_pagePicture->setText(unreadableText());
-    }
-    applyColours();
+    applyColours(); // the page too: what is said of an unreadable table is in the language
 }
 
 void TableViewerWindow::applyColours() {
@@ -274,6 +271,7 @@ void TableViewerWindow::applyColours() {
                                      ? QStringLiteral("background: %1;")
                                            .arg(toQColor(c[ColourEntry::WindowBackground]).name())
                                      : QStringLiteral("background: white;"));
+    showPage();
     update();
 }
 
@@ -300,13 +298,12 @@ void TableViewerWindow::wheelEvent(QWheelEvent* event) {
     QWidget::wheelEvent(event);
 }
 
-void TableViewerWindow::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
+void TableViewerWindow::showPage() {
     if (m_picture.isNull()) {
         if (m_readError != ErrorCode::None) {
-            m_pagePicture->setText(unreadableText());
+            m_pagePicture->setText(unreadableText()); // in place of the picture
         } else {
-            m_pagePicture->setPixmap(QPixmap());
+            m_pagePicture->clear();
         }
         return;
     }
@@ -419,7 +416,7 @@ void TableViewerWindow::chooseFolder(const QString& path) {
         m_tableBox->setEnabled(false);
         m_copyButton->setEnabled(false);
         setWindowTitle(programWindowTitle(table_viewer_window::kTitle.in(m_state.language)));
-        update();
+        showPage();
         return;
     }
     m_state.preferences.tideTablesDrive.clear();
@@ -466,11 +463,7 @@ void TableViewerWindow::showLine(int index) {
             }
         }
     }
-    if (m_readError != ErrorCode::None) {
-        m_pagePicture->setText(unreadableText()); // in place of the picture
-    } else {
-        m_pagePicture->clear(); // the picture is drawn at the next paint
-    }
+    showPage();
     m_pageBar->setEnabled(!m_picture.isNull());
     m_copyButton->setEnabled(!m_picture.isNull());
     setWindowTitle(m_shown.isEmpty()

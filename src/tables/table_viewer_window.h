@@ -62,7 +62,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The wheel over the page (or anywhere no control takes it) scrolls the page.
     void wheelEvent(QWheelEvent* event) override;
@@ -74,6 +73,10 @@ private:
     void scopeChosen(int scope);
     void pickFolder();
     QString unreadableText() const;
+    // Sets the view's picture: the part of the table under the scroll position, in the colours of
+    // the scheme, or what is said of a table that cannot be read. Called when one of them
+    // changes, never from a paint.
+    void showPage();
     // True when the colour table holds the night scheme.
     bool nightVision() const;
 

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/tide_table_files.h"
 #include "ui/moon_picture.h"
+#include "ui/text_pair.h"
 #include "ui/window_look.h"
 
 #include <QFont>
@@ -18,6 +19,14 @@ namespace zephrune {
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
+
+// The mark of a day with more high and low waters than its row shows, and the page's note on it.
+constexpr const char* kMoreTidesMark = "*";
+constexpr TextPair kMoreTidesNote = {
+    "* Ce jour compte plus de quatre pleines et basses mers : la page montre les quatre "
+    "premières, la Courbe journalière les montre toutes.",
+    "* This day has more than four high and low waters: the page shows the first four, the "
+    "Daily tide graph shows them all."};
 
 // "Arial" of `points` for a painter that maps twips (20 twips to a point).
 QFont arial(int points, bool bold, bool underline = false) {
@@ -123,6 +132,23 @@ std::vector<std::array<QString, 4>> TideTablePage::tideTextsOfDay(int day) const
     return texts;
 }
 
+bool TideTablePage::dayHasMoreTides(int day) const {
+    if (day < 1 || day > m_month.dayCount) {
+        return false;
+    }
+    return TidesOfTableDay(*m_month.events, m_month.firstDay + (day - 1), m_month.hasHarmonicData)
+        .hasMoreThanShown();
+}
+
+QString TideTablePage::moreTidesNote() const {
+    for (int d = 1; d <= m_month.dayCount; ++d) {
+        if (dayHasMoreTides(d)) {
+            return kMoreTidesNote.in(m_texts.language);
+        }
+    }
+    return {};
+}
+
 QString TideTablePage::fileBaseName() const {
     return tableBaseName(m_month.year, m_month.month, m_displayZone, m_portName);
 }
@@ -169,8 +195,18 @@ void TideTablePage::paint(QPainter& painter, MoonPainter moonPainter) const {
                p * row - (p / 2.0 + heightOf(painter)) / 2.0, weekday);
         const QString number = qs(TableDayNumberText(d));
         painter.setFont(arial(l.headingFontPoints(), true));
-        drawAt(painter, r + (w[0] - widthOf(painter, number)) / 2.0,
-               p * row + (p / 2.0 - heightOf(painter)) / 2.0, number);
+        const double numberLeft = r + (w[0] - widthOf(painter, number)) / 2.0;
+        const double numberTop = p * row + (p / 2.0 - heightOf(painter)) / 2.0;
+        drawAt(painter, numberLeft, numberTop, number);
+        if (dayHasMoreTides(d)) {
+            // The mark just after the number's digits; the number keeps its place.
+            qsizetype digitsEnd = number.size();
+            while (digitsEnd > 0 && number[digitsEnd - 1] == QLatin1Char(' ')) {
+                --digitsEnd;
+            }
+            drawAt(painter, numberLeft + widthOf(painter, number.left(digitsEnd)), numberTop,
+                   QString::fromLatin1(kMoreTidesMark));
+        }
 
         // Up to four high and low waters.
         painter.setFont(arial(l.tideFontPoints(), false));
@@ -190,6 +226,14 @@ void TideTablePage::paint(QPainter& painter, MoonPainter moonPainter) const {
         const MoonCell& moon = m_moon[static_cast<std::size_t>(d - 1)];
         const TableRect rect = l.cellOf(d, 5);
         moonPainter(painter, QRectF(rect.x, rect.y, rect.width, rect.height), moon, m_colours);
+    }
+
+    // The note on the mark, once, under the left half.
+    if (const QString note = moreTidesNote(); !note.isEmpty()) {
+        painter.setFont(arial(l.tideFontPoints(), false));
+        const TableRect area = l.noteArea();
+        painter.drawText(QRectF(area.x, area.y, area.width, area.height),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
     }
 
     // The grid, over the texts and the Moon cells.

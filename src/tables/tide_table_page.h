@@ -19,9 +19,10 @@ class QPainter;
 
 // The month page of the tide tables: the heading (port, month, year, zone), the day rows with
 // weekday and day number, up to four high and low waters with time, height and coefficient, the
-// Moon at its transit, and the grid over them. One drawing routine serves the printer, the
-// picture files and the screen: `paint` draws on any paint device, in twips scaled by the
-// device's resolution.
+// Moon at its transit, and the grid over them. A day with more high and low waters than its row
+// shows has its number marked, and a note under the left half says where to read them all. One
+// drawing routine serves the printer, the picture files and the screen: `paint` draws on any paint
+// device, in twips scaled by the device's resolution.
 namespace zephrune {
 
 struct AppState;
@@ -55,6 +56,13 @@ public:
     // The texts of the high and low waters of day `day` (1 .. the month's days) as drawn, at most
     // four: kind, time, height and coefficient.
     std::vector<std::array<QString, 4>> tideTextsOfDay(int day) const;
+    // Day `day` (1 .. the month's days) has more high and low waters than the four its row shows
+    // (a double high or low water, a shallow-water port): its day number carries the mark "*",
+    // and the page explains the mark once, in its note. False for any other `day`.
+    bool dayHasMoreTides(int day) const;
+    // The note under the left half of a page that marks a day, in the page's language: the mark,
+    // what it means and where to read every tide of the day. Empty when no day is marked.
+    QString moreTidesNote() const;
     // The 118-character base name of the page's picture file.
     QString fileBaseName() const;
 

@@ -201,9 +201,11 @@ TEST(AnchoringReport, LengthFormat) {
 }
 
 // A length of the report is rounded as every height text of the program rounds a height
-// (ShownHeightHundredths): half to even on the value as written, so 0.015 m (stored 0.0149999997)
-// reads 0.02 m and 0.025 m (stored 0.0250000004) 0.02 m, as a tide height of 0.015 or 0.025 m
-// reads in the tables. The same depth reads alike here and in every height text, in each unit.
+// (ShownHeightHundredths): the exact value held, times 100, half to even, so 0.015 m (held as
+// 0.0149999997) reads 0.01 m, 0.025 m (0.0250000004) 0.03 m, 0.045 m (0.0450000018) 0.05 m,
+// 0.055 m (0.0549999997) 0.05 m and 0.165 m (0.165000007) 0.17 m, as a tide height held so reads
+// on the month page and in the lists. The same depth reads alike here and in every height text,
+// in each unit.
 TEST(AnchoringReport, LengthsRoundAsEveryHeightText) {
     struct Case {
         float metres;
@@ -211,8 +213,8 @@ TEST(AnchoringReport, LengthsRoundAsEveryHeightText) {
         const char* text;
     };
     const Case cases[] = {
-        {0.015f, 1.0f, "0.02 m"}, {0.025f, 1.0f, "0.02 m"},  {0.045f, 1.0f, "0.04 m"},
-        {0.055f, 1.0f, "0.06 m"}, {-0.165f, 1.0f, "0.16 m"},
+        {0.015f, 1.0f, "0.01 m"}, {0.025f, 1.0f, "0.03 m"},  {0.045f, 1.0f, "0.05 m"},
+        {0.055f, 1.0f, "0.05 m"}, {-0.165f, 1.0f, "0.17 m"}, {0.125f, 1.0f, "0.12 m"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(anchoringReportLength(c.metres, c.unit), QString::fromLatin1(c.text)) << c.metres;

@@ -133,6 +133,29 @@ TEST(HeightCaptions, TitleAndStart) {
               QStringLiteral("Sunday June, 21 2026 07 : 05"));
 }
 
+// The readout writes the hundredths of the height in the display unit as a list holds it (metres
+// / unit in single precision, its exact value rounded half to even), not of a quotient taken in
+// double precision: 0.1143 m is exactly 0.375 ft once held in single precision, which reads 0.38
+// (half to even), where 11.43 / 0.3048 in double reads 0.37; 0.077724 m is held as
+// 0.254999995 ft, 0.25, where the double quotient gives 0.26. Values worked out by hand.
+TEST(HeightReadout, ReadsTheHundredthsOfTheHeightHeldInTheDisplayUnit) {
+    struct Case {
+        float metres;
+        float unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1143f, 0.3048f, "+ 0.38 ft"},
+        {0.077724f, 0.3048f, "+ 0.25 ft"},
+        {-0.1143f, 0.3048f, " - 0.38 ft"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(heightReadoutValue(Outcome<float>(c.metres), c.unit, Language::English),
+                  QString::fromUtf8(c.text))
+            << c.metres;
+    }
+}
+
 TEST(HeightReadout, PointInBothLanguagesAndUnavailableRatherThanStale) {
     struct Case {
         float metres;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zephrune {
@@ -118,6 +119,26 @@ TEST(TideTableMonth, ADayShowsItsFirstFourTides) {
     EXPECT_EQ(day.events[3], 3);
     const TideTableDay empty = TidesOfTableDay(list, d + 2.0, true);
     EXPECT_FALSE(empty.hasTides);
+}
+
+// A day row shows four high and low waters; a day with more is told so (its row is marked on the
+// page), a day with four or fewer is not.
+TEST(TideTableMonth, ADayWithMoreTidesThanItsRowShowsIsTold) {
+    const double d = testing::midnightOfDate(2027, 1, 28);
+    for (const int tides : {0, 3, 4, 5, 8}) {
+        TideEventList list;
+        list.insert(0, event(d - 0.2, false)); // the day before
+        for (int i = 0; i < tides; ++i) {
+            list.insert(i + 1, event(d + 0.05 + 0.1 * i, i % 2 == 0));
+        }
+        list.insert(tides + 1, event(d + 1.05, true)); // the day after
+        const TideTableDay day = TidesOfTableDay(list, d, true);
+        EXPECT_EQ(day.count, std::min(tides, kTidesPerTableDay)) << tides;
+        EXPECT_EQ(day.total, tides) << tides;
+        EXPECT_EQ(day.hasMoreThanShown(), tides > kTidesPerTableDay) << tides;
+    }
+    // A port without harmonic data shows no tides and is never marked.
+    EXPECT_FALSE(TidesOfTableDay(TideEventList(), d, false).hasMoreThanShown());
 }
 
 } // namespace

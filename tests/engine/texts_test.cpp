@@ -2,9 +2,11 @@
 
 #include "engine/chart_slots.h"
 #include "engine/tide_table_month.h"
+#include "support/exact_hundredths.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -233,6 +235,61 @@ TEST(Texts, HeightText) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatHeightText(c.height, c.unit, c.language), c.text) << c.height;
+    }
+}
+
+// One rule for every height's digits, the month page's: the exact value of the float held, times
+// 100, rounded half to even. The cases are the heights where a product rounded to single
+// precision gave the other hundredth (1.245 ft held as 1.2450000048 read 1.24, 6.075 m held as
+// 6.0749998 read 6.08, -0.085 m held as -0.0850000009 read 0.08), and heights held exactly on a
+// half hundredth, which go to the even one.
+TEST(Texts, HeightHundredthsAreTheExactValueHeldRoundedHalfToEven) {
+    struct Case {
+        float height;
+        double hundredths;
+    };
+    const Case cases[] = {
+        {1.245f, 125}, {6.075f, 607},  {-0.085f, 9},     {0.015f, 1},     {0.025f, 3},
+        {1.01f, 101},  {2.9568f, 296}, {0.125f, 12},     {0.375f, 38},    {2.5f, 250},
+        {0.0f, 0},     {-0.005f, 0},   {99.995f, 10000}, {12.345f, 1235},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShownHeightHundredths(c.height), c.hundredths) << c.height;
+    }
+    // Every float within three steps of each half hundredth from 0 to 100 units, against the
+    // reading of its exact decimal expansion.
+    for (int k = 0; k < 10000; ++k) {
+        const float half = static_cast<float>((k + 0.5) / 100.0);
+        float below = half;
+        float above = half;
+        for (int step = 0; step < 3; ++step) {
+            below = std::nextafter(below, 0.0f);
+            above = std::nextafter(above, 200.0f);
+        }
+        for (float h = below; h <= above; h = std::nextafter(h, 200.0f)) {
+            ASSERT_EQ(ShownHeightHundredths(h), testing::exactHundredths(h)) << h;
+            ASSERT_EQ(ShownHeightHundredths(-h), testing::exactHundredths(h)) << -h;
+        }
+    }
+}
+
+// The month page and the lists write one height with the same digits.
+TEST(Texts, TheMonthPageAndTheListsWriteOneHeightAlike) {
+    struct Case {
+        float height;
+        float unit;
+        const char* page;
+        const char* list;
+    };
+    const Case cases[] = {
+        {6.075f, 1.0f, " 06.07 m", "+  6.07  m"},
+        {1.245f, 0.3048f, " 01.25 ft", "+  1.25  ft"},
+        {-0.085f, 1.0f, "-00.09 m", " -  0.09  m"},
+        {0.125f, 1.8288f, " 00.12 fath", "+  0.12  fath"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TableHeightText(c.height, c.unit, Language::English), c.page) << c.height;
+        EXPECT_EQ(FormatHeightText(c.height, c.unit, Language::English), c.list) << c.height;
     }
 }
 

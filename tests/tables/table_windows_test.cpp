@@ -17,9 +17,11 @@
 #include "tables/tables_command.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
+#include "ui/twips.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -439,6 +441,78 @@ TEST_F(TableWindowsTest, TheWheelScrollsTheViewersPage) {
                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&viewer, &up);
     EXPECT_EQ(bar->value(), 0);
+}
+
+// Counts the paint events of a window and of every widget in it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) {
+        window.installEventFilter(this);
+        for (QWidget* child : window.findChildren<QWidget*>()) {
+            child->installEventFilter(this);
+        }
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The paints that `rounds` turns of the event loop bring, every waiting event handled each turn.
+int paintsOver(PaintCounter& counter, int rounds) {
+    const int before = counter.paints;
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return counter.paints - before;
+}
+
+// An open viewer with nothing changing paints no more: the page's picture is set when the table,
+// the scroll position or the colour scheme changes, never from a paint (a paint that set it asked
+// for the next paint, thousands a second while a table was open). Each change still shows: the
+// part of the table under the scroll position, tinted at night.
+TEST_F(TableWindowsTest, AnOpenViewerWithNothingChangingPaintsNoMore) {
+    // A table whose grey darkens down the page, 255 at the top, 2 units a pixel.
+    QImage table(700, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < table.height(); ++y) {
+        const int grey = 255 - y / 5;
+        for (int x = 0; x < table.width(); ++x) {
+            table.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    }
+    touch(tableBaseName(2024, 1, 1.0f, QStringLiteral("A")) + ".jpg", table);
+    state.preferences.tideTablesPath = tables.toStdString();
+    TableViewerWindow viewer(state, scripted.services());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.activate();
+    ASSERT_FALSE(viewer.picture().isNull());
+    PaintCounter counter(viewer);
+    auto* shown = viewer.findChild<QLabel*>(QStringLiteral("Picture1"));
+    auto* bar = viewer.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    // The grey at the top left of the view, from the picture the view holds.
+    const auto topColour = [shown] { return shown->pixmap().toImage().pixelColor(10, 0); };
+
+    EXPECT_GT(paintsOver(counter, 3), 0); // the table chosen is drawn
+    EXPECT_EQ(paintsOver(counter, 20), 0);
+    EXPECT_NEAR(topColour().green(), 255, 4);
+
+    bar->setValue(150 * kTwipsPerPixel); // 150 pixels down: grey 225
+    EXPECT_GT(paintsOver(counter, 3), 0);
+    EXPECT_EQ(paintsOver(counter, 20), 0);
+    EXPECT_NEAR(topColour().green(), 225, 4);
+
+    ApplyColourScheme(state.colours, 1.0f);
+    state.preferences.dayNightScheme = 1.0f;
+    viewer.applyColours();
+    EXPECT_GT(paintsOver(counter, 3), 0);
+    EXPECT_EQ(paintsOver(counter, 20), 0);
+    EXPECT_GT(topColour().red(), 200);
+    EXPECT_LT(topColour().green(), 20);
 }
 
 // In a folder of another name nothing can be deleted or copied, and the two buttons look it:

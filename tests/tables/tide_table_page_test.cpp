@@ -8,6 +8,8 @@
 #include "ui/moon_picture.h"
 #include "ui/window_look.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -166,6 +168,99 @@ TEST(TideTablePage, TheHeadingOfALongPortNameStaysOnThePage) {
         if (std::string(c.name) == "Brest") {
             EXPECT_EQ(set.points, (*page)->layout().headingFontPoints());
         }
+    }
+}
+
+// The dark pixels of the page picture inside the twips rectangle `r` of the page, shrunk by two
+// pixels on each side (away from the grid).
+int darkPixelsIn(const QImage& image, const TideTablePage& page, const TableRect& r) {
+    const TideTablePageLayout& l = page.layout();
+    const int left = static_cast<int>(std::ceil((l.originX() + r.x) / 15.0)) + 2;
+    const int top = static_cast<int>(std::ceil((l.originY() + r.y) / 15.0)) + 2;
+    const int right = static_cast<int>((l.originX() + r.x + r.width) / 15.0) - 2;
+    const int bottom = static_cast<int>((l.originY() + r.y + r.height) / 15.0) - 2;
+    int dark = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            dark += qGray(image.pixel(x, y)) < 160;
+        }
+    }
+    return dark;
+}
+
+// A port with a strong quarter-diurnal tide: M2 1.5 m and M4 1.0 m make two high waters and two
+// low waters every half lunar day, about eight a day.
+void useDoubleTidePort(AppState& state) {
+    testing::useTestPort(state, testing::TestPortKind::M2Only, 0.0f);
+    state.activePort.port.tenTable.amplitudes[8] = 1000.0f; // M4
+    state.activePort.port.constituents = setFromTenTable(state.activePort.port.tenTable);
+}
+
+// A day with more high and low waters than its four slots has its number marked "*", and the
+// page says once, under its left half and in its language, what the mark means and where to read
+// every tide of the day. A page whose days all fit has neither.
+TEST(TideTablePage, ADayWithMoreTidesThanItsRowIsMarkedAndTheMarkExplained) {
+    struct Case {
+        bool doubleTides;
+        Language language;
+        const char* noteStart;
+    };
+    const Case cases[] = {
+        {false, Language::French, ""},
+        {true, Language::French, "* Ce jour compte plus de quatre pleines et basses mers"},
+        {true, Language::English, "* This day has more than four high and low waters"},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        const auto plain = januaryPage(state, c.language);
+        ASSERT_TRUE(plain);
+        std::shared_ptr<const TideTablePage> page = plain;
+        if (c.doubleTides) {
+            useDoubleTidePort(state);
+            TideTablePageTexts texts;
+            texts.language = c.language;
+            texts.weekdayLanguage = c.language;
+            auto composed = TideTablePage::compose(state, testing::midnightOfDate(2024, 1, 1),
+                                                   TideTablePageLayout::forPicture(), texts);
+            ASSERT_TRUE(composed.ok());
+            page = composed.value();
+        }
+        const QImage image = render(*page);
+        const TideTablePageLayout& l = page->layout();
+        int marked = 0;
+        for (int d = 1; d <= page->month().dayCount; ++d) {
+            const TideTableDay row =
+                TidesOfTableDay(*page->month().events, page->month().firstDay + (d - 1), true);
+            EXPECT_EQ(page->dayHasMoreTides(d), row.total > 4) << d;
+            EXPECT_EQ(page->tideTextsOfDay(d).size(), static_cast<std::size_t>(row.count)) << d;
+            marked += page->dayHasMoreTides(d);
+            // The mark stands right of the day number's digits (centred in the day label cell,
+            // bold, round(14 s) points, the font's pixels twips), in the lower half of the cell.
+            QFont numberFont(QStringLiteral("Arial"));
+            numberFont.setStyleHint(QFont::SansSerif);
+            numberFont.setPixelSize(l.headingFontPoints() * 20);
+            numberFont.setBold(true);
+            const QFontMetricsF metrics(numberFont, &image);
+            const QString number = QString::fromStdString(TableDayNumberText(d));
+            const double digitsEnd =
+                (l.widths()[0] - metrics.horizontalAdvance(number)) / 2.0 +
+                metrics.horizontalAdvance(number.trimmed()) +
+                (number.startsWith(QLatin1Char(' ')) ? metrics.horizontalAdvance(QLatin1Char(' '))
+                                                     : 0.0);
+            TableRect cell = l.cellOf(d, 0);
+            cell.width -= digitsEnd + 15.0;
+            cell.x += digitsEnd + 15.0;
+            cell.y += cell.height * 0.5;
+            cell.height *= 0.5;
+            EXPECT_EQ(darkPixelsIn(image, *page, cell) > 0, page->dayHasMoreTides(d)) << d;
+        }
+        EXPECT_EQ(marked > 0, c.doubleTides);
+        EXPECT_EQ(page->moreTidesNote().isEmpty(), !c.doubleTides);
+        if (c.doubleTides) {
+            EXPECT_TRUE(page->moreTidesNote().startsWith(QString::fromUtf8(c.noteStart)))
+                << page->moreTidesNote().toStdString();
+        }
+        EXPECT_EQ(darkPixelsIn(image, *page, l.noteArea()) > 0, c.doubleTides);
     }
 }
 
