@@ -18,6 +18,7 @@
 #include "observations/tide_gauge_commands.h"
 #include "observations/tide_gauge_folder_window.h"
 #include "platform/depth_source.h"
+#include "platform/printer_setup.h"
 #include "ports/export_window.h"
 #include "ports/import_window.h"
 #include "ports/port_directory_texts.h"
