@@ -1,6 +1,5 @@
 #include "calculators/anchoring_texts.h"
 
-#include "calculators/anchoring_report.h"
 #include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
@@ -96,6 +95,14 @@ constexpr std::array<std::array<TextPair, 2>, 3> kWholePeriod = {{
       {"Les fonds assèchent durant toute la période de calcul",
        "The ground is dry throughout the period of calculation"}}},
 }};
+
+// The standing a kind shows after an event of code `code` (true: the text of "above its level"),
+// as the event list and the report have always taken it: code 0 and every odd code. That reads
+// ClearanceLost (1) as above too.
+bool aboveAfter(AnchoringEventCode code) {
+    const auto n = static_cast<int>(code);
+    return n == 0 || n % 2 == 1;
+}
 
 // The line of the greatest or least depth.
 AnchoringResultLine extremeLine(float depth, double instant, double start, float unit, bool least,
@@ -209,6 +216,12 @@ int anchoringItemIndex(AnchoringList list, float metres, float unit, float initi
         return std::clamp(roundedInt(metres / unit * 20.0), 0, range.count() - 1);
     }
     return 0;
+}
+
+QString anchoringReportLength(float metres, float unit) {
+    const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
+    return QString::number(n / 100) + QLatin1Char('.') +
+           QString::number(n % 100).rightJustified(2, QLatin1Char('0')) + unitText(unit);
 }
 
 QString anchoringValueText(AnchoringList list, float metres, float unit) {
@@ -350,49 +363,55 @@ QString anchoringDayHeading(double midnight, Language language) {
     return dateTextOf(midnight, 0.0f, language).toUpper();
 }
 
-QStringList anchoringEventList(const AnchoringResult& result, Language language) {
-    QStringList lines;
-    std::array<QString, 3> standing;
+std::vector<AnchoringDay> anchoringDays(const AnchoringResult& result) {
+    std::vector<AnchoringDay> days;
+    std::array<bool, 3> above{};
     for (std::size_t kind = 0; kind < 3; ++kind) {
-        standing[kind] = anchoringStandingText(
-            static_cast<AnchoringKind>(kind),
-            result.startStates.of(static_cast<AnchoringKind>(kind)), language);
+        above[kind] = result.startStates.of(static_cast<AnchoringKind>(kind));
     }
     const std::vector<AnchoringEvent>& events = result.events;
     const double periodEnd = result.end + 1.0;
     const double lastDay = std::floor(result.end + 0.5) + 0.5;
     std::size_t k = 0;
     for (double day = midnightOf(result.start); day <= lastDay; day += 1.0) {
+        AnchoringDay& listed = days.emplace_back();
+        listed.midnight = day;
+        listed.aboveAtStart = above;
+        for (; k < events.size() && ShownDayOf(events[k].time) <= day; ++k) {
+            if (events[k].time > periodEnd) {
+                return days;
+            }
+            const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));
+            listed.changes[kind] = true;
+            above[kind] = aboveAfter(events[k].code);
+            listed.events.push_back(events[k]);
+        }
+    }
+    return days;
+}
+
+QStringList anchoringEventList(const AnchoringResult& result, Language language) {
+    QStringList lines;
+    for (const AnchoringDay& day : anchoringDays(result)) {
         if (!lines.isEmpty()) {
             lines << QString();
         }
-        lines << anchoringDayHeading(day, language);
-        std::array<bool, 3> marked{};
-        for (std::size_t i = k;
-             i < events.size() && ShownDayOf(events[i].time) <= day && events[i].time <= periodEnd;
-             ++i) {
-            marked[static_cast<std::size_t>(anchoringKindOf(events[i].code))] = true;
-        }
-        int markedCount = 0;
+        lines << anchoringDayHeading(day.midnight, language);
+        int changed = 0;
         for (std::size_t kind = 0; kind < 3; ++kind) {
-            if (marked[kind]) {
-                ++markedCount;
+            if (day.changes[kind]) {
+                ++changed;
             } else {
-                lines << standing[kind];
+                lines << anchoringStandingText(static_cast<AnchoringKind>(kind),
+                                               day.aboveAtStart[kind], language);
             }
         }
-        if (markedCount > 0 && markedCount < 3) {
+        if (changed > 0 && changed < 3) {
             lines << QString();
         }
-        for (; k < events.size() && ShownDayOf(events[k].time) <= day; ++k) {
-            if (events[k].time > periodEnd) {
-                return lines;
-            }
-            const auto code = static_cast<std::size_t>(events[k].code);
-            const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));
-            standing[kind] = anchoringStandingText(static_cast<AnchoringKind>(kind),
-                                                   code == 0 || code % 2 == 1, language);
-            lines << kListLeaders[code].in(language) + timeTextOf(events[k].time, language);
+        for (const AnchoringEvent& event : day.events) {
+            lines << kListLeaders[static_cast<std::size_t>(event.code)].in(language) +
+                         timeTextOf(event.time, language);
         }
     }
     return lines;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 // The texts of the anchoring calculator: the items of its four lists, the depth in its title, the
 // result lines and the day-by-day event list. No widgets: the window shows what these give.
@@ -50,6 +51,13 @@ float anchoringItemValue(AnchoringList list, int index, float unit, float initia
 // outside the list (see checkChartedDepth); a negative initial depth shows item 0; draft and
 // clearance stop at the last item.
 int anchoringItemIndex(AnchoringList list, float metres, float unit, float initialDepthTop = 0.0f);
+
+// The length format of the window and its report, N(v): v / u in the hundredths every height text
+// shows (ShownHeightHundredths: |v / u| rounded half to even in single precision, so 0.025 m reads
+// 0.02), written with a point and two decimals in both languages, without a sign, then the unit
+// suffix: 1.8 m in metres "1.80 m", in feet "5.91 ft"; -0.4 m "0.40 m". The result labels, the
+// title, the graph and the report write every length so.
+QString anchoringReportLength(float metres, float unit);
 
 // The text a list shows for a value (metres) that may lie between its items: the value rounded to
 // the hundredth of the unit as the report and the graph title write it (anchoringReportLength),
@@ -117,12 +125,25 @@ struct AnchoringResultTexts {
 AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float unit,
                                           Language language);
 
-// The day-by-day event list: for each calendar day from the one holding the start to the one
-// holding the end of the period, its date in upper case, the standing texts of the kinds without
-// an event that day, an empty line when some kinds have events and others not, and a line per
-// event (leader text and time). An event is listed under the day of its shown minute (ShownDayOf,
-// engine/texts.h): 23:59:59.7 under its own day at "24 : 00", exactly midnight under the new day
-// at "00 : 00". Days are separated by an empty line.
+// The days of a period as the event list and the report's calendar walk them: every calendar day
+// from the one holding the start to the one holding the end of the period. An event belongs to
+// the day of its shown minute (ShownDayOf, engine/texts.h): 23:59:59.7 to its own day at
+// "24 : 00", exactly midnight to the new day at "00 : 00". Events past the end of the period
+// belong to no day.
+struct AnchoringDay {
+    double midnight = 0.0;
+    // By kind (clearance, afloat, covered): above its level as the day begins, after the events of
+    // the earlier days.
+    std::array<bool, 3> aboveAtStart{};
+    // By kind: true when the kind has an event that day.
+    std::array<bool, 3> changes{};
+    std::vector<AnchoringEvent> events; // the day's events, time order
+};
+std::vector<AnchoringDay> anchoringDays(const AnchoringResult& result);
+
+// The day-by-day event list: for each day of anchoringDays, its date in upper case, the standing
+// texts of the kinds without an event that day, an empty line when some kinds have events and
+// others not, and a line per event (leader text and time). Days are separated by an empty line.
 QStringList anchoringEventList(const AnchoringResult& result, Language language);
 
 // The heading of a day in the event list: the date text of its midnight in upper case.
