@@ -199,6 +199,15 @@ QStringList anchoringListItems(AnchoringList list, float unit, float initialDept
     return items;
 }
 
+HeightListGrid anchoringListGrid(AnchoringList list, float unit, float initialDepthTop) {
+    const AnchoringListRange range = anchoringListRange(list, unit, initialDepthTop);
+    HeightListGrid grid;
+    grid.first = range.first;
+    grid.last = range.last;
+    grid.step = 5;
+    return grid;
+}
+
 float anchoringItemValue(AnchoringList list, int index, float unit, float initialDepthTop) {
     const AnchoringListRange range = anchoringListRange(list, unit, initialDepthTop);
     return static_cast<float>((range.first / 100.0 + index / 20.0) * unit);
@@ -228,22 +237,6 @@ QString anchoringValueText(AnchoringList list, float metres, float unit) {
     // The rounding of anchoringReportLength, with the sign of the value.
     const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
     return anchoringItemText(list, static_cast<int>(metres < 0.0f ? -n : n), unit);
-}
-
-float anchoringChartedDepthIn(float metres, float unit) {
-    // Exactly the value of an item: the value a choice in the list stored.
-    const auto isItem = [metres](HeightUnit of) {
-        const float u = heightUnitFactor(of);
-        const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, u);
-        return index >= 0 && index < anchoringListRange(AnchoringList::ChartedDepth, u).count() &&
-               anchoringItemValue(AnchoringList::ChartedDepth, index, u) == metres;
-    };
-    if (!isItem(HeightUnit::Metres) && !isItem(HeightUnit::Feet) && !isItem(HeightUnit::Fathoms)) {
-        return metres;
-    }
-    const int index = std::clamp(anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit), 0,
-                                 anchoringListRange(AnchoringList::ChartedDepth, unit).count() - 1);
-    return anchoringItemValue(AnchoringList::ChartedDepth, index, unit);
 }
 
 ChartedDepthCheck checkChartedDepth(float metres, float unit) {

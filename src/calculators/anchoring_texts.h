@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anchoring.h"
+#include "engine/height_list.h"
 #include "engine/language.h"
 
 #include <QString>
@@ -44,6 +45,9 @@ float initialDepthListTop(float unit, float tideMaxHeight);
 QString anchoringItemText(AnchoringList list, int hundredths, float unit);
 QStringList anchoringListItems(AnchoringList list, float unit, float initialDepthTop = 0.0f);
 
+// The list's items as a grid of heights (engine/height_list.h): rising by 5 hundredths.
+HeightListGrid anchoringListGrid(AnchoringList list, float unit, float initialDepthTop = 0.0f);
+
 // The value of item `index` in metres: (first/100 + index/20) x u.
 float anchoringItemValue(AnchoringList list, int index, float unit, float initialDepthTop = 0.0f);
 
@@ -64,12 +68,6 @@ QString anchoringReportLength(float metres, float unit);
 // signed and laid out as the list's items. An item's value gives that item's text; a depth of
 // 5.3433 m gives "+    5.34  m", 1.8288 m in feet "+      6.00  ft".
 QString anchoringValueText(AnchoringList list, float metres, float unit);
-
-// The charted depth the window shows and calculates with in `unit`. A depth chosen from the list
-// in any unit (the value of one of its items in metres, feet or fathoms) becomes the item of this
-// unit's list that shows it, as the draft does: 6 ft (1.8288 m) in metres is 1.85 m. Any other
-// depth (read from the echo sounder, or left by an initial depth) is a measured value and is kept.
-float anchoringChartedDepthIn(float metres, float unit);
 
 // A charted depth brought into the list's range: the first or last item's value when its index
 // would lie outside the list.
