@@ -4,6 +4,7 @@
 #include "calculators/sill_results.h"
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
+#include "ui/height_choice_list.h"
 #include "ui/window_services.h"
 
 #include <QPointer>
@@ -134,8 +135,6 @@ private:
     double m_end = 0.0;
     int m_days = 1;
     float m_sillHeight = 0.0f;
-    float m_listUnit = 0.0f;   // the unit the height list was filled in, 0 before the first fill
-    int m_ownHeightEntry = -1; // the entry of a height between two entries, -1 when none
     SillResultStyle m_style = SillResultStyle::Sill;
     bool m_resetNeeded = true;
     DailyGraphScale m_scale;
@@ -167,6 +166,7 @@ private:
     QLabel* m_endDateLabel = nullptr;           // `Label15`
     QLabel* m_styleCaptionLabel = nullptr;      // `Label4`
     QComboBox* m_sillHeightBox = nullptr;       // `Combo1`
+    HeightChoiceList m_heightList{nullptr};     // `Combo1` and the height it shows
     QComboBox* m_styleBox = nullptr;            // `Combo2`
     QPushButton* m_startButton = nullptr;       // `Command1`
     QPushButton* m_endButton = nullptr;         // `Command2`
