@@ -235,20 +235,39 @@ QString anchoringReportLength(float metres, float unit) {
 
 QString anchoringValueText(AnchoringList list, float metres, float unit) {
     // The rounding of anchoringReportLength, with the sign of the value.
-    const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
-    return anchoringItemText(list, static_cast<int>(metres < 0.0f ? -n : n), unit);
+    return anchoringItemText(list, static_cast<int>(ShownSignedHundredths(metres, unit)), unit);
 }
 
 ChartedDepthCheck checkChartedDepth(float metres, float unit) {
-    const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, unit);
-    const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit);
-    if (index >= range.count()) {
-        return {anchoringItemValue(AnchoringList::ChartedDepth, range.count() - 1, unit), true};
+    // The item index a depth would have in a unit's list, in double precision (no overflow).
+    const auto indexIn = [metres](float u) {
+        const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, u);
+        return roundHalfEven((double(metres) - range.first / 100.0 * u) / u * 20.0);
+    };
+    const auto inside = [&indexIn](float u) {
+        const double index = indexIn(u);
+        return index >= 0.0 &&
+               index <= anchoringListRange(AnchoringList::ChartedDepth, u).count() - 1.0;
+    };
+    if (inside(heightUnitFactor(HeightUnit::Metres)) ||
+        inside(heightUnitFactor(HeightUnit::Feet)) ||
+        inside(heightUnitFactor(HeightUnit::Fathoms))) {
+        return {metres, false};
     }
-    if (index <= -1) {
-        return {anchoringItemValue(AnchoringList::ChartedDepth, 0, unit), true};
+    const int count = anchoringListRange(AnchoringList::ChartedDepth, unit).count();
+    const bool above = !std::isnan(metres) && indexIn(unit) > 0.0;
+    return {anchoringItemValue(AnchoringList::ChartedDepth, above ? count - 1 : 0, unit), true};
+}
+
+float anchoringDraftOrClearanceInRange(float metres) {
+    if (std::isnan(metres)) {
+        return 0.0f;
     }
-    return {metres, false};
+    return std::clamp(
+        metres, 0.0f,
+        anchoringItemValue(AnchoringList::DraftOrClearance,
+                           anchoringListRange(AnchoringList::DraftOrClearance, 1.0f).count() - 1,
+                           1.0f));
 }
 
 QString chartedDepthRangeMessage(float unit, Language language) {

@@ -69,13 +69,21 @@ QString anchoringReportLength(float metres, float unit);
 // 5.3433 m gives "+    5.34  m", 1.8288 m in feet "+      6.00  ft".
 QString anchoringValueText(AnchoringList list, float metres, float unit);
 
-// A charted depth brought into the list's range: the first or last item's value when its index
-// would lie outside the list.
+// A charted depth brought into the list's range: the first or last item's value in `unit` when its
+// index would lie outside the list in every unit (below -6 fathoms or above +100 m: no choice in
+// any unit gives it). A depth within the list of another unit is kept, so that a change of unit
+// never moves it: 99 m in fathoms lies past the last item, 54 fathoms, and is kept. A value that is
+// not a number gives the first item.
 struct ChartedDepthCheck {
     float metres = 0.0f;
     bool clamped = false;
 };
 ChartedDepthCheck checkChartedDepth(float metres, float unit);
+
+// A draft or a clearance as the calculator takes it, whatever the unit: one that is not a number
+// or below 0 reads 0, one above the last item in metres (10 m) reads 10 m. A value between (9.99 m
+// in fathoms, past the last item 5.45 fathoms) is kept.
+float anchoringDraftOrClearanceInRange(float metres);
 
 // The message that goes with a clamped charted depth, naming the first and last items of the list
 // ("-  10.00" and "+100.00") and the unit word.

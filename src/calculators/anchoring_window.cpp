@@ -172,6 +172,8 @@ bool AnchoringWindow::prepare() {
         m_startTideHeight = *height;
         m_tideMaxHeight =
             ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, unit()).top;
+        prefs.draft = anchoringDraftOrClearanceInRange(prefs.draft);
+        prefs.waterClearance = anchoringDraftOrClearanceInRange(prefs.waterClearance);
         const ChartedDepthCheck check = checkChartedDepth(prefs.chartedDepth, unit());
         if (check.clamped) {
             prefs.chartedDepth = check.metres;

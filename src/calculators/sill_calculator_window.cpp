@@ -433,7 +433,6 @@ void SillCalculatorWindow::fillSillHeightChoices() {
 void SillCalculatorWindow::syncSillControls() {
     m_updatingControls = true;
     const float u = m_state.preferences.heightUnitFactor;
-    m_sillHeight = clampedSillHeight(m_sillHeight, m_scale.top, u);
     {
         const QSignalBlocker blocker(m_styleBox);
         m_styleBox->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
@@ -469,8 +468,16 @@ void SillCalculatorWindow::rebuildDisplay() {
         m_style = settings.style;
     }
     // The height is kept as the user set it, whatever the unit: the list shows it (an entry, or
-    // an entry of its own), and only a choice in the list or on the scroll bar changes it.
-    m_sillHeight = clampedSillHeight(m_sillHeight, m_scale.top, u);
+    // an entry of its own), and only a choice in the list or on the scroll bar changes it. It is
+    // brought down only above the graph's top in every unit, which no unit's choice can reach.
+    float top = 0.0f;
+    for (const HeightUnit unit : {HeightUnit::Metres, HeightUnit::Feet, HeightUnit::Fathoms}) {
+        const float factor = heightUnitFactor(unit);
+        top = std::max(
+            top, ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, factor).top *
+                     factor);
+    }
+    m_sillHeight = clampedSillHeight(m_sillHeight, std::max(top, m_scale.top * u), 1.0f);
     syncSillControls();
 }
 
@@ -632,8 +639,9 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     // The entry of a height between two entries stands for that height; the others keep their
     // place in the list of entries.
     if (const std::optional<int> entry = m_heightList.chosenItem(index)) {
-        m_sillHeight = sillHeightOfListEntry(m_heightList.grid().count(), *entry,
-                                             m_state.preferences.heightUnitFactor);
+        const float u = m_state.preferences.heightUnitFactor;
+        m_sillHeight = clampedSillHeight(
+            sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u);
     }
     syncSillControls();
     markPending();
@@ -650,7 +658,8 @@ void SillCalculatorWindow::moveScrollBar(int value) {
     if (m_updatingControls) {
         return;
     }
-    m_sillHeight = std::max(value, 0) / 200.0f;
+    const float u = m_state.preferences.heightUnitFactor;
+    m_sillHeight = clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, u);
     syncSillControls();
     m_scrollPending = true;
     markPending();

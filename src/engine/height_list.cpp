@@ -7,6 +7,13 @@
 
 namespace zephrune {
 
+namespace {
+
+// Units beyond which a height is shown as this many units (a damaged value: no list reaches it).
+constexpr long kLargestShown = 1000000;
+
+} // namespace
+
 int HeightListGrid::count() const {
     const long span = falling() ? first - last : last - first;
     return static_cast<int>(span / step) + 1;
@@ -18,6 +25,12 @@ long HeightListGrid::hundredthsOf(int item) const {
 
 long ShownSignedHundredths(float metres, float unitFactor) {
     const float height = metres / unitFactor;
+    if (!std::isfinite(height)) {
+        return 0;
+    }
+    if (std::fabs(height) > kLargestShown) {
+        return height < 0.0f ? -kLargestShown * 100 : kLargestShown * 100;
+    }
     const auto hundredths = static_cast<long>(ShownHeightHundredths(height));
     return height < 0.0f ? -hundredths : hundredths;
 }

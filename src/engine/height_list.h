@@ -20,7 +20,8 @@ struct HeightListGrid {
 
 // The signed hundredths a height text shows for `metres` in the unit of factor `unitFactor`
 // (metres per unit): ShownHeightHundredths(metres / unitFactor), negative below 0. 1.8288 m in
-// feet gives 600, in metres 183; -0.4 m in metres -40.
+// feet gives 600, in metres 183; -0.4 m in metres -40. A value that is not finite gives 0, one
+// beyond a million units a million units (the texts of such values read "?").
 long ShownSignedHundredths(float metres, float unitFactor);
 
 // Where a list shows `metres`:

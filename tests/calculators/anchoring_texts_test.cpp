@@ -88,9 +88,18 @@ TEST(AnchoringLists, ChartedDepthClampAndItsMessage) {
         bool clamped;
     };
     const Case cases[] = {
-        {120.0f, kMetres, 100.0f, true},         {-10.5f, kMetres, -10.0f, true},
-        {100.0f, kMetres, 100.0f, false},        {-10.0f, kMetres, -10.0f, false},
-        {45.0f, kMetres, 45.0f, false},          {120.0f, kFeet, 328 * kFeet, true},
+        {120.0f, kMetres, 100.0f, true},
+        {-11.5f, kMetres, -10.0f, true},
+        // Within the list of another unit (-6 fathoms is -10.97 m; 328 ft 99.97 m): kept, so that
+        // a change of unit never moves a depth chosen there.
+        {-10.5f, kMetres, -10.5f, false},
+        {100.0f, kFathoms, 100.0f, false},
+        {-6 * kFathoms, kFeet, -6 * kFathoms, false},
+        {std::nanf(""), kMetres, -10.0f, true},
+        {100.0f, kMetres, 100.0f, false},
+        {-10.0f, kMetres, -10.0f, false},
+        {45.0f, kMetres, 45.0f, false},
+        {120.0f, kFeet, 328 * kFeet, true},
         {-12.0f, kFathoms, -6 * kFathoms, true},
     };
     for (const Case& c : cases) {

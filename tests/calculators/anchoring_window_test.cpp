@@ -565,6 +565,7 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
         const char* charted; // nothing: read from the sounder
         float draftMetres;
         float clearanceMetres;
+        bool events = true; // the ship loses its clearance and grounds
     };
     const Case cases[] = {
         {"metres", kMetres, "      1.50  m", "      0.30  m", "+    0.00  m", 1.5f, 0.3f},
@@ -573,6 +574,10 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
          0.15f * kFathoms},
         {"a sounder reading in metres", kMetres, "      1.50  m", "      0.30  m", nullptr, 1.5f,
          0.3f},
+        // Past the last item in feet (328 ft, 99.97 m) and in fathoms (54 fathoms, 98.76 m).
+        {"100 m", kMetres, "      9.00  m", "      0.95  m", "+100.00  m", 9.0f, 0.95f, false},
+        {"10 m, past 32.80 ft and 5.45 fathoms", kMetres, "    10.00  m", "      0.00  m",
+         "+    0.00  m", 10.0f, 0.0f, false},
     };
     usePort(true);
     state.preferences.anchoringDays = 1;
@@ -619,8 +624,10 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
             EXPECT_EQ(at > levels[kind], rising) << e.time;
             EXPECT_EQ(before > levels[kind], !rising) << e.time;
         }
-        EXPECT_GE(kinds[0], 2);
-        EXPECT_GE(kinds[1], 2);
+        if (c.events) {
+            EXPECT_GE(kinds[0], 2);
+            EXPECT_GE(kinds[1], 2);
+        }
 
         std::vector<float> trip = {kMetres, kFeet, kFathoms};
         std::rotate(trip.begin(), std::find(trip.begin(), trip.end(), c.unit), trip.end());
@@ -650,6 +657,43 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
             EXPECT_EQ(charted->currentText(),
                       anchoringValueText(AnchoringList::ChartedDepth, set.chartedDepth, unit));
         }
+        EXPECT_TRUE(messages.requests().empty()); // nothing brought into a range
+        window.reset();
+    }
+}
+
+// A draft or a clearance no list of any unit holds (a damaged settings file) is brought to the
+// nearest end of the metre list, 0 or 10 m, and the list shows it; one between two items of the
+// unit, or past the last item of the unit only, is kept.
+TEST_F(AnchoringWindowTest, ADraftOrClearanceOutsideEveryListIsBroughtIntoIt) {
+    struct Case {
+        float set;
+        float unit;
+        float used;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::nanf(""), 1.0f, 0.0f, "      0.00  m"},
+        {-1.0f, 1.0f, 0.0f, "      0.00  m"},
+        {12.0f, 1.0f, 10.0f, "    10.00  m"},
+        {1e30f, 0.3048f, 10.0f, "    32.81  ft"},    // 32.8084 ft, past 32.80 ft
+        {9.99f, 1.8288f, 9.99f, "      5.46  fath"}, // 5.46260 fathoms, past 5.45
+    };
+    usePort(true);
+    state.preferences.anchoringDays = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        state.preferences.heightUnitFactor = c.unit;
+        state.preferences.draft = c.set;
+        state.preferences.waterClearance = c.set;
+        AnchoringWindow& w = open();
+        ASSERT_NE(w.result(), nullptr);
+        EXPECT_EQ(w.result()->levels.draft, c.used);
+        EXPECT_EQ(w.result()->levels.clearance, c.used);
+        EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo3"))->currentText(),
+                  QString::fromLatin1(c.shown));
+        EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo4"))->currentText(),
+                  QString::fromLatin1(c.shown));
         window.reset();
     }
 }

@@ -764,7 +764,21 @@ TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
         std::memcpy(&bits, &value, sizeof bits);
         return bits;
     };
-    for (const Case& c : cases) {
+    // The top of the graph in each unit, metres: a height at the top in one unit lies above the top
+    // in another, and is kept there too.
+    const DaySamplingInputs tide = activePortSamplingInputs(state);
+    const auto topOf = [&tide](float unit) {
+        return ComputeDailyGraphScale(tide.tide, tide.foreign, tide.french, unit).top * unit;
+    };
+    const float highest = std::max({topOf(kMetres), topOf(kFeet), topOf(kFathoms)});
+    const float highestUnit = highest == topOf(kMetres) ? kMetres
+                              : highest == topOf(kFeet) ? kFeet
+                                                        : kFathoms;
+    ASSERT_LT(std::min({topOf(kMetres), topOf(kFeet), topOf(kFathoms)}), highest);
+    const QByteArray topEntry = sillHeightEntryText(highest, highestUnit).toLatin1();
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({highestUnit, topEntry.constData(), false, highest});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.entry);
         state.recalculation = RecalculationFlags();
         state.portList.entries[1].sillHeight = 0.0f;
@@ -783,7 +797,7 @@ TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
         }
         ASSERT_EQ(w.sillHeight(), c.metres);
         const std::vector<SillCrossing> crossings = w.results().front().crossings;
-        ASSERT_GE(crossings.size(), 3u);
+        ASSERT_GE(crossings.size(), c.metres < highest ? 3u : 0u);
         const DaySamplingInputs inputs = activePortSamplingInputs(state);
         for (const SillCrossing& crossing : crossings) {
             const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
