@@ -1,6 +1,5 @@
 #include "calculators/anchoring_graph.h"
 
-#include "calculators/anchoring_report.h"
 #include "calculators/anchoring_texts.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"

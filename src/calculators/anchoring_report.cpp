@@ -211,63 +211,44 @@ public:
         const bool longPeriod = m_result.days >= 6;
         const double start = m_result.start;
         const double end = m_result.end;
-        const double periodEnd = end + 1.0;
-        const double lastDay = std::floor(end - 0.5) + 1.5;
-        std::array<QString, 3> standing;
-        for (std::size_t kind = 0; kind < 3; ++kind) {
-            standing[kind] = anchoringStandingText(
-                static_cast<AnchoringKind>(kind),
-                m_result.startStates.of(static_cast<AnchoringKind>(kind)), m_in.language);
-        }
-        const std::vector<AnchoringEvent>& events = m_result.events;
-        std::size_t k = 0;
         int savedMonth = 0;
-        for (double day = midnightOf(start); day <= lastDay; day += 1.0) {
+        for (const AnchoringDay& day : anchoringDays(m_result)) {
             if (longPeriod) {
-                const CalendarState date = JulianDayToDate(day);
+                const CalendarState date = JulianDayToDate(day.midnight);
                 if (date.DateMonth != savedMonth) {
                     savedMonth = date.DateMonth;
                     title(monthName(date.DateMonth, m_in.language) + QLatin1Char(' ') +
                           QString::number(date.DateYear) + QStringLiteral("\n\n"));
                 }
             }
-            add(this->date(day) + QStringLiteral("\n\n"), PieceSize::Body, true, true);
+            add(this->date(day.midnight) + QStringLiteral("\n\n"), PieceSize::Body, true, true);
             if (o[0]) {
-                tideTable(dayExtremes, day);
-            }
-            std::array<bool, 3> marked{};
-            for (std::size_t i = k; i < events.size() && ShownDayOf(events[i].time) <= day &&
-                                    events[i].time <= periodEnd;
-                 ++i) {
-                marked[static_cast<std::size_t>(anchoringKindOf(events[i].code))] = true;
+                tideTable(dayExtremes, day.midnight);
             }
             bool standingWritten = false;
             for (std::size_t kind = 0; kind < 3; ++kind) {
-                if (!marked[kind] && o[1 + kind]) {
-                    label(standing[kind] + QLatin1Char('\n'));
+                if (!day.changes[kind] && o[1 + kind]) {
+                    label(anchoringStandingText(static_cast<AnchoringKind>(kind),
+                                                day.aboveAtStart[kind], m_in.language) +
+                          QLatin1Char('\n'));
                     standingWritten = true;
                 }
             }
             if (standingWritten) {
                 label(QStringLiteral("\n"));
             }
-            bool eventMet = false;
-            for (; k < events.size() && ShownDayOf(events[k].time) <= day; ++k) {
-                eventMet = true;
-                const auto code = static_cast<std::size_t>(events[k].code);
-                const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));
-                standing[kind] = anchoringStandingText(static_cast<AnchoringKind>(kind),
-                                                       code == 0 || code % 2 == 1, m_in.language);
+            for (const AnchoringEvent& event : day.events) {
+                const auto kind = static_cast<std::size_t>(anchoringKindOf(event.code));
                 if (o[1 + kind]) {
-                    label(tr(kCalendarLeaders[code]));
-                    value(time(events[k].time) + QLatin1Char('\n'));
+                    label(tr(kCalendarLeaders[static_cast<std::size_t>(event.code)]));
+                    value(time(event.time) + QLatin1Char('\n'));
                 }
             }
-            if (eventMet) {
+            if (!day.events.empty()) {
                 label(QStringLiteral("\n"));
             }
             if (progress) {
-                progress(std::clamp((day - start + 1.0) / (end - start + 1.0), 0.0, 1.0));
+                progress(std::clamp((day.midnight - start + 1.0) / (end - start + 1.0), 0.0, 1.0));
             }
         }
     }
@@ -304,12 +285,6 @@ private:
 };
 
 } // namespace
-
-QString anchoringReportLength(float metres, float unit) {
-    const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
-    return QString::number(n / 100) + QLatin1Char('.') +
-           QString::number(n % 100).rightJustified(2, QLatin1Char('0')) + unitText(unit);
-}
 
 bool anchoringReportShowsProgress(int days, const AnchoringReportOptions& options) {
     return days >= 6 && (options[0] || options[1] || options[2] || options[3]);

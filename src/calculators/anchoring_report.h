@@ -42,12 +42,7 @@ using AnchoringDayExtremes = std::function<Outcome<std::vector<TideEvent>>(doubl
 // Told after each day of the calendar: the share of the days written, 0 .. 1.
 using AnchoringReportProgress = std::function<void(double done)>;
 
-// The length format of the report, N(v): v / u in the hundredths every height text shows
-// (ShownHeightHundredths: v / u in single precision, its exact value x 100 rounded half to even,
-// so 0.025 m, held as 0.0250000004, reads 0.03),
-// written with a point and two decimals in both languages, without a sign, then the unit suffix:
-// 1.8 m in metres "1.80 m", in feet "5.91 ft"; -0.4 m "0.40 m".
-QString anchoringReportLength(float metres, float unit);
+// Lengths are written as the window writes them (anchoringReportLength, anchoring_texts.h).
 
 // True when the report shows the progress panel: a calendar is written (an option 0 to 3 ticked)
 // for a period of 6 days or more.

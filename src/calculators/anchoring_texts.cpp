@@ -1,6 +1,5 @@
 #include "calculators/anchoring_texts.h"
 
-#include "calculators/anchoring_report.h"
 #include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
@@ -97,6 +96,14 @@ constexpr std::array<std::array<TextPair, 2>, 3> kWholePeriod = {{
        "The ground is dry throughout the period of calculation"}}},
 }};
 
+// The standing a kind shows after an event of code `code` (true: the text of "above its level"),
+// as the event list and the report have always taken it: code 0 and every odd code. That reads
+// ClearanceLost (1) as above too.
+bool aboveAfter(AnchoringEventCode code) {
+    const auto n = static_cast<int>(code);
+    return n == 0 || n % 2 == 1;
+}
+
 // The line of the greatest or least depth.
 AnchoringResultLine extremeLine(float depth, double instant, double start, float unit, bool least,
                                 Language language) {
@@ -192,6 +199,15 @@ QStringList anchoringListItems(AnchoringList list, float unit, float initialDept
     return items;
 }
 
+HeightListGrid anchoringListGrid(AnchoringList list, float unit, float initialDepthTop) {
+    const AnchoringListRange range = anchoringListRange(list, unit, initialDepthTop);
+    HeightListGrid grid;
+    grid.first = range.first;
+    grid.last = range.last;
+    grid.step = 5;
+    return grid;
+}
+
 float anchoringItemValue(AnchoringList list, int index, float unit, float initialDepthTop) {
     const AnchoringListRange range = anchoringListRange(list, unit, initialDepthTop);
     return static_cast<float>((range.first / 100.0 + index / 20.0) * unit);
@@ -211,38 +227,47 @@ int anchoringItemIndex(AnchoringList list, float metres, float unit, float initi
     return 0;
 }
 
-QString anchoringValueText(AnchoringList list, float metres, float unit) {
-    // The rounding of anchoringReportLength, with the sign of the value.
+QString anchoringReportLength(float metres, float unit) {
     const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
-    return anchoringItemText(list, static_cast<int>(metres < 0.0f ? -n : n), unit);
+    return QString::number(n / 100) + QLatin1Char('.') +
+           QString::number(n % 100).rightJustified(2, QLatin1Char('0')) + unitText(unit);
 }
 
-float anchoringChartedDepthIn(float metres, float unit) {
-    // Exactly the value of an item: the value a choice in the list stored.
-    const auto isItem = [metres](HeightUnit of) {
-        const float u = heightUnitFactor(of);
-        const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, u);
-        return index >= 0 && index < anchoringListRange(AnchoringList::ChartedDepth, u).count() &&
-               anchoringItemValue(AnchoringList::ChartedDepth, index, u) == metres;
-    };
-    if (!isItem(HeightUnit::Metres) && !isItem(HeightUnit::Feet) && !isItem(HeightUnit::Fathoms)) {
-        return metres;
-    }
-    const int index = std::clamp(anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit), 0,
-                                 anchoringListRange(AnchoringList::ChartedDepth, unit).count() - 1);
-    return anchoringItemValue(AnchoringList::ChartedDepth, index, unit);
+QString anchoringValueText(AnchoringList list, float metres, float unit) {
+    // The rounding of anchoringReportLength, with the sign of the value.
+    return anchoringItemText(list, static_cast<int>(ShownSignedHundredths(metres, unit)), unit);
 }
 
 ChartedDepthCheck checkChartedDepth(float metres, float unit) {
-    const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, unit);
-    const int index = anchoringItemIndex(AnchoringList::ChartedDepth, metres, unit);
-    if (index >= range.count()) {
-        return {anchoringItemValue(AnchoringList::ChartedDepth, range.count() - 1, unit), true};
+    // The item index a depth would have in a unit's list, in double precision (no overflow).
+    const auto indexIn = [metres](float u) {
+        const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, u);
+        return roundHalfEven((double(metres) - range.first / 100.0 * u) / u * 20.0);
+    };
+    const auto inside = [&indexIn](float u) {
+        const double index = indexIn(u);
+        return index >= 0.0 &&
+               index <= anchoringListRange(AnchoringList::ChartedDepth, u).count() - 1.0;
+    };
+    if (inside(heightUnitFactor(HeightUnit::Metres)) ||
+        inside(heightUnitFactor(HeightUnit::Feet)) ||
+        inside(heightUnitFactor(HeightUnit::Fathoms))) {
+        return {metres, false};
     }
-    if (index <= -1) {
-        return {anchoringItemValue(AnchoringList::ChartedDepth, 0, unit), true};
+    const int count = anchoringListRange(AnchoringList::ChartedDepth, unit).count();
+    const bool above = !std::isnan(metres) && indexIn(unit) > 0.0;
+    return {anchoringItemValue(AnchoringList::ChartedDepth, above ? count - 1 : 0, unit), true};
+}
+
+float anchoringDraftOrClearanceInRange(float metres) {
+    if (std::isnan(metres)) {
+        return 0.0f;
     }
-    return {metres, false};
+    return std::clamp(
+        metres, 0.0f,
+        anchoringItemValue(AnchoringList::DraftOrClearance,
+                           anchoringListRange(AnchoringList::DraftOrClearance, 1.0f).count() - 1,
+                           1.0f));
 }
 
 QString chartedDepthRangeMessage(float unit, Language language) {
@@ -350,49 +375,55 @@ QString anchoringDayHeading(double midnight, Language language) {
     return dateTextOf(midnight, 0.0f, language).toUpper();
 }
 
-QStringList anchoringEventList(const AnchoringResult& result, Language language) {
-    QStringList lines;
-    std::array<QString, 3> standing;
+std::vector<AnchoringDay> anchoringDays(const AnchoringResult& result) {
+    std::vector<AnchoringDay> days;
+    std::array<bool, 3> above{};
     for (std::size_t kind = 0; kind < 3; ++kind) {
-        standing[kind] = anchoringStandingText(
-            static_cast<AnchoringKind>(kind),
-            result.startStates.of(static_cast<AnchoringKind>(kind)), language);
+        above[kind] = result.startStates.of(static_cast<AnchoringKind>(kind));
     }
     const std::vector<AnchoringEvent>& events = result.events;
     const double periodEnd = result.end + 1.0;
     const double lastDay = std::floor(result.end + 0.5) + 0.5;
     std::size_t k = 0;
     for (double day = midnightOf(result.start); day <= lastDay; day += 1.0) {
+        AnchoringDay& listed = days.emplace_back();
+        listed.midnight = day;
+        listed.aboveAtStart = above;
+        for (; k < events.size() && ShownDayOf(events[k].time) <= day; ++k) {
+            if (events[k].time > periodEnd) {
+                return days;
+            }
+            const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));
+            listed.changes[kind] = true;
+            above[kind] = aboveAfter(events[k].code);
+            listed.events.push_back(events[k]);
+        }
+    }
+    return days;
+}
+
+QStringList anchoringEventList(const AnchoringResult& result, Language language) {
+    QStringList lines;
+    for (const AnchoringDay& day : anchoringDays(result)) {
         if (!lines.isEmpty()) {
             lines << QString();
         }
-        lines << anchoringDayHeading(day, language);
-        std::array<bool, 3> marked{};
-        for (std::size_t i = k;
-             i < events.size() && ShownDayOf(events[i].time) <= day && events[i].time <= periodEnd;
-             ++i) {
-            marked[static_cast<std::size_t>(anchoringKindOf(events[i].code))] = true;
-        }
-        int markedCount = 0;
+        lines << anchoringDayHeading(day.midnight, language);
+        int changed = 0;
         for (std::size_t kind = 0; kind < 3; ++kind) {
-            if (marked[kind]) {
-                ++markedCount;
+            if (day.changes[kind]) {
+                ++changed;
             } else {
-                lines << standing[kind];
+                lines << anchoringStandingText(static_cast<AnchoringKind>(kind),
+                                               day.aboveAtStart[kind], language);
             }
         }
-        if (markedCount > 0 && markedCount < 3) {
+        if (changed > 0 && changed < 3) {
             lines << QString();
         }
-        for (; k < events.size() && ShownDayOf(events[k].time) <= day; ++k) {
-            if (events[k].time > periodEnd) {
-                return lines;
-            }
-            const auto code = static_cast<std::size_t>(events[k].code);
-            const auto kind = static_cast<std::size_t>(anchoringKindOf(events[k].code));
-            standing[kind] = anchoringStandingText(static_cast<AnchoringKind>(kind),
-                                                   code == 0 || code % 2 == 1, language);
-            lines << kListLeaders[code].in(language) + timeTextOf(events[k].time, language);
+        for (const AnchoringEvent& event : day.events) {
+            lines << kListLeaders[static_cast<std::size_t>(event.code)].in(language) +
+                         timeTextOf(event.time, language);
         }
     }
     return lines;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/anchoring.h"
+#include "engine/height_list.h"
 #include "engine/language.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 // The texts of the anchoring calculator: the items of its four lists, the depth in its title, the
 // result lines and the day-by-day event list. No widgets: the window shows what these give.
@@ -43,6 +45,9 @@ float initialDepthListTop(float unit, float tideMaxHeight);
 QString anchoringItemText(AnchoringList list, int hundredths, float unit);
 QStringList anchoringListItems(AnchoringList list, float unit, float initialDepthTop = 0.0f);
 
+// The list's items as a grid of heights (engine/height_list.h): rising by 5 hundredths.
+HeightListGrid anchoringListGrid(AnchoringList list, float unit, float initialDepthTop = 0.0f);
+
 // The value of item `index` in metres: (first/100 + index/20) x u.
 float anchoringItemValue(AnchoringList list, int index, float unit, float initialDepthTop = 0.0f);
 
@@ -51,25 +56,35 @@ float anchoringItemValue(AnchoringList list, int index, float unit, float initia
 // clearance stop at the last item.
 int anchoringItemIndex(AnchoringList list, float metres, float unit, float initialDepthTop = 0.0f);
 
+// The length format of the window and its report, N(v): v / u in the hundredths every height text
+// shows (ShownHeightHundredths: v / u in single precision, its exact value x 100 rounded half to
+// even, so 0.025 m, held as 0.0250000004, reads 0.03), written with a point and two decimals in
+// both languages, without a sign, then the unit suffix: 1.8 m in metres "1.80 m", in feet "5.91
+// ft"; -0.4 m "0.40 m". The result labels, the title, the graph and the report write every length
+// so.
+QString anchoringReportLength(float metres, float unit);
+
 // The text a list shows for a value (metres) that may lie between its items: the value rounded to
 // the hundredth of the unit as the report and the graph title write it (anchoringReportLength),
 // signed and laid out as the list's items. An item's value gives that item's text; a depth of
 // 5.3433 m gives "+    5.34  m", 1.8288 m in feet "+      6.00  ft".
 QString anchoringValueText(AnchoringList list, float metres, float unit);
 
-// The charted depth the window shows and calculates with in `unit`. A depth chosen from the list
-// in any unit (the value of one of its items in metres, feet or fathoms) becomes the item of this
-// unit's list that shows it, as the draft does: 6 ft (1.8288 m) in metres is 1.85 m. Any other
-// depth (read from the echo sounder, or left by an initial depth) is a measured value and is kept.
-float anchoringChartedDepthIn(float metres, float unit);
-
-// A charted depth brought into the list's range: the first or last item's value when its index
-// would lie outside the list.
+// A charted depth brought into the list's range: the first or last item's value in `unit` when its
+// index would lie outside the list in every unit (below -6 fathoms or above +100 m: no choice in
+// any unit gives it). A depth within the list of another unit is kept, so that a change of unit
+// never moves it: 99 m in fathoms lies past the last item, 54 fathoms, and is kept. A value that is
+// not a number gives the first item.
 struct ChartedDepthCheck {
     float metres = 0.0f;
     bool clamped = false;
 };
 ChartedDepthCheck checkChartedDepth(float metres, float unit);
+
+// A draft or a clearance as the calculator takes it, whatever the unit: one that is not a number
+// or below 0 reads 0, one above the last item in metres (10 m) reads 10 m. A value between (9.99 m
+// in fathoms, past the last item 5.45 fathoms) is kept.
+float anchoringDraftOrClearanceInRange(float metres);
 
 // The message that goes with a clamped charted depth, naming the first and last items of the list
 // ("-  10.00" and "+100.00") and the unit word.
@@ -117,12 +132,25 @@ struct AnchoringResultTexts {
 AnchoringResultTexts anchoringResultTexts(const AnchoringResult& result, float unit,
                                           Language language);
 
-// The day-by-day event list: for each calendar day from the one holding the start to the one
-// holding the end of the period, its date in upper case, the standing texts of the kinds without
-// an event that day, an empty line when some kinds have events and others not, and a line per
-// event (leader text and time). An event is listed under the day of its shown minute (ShownDayOf,
-// engine/texts.h): 23:59:59.7 under its own day at "24 : 00", exactly midnight under the new day
-// at "00 : 00". Days are separated by an empty line.
+// The days of a period as the event list and the report's calendar walk them: every calendar day
+// from the one holding the start to the one holding the end of the period. An event belongs to
+// the day of its shown minute (ShownDayOf, engine/texts.h): 23:59:59.7 to its own day at
+// "24 : 00", exactly midnight to the new day at "00 : 00". Events past the end of the period
+// belong to no day.
+struct AnchoringDay {
+    double midnight = 0.0;
+    // By kind (clearance, afloat, covered): above its level as the day begins, after the events of
+    // the earlier days.
+    std::array<bool, 3> aboveAtStart{};
+    // By kind: true when the kind has an event that day.
+    std::array<bool, 3> changes{};
+    std::vector<AnchoringEvent> events; // the day's events, time order
+};
+std::vector<AnchoringDay> anchoringDays(const AnchoringResult& result);
+
+// The day-by-day event list: for each day of anchoringDays, its date in upper case, the standing
+// texts of the kinds without an event that day, an empty line when some kinds have events and
+// others not, and a line per event (leader text and time). Days are separated by an empty line.
 QStringList anchoringEventList(const AnchoringResult& result, Language language);
 
 // The heading of a day in the event list: the date text of its midnight in upper case.

@@ -58,42 +58,9 @@ constexpr TextPair kNoTideAtReading = {
     "The height of the tide at the time of the echo-sounder reading cannot be computed: the "
     "charted depth is left as it was."};
 
-// Drops the line of a value between two items from a list.
-void dropOwnLine(QComboBox* box, int& ownLine) {
-    if (ownLine >= 0) {
-        box->removeItem(ownLine);
-        ownLine = -1;
-    }
-}
-
-// Selects the item that shows a value (metres), or gives a value between two items a line of its
-// own in its place, written as the graph title and the export write it, and selects that line.
-void selectValue(QComboBox* box, int& ownLine, AnchoringList list, float metres, float unit,
-                 float initialDepthTop = 0.0f) {
-    dropOwnLine(box, ownLine);
-    const int nearest =
-        std::clamp(anchoringItemIndex(list, metres, unit, initialDepthTop), 0, box->count() - 1);
-    const QString text = anchoringValueText(list, metres, unit);
-    int index = nearest;
-    if (box->itemText(nearest) != text) {
-        index = anchoringItemValue(list, nearest, unit, initialDepthTop) > metres ? nearest
-                                                                                  : nearest + 1;
-        box->insertItem(index, text);
-        ownLine = index;
-    }
-    box->setCurrentIndex(index);
-}
-
-// The item chosen at `index` of a list that may hold the line of a value between two items, or
-// nothing when that line is chosen; the line goes and the item stays selected.
-std::optional<int> chosenItem(QComboBox* box, int& ownLine, int index) {
-    if (index == ownLine) {
-        return std::nullopt;
-    }
-    const int item = ownLine >= 0 && index > ownLine ? index - 1 : index;
-    dropOwnLine(box, ownLine);
-    box->setCurrentIndex(item);
-    return item;
+// The text of a height of `list`, laid out as its items.
+HeightChoiceList::ValueText valueTextOf(AnchoringList list) {
+    return [list](float metres, float unit) { return anchoringValueText(list, metres, unit); };
 }
 
 } // namespace
@@ -205,6 +172,8 @@ bool AnchoringWindow::prepare() {
         m_startTideHeight = *height;
         m_tideMaxHeight =
             ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, unit()).top;
+        prefs.draft = anchoringDraftOrClearanceInRange(prefs.draft);
+        prefs.waterClearance = anchoringDraftOrClearanceInRange(prefs.waterClearance);
         const ChartedDepthCheck check = checkChartedDepth(prefs.chartedDepth, unit());
         if (check.clamped) {
             prefs.chartedDepth = check.metres;
@@ -226,46 +195,34 @@ bool AnchoringWindow::prepare() {
 }
 
 void AnchoringWindow::fillLists() {
-    PreferencesState& prefs = m_state.preferences;
+    const PreferencesState& prefs = m_state.preferences;
     const float u = unit();
     const float top = initialDepthListTop(u, m_tideMaxHeight);
-    dropOwnLine(m_chartedDepthBox, m_ownChartedLine);
-    dropOwnLine(m_initialDepthBox, m_ownInitialLine);
     if (u != m_listsUnit || top != m_initialTop) {
         m_initialTop = top;
-        m_initialDepthBox->clear();
-        m_initialDepthBox->addItems(anchoringListItems(AnchoringList::InitialDepth, u, top));
+        m_initialDepthList.fill(anchoringListItems(AnchoringList::InitialDepth, u, top),
+                                anchoringListGrid(AnchoringList::InitialDepth, u, top));
     }
     if (u != m_listsUnit) {
-        m_chartedDepthBox->clear();
-        m_chartedDepthBox->addItems(anchoringListItems(AnchoringList::ChartedDepth, u));
+        m_chartedDepthList.fill(anchoringListItems(AnchoringList::ChartedDepth, u),
+                                anchoringListGrid(AnchoringList::ChartedDepth, u));
         const QStringList draft = anchoringListItems(AnchoringList::DraftOrClearance, u);
-        m_draftBox->clear();
-        m_draftBox->addItems(draft);
-        m_clearanceBox->clear();
-        m_clearanceBox->addItems(draft);
+        const HeightListGrid grid = anchoringListGrid(AnchoringList::DraftOrClearance, u);
+        m_draftList.fill(draft, grid);
+        m_clearanceList.fill(draft, grid);
         m_listsUnit = u;
     }
-    // The lists show the depths calculated with and exported. A charted depth chosen from the list
-    // in another unit becomes the item that shows it (6 ft, 1.8288 m, is 1.85 m); a measured one
-    // (a sounder reading, or what an initial depth left) is kept and gets a line of its own, and
-    // so does an initial depth between two items. A place dry at the start shows item 0.
-    prefs.chartedDepth = anchoringChartedDepthIn(prefs.chartedDepth, u);
+    // The lists show the values calculated with, in the unit of the day, and never change them: a
+    // value between two items (6 ft in metres, a sounder reading, 1.50 m in fathoms) gets a line
+    // of its own, in its place, written as the graph title and the export write it. A place dry at
+    // the start shows the initial depth 0.
     const float initial = m_startTideHeight + prefs.chartedDepth;
-    selectValue(m_initialDepthBox, m_ownInitialLine, AnchoringList::InitialDepth,
-                std::max(0.0f, initial), u, m_initialTop);
-    selectValue(m_chartedDepthBox, m_ownChartedLine, AnchoringList::ChartedDepth,
-                prefs.chartedDepth, u);
-    // Draft and clearance are the values their items show: one set in another unit (6 ft, 1.8288 m,
-    // shows as 1.85 m) or read from the preferences becomes that item's value, which the
-    // calculation and the export use and the preferences keep.
-    const int draft = anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.draft, u);
-    const int clearance =
-        anchoringItemIndex(AnchoringList::DraftOrClearance, prefs.waterClearance, u);
-    prefs.draft = anchoringItemValue(AnchoringList::DraftOrClearance, draft, u);
-    prefs.waterClearance = anchoringItemValue(AnchoringList::DraftOrClearance, clearance, u);
-    m_draftBox->setCurrentIndex(draft);
-    m_clearanceBox->setCurrentIndex(clearance);
+    m_initialDepthList.showHeight(std::max(0.0f, initial), u,
+                                  valueTextOf(AnchoringList::InitialDepth));
+    m_chartedDepthList.showHeight(prefs.chartedDepth, u, valueTextOf(AnchoringList::ChartedDepth));
+    m_draftList.showHeight(prefs.draft, u, valueTextOf(AnchoringList::DraftOrClearance));
+    m_clearanceList.showHeight(prefs.waterClearance, u,
+                               valueTextOf(AnchoringList::DraftOrClearance));
 }
 
 bool AnchoringWindow::run() {
@@ -445,7 +402,7 @@ void AnchoringWindow::chooseChartedDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = chosenItem(m_chartedDepthBox, m_ownChartedLine, index);
+    const std::optional<int> item = m_chartedDepthList.chosenItem(index);
     if (!item) {
         return; // the depth in use
     }
@@ -459,7 +416,7 @@ void AnchoringWindow::chooseInitialDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = chosenItem(m_initialDepthBox, m_ownInitialLine, index);
+    const std::optional<int> item = m_initialDepthList.chosenItem(index);
     if (!item) {
         return; // the depth in use
     }
@@ -475,7 +432,11 @@ void AnchoringWindow::chooseDraft(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    m_state.preferences.draft = anchoringItemValue(AnchoringList::DraftOrClearance, index, unit());
+    const std::optional<int> item = m_draftList.chosenItem(index);
+    if (!item) {
+        return; // the draft in use
+    }
+    m_state.preferences.draft = anchoringItemValue(AnchoringList::DraftOrClearance, *item, unit());
     storePreferences();
     inputChanged();
 }
@@ -484,8 +445,12 @@ void AnchoringWindow::chooseClearance(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
+    const std::optional<int> item = m_clearanceList.chosenItem(index);
+    if (!item) {
+        return; // the clearance in use
+    }
     m_state.preferences.waterClearance =
-        anchoringItemValue(AnchoringList::DraftOrClearance, index, unit());
+        anchoringItemValue(AnchoringList::DraftOrClearance, *item, unit());
     storePreferences();
     inputChanged();
 }

@@ -5,6 +5,7 @@
 #include "engine/anchoring.h"
 #include "engine/day_sampling.h"
 #include "platform/help_topics.h"
+#include "ui/height_choice_list.h"
 #include "ui/window_services.h"
 
 #include <QWidget>
@@ -38,12 +39,12 @@ class HelpKey;
 // and regains its clearance, grounds and floats, and when the ground dries, day by day; the
 // least initial depths; a graph of the true depth; and exports a report to the clipboard.
 //
-// Inputs in metres are kept in the preferences (charted depth, days, draft, clearance); the draft
-// and the clearance are always the values their lists show, in the unit of the day. So is a
-// charted depth chosen from its list, in any unit. A depth between two items (a charted depth read
-// from the echo sounder or left by an initial depth, the initial depth of a charted depth) gets a
-// line of its own in its list, in its place, showing it as the graph title and the export write it
-// ("+    5.34  m"); choosing an item drops that line. Every
+// Inputs in metres are kept in the preferences (charted depth, days, draft, clearance) exactly as
+// the user chose them or the sounder gave them; the lists show them in the unit of the day and a
+// change of unit never changes them (HeightChoiceList). A value between two items (6 ft in metres,
+// a sounder reading, a charted depth left by an initial depth, the initial depth of a charted
+// depth) gets a line of its own in its list, in its place, showing it as the graph title and the
+// export write it ("+    5.34  m"); choosing an item drops that line. Every
 // input change arms a one-second debounce: one calculation follows a burst of changes. The main
 // window asks for a new calculation through `AppState::recalculation.anchoringRecalcNeeded`
 // (port, zone, unit or method changed), which the next activation honours. The title shows the
@@ -144,9 +145,6 @@ private:
     bool m_minimised = false;
     int m_calculations = 0;
     float m_listsUnit = 0.0f; // the unit the lists were filled in
-    // The lines of a depth between two items in `Combo1` and `Combo2`, -1 when none.
-    int m_ownChartedLine = -1;
-    int m_ownInitialLine = -1;
     std::unique_ptr<AnchoringResult> m_result;
     std::unique_ptr<AnchoringGraph> m_graph;
     QStringList m_eventLines;
@@ -200,6 +198,10 @@ private:
     QComboBox* m_initialDepthBox = nullptr;              // Combo2
     QComboBox* m_draftBox = nullptr;                     // Combo3
     QComboBox* m_clearanceBox = nullptr;                 // Combo4
+    HeightChoiceList m_chartedDepthList{nullptr};        // Combo1 and its value
+    HeightChoiceList m_initialDepthList{nullptr};        // Combo2 and its value
+    HeightChoiceList m_draftList{nullptr};               // Combo3 and its value
+    HeightChoiceList m_clearanceList{nullptr};           // Combo4 and its value
     QScrollBar* m_daysBar = nullptr;                     // HScroll1
     QListWidget* m_eventList = nullptr;                  // List2
     QWidget* m_graphPicture = nullptr;                   // Picture1

@@ -233,6 +233,10 @@ void AnchoringWindow::buildUi() {
     m_draftBox->setGeometry(twipsRect(120, 1500, 1650, 315));
     m_clearanceBox = new QComboBox(m_depthsFrame);
     m_clearanceBox->setGeometry(twipsRect(1845, 1500, 1650, 315));
+    m_chartedDepthList = HeightChoiceList(m_chartedDepthBox);
+    m_initialDepthList = HeightChoiceList(m_initialDepthBox);
+    m_draftList = HeightChoiceList(m_draftBox);
+    m_clearanceList = HeightChoiceList(m_clearanceBox);
     const std::pair<QComboBox*, QString> boxes[] = {
         {m_chartedDepthBox, QStringLiteral("Combo1")},
         {m_initialDepthBox, QStringLiteral("Combo2")},

@@ -203,6 +203,7 @@ void SillCalculatorWindow::buildUi() {
                                             twipsRect(1500, 100, 1800, 330));
     m_sillHeightBox->setFont(windowFont(8.25, false, false, QStringLiteral("Courier New")));
     m_sillHeightBox->setMaxVisibleItems(20);
+    m_heightList = HeightChoiceList(m_sillHeightBox);
     m_startCaptionLabel = frameLabel(m_inputFrame, 1, twipsRect(120, 560, 2400, 255), bold);
     m_startDateLabel = frameLabel(m_inputFrame, 14, twipsRect(120, 820, 3200, 255), normal);
     m_startButton =
@@ -418,10 +419,8 @@ void SillCalculatorWindow::showPeriodDates() {
 
 void SillCalculatorWindow::fillSillHeightChoices() {
     const float u = m_state.preferences.heightUnitFactor;
-    const QSignalBlocker blocker(m_sillHeightBox);
-    m_sillHeightBox->clear();
-    m_ownHeightEntry = -1;
-    m_sillHeightBox->addItems(SillHeightListEntries(u, m_scale.top));
+    const QStringList entries = SillHeightListEntries(u, m_scale.top);
+    m_heightList.fill(entries, sillHeightListGrid(static_cast<int>(entries.size())));
     const QSignalBlocker barBlocker(m_sillBar);
     // 1/200 m steps from the bottom of the scale (or 0) to its top.
     m_sillBar->setRange(std::max(sill_calculator_window::cInt(m_scale.bottom * u * 200.0), 0),
@@ -434,29 +433,15 @@ void SillCalculatorWindow::fillSillHeightChoices() {
 void SillCalculatorWindow::syncSillControls() {
     m_updatingControls = true;
     const float u = m_state.preferences.heightUnitFactor;
-    m_sillHeight = clampedSillHeight(m_sillHeight, m_scale.top, u);
     {
         const QSignalBlocker blocker(m_styleBox);
         m_styleBox->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
     }
     {
-        // The list shows the height used: a height between two entries (a scroll-bar step) gets an
-        // entry of its own in its place, which goes when the height is an entry again.
-        const QSignalBlocker blocker(m_sillHeightBox);
-        if (m_ownHeightEntry >= 0) {
-            m_sillHeightBox->removeItem(m_ownHeightEntry);
-            m_ownHeightEntry = -1;
-        }
-        const int count = m_sillHeightBox->count();
-        const int nearest = sillListEntryOfHeight(count, m_sillHeight, u);
-        const QString text = sillHeightEntryText(m_sillHeight, u);
-        int index = nearest;
-        if (m_sillHeightBox->itemText(nearest) != text) {
-            index = sillHeightOfListEntry(count, nearest, u) > m_sillHeight ? nearest + 1 : nearest;
-            m_sillHeightBox->insertItem(index, text);
-            m_ownHeightEntry = index;
-        }
-        m_sillHeightBox->setCurrentIndex(index);
+        // The list shows the height used, in the unit of the day: a height between two entries
+        // (a scroll-bar step, a height set in another unit) gets an entry of its own in its
+        // place, which goes when the height is an entry again.
+        m_heightList.showHeight(m_sillHeight, u, &sillHeightEntryText);
     }
     {
         const QSignalBlocker blocker(m_sillBar);
@@ -475,24 +460,24 @@ void SillCalculatorWindow::rebuildDisplay() {
     showPortCaptions();
     showPeriodDates();
     const float u = m_state.preferences.heightUnitFactor;
-    const bool sameUnit = m_listUnit == u;
     fillSillHeightChoices();
-    m_listUnit = u;
-    float height = m_sillHeight;
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
-        height = settings.heightMetres;
+        m_sillHeight = settings.heightMetres;
         m_style = settings.style;
     }
-    // The height this window set in this unit (an entry, or a scroll-bar step between two) is
-    // kept. Any other, read afresh or set in another unit, becomes the entry the list shows, so
-    // that the list shows the height computed, saved and exported: 6 ft (1.8288 m) after a switch
-    // to metres is 1.85 m.
-    if (!sameUnit || height != m_sillHeight) {
-        m_sillHeight = sillHeightShownInList(m_sillHeightBox->count(),
-                                             clampedSillHeight(height, m_scale.top, u), u);
+    // The height is kept as the user set it, whatever the unit: the list shows it (an entry, or
+    // an entry of its own), and only a choice in the list or on the scroll bar changes it. It is
+    // brought down only above the graph's top in every unit, which no unit's choice can reach.
+    float top = 0.0f;
+    for (const HeightUnit unit : {HeightUnit::Metres, HeightUnit::Feet, HeightUnit::Fathoms}) {
+        const float factor = heightUnitFactor(unit);
+        top = std::max(
+            top, ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, factor).top *
+                     factor);
     }
+    m_sillHeight = clampedSillHeight(m_sillHeight, std::max(top, m_scale.top * u), 1.0f);
     syncSillControls();
 }
 
@@ -653,12 +638,10 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     }
     // The entry of a height between two entries stands for that height; the others keep their
     // place in the list of entries.
-    if (index != m_ownHeightEntry) {
-        const bool own = m_ownHeightEntry >= 0;
-        m_sillHeight =
-            sillHeightOfListEntry(static_cast<int>(m_sillHeightBox->count()) - (own ? 1 : 0),
-                                  own && index > m_ownHeightEntry ? index - 1 : index,
-                                  m_state.preferences.heightUnitFactor);
+    if (const std::optional<int> entry = m_heightList.chosenItem(index)) {
+        const float u = m_state.preferences.heightUnitFactor;
+        m_sillHeight = clampedSillHeight(
+            sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u);
     }
     syncSillControls();
     markPending();
@@ -675,7 +658,8 @@ void SillCalculatorWindow::moveScrollBar(int value) {
     if (m_updatingControls) {
         return;
     }
-    m_sillHeight = std::max(value, 0) / 200.0f;
+    const float u = m_state.preferences.heightUnitFactor;
+    m_sillHeight = clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, u);
     syncSillControls();
     m_scrollPending = true;
     markPending();

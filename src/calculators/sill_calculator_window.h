@@ -4,6 +4,7 @@
 #include "calculators/sill_results.h"
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
+#include "ui/height_choice_list.h"
 #include "ui/window_services.h"
 
 #include <QPointer>
@@ -35,17 +36,17 @@ class SillGraphView;
 //
 // The sill height and the style belong to the port: they are read from its port list entry when
 // the window is rebuilt and written back to "ListePorts.dat" after every calculation and style
-// change. The height list shows the height used: a height read afresh or set in another unit is
-// taken as the entry that shows it, and calculated, saved and exported as such. The window never
-// reloads nor writes the preferences record, so that settings other windows changed and have not
-// saved are kept.
+// change, in metres exactly as the user set it: a change of unit never changes it (the list only
+// shows it in the new unit). The window never reloads nor writes the preferences record, so that
+// settings other windows changed and have not saved are kept.
 //
-// The height list and the scroll bar set the sill. A scroll-bar step between two entries (1/200 m)
-// gets an entry of its own in the list, in its place, showing the height used to three decimals
-// when needed ("  2.505  m"); it goes when the sill is set to an entry. A list choice recalculates
-// at the next tick of the 3,000 ms timer, a scroll-bar movement at the first tick after a full
-// interval without movement (`SillScrollPending`). Until then the results of the old height stay
-// greyed. Enter in the list recalculates at once.
+// Only the height list and the scroll bar set the sill (HeightChoiceList). A height between two
+// entries (a scroll-bar step of 1/200 m, a height set in another unit) gets an entry of its own in
+// the list, in its place, showing the height used as the report writes it, to three decimals when
+// needed ("  2.505  m", 6 ft in metres "  1.829  m"); it goes when the sill is set to an entry. A
+// list choice recalculates at the next tick of the 3,000 ms timer, a scroll-bar movement at the
+// first tick after a full interval without movement (`SillScrollPending`). Until then the results
+// of the old height stay greyed. Enter in the list recalculates at once.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.
@@ -134,8 +135,6 @@ private:
     double m_end = 0.0;
     int m_days = 1;
     float m_sillHeight = 0.0f;
-    float m_listUnit = 0.0f;   // the unit the height list was filled in, 0 before the first fill
-    int m_ownHeightEntry = -1; // the entry of a height between two entries, -1 when none
     SillResultStyle m_style = SillResultStyle::Sill;
     bool m_resetNeeded = true;
     DailyGraphScale m_scale;
@@ -167,6 +166,7 @@ private:
     QLabel* m_endDateLabel = nullptr;           // `Label15`
     QLabel* m_styleCaptionLabel = nullptr;      // `Label4`
     QComboBox* m_sillHeightBox = nullptr;       // `Combo1`
+    HeightChoiceList m_heightList{nullptr};     // `Combo1` and the height it shows
     QComboBox* m_styleBox = nullptr;            // `Combo2`
     QPushButton* m_startButton = nullptr;       // `Command1`
     QPushButton* m_endButton = nullptr;         // `Command2`

@@ -134,6 +134,14 @@ QStringList SillHeightListEntries(float heightUnitFactor, float scaleTop) {
     return entries;
 }
 
+HeightListGrid sillHeightListGrid(int count) {
+    HeightListGrid grid;
+    grid.first = 5L * std::max(count - 1, 0);
+    grid.last = 0;
+    grid.step = 5;
+    return grid;
+}
+
 float sillHeightOfListEntry(int count, int index, float heightUnitFactor) {
     return static_cast<float>((count - 1 - index) / 20.0 * heightUnitFactor);
 }
@@ -142,11 +150,6 @@ int sillListEntryOfHeight(int count, float sillHeightMetres, float heightUnitFac
     const double hundredths = roundHalfEven(sillHeightMetres / heightUnitFactor * 100.0);
     const int index = static_cast<int>(roundHalfEven(count - 1 - hundredths / 5.0));
     return std::clamp(index, 0, std::max(count - 1, 0));
-}
-
-float sillHeightShownInList(int count, float sillHeightMetres, float heightUnitFactor) {
-    return sillHeightOfListEntry(
-        count, sillListEntryOfHeight(count, sillHeightMetres, heightUnitFactor), heightUnitFactor);
 }
 
 float clampedSillHeight(float sillHeightMetres, float scaleTop, float heightUnitFactor) {

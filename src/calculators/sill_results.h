@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/height_list.h"
 #include "engine/language.h"
 #include "engine/sill_calculation.h"
 
@@ -72,15 +73,15 @@ QString sillBalloonText(const SillDayResult& day, SillResultStyle style, float d
 // "  0.05  fath" (the separator is "." in both languages).
 QStringList SillHeightListEntries(float heightUnitFactor, float scaleTop);
 
+// The entries of a list of `count` entries as a grid of heights (engine/height_list.h): falling by
+// 5 hundredths to 0.
+HeightListGrid sillHeightListGrid(int count);
+
 // The height (metres) of entry `index` of a list of `count` entries: (count - 1 - index) / 20
 // display units.
 float sillHeightOfListEntry(int count, int index, float heightUnitFactor);
 // The entry nearest to a height (metres), within the list.
 int sillListEntryOfHeight(int count, float sillHeightMetres, float heightUnitFactor);
-// The height (metres) of the entry that shows `sillHeightMetres` (sillListEntryOfHeight): 1.8288 m
-// (6 ft) shows as "  1.85  m" in metres and gives 1.85 m. A height that is an entry gives itself.
-float sillHeightShownInList(int count, float sillHeightMetres, float heightUnitFactor);
-
 // The text the height list shows for a height (metres), laid out as its entries: the value as
 // sillHeightValueText writes it in English, with two blanks in front below 10 units, one blank and
 // the unit suffix. An entry's height gives that entry's text ("  2.35  m"); a height between two

@@ -5,7 +5,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <climits>
+
 #include "data/app_state.h"
+#include "engine/height_list.h"
 #include "engine/height_unit.h"
 #include "engine/sounder_texts.h"
 #include "platform/depth_source.h"
@@ -100,7 +104,7 @@ SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state
     }
     setNoValue(m_depthLabel);
     setNoValue(m_sounderOffsetLabel);
-    update(0);
+    showTrueDepth();
 }
 
 float SounderOffsetDialog::unit() const {
@@ -263,20 +267,28 @@ void SounderOffsetDialog::showReading(bool atOpening) {
         setNoValue(m_sounderOffsetLabel);
     }
     if (atOpening) {
-        const float trueDepth = m_depth ? *m_depth + m_dptOffset.value_or(0.0F) : 0.0F;
-        const int hundredths = HundredthsOfUnit(trueDepth, unit());
+        // The true depth is the one the sounder measured, held in metres as measured: the bar
+        // only shows it to the hundredth of the unit, and changes it when the user moves it.
+        m_trueDepth = m_depth ? *m_depth + m_dptOffset.value_or(0.0F) : 0.0F;
         const QSignalBlocker blocker(m_trueDepthBar);
-        m_trueDepthBar->setValue(hundredths);
-        update(m_trueDepthBar->value());
+        m_trueDepthBar->setValue(HundredthsOfUnit(m_trueDepth, unit()));
+        showTrueDepth();
     } else if (m_depth) {
-        update(m_trueDepthBar->value());
+        showTrueDepth();
     }
 }
 
 void SounderOffsetDialog::update(int hundredths) {
+    m_trueDepth = hundredths / 100.0 * unit();
+    showTrueDepth();
+}
+
+void SounderOffsetDialog::showTrueDepth() {
     const Language language = m_state.language;
-    m_trueDepthLabel->setText(
-        QString::fromUtf8(HundredthsText(hundredths, unit(), language).c_str()));
+    const long shown = ShownSignedHundredths(static_cast<float>(m_trueDepth), unit());
+    m_trueDepthLabel->setText(QString::fromUtf8(
+        HundredthsText(static_cast<int>(std::min<long>(shown, INT_MAX)), unit(), language)
+            .c_str()));
     styleControl(m_trueDepthLabel, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
                  toQColor(m_state.colours[ColourEntry::Text]), true);
     if (!m_depth) {
@@ -285,7 +297,7 @@ void SounderOffsetDialog::update(int hundredths) {
         m_pending.reset();
         return;
     }
-    m_pending = RecommendedOffset(hundredths, unit(), *m_depth);
+    m_pending = static_cast<float>(m_trueDepth - *m_depth);
     setValue(m_recommendedLabel,
              QString::fromUtf8(OffsetValueText(*m_pending, unit(), true, language).c_str()));
     m_saveButton->setEnabled(true);

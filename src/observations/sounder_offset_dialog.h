@@ -15,7 +15,8 @@ class QScrollBar;
 // each sounder depth (preferences `EchoSounderOffset`), `OffsetMaregraphe` the one the tide-gauge
 // recording adds (`TideGaugeSounderOffset`). The user reads the sounder, sets the true depth
 // measured by other means on the scroll bar, sees the recommended offset (true depth minus the
-// depth below the transducer) and saves it or cancels. Metres, or the display unit.
+// depth below the transducer) and saves it or cancels. Metres, or the display unit: the true depth
+// read is kept as read, so the offset saved is the same in every unit.
 namespace zephrune {
 
 struct AppState;
@@ -44,7 +45,9 @@ private:
     void applyColours();
     void readSounder();
     void showReading(bool atOpening);
+    // The user moved the bar to `hundredths` of the unit: the true depth becomes that.
     void update(int hundredths);
+    void showTrueDepth();
     void save();
     void setValue(QLabel* label, const QString& text);
     void setNoValue(QLabel* label);
@@ -58,6 +61,9 @@ private:
     std::optional<float> m_depth;
     std::optional<float> m_dptOffset;
     std::optional<float> m_pending;
+    // The true depth, metres: as the sounder measured it at the opening, then as the user sets it
+    // on the bar. The unit only changes how it is shown.
+    double m_trueDepth = 0.0;
     bool m_saved = false;
 
     // The sounder's reading: the depth below the transducer and the offset the sounder applies.

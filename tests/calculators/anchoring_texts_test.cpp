@@ -88,9 +88,18 @@ TEST(AnchoringLists, ChartedDepthClampAndItsMessage) {
         bool clamped;
     };
     const Case cases[] = {
-        {120.0f, kMetres, 100.0f, true},         {-10.5f, kMetres, -10.0f, true},
-        {100.0f, kMetres, 100.0f, false},        {-10.0f, kMetres, -10.0f, false},
-        {45.0f, kMetres, 45.0f, false},          {120.0f, kFeet, 328 * kFeet, true},
+        {120.0f, kMetres, 100.0f, true},
+        {-11.5f, kMetres, -10.0f, true},
+        // Within the list of another unit (-6 fathoms is -10.97 m; 328 ft 99.97 m): kept, so that
+        // a change of unit never moves a depth chosen there.
+        {-10.5f, kMetres, -10.5f, false},
+        {100.0f, kFathoms, 100.0f, false},
+        {-6 * kFathoms, kFeet, -6 * kFathoms, false},
+        {std::nanf(""), kMetres, -10.0f, true},
+        {100.0f, kMetres, 100.0f, false},
+        {-10.0f, kMetres, -10.0f, false},
+        {45.0f, kMetres, 45.0f, false},
+        {120.0f, kFeet, 328 * kFeet, true},
         {-12.0f, kFathoms, -6 * kFathoms, true},
     };
     for (const Case& c : cases) {
@@ -151,10 +160,11 @@ TEST(AnchoringLists, AValueReadsAsItsItemOrAsTheReportWritesIt) {
     }
 }
 
-// A charted depth chosen from the list in any unit is the value of one of its items there and
-// becomes the item of the display unit that shows it; a measured depth is kept as it is.
-TEST(AnchoringLists, AChartedDepthOfAListIsTheItemOfTheUnit) {
-    const auto item = [](float hundredths, float unit) {
+// A charted depth is shown in every unit and never moved to an item: one that an item of the unit
+// shows (by the hundredths every height text writes) selects that item, any other takes a line of
+// its own in its place, written as the report writes it. Rows counted in the list with that line.
+TEST(AnchoringLists, AChartedDepthOfAListIsShownInEveryUnitAsItIs) {
+    const auto item = [](long hundredths, float unit) {
         const AnchoringListRange range = anchoringListRange(AnchoringList::ChartedDepth, unit);
         return anchoringItemValue(AnchoringList::ChartedDepth,
                                   static_cast<int>((hundredths - range.first) / 5), unit);
@@ -163,22 +173,34 @@ TEST(AnchoringLists, AChartedDepthOfAListIsTheItemOfTheUnit) {
         const char* what;
         float metres;
         float unit;
-        float expected;
+        bool between;
+        int row;
+        const char* text;
     };
     const Case cases[] = {
-        {"6 ft in metres", item(600, kFeet), kMetres, 1.85f},
-        {"6 ft in feet", item(600, kFeet), kFeet, 6 * kFeet},
-        {"2.35 m in feet", item(235, kMetres), kFeet, 7.7f * kFeet},
-        {"1.1 fath in metres", item(110, kFathoms), kMetres, 2.0f},
-        {"-0.4 m in fathoms", item(-40, kMetres), kFathoms, -0.2f * kFathoms},
-        {"0 m in feet", 0.0f, kFeet, 0.0f},
-        {"328 ft in metres", item(32800, kFeet), kMetres, 99.95f}, // 99.9744 m
-        {"a reading in metres", 5.3433f, kMetres, 5.3433f},
-        {"a reading in feet", -0.4567f, kFeet, -0.4567f},
-        {"6 ft and a little", 1.8289f, kMetres, 1.8289f},
+        // -10 m is item 0 in metres; -33 ft item 0 in feet, -6 fathoms item 0 in fathoms.
+        {"6 ft in metres", item(600, kFeet), kMetres, true, 237, "+    1.83  m"},
+        {"6 ft in feet", item(600, kFeet), kFeet, false, 780, "+    6.00  ft"},
+        {"2.35 m in feet", item(235, kMetres), kFeet, true, 815, "+    7.71  ft"},
+        {"1.1 fath in metres", item(110, kFathoms), kMetres, true, 241, "+    2.01  m"},
+        {"-0.4 m in fathoms", item(-40, kMetres), kFathoms, true, 116, " -    0.22  fath"},
+        {"0 m in feet", 0.0f, kFeet, false, 660, "+    0.00  ft"},
+        {"328 ft in metres", item(32800, kFeet), kMetres, true, 2200, "+  99.97  m"},
+        {"a reading in metres", 5.3433f, kMetres, true, 307, "+    5.34  m"},
+        {"a reading on an item", 5.3501f, kMetres, false, 307, "+    5.35  m"},
     };
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(anchoringChartedDepthIn(c.metres, c.unit), c.expected) << c.what;
+        SCOPED_TRACE(c.what);
+        const HeightListPlace place = PlaceHeightInList(
+            anchoringListGrid(AnchoringList::ChartedDepth, c.unit), c.metres, c.unit);
+        EXPECT_EQ(place.between, c.between);
+        EXPECT_EQ(place.row, c.row);
+        EXPECT_EQ(anchoringValueText(AnchoringList::ChartedDepth, c.metres, c.unit),
+                  QString::fromLatin1(c.text));
+        if (!c.between) {
+            EXPECT_EQ(anchoringListItems(AnchoringList::ChartedDepth, c.unit)[place.item],
+                      QString::fromLatin1(c.text));
+        }
     }
 }
 

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -333,10 +336,10 @@ TEST_F(AnchoringWindowTest, AFailedCalculationRunsTheRecovery) {
     state.recovery.setRecoveryAction({});
 }
 
-// A draft and a clearance chosen in feet (6 ft, 3 ft), then the unit switched to metres: the lists
-// show 1.85 m and 0.90 m, and those are the levels the calculation, the export and the preferences
-// use. Each grounding and floating is checked against the tide computed minute by minute at the
-// shown draft.
+// A draft and a clearance chosen in feet (6 ft, 3 ft), then the unit switched to metres: they stay
+// 1.8288 m and 0.9144 m, which the lists show on lines of their own (1.83 m, 0.91 m) and the
+// calculation, the export and the preferences use. Each grounding and floating is checked against
+// the tide computed minute by minute at that draft.
 TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
     usePort(true);
     state.preferences.exportAsRichText = false;
@@ -363,17 +366,18 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
     state.preferences.heightUnitFactor = 1.0f;
     state.recalculation.markAll();
     w.activate();
-    EXPECT_EQ(draftBox->currentText(), QStringLiteral("      1.85  m"));
-    EXPECT_EQ(clearanceBox->currentText(), QStringLiteral("      0.90  m")); // 0.9144 m
+    EXPECT_EQ(draftBox->currentText(), QStringLiteral("      1.83  m"));     // 1.8288 m
+    EXPECT_EQ(clearanceBox->currentText(), QStringLiteral("      0.91  m")); // 0.9144 m
+    EXPECT_EQ(draftBox->count(), 202);                                       // 201 items and it
     ASSERT_NE(w.result(), nullptr);
-    EXPECT_FLOAT_EQ(w.result()->levels.draft, 1.85f);
-    EXPECT_FLOAT_EQ(w.result()->levels.clearance, 0.9f);
-    EXPECT_FLOAT_EQ(state.preferences.draft, 1.85f);
-    EXPECT_FLOAT_EQ(state.preferences.waterClearance, 0.9f);
+    EXPECT_EQ(w.result()->levels.draft, 6 * 0.3048f);
+    EXPECT_EQ(w.result()->levels.clearance, 3 * 0.3048f);
+    EXPECT_EQ(state.preferences.draft, 6 * 0.3048f);
+    EXPECT_EQ(state.preferences.waterClearance, 3 * 0.3048f);
     const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
     ASSERT_TRUE(saved.ok());
-    EXPECT_FLOAT_EQ(saved->draft, 1.85f);
-    EXPECT_FLOAT_EQ(saved->waterClearance, 0.9f);
+    EXPECT_EQ(saved->draft, 6 * 0.3048f);
+    EXPECT_EQ(saved->waterClearance, 3 * 0.3048f);
 
     // Charted 0 m: the depth is the tide. Each event is the first minute on its new side.
     int crossings = 0;
@@ -386,11 +390,11 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
         const float at = tideAt(e.time);
         const float before = tideAt(e.time - 1.0 / 1440.0);
         if (grounding) {
-            EXPECT_LE(at, 1.85f);
-            EXPECT_GT(before, 1.85f);
+            EXPECT_LE(at, 6 * 0.3048f);
+            EXPECT_GT(before, 6 * 0.3048f);
         } else {
-            EXPECT_GT(at, 1.85f);
-            EXPECT_LE(before, 1.85f);
+            EXPECT_GT(at, 6 * 0.3048f);
+            EXPECT_LE(before, 6 * 0.3048f);
         }
     }
     EXPECT_GE(crossings, 3);
@@ -398,8 +402,8 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
     w.exportReport();
     ASSERT_NE(clipboard.lastTexts(), nullptr);
     const QString text = clipboard.lastTexts()->plain;
-    EXPECT_TRUE(text.contains(QStringLiteral("Draft : 1.85 m\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Minimum Underwater Clearance : 0.90 m\n")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Draft : 1.83 m\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Minimum Underwater Clearance : 0.91 m\n")))
         << text.toStdString();
 }
 
@@ -414,9 +418,9 @@ DialogRunner exportEverything() {
     };
 }
 
-// A charted depth chosen from its list in one unit, then the unit switched: the list shows the
-// item nearest to it, as the draft does, and that item's value is the depth the calculation, the
-// graph title, the export and the preferences use.
+// A charted depth chosen from its list in one unit, then the unit switched: the depth stays the one
+// chosen, which the list shows on a line of its own as the graph title and the export write it,
+// and which the calculation, the export and the preferences use.
 TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheChartedDepthShownIsTheDepthUsed) {
     struct Case {
         float setUnit;
@@ -425,13 +429,13 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheChartedDepthShownIsTheDepthUsed) 
         const char* unitText;
         const char* shown;
         float shownMetres;
-        int count; // the list has no line of its own
+        int count; // the list with the line of the depth
     };
     const Case cases[] = {
-        {0.3048f, "+    6.00  ft", 1.0f, "m", "+    1.85  m", 1.85f, 2201},           // 1.8288 m
-        {1.0f, "+    2.35  m", 0.3048f, "ft", "+    7.70  ft", 7.7f * 0.3048f, 7221}, // 7.7100 ft
-        {1.8288f, "+    1.10  fath", 1.0f, "m", "+    2.00  m", 2.0f, 2201},          // 2.0117 m
-        {1.0f, " -    0.40  m", 1.8288f, "fath", " -    0.20  fath", -0.2f * 1.8288f, 1201},
+        {0.3048f, "+    6.00  ft", 1.0f, "m", "+    1.83  m", 6 * 0.3048f, 2202},      // 1.8288 m
+        {1.0f, "+    2.35  m", 0.3048f, "ft", "+    7.71  ft", 2.35f, 7222},           // 7.7100 ft
+        {1.8288f, "+    1.10  fath", 1.0f, "m", "+    2.01  m", 1.1f * 1.8288f, 2202}, // 2.0117 m
+        {1.0f, " -    0.40  m", 1.8288f, "fath", " -    0.22  fath", -0.4f, 1202}, // -0.2187 fath
     };
     usePort(true);
     state.preferences.exportAsRichText = false;
@@ -535,6 +539,163 @@ TEST_F(AnchoringWindowTest, ASounderDepthIsShownAndUsedAsRead) {
               charted->currentText());
     EXPECT_GT(state.preferences.chartedDepth, depth);
     EXPECT_LT(state.preferences.chartedDepth, depth + 0.05f);
+}
+
+// A float's bits, so that "kept" means kept to the bit.
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Draft, clearance and charted depth set by the user in one unit (chosen from the lists, or read
+// from the echo sounder), then the unit switched round metres, feet, fathoms and back: each value
+// stays the one set, to the bit, in the preferences, on disk and in the calculation, and every
+// event keeps its instant. Each event is the first minute on its new side of its level, the depth
+// being the tide computed minute by minute plus the charted depth set.
+TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
+    constexpr float kMetres = 1.0f;
+    constexpr float kFeet = 0.3048f;
+    constexpr float kFathoms = 1.8288f;
+    struct Case {
+        const char* what;
+        float unit; // the unit the values are set in, where the trip starts and ends
+        const char* draft;
+        const char* clearance;
+        const char* charted; // nothing: read from the sounder
+        float draftMetres;
+        float clearanceMetres;
+        bool events = true; // the ship loses its clearance and grounds
+    };
+    const Case cases[] = {
+        {"metres", kMetres, "      1.50  m", "      0.30  m", "+    0.00  m", 1.5f, 0.3f},
+        {"feet", kFeet, "      6.00  ft", "      1.00  ft", " -    3.00  ft", 6 * kFeet, kFeet},
+        {"fathoms", kFathoms, "      1.00  fath", "      0.15  fath", " -    0.50  fath", kFathoms,
+         0.15f * kFathoms},
+        {"a sounder reading in metres", kMetres, "      1.50  m", "      0.30  m", nullptr, 1.5f,
+         0.3f},
+        // Past the last item in feet (328 ft, 99.97 m) and in fathoms (54 fathoms, 98.76 m).
+        {"100 m", kMetres, "      9.00  m", "      0.95  m", "+100.00  m", 9.0f, 0.95f, false},
+        {"10 m, past 32.80 ft and 5.45 fathoms", kMetres, "    10.00  m", "      0.00  m",
+         "+    0.00  m", 10.0f, 0.0f, false},
+    };
+    usePort(true);
+    state.preferences.anchoringDays = 1;
+    state.preferences.echoSounderOffset = 0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.preferences.heightUnitFactor = c.unit;
+        AnchoringWindow& w = open();
+        auto* charted = child<QComboBox>(QStringLiteral("Combo1"));
+        auto* draft = child<QComboBox>(QStringLiteral("Combo3"));
+        auto* clearance = child<QComboBox>(QStringLiteral("Combo4"));
+        const auto choose = [](QComboBox* box, const char* text) {
+            box->setCurrentIndex(box->findText(QString::fromLatin1(text)));
+            EXPECT_GE(box->currentIndex(), 0) << text;
+            return box->currentIndex();
+        };
+        w.chooseDraft(choose(draft, c.draft));
+        w.chooseClearance(choose(clearance, c.clearance));
+        if (c.charted != nullptr) {
+            w.chooseChartedDepth(choose(charted, c.charted));
+        } else {
+            sounder.queue(1.2f); // 1.7 m below the waterline now: between two items
+            w.readSounder();
+        }
+        state.recalculation.markAll();
+        w.activate();
+        ASSERT_NE(w.result(), nullptr);
+        const PreferencesState set = state.preferences;
+        ASSERT_EQ(set.draft, c.draftMetres);
+        ASSERT_EQ(set.waterClearance, c.clearanceMetres);
+        const std::vector<AnchoringEvent> events = w.result()->events;
+
+        // The instants against the tide: the first minute past each level.
+        std::array<int, 3> kinds{};
+        for (const AnchoringEvent& e : events) {
+            const float levels[] = {set.draft + set.waterClearance, set.draft, 0.0f};
+            const auto kind = static_cast<std::size_t>(anchoringKindOf(e.code));
+            ++kinds[kind];
+            const float at = tideAt(e.time) + set.chartedDepth;
+            const float before = tideAt(e.time - 1.0 / 1440.0) + set.chartedDepth;
+            const bool rising = e.code == AnchoringEventCode::ClearanceRegained ||
+                                e.code == AnchoringEventCode::AfloatAgain ||
+                                e.code == AnchoringEventCode::GroundCovered;
+            EXPECT_EQ(at > levels[kind], rising) << e.time;
+            EXPECT_EQ(before > levels[kind], !rising) << e.time;
+        }
+        if (c.events) {
+            EXPECT_GE(kinds[0], 2);
+            EXPECT_GE(kinds[1], 2);
+        }
+
+        std::vector<float> trip = {kMetres, kFeet, kFathoms};
+        std::rotate(trip.begin(), std::find(trip.begin(), trip.end(), c.unit), trip.end());
+        trip.erase(trip.begin());
+        trip.push_back(c.unit);
+        for (const float unit : trip) {
+            SCOPED_TRACE(unit);
+            state.preferences.heightUnitFactor = unit;
+            state.recalculation.markAll();
+            w.activate();
+            ASSERT_NE(w.result(), nullptr);
+            for (const PreferencesState& kept :
+                 {state.preferences, LoadPreferences(state.paths).value()}) {
+                EXPECT_EQ(bitsOf(kept.draft), bitsOf(set.draft));
+                EXPECT_EQ(bitsOf(kept.waterClearance), bitsOf(set.waterClearance));
+                EXPECT_EQ(bitsOf(kept.chartedDepth), bitsOf(set.chartedDepth));
+            }
+            EXPECT_EQ(bitsOf(w.result()->levels.draft), bitsOf(set.draft));
+            EXPECT_EQ(bitsOf(w.result()->levels.clearance), bitsOf(set.waterClearance));
+            EXPECT_EQ(bitsOf(w.result()->levels.chartedDepth), bitsOf(set.chartedDepth));
+            EXPECT_EQ(w.result()->events, events);
+            // Each list shows its value as the report writes it.
+            EXPECT_EQ(draft->currentText(),
+                      anchoringValueText(AnchoringList::DraftOrClearance, set.draft, unit));
+            EXPECT_EQ(clearance->currentText(), anchoringValueText(AnchoringList::DraftOrClearance,
+                                                                   set.waterClearance, unit));
+            EXPECT_EQ(charted->currentText(),
+                      anchoringValueText(AnchoringList::ChartedDepth, set.chartedDepth, unit));
+        }
+        EXPECT_TRUE(messages.requests().empty()); // nothing brought into a range
+        window.reset();
+    }
+}
+
+// A draft or a clearance no list of any unit holds (a damaged settings file) is brought to the
+// nearest end of the metre list, 0 or 10 m, and the list shows it; one between two items of the
+// unit, or past the last item of the unit only, is kept.
+TEST_F(AnchoringWindowTest, ADraftOrClearanceOutsideEveryListIsBroughtIntoIt) {
+    struct Case {
+        float set;
+        float unit;
+        float used;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::nanf(""), 1.0f, 0.0f, "      0.00  m"},
+        {-1.0f, 1.0f, 0.0f, "      0.00  m"},
+        {12.0f, 1.0f, 10.0f, "    10.00  m"},
+        {1e30f, 0.3048f, 10.0f, "    32.81  ft"},    // 32.8084 ft, past 32.80 ft
+        {9.99f, 1.8288f, 9.99f, "      5.46  fath"}, // 5.46260 fathoms, past 5.45
+    };
+    usePort(true);
+    state.preferences.anchoringDays = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        state.preferences.heightUnitFactor = c.unit;
+        state.preferences.draft = c.set;
+        state.preferences.waterClearance = c.set;
+        AnchoringWindow& w = open();
+        ASSERT_NE(w.result(), nullptr);
+        EXPECT_EQ(w.result()->levels.draft, c.used);
+        EXPECT_EQ(w.result()->levels.clearance, c.used);
+        EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo3"))->currentText(),
+                  QString::fromLatin1(c.shown));
+        EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo4"))->currentText(),
+                  QString::fromLatin1(c.shown));
+        window.reset();
+    }
 }
 
 TEST_F(AnchoringWindowTest, ExportAndTooltips) {

@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace zephrune {
@@ -534,8 +536,10 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
         {"height unit", [&] { state.preferences.heightUnitFactor = 0.3048f; },
          [&] { flags.markAll(); },
          [](SillCalculatorWindow& w, double) {
-             // 20 m is 65.6 ft: the list runs from 66 ft down to 0 in twentieths.
-             EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("Combo1"))->count(), 66 * 20 + 1);
+             EXPECT_EQ(w.sillHeight(), 2.0f);
+             // 20 m is 65.6 ft: the list runs from 66 ft down to 0 in twentieths, and the height
+             // set in metres, kept, has an entry of its own.
+             EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("Combo1"))->count(), 66 * 20 + 2);
          }},
     };
     for (const Case& c : cases) {
@@ -567,10 +571,10 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
     }
 }
 
-// A sill set in one unit and shown in another: the list shows the entry nearest to it, and that
-// entry's height is the one the crossings, the export and the port list use, whether the unit
-// changed while the window was open or before it opened. Each crossing is checked against the
-// tide computed minute by minute at the shown height.
+// A sill set in one unit and shown in another: the height stays the one set, which the list shows
+// on an entry of its own as the export writes it, and which the crossings, the export and the port
+// list use, whether the unit changed while the window was open or before it opened. Each crossing
+// is checked against the tide computed minute by minute at that height.
 TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
     scripted.runDialog = [](QDialog& dialog) {
         if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
@@ -590,20 +594,21 @@ TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
         const char* exported;
     };
     const Case cases[] = {
-        {"6 ft, switched to metres", 0.3048f, 6 * 0.3048f, 1.0f, true, "  1.85  m", 1.85f,
-         "Sill drying height : 1.85 m\n"},
-        {"6 ft, opened in metres", 0.3048f, 6 * 0.3048f, 1.0f, false, "  1.85  m", 1.85f,
-         "Sill drying height : 1.85 m\n"},
-        {"2.35 m, switched to feet", 1.0f, 2.35f, 0.3048f, true, "  7.70  ft", 7.7f * 0.3048f,
-         "Sill drying height : 7.70 ft\n"},
-        {"1.1 fath, switched to metres", 1.8288f, 1.1f * 1.8288f, 1.0f, true, "  2.00  m", 2.0f,
-         "Sill drying height : 2.00 m\n"},
+        {"6 ft, switched to metres", 0.3048f, 6 * 0.3048f, 1.0f, true, "  1.829  m", 6 * 0.3048f,
+         "Sill drying height : 1.829 m\n"},
+        {"6 ft, opened in metres", 0.3048f, 6 * 0.3048f, 1.0f, false, "  1.829  m", 6 * 0.3048f,
+         "Sill drying height : 1.829 m\n"},
+        {"2.35 m, switched to feet", 1.0f, 2.35f, 0.3048f, true, "  7.710  ft", 2.35f,
+         "Sill drying height : 7.710 ft\n"},
+        {"1.1 fath, switched to metres", 1.8288f, 1.1f * 1.8288f, 1.0f, true, "  2.012  m",
+         1.1f * 1.8288f, "Sill drying height : 2.012 m\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         state.recalculation = RecalculationFlags();
         state.portList.entries[1].sillHeight = c.setMetres;
         state.preferences.heightUnitFactor = c.switchWhileOpen ? c.setUnit : c.shownUnit;
+        const QByteArray stored = readList();
         SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
         auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         ASSERT_NE(combo, nullptr);
@@ -637,12 +642,9 @@ TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
         ASSERT_NE(scripted.clipboard.lastTexts(), nullptr);
         EXPECT_TRUE(scripted.clipboard.lastTexts()->plain.contains(QString::fromLatin1(c.exported)))
             << scripted.clipboard.lastTexts()->plain.toStdString();
-        EXPECT_FLOAT_EQ(state.portList.entries[1].sillHeight, c.shownMetres);
-        const QByteArray onDisk = readList();
-        ASSERT_EQ(onDisk.size(), 2 * 260);
-        const PortListRecord record =
-            decodePortListRecord(std::string_view(onDisk.constData() + 260, 260));
-        EXPECT_FLOAT_EQ(record.sillHeight, c.shownMetres);
+        EXPECT_EQ(state.portList.entries[1].sillHeight, c.setMetres);
+        // Nothing changed, nothing written: the port list on disk is as it was.
+        EXPECT_EQ(readList(), stored);
     }
 }
 
@@ -733,6 +735,101 @@ TEST_F(SillWindowTest, AfterAScrollBarStepTheListShowsTheHeightUsed) {
         EXPECT_EQ(combo->count(), c.entries);
         EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.below));
         EXPECT_EQ(sillHeightEntryText(w.sillHeight(), c.unit), QString::fromLatin1(c.below));
+    }
+}
+
+// A sill height set by the user in one unit (an entry of the list, or a scroll-bar step between
+// two), then the unit switched round metres, feet, fathoms and back: the height stays the one set,
+// to the bit, in the window, the port list and the file, and every crossing keeps its instant. Each
+// crossing is the first minute on its new side of the height set, against the tide computed minute
+// by minute.
+TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
+    constexpr float kMetres = 1.0f;
+    constexpr float kFeet = 0.3048f;
+    constexpr float kFathoms = 1.8288f;
+    struct Case {
+        float unit; // where the trip starts and ends
+        const char* entry;
+        bool scrollStep; // one step up from the entry
+        float metres;
+    };
+    const Case cases[] = {
+        {kMetres, "  1.50  m", false, 1.5f},
+        {kFeet, "  6.00  ft", false, 6 * kFeet},
+        {kFathoms, "  1.10  fath", false, 1.1f * kFathoms},
+        {kFeet, "  6.00  ft", true, 369 / 200.0f}, // 1.845 m, 6.0531 ft
+    };
+    const auto bitsOf = [](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
+    // The top of the graph in each unit, metres: a height at the top in one unit lies above the top
+    // in another, and is kept there too.
+    const DaySamplingInputs tide = activePortSamplingInputs(state);
+    const auto topOf = [&tide](float unit) {
+        return ComputeDailyGraphScale(tide.tide, tide.foreign, tide.french, unit).top * unit;
+    };
+    const float highest = std::max({topOf(kMetres), topOf(kFeet), topOf(kFathoms)});
+    const float highestUnit = highest == topOf(kMetres) ? kMetres
+                              : highest == topOf(kFeet) ? kFeet
+                                                        : kFathoms;
+    ASSERT_LT(std::min({topOf(kMetres), topOf(kFeet), topOf(kFathoms)}), highest);
+    const QByteArray topEntry = sillHeightEntryText(highest, highestUnit).toLatin1();
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({highestUnit, topEntry.constData(), false, highest});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.entry);
+        state.recalculation = RecalculationFlags();
+        state.portList.entries[1].sillHeight = 0.0f;
+        state.preferences.heightUnitFactor = c.unit;
+        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+        ASSERT_TRUE(combo && bar);
+        combo->setCurrentIndex(combo->findText(QString::fromLatin1(c.entry)));
+        ASSERT_GE(combo->currentIndex(), 0);
+        w.timerTick();
+        if (c.scrollStep) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            w.timerTick();
+            w.timerTick();
+        }
+        ASSERT_EQ(w.sillHeight(), c.metres);
+        const std::vector<SillCrossing> crossings = w.results().front().crossings;
+        ASSERT_GE(crossings.size(), c.metres < highest ? 3u : 0u);
+        const DaySamplingInputs inputs = activePortSamplingInputs(state);
+        for (const SillCrossing& crossing : crossings) {
+            const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
+            const float before = *ComputeHeightAtInstant(inputs, crossing.instant - 1.0 / 1440.0);
+            EXPECT_EQ(at >= c.metres, crossing.rising) << crossing.instant;
+            EXPECT_EQ(before >= c.metres, !crossing.rising) << crossing.instant;
+        }
+
+        std::vector<float> trip = {kMetres, kFeet, kFathoms};
+        std::rotate(trip.begin(), std::find(trip.begin(), trip.end(), c.unit), trip.end());
+        trip.erase(trip.begin());
+        trip.push_back(c.unit);
+        for (const float unit : trip) {
+            SCOPED_TRACE(unit);
+            state.preferences.heightUnitFactor = unit;
+            state.recalculation.markAll();
+            w.activate();
+            EXPECT_EQ(bitsOf(w.sillHeight()), bitsOf(c.metres));
+            EXPECT_EQ(bitsOf(state.portList.entries[1].sillHeight), bitsOf(c.metres));
+            const QByteArray onDisk = readList();
+            ASSERT_EQ(onDisk.size(), 2 * 260);
+            const PortListRecord record =
+                decodePortListRecord(std::string_view(onDisk.constData() + 260, 260));
+            EXPECT_EQ(bitsOf(record.sillHeight), bitsOf(c.metres));
+            const std::vector<SillCrossing>& now = w.results().front().crossings;
+            ASSERT_EQ(now.size(), crossings.size());
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                EXPECT_EQ(now[i].instant, crossings[i].instant);
+                EXPECT_EQ(now[i].rising, crossings[i].rising);
+            }
+            EXPECT_EQ(combo->currentText(), sillHeightEntryText(c.metres, unit));
+        }
     }
 }
 

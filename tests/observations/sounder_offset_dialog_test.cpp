@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
@@ -79,6 +82,46 @@ TEST_F(SounderOffsetDialogTest, AReadingRecommendsTheOffset) {
     again = open();
     scroll(*again)->setValue(355);
     EXPECT_EQ(text(*again, 14), QStringLiteral("- 0,20 m"));
+}
+
+// The offset saved after a reading, the true depth left as the sounder measured it (3.60 m below
+// the transducer, DPT offset +0.40: 4.00 m), in each unit of a round trip metres, feet, fathoms and
+// back, for both dialogs: the same offset to the bit, 0.40 m, so that every observation records a
+// true depth of 4.00 m. Opening and cancelling changes nothing.
+TEST_F(SounderOffsetDialogTest, TheOffsetSavedIsTheSameInEveryUnit) {
+    const auto bitsOf = [](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
+    const float measured = static_cast<float>(4.0 - double(3.6F)); // the reading's own offset
+    for (const SounderOffsetKind kind :
+         {SounderOffsetKind::EchoSounder, SounderOffsetKind::TideGauge}) {
+        for (const float unit : {1.0F, 0.3048F, 1.8288F, 1.0F}) {
+            SCOPED_TRACE(unit);
+            state.preferences.heightUnitFactor = unit;
+            sounder.queue(3.6F, 0.4F);
+            auto dialog = open(kind);
+            command(*dialog, 2)->click();
+            ASSERT_TRUE(dialog->saved());
+            const float stored = kind == SounderOffsetKind::EchoSounder
+                                     ? state.preferences.echoSounderOffset
+                                     : state.preferences.tideGaugeSounderOffset;
+            EXPECT_EQ(bitsOf(stored), bitsOf(measured));
+            EXPECT_EQ(3.6F + stored, 4.0F);
+            // Opened again and cancelled: nothing changes.
+            sounder.queue(3.6F, 0.4F);
+            auto again = open(kind);
+            command(*again, 3)->click();
+            EXPECT_FALSE(again->saved());
+            const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
+            ASSERT_TRUE(saved.ok());
+            EXPECT_EQ(bitsOf(kind == SounderOffsetKind::EchoSounder
+                                 ? saved->echoSounderOffset
+                                 : saved->tideGaugeSounderOffset),
+                      bitsOf(measured));
+        }
+    }
 }
 
 TEST_F(SounderOffsetDialogTest, NoReadingLeavesNothingToSave) {
