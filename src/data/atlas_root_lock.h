@@ -10,7 +10,8 @@
 // holder ends (a program killed leaves no lock behind), and every account that can read the root
 // sees it. Held from the first time the root is made sound (the start's recovery, an atlas command)
 // until the root is changed or the program ends; a second instance on the root reads its atlases
-// but neither recovers nor writes them.
+// but neither recovers nor writes them. A file system that offers no such lock on a folder (some
+// network shares) leaves the root unlocked, used as before.
 namespace zephrune {
 
 class AtlasRootLock {

@@ -1,9 +1,9 @@
 // Two instances of the program on one atlas root, as two real processes: the first writes an atlas
-// (the edit of "alpha" under a new name) and stops in the middle of it; the second starts on the
-// same root, as the program starts, then tries to delete an atlas. While the first lives, the
-// second neither recovers nor cleans the root, and its command says that the atlases are in use;
-// the first then completes its work whole. Once the first has ended, or was killed, the next start
-// of the second recovers the root as before and its commands run.
+// (a new one, an edit under a new name, an import) and stops in the middle of it; the second starts
+// on the same root, as the program starts, then tries to delete an atlas. While the first lives,
+// the second neither recovers nor cleans the root, and its command says that the atlases are in
+// use; the first then completes its work whole. Once the first has ended, or was killed, the next
+// start of the second recovers the root as before and its commands run.
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_kill_fixture.h"
@@ -32,7 +32,8 @@ namespace zephrune {
 namespace {
 
 // The child's orders, in its environment.
-constexpr const char* kRoleVariable = "ZEPHRUNE_SECOND_INSTANCE_ROLE"; // "first" or "second"
+constexpr const char* kRoleVariable = "ZEPHRUNE_SECOND_INSTANCE_ROLE";   // "first" or "second"
+constexpr const char* kWriteVariable = "ZEPHRUNE_SECOND_INSTANCE_WRITE"; // "new", "edit", "import"
 constexpr const char* kTopVariable = "ZEPHRUNE_SECOND_INSTANCE_TOP";
 constexpr const char* kPauseVariable = "ZEPHRUNE_SECOND_INSTANCE_PAUSE";   // "<step> <index>"
 constexpr const char* kReportVariable = "ZEPHRUNE_SECOND_INSTANCE_REPORT"; // fd to the parent
@@ -47,9 +48,9 @@ void report(char byte) {
     [[maybe_unused]] const ssize_t written = ::write(fdOf(kReportVariable), &byte, 1);
 }
 
-// The first instance: holds the root as the program does before it writes, writes the edit, and
-// waits at the chosen step for the parent's word. Reports 'P' at the pause, then 'E' when the edit
-// was written whole ('F' when it failed).
+// The first instance: holds the root as the program does before it writes, writes its atlas, and
+// waits at the chosen step for the parent's word. Reports 'P' at the pause, then 'E' when the
+// atlas was written whole ('F' when it failed).
 void runFirst(const QString& top) {
     test::AtlasCommands commands(top, 64 * 1024);
     AppState state;
@@ -69,7 +70,11 @@ void runFirst(const QString& top) {
             [[maybe_unused]] const ssize_t read = ::read(fdOf(kGoVariable), &go, 1);
         }
     };
-    report(commands.editAtlas(seams) ? 'E' : 'F');
+    const std::string write = std::getenv(kWriteVariable);
+    const bool written = write == "new"    ? commands.newAtlas(seams)
+                         : write == "edit" ? commands.editAtlas(seams)
+                                           : commands.importAtlas(seams);
+    report(written ? 'E' : 'F');
 }
 
 // The second instance: the program's start on the same root (its own data folder), then the
@@ -122,7 +127,8 @@ TEST(AtlasSecondInstanceChild, Run) {
 // first, a pipe of words to it.
 class Child {
 public:
-    Child(const char* role, const QString& top, const std::string& pause = {}) {
+    Child(const char* role, const QString& top, const std::string& write = {},
+          const std::string& pause = {}) {
         int reports[2];
         int words[2];
         EXPECT_EQ(::pipe(reports), 0);
@@ -133,6 +139,7 @@ public:
             ::close(words[1]);
             ::setenv(kRoleVariable, role, 1);
             ::setenv(kTopVariable, top.toLocal8Bit().constData(), 1);
+            ::setenv(kWriteVariable, write.c_str(), 1);
             ::setenv(kPauseVariable, pause.c_str(), 1);
             ::setenv(kReportVariable, std::to_string(reports[1]).c_str(), 1);
             ::setenv(kGoVariable, std::to_string(words[0]).c_str(), 1);
@@ -203,32 +210,48 @@ QStringList listed(const QString& root) {
     return names;
 }
 
+// One atlas write of the first instance, held at one step.
 struct PausePoint {
+    const char* write; // "new", "edit", "import"
     const char* what;
     std::string point;
+    QStringList written; // the atlases listed once it is written
 };
 
 // Where the first instance is held while the second starts: its catalogue copy staged, its change
 // committed, the old atlas put aside and the new one moved in, the catalogue replaced.
 std::vector<PausePoint> pausePoints() {
-    return {{"catalogue staged", stepPoint(ChangeStep::FileStaged, 0)},
-            {"committed", stepPoint(ChangeStep::JournalCommitted, -1)},
-            {"old atlas put aside", stepPoint(ChangeStep::FolderMoved, 0)},
-            {"new atlas moved in", stepPoint(ChangeStep::FolderMoved, 1)},
-            {"catalogue replaced", stepPoint(ChangeStep::FileReplaced, 0)}};
+    const QStringList edited = {"Alpha Nord", "Zulu"};
+    const QStringList made = {"Brest", "Zulu", "alpha"};
+    const QStringList imported = {"Iroise", "Zulu", "alpha"};
+    return {{"edit", "catalogue staged", stepPoint(ChangeStep::FileStaged, 0), edited},
+            {"edit", "committed", stepPoint(ChangeStep::JournalCommitted, -1), edited},
+            {"edit", "old atlas put aside", stepPoint(ChangeStep::FolderMoved, 0), edited},
+            {"edit", "new atlas moved in", stepPoint(ChangeStep::FolderMoved, 1), edited},
+            {"edit", "catalogue replaced", stepPoint(ChangeStep::FileReplaced, 0), edited},
+            {"new", "catalogue staged", stepPoint(ChangeStep::FileStaged, 0), made},
+            {"new", "new atlas moved in", stepPoint(ChangeStep::FolderMoved, 0), made},
+            {"new", "catalogue replaced", stepPoint(ChangeStep::FileReplaced, 0), made},
+            {"import", "catalogue staged", stepPoint(ChangeStep::FileStaged, 0), imported},
+            {"import", "new atlas moved in", stepPoint(ChangeStep::FolderMoved, 0), imported},
+            {"import", "catalogue replaced", stepPoint(ChangeStep::FileReplaced, 0), imported}};
+}
+
+QStringList without(QStringList names, const QString& name) {
+    names.removeAll(name);
+    return names;
 }
 
 TEST(AtlasSecondInstance, ASecondStartDuringAnAtlasWriteLeavesItWholeAndTheFirstCompletes) {
     for (const PausePoint& pause : pausePoints()) {
-        SCOPED_TRACE(pause.what);
+        SCOPED_TRACE(std::string(pause.write) + ", " + pause.what);
         QTemporaryDir top;
         test::AtlasCommands commands(top.path(), 64 * 1024);
         ASSERT_TRUE(commands.make());
-        Child first("first", top.path(), pause.point);
+        Child first("first", top.path(), pause.write, pause.point);
         ASSERT_EQ(first.next(), 'P');
         const auto midway = test::treeOf(commands.root());
         ASSERT_TRUE(QFileInfo::exists(changeJournalPath(commands.root())));
-        ASSERT_TRUE(QFileInfo::exists(atlasWorkFolderPath(commands.root())));
 
         Child second("second", top.path());
         EXPECT_EQ(second.rest(), "U"); // the start says nothing; the deletion is refused
@@ -239,24 +262,24 @@ TEST(AtlasSecondInstance, ASecondStartDuringAnAtlasWriteLeavesItWholeAndTheFirst
         EXPECT_EQ(first.rest(), "E");
         EXPECT_EQ(first.end(), 0);
         EXPECT_EQ(commands.problems(), std::vector<std::string>{});
-        EXPECT_EQ(listed(commands.root()), (QStringList{"Alpha Nord", "Zulu"}));
+        EXPECT_EQ(listed(commands.root()), pause.written);
 
         // The first has ended: the second's start finds nothing pending, and its deletion runs.
         Child again("second", top.path());
         EXPECT_EQ(again.rest(), "Q");
         EXPECT_EQ(again.end(), 0);
-        EXPECT_EQ(listed(commands.root()), QStringList{"Alpha Nord"});
+        EXPECT_EQ(listed(commands.root()), without(pause.written, QStringLiteral("Zulu")));
         EXPECT_EQ(commands.problems(), std::vector<std::string>{});
     }
 }
 
 TEST(AtlasSecondInstance, AfterTheFirstIsKilledTheNextStartRecoversAsBefore) {
     for (const PausePoint& pause : pausePoints()) {
-        SCOPED_TRACE(pause.what);
+        SCOPED_TRACE(std::string(pause.write) + ", " + pause.what);
         QTemporaryDir top;
         test::AtlasCommands commands(top.path(), 64 * 1024);
         ASSERT_TRUE(commands.make());
-        Child first("first", top.path(), pause.point);
+        Child first("first", top.path(), pause.write, pause.point);
         ASSERT_EQ(first.next(), 'P');
         const auto midway = test::treeOf(commands.root());
         {
@@ -271,12 +294,13 @@ TEST(AtlasSecondInstance, AfterTheFirstIsKilledTheNextStartRecoversAsBefore) {
         Child again("second", top.path());
         const std::string told = again.rest();
         EXPECT_EQ(again.end(), 0);
-        // Stopped before its commit, the edit is undone; after, completed. Then the deletion.
+        // Stopped before its commit, the write is undone; after, completed. Then the deletion.
         const bool committed = pause.point != stepPoint(ChangeStep::FileStaged, 0);
         EXPECT_EQ(told, committed ? "CQ" : "DQ");
         EXPECT_EQ(commands.problems(), std::vector<std::string>{});
-        EXPECT_EQ(listed(commands.root()),
-                  committed ? QStringList{"Alpha Nord"} : QStringList{"alpha"});
+        EXPECT_EQ(listed(commands.root()), committed
+                                               ? without(pause.written, QStringLiteral("Zulu"))
+                                               : QStringList{"alpha"});
     }
 }
 
