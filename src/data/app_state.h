@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/atlas_root_lock.h"
 #include "data/calculation_recovery.h"
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
@@ -127,6 +128,9 @@ struct AppState {
     bool settingsSaveFailureTold = false;
     // TAI - UTC corrections for Delta T, read once for the run (see deltaTCorrections).
     std::optional<std::vector<TtCorrectionRecord>> deltaTCorrections;
+    // The lock of the atlas root this instance recovers and writes (`preferences
+    // .streamAtlasFolder`), taken when the root is first made sound; it follows the root.
+    AtlasRootLock atlasRootLock;
 
     int activePortIndex() const { return preferences.activePortIndex; }
     bool hasActivePort() const { return portList.isValidIndex(activePortIndex()); }

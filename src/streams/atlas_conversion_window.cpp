@@ -5,6 +5,7 @@
 #include "data/change_journal.h"
 #include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
+#include "streams/atlas_root_check.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
@@ -156,6 +157,12 @@ void AtlasConversionWindow::convertAtlas() {
 AtlasConversionOffer offerAtlasConversion(AppState& state, const WindowServices& services,
                                           const QString& atlasFolder, const QString& atlasName,
                                           QWidget* owner) {
+    // Another instance of the program on the same root may be writing it: nothing is converted.
+    if (!holdAtlasRootOrTell(state,
+                             QString::fromStdString(state.preferences.streamAtlasFolder).trimmed(),
+                             services, AtlasConversionWindow::kHelpTopic)) {
+        return AtlasConversionOffer::Refused;
+    }
     QApplication::beep();
     MessageRequest question = atlasCommandMessage(AtlasCommandMessage::OldAtlas, state.language,
                                                   AtlasConversionWindow::kHelpTopic);

@@ -10,6 +10,7 @@
 #include "ui/text_pair.h"
 #include "ui/window_shell.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -178,6 +179,17 @@ int tellAndOffer(WindowShell& shell, AppState& state, const WindowServices& serv
 
 } // namespace
 
+bool holdAtlasRootOrTell(AppState& state, const QString& root, const WindowServices& services,
+                         int helpTopic) {
+    if (state.atlasRootLock.hold(root) != AtlasRootLock::Hold::InUse) {
+        return true;
+    }
+    QApplication::beep();
+    services.messages.show(atlasCommandMessage(AtlasCommandMessage::RootInUse, state.language,
+                                               helpTopic, QDir::toNativeSeparators(root)));
+    return false;
+}
+
 QString sampleAtlasRoot(const AppState& state) {
     return sampleAtlasRootPath(state.paths);
 }
@@ -200,7 +212,7 @@ QString decideAtlasRootAtStart(AppState& state) {
 int checkAtlasRootAtStart(WindowShell& shell, AppState& state, const WindowServices& services,
                           AtlasWizard& wizard) {
     const QString root = decideAtlasRootAtStart(state);
-    if (root.isEmpty()) {
+    if (root.isEmpty() || state.atlasRootLock.hold(root) == AtlasRootLock::Hold::InUse) {
         return 0;
     }
     return tellAndOffer(shell, state, services, wizard, root, recoverAtlasRoot(root, true));
@@ -220,6 +232,9 @@ void installAtlasRootCheck(WindowShell& shell, AppState& state, const WindowServ
                 return;
             }
             *done = true;
+            if (state.atlasRootLock.hold(root) == AtlasRootLock::Hold::InUse) {
+                return; // another instance may be writing it: its commands recover it first
+            }
             // The root is made sound now, before the activation reads its catalogue; what was
             // done is told, and the questions asked, once the activation is over and the main
             // window drawn behind them.

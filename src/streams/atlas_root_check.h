@@ -23,6 +23,14 @@ class WindowShell;
 bool tellAtlasRootRecovery(const AtlasRootRecovery& recovery, const QString& root,
                            Language language, const WindowServices& services);
 
+// Holds the lock of the atlas root `root` for this instance (AppState::atlasRootLock, which then
+// leaves the root held before, if another). When another instance of the program holds it, says
+// so in `state.language` (the atlases are in use) and gives false: nothing of the root may be
+// recovered or written. True otherwise: held, or no lock can be taken there (the root is then used
+// as it is).
+bool holdAtlasRootOrTell(AppState& state, const QString& root, const WindowServices& services,
+                         int helpTopic);
+
 // The atlas root the shipped sample lives in, under the data folder.
 QString sampleAtlasRoot(const AppState& state);
 
@@ -33,10 +41,12 @@ QString sampleAtlasRoot(const AppState& state);
 // recover nor read).
 QString decideAtlasRootAtStart(AppState& state);
 
-// The start: decides the root (decideAtlasRootAtStart) and recovers it (removing the wizard's work
-// folder, which no wizard uses at start), tells the outcome, then asks, for each complete atlas
-// folder that the catalogue does not name, whether to list it (Yes runs
+// The start: decides the root (decideAtlasRootAtStart), takes its lock and recovers it (removing
+// the wizard's work folder, which no wizard uses at start), tells the outcome, then asks, for each
+// complete atlas folder that the catalogue does not name, whether to list it (Yes runs
 // `wizard.listUnlistedAtlas`). Stops asking at the first No. Gives the number of atlases listed.
+// A root whose lock another instance of the program holds is neither recovered nor cleaned, and
+// nothing is asked: that instance may be writing it this very moment.
 int checkAtlasRootAtStart(WindowShell& shell, AppState& state, const WindowServices& services,
                           AtlasWizard& wizard);
 

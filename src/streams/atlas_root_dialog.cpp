@@ -261,6 +261,11 @@ void AtlasRootDialog::tellPathError(int message) {
 }
 
 void AtlasRootDialog::storeRoot(const QString& folder) {
+    // The lock follows the root; a root another instance of the program holds is not taken.
+    if (!holdAtlasRootOrTell(m_state, folder, m_services, kHelpTopic)) {
+        m_folderButton->setFocus();
+        return;
+    }
     m_state.preferences.streamAtlasDrive = driveOfFolder(folder).toStdString();
     m_state.preferences.streamAtlasFolder = folder.toStdString();
     saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);

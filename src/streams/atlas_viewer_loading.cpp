@@ -238,7 +238,16 @@ void AtlasViewerWindow::restoreSlotViews() {
     saveSlotViews();
 }
 
+bool AtlasViewerWindow::keepsViews() const {
+    // A root another instance of the program holds is only read: it may be writing this atlas.
+    return !m_state.atlasRootLock.usedByAnother(
+        QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed());
+}
+
 void AtlasViewerWindow::saveSlotViews() {
+    if (!keepsViews()) {
+        return;
+    }
     std::vector<SlotView> records;
     records.reserve(m_slots.size());
     for (std::size_t s = 0; s < m_slots.size(); ++s) {
@@ -252,6 +261,9 @@ void AtlasViewerWindow::saveSlotViews() {
 }
 
 void AtlasViewerWindow::saveLinkedView() {
+    if (!keepsViews()) {
+        return;
+    }
     writeLinkedZoom(m_atlasFolder, toRecord(m_linkedView));
 }
 

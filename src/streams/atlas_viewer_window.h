@@ -120,6 +120,9 @@ private:
     // computed again around the date when its slots do not frame it; false when that failed.
     bool turnToStartDatePage();
     void restoreSlotViews();
+    // Whether the views are kept in the atlas folder: not while another instance of the program
+    // holds the atlas root (they are then kept for the viewer's life only).
+    bool keepsViews() const;
     void saveSlotViews();
     void saveLinkedView();
     void setViewOfSlot(int slot, const StreamChartView& view);

@@ -81,6 +81,10 @@ QString AtlasWizard::usableRoot(int helpTopic) {
             return {};
         }
     }
+    // Another instance of the program on the same root may be writing it: it is left alone.
+    if (!holdAtlasRootOrTell(m_state, root(), m_services, helpTopic)) {
+        return {};
+    }
     // An atlas change a stopped run left is completed or undone before anything is written.
     if (!tellAtlasRootRecovery(recoverAtlasRoot(root(), false), root(), language, m_services)) {
         m_shell.refreshAtlasMenus();
@@ -99,7 +103,6 @@ QString AtlasWizard::usableRoot(int helpTopic) {
         return {};
     }
     m_shell.refreshAtlasMenus();
-    (void)helpTopic;
     return root();
 }
 

@@ -111,6 +111,17 @@ constexpr TextPair kUndone = {
     "L'opération a échoué et n'a pu être entièrement annulée. Des fichiers restent ici :\n\n%1",
     "Path/File access error !\n\n"
     "The operation failed and could not be undone completely. Files are left here:\n\n%1"};
+constexpr TextPair kRootInUse = {
+    "Les atlas de courant du dossier « %1 » sont utilisés par une autre instance du programme, "
+    "ouverte sur un autre dossier de données ou par un autre compte qui partage ce dossier des "
+    "atlas.\n\nIls peuvent être consultés ici, mais aucun atlas ne peut y être créé, modifié, "
+    "importé ni supprimé, et ce dossier ne peut pas être choisi, tant que l'autre instance reste "
+    "ouverte. Fermez-la, puis recommencez.",
+    "The tidal stream atlases of the folder \"%1\" are in use by another instance of the "
+    "program, open on another data folder or by another account that shares this atlas "
+    "folder.\n\nThey can be viewed here, but no atlas can be made, edited, imported or deleted "
+    "in it, nor this folder chosen, while the other instance stays open. Close it, then try "
+    "again."};
 
 } // namespace atlas_wizard_texts
 } // namespace
@@ -177,6 +188,10 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
     case AtlasCommandMessage::CatalogueUnreadable:
         request.text =
             detail + QStringLiteral("\n\n") + atlas_wizard_texts::kOperationStopped.in(language);
+        break;
+    case AtlasCommandMessage::RootInUse:
+        request.text = atlas_wizard_texts::kRootInUse.in(language).arg(detail);
+        request.icon = MessageIcon::Exclamation;
         break;
     }
     return request;

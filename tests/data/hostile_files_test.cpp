@@ -6,6 +6,7 @@
 #include "data/atlas_build.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "data/atlas_root_lock.h"
 #include "data/chart_files.h"
 #include "data/data_folder.h"
 #include "data/delta_t_file.h"
@@ -255,6 +256,27 @@ TEST(HostileFiles, SideFilesOfTheSettingsThatAreNotPlainFilesAreLeftAside) {
         const SounderSettingsFile file = ReadSounderSettings(sounder);
         EXPECT_TRUE(file.current.device.isEmpty()) << testing::hostileName(kind);
         EXPECT_EQ(file.defaults, SounderSettings{}) << testing::hostileName(kind);
+    }
+}
+
+// The atlas root's lock opens only a folder: a FIFO, a link to a device or a file named as the
+// root is neither waited on nor changed, and no lock is held on it (the root is then no folder,
+// and nothing of it is recovered nor written).
+TEST(HostileFiles, TheAtlasRootLockOpensOnlyAFolder) {
+    for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevZero, Hostile::OverSize}) {
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("Cartes de courant"));
+        makeHostileFile(root, kind, qint64{1} << 20); // its size matters not: it is no folder
+        const QString before = testing::entryPrint(root);
+        AtlasRootLock lock;
+        EXPECT_EQ(lock.hold(root), AtlasRootLock::Hold::Unavailable) << testing::hostileName(kind);
+        EXPECT_FALSE(lock.holds(root)) << testing::hostileName(kind);
+        EXPECT_EQ(testing::entryPrint(root), before) << testing::hostileName(kind);
+        EXPECT_EQ(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("Cartes de courant")})
+            << testing::hostileName(kind);
     }
 }
 

@@ -3,6 +3,8 @@
 // full-screen view, and the atlases it refuses.
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "data/atlas_root_lock.h"
+#include "data/atlas_tree.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "engine/calendar.h"
@@ -984,6 +986,59 @@ TEST_F(AtlasViewerTest, AnOldBitmapAtlasIsOfferedTheConversion) {
             EXPECT_EQ(m_services.messages.requests().size(), 1u); // nothing after the refusal
         }
     }
+}
+
+// Another instance of the program holds the atlas root (it may be writing this very atlas): the
+// viewer still shows the atlas, but keeps its views to itself, and offers no conversion of an
+// old atlas: it says that the atlases are in use. Once the other has ended, the views are kept.
+TEST_F(AtlasViewerTest, ASecondInstanceShowsTheAtlasesButWritesNothingInThem) {
+    m_state.language = Language::English;
+    AtlasRootLock otherInstance;
+    ASSERT_EQ(otherInstance.hold(m_root), AtlasRootLock::Hold::Held);
+    const auto before = test::treeOf(m_root);
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    EXPECT_EQ(v.charts().size(), 13u);
+    clickInDialogs(QStringLiteral("Command2"));
+    v.zoomAt(0, AtlasViewerWindow::kBoxWidth / 2, AtlasViewerWindow::kBoxHeight / 2);
+    EXPECT_FLOAT_EQ(v.viewOfSlot(v.pageFirstSlot()).zoomFactor, 1.5f);
+    v.setLinkedZoom(false);
+    v.zoomAt(1, AtlasViewerWindow::kBoxWidth / 2, AtlasViewerWindow::kBoxHeight / 2);
+    EXPECT_TRUE(m_services.messages.requests().empty());
+    EXPECT_EQ(test::treeOf(m_root), before);
+
+    otherInstance.release();
+    v.zoomAt(1, AtlasViewerWindow::kBoxWidth / 2, AtlasViewerWindow::kBoxHeight / 2);
+    const auto views = readSlotViews(folder(), 13);
+    ASSERT_TRUE(views.ok());
+    EXPECT_EQ(views->size(), v.chartSlots().size());
+    m_viewer.reset();
+
+    // The sample made old: every chart a bitmap named ".bmp" in the catalogue.
+    const auto read = readChartCatalogue(folder());
+    ASSERT_TRUE(read.ok());
+    std::vector<ChartCatalogueEntry> charts = *read;
+    for (ChartCatalogueEntry& chart : charts) {
+        const QString jpeg = folder() + QLatin1Char('/') + chart.fileName;
+        chart.fileName.chop(3);
+        chart.fileName += QStringLiteral("bmp");
+        ASSERT_TRUE(QImage(jpeg).save(folder() + QLatin1Char('/') + chart.fileName, "BMP"));
+        ASSERT_TRUE(QFile::remove(jpeg));
+    }
+    ASSERT_TRUE(writeChartCatalogue(folder(), charts).ok());
+    ASSERT_EQ(otherInstance.hold(m_root), AtlasRootLock::Hold::Held);
+    const auto old = test::treeOf(m_root);
+    m_services.messages.clear();
+    m_services.messages.queue(MessageAnswer::Ok);
+    m_services.runDialog = [](QDialog& dialog) {
+        ADD_FAILURE() << "unscripted dialog " << dialog.objectName().toStdString();
+        return 0;
+    };
+    EXPECT_FALSE(viewer().openAtlas(kAtlas));
+    ASSERT_EQ(m_services.messages.requests().size(), 1u);
+    EXPECT_TRUE(m_services.messages.requests()[0].text.contains(
+        QStringLiteral("in use by another instance of the program")));
+    EXPECT_EQ(test::treeOf(m_root), old);
 }
 
 // The language switch sends every open window a language-change event: the viewer speaks the

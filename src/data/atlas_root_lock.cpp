@@ -1,0 +1,95 @@
+#include "data/atlas_root_lock.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zephrune {
+
+AtlasRootLock::~AtlasRootLock() {
+    release();
+}
+
+bool AtlasRootLock::holds(const QString& root) const {
+    if (m_fd < 0 || root.trimmed().isEmpty()) {
+        return false;
+    }
+    struct stat held {};
+    struct stat asked {};
+    return ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(root).constData(), &asked) == 0 &&
+           held.st_dev == asked.st_dev && held.st_ino == asked.st_ino;
+}
+
+namespace {
+
+// The root folder `root` opened for its lock, or -1. A folder only, opened without waiting: a FIFO
+// or a device in its place is not opened.
+int openRoot(const QString& root) {
+    return ::open(QFile::encodeName(root).constData(),
+                  O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Tries the lock of the open folder `fd` without waiting: 0, or the system's error.
+int tryLock(int fd) {
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked == 0 ? 0 : errno;
+}
+
+} // namespace
+
+bool AtlasRootLock::usedByAnother(const QString& root) const {
+    if (holds(root) || root.trimmed().isEmpty()) {
+        return false;
+    }
+    const int fd = openRoot(root);
+    if (fd < 0) {
+        return false;
+    }
+    const bool inUse = tryLock(fd) == EWOULDBLOCK;
+    ::close(fd); // lets go of the lock when it was taken
+    return inUse;
+}
+
+AtlasRootLock::Hold AtlasRootLock::hold(const QString& root) {
+    if (holds(root)) {
+        return Hold::Held;
+    }
+    if (root.trimmed().isEmpty()) {
+        release();
+        return Hold::Unavailable;
+    }
+    const int fd = openRoot(root);
+    if (fd < 0) {
+        release();
+        return Hold::Unavailable;
+    }
+    if (const int error = tryLock(fd); error != 0) {
+        const bool inUse = error == EWOULDBLOCK;
+        ::close(fd);
+        if (inUse) {
+            return Hold::InUse;
+        }
+        release();
+        return Hold::Unavailable;
+    }
+    release();
+    m_fd = fd;
+    return Hold::Held;
+}
+
+void AtlasRootLock::release() {
+    if (m_fd >= 0) {
+        ::close(m_fd); // closing the only descriptor of the open folder lets the lock go
+        m_fd = -1;
+    }
+}
+
+} // namespace zephrune
