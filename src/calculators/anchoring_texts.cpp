@@ -96,12 +96,12 @@ constexpr std::array<std::array<TextPair, 2>, 3> kWholePeriod = {{
        "The ground is dry throughout the period of calculation"}}},
 }};
 
-// The standing a kind shows after an event of code `code` (true: the text of "above its level"),
-// as the event list and the report have always taken it: code 0 and every odd code. That reads
-// ClearanceLost (1) as above too.
+// The standing a kind shows after an event of code `code` (true: the text of "above its level"):
+// the clearance regained, afloat again and the ground covered; a loss, a grounding and drying
+// leave the kind below its level until its next event.
 bool aboveAfter(AnchoringEventCode code) {
-    const auto n = static_cast<int>(code);
-    return n == 0 || n % 2 == 1;
+    using C = AnchoringEventCode;
+    return code == C::ClearanceRegained || code == C::AfloatAgain || code == C::GroundCovered;
 }
 
 // The line of the greatest or least depth.

@@ -272,6 +272,58 @@ TEST(AnchoringReport, TheResultsFrameShowsTheDepthsOfTheReport) {
     }
 }
 
+// A day without a clearance event after the clearance was lost keeps the risk: the list and the
+// report's calendar say "Permanent risk of smelling the ground" on it, not that the clearance is
+// sufficient, and the day after the clearance is regained says it is.
+TEST(AnchoringReport, ADayAfterTheClearanceIsLostStandsAtRisk) {
+    AnchoringResult result = mondayAground();
+    result.days = 3;
+    result.end = result.start + 2.0;
+    using C = AnchoringEventCode;
+    result.events = {{at(0, 22, 10), C::ClearanceLost}, {at(2, 3, 0), C::ClearanceRegained}};
+    const QStringList list = anchoringEventList(result, Language::English);
+    const QStringList expected = {
+        "SUNDAY JUNE, 21 2026",
+        "The ship is always afloat",
+        "The ground is always awash",
+        "",
+        "Risk of smelling the ground from.....22 : 10",
+        "",
+        "MONDAY JUNE, 22 2026",
+        "Permanent risk of smelling the ground",
+        "The ship is always afloat",
+        "The ground is always awash",
+        "",
+        "TUESDAY JUNE, 23 2026",
+        "The ship is always afloat",
+        "The ground is always awash",
+        "",
+        "Sufficient water clearance from .....03 : 00",
+        "",
+        "WEDNESDAY JUNE, 24 2026",
+        "Sufficient water clearance",
+        "The ship is always afloat",
+        "The ground is always awash",
+    };
+    EXPECT_EQ(list, expected);
+
+    AnchoringReportOptions calendarOnly{};
+    calendarOnly[1] = calendarOnly[2] = calendarOnly[3] = true;
+    const QString report = reportText(BuildAnchoringReport(
+        brest(Language::French, false, calendarOnly), result, handMadeExtremes));
+    const qsizetype monday = report.indexOf(QStringLiteral("lundi, 22 juin"));
+    const qsizetype tuesday = report.indexOf(QStringLiteral("mardi, 23 juin"));
+    const qsizetype wednesday = report.indexOf(QStringLiteral("mercredi, 24 juin"), tuesday);
+    ASSERT_TRUE(monday > 0 && tuesday > monday && wednesday > tuesday) << report.toStdString();
+    const QString mondayText = report.mid(monday, tuesday - monday);
+    EXPECT_TRUE(mondayText.contains(QStringLiteral("Risque de talonnage permanent")))
+        << report.toStdString();
+    EXPECT_FALSE(mondayText.contains(QStringLiteral("Pas de risque de talonnage")))
+        << report.toStdString();
+    EXPECT_TRUE(report.mid(wednesday).contains(QStringLiteral("Pas de risque de talonnage")))
+        << report.toStdString();
+}
+
 // A port without harmonic constants: the header and the three standing texts, whatever the
 // options.
 TEST(AnchoringReport, PortWithoutConstants) {
