@@ -99,6 +99,7 @@ enum class AtlasCommandMessage {
     Undone,              // a failure could not be undone: names where things were left
     CatalogueOverFull,   // the catalogue (detail: its path) lists more than 30 atlases
     CatalogueUnreadable, // the catalogue cannot be read (detail: why, naming the file)
+    WorkInTheWay, // a file not the program's (detail: its path) keeps the wizard from its work
 };
 
 // The message box of a command message in `language` with its help topic; `detail` is put where
