@@ -292,6 +292,33 @@ TEST_F(AtlasWizardWorkTest, AnEditStartNeverOverwritesOrRemovesTheUsersFile) {
     }
 }
 
+// A file of a chart's name that the user puts in the work folder while the edit copies (after the
+// check, before the copies take their names) stays as it is: the edit stops, naming it, and takes
+// back only its own copies, the one already renamed included.
+TEST_F(AtlasWizardWorkTest, AFileMadeWhileTheEditCopiesStays) {
+    makeBrest();
+    const QString work = atlasWorkFolderPath(m_root);
+    const auto before = treeOf(m_root);
+    for (const AtlasWorkStep step : {AtlasWorkStep::CopiesListed, AtlasWorkStep::PictureRenamed}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        const AtlasWorkObserver observe = [&](AtlasWorkStep at, int index) {
+            if (at == step && index <= 0) {
+                writeBytes(work + "/PM- 2heures 30.jpg", "two"); // the chart's very bytes
+            }
+        };
+        const Status started = startAtlasEditWork(m_root, "Brest", plainFileCopier(), {}, observe);
+        EXPECT_EQ(started.error(), ErrorCode::FileInTheWay);
+        EXPECT_EQ(QString::fromStdString(started.detail()), work + "/PM- 2heures 30.jpg");
+        EXPECT_EQ(atlasWorkLeftovers(m_root), QStringList{"PM- 2heures 30.jpg"});
+        auto after = treeOf(m_root);
+        EXPECT_EQ(after[QString::fromUtf8("Dossier Temporaire/PM- 2heures 30.jpg")], "two");
+        after.erase(QString::fromUtf8("Dossier Temporaire/PM- 2heures 30.jpg"));
+        after.erase(QString::fromUtf8("Dossier Temporaire"));
+        EXPECT_EQ(after, before);
+        QDir(work).removeRecursively();
+    }
+}
+
 TEST_F(AtlasWizardWorkTest, StepTwoAddsReplacesTicksAndRefusesATickWithoutPicture) {
     std::vector<WizardChart> charts;
     putChart(charts, situation(2.0), "/scans", "a.jpg", 3000, 2000);
