@@ -70,8 +70,9 @@ QString freeTemporaryCopyName(const QString& work, const QString& name) {
 }
 
 // Renames `from` to `to` in one step, never over a file that bears the name `to` (EEXIST then):
-// the system's rename without replacement, or, where the file system has none, a hard link
-// removed from its first name. False with errno set when it could not.
+// the system's rename without replacement or, where the file system has none, a hard link removed
+// from its first name; where it has neither (some network drives), a plain rename once `to` was
+// seen free. False with errno set when it could not.
 bool renameWithoutReplacing(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
@@ -82,13 +83,20 @@ bool renameWithoutReplacing(const QString& from, const QString& to) {
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return false;
     }
-    if (::link(source.constData(), target.constData()) != 0) {
+    if (::link(source.constData(), target.constData()) == 0) {
+        // Stopped here, both names are the copy: the clean-up takes the temporary one and leaves
+        // the chart's name to the user, as it cannot tell it from a file of the user's.
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) {
         return false;
     }
-    // Stopped here, both names are the copy: the clean-up takes the temporary one and leaves the
-    // chart's name to the user, as it cannot tell it from a file of the user's.
-    ::unlink(source.constData());
-    return true;
+    if (taken(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(source.constData(), target.constData()) == 0;
 }
 
 // ---- The record of the edit's copies ------------------------------------------------------------
