@@ -352,6 +352,7 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
             recovery.removed << QString::fromUtf8(kAtlasWorkFolderName);
         }
         recovery.keptInWork = atlasWorkLeftovers(folder);
+        recovery.workInTheWay = isAtlasWorkInTheWay(folder);
     }
     if (!recovery.removed.isEmpty() || !recovery.restored.isEmpty()) {
         syncFolder(folder);

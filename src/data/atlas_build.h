@@ -116,6 +116,9 @@ struct AtlasRootRecovery {
     // When `removeWork`: what was left in the wizard's work folder because it is not the wizard's
     // (atlasWorkLeftovers), names relative to the work folder; the folder stays with them.
     QStringList keptInWork;
+    // When `removeWork`: a file or a link (not a folder) bears the work folder's name; it is not
+    // the wizard's and stays (isAtlasWorkInTheWay), and the wizard cannot work while it is there.
+    bool workInTheWay = false;
     // Whole atlases that a change no journal describes had put aside (".atlas-replaced-*"): each
     // is given back under the name of a listed atlas whose folder is missing, else under its own
     // name without the dot (findUnlistedAtlases then offers it). The names they took.

@@ -23,6 +23,8 @@
 //   <root>/<atlas name>/Cartes Affichées.dat      one view per displayed slot (30-byte records)
 //   <root>/Dossier Temporaire/Harmoniques.dat     the wizard's reference port (242 bytes)
 //   <root>/Dossier Temporaire/Répertoire Provisoire.dat   the wizard's charts (731-byte records)
+//   <root>/Dossier Temporaire/.zephrune-edit-copies      the edit's record of its copies
+//                                                         (data/atlas_wizard_work.h)
 //
 // Every reader opens only a regular file (FileNotRegular otherwise) and reads no more records than
 // its writer may write, with a trailing partial one (FileTooLarge beyond: the file is not read).

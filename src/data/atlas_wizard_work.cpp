@@ -1,6 +1,7 @@
 #include "data/atlas_wizard_work.h"
 
 #include "data/atlas_catalogue.h"
+#include "data/atlas_names.h"
 #include "data/change_journal.h"
 #include "data/save_file.h"
 #include "engine/atlas_situations.h"
@@ -10,6 +11,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zephrune {
 
 namespace {
@@ -18,21 +25,35 @@ Status unwritable(const QString& path) {
     return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
 }
 
-// The work folder as a real folder of the root: made when missing; a file or a link of that name
-// is removed first (a link is never followed).
-bool makeWorkFolder(const QString& work) {
-    const QFileInfo info(work);
-    if (info.isSymLink() || (info.exists() && !info.isDir())) {
-        if (!QFile::remove(work)) {
-            return false;
-        }
-    }
-    return QFileInfo(work).isDir() || QDir().mkpath(work);
+Status inTheWay(const QString& path) {
+    return Status::failure(ErrorCode::FileInTheWay, path.toStdString());
 }
 
-// A path in `work` for a temporary copy of the file named `name` (".<name>.zephrune-XXXXXX",
+// Whether anything bears the name `path`: a file, a folder, or a link (even one leading nowhere).
+bool taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A plain file of the folder, not a link.
+bool isPlainFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+// The work folder as a real folder of the root, made when missing; a file or a link of that name
+// is in the way (a link is never followed).
+Status makeWorkFolder(const QString& work) {
+    const QFileInfo info(work);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        return inTheWay(work);
+    }
+    return info.isDir() || QDir().mkpath(work) ? success() : unwritable(work);
+}
+
+// A name in `work` for a temporary copy of the file named `name` (".<name>.zephrune-XXXXXX",
 // data/save_file.h) that no file has yet; empty when none was found.
-QString freeTemporaryCopyPath(const QString& work, const QString& name) {
+QString freeTemporaryCopyName(const QString& work, const QString& name) {
     static constexpr char kCharacters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -40,20 +61,156 @@ QString freeTemporaryCopyPath(const QString& work, const QString& name) {
         for (int i = 0; i < kTemporarySaveSuffixLength; ++i) {
             suffix += QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(62)]);
         }
-        const QString path = work + QLatin1Char('/') + temporarySaveName(name, suffix);
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-            return path;
+        const QString copy = temporarySaveName(name, suffix);
+        if (!taken(work + QLatin1Char('/') + copy)) {
+            return copy;
         }
     }
     return {};
 }
 
+// Renames `from` to `to` in one step, never over a file that bears the name `to` (EEXIST then):
+// the system's rename without replacement or, where the file system has none, a hard link removed
+// from its first name; where it has neither (some network drives), a plain rename once `to` was
+// seen free. False with errno set when it could not.
+bool renameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return false;
+    }
+    if (::link(source.constData(), target.constData()) == 0) {
+        // Stopped here, both names are the copy: the clean-up takes the temporary one and leaves
+        // the chart's name to the user, as it cannot tell it from a file of the user's.
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) {
+        return false;
+    }
+    if (taken(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(source.constData(), target.constData()) == 0;
+}
+
+// ---- The record of the edit's copies ------------------------------------------------------------
+
+constexpr char kEditCopiesHeader[] = "Zephrune atlas edit copies 1";
+constexpr char kCopyingState[] = "copying";
+constexpr char kRenamingState[] = "renaming";
+// Far above the record of 53 charts (a line is at most 2 x 60 bytes of UTF-8 names and a tab).
+constexpr qint64 kMaxEditCopiesBytes = 64 * 1024;
+
+struct EditCopy {
+    QString temporaryName; // ".<chart>.zephrune-XXXXXX"
+    QString chartName;     // the chart's file name, as in the atlas
+};
+
+struct EditCopies {
+    bool renaming = false;
+    std::vector<EditCopy> copies;
+};
+
+enum class EditCopiesRead { Missing, Read, Unreadable };
+
+// The record of `work`. Unreadable when it is not a plain file, not whole, not of this layout, or
+// lists a name that is not a temporary copy of a chart's name in the folder.
+EditCopiesRead readEditCopies(const QString& work, EditCopies& record) {
+    const QString path = work + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName);
+    if (!taken(path)) {
+        return EditCopiesRead::Missing;
+    }
+    if (!isPlainFile(path)) {
+        return EditCopiesRead::Unreadable;
+    }
+    const auto bytes = readWholeFile(path, kMaxEditCopiesBytes);
+    if (!bytes || !bytes->endsWith('\n')) {
+        return EditCopiesRead::Unreadable;
+    }
+    QStringList lines = QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
+    lines.removeLast(); // after the last end of line
+    if (lines.size() < 2 || lines[0] != QLatin1String(kEditCopiesHeader) ||
+        (lines[1] != QLatin1String(kCopyingState) && lines[1] != QLatin1String(kRenamingState)) ||
+        lines.size() - 2 > kMaxChartsPerAtlas) {
+        return EditCopiesRead::Unreadable;
+    }
+    record = {};
+    record.renaming = lines[1] == QLatin1String(kRenamingState);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList parts = lines[i].split(QLatin1Char('\t'));
+        if (parts.size() != 2 || !isSafeAtlasPathPart(parts[1]) ||
+            targetOfTemporarySave(parts[0]) != parts[1] ||
+            (!isJpegChartName(parts[1]) && !isBitmapChartName(parts[1]))) {
+            return EditCopiesRead::Unreadable;
+        }
+        record.copies.push_back({parts[0], parts[1]});
+    }
+    return EditCopiesRead::Read;
+}
+
+// Writes the record whole through its temporary copy, then syncs the folder, so that it is on the
+// disk before anything it lists is made.
+Status writeEditCopies(const QString& work, const EditCopies& record) {
+    QByteArray bytes = QByteArray(kEditCopiesHeader) + '\n' +
+                       (record.renaming ? kRenamingState : kCopyingState) + '\n';
+    for (const EditCopy& copy : record.copies) {
+        bytes += copy.temporaryName.toUtf8() + '\t' + copy.chartName.toUtf8() + '\n';
+    }
+    SaveFile file(work + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName));
+    Status written = file.open();
+    if (written) {
+        written = file.write(bytes);
+    }
+    if (written) {
+        written = file.commit();
+    }
+    if (written && !syncFolder(work)) {
+        written = unwritable(work);
+    }
+    return written;
+}
+
+// Removes the copies the record lists, each only while it is still the program's: a temporary
+// copy always (only the program gives that name); a chart's name only when the record says the
+// renames had begun and that chart's temporary copy is gone (renamed to it: nothing else removes
+// it). Before that, a file of the chart's name is someone else's. The record goes when every copy
+// went. False when one could not be removed (the record then stays, for the next clean-up).
+bool removeEditCopies(const QString& work, const EditCopies& record) {
+    bool removed = true;
+    for (const EditCopy& copy : record.copies) {
+        const QString temporary = work + QLatin1Char('/') + copy.temporaryName;
+        const QString chart = work + QLatin1Char('/') + copy.chartName;
+        if (taken(temporary)) {
+            removed = isPlainFile(temporary) && QFile::remove(temporary) && removed;
+        } else if (record.renaming && isPlainFile(chart)) {
+            removed = QFile::remove(chart) && removed;
+        }
+    }
+    syncFolder(work);
+    return removed && QFile::remove(work + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName));
+}
+
 } // namespace
+
+bool isAtlasWorkInTheWay(const QString& root) {
+    const QFileInfo info(atlasWorkFolderPath(root));
+    return info.isSymLink() || (info.exists() && !info.isDir());
+}
+
+QString atlasEditCopiesPath(const QString& root) {
+    return atlasWorkFolderPath(root) + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName);
+}
 
 Status startNewAtlasWork(const QString& root) {
     const QString work = atlasWorkFolderPath(root);
-    if (!makeWorkFolder(work)) {
-        return unwritable(work);
+    if (const Status made = makeWorkFolder(work); !made) {
+        return made;
     }
     for (const QString& file : {referencePortConstantsPath(root), wizardChartsPath(root)}) {
         if (QFileInfo::exists(file) && !QFile::remove(file)) {
@@ -63,83 +220,29 @@ Status startNewAtlasWork(const QString& root) {
     return success();
 }
 
-namespace {
-
-// Whether `path` holds the same bytes as the file `original` (both plain files).
-bool sameBytes(const QString& path, const QString& original) {
-    const QFileInfo a(path);
-    const QFileInfo b(original);
-    if (!a.isFile() || !b.isFile() || b.isSymLink() || a.size() != b.size()) {
-        return false;
-    }
-    const auto left = readWholeFile(path, kMaxPictureFileBytes);
-    const auto right = readWholeFile(original, kMaxPictureFileBytes);
-    return left && right && *left == *right;
-}
-
-// The chart pictures of the work folder that the edit of an atlas copied there: those the chart
-// work file lists as taken from the work folder, and those that hold the very bytes of the chart
-// of that name of a listed atlas (an edit stopped while it copied, before it wrote the work file).
-QStringList copiedPictures(const QString& root, const QString& work) {
-    QStringList copies;
-    const QStringList pictures =
-        QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    QStringList listed;
-    if (const auto charts = readWizardCharts(root)) {
-        for (const WizardChart& chart : *charts) {
-            if (QDir::cleanPath(chart.sourceFolder) == QDir::cleanPath(work)) {
-                listed << chart.sourceFileName;
-            }
-        }
-    }
-    const auto atlases = readAtlasCatalogue(root);
-    for (const QString& name : pictures) {
-        if (!isJpegChartName(name) && !isBitmapChartName(name)) {
-            continue;
-        }
-        bool copy = listed.contains(name);
-        for (std::size_t i = 0; !copy && atlases && i < atlases->size(); ++i) {
-            const Outcome<QString> folder = atlasFolderPath(root, (*atlases)[i].name);
-            copy = folder &&
-                   sameBytes(work + QLatin1Char('/') + name, *folder + QLatin1Char('/') + name);
-        }
-        if (copy) {
-            copies << name;
-        }
-    }
-    return copies;
-}
-
-} // namespace
-
 bool removeAtlasWork(const QString& root) {
     const QString work = atlasWorkFolderPath(root);
     const QFileInfo info(work);
-    if (info.isSymLink() || (info.exists() && !info.isDir())) {
-        return QFile::remove(work);
-    }
-    if (!info.exists()) {
-        return true;
+    if (!info.isDir() || info.isSymLink()) {
+        return true; // nothing, or a file or a link of the user's: none of it is the wizard's
     }
     bool removed = true;
-    const auto remove = [&removed, &work](const QString& name) {
-        const QString path = work + QLatin1Char('/') + name;
-        if ((QFileInfo::exists(path) || QFileInfo(path).isSymLink()) && !QFile::remove(path)) {
-            removed = false;
-        }
-    };
-    // The pictures first, while the work file that names them is there; the work files last.
-    for (const QString& name : copiedPictures(root, work)) {
-        remove(name);
+    // The copies first, while the record that names them is there; the work files last.
+    EditCopies record;
+    if (readEditCopies(work, record) == EditCopiesRead::Read) {
+        removed = removeEditCopies(work, record);
     }
     const QStringList workFiles = {QFileInfo(wizardChartsPath(root)).fileName(),
-                                   QFileInfo(referencePortConstantsPath(root)).fileName()};
-    // The temporary copies of the work files, and of the chart pictures an edit was copying.
-    removeInterruptedSaves(work, [&workFiles](const QString& name) {
-        return workFiles.contains(name) || isJpegChartName(name) || isBitmapChartName(name);
-    });
-    for (const QString& name : workFiles) {
-        remove(name);
+                                   QFileInfo(referencePortConstantsPath(root)).fileName(),
+                                   QLatin1String(kAtlasEditCopiesName)};
+    // The temporary copies of the work files and of the record that writes stopped before their
+    // rename left.
+    removeInterruptedSaves(work,
+                           [&workFiles](const QString& name) { return workFiles.contains(name); });
+    for (const QString& file : {wizardChartsPath(root), referencePortConstantsPath(root)}) {
+        if (taken(file) && !QFile::remove(file)) {
+            removed = false;
+        }
     }
     // Gone only when nothing else is left in it: rmdir removes an empty folder only.
     QDir().rmdir(work);
@@ -158,7 +261,8 @@ QStringList atlasWorkLeftovers(const QString& root) {
 }
 
 Status startAtlasEditWork(const QString& root, const QString& name, const FileCopier& copy,
-                          const std::function<void(int k, int n)>& progress) {
+                          const std::function<void(int k, int n)>& progress,
+                          const AtlasWorkObserver& observe) {
     const Outcome<QString> folder = atlasFolderPath(root, name);
     if (!folder || !QFileInfo(*folder).isDir()) {
         return Status::failure(ErrorCode::RecordNotFound, name.toStdString());
@@ -167,54 +271,98 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
     if (!charts) {
         return Status::failure(ErrorCode::FileDamaged, chartCataloguePath(*folder).toStdString());
     }
+    const auto told = [&observe](AtlasWorkStep step, int index) {
+        if (observe) {
+            observe(step, index);
+        }
+    };
     const QString work = atlasWorkFolderPath(root);
-    if (!removeAtlasWork(root) || !makeWorkFolder(work)) {
+    if (isAtlasWorkInTheWay(root)) {
+        return inTheWay(work);
+    }
+    if (!removeAtlasWork(root)) {
         return unwritable(work);
     }
-    std::vector<WizardChart> records;
-    QStringList copied;
-    // A failure takes back the copies made so far (the work file names none of them yet).
-    const auto undo = [&copied, &root] {
-        for (const QString& path : copied) {
-            QFile::remove(path);
+    if (const Status made = makeWorkFolder(work); !made) {
+        return made;
+    }
+    // Whatever bears a name the edit must give is not the wizard's (its own went just above), and
+    // stays: the edit does not start.
+    QStringList names;
+    for (const ChartCatalogueEntry& chart : *charts) {
+        if (names.contains(chart.fileName)) {
+            return Status::failure(ErrorCode::FileDamaged,
+                                   chartCataloguePath(*folder).toStdString());
         }
+        names << chart.fileName;
+    }
+    for (const QString& inWork : QStringList{QLatin1String(kAtlasEditCopiesName)} + names) {
+        if (taken(work + QLatin1Char('/') + inWork)) {
+            return inTheWay(work + QLatin1Char('/') + inWork);
+        }
+    }
+    // A failure takes back what the record lists, with the rest of the wizard's work.
+    const auto undo = [&root](Status failure) {
         removeAtlasWork(root);
+        return failure;
     };
+    EditCopies record;
+    for (const QString& chart : names) {
+        const QString temporary = freeTemporaryCopyName(work, chart);
+        if (temporary.isEmpty()) {
+            return undo(unwritable(work + QLatin1Char('/') + chart));
+        }
+        record.copies.push_back({temporary, chart});
+    }
+    if (const Status written = writeEditCopies(work, record); !written) {
+        return undo(written);
+    }
+    told(AtlasWorkStep::CopiesListed, -1);
     const int count = static_cast<int>(charts->size());
     for (int k = 0; k < count; ++k) {
         if (progress) {
             progress(k + 1, count);
         }
-        const ChartCatalogueEntry& chart = (*charts)[k];
-        const QString from = *folder + QLatin1Char('/') + chart.fileName;
-        const QString to = work + QLatin1Char('/') + chart.fileName;
-        // Copied under the program's temporary-copy name, then renamed (never over a file): a
-        // copy stopped half-way is a leftover the next start knows as the wizard's.
-        const QString temporary = freeTemporaryCopyPath(work, chart.fileName);
-        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink() || temporary.isEmpty() ||
-            !QFileInfo(from).isFile() || !copy(from, temporary) || !QFile::rename(temporary, to)) {
-            if (!temporary.isEmpty()) {
-                QFile::remove(temporary);
-            }
-            undo(); // a file already of that name is not the wizard's, and stays
-            return unwritable(from);
+        const QString from = *folder + QLatin1Char('/') + record.copies[k].chartName;
+        const QString temporary = work + QLatin1Char('/') + record.copies[k].temporaryName;
+        if (!QFileInfo(from).isFile() || !copy(from, temporary)) {
+            return undo(unwritable(from));
         }
-        copied << to;
+        told(AtlasWorkStep::PictureCopied, k);
+    }
+    // The copies whole on the disk before the record says that they may bear the charts' names.
+    syncFolder(work);
+    record.renaming = true;
+    if (const Status written = writeEditCopies(work, record); !written) {
+        return undo(written);
+    }
+    told(AtlasWorkStep::RenamesListed, -1);
+    std::vector<WizardChart> records;
+    for (int k = 0; k < count; ++k) {
+        const QString temporary = work + QLatin1Char('/') + record.copies[k].temporaryName;
+        const QString to = work + QLatin1Char('/') + record.copies[k].chartName;
+        if (!renameWithoutReplacing(temporary, to)) {
+            // A file of that name made since the check is someone else's, and stays.
+            return undo(errno == EEXIST ? inTheWay(to) : unwritable(to));
+        }
+        told(AtlasWorkStep::PictureRenamed, k);
         QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
-        WizardChart record;
-        record.sourceFolder = work;
-        record.sourceFileName = chart.fileName;
-        record.hoursFromHighWater = chart.hoursFromHighWater;
-        record.crop = chart.crop;
-        record.included = true;
-        record.upperLeftSet = true;
-        record.lowerRightSet = true;
-        records.push_back(record);
+        const ChartCatalogueEntry& chart = (*charts)[k];
+        WizardChart entry;
+        entry.sourceFolder = work;
+        entry.sourceFileName = chart.fileName;
+        entry.hoursFromHighWater = chart.hoursFromHighWater;
+        entry.crop = chart.crop;
+        entry.included = true;
+        entry.upperLeftSet = true;
+        entry.lowerRightSet = true;
+        records.push_back(entry);
     }
+    syncFolder(work);
     if (!writeWizardCharts(root, records)) {
-        undo();
-        return unwritable(wizardChartsPath(root));
+        return undo(unwritable(wizardChartsPath(root)));
     }
+    told(AtlasWorkStep::ChartsWritten, -1);
     return success();
 }
 

@@ -27,6 +27,8 @@ enum class ErrorCode {
     ChangePending,   // an earlier change of several files was interrupted and could be neither
                      // completed nor undone: no other change is made until it is settled
                      // (detail: the folder of its journal)
+    FileInTheWay,    // a file, folder or link that is not the program's stands where the program
+                     // must make one of its own; it is left as it is (detail: its path)
 };
 
 // What the system gave as the reason a file could not be written, when it gave one that the

@@ -72,6 +72,14 @@ constexpr TextPair kWorkKept = {
     "its own work files there; the following is not its own and was left there, with the "
     "folder:\n\n%2\n\nMove it elsewhere if you want to keep it out of that folder."};
 
+constexpr TextPair kWorkInTheWay = {
+    "« %1 » porte le nom du dossier de travail de l'assistant des atlas de courant mais n'est pas "
+    "un dossier. Il n'est pas au programme, qui l'a laissé tel quel ; tant qu'il est là, "
+    "l'assistant ne peut ni créer ni modifier d'atlas.\n\nDéplacez-le ou renommez-le.",
+    "\"%1\" bears the name of the tidal stream atlas wizard's work folder but is not a folder. "
+    "It is not the program's, which left it as it is; while it is there, the wizard can neither "
+    "make nor edit an atlas.\n\nMove or rename it."};
+
 // The most names of a list told in one message; the others are counted.
 constexpr int kMaxToldNames = 20;
 
@@ -116,6 +124,11 @@ bool tellAtlasRootRecovery(const AtlasRootRecovery& recovery, const QString& roo
     if (!recovery.keptInWork.isEmpty()) {
         request.text = kWorkKept.in(language).arg(
             QDir::toNativeSeparators(atlasWorkFolderPath(root)), someNames(recovery.keptInWork));
+        services.messages.show(request);
+    }
+    if (recovery.workInTheWay) {
+        request.text =
+            kWorkInTheWay.in(language).arg(QDir::toNativeSeparators(atlasWorkFolderPath(root)));
         services.messages.show(request);
     }
     if (change.outcome == ChangeRecovery::Outcome::NothingPending) {

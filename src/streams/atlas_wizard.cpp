@@ -230,6 +230,16 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
     }
 }
 
+void AtlasWizard::showWorkRefusal(const Status& refusal, int helpTopic) {
+    const Language language = m_state.language;
+    if (refusal.error() == ErrorCode::FileInTheWay) {
+        show(m_services, AtlasCommandMessage::WorkInTheWay, language, helpTopic,
+             QDir::toNativeSeparators(QString::fromStdString(refusal.detail())));
+    } else {
+        show(m_services, AtlasCommandMessage::CopyFailed, language, helpTopic);
+    }
+}
+
 void AtlasWizard::afterChange() {
     m_shell.windows().close(WindowId::StreamAtlasViewer);
     m_shell.refreshAtlasMenus();
@@ -254,8 +264,8 @@ bool AtlasWizard::newAtlas() {
         MessageAnswer::Ok) {
         return false;
     }
-    if (!startNewAtlasWork(root)) {
-        show(m_services, AtlasCommandMessage::CopyFailed, language, kHelpTopicNewAtlasCopy);
+    if (const Status started = startNewAtlasWork(root); !started) {
+        showWorkRefusal(started, kHelpTopicNewAtlasCopy);
         return false;
     }
     AtlasWizardSession session;
@@ -346,7 +356,7 @@ bool AtlasWizard::runEdit(const QString& name, bool listed) {
         started = startAtlasEditWork(root, atlasName, m_copy);
     }
     if (!started) {
-        show(m_services, AtlasCommandMessage::CopyFailed, language, kHelpTopicEditAtlas);
+        showWorkRefusal(started, kHelpTopicEditAtlas);
         return false;
     }
     AtlasWizardSession session;

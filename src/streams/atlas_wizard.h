@@ -48,6 +48,9 @@ private:
     bool runEdit(const QString& name, bool listed);
     bool writeAtlas(AtlasBuild build, int helpTopic, int& step);
     void afterChange();
+    // Tells why the wizard's work could not start: the file in the way (FileInTheWay), or the
+    // message of a failed copy.
+    void showWorkRefusal(const Status& refusal, int helpTopic);
 
     WindowShell& m_shell;
     AppState& m_state;

@@ -123,6 +123,14 @@ constexpr TextPair kRootInUse = {
     "in it, nor this folder chosen, while the other instance stays open. Close it, then try "
     "again."};
 
+constexpr TextPair kWorkInTheWay = {
+    "Erreur dans la définition du chemin d'accès !\n\n"
+    "« %1 » empêche l'assistant de préparer son travail : il n'est pas au programme, qui ne "
+    "l'efface ni ne le remplace.\n\nDéplacez-le ou renommez-le, puis recommencez.",
+    "Path/File access error !\n\n"
+    "\"%1\" keeps the wizard from preparing its work: it is not the program's, which neither "
+    "deletes nor replaces it.\n\nMove or rename it, then try again."};
+
 } // namespace atlas_wizard_texts
 } // namespace
 
@@ -183,6 +191,10 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
         break;
     case AtlasCommandMessage::CatalogueOverFull:
         request.text = atlas_wizard_texts::kCatalogueOverFull.in(language).arg(detail);
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::WorkInTheWay:
+        request.text = atlas_wizard_texts::kWorkInTheWay.in(language).arg(detail);
         request.icon = MessageIcon::Exclamation;
         break;
     case AtlasCommandMessage::CatalogueUnreadable:

@@ -100,6 +100,7 @@ enum class AtlasCommandMessage {
     CatalogueOverFull,   // the catalogue (detail: its path) lists more than 30 atlases
     CatalogueUnreadable, // the catalogue cannot be read (detail: why, naming the file)
     RootInUse,           // another instance of the program holds the root (detail: the root)
+    WorkInTheWay, // a file not the program's (detail: its path) keeps the wizard from its work
 };
 
 // The message box of a command message in `language` with its help topic; `detail` is put where

@@ -86,8 +86,9 @@ public:
     }
 
     // "alpha" edited under the new name "Alpha Nord": its first chart dropped, a scan added.
-    bool editAtlas(const AtlasBuildSeams& seams = {}) const {
-        if (!startAtlasEditWork(m_root, QStringLiteral("alpha"))) {
+    // `work` is told of the steps of the work's start.
+    bool editAtlas(const AtlasBuildSeams& seams = {}, const AtlasWorkObserver& work = {}) const {
+        if (!startAtlasEditWork(m_root, QStringLiteral("alpha"), plainFileCopier(), {}, work)) {
             return false;
         }
         auto charts = readWizardCharts(m_root);

@@ -5,6 +5,7 @@
 #include "data/atlas_build.h"
 
 #include "data/atlas_kill_fixture.h"
+#include "data/atlas_names.h"
 #include "support/kill_child.h"
 
 #include <QDir>
@@ -282,6 +283,69 @@ TEST_F(AtlasKillTest, AnEditStoppedInsideAChartCopyLeavesNothingOfItsWork) {
         }
         EXPECT_EQ(treeOf(m_root), before);
         EXPECT_EQ(problems(), std::vector<std::string>{});
+    }
+}
+
+// An edit stopped at each step of its work's start (the record of its copies written, each copy
+// whole, the record saying the renames began, each rename, the work file written), after which
+// the user puts a file of each chart's name that is not there, holding that chart's very bytes,
+// into the work folder: the next start takes every copy the edit made and no file of the user's,
+// names the user's, and leaves the root otherwise as it was before the edit.
+TEST_F(AtlasKillTest, AnEditStoppedAtAnyStepOfItsWorkTakesOnlyItsOwnCopies) {
+    const Tree before = treeOf(m_root);
+    const QString work = atlasWorkFolderPath(m_root);
+    const QString alpha = m_root + "/alpha";
+    const auto charts = readChartCatalogue(alpha);
+    ASSERT_TRUE(charts.ok());
+    ASSERT_EQ(charts->size(), 2u);
+    struct Point {
+        AtlasWorkStep step;
+        int index;
+    };
+    const Point points[] = {
+        {AtlasWorkStep::CopiesListed, -1},  {AtlasWorkStep::PictureCopied, 0},
+        {AtlasWorkStep::PictureCopied, 1},  {AtlasWorkStep::RenamesListed, -1},
+        {AtlasWorkStep::PictureRenamed, 0}, {AtlasWorkStep::PictureRenamed, 1},
+        {AtlasWorkStep::ChartsWritten, -1},
+    };
+    for (const Point& point : points) {
+        const std::string where = "step " + std::to_string(static_cast<int>(point.step)) +
+                                  " index " + std::to_string(point.index);
+        SCOPED_TRACE(where);
+        restoreTree(m_root, before);
+        const AtlasWorkObserver observe = [&point](AtlasWorkStep step, int index) {
+            if (step == point.step && index == point.index) {
+                killSelf();
+            }
+        };
+        ASSERT_TRUE(killedInChild([&] {
+            startAtlasEditWork(m_root, QStringLiteral("alpha"), plainFileCopier(), {}, observe);
+        }));
+        // The record was on the disk before any copy it lists.
+        EXPECT_TRUE(QFileInfo::exists(atlasEditCopiesPath(m_root)));
+        QStringList usersFiles;
+        std::map<QString, QByteArray> theirBytes;
+        for (const ChartCatalogueEntry& chart : *charts) {
+            const QString path = work + "/" + chart.fileName;
+            if (!QFileInfo::exists(path)) {
+                ASSERT_TRUE(QFile::copy(alpha + "/" + chart.fileName, path));
+                usersFiles << chart.fileName;
+                theirBytes[chart.fileName] = treeOf(work)[chart.fileName];
+            }
+        }
+        const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+        usersFiles.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(recovery.keptInWork, usersFiles) << recovery.keptInWork.join(", ").toStdString();
+        Tree left = treeOf(m_root);
+        for (const QString& name : usersFiles) {
+            const QString relative = QString::fromUtf8(kAtlasWorkFolderName) + "/" + name;
+            EXPECT_EQ(left[relative], theirBytes[name]) << name.toStdString();
+            left.erase(relative);
+        }
+        if (!usersFiles.isEmpty()) {
+            left.erase(QString::fromUtf8(kAtlasWorkFolderName));
+        }
+        EXPECT_EQ(left, before);
     }
 }
 

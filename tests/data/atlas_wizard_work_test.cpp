@@ -1,14 +1,19 @@
 #include "data/atlas_wizard_work.h"
 
+#include "data/atlas_build.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_tree.h"
 #include "engine/atlas_situations.h"
+#include "support/hostile_files.h"
+#include "support/qstring_print.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zephrune {
 namespace {
@@ -24,6 +29,17 @@ protected:
         QDir().mkpath(m_root);
     }
     int situation(double hours) const { return situationIndex(hours).value(); }
+    // The listed atlas "Brest" of two charts, "PM+ 1heures 00.jpg" ("one") and "PM- 2heures
+    // 30.jpg" ("two").
+    void makeBrest() const {
+        const QString atlas = m_root + "/Brest";
+        writeBytes(atlas + "/PM+ 1heures 00.jpg", "one");
+        writeBytes(atlas + "/PM- 2heures 30.jpg", "two");
+        ASSERT_TRUE(writeChartCatalogue(
+            atlas, {ChartCatalogueEntry{1.0f, {1, 2, 3, 4}, "PM+ 1heures 00.jpg"},
+                    ChartCatalogueEntry{-2.5f, {5, 6, 7, 8}, "PM- 2heures 30.jpg"}}));
+        ASSERT_TRUE(writeAtlasCatalogue(m_root, {{"Brest", "Brest"}}));
+    }
 
     QTemporaryDir m_top;
     QString m_root;
@@ -53,88 +69,254 @@ TEST_F(AtlasWizardWorkTest, RemovingAWorkFolderThatIsALinkNeverFollowsIt) {
     ASSERT_TRUE(QFile::link(elsewhere, atlasWorkFolderPath(m_root)));
     EXPECT_TRUE(removeAtlasWork(m_root));
     EXPECT_TRUE(QFileInfo::exists(elsewhere + "/precious.jpg"));
-    // A new run makes a real folder in its place.
-    ASSERT_TRUE(QFile::link(elsewhere, atlasWorkFolderPath(m_root)));
-    ASSERT_TRUE(startNewAtlasWork(m_root).ok());
-    EXPECT_FALSE(QFileInfo(atlasWorkFolderPath(m_root)).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(elsewhere + "/precious.jpg"));
+    // The link is the user's: it stays, and a new run is refused, naming it.
+    EXPECT_TRUE(QFileInfo(atlasWorkFolderPath(m_root)).isSymLink());
+    const Status started = startNewAtlasWork(m_root);
+    EXPECT_EQ(started.error(), ErrorCode::FileInTheWay);
+    EXPECT_EQ(QString::fromStdString(started.detail()), atlasWorkFolderPath(m_root));
+    EXPECT_TRUE(QFileInfo(atlasWorkFolderPath(m_root)).isSymLink());
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"precious.jpg"});
+}
+
+// Whatever bears the work folder's name without being a folder is the user's: neither the clean-up
+// nor the start removes it, the start names it, and both wizards refuse to start, naming it.
+TEST_F(AtlasWizardWorkTest, AFileOrALinkOfTheWorkFolderNameStaysAndIsNamed) {
+    makeBrest();
+    const QString work = atlasWorkFolderPath(m_root);
+    const QString elsewhere = m_top.filePath(QStringLiteral("elsewhere"));
+    writeBytes(elsewhere + "/precious.jpg", "precious");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a file", [&] { writeBytes(work, "my notes"); }},
+        {"an empty file", [&] { writeBytes(work, ""); }},
+        {"a link to a folder", [&] { ASSERT_TRUE(QFile::link(elsewhere, work)); }},
+        {"a link to a file", [&] { ASSERT_TRUE(QFile::link(elsewhere + "/precious.jpg", work)); }},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(elsewhere + "/gone", work)); }},
+        {"a FIFO", [&] { testing::makeHostileFile(work, testing::Hostile::Fifo, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const QString print = testing::entryPrint(work);
+        const auto before = treeOf(m_root + "/Brest"); // a FIFO is never opened
+        EXPECT_TRUE(removeAtlasWork(m_root));
+        EXPECT_TRUE(atlasWorkLeftovers(m_root).isEmpty());
+        EXPECT_TRUE(isAtlasWorkInTheWay(m_root));
+        const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+        EXPECT_TRUE(recovery.workInTheWay);
+        EXPECT_TRUE(recovery.removed.isEmpty()) << recovery.removed.join(", ").toStdString();
+        for (const Status& started :
+             {startNewAtlasWork(m_root), startAtlasEditWork(m_root, "Brest")}) {
+            EXPECT_EQ(started.error(), ErrorCode::FileInTheWay);
+            EXPECT_EQ(QString::fromStdString(started.detail()), work);
+        }
+        EXPECT_EQ(testing::entryPrint(work), print);
+        EXPECT_EQ(treeOf(m_root + "/Brest"), before);
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"precious.jpg"});
+        ASSERT_TRUE(QFile::remove(work));
+    }
+    // Gone, nothing is in the way.
+    EXPECT_FALSE(isAtlasWorkInTheWay(m_root));
+    EXPECT_FALSE(recoverAtlasRoot(m_root, true).workInTheWay);
 }
 
 // A folder of the user's that bears the work folder's name: removing the wizard's work takes only
-// what the wizard puts there (its two work files and their stopped copies, the chart pictures the
-// work file lists as copied there, and copies of a listed atlas's charts made by an edit stopped
-// before its work file); the user's files, pictures included, and the folder stay.
+// what the program's records prove its own (its two work files and their stopped copies, the
+// copies the edit's record lists), never a file for its name, folder or bytes: a picture the user
+// keeps there and picked at step 2, a file of a chart's name holding that chart's very bytes, a
+// copy an earlier version made (it kept no record) all stay, and so does the folder.
 TEST_F(AtlasWizardWorkTest, RemovingTheWorkTakesOnlyTheWizardsFiles) {
+    makeBrest();
     const QString work = atlasWorkFolderPath(m_root);
-    const QString atlas = m_root + "/Brest";
-    writeBytes(atlas + "/PM+ 1heures 00.jpg", "chart one");
-    writeBytes(atlas + "/PM- 2heures 30.jpg", "chart two");
-    ASSERT_TRUE(writeChartCatalogue(
-        atlas, {ChartCatalogueEntry{1.0f, {1, 2, 3, 4}, "PM+ 1heures 00.jpg"},
-                ChartCatalogueEntry{-2.5f, {5, 6, 7, 8}, "PM- 2heures 30.jpg"}}));
-    ASSERT_TRUE(writeAtlasCatalogue(m_root, {{"Brest", "Brest"}}));
     struct Case {
         const char* what;
-        bool withWorkFile; // the chart work file lists "PM+ 1heures 00.jpg" as copied there
+        bool edit;                   // the edit made its copies (and their record) first
+        QStringList chartsOfTheUser; // files of the charts' names, with the charts' bytes
     };
-    for (const Case& c : {Case{"with the work file", true}, Case{"without it", false}}) {
+    const Case cases[] = {
+        {"the edit's own copies", true, {}},
+        {"the user's copies of the charts", false, {"PM+ 1heures 00.jpg", "PM- 2heures 30.jpg"}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.edit) {
+            ASSERT_TRUE(startAtlasEditWork(m_root, "Brest").ok());
+        }
         // The user's own.
         writeBytes(work + "/notes.txt", "mine");
         writeBytes(work + "/holiday.jpg", "my photo");
-        writeBytes(work + "/PM- 2heures 30.jpg", "my own picture of that name");
         writeBytes(work + "/.notes.txt.zephrune-a1b2c3", "mine too");
+        writeBytes(work + "/.holiday.jpg.zephrune-a1b2c3", "mine as well");
         writeBytes(work + "/Album/beach.jpg", "my photo");
+        for (const QString& name : c.chartsOfTheUser) {
+            writeBytes(work + "/" + name, name.startsWith("PM+") ? "one" : "two");
+        }
         // The wizard's.
         writeBytes(referencePortConstantsPath(m_root), std::string(242, '\0'));
         writeBytes(work + "/.Harmoniques.dat.zephrune-Q7x9Za", "stopped copy");
-        writeBytes(work + "/PM+ 1heures 00.jpg", "chart one");
-        if (c.withWorkFile) {
-            WizardChart copied;
-            copied.sourceFolder = work;
-            copied.sourceFileName = "PM+ 1heures 00.jpg";
-            copied.hoursFromHighWater = 1.0f;
-            WizardChart elsewhere = copied;
-            elsewhere.sourceFolder = m_top.filePath("scans");
-            elsewhere.sourceFileName = "holiday.jpg";
-            ASSERT_TRUE(writeWizardCharts(m_root, {copied, elsewhere}));
-            // Listed as copied, though its bytes changed since: the wizard's all the same.
-            writeBytes(work + "/PM+ 1heures 00.jpg", "chart one, cropped");
+        // The chart work file lists every picture as taken from the work folder, the user's
+        // picked at step 2 included.
+        std::vector<WizardChart> charts;
+        for (const char* name : {"PM+ 1heures 00.jpg", "PM- 2heures 30.jpg", "holiday.jpg"}) {
+            putChart(charts, static_cast<int>(charts.size()), work, name, 100, 100);
         }
+        ASSERT_TRUE(writeWizardCharts(m_root, charts));
+        const auto mine = [&] {
+            auto tree = treeOf(work);
+            for (const QString& wizards : {QStringLiteral("Harmoniques.dat"),
+                                           QStringLiteral(".Harmoniques.dat.zephrune-Q7x9Za"),
+                                           QString::fromUtf8("Répertoire Provisoire.dat")}) {
+                tree.erase(wizards);
+            }
+            if (c.edit) {
+                tree.erase("PM+ 1heures 00.jpg");
+                tree.erase("PM- 2heures 30.jpg");
+                tree.erase(kAtlasEditCopiesName);
+            }
+            return tree;
+        }();
         EXPECT_TRUE(removeAtlasWork(m_root));
-        const QStringList kept = {".notes.txt.zephrune-a1b2c3", "Album", "holiday.jpg", "notes.txt",
-                                  "PM- 2heures 30.jpg"};
+        EXPECT_EQ(treeOf(work), mine);
+        QStringList kept = {".holiday.jpg.zephrune-a1b2c3", ".notes.txt.zephrune-a1b2c3", "Album",
+                            "holiday.jpg", "notes.txt"};
+        kept += c.chartsOfTheUser;
+        kept.sort(Qt::CaseInsensitive);
         EXPECT_EQ(atlasWorkLeftovers(m_root), kept);
-        EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                       QDir::Name | QDir::IgnoreCase),
-                  kept);
-        EXPECT_TRUE(QFileInfo::exists(work + "/Album/beach.jpg"));
+        // The start says the same.
+        EXPECT_EQ(recoverAtlasRoot(m_root, true).keptInWork, kept);
+        EXPECT_EQ(treeOf(work), mine);
+        QDir(work).removeRecursively();
     }
     // Once the user's files are gone, so is the folder.
-    QDir(work).removeRecursively();
     writeBytes(wizardChartsPath(m_root), "");
     EXPECT_TRUE(removeAtlasWork(m_root));
     EXPECT_FALSE(QFileInfo::exists(work));
     EXPECT_TRUE(atlasWorkLeftovers(m_root).isEmpty());
 }
 
-// An edit started while a file of the user's bears a chart's name in the work folder fails without
-// touching it, and takes back the copies it made.
+// A record of the edit's copies that cannot be trusted (damaged, cut short, of another layout,
+// listing a name that is no copy of a chart, or no plain file at all) is kept, and so is every
+// picture it may name; the edit is refused, naming it.
+TEST_F(AtlasWizardWorkTest, ARecordOfCopiesThatCannotBeReadKeepsEveryPicture) {
+    makeBrest();
+    const QString work = atlasWorkFolderPath(m_root);
+    const QString record = atlasEditCopiesPath(m_root);
+    const std::string header = "Zephrune atlas edit copies 1\nrenaming\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"no end of line", header + ".PM+ 1heures 00.jpg.zephrune-a1b2c3\tPM+ 1heures 00.jpg"},
+        {"another header", "Zephrune atlas edit copies 2\nrenaming\n"},
+        {"another state", "Zephrune atlas edit copies 1\nrenamed\n"},
+        {"a name that is no copy of its chart", header + "holiday.jpg\tPM+ 1heures 00.jpg\n"},
+        {"a chart's name that is no picture", header + ".notes.txt.zephrune-a1b2c3\tnotes.txt\n"},
+        {"a path", header + ".x.jpg.zephrune-a1b2c3\t../x.jpg\n"},
+        {"a third column", header + ".x.jpg.zephrune-a1b2c3\tx.jpg\tx\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(record, c.bytes);
+        writeBytes(work + "/PM+ 1heures 00.jpg", "one");
+        writeBytes(work + "/.PM+ 1heures 00.jpg.zephrune-a1b2c3", "one");
+        writeBytes(work + "/holiday.jpg", "mine");
+        writeBytes(work + "/notes.txt", "mine");
+        const auto before = treeOf(work);
+        EXPECT_TRUE(removeAtlasWork(m_root));
+        EXPECT_EQ(treeOf(work), before);
+        const Status started = startAtlasEditWork(m_root, "Brest");
+        EXPECT_EQ(started.error(), ErrorCode::FileInTheWay);
+        EXPECT_EQ(QString::fromStdString(started.detail()), record);
+        EXPECT_EQ(treeOf(work), before);
+        QDir(work).removeRecursively();
+    }
+    for (const testing::Hostile kind :
+         {testing::Hostile::Fifo, testing::Hostile::LinkToDevZero, testing::Hostile::OverSize}) {
+        SCOPED_TRACE(testing::hostileName(kind));
+        testing::makeHostileFile(record, kind, qint64{1} << 20, QByteArray(header.c_str()));
+        const QString print = testing::entryPrint(record);
+        EXPECT_TRUE(removeAtlasWork(m_root));
+        EXPECT_EQ(startAtlasEditWork(m_root, "Brest").error(), ErrorCode::FileInTheWay);
+        EXPECT_EQ(testing::entryPrint(record), print);
+        QDir(work).removeRecursively();
+    }
+}
+
+// An edit started while something of the user's bears a chart's name (or the record's) in the work
+// folder fails before it copies anything, naming what is in the way, and touches nothing.
 TEST_F(AtlasWizardWorkTest, AnEditStartNeverOverwritesOrRemovesTheUsersFile) {
     const QString work = atlasWorkFolderPath(m_root);
-    const QString atlas = m_root + "/Brest";
-    writeBytes(atlas + "/PM+ 1heures 00.jpg", "one");
-    writeBytes(atlas + "/PM- 2heures 30.jpg", "two");
-    ASSERT_TRUE(writeChartCatalogue(
-        atlas, {ChartCatalogueEntry{1.0f, {1, 2, 3, 4}, "PM+ 1heures 00.jpg"},
-                ChartCatalogueEntry{-2.5f, {5, 6, 7, 8}, "PM- 2heures 30.jpg"}}));
-    ASSERT_TRUE(writeAtlasCatalogue(m_root, {{"Brest", "Brest"}}));
-    writeBytes(work + "/PM- 2heures 30.jpg", "the user's");
-    EXPECT_EQ(startAtlasEditWork(m_root, "Brest").error(), ErrorCode::FileUnwritable);
-    EXPECT_EQ(atlasWorkLeftovers(m_root), QStringList{"PM- 2heures 30.jpg"});
-    QFile kept(work + "/PM- 2heures 30.jpg");
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the user's"));
+    makeBrest();
+    const QString elsewhere = m_top.filePath(QStringLiteral("elsewhere"));
+    writeBytes(elsewhere + "/precious.jpg", "precious");
+    struct Case {
+        const char* what;
+        QString name;
+        std::function<void(const QString& path)> make;
+    };
+    const Case cases[] = {
+        {"a file", "PM- 2heures 30.jpg", [](const QString& path) { writeBytes(path, "mine"); }},
+        {"the chart's own bytes", "PM- 2heures 30.jpg",
+         [](const QString& path) { writeBytes(path, "two"); }},
+        {"a folder", "PM+ 1heures 00.jpg",
+         [](const QString& path) { writeBytes(path + "/inside.txt", "mine"); }},
+        {"a link", "PM+ 1heures 00.jpg",
+         [&](const QString& path) { ASSERT_TRUE(QFile::link(elsewhere + "/precious.jpg", path)); }},
+        {"a link to nothing", "PM+ 1heures 00.jpg",
+         [&](const QString& path) { ASSERT_TRUE(QFile::link(elsewhere + "/gone", path)); }},
+        {"the record's name", kAtlasEditCopiesName,
+         [](const QString& path) { writeBytes(path, "mine"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = work + "/" + c.name;
+        ASSERT_TRUE(QDir().mkpath(work));
+        c.make(path);
+        const auto before = treeOf(m_top.path());
+        const QString print = testing::entryPrint(path);
+        const Status started = startAtlasEditWork(m_root, "Brest");
+        EXPECT_EQ(started.error(), ErrorCode::FileInTheWay);
+        EXPECT_EQ(QString::fromStdString(started.detail()), path);
+        EXPECT_EQ(treeOf(m_top.path()), before);
+        EXPECT_EQ(testing::entryPrint(path), print);
+        EXPECT_EQ(atlasWorkLeftovers(m_root), QStringList{c.name});
+        QDir(work).removeRecursively();
+        QFile::remove(work);
+    }
+}
+
+// A file of a chart's name that the user puts in the work folder while the edit copies (after the
+// check, before the copies take their names) stays as it is: the edit stops, naming it, and takes
+// back only its own copies, the one already renamed included.
+TEST_F(AtlasWizardWorkTest, AFileMadeWhileTheEditCopiesStays) {
+    makeBrest();
+    const QString work = atlasWorkFolderPath(m_root);
+    const auto before = treeOf(m_root);
+    for (const AtlasWorkStep step : {AtlasWorkStep::CopiesListed, AtlasWorkStep::PictureRenamed}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        const AtlasWorkObserver observe = [&](AtlasWorkStep at, int index) {
+            if (at == step && index <= 0) {
+                writeBytes(work + "/PM- 2heures 30.jpg", "two"); // the chart's very bytes
+            }
+        };
+        const Status started = startAtlasEditWork(m_root, "Brest", plainFileCopier(), {}, observe);
+        EXPECT_EQ(started.error(), ErrorCode::FileInTheWay);
+        EXPECT_EQ(QString::fromStdString(started.detail()), work + "/PM- 2heures 30.jpg");
+        EXPECT_EQ(atlasWorkLeftovers(m_root), QStringList{"PM- 2heures 30.jpg"});
+        auto after = treeOf(m_root);
+        EXPECT_EQ(after[QString::fromUtf8("Dossier Temporaire/PM- 2heures 30.jpg")], "two");
+        after.erase(QString::fromUtf8("Dossier Temporaire/PM- 2heures 30.jpg"));
+        after.erase(QString::fromUtf8("Dossier Temporaire"));
+        EXPECT_EQ(after, before);
+        QDir(work).removeRecursively();
+    }
 }
 
 TEST_F(AtlasWizardWorkTest, StepTwoAddsReplacesTicksAndRefusesATickWithoutPicture) {

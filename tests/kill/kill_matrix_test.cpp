@@ -278,8 +278,9 @@ void runRecording(const QString& top) {
     }
 }
 
-// Points "<step> <index>" of the journal (ChangeStep as a number), or "copy k" (stopped after
-// the k-th picture copied).
+// Points "<step> <index>" of the journal (ChangeStep as a number), "copy k" (stopped after
+// the k-th picture copied), or "work <step> <index>" (AtlasWorkStep as a number: the edit's start
+// of its work).
 void runAtlas(const QString& top, const std::string& operation) {
     test::AtlasCommands commands(top, 256 * 1024);
     AtlasBuildSeams seams;
@@ -297,13 +298,19 @@ void runAtlas(const QString& top, const std::string& operation) {
         }
         return copied;
     };
+    const AtlasWorkObserver work = [&chosen](AtlasWorkStep step, int index) {
+        if (chosen ==
+            "work " + std::to_string(static_cast<int>(step)) + " " + std::to_string(index)) {
+            killSelf();
+        }
+    };
     report('S');
     if (operation == "atlas-new") {
         commands.newAtlas(seams);
     } else if (operation == "atlas-delete") {
         commands.deleteAlpha(atomicFileReplacer(), seams.observe);
     } else if (operation == "atlas-edit") {
-        commands.editAtlas(seams);
+        commands.editAtlas(seams, work);
     } else {
         commands.importAtlas(seams);
     }
@@ -774,6 +781,18 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
     // The pictures copied into the atlas: 4 new, 2 kept by the edit, 3 imported.
     const bool edit = operation == "atlas-edit";
     std::vector<std::string> points = {"copy 1", edit ? "copy 2" : "copy 3"};
+    if (edit) {
+        // The start of the edit's work: its record, the two charts of "alpha" copied and renamed.
+        for (const auto& [step, index] :
+             std::vector<std::pair<AtlasWorkStep, int>>{{AtlasWorkStep::CopiesListed, -1},
+                                                        {AtlasWorkStep::PictureCopied, 1},
+                                                        {AtlasWorkStep::RenamesListed, -1},
+                                                        {AtlasWorkStep::PictureRenamed, 0},
+                                                        {AtlasWorkStep::ChartsWritten, -1}}) {
+            points.push_back("work " + std::to_string(static_cast<int>(step)) + " " +
+                             std::to_string(index));
+        }
+    }
     for (const ChangeStep step :
          {ChangeStep::JournalOpened, ChangeStep::FoldersBuilt, ChangeStep::FileStaged,
           ChangeStep::JournalCommitted, ChangeStep::FolderMoved, ChangeStep::FileReplaced,

@@ -472,6 +472,129 @@ TEST_F(AtlasWizardTest, TheStartKeepsTheUsersFilesInTheWorkFolderAndSaysSo) {
     }
 }
 
+// Pictures the user keeps in a folder bearing the work folder's name and picks at step 2 of the
+// new-atlas wizard are the user's: cancelling, finishing, or the next start after a stop (the
+// chart work file naming them as taken from there) leaves them as they were, and the start names
+// them.
+TEST_F(AtlasWizardTest, PicturesTheUserKeepsInTheWorkFolderStay) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    const QString work = atlasWorkFolderPath(root);
+    QDir().mkpath(work);
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("/scan%1.jpg").arg(i);
+        ASSERT_TRUE(QFile::copy(scans + name, work + name));
+    }
+    const auto mine = treeOf(work);
+    scans = work; // the pictures of step 2
+    const QStringList names = {"scan0.jpg", "scan1.jpg", "scan2.jpg"};
+
+    // Cancel on step 3, Yes.
+    scripted.messages.queue(MessageAnswer::Ok);  // the notice
+    scripted.messages.queue(MessageAnswer::Yes); // abandon
+    scriptNewAtlas(QStringLiteral("Abandoned"));
+    actions.resize(2);
+    on<AtlasWizardChartsPage>([](AtlasWizardChartsPage& page) { page.abandon(); });
+    EXPECT_FALSE(wizard.newAtlas());
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    EXPECT_EQ(treeOf(work), mine);
+
+    // Finished.
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    EXPECT_EQ(scripted.messages.unexpected(), 0);
+    EXPECT_EQ(readChartCatalogue(root + "/Raz de Sein")->size(), 2u);
+    EXPECT_EQ(treeOf(work), mine);
+
+    // Stopped after step 2: the next start.
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    std::vector<WizardChart> charts;
+    for (int i = 0; i < 3; ++i) {
+        putChart(charts, situation(i), work, names[i], 4500, 3000);
+    }
+    ASSERT_TRUE(writeWizardCharts(root, charts));
+    for (const Language language : {Language::French, Language::English}) {
+        state.language = language;
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        const QString text = scripted.messages.requests()[0].text;
+        for (const QString& name : names) {
+            EXPECT_TRUE(text.contains(name)) << text.toStdString();
+        }
+        EXPECT_EQ(treeOf(work), mine);
+    }
+}
+
+// What stands where the wizard must make its own is named, in the current language, and left as
+// it is: a file bearing the work folder's name (at start, and by both wizards), and a file of the
+// user's bearing a chart's name in the work folder (by the edit, which copies nothing then).
+TEST_F(AtlasWizardTest, TheFileInTheWayIsNamedAndLeftAsItIs) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    const QString work = atlasWorkFolderPath(root);
+    const QString chart = work + QStringLiteral("/PM-  5heures 30.jpg");
+    struct Case {
+        Language language;
+        const char* atStart;
+        const char* inTheWizard;
+    };
+    for (const Case& c : {Case{Language::French, "n'est pas un dossier", "empêche l'assistant"},
+                          Case{Language::English, "is not a folder", "keeps the wizard from"}}) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        state.language = c.language;
+        test::writeBytes(work, "my notes");
+        const auto before = treeOf(top.path());
+        const QString named = QDir::toNativeSeparators(work);
+
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        QString text = scripted.messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.atStart))) << text.toStdString();
+        EXPECT_TRUE(text.contains(named)) << text.toStdString();
+
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok); // the notice
+        scripted.messages.queue(MessageAnswer::Ok); // in the way
+        EXPECT_FALSE(wizard.newAtlas());
+        scripted.messages.queue(MessageAnswer::Ok); // the edit notice
+        scripted.messages.queue(MessageAnswer::Ok); // in the way
+        EXPECT_FALSE(wizard.editAtlas(QStringLiteral("Raz de Sein")));
+        EXPECT_EQ(scripted.messages.unexpected(), 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 4u);
+        for (const int i : {1, 3}) {
+            text = scripted.messages.requests()[i].text;
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.inTheWizard))) << text.toStdString();
+            EXPECT_TRUE(text.contains(named)) << text.toStdString();
+        }
+        EXPECT_EQ(treeOf(top.path()), before);
+        ASSERT_TRUE(QFile::remove(work));
+
+        // A file of a chart's name in the work folder, with that chart's very bytes.
+        ASSERT_TRUE(QDir().mkpath(work));
+        ASSERT_TRUE(QFile::copy(root + QStringLiteral("/Raz de Sein/PM-  5heures 30.jpg"), chart));
+        const auto withChart = treeOf(top.path());
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok); // the edit notice
+        scripted.messages.queue(MessageAnswer::Ok); // in the way
+        EXPECT_FALSE(wizard.editAtlas(QStringLiteral("Raz de Sein")));
+        EXPECT_EQ(scripted.messages.unexpected(), 0);
+        ASSERT_EQ(scripted.messages.requests().size(), 2u);
+        text = scripted.messages.requests()[1].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.inTheWizard))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(chart))) << text.toStdString();
+        EXPECT_EQ(treeOf(top.path()), withChart);
+        QDir(work).removeRecursively();
+    }
+}
+
 // An atlas change stopped half-way (here the process is stopped by an exception where a kill
 // would have stopped it) is completed at start, before anything is asked, and the user is told.
 TEST_F(AtlasWizardTest, AnInterruptedChangeIsCompletedAtStartAndTold) {
