@@ -46,6 +46,49 @@ TEST(DataFolder, CommandLineBeatsEnvironmentWhichBeatsTheStandardLocation) {
     EXPECT_EQ(chooseDataFolder("", "  ", "/std/Zephrune"), "/std/Zephrune");
 }
 
+TEST(DataFolder, ARelativeDataFolderIsMadeAbsoluteFromTheWorkingDirectory) {
+    const QString here = QDir::currentPath();
+    EXPECT_EQ(chooseDataFolder("mydata", "/env", "/std"), here + "/mydata");
+    EXPECT_EQ(chooseDataFolder("./mydata/", "", "/std"), here + "/mydata");
+    EXPECT_EQ(chooseDataFolder("", "mydata", "/std"), here + "/mydata");
+    EXPECT_EQ(chooseDataFolder("../mydata", "", "/std"), QDir::cleanPath(here + "/../mydata"));
+}
+
+TEST(DataFolder, AStoredRelativeTextIsReadInTheDataFolderOrAsAnEarlierVersionMeantIt) {
+    // The data folder ".../w/mydata" holds Ports and "mydata/Kept"; an earlier version given
+    // `--data-dir mydata` (or `../w/mydata`) stored "mydata/Ports" (or "../w/mydata/Ports").
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const DataPaths paths = DataPaths::under(root.filePath("w/mydata"));
+    for (const char* folder : {"Ports", "Tidal Stream Maps"}) {
+        ASSERT_TRUE(QDir().mkpath(paths.file(folder)));
+    }
+    const QString data = paths.dataFolder;
+    const struct {
+        const char* stored;
+        QString read;
+    } cases[] = {
+        {"Ports", data + "/Ports"},        // as this version stores it
+        {".", data},                       // the data folder itself
+        {"mydata/Ports", data + "/Ports"}, // an earlier `--data-dir mydata`
+        {"mydata", data},                  // its data folder itself
+        {" mydata/Tidal Stream Maps ", data + "/Tidal Stream Maps"},
+        {"w/mydata/Ports", data + "/Ports"},          // `--data-dir w/mydata`
+        {"../w/mydata/Ports", data + "/Ports"},       // `--data-dir ../w/mydata`
+        {"mydata/Gone", data + "/mydata/Gone"},       // no folder either way
+        {"other/Ports", data + "/other/Ports"},       // not the data folder's name
+        {"/media/stick/Ports", "/media/stick/Ports"}, // absolute: as stored
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folderOfStoredText(paths, c.stored), c.read.toStdString()) << c.stored;
+    }
+    // A folder that the text names inside the data folder is always the one read.
+    ASSERT_TRUE(QDir().mkpath(paths.file("mydata/Ports")));
+    EXPECT_EQ(folderOfStoredText(paths, "mydata/Ports"), (data + "/mydata/Ports").toStdString());
+    EXPECT_EQ(folderOfStoredText(paths, "mydata"), (data + "/mydata").toStdString());
+}
+
 TEST(DataFolder, FillCopiesWhatIsMissingAndNeverOverwritesTheUsersFiles) {
     QTemporaryDir shipped, user;
     writeFile(shipped.filePath("Ports/ListePorts.dat"), "shipped list");
