@@ -109,7 +109,7 @@ WindowShell& MainWindow::shell() {
 }
 
 QString MainWindow::damagedPreferencesCopyPath(const DataPaths& paths) {
-    return preferencesPath(paths) + QStringLiteral(".endommage");
+    return damagedPreferencesCopyPaths(paths).front();
 }
 
 QAction* MainWindow::menuEntry(const QString& name) const {

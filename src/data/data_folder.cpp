@@ -333,9 +333,10 @@ QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QStri
     const PrintSettingsPaths print = PrintSettingsPaths::in(paths.dataFolder);
     const SounderSettingsPaths sounder = SounderSettingsPaths::in(paths.dataFolder);
     for (const QString& path :
-         {preferencesPath(paths), tideGaugeFolderPath(paths), languagePath(paths),
-          sampleAtlasMarkerPath(paths), paths.file(QString::fromUtf8(kDeltaTFileName)),
-          print.record, print.printer, sounder.record, sounder.device}) {
+         writtenSettingsPaths(paths) + QStringList{sampleAtlasMarkerPath(paths),
+                                                   paths.file(QString::fromUtf8(kDeltaTFileName)),
+                                                   print.record, print.printer, sounder.record,
+                                                   sounder.device}) {
         data << nameOf(path);
     }
     // The port files.

@@ -5,6 +5,7 @@
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "data/preferences.h"
+#include "data/save_file.h"
 #include "own_port.h"
 
 #include <QDir>
@@ -364,6 +365,40 @@ TEST(DataFolder, TheStartRemovesTheCopiesStoppedWritesLeftAndNothingElse) {
         EXPECT_TRUE(QFileInfo::exists(user.filePath(name))) << name.toStdString();
     }
     EXPECT_TRUE(removeInterruptedDataFolderSaves(paths, shipped.path()).isEmpty());
+}
+
+// The copy of a damaged preferences file is written through the program's temporary copy like
+// every settings file: a start stopped while writing it (here the second copy, the first standing
+// there already) leaves that temporary copy, which the next start removes, and nothing else.
+TEST(DataFolder, TheStartRemovesWhatAStoppedCopyOfDamagedPreferencesLeft) {
+    QTemporaryDir shipped, user;
+    const DataPaths paths = DataPaths::under(user.path());
+    const QStringList copies = damagedPreferencesCopyPaths(paths);
+    ASSERT_EQ(copies.size(), 9);
+    EXPECT_EQ(QFileInfo(copies[0]).fileName(), QString::fromUtf8("Préférences.dat.endommage"));
+    EXPECT_EQ(QFileInfo(copies[8]).fileName(), QString::fromUtf8("Préférences.dat.endommage9"));
+    writeFile(preferencesPath(paths), "damaged");
+    writeFile(copies[0], "an earlier damaged file");
+    EXPECT_TRUE(testing::killedInChild([&] {
+        SaveFile copy(copies[1]);
+        if (copy.open() && copy.write(QByteArray("dam"))) {
+            testing::killSelf();
+        }
+        _exit(3);
+    }));
+    const QStringList left =
+        QDir(user.path()).entryList({QStringLiteral(".*.zephrune-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(targetOfTemporarySave(left.front()), QFileInfo(copies[1]).fileName());
+
+    const FillReport report = fillDataFolder(user.path(), shipped.path());
+    EXPECT_EQ(report.interruptedSaves, left);
+    EXPECT_EQ(QDir(user.path())
+                  .entryList({QString::fromUtf8("*Préférences*")}, QDir::Files | QDir::Hidden),
+              QStringList({QString::fromUtf8("Préférences.dat"),
+                           QString::fromUtf8("Préférences.dat.endommage")}));
+    EXPECT_EQ(readFile(copies[0]), "an earlier damaged file");
+    EXPECT_EQ(readFile(preferencesPath(paths)), "damaged");
 }
 
 // Each record file with a whole number of records, then one byte more or fewer: only those cut
