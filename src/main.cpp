@@ -26,31 +26,75 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
+
+namespace {
+
+// The program's command line.
+struct ProgramOptions {
+    ProgramOptions() {
+        parser.addOption(help);
+        parser.addOption(version);
+        parser.addOption(dataDir);
+        parser.addOption(printToPdf);
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options.")};
+    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information.")};
+    const QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                                     QStringLiteral("Folder of the program's data files."),
+                                     QStringLiteral("DIR")};
+    const QCommandLineOption printToPdf{
+        QStringLiteral("print-to-pdf"),
+        QStringLiteral("Print to PDF files in DIR (printer \"PDF\") instead of the system's "
+                       "printers, numbered after the files already there."),
+        QStringLiteral("DIR")};
+};
+
+// Answers --help and --version before any display is opened, so that they work without one (on
+// a console, over ssh, in a script): gives the exit status when the program is to end there. Qt's
+// own options (-platform, -style…) are left to QApplication.
+std::optional<int> answerWithoutDisplay(int argc, char* argv[]) {
+    QCoreApplication core(argc, argv);
+    ProgramOptions options;
+    options.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    options.parser.parse(QCoreApplication::arguments());
+    if (options.parser.isSet(options.help)) {
+        std::fputs(qPrintable(options.parser.helpText()), stdout);
+        return 0;
+    }
+    if (options.parser.isSet(options.version)) {
+        std::fputs(qPrintable(zephrune::programBanner().trimmed() + QLatin1Char('\n')), stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (const auto status = answerWithoutDisplay(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
     QApplication::setApplicationVersion(zephrune::kProgramVersion);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Folder of the program's data files."),
-                                     QStringLiteral("DIR"));
-    parser.addOption(dataDir);
-    const QCommandLineOption printToPdf(
-        QStringLiteral("print-to-pdf"),
-        QStringLiteral("Print to PDF files in DIR (printer \"PDF\") instead of the system's "
-                       "printers, numbered after the files already there."),
-        QStringLiteral("DIR"));
-    parser.addOption(printToPdf);
+    ProgramOptions options;
+    QCommandLineParser& parser = options.parser;
+    const QCommandLineOption& dataDir = options.dataDir;
+    const QCommandLineOption& printToPdf = options.printToPdf;
     parser.process(app);
 
     const QString folder = zephrune::chooseDataFolder(
