@@ -19,6 +19,7 @@
 #include "platform/qt_printer_backend.h"
 #include "platform/qt_translations.h"
 #include "platform/serial_port.h"
+#include "platform/termination_signals.h"
 #include "program/program_wiring.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
@@ -90,6 +91,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
     QApplication::setApplicationVersion(zephrune::kProgramVersion);
+    // A shutdown or a logout from here on ends the program as Quit does, once its window is there.
+    zephrune::TerminationSignals terminationSignals;
 
     ProgramOptions options;
     QCommandLineParser& parser = options.parser;
@@ -160,6 +163,23 @@ int main(int argc, char* argv[]) {
     zephrune::WindowShell& shell = window.shell();
     QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    // Asked by the system, the program ends even past a window that keeps the user (the language
+    // question): every event loop is left, where Quit asks each window to close.
+    bool ended = false;
+    bool askedBySystem = false;
+    QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, [&] {
+        ended = true;
+        if (askedBySystem) {
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+    });
+    QObject::connect(&terminationSignals, &zephrune::TerminationSignals::requested, &window,
+                     [&window, &askedBySystem] {
+                         askedBySystem = true;
+                         window.endAtSystemRequest();
+                     });
+    terminationSignals.listen();
     // Qt's own texts (message box buttons, the colour chooser) follow the program's language.
     zephrune::QtTranslations qtTexts;
     for (auto signal :
@@ -176,7 +196,12 @@ int main(int argc, char* argv[]) {
 
     window.runLoadStep();
     // The language is known now: say what of the shipped data could not serve.
-    zephrune::reportStartupDataProblems(state, messages, fill);
+    if (!ended) {
+        zephrune::reportStartupDataProblems(state, messages, fill);
+    }
+    if (ended) {
+        return 0; // the system asked the program to end while it started
+    }
     window.show();
     return app.exec();
 }

@@ -764,6 +764,13 @@ void MainWindow::shutdown() {
     m_exitHelpCloseTimer->start();
 }
 
+void MainWindow::endAtSystemRequest() {
+    if (m_programEnding || m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive()) {
+        return;
+    }
+    m_exitHelpCloseTimer->start();
+}
+
 void MainWindow::closeHelpBeforeExit() {
     // The help window is closed through the object that owns it, never by a keystroke sent to
     // whatever window is active.
