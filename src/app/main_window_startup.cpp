@@ -14,6 +14,7 @@
 #include "platform/message_service.h"
 #include "ui/commands.h"
 #include "ui/file_refusal.h"
+#include "ui/window_place.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,7 +165,7 @@ void MainWindow::centreOnScreen() {
     if (area.width() > 1.2 * own.width()) {
         place.setX(area.left() + (area.width() - own.width()) / 2);
     }
-    move(place);
+    placeFrameAt(this, place, nullptr);
 }
 
 namespace {
