@@ -143,6 +143,8 @@ TEST(SystemEnd, ARecordingWritesItsHeldBackLineBeforeTheProgramEnds) {
     QFile file(station);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), header + kEarlierLine + kRecordedLine);
+    // As the program goes: the installed areas, then the main window.
+    installed.portLists.reset();
     window.reset();
 }
 
