@@ -19,6 +19,7 @@
 #include "platform/qt_printer_backend.h"
 #include "platform/qt_translations.h"
 #include "platform/serial_port.h"
+#include "platform/termination_signals.h"
 #include "program/program_wiring.h"
 #include "ui/window_look.h"
 #include "ui/window_services.h"
@@ -26,31 +27,77 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zephrune"));
-    QApplication::setApplicationVersion(zephrune::kProgramVersion);
+namespace {
+
+// The program's command line.
+struct ProgramOptions {
+    ProgramOptions() {
+        parser.addOption(help);
+        parser.addOption(version);
+        parser.addOption(dataDir);
+        parser.addOption(printToPdf);
+    }
 
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options.")};
+    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information.")};
+    const QCommandLineOption dataDir{QStringLiteral("data-dir"),
                                      QStringLiteral("Folder of the program's data files."),
-                                     QStringLiteral("DIR"));
-    parser.addOption(dataDir);
-    const QCommandLineOption printToPdf(
+                                     QStringLiteral("DIR")};
+    const QCommandLineOption printToPdf{
         QStringLiteral("print-to-pdf"),
         QStringLiteral("Print to PDF files in DIR (printer \"PDF\") instead of the system's "
                        "printers, numbered after the files already there."),
-        QStringLiteral("DIR"));
-    parser.addOption(printToPdf);
+        QStringLiteral("DIR")};
+};
+
+// Answers --help and --version before any display is opened, so that they work without one (on
+// a console, over ssh, in a script): gives the exit status when the program is to end there. Qt's
+// own options (-platform, -style…) are left to QApplication.
+std::optional<int> answerWithoutDisplay(int argc, char* argv[]) {
+    QCoreApplication core(argc, argv);
+    ProgramOptions options;
+    options.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    options.parser.parse(QCoreApplication::arguments());
+    if (options.parser.isSet(options.help)) {
+        std::fputs(qPrintable(options.parser.helpText()), stdout);
+        return 0;
+    }
+    if (options.parser.isSet(options.version)) {
+        std::fputs(qPrintable(zephrune::programBanner().trimmed() + QLatin1Char('\n')), stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (const auto status = answerWithoutDisplay(argc, argv)) {
+        return *status;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zephrune"));
+    QApplication::setApplicationVersion(zephrune::kProgramVersion);
+    // A shutdown or a logout from here on ends the program as Quit does, once its window is there.
+    zephrune::TerminationSignals terminationSignals;
+
+    ProgramOptions options;
+    QCommandLineParser& parser = options.parser;
+    const QCommandLineOption& dataDir = options.dataDir;
+    const QCommandLineOption& printToPdf = options.printToPdf;
     parser.process(app);
 
     const QString folder = zephrune::chooseDataFolder(
@@ -116,6 +163,23 @@ int main(int argc, char* argv[]) {
     zephrune::WindowShell& shell = window.shell();
     QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    // Asked by the system, the program ends even past a window that keeps the user (the language
+    // question): every event loop is left, where Quit asks each window to close.
+    bool ended = false;
+    bool askedBySystem = false;
+    QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, [&] {
+        ended = true;
+        if (askedBySystem) {
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+    });
+    QObject::connect(&terminationSignals, &zephrune::TerminationSignals::requested, &window,
+                     [&window, &askedBySystem] {
+                         askedBySystem = true;
+                         window.endAtSystemRequest();
+                     });
+    terminationSignals.listen();
     // Qt's own texts (message box buttons, the colour chooser) follow the program's language.
     zephrune::QtTranslations qtTexts;
     for (auto signal :
@@ -132,7 +196,12 @@ int main(int argc, char* argv[]) {
 
     window.runLoadStep();
     // The language is known now: say what of the shipped data could not serve.
-    zephrune::reportStartupDataProblems(state, messages, fill);
+    if (!ended) {
+        zephrune::reportStartupDataProblems(state, messages, fill);
+    }
+    if (ended) {
+        return 0; // the system asked the program to end while it started
+    }
     window.show();
     return app.exec();
 }

@@ -11,6 +11,7 @@
 #include "ports/fes_availability.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
+#include "ui/window_place.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -863,7 +864,7 @@ void ChartView::openControlWindow(QPointF clickTwips) {
     if (place.x() + window.width() > bottomRight.x()) {
         place.rx() -= window.width();
     }
-    window.move(place);
+    placeFrameAt(&window, place, this);
     m_services.run(window);
 
     switch (window.command()) {

@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
+#include "ui/window_place.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -135,9 +136,7 @@ void LanguageWindow::setNight(const ColourTable& colours) {
 }
 
 void LanguageWindow::loadFromState() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    placeOverOwner(this, nullptr);
 }
 
 void LanguageWindow::choose(Language language) {

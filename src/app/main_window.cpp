@@ -109,7 +109,7 @@ WindowShell& MainWindow::shell() {
 }
 
 QString MainWindow::damagedPreferencesCopyPath(const DataPaths& paths) {
-    return preferencesPath(paths) + QStringLiteral(".endommage");
+    return damagedPreferencesCopyPaths(paths).front();
 }
 
 QAction* MainWindow::menuEntry(const QString& name) const {
@@ -760,6 +760,13 @@ void MainWindow::shutdown() {
         if (m_services.messages.show(request) != MessageAnswer::Yes) {
             return;
         }
+    }
+    m_exitHelpCloseTimer->start();
+}
+
+void MainWindow::endAtSystemRequest() {
+    if (m_programEnding || m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive()) {
+        return;
     }
     m_exitHelpCloseTimer->start();
 }

@@ -81,6 +81,11 @@ public:
     void setToolTipsShown(bool shown);
     // `MainWindowShutdown`: warns while automatic recording runs, then starts the exit chain.
     void shutdown();
+    // The system asks the program to end (a shutdown, a logout: SIGTERM, SIGHUP): the exit chain
+    // as Quit starts it, without the question about an automatic recording under way, since nobody
+    // may be there to answer it; the recording's lines are written as at Quit. Nothing when the
+    // chain runs already.
+    void endAtSystemRequest();
 
     // The shell the window areas install themselves on.
     WindowShell& shell();

@@ -14,6 +14,7 @@
 #include "platform/message_service.h"
 #include "ui/commands.h"
 #include "ui/file_refusal.h"
+#include "ui/window_place.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,24 +165,23 @@ void MainWindow::centreOnScreen() {
     if (area.width() > 1.2 * own.width()) {
         place.setX(area.left() + (area.width() - own.width()) / 2);
     }
-    move(place);
+    placeFrameAt(this, place, nullptr);
 }
 
 namespace {
 
-// Keeps a copy of the damaged file `path` at `copyPath`, or at `copyPath` followed by 2 to 9 when
-// copies of other damaged files already stand there (they are never overwritten). A file that is
+// Keeps a copy of the damaged file `path` at the first of `copyPaths` (damagedPreferencesCopyPaths)
+// where no copy of another damaged file stands yet (they are never overwritten). A file that is
 // not read at all (larger than a preferences record, or no regular file) is moved there whole
 // instead. Gives the copy's path, or nothing when no copy holds the file (no file, no room, no
 // rights).
-QString keepDamagedCopy(const QString& path, const QString& copyPath) {
+QString keepDamagedCopy(const QString& path, const QStringList& copyPaths) {
     const auto bytes = readWholeFile(path, PreferencesLayout::kSize);
     const bool moveAside = !bytes && isFileRefusal(bytes.error());
     if (!bytes && !moveAside) {
         return {};
     }
-    for (int n = 1; n <= 9; ++n) {
-        const QString candidate = n == 1 ? copyPath : copyPath + QString::number(n);
+    for (const QString& candidate : copyPaths) {
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
             if (moveAside) {
                 return QFile::rename(path, candidate) ? candidate : QString();
@@ -216,7 +216,7 @@ void MainWindow::demarrage() {
         defaults.dayNightScheme = m_state.preferences.dayNightScheme;
         m_state.preferences = defaults;
         const QString path = preferencesPath(m_state.paths);
-        const QString kept = keepDamagedCopy(path, damagedPreferencesCopyPath(m_state.paths));
+        const QString kept = keepDamagedCopy(path, damagedPreferencesCopyPaths(m_state.paths));
         const bool copied = !kept.isEmpty();
         const bool french = m_state.language == Language::French;
         MessageRequest request;

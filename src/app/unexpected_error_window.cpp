@@ -6,6 +6,7 @@
 #include "platform/message_service.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
+#include "ui/window_place.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -151,8 +152,7 @@ void UnexpectedErrorWindow::changeEvent(QEvent* event) {
 void UnexpectedErrorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (parentWidget() != nullptr) {
-        const QRect owner = parentWidget()->frameGeometry();
-        move(owner.center() - rect().center());
+        placeOverOwner(this, parentWidget());
     }
     QApplication::beep();
 }

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "ui/calculator_wiring.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -20,8 +21,7 @@ void AnchoringCommand::run() {
         m_window = new AnchoringWindow(m_state, m_services, m_sounder, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         if (m_owner != nullptr) {
-            m_window->move(m_owner->geometry().center() -
-                           QPoint(m_window->width() / 2, m_window->height() / 2));
+            placeOverOwner(m_window, m_owner);
         }
     } else {
         m_window->startNow();

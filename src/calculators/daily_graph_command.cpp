@@ -6,6 +6,7 @@
 #include "engine/calendar.h"
 #include "platform/clock.h"
 #include "ui/calculator_wiring.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -48,7 +49,7 @@ void DailyGraphCommand::run() {
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setCalendar(&picker);
         if (m_owner != nullptr) {
-            m_window->move(m_owner->geometry().topLeft());
+            placeFrameAt(m_window, m_owner->geometry().topLeft(), m_owner);
         }
         if (m_windowMade) {
             m_windowMade(*m_window);

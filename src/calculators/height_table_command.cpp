@@ -4,6 +4,7 @@
 #include "engine/height_table.h"
 #include "platform/clock.h"
 #include "ui/calculator_wiring.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -29,7 +30,7 @@ void HeightTableCommand::run() {
         m_window = new HeightTableWindow(m_state, m_services, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         if (m_owner != nullptr) {
-            m_window->move(m_owner->geometry().topLeft());
+            placeFrameAt(m_window, m_owner->geometry().topLeft(), m_owner);
         }
         m_state.recalculation.heightTableRecalcNeeded = true;
     }

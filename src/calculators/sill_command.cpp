@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "platform/clock.h"
 #include "ui/calculator_wiring.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -38,7 +39,7 @@ void SillCommand::run() {
         m_window = new SillCalculatorWindow(m_state, m_services, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         if (m_owner != nullptr) {
-            m_window->move(m_owner->geometry().topLeft());
+            placeFrameAt(m_window, m_owner->geometry().topLeft(), m_owner);
         }
     }
     m_window->setCalendar(&picker);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace zephrune {
@@ -73,12 +74,48 @@ std::string storedFolderText(const DataPaths& paths, const std::string& folder) 
     return relative->toStdString();
 }
 
+namespace {
+
+// The folder an earlier version meant by the relative text `stored`, when it names an existing
+// one: the text began with the data folder as it was given on a relative path ("mydata/Ports" for
+// `--data-dir mydata`, "../x/mydata/Ports" for `--data-dir ../x/mydata`), and so the folder lies
+// in the data folder under what follows. The leading ".." steps are dropped, then the longest run
+// of the text's first names that are the data folder's last names is taken away.
+std::optional<QString> earlierVersionFolder(const QString& dataFolder, const QString& stored) {
+    QStringList names = QDir::cleanPath(stored).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    while (!names.isEmpty() && names.front() == QLatin1String("..")) {
+        names.removeFirst();
+    }
+    const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    const QStringList dataNames = data.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype k = std::min(names.size(), dataNames.size()); k >= 1; --k) {
+        if (names.mid(0, k) != dataNames.mid(dataNames.size() - k)) {
+            continue;
+        }
+        const QStringList rest = names.mid(k);
+        const QString folder =
+            rest.isEmpty() ? data : data + QLatin1Char('/') + rest.join(QLatin1Char('/'));
+        if (QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::string folderOfStoredText(const DataPaths& paths, const std::string& text) {
     const QString stored = QString::fromStdString(text).trimmed();
     if (stored.isEmpty() || !QDir::isRelativePath(stored)) {
         return text;
     }
-    return QDir::cleanPath(paths.dataFolder + QLatin1Char('/') + stored).toStdString();
+    const QString joined = QDir::cleanPath(paths.dataFolder + QLatin1Char('/') + stored);
+    if (!QFileInfo(joined).isDir()) {
+        if (const auto earlier = earlierVersionFolder(paths.dataFolder, stored)) {
+            return earlier->toStdString();
+        }
+    }
+    return joined.toStdString();
 }
 
 QString sampleAtlasStagingPath(const DataPaths& paths) {
@@ -87,13 +124,18 @@ QString sampleAtlasStagingPath(const DataPaths& paths) {
 
 QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,
                          const QString& standardLocation) {
+    // Made absolute from the working directory now, so that the folders inside it are stored
+    // relative to it and read back so whatever the working directory of a later start.
+    const auto absolute = [](const QString& folder) {
+        return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    };
     if (!commandLineValue.isEmpty()) {
-        return QDir::cleanPath(commandLineValue);
+        return absolute(commandLineValue);
     }
     if (!environmentValue.trimmed().isEmpty()) {
-        return QDir::cleanPath(environmentValue);
+        return absolute(environmentValue);
     }
-    return QDir::cleanPath(standardLocation);
+    return absolute(standardLocation);
 }
 
 namespace {
@@ -291,9 +333,10 @@ QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QStri
     const PrintSettingsPaths print = PrintSettingsPaths::in(paths.dataFolder);
     const SounderSettingsPaths sounder = SounderSettingsPaths::in(paths.dataFolder);
     for (const QString& path :
-         {preferencesPath(paths), tideGaugeFolderPath(paths), languagePath(paths),
-          sampleAtlasMarkerPath(paths), paths.file(QString::fromUtf8(kDeltaTFileName)),
-          print.record, print.printer, sounder.record, sounder.device}) {
+         writtenSettingsPaths(paths) + QStringList{sampleAtlasMarkerPath(paths),
+                                                   paths.file(QString::fromUtf8(kDeltaTFileName)),
+                                                   print.record, print.printer, sounder.record,
+                                                   sounder.device}) {
         data << nameOf(path);
     }
     // The port files.

@@ -30,7 +30,14 @@ struct DataPaths {
 //   stored as given.
 // - folderOfStoredText: a relative text (blanks around it ignored) names a folder of the current
 //   data folder and is given joined to it ("." gives the data folder); an absolute text, as every
-//   earlier version stored, and a blank one are given as they are.
+//   earlier version stored, and a blank one are given as they are. Earlier versions stored every
+//   folder as given, and so relative to the working directory when the data folder was given as a
+//   relative path (`--data-dir mydata` stored "mydata/Ports", "mydata"): such a text, when joined
+//   to the data folder it names no existing folder, begins (after any leading "..") with the data
+//   folder's own last names, and without them names an existing folder of the data folder, is
+//   read as that folder ("mydata/Ports" in ".../mydata" is ".../mydata/Ports"), whatever the
+//   working directory of this start. The writer never stores a text with ".."; a folder that
+//   exists as the text joined to the data folder is always read so.
 // So a folder that fits its field as given fits it stored, and a folder the reader gives back from
 // a stored text fits its field again. A stored absolute path into the folder a copy was made from
 // stays as it is: nothing tells it from a folder the user chose there.
@@ -39,7 +46,8 @@ std::string folderOfStoredText(const DataPaths& paths, const std::string& text);
 
 // Chooses the data folder: the command-line value (`--data-dir DIR`) when given, else the
 // environment variable ZEPHRUNE_DATA_DIR when set and not empty, else the user's application data
-// location (.../Zephrune).
+// location (.../Zephrune); always as an absolute path, a relative one taken from the working
+// directory.
 QString chooseDataFolder(const QString& commandLineValue, const QString& environmentValue,
                          const QString& standardLocation);
 
@@ -99,7 +107,8 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
 // Removes the program's temporary copies ".<name>.zephrune-XXXXXX" (removeInterruptedSaves) that
 // writes stopped before their rename left in the data folder, its Ports folder and its Cartes
 // folder, where "<name>" is a file the program writes there: in the data folder its settings files
-// (preferences, language, tide-observation folder, print and sounder settings), the sample's
+// (writtenSettingsPaths: preferences and their damaged copies, language, tide-observation folder;
+// print and sounder settings), the sample's
 // marker, the time corrections and the shipped files; in Ports the port list, the port record
 // files and the shipped files; in Cartes the chart index and the shipped files. Any other file
 // stays. Gives the paths removed, relative to the data folder.

@@ -359,6 +359,20 @@ QString preferencesPath(const DataPaths& paths) {
     return paths.file(QString::fromUtf8("Préférences.dat"));
 }
 
+QStringList damagedPreferencesCopyPaths(const DataPaths& paths) {
+    const QString first = preferencesPath(paths) + QStringLiteral(".endommage");
+    QStringList copies{first};
+    for (int n = 2; n <= 9; ++n) {
+        copies << first + QString::number(n);
+    }
+    return copies;
+}
+
+QStringList writtenSettingsPaths(const DataPaths& paths) {
+    return QStringList{preferencesPath(paths)} + damagedPreferencesCopyPaths(paths) +
+           QStringList{tideGaugeFolderPath(paths), languagePath(paths)};
+}
+
 Outcome<PreferencesState> LoadPreferences(const DataPaths& paths) {
     auto record = readSingleRecord<PreferencesLayout>(preferencesPath(paths));
     if (!record) {

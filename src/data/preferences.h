@@ -103,6 +103,16 @@ PreferencesState defaultPreferences(const DataPaths& paths);
 
 QString preferencesPath(const DataPaths& paths);
 
+// Where the start keeps a copy of a damaged preferences file before anything replaces it, in the
+// order tried: "Préférences.dat.endommage", then "Préférences.dat.endommage2" to "…endommage9"
+// when copies of other damaged files stand there.
+QStringList damagedPreferencesCopyPaths(const DataPaths& paths);
+
+// Every file of the data folder the settings writers of this file write (through the program's
+// temporary copy): the preferences, their damaged copies, the tide-observation folder record and
+// the language. The start's clean-up of stopped writes takes its names from here.
+QStringList writtenSettingsPaths(const DataPaths& paths);
+
 // Reads "Préférences.dat". FileMissing when the file is missing or empty (the first start);
 // a password stored in the clear in the legacy field is given as its digest (trimmed of blanks);
 // FileTooLarge (detail: the path, nothing read) when it is longer than one record, FileNotRegular

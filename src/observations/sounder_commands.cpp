@@ -2,6 +2,7 @@
 
 #include "observations/sounder_link.h"
 #include "observations/sounder_offset_dialog.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -19,8 +20,7 @@ void SounderCommands::openDisplay() {
                                              m_owner);
         m_display->setAttribute(Qt::WA_DeleteOnClose);
         if (m_owner != nullptr) {
-            m_display->move(m_owner->geometry().center() -
-                            QPoint(m_display->width() / 2, m_display->height() / 2));
+            placeOverOwner(m_display, m_owner);
         }
     }
     m_display->showNormal();

@@ -9,6 +9,7 @@
 #include "platform/message_service.h"
 #include "ui/shell_state.h"
 #include "ui/text_pair.h"
+#include "ui/window_place.h"
 #include "ui/window_shell.h"
 
 #include <QApplication>
@@ -70,8 +71,7 @@ void TideGaugeCommands::showRecording() {
         connect(m_recording, &RecordingWindow::rescanRequested, this,
                 &TideGaugeCommands::requestRescan);
         if (QWidget* owner = m_shell.owner()) {
-            m_recording->move(owner->geometry().center() -
-                              QPoint(m_recording->width() / 2, m_recording->height() / 2));
+            placeOverOwner(m_recording, owner);
         }
     }
     m_recording->showNormal();

@@ -16,11 +16,16 @@ constexpr int kFrameBorder = 4;
 
 QRect placedFrame(QSize frame, const QRect& owner, const QRect& available) {
     const QPoint centre = owner.isEmpty() ? available.center() : owner.center();
-    int x = centre.x() - frame.width() / 2;
-    int y = centre.y() - frame.height() / 2;
-    x = std::max(std::min(x, available.right() + 1 - frame.width()), available.left());
-    y = std::max(std::min(y, available.bottom() + 1 - frame.height()), available.top());
-    return {QPoint(x, y), frame};
+    const QPoint topLeft(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
+    return fittedFrame(QRect(topLeft, frame), available);
+}
+
+QRect fittedFrame(const QRect& frame, const QRect& available) {
+    const int x =
+        std::max(std::min(frame.x(), available.right() + 1 - frame.width()), available.left());
+    const int y =
+        std::max(std::min(frame.y(), available.bottom() + 1 - frame.height()), available.top());
+    return {QPoint(x, y), frame.size()};
 }
 
 QSize frameSizeOf(const QWidget* window) {

@@ -16,6 +16,11 @@ namespace zephrune {
 // reach.
 QRect placedFrame(QSize frame, const QRect& owner, const QRect& available);
 
+// The frame rectangle `frame` moved as little as needed for all of it to lie on the `available`
+// area; a frame larger than the area (in a direction) keeps its top (left) edge on it, so its
+// title bar stays within reach. Screen pixels.
+QRect fittedFrame(const QRect& frame, const QRect& available);
+
 // The size of `window`'s frame. Before its first showing the window manager's frame is not known
 // yet (nor where no window manager draws one): a title bar of the style's height and thin borders
 // are allowed for.

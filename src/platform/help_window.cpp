@@ -164,6 +164,11 @@ HelpWindow::HelpWindow(const QString& collectionFile, Language language)
     buildUi();
     connectSignals();
     retranslate();
+    // Placed now, before its native window is made (its owner is set through it): a window whose
+    // native window exists but was never shown would be moved by its inside, its title bar then
+    // above the screen's top.
+    placeOnScreen();
+    m_placed = true;
 
     if (m_engine != nullptr) {
         // Builds the full-text index in the background; searches asked meanwhile wait for it.

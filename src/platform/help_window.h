@@ -72,7 +72,7 @@ private:
     void buildUi();
     void connectSignals();
     void retranslate();
-    // Shows, raises and activates the window; the first time, placed by `placeOnScreen`.
+    // Shows, raises and activates the window, placed by `placeOnScreen` when it was made.
     void present();
     // Makes the window no larger than the available area of the screen of the window that asks
     // for help (the primary screen without one), then centres it there, its frame wholly on it.

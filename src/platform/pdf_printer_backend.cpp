@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zephrune {
 
@@ -41,12 +44,47 @@ QString fileNameOf(int jobNumber, const QString& documentName) {
     return QStringLiteral("%1 %2.pdf").arg(jobNumber, 3, 10, QLatin1Char('0')).arg(name.left(120));
 }
 
-// The permissions of a new file of the user's: read and write for all, less the process's umask
-// (a temporary file is made readable by its owner alone).
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666) & ~mask;
+// The permissions of a new file of the user's: read and write for all, less the process's file
+// creation mask, read where the kernel shows it without changing it (another thread may be making a
+// file meanwhile: Qt Help writes its index from one). Without it the temporary file's own
+// permissions (its owner's alone) stay.
+std::optional<mode_t> newFileMode() {
+    const std::optional<mode_t> mask = currentFileCreationMask();
+    if (!mask) {
+        return std::nullopt;
+    }
+    return static_cast<mode_t>(0666) & ~*mask;
+}
+
+// The error number of a folder that takes no new file: read-only, no right to write, or none when
+// the system allows it.
+int folderWriteError(const QString& folder) {
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0 ? 0 : errno;
+}
+
+// Makes the folder `folder` and those above it that are missing: 0 when it is there, else the
+// error number of the first folder that could not be made.
+int makeFolder(const QString& folder) {
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    if (QFileInfo(path).isDir()) {
+        return 0;
+    }
+    QStringList missing;
+    QString existing = path;
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink() &&
+           existing != QLatin1String("/")) {
+        missing.prepend(existing);
+        existing = QFileInfo(existing).path();
+    }
+    if (!QFileInfo(existing).isDir()) {
+        return ENOTDIR;
+    }
+    for (const QString& step : missing) {
+        if (::mkdir(QFile::encodeName(step).constData(), 0777) != 0 && errno != EEXIST) {
+            return errno;
+        }
+    }
+    return QFileInfo(path).isDir() ? 0 : ENOTDIR;
 }
 
 class PdfPrintJob : public PrintJob {
@@ -70,8 +108,11 @@ public:
             return PrintRefusal::Copies;
         }
         // The temporary file is removed with the job unless it was given its name.
+        errno = 0;
         if (!m_file.open()) {
-            return PrintRefusal::CannotStart;
+            const int error = errno;
+            m_fault = PrintFolderFault{m_folder, error != 0 ? error : folderWriteError(m_folder)};
+            return PrintRefusal::FolderUnwritable;
         }
         m_writer = std::make_unique<QPdfWriter>(&m_file);
         m_writer->setResolution(settings.resolution > 0 ? settings.resolution
@@ -109,21 +150,19 @@ public:
             return false;
         }
         m_open = false;
-        if (!m_painter.end() || !m_file.flush() || ::fchmod(m_file.handle(), newFileMode()) != 0 ||
-            ::fsync(m_file.handle()) != 0) {
-            m_file.remove();
-            return false;
+        errno = 0;
+        const std::optional<mode_t> mode = newFileMode();
+        if (!m_painter.end() || !m_file.flush() ||
+            (mode && ::fchmod(m_file.handle(), *mode) != 0) || ::fsync(m_file.handle()) != 0) {
+            return failWith(errno);
         }
-        // The file takes the number after the highest in the folder now, and is moved there only
-        // if no file holds that name: a name taken in between gives the next number.
+        // The file takes the next number of the folder now (nextJobNumber), and is moved there
+        // only if no file holds that name: a name taken in between gives the next number.
         int number = m_lastNumber;
         for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-            number = std::max(number, highestJobNumber(m_folder));
-            if (number >= kMaxJobNumber) {
-                break;
-            }
-            ++number;
+            number = nextJobNumber(m_folder, number);
             const QString path = QDir(m_folder).filePath(fileNameOf(number, m_documentName));
+            errno = 0;
             const MoveResult moved = moveToFreeName(m_file.fileName(), path);
             if (moved == MoveResult::Moved) {
                 m_file.setAutoRemove(false);
@@ -132,12 +171,12 @@ public:
                 return true;
             }
             if (moved == MoveResult::Failed) {
-                break;
+                return failWith(errno);
             }
         }
-        m_file.remove();
-        return false;
+        return failWith(0);
     }
+    std::optional<PrintFolderFault> folderFault() const override { return m_fault; }
     void abort() override {
         if (!m_open) {
             return;
@@ -148,6 +187,15 @@ public:
     }
 
 private:
+    // The job's file removed, the folder and `errorNumber` (else the folder's own refusal of new
+    // files) kept as the reason.
+    bool failWith(int errorNumber) {
+        m_file.remove();
+        m_fault =
+            PrintFolderFault{m_folder, errorNumber != 0 ? errorNumber : folderWriteError(m_folder)};
+        return false;
+    }
+
     QString m_folder;
     QString m_documentName;
     int& m_lastNumber;
@@ -158,12 +206,34 @@ private:
     QPainter m_painter;
     bool m_open = false;
     int m_sheets = 1;
+    std::optional<PrintFolderFault> m_fault;
 };
 
 } // namespace
 
-int highestJobNumber(const QString& folder) {
-    int highest = 0;
+std::optional<mode_t> currentFileCreationMask() {
+    // "Umask:\t0022" in the process's status, from Linux 4.7 on.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("Umask:")) {
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok && mask <= 0777) {
+                return static_cast<mode_t>(mask);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The job numbers the names of `folder` hold (see highestJobNumber), in increasing order.
+std::vector<int> jobNumbersIn(const QString& folder) {
+    std::vector<int> numbers;
     QDirIterator entries(folder,
                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
@@ -181,9 +251,34 @@ int highestJobNumber(const QString& folder) {
             name[digits] != QLatin1Char(' ')) {
             continue;
         }
-        highest = std::max(highest, name.left(digits).toInt());
+        numbers.push_back(name.left(digits).toInt());
     }
-    return highest;
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+int highestJobNumber(const QString& folder) {
+    const std::vector<int> numbers = jobNumbersIn(folder);
+    return numbers.empty() ? 0 : numbers.back();
+}
+
+int nextJobNumber(const QString& folder, int last) {
+    const std::vector<int> numbers = jobNumbersIn(folder);
+    const int highest = std::max(last, numbers.empty() ? 0 : numbers.back());
+    if (highest < kMaxJobNumber) {
+        return highest + 1;
+    }
+    // The lowest number no name holds: a folder holds far fewer than 999,999,999 files.
+    int free = 1;
+    for (const int number : numbers) {
+        if (number > free) {
+            break;
+        }
+        free = std::max(free, number + 1);
+    }
+    return std::min(free, kMaxJobNumber);
 }
 
 MoveResult moveToFreeName(const QString& from, const QString& to) {
@@ -223,14 +318,14 @@ PrintJobStart PdfPrinterBackend::beginJob(const PrintJobSettings& settings) {
     if (!settings.printerName.isEmpty() && settings.printerName != m_printerName) {
         return {nullptr, PrintRefusal::NoPrinter};
     }
-    if (!QDir().mkpath(m_folder)) {
-        return {nullptr, PrintRefusal::CannotStart};
+    if (const int error = makeFolder(m_folder); error != 0) {
+        return {nullptr, PrintRefusal::FolderUnwritable, PrintFolderFault{m_folder, error}};
     }
     auto job = std::make_unique<PdfPrintJob>(m_folder, settings.documentName, m_jobNumber,
                                              m_written, m_unprintable);
     const PrintRefusal refusal = job->begin(settings);
     if (refusal != PrintRefusal::None) {
-        return {nullptr, refusal};
+        return {nullptr, refusal, job->folderFault().value_or(PrintFolderFault{})};
     }
     return {std::move(job), PrintRefusal::None};
 }

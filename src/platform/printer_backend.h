@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -15,14 +17,23 @@ namespace zephrune {
 // What a printer may refuse, or a job may fail at. `None` is success.
 enum class PrintRefusal {
     None,
-    NoPrinter,   // no printer of that name (or no printer at all)
-    Orientation, // the printer refused the orientation
-    Resolution,  // the printer refused the resolution (print quality)
-    PaperSize,   // the printer refused the paper size
-    Copies,      // the printer refused the number of copies
-    CannotStart, // the job could not be opened (device busy, file not writable)
-    NewPage,     // the printer refused to start a new sheet
-    CannotEnd,   // the job could not be sent (the spooler or the file write failed)
+    NoPrinter,        // no printer of that name (or no printer at all)
+    Orientation,      // the printer refused the orientation
+    Resolution,       // the printer refused the resolution (print quality)
+    PaperSize,        // the printer refused the paper size
+    Copies,           // the printer refused the number of copies
+    CannotStart,      // the job could not be opened (device busy, file not writable)
+    NewPage,          // the printer refused to start a new sheet
+    CannotEnd,        // the job could not be sent (the spooler or the file write failed)
+    FolderUnwritable, // the job's file could not be made or written in its folder
+                      // (PrintFolderFault)
+};
+
+// Why a printer that writes files (the PDF printer) could not write a job's file: its folder and
+// the system's error number (errno) of the failure, 0 when none was given.
+struct PrintFolderFault {
+    QString folder;
+    int errorNumber = 0;
 };
 
 // The settings of one print job, applied in this order when the job begins: printer, orientation,
@@ -58,12 +69,20 @@ public:
     // nothing was sent. After `end` or `abort` the job takes no more calls.
     virtual bool end() = 0;
     virtual void abort() = 0;
+    // Why the last `end` failed when the job's file could not be written in its folder; nothing
+    // for any other failure (a spooler's) and for a printer that writes no file.
+    virtual std::optional<PrintFolderFault> folderFault() const { return std::nullopt; }
 };
 
 // The result of beginning a job: the open job, or why there is none.
 struct PrintJobStart {
+    PrintJobStart() = default;
+    PrintJobStart(std::unique_ptr<PrintJob> openJob, PrintRefusal why, PrintFolderFault fault = {})
+        : job(std::move(openJob)), refusal(why), folderFault(std::move(fault)) {}
+
     std::unique_ptr<PrintJob> job;
     PrintRefusal refusal = PrintRefusal::None;
+    PrintFolderFault folderFault; // the folder and the reason, for FolderUnwritable
 };
 
 // The system's printers. The program gives the real one (Qt PrintSupport); machines without a

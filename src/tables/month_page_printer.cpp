@@ -1,14 +1,17 @@
 #include "tables/month_page_printer.h"
 
 #include "data/app_state.h"
+#include "data/save_file.h"
 #include "engine/year_book_plan.h"
 #include "platform/message_service.h"
 #include "platform/printer_setup.h"
 #include "ui/captions.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -71,11 +74,16 @@ TextPair refusalCause(PrintRefusal refusal) {
     case PrintRefusal::CannotEnd:
         return {"Le document n'a pas pu être envoyé à « %1 ».",
                 "The document could not be sent to \"%1\"."};
+    case PrintRefusal::FolderUnwritable: // told with the folder (tellFolderFault)
     case PrintRefusal::None:
         break;
     }
     return {"", ""};
 }
+// A job whose file could not be written, the document named in %1; the folder's sentence follows.
+constexpr TextPair kNotPrintedTitle = {"Impression non faite", "Not printed"};
+constexpr TextPair kNotPrinted = {"     « %1 » n'a pas été imprimé.\r\n \r\n     %2",
+                                  "     \"%1\" was not printed.\r\n \r\n     %2"};
 constexpr TextPair kTooSmall = {
     "     Votre système ne supporte pas cette configuration.\r\n\n     La surface imprimable "
     "entre les marges est trop petite pour la table de marées.\r\n\n     Veuillez réduire la "
@@ -162,6 +170,19 @@ void MonthPagePrinter::tellFailure(int helpTopic, PrintRefusal refusal, const QS
     m_messages.show(request);
 }
 
+void MonthPagePrinter::tellFolderFault(int helpTopic, const QString& documentName,
+                                       const PrintFolderFault& fault) {
+    QApplication::beep();
+    MessageRequest request;
+    request.title = month_page_printer::kNotPrintedTitle.in(m_state.language);
+    request.text = month_page_printer::kNotPrinted.in(m_state.language)
+                       .arg(documentName,
+                            folderUnwritableText(m_state.language, systemCauseOf(fault.errorNumber),
+                                                 QDir::toNativeSeparators(fault.folder)));
+    request.helpTopic = helpTopic;
+    m_messages.show(request);
+}
+
 void MonthPagePrinter::tellTooSmall(int helpTopic) {
     QApplication::beep();
     MessageRequest request;
@@ -224,6 +245,10 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
         return PagePrintOutcome::Failed;
     };
     if (!start.job) {
+        if (start.refusal == PrintRefusal::FolderUnwritable) {
+            tellFolderFault(helpTopic, documentName, start.folderFault);
+            return PagePrintOutcome::Failed;
+        }
         return fail(start.refusal);
     }
     PrintJob& job = *start.job;
@@ -261,6 +286,10 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
         return PagePrintOutcome::NoTides;
     }
     if (!job.end()) {
+        if (const auto fault = job.folderFault()) {
+            tellFolderFault(helpTopic, documentName, *fault);
+            return PagePrintOutcome::Failed;
+        }
         return fail(PrintRefusal::CannotEnd);
     }
     return PagePrintOutcome::Sent;
@@ -268,6 +297,10 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
 
 PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int helpTopic) {
     PrintJobStart start = m_printer.beginJob(settingsOf(setup, QStringLiteral(".")));
+    if (!start.job && start.refusal == PrintRefusal::FolderUnwritable) {
+        tellFolderFault(helpTopic, QStringLiteral("."), start.folderFault);
+        return PagePrintOutcome::Failed;
+    }
     if (!start.job) {
         tellFailure(helpTopic, start.refusal, setup.printerName);
         if (m_hooks.showPrinterTest) {
@@ -290,7 +323,11 @@ PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int hel
         QPointF(printable.left() * pixelsPerTwip, printable.top() * pixelsPerTwip + ascent),
         QStringLiteral("."));
     if (!job.end()) {
-        tellFailure(helpTopic, PrintRefusal::CannotEnd, setup.printerName);
+        if (const auto fault = job.folderFault()) {
+            tellFolderFault(helpTopic, QStringLiteral("."), *fault);
+        } else {
+            tellFailure(helpTopic, PrintRefusal::CannotEnd, setup.printerName);
+        }
         return PagePrintOutcome::Failed;
     }
     return PagePrintOutcome::Sent;

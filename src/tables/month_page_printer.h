@@ -80,6 +80,9 @@ private:
     // The printer's refusal, its cause named with the printer (`printer`, else the default one);
     // `PrintRefusal::None` when the page itself could not be made.
     void tellFailure(int helpTopic, PrintRefusal refusal, const QString& printer);
+    // A job whose file the printer could not write in its folder (the PDF printer): the document,
+    // the folder and the system's reason; no printer setting can mend it.
+    void tellFolderFault(int helpTopic, const QString& documentName, const PrintFolderFault& fault);
     void tellTooSmall(int helpTopic);
 
     AppState& m_state;

@@ -11,8 +11,11 @@
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
+#include "ui/window_place.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,6 +140,53 @@ TEST_F(CalculatorsInstallTest, TheAreaInstallsEachOfItsWindows) {
     for (const auto& [command, window] : windows) {
         EXPECT_TRUE(shell.commandEnabled(command)) << commandName(command).toStdString();
         EXPECT_TRUE(shell.windows().hasCloser(window)) << windowInfo(window).objectName;
+    }
+}
+
+QWidgetList visibleWindows() {
+    QWidgetList shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) {
+            shown << top;
+        }
+    }
+    return shown;
+}
+
+// Each calculation window opens wholly on the available area of the screen, title bar and
+// borders included, wherever its owner stands (here at the screen's bottom right corner, as the
+// owner's top left corner or centre would put it half off the screen); a window larger than the
+// area keeps its top left corner on it.
+TEST_F(CalculatorsInstallTest, EachCalculatorWindowOpensOnTheScreen) {
+    ScriptedDepthSource sounder;
+    installCalculators(shell, state, scripted.services(), sounder);
+    testing::useTestPort(state, testing::TestPortKind::M2Only);
+    shell.setPortActive(true);
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    shell.owner()->setGeometry(area.right() - 300, area.bottom() - 200, 600, 400);
+    shell.owner()->show();
+    for (const CommandId command : {CommandId::DailyTideGraph, CommandId::HeightAtTimeCalculator,
+                                    CommandId::AnchoringCalculator, CommandId::SillCalculator}) {
+        SCOPED_TRACE(commandName(command).toStdString());
+        const QWidgetList before = visibleWindows();
+        ASSERT_TRUE(shell.runCommand(command));
+        QWidget* window = nullptr;
+        for (QWidget* top : visibleWindows()) {
+            if (!before.contains(top)) {
+                window = top;
+            }
+        }
+        ASSERT_NE(window, nullptr);
+        const QRect frame(window->pos(), frameSizeOf(window));
+        EXPECT_GE(frame.left(), area.left());
+        EXPECT_GE(frame.top(), area.top());
+        if (frame.width() <= area.width()) {
+            EXPECT_LE(frame.right(), area.right());
+        }
+        if (frame.height() <= area.height()) {
+            EXPECT_LE(frame.bottom(), area.bottom());
+        }
+        window->close();
     }
 }
 

@@ -194,6 +194,48 @@ TEST_F(CopiedDataFolder, AnAbsoluteFolderStoredByAnEarlierVersionIsReadAsStored)
     EXPECT_EQ(*LoadPreferences(m_original), *settings);
 }
 
+TEST_F(CopiedDataFolder, ARelativeFolderStoredByAnEarlierVersionIsReadAsItMeantIt) {
+    // A record of an earlier version started as `zephrune --data-dir Zephrune` from the folder
+    // above: every folder of the data folder stored as given, relative to that working directory.
+    QFile file(preferencesPath(m_original));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const auto put = [&bytes](int offset, const QByteArray& text) {
+        bytes.replace(offset, 255, text + QByteArray(255 - text.size(), ' '));
+    };
+    put(190, "Zephrune");
+    put(445, "Zephrune/Ports");
+    put(1234, "Zephrune");
+    put(1489, "Zephrune");
+    put(2377, "Zephrune/Tidal Stream Maps");
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), 2706);
+    file.close();
+    writeBytes(tideGaugeFolderPath(m_original),
+               (QByteArray("Zephrune") + QByteArray(247, ' ') + "Zephrune/Mar\xE9graphes" +
+                QByteArray(255 - 20, ' ') + QByteArray(90, ' '))
+                   .toStdString());
+
+    // This start's working directory is another: the data folder alone says what was meant.
+    const auto settings = LoadPreferences(m_original);
+    ASSERT_TRUE(settings.ok());
+    EXPECT_EQ(settings->portDirectoryDrive, m_original.dataFolder.toStdString());
+    EXPECT_EQ(settings->portDirectoryFolder, m_original.portsFolder.toStdString());
+    EXPECT_EQ(settings->tideTablesPath, m_original.dataFolder.toStdString());
+    EXPECT_EQ(settings->streamAtlasFolder, sampleAtlasRootPath(m_original).toStdString());
+    const auto gauge = LoadTideGaugeFolder(m_original);
+    ASSERT_TRUE(gauge.ok());
+    EXPECT_EQ(gauge->drive, m_original.dataFolder.toStdString());
+    EXPECT_EQ(gauge->path, gaugeFolder(m_original).toStdString());
+
+    // Written again, each is stored as this version stores it, and read back the same.
+    ASSERT_TRUE(SavePreferences(m_original, *settings).ok());
+    EXPECT_EQ(storedField(m_original, 445, 255), QByteArray("Ports"));
+    EXPECT_EQ(storedField(m_original, 2377, 255), QByteArray("Tidal Stream Maps"));
+    EXPECT_EQ(storedField(m_original, 1489, 255), QByteArray("."));
+    EXPECT_EQ(*LoadPreferences(m_original), *settings);
+}
+
 TEST(CopiedDataFolderLimits, AFolderThatFitsStoredRelativeIsWrittenAndReadBack) {
     // A data folder whose path alone takes 240 characters: the folders inside it are longer than
     // their 255-byte fields, but fit them stored relative.

@@ -5,6 +5,7 @@
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "data/preferences.h"
+#include "data/save_file.h"
 #include "own_port.h"
 
 #include <QDir>
@@ -44,6 +45,49 @@ TEST(DataFolder, CommandLineBeatsEnvironmentWhichBeatsTheStandardLocation) {
     EXPECT_EQ(chooseDataFolder("/a/b/", "/env", "/std"), "/a/b");
     EXPECT_EQ(chooseDataFolder("", "/env", "/std"), "/env");
     EXPECT_EQ(chooseDataFolder("", "  ", "/std/Zephrune"), "/std/Zephrune");
+}
+
+TEST(DataFolder, ARelativeDataFolderIsMadeAbsoluteFromTheWorkingDirectory) {
+    const QString here = QDir::currentPath();
+    EXPECT_EQ(chooseDataFolder("mydata", "/env", "/std"), here + "/mydata");
+    EXPECT_EQ(chooseDataFolder("./mydata/", "", "/std"), here + "/mydata");
+    EXPECT_EQ(chooseDataFolder("", "mydata", "/std"), here + "/mydata");
+    EXPECT_EQ(chooseDataFolder("../mydata", "", "/std"), QDir::cleanPath(here + "/../mydata"));
+}
+
+TEST(DataFolder, AStoredRelativeTextIsReadInTheDataFolderOrAsAnEarlierVersionMeantIt) {
+    // The data folder ".../w/mydata" holds Ports and "mydata/Kept"; an earlier version given
+    // `--data-dir mydata` (or `../w/mydata`) stored "mydata/Ports" (or "../w/mydata/Ports").
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const DataPaths paths = DataPaths::under(root.filePath("w/mydata"));
+    for (const char* folder : {"Ports", "Tidal Stream Maps"}) {
+        ASSERT_TRUE(QDir().mkpath(paths.file(folder)));
+    }
+    const QString data = paths.dataFolder;
+    const struct {
+        const char* stored;
+        QString read;
+    } cases[] = {
+        {"Ports", data + "/Ports"},        // as this version stores it
+        {".", data},                       // the data folder itself
+        {"mydata/Ports", data + "/Ports"}, // an earlier `--data-dir mydata`
+        {"mydata", data},                  // its data folder itself
+        {" mydata/Tidal Stream Maps ", data + "/Tidal Stream Maps"},
+        {"w/mydata/Ports", data + "/Ports"},          // `--data-dir w/mydata`
+        {"../w/mydata/Ports", data + "/Ports"},       // `--data-dir ../w/mydata`
+        {"mydata/Gone", data + "/mydata/Gone"},       // no folder either way
+        {"other/Ports", data + "/other/Ports"},       // not the data folder's name
+        {"/media/stick/Ports", "/media/stick/Ports"}, // absolute: as stored
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folderOfStoredText(paths, c.stored), c.read.toStdString()) << c.stored;
+    }
+    // A folder that the text names inside the data folder is always the one read.
+    ASSERT_TRUE(QDir().mkpath(paths.file("mydata/Ports")));
+    EXPECT_EQ(folderOfStoredText(paths, "mydata/Ports"), (data + "/mydata/Ports").toStdString());
+    EXPECT_EQ(folderOfStoredText(paths, "mydata"), (data + "/mydata").toStdString());
 }
 
 TEST(DataFolder, FillCopiesWhatIsMissingAndNeverOverwritesTheUsersFiles) {
@@ -321,6 +365,40 @@ TEST(DataFolder, TheStartRemovesTheCopiesStoppedWritesLeftAndNothingElse) {
         EXPECT_TRUE(QFileInfo::exists(user.filePath(name))) << name.toStdString();
     }
     EXPECT_TRUE(removeInterruptedDataFolderSaves(paths, shipped.path()).isEmpty());
+}
+
+// The copy of a damaged preferences file is written through the program's temporary copy like
+// every settings file: a start stopped while writing it (here the second copy, the first standing
+// there already) leaves that temporary copy, which the next start removes, and nothing else.
+TEST(DataFolder, TheStartRemovesWhatAStoppedCopyOfDamagedPreferencesLeft) {
+    QTemporaryDir shipped, user;
+    const DataPaths paths = DataPaths::under(user.path());
+    const QStringList copies = damagedPreferencesCopyPaths(paths);
+    ASSERT_EQ(copies.size(), 9);
+    EXPECT_EQ(QFileInfo(copies[0]).fileName(), QString::fromUtf8("Préférences.dat.endommage"));
+    EXPECT_EQ(QFileInfo(copies[8]).fileName(), QString::fromUtf8("Préférences.dat.endommage9"));
+    writeFile(preferencesPath(paths), "damaged");
+    writeFile(copies[0], "an earlier damaged file");
+    EXPECT_TRUE(testing::killedInChild([&] {
+        SaveFile copy(copies[1]);
+        if (copy.open() && copy.write(QByteArray("dam"))) {
+            testing::killSelf();
+        }
+        _exit(3);
+    }));
+    const QStringList left =
+        QDir(user.path()).entryList({QStringLiteral(".*.zephrune-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(targetOfTemporarySave(left.front()), QFileInfo(copies[1]).fileName());
+
+    const FillReport report = fillDataFolder(user.path(), shipped.path());
+    EXPECT_EQ(report.interruptedSaves, left);
+    EXPECT_EQ(QDir(user.path())
+                  .entryList({QString::fromUtf8("*Préférences*")}, QDir::Files | QDir::Hidden),
+              QStringList({QString::fromUtf8("Préférences.dat"),
+                           QString::fromUtf8("Préférences.dat.endommage")}));
+    EXPECT_EQ(readFile(copies[0]), "an earlier damaged file");
+    EXPECT_EQ(readFile(preferencesPath(paths)), "damaged");
 }
 
 // Each record file with a whole number of records, then one byte more or fewer: only those cut

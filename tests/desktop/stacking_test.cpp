@@ -40,6 +40,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -391,6 +392,29 @@ TEST_F(Stacking, TheAtlasViewerOfAMixedTidePortOpensAboveTheMainWindow) {
     ASSERT_TRUE(windowManagerCaughtUp());
     EXPECT_TRUE(stackedAbove(viewer, owner));
     viewer->close();
+}
+
+// The help window opens with its title bar on the screen, as the window manager frames it: on a
+// screen barely taller than the window (1024 x 600: `Xvfb :99 -screen 0 1024x600x24`) a window
+// whose inside stood where its frame was placed had its title bar above the screen's top.
+TEST_F(Stacking, TheHelpWindowOpensWithItsTitleBarOnTheScreen) {
+    QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);
+    help.openTopic(kHelpTopicPrinterTest);
+    HelpWindow* window = help.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(windowManagerCaughtUp());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [window] { return window->frameGeometry().top() < window->geometry().top(); }, kSettleMs))
+        << "the window manager draws no title bar";
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_GE(frame.top(), available.top()) << frame.top() << " above " << available.top();
+    EXPECT_GE(frame.left(), available.left());
+    if (frame.height() <= available.height()) {
+        EXPECT_LE(frame.bottom(), available.bottom());
+    }
+    help.closeAll();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/pdf_printer_backend.h"
 #include "platform/qt_printer_backend.h"
 #include "platform/recording_printer_backend.h"
+#include "support/file_size_limit.h"
 #include "support/kill_child.h"
 #include "support/poppler.h"
 
@@ -12,7 +13,24 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <atomic>
+
+#include <dlfcn.h>
 #include <sys/stat.h>
+
+// Every call of umask() by this process counted, then passed on to the C library's: the PDF
+// printer must read the file creation mask without setting it, since another thread may be making
+// a file at that moment (Qt Help writes its search index from one).
+namespace {
+std::atomic<int> umaskCalls{0};
+} // namespace
+
+extern "C" mode_t umask(mode_t mask) noexcept {
+    ++umaskCalls;
+    using Umask = mode_t (*)(mode_t);
+    static const auto real = reinterpret_cast<Umask>(::dlsym(RTLD_NEXT, "umask"));
+    return real(mask);
+}
 
 namespace zephrune {
 namespace {
@@ -319,6 +337,106 @@ TEST_F(PdfPrinterBackendTest, HighestJobNumberReadsOnlyNumberedPdfNames) {
         }
         EXPECT_EQ(highestJobNumber(dir.path()), c.highest) << c.names.join(u'|').toStdString();
     }
+}
+
+// A name at the top of the numbering stops nothing: the numbering goes on from the lowest number
+// no name holds, and never replaces a file.
+TEST_F(PdfPrinterBackendTest, NextJobNumberNeverRunsOutWhileANumberIsFree) {
+    const struct {
+        QStringList names;
+        int last;
+        int next;
+    } cases[] = {
+        {{}, 0, 1},
+        {{QStringLiteral("004 a.pdf")}, 0, 5},
+        {{QStringLiteral("004 a.pdf")}, 9, 10}, // after the last job this printer wrote
+        {{QStringLiteral("999999998 a.pdf")}, 0, 999999999},
+        {{QStringLiteral("999999999 x.pdf")}, 0, 1},
+        {{QStringLiteral("999999999 x.pdf"), QStringLiteral("001 a.pdf"),
+          QStringLiteral("002 b.pdf"), QStringLiteral("004 c.pdf")},
+         0,
+         3},
+        {{QStringLiteral("999999999 x.pdf"), QStringLiteral("001 a.pdf")}, 1, 2},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const QString& name : c.names) {
+            putFile(dir.path(), name, "x");
+        }
+        EXPECT_EQ(nextJobNumber(dir.path(), c.last), c.next)
+            << c.names.join(u'|').toStdString() << " after " << c.last;
+    }
+}
+
+TEST_F(PdfPrinterBackendTest, AFileNumberedAtTheTopStopsNoLaterJob) {
+    putFile(folder.path(), QStringLiteral("999999999 x.pdf"), "theirs");
+    putFile(folder.path(), QStringLiteral("001 Test.pdf"), "earlier");
+    PdfPrinterBackend printer(folder.path());
+    EXPECT_EQ(QFileInfo(sendJob(printer, QStringLiteral("Test"))).fileName(),
+              QStringLiteral("002 Test.pdf"));
+    EXPECT_EQ(QFileInfo(sendJob(printer, QStringLiteral("Test"))).fileName(),
+              QStringLiteral("003 Test.pdf"));
+    EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("999999999 x.pdf"))),
+              QByteArray("theirs"));
+    EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("001 Test.pdf"))),
+              QByteArray("earlier"));
+}
+
+TEST_F(PdfPrinterBackendTest, AJobReadsTheFileCreationMaskWithoutSettingIt) {
+    const mode_t mask = ::umask(027);
+    PdfPrinterBackend printer(folder.path());
+    umaskCalls = 0;
+    const QFileInfo written(sendJob(printer, QStringLiteral("Test")));
+    const int calls = umaskCalls;
+    ::umask(mask);
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(written.exists());
+    // Read and write for the owner, read for the group, nothing for the others, as 027 says.
+    EXPECT_EQ(written.permissions() &
+                  (QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                   QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    EXPECT_EQ(currentFileCreationMask(), std::optional<mode_t>(mask));
+}
+
+// A folder that cannot be made, or that takes no file, refuses the job with the folder and the
+// system's reason; nothing is left in it.
+TEST_F(PdfPrinterBackendTest, AFolderThatTakesNoFileIsNamedWithTheReason) {
+    putFile(folder.path(), QStringLiteral("plain file"), "x");
+    const QString underAFile = QDir(folder.path()).filePath(QStringLiteral("plain file/PDF"));
+    PdfPrinterBackend printer(underAFile);
+    const PrintJobStart start = printer.beginJob(a4());
+    EXPECT_FALSE(start.job);
+    EXPECT_EQ(start.refusal, PrintRefusal::FolderUnwritable);
+    EXPECT_EQ(start.folderFault.folder, underAFile);
+    EXPECT_EQ(start.folderFault.errorNumber, ENOTDIR);
+
+    // A missing folder whose parent is there is made.
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("new/PDF"));
+    PdfPrinterBackend made(missing);
+    EXPECT_EQ(QFileInfo(sendJob(made, QStringLiteral("Test"))).fileName(),
+              QStringLiteral("001 Test.pdf"));
+}
+
+TEST_F(PdfPrinterBackendTest, AJobThatCannotBeWrittenWholeGivesTheFolderAndTheReason) {
+    PdfPrinterBackend printer(folder.path());
+    PrintJobStart start = printer.beginJob(a4());
+    ASSERT_TRUE(start.job);
+    start.job->painter().drawText(QPointF(300.0, 300.0), QStringLiteral("page"));
+    {
+        // A full disk: every byte past the first 100 refused.
+        const testing::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(start.job->end());
+    }
+    const auto fault = start.job->folderFault();
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->folder, folder.path());
+    EXPECT_EQ(fault->errorNumber, EFBIG);
+    EXPECT_TRUE(QDir(folder.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }
 
 TEST_F(PdfPrinterBackendTest, AMoveToATakenNameChangesNothing) {

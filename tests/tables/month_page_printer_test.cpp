@@ -6,7 +6,9 @@
 #include "platform/pdf_printer_backend.h"
 #include "platform/recording_printer_backend.h"
 #include "platform/scripted_message_service.h"
+#include "support/file_size_limit.h"
 #include "support/poppler.h"
+#include "support/private_tmpfs.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 
@@ -15,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace zephrune {
 namespace {
@@ -264,6 +269,92 @@ TEST_F(MonthPagePrinterTest, TheRefusalNamesItsCause) {
         ASSERT_EQ(messages.requests().size(), 1U);
         EXPECT_TRUE(messages.requests()[0].text.contains(QString::fromUtf8(c.cause)))
             << messages.requests()[0].text.toStdString();
+    }
+}
+
+// The PDF printer's folder that takes no file is told with the folder and the system's reason, in
+// the language of the moment, and not as a printer's refusal: the printing test window, which
+// mends no folder, stays closed.
+TEST_F(MonthPagePrinterTest, APdfFolderThatTakesNoFileIsToldWithItsReason) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    {
+        QFile file(top.filePath(QStringLiteral("plain file")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString underAFile = top.filePath(QStringLiteral("plain file/PDF"));
+    const QString fullFolder = top.filePath(QStringLiteral("PDF"));
+    struct Case {
+        const char* what;
+        QString folder;
+        Language language;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no folder", underAFile, Language::French,
+         "ne peut pas recevoir de fichier (disque plein, protégé ou absent ?)"},
+        {"no folder", underAFile, Language::English,
+         "cannot take a file (disk full, protected or missing?)"},
+        {"full", fullFolder, Language::French,
+         "ne peut pas recevoir de fichier : le disque est plein."},
+        {"full", fullFolder, Language::English, "cannot take a file: the disk is full."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.language == Language::French ? " fr" : " en"));
+        state.language = c.language;
+        texts.language = c.language;
+        PdfPrinterBackend pdf(c.folder);
+        messages.clear();
+        testShown = 0;
+        PagePrintOutcome outcome;
+        {
+            std::optional<testing::FileSizeLimit> full;
+            if (c.folder == fullFolder) {
+                full.emplace(100);
+            }
+            outcome = print(pdf);
+        }
+        EXPECT_EQ(outcome, PagePrintOutcome::Failed);
+        EXPECT_TRUE(pdf.writtenFiles().empty());
+        ASSERT_EQ(messages.requests().size(), 1U);
+        const QString text = messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(c.folder)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.told))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Testport - "))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("occupée"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("busy"))) << text.toStdString();
+        EXPECT_EQ(testShown, 0);
+    }
+    // Nothing of the failed jobs stays in the folder.
+    EXPECT_TRUE(QDir(fullFolder)
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+}
+
+// A read-only disk: a small file system of the test's own, mounted read-only.
+TEST_F(MonthPagePrinterTest, APdfFolderOnAReadOnlyDiskIsToldSo) {
+    testing::PrivateTmpfs disk(64);
+    if (!disk.ok()) {
+        GTEST_SKIP() << disk.reason();
+    }
+    ASSERT_EQ(::mount(nullptr, disk.path().toLocal8Bit().constData(), nullptr,
+                      MS_REMOUNT | MS_RDONLY, nullptr),
+              0)
+        << std::strerror(errno);
+    for (const Language language : {Language::French, Language::English}) {
+        state.language = language;
+        PdfPrinterBackend pdf(disk.path());
+        messages.clear();
+        testShown = 0;
+        EXPECT_EQ(print(pdf), PagePrintOutcome::Failed);
+        ASSERT_EQ(messages.requests().size(), 1U);
+        const QString text = messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(disk.path())) << text.toStdString();
+        EXPECT_TRUE(text.contains(language == Language::French
+                                      ? QStringLiteral("le disque est protégé en écriture")
+                                      : QStringLiteral("the disk is read-only")))
+            << text.toStdString();
+        EXPECT_EQ(testShown, 0);
     }
 }
 

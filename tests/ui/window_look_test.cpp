@@ -174,5 +174,26 @@ TEST(WindowPlace, CentredOnTheOwnerAndWhollyOnTheScreen) {
               QRect(0, 30, 800, 600));
 }
 
+// A window placed at a point of its own (its owner's top left corner, a clicked point) moves no
+// more than needed to lie wholly on the available area: 1024 x 600 less a 32-pixel panel at the
+// top.
+TEST(WindowPlace, AFrameAtAPlaceOfItsOwnIsMovedOnlyOntoTheScreen) {
+    const QRect area(0, 32, 1024, 568);
+    const struct {
+        QRect frame;
+        QPoint placed;
+    } cases[] = {
+        {{100, 50, 600, 400}, {100, 50}},   // on the area: stays
+        {{300, 120, 928, 564}, {96, 36}},   // the sill window from the owner's corner
+        {{500, 400, 600, 400}, {424, 200}}, // past the bottom right corner
+        {{-40, 0, 600, 400}, {0, 32}},      // above and left: title bar brought down
+        {{200, 100, 1100, 700}, {0, 32}},   // larger than the area: top left corner on it
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fittedFrame(c.frame, area), QRect(c.placed, c.frame.size()))
+            << c.frame.x() << "," << c.frame.y();
+    }
+}
+
 } // namespace
 } // namespace zephrune
