@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 namespace zephrune {
 
@@ -33,14 +32,8 @@ bool makeWorkFolder(const QString& work) {
 // A path in `work` for a temporary copy of the file named `name` (".<name>.zephrune-XXXXXX",
 // data/save_file.h) that no file has yet; empty when none was found.
 QString freeTemporaryCopyPath(const QString& work, const QString& name) {
-    static constexpr char kCharacters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString suffix;
-        for (int i = 0; i < kTemporarySaveSuffixLength; ++i) {
-            suffix += QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(62)]);
-        }
-        const QString path = work + QLatin1Char('/') + temporarySaveName(name, suffix);
+        const QString path = work + QLatin1Char('/') + temporarySaveName(name, randomSuffix());
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
             return path;
         }

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/observation_file.h"
 #include "data/preferences.h"
+#include "data/save_file.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
