@@ -6,6 +6,7 @@
 #include "data/fes_grids.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
+#include "engine/numeric.h"
 #include "platform/help_key.h"
 #include "platform/scripted_message_service.h"
 #include "ui/scripted_services.h"
@@ -449,7 +450,7 @@ TEST_F(ChartViewTest, EachDotLooksLikeItsCircleAndAClickOnItPicksItsPort) {
             EXPECT_LE(std::abs(mean.x() - centre.x()), 0.5) << i;
             EXPECT_LE(std::abs(mean.y() - centre.y()), 0.5) << i;
             // As large as the circle but for a ring of edge pixels.
-            EXPECT_LE(std::abs(area - circleArea), std::ceil(2.0 * M_PI * r) + 2) << i;
+            EXPECT_LE(std::abs(area - circleArea), std::ceil(kTwoPi * r) + 2) << i;
 
             const QPoint onDot(int(std::floor(centre.x())), int(std::floor(centre.y())));
             ASSERT_EQ(dots.pixelColor(onDot), colour) << i;
