@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -31,19 +30,6 @@ AtlasBuildResult failure(AtlasBuildError error, QString detail = {},
     result.detail = std::move(detail);
     result.cause = cause;
     return result;
-}
-
-// A fresh hidden folder of the root that no atlas can be named after (atlas names may not start
-// with a dot... and even if one did, the name is new: it is made here and did not exist).
-QString freshHiddenPath(const QString& root, const QString& purpose) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = root + QStringLiteral("/.") + purpose + QLatin1Char('-') +
-                             QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-        if (!QFileInfo::exists(path)) {
-            return path;
-        }
-    }
-    return {};
 }
 
 // Whether the catalogue lists `name`, compared exactly (`exact`) or without regard to case.
@@ -150,11 +136,11 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
     // The change: the build folder takes the atlas's name, after the replaced atlas (when its
     // folder is there at all) was put aside; the catalogue follows; the atlas put aside goes.
     const QString root = QDir::cleanPath(QFileInfo(build.root.trimmed()).absoluteFilePath());
-    const QString staging = freshHiddenPath(root, QStringLiteral("atlas-build"));
+    const QString staging = freshHiddenPath(root, QStringLiteral(".atlas-build-"));
     QString aside;
     if (replacing && QFileInfo::exists(replacedFolder)) {
         clearAtlasAttributes(build.root, build.replacedName);
-        aside = freshHiddenPath(root, QStringLiteral("atlas-replaced"));
+        aside = freshHiddenPath(root, QStringLiteral(".atlas-replaced-"));
     }
     if (staging.isEmpty() || (replacing && QFileInfo::exists(replacedFolder) && aside.isEmpty())) {
         return failure(AtlasBuildError::WriteFailed, root);

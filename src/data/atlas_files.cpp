@@ -8,10 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <QUuid>
 
-#include <cerrno>
 #include <cmath>
 
 namespace zephrune {
@@ -111,31 +108,6 @@ QString atlasWorkFolderPath(const QString& root) {
            QString::fromUtf8(kAtlasWorkFolderName);
 }
 
-Status checkFolderWrite(const QString& folder) {
-    const auto refused = [&folder](int errorNumber) {
-        return Status::failure(ErrorCode::FileUnwritable, folder.toStdString(),
-                               systemCauseOf(errorNumber));
-    };
-    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
-        return refused(0);
-    }
-    QTemporaryFile probe(
-        temporarySaveTemplate(QDir(folder).filePath(QLatin1String(kWriteTestName))));
-    errno = 0;
-    if (!probe.open()) {
-        return refused(errno);
-    }
-    const QByteArray bytes(160, ' ');
-    errno = 0;
-    const bool written = probe.write(bytes) == bytes.size() && probe.flush();
-    const int writeError = errno;
-    probe.close();
-    if (!probe.remove() || !written) {
-        return refused(written ? 0 : writeError);
-    }
-    return success();
-}
-
 bool clearAtlasAttributes(const QString& root, const QString& name) {
     const auto folder = atlasFolderPath(root, name);
     if (!folder.ok()) {
@@ -210,15 +182,7 @@ Status deleteAtlas(const QString& root, const QString& name, const FileReplacer&
     // catalogue is written; the journal makes the pair whole across a stop.
     ChangedFolders folders;
     if (hasFolder) {
-        QString aside;
-        for (int attempt = 0; attempt < 100 && aside.isEmpty(); ++attempt) {
-            const QString candidate = rootPath + QLatin1Char('/') +
-                                      QLatin1String(kDeletedAtlasPrefix) +
-                                      QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-            if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
-                aside = candidate;
-            }
-        }
+        const QString aside = freshHiddenPath(rootPath, QLatin1String(kDeletedAtlasPrefix));
         if (aside.isEmpty()) {
             return Status::failure(ErrorCode::FileUnwritable, folder->toStdString());
         }

@@ -56,14 +56,6 @@ Outcome<QString> atlasFolderPath(const QString& root, const QString& name);
 // "<root>/Dossier Temporaire", the wizard's work folder.
 QString atlasWorkFolderPath(const QString& root);
 
-// Whether a file can be created, written and deleted in `folder`: a uniquely named temporary file
-// is made there and removed, so no file of the user's is ever touched. FileUnwritable (detail: the
-// folder) with the system's cause when it cannot.
-Status checkFolderWrite(const QString& folder);
-inline bool folderWriteTest(const QString& folder) {
-    return checkFolderWrite(folder).ok();
-}
-
 // Gives the owner write permission back to every file of the atlas folder, to the folder itself
 // and to the root catalogue (files copied from read-only media keep their read-only flag), so that
 // a later change or deletion is not blocked. False when a permission could not be set; BadValue

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -54,14 +53,8 @@ Status makeWorkFolder(const QString& work) {
 // A name in `work` for a temporary copy of the file named `name` (".<name>.zephrune-XXXXXX",
 // data/save_file.h) that no file has yet; empty when none was found.
 QString freeTemporaryCopyName(const QString& work, const QString& name) {
-    static constexpr char kCharacters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString suffix;
-        for (int i = 0; i < kTemporarySaveSuffixLength; ++i) {
-            suffix += QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(62)]);
-        }
-        const QString copy = temporarySaveName(name, suffix);
+        const QString copy = temporarySaveName(name, randomSuffix());
         if (!taken(work + QLatin1Char('/') + copy)) {
             return copy;
         }

@@ -11,10 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -504,31 +502,6 @@ StationFileState stationFileState(const QString& folder, const QString& name,
     }
     return CheckTideGaugeHeaderFile(found) ? StationFileState::Station
                                            : StationFileState::NotStation;
-}
-
-Status checkFolderAcceptsWrites(const QString& folder) {
-    const QString trimmed = folder.trimmed();
-    const auto refused = [&trimmed](int errorNumber) {
-        return Status::failure(ErrorCode::FileUnwritable, trimmed.toStdString(),
-                               systemCauseOf(errorNumber));
-    };
-    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir()) {
-        return refused(0);
-    }
-    QTemporaryFile probe(
-        temporarySaveTemplate(QDir(trimmed).filePath(QLatin1String(kWriteTestName))));
-    errno = 0;
-    if (!probe.open()) {
-        return refused(errno);
-    }
-    errno = 0;
-    const bool written = writeAndSync(probe, QByteArray(600, ' '));
-    const int writeError = errno;
-    probe.close();
-    if (!probe.remove() || !written) {
-        return refused(written ? 0 : writeError);
-    }
-    return success();
 }
 
 QStringList removeInterruptedStationSaves(const QString& folder) {

@@ -248,15 +248,6 @@ enum class StationFileState {
 StationFileState stationFileState(const QString& folder, const QString& name,
                                   QString* existingPath = nullptr);
 
-// Whether files can be created in `folder`: a unique temporary file is created, written, synced
-// and removed there (named as the temporary copy of a file kWriteTestName, data/save_file.h). No
-// file of the user is opened. FileUnwritable (detail: the folder) with the system's cause when
-// they cannot.
-Status checkFolderAcceptsWrites(const QString& folder);
-inline bool folderAcceptsWrites(const QString& folder) {
-    return checkFolderAcceptsWrites(folder).ok();
-}
-
 // Removes from the tide-gauge folder `folder` what station writes and write tests stopped before
 // their end left: the program's temporary copies (removeInterruptedSaves, data/change_journal.h)
 // of station files ("<name>.txt", the extension compared without regard to case) and of the write

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
+#include <QUuid>
 
 namespace zephrune {
 
@@ -22,16 +24,6 @@ bool isSuffixCharacter(QChar c) {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-QString randomSuffix() {
-    static constexpr char kCharacters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix;
-    for (int i = 0; i < kTemporarySaveSuffixLength; ++i) {
-        suffix += QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(62)]);
-    }
-    return suffix;
 }
 
 // The file a chain of links at `path` ends on, or `path` itself when it is no link (or the chain
@@ -48,6 +40,16 @@ QString linkedTarget(const QString& path) {
 }
 
 } // namespace
+
+QString randomSuffix() {
+    static constexpr char kCharacters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < kTemporarySaveSuffixLength; ++i) {
+        suffix += QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(62)]);
+    }
+    return suffix;
+}
 
 QString temporarySaveName(const QString& targetName, const QString& suffix) {
     return QLatin1Char('.') + targetName + QLatin1String(kTemporarySaveMark) + suffix;
@@ -89,6 +91,44 @@ SystemCause systemCauseOf(int errorNumber) {
     default:
         return SystemCause::Unknown;
     }
+}
+
+QString freshHiddenPath(const QString& folder, const QString& prefix) {
+    assert(prefix.startsWith(QLatin1Char('.')));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = folder + QLatin1Char('/') + prefix +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            return path;
+        }
+    }
+    return {};
+}
+
+Status checkFolderAcceptsWrites(const QString& folder) {
+    const auto refused = [&folder](int errorNumber) {
+        return Status::failure(ErrorCode::FileUnwritable, folder.toStdString(),
+                               systemCauseOf(errorNumber));
+    };
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
+        return refused(0);
+    }
+    QTemporaryFile probe(
+        temporarySaveTemplate(QDir(folder).filePath(QLatin1String(kWriteTestName))));
+    errno = 0;
+    if (!probe.open()) {
+        return refused(errno);
+    }
+    const QByteArray bytes(600, ' ');
+    errno = 0;
+    const bool written =
+        probe.write(bytes) == bytes.size() && probe.flush() && ::fsync(probe.handle()) == 0;
+    const int writeError = errno;
+    probe.close();
+    if (!probe.remove() || !written) {
+        return refused(written ? 0 : writeError);
+    }
+    return success();
 }
 
 SaveFile::SaveFile(const QString& target) : m_given(target), m_target(linkedTarget(target)) {}

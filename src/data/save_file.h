@@ -20,6 +20,9 @@ inline constexpr int kTemporarySaveSuffixLength = 6;
 // The name whose temporary copies the write tests of a folder make and remove at once.
 inline constexpr char kWriteTestName[] = "write-test";
 
+// Six letters or digits drawn at random: the suffix of a temporary copy's name.
+QString randomSuffix();
+
 // The name of the temporary copy of the file named `targetName` that ends in `suffix` (six letters
 // or digits): ".<targetName>.zephrune-<suffix>".
 QString temporarySaveName(const QString& targetName, const QString& suffix);
@@ -31,6 +34,19 @@ QString temporarySaveTemplate(const QString& target);
 // The name of the file whose temporary copy is named `fileName` (a name alone, no folder); empty
 // when `fileName` is not the name of such a copy.
 QString targetOfTemporarySave(const QString& fileName);
+
+// Whether files can be created, written and deleted in `folder`: a temporary copy of a file named
+// kWriteTestName is made there (QTemporaryFile on temporarySaveTemplate's pattern), written, synced
+// to the disk and removed, so no file of the user's is ever opened. The folder is probed as given
+// (no blank is trimmed: it is the folder the caller writes in). FileUnwritable (detail: the folder)
+// with the system's cause when it is blank, no folder, or one of the steps fails.
+Status checkFolderAcceptsWrites(const QString& folder);
+
+// A path in `folder` for a new entry named `prefix` (which starts with a dot: a hidden name, such
+// as ".atlas-build-") and eight hexadecimal digits drawn at random, that nothing has yet (no file,
+// no folder, no link, even one that leads nowhere); empty when 100 draws found none. The program's
+// staging and put-aside folders take such names, which its clean-ups know by the prefix.
+QString freshHiddenPath(const QString& folder, const QString& prefix);
 
 // The cause the user is told for the system error number `errorNumber` of a failed write: no room
 // (ENOSPC, EDQUOT, and EFBIG, a file larger than the disk or the process may hold), a read-only

@@ -13,18 +13,4 @@ std::string FormatEventLine(const TideEvent& event, float heightUnitFactor, Lang
     return line;
 }
 
-std::vector<TideEvent> EventsListedOnDay(const TideEventList& list, double day) {
-    std::vector<TideEvent> events;
-    for (const TideEvent& event : list) {
-        const double shownDay = ShownDayOf(event.correctedTime);
-        if (shownDay > day) {
-            break;
-        }
-        if (shownDay == day) {
-            events.push_back(event);
-        }
-    }
-    return events;
-}
-
 } // namespace zephrune

@@ -1,10 +1,10 @@
 #include "engine/height_table.h"
 
-#include "engine/event_line.h"
 #include "engine/extremes.h"
 #include "engine/numeric.h"
 #include "engine/secondary_port.h"
 #include "engine/synthesis.h"
+#include "engine/texts.h"
 #include "engine/tide_day.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "engine/sill_calculation.h"
 
 #include "engine/calendar.h"
-#include "engine/event_line.h"
 #include "engine/numeric.h"
 #include "engine/secondary_port.h"
 #include "engine/texts.h"

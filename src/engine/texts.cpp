@@ -187,6 +187,20 @@ double ShownDayOf(double workingJulianDay) {
     return shown ? shown->midnight : workingJulianDay;
 }
 
+std::vector<TideEvent> EventsListedOnDay(const TideEventList& list, double day) {
+    std::vector<TideEvent> events;
+    for (const TideEvent& event : list) {
+        const double shownDay = ShownDayOf(event.correctedTime);
+        if (shownDay > day) {
+            break;
+        }
+        if (shownDay == day) {
+            events.push_back(event);
+        }
+    }
+    return events;
+}
+
 std::string FormatTimeText(double workingJulianDay, Language language) {
     const std::optional<ShownMinute> shown = ShownMinuteOf(workingJulianDay);
     if (!shown) {

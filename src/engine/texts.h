@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/language.h"
+#include "engine/tide_event_list.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
-// Fixed-layout texts of dates, times, heights and tide coefficients, in French or English.
+// Fixed-layout texts of dates, times, heights and tide coefficients, in French or English, and
+// the day under whose date an instant or a high or low water is listed.
 // Every text is UTF-8. French texts use the decimal comma, English texts the decimal point.
 // Julian days given to these functions are clock Julian days of the zone to be shown (the
 // universal-time value plus zone/24); the formatters know nothing of zones beyond printing one.
@@ -62,6 +65,12 @@ std::optional<ShownMinute> ShownMinuteOf(double workingJulianDay);
 // events under dates takes the day from here, so an event's date line and time agree and the
 // event falls on one day only. An instant no text can show gives itself (its date reads "?").
 double ShownDayOf(double workingJulianDay);
+
+// The events of `list` (in time order) listed under the display-zone day that starts at midnight
+// `day`: those whose corrected time has its shown minute on that day (ShownDayOf), in list order,
+// the walk ending at the first one of a later day. 23:59:59.7 is the day's last event
+// ("24 : 00"); an event at exactly `day` + 1 is the next day's first ("00 : 00").
+std::vector<TideEvent> EventsListedOnDay(const TideEventList& list, double day);
 
 // Hours and minutes of a high or low water at its shown minute (ShownMinuteOf): "08 heures 06" /
 // "08 : 06"; 23:59:45 gives "24 heures 00".

@@ -2,7 +2,9 @@
 
 #include "data/app_state.h"
 #include "data/observation_file.h"
+#include "data/port_directory.h"
 #include "data/preferences.h"
+#include "data/save_file.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
@@ -92,27 +94,6 @@ const TextPair kRecordNotSaved{
 
 QString cleanPath(const QString& path) {
     return QDir::cleanPath(QDir(path).absolutePath());
-}
-
-// Whether `folder` is `root` or lies inside it, letter case ignored, links resolved.
-bool isInside(const QString& folder, const QString& root) {
-    QString a = QFileInfo(folder).canonicalFilePath();
-    QString b = QFileInfo(root).canonicalFilePath();
-    if (a.isEmpty() || b.isEmpty()) {
-        return false;
-    }
-    // Bounded by the depth of the path.
-    for (int depth = 0; depth < 4096; ++depth) {
-        if (a.compare(b, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-        const QString parent = QFileInfo(a).path();
-        if (parent == a) {
-            return false;
-        }
-        a = parent;
-    }
-    return false;
 }
 
 } // namespace tide_gauge_folder_window
@@ -371,7 +352,7 @@ void TideGaugeFolderWindow::selectFolder() {
 
 void TideGaugeFolderWindow::createFolder() {
     const Language language = m_state.language;
-    if (tide_gauge_folder_window::isInside(m_openFolder, m_state.paths.dataFolder)) {
+    if (isSameOrInsideFolder(m_openFolder, m_state.paths.dataFolder)) {
         tell(tide_gauge_folder_window::kPathError.in(language) + QStringLiteral("\n\n") +
                  tide_gauge_folder_window::kProgramFolder.in(language),
              static_cast<int>(MessageIcon::Critical));

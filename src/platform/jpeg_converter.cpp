@@ -1,9 +1,6 @@
 #include "platform/jpeg_converter.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 
 #include <cassert>
@@ -12,9 +9,6 @@
 namespace zephrune {
 
 namespace {
-
-// The bytes read to judge a bitmap: the file header and the longest information header field used.
-constexpr qint64 kBitmapHeaderBytes = 54;
 
 bool writeJpeg(const QImage& image, QIODevice& device, int quality) {
     if (image.isNull()) {
@@ -41,49 +35,6 @@ Status JpegConverter::setQuality(int quality) {
 
 bool JpegConverter::isSupported() {
     return QImageWriter::supportedImageFormats().contains("jpeg");
-}
-
-bool JpegConverter::fileToFile(const QString& source, const QString& destination,
-                               qint64 maxSourceBytes) {
-    if (!QFileInfo::exists(source) || !isSupported()) {
-        return false;
-    }
-    const std::optional<QImage> image = readWholePicture(source, maxSourceBytes);
-    const bool written = image && imageToFile(*image, destination);
-    m_lastDestination = destination;
-    return written;
-}
-
-std::optional<QImage> JpegConverter::readWholePicture(const QString& source, qint64 maxBytes) {
-    const QFileInfo info(source);
-    if (!info.exists() || !info.isFile()) {
-        return std::nullopt; // a device, a pipe or a folder is never read
-    }
-    QFile file(source);
-    const qint64 size = file.size();
-    if (size > maxBytes || !file.open(QIODevice::ReadOnly)) {
-        return std::nullopt; // judged before anything is read
-    }
-    // At most the size judged: a file that grows meanwhile is read no further.
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size) {
-        return std::nullopt;
-    }
-    if (bytes.startsWith("BM") && !isWholeBitmap(bytes.left(kBitmapHeaderBytes), bytes.size())) {
-        return std::nullopt;
-    }
-    if (bytes.startsWith("\xFF\xD8") && !isWholeJpeg(bytes)) {
-        return std::nullopt;
-    }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    return image;
 }
 
 namespace {
@@ -210,23 +161,6 @@ std::optional<QByteArray> JpegConverter::encode(const QImage& image) const {
 bool JpegConverter::imageToFile(const QImage& image, const QString& destination) {
     const std::optional<QByteArray> bytes = encode(image);
     return bytes && m_write(destination, *bytes);
-}
-
-std::optional<QImage> JpegConverter::fileToImage(const QString& source, qint64 maxSourceBytes) {
-    if (!QFileInfo::exists(source) || !isSupported()) {
-        return std::nullopt;
-    }
-    const std::optional<QImage> image = readWholePicture(source, maxSourceBytes);
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    if (!image || !writeJpeg(*image, buffer, m_quality)) {
-        return std::nullopt;
-    }
-    QImage compressed;
-    if (!compressed.loadFromData(buffer.data(), "jpeg")) {
-        return std::nullopt;
-    }
-    return compressed;
 }
 
 } // namespace zephrune

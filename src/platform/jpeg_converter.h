@@ -14,7 +14,8 @@ namespace zephrune {
 // pages and the tidal-stream charts. Every conversion reports failure only by its result; callers
 // word it. Files are written whole by the writer the converter is given, which the program makes
 // write through its temporary copy in the destination folder and a rename (ui/picture_file.h,
-// writePictureFile), so a failed conversion leaves an existing destination as it was.
+// writePictureFile), so a failed conversion leaves an existing destination as it was. The program
+// reads the pictures it converts with readPictureFile (ui/picture_file.h).
 class JpegConverter {
 public:
     static constexpr int kDefaultQuality = 75;
@@ -30,30 +31,14 @@ public:
     // Whether the image library can write JPEG at all.
     static bool isSupported();
 
-    // Converts the picture file `source` (BMP, PNG, JPEG or any format the image library reads)
-    // of at most `maxSourceBytes` bytes into a JPEG file. False when the source is missing, cannot
-    // be read as a whole picture (readWholePicture), or the destination cannot be written; the
-    // last destination path is set once the source was found.
-    bool fileToFile(const QString& source, const QString& destination, qint64 maxSourceBytes);
-    // The picture of the file `source`, or nothing when it is missing, not a regular file, larger
-    // than `maxBytes` (the largest picture of its kind: judged on its size, nothing is read), not
-    // a picture, or a JPEG or a bitmap cut short (isWholeJpeg, isWholeBitmap: the image library
-    // would draw the missing part grey or black without a word).
-    static std::optional<QImage> readWholePicture(const QString& source, qint64 maxBytes);
     // The JPEG file of `image` at the current quality; nothing for a null image.
     std::optional<QByteArray> encode(const QImage& image) const;
     // Writes `image` as a JPEG file; false for a null image or a write failure.
     bool imageToFile(const QImage& image, const QString& destination);
-    // The picture of `source` (read as readWholePicture with `maxSourceBytes`) as it reads back
-    // after JPEG compression at the current quality; nothing on failure. No file is left behind.
-    std::optional<QImage> fileToImage(const QString& source, qint64 maxSourceBytes);
-
-    const QString& lastDestinationPath() const { return m_lastDestination; }
 
 private:
     FileWriter m_write;
     int m_quality = kDefaultQuality;
-    QString m_lastDestination;
 };
 
 // Whether the bytes of a BMP file of `fileSize` bytes, starting with `header` (at least its first

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "data/atlas_files.h"
 #include "data/port_directory.h"
+#include "data/save_file.h"
 #include "engine/win1252.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
@@ -286,7 +287,7 @@ void AtlasRootDialog::createRoot() {
         tellPathError(atlas_root_dialog::R5);
         return;
     }
-    if (!folderWriteTest(root)) {
+    if (!checkFolderAcceptsWrites(root).ok()) {
         tellPathError(atlas_root_dialog::R3);
         return;
     }
@@ -295,7 +296,7 @@ void AtlasRootDialog::createRoot() {
 }
 
 void AtlasRootDialog::selectRoot() {
-    if (!folderWriteTest(m_openFolder)) {
+    if (!checkFolderAcceptsWrites(m_openFolder).ok()) {
         tellPathError(atlas_root_dialog::R3);
         return;
     }

@@ -6,6 +6,7 @@
 #include "data/atlas_import.h"
 #include "data/atlas_names.h"
 #include "data/atlas_wizard_work.h"
+#include "data/save_file.h"
 #include "platform/help_topics.h"
 #include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
@@ -90,7 +91,7 @@ QString AtlasWizard::usableRoot(int helpTopic) {
         m_shell.refreshAtlasMenus();
         return {};
     }
-    if (const Status writable = checkFolderWrite(root()); !writable) {
+    if (const Status writable = checkFolderAcceptsWrites(root()); !writable) {
         // The folder that takes no file and why, after the message of an unwritable root.
         MessageRequest request = atlasCommandMessage(AtlasCommandMessage::RootNotWritable, language,
                                                      kHelpTopicAtlasRoot);

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/change_journal.h"
+#include "data/port_directory.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
@@ -109,24 +110,6 @@ constexpr TextPair kNoTides = {
     "Le dernier jour du mois n'a ni pleine ni basse mer : la table de marée n'a pas été "
     "enregistrée.",
     "The last day of the month has no high or low water: the tide table was not written."};
-
-// Whether `path` is the data folder `dataFolder` or a folder inside it, where no tide table is
-// written (compared without regard to case).
-bool isInDataFolder(const QString& path, const QString& dataFolder) {
-    const QString program = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
-    QString walk = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    for (int depth = 0; depth < 4096 && !walk.isEmpty(); ++depth) {
-        if (QString::compare(walk, program, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-        const QString parent = QFileInfo(walk).path();
-        if (parent == walk) {
-            break;
-        }
-        walk = parent;
-    }
-    return false;
-}
 
 // The folder proposed for the tables when the one stored cannot take them (the data folder, the
 // first start's): the folder of the tables' name, in the language, in the user's documents
@@ -257,7 +240,7 @@ void TablePictureWindow::loadFromState() {
     m_folder = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : m_state.paths.dataFolder;
     // A folder that neither takes the tables nor may hold a new tables folder (the data folder)
     // is not proposed.
-    if (!isTideTablesFolder(m_folder) && isInDataFolder(m_folder, m_state.paths.dataFolder)) {
+    if (!isTideTablesFolder(m_folder) && isSameOrInsideFolder(m_folder, m_state.paths.dataFolder)) {
         m_folder = proposedTablesFolder(m_state.language);
     }
     m_pathLabel->setText(m_folder);
@@ -318,7 +301,7 @@ void TablePictureWindow::chooseFolder() {
 void TablePictureWindow::createTablesFolder() {
     const Language language = m_state.language;
     // Refused in the data folder or any folder inside it.
-    if (isInDataFolder(m_folder, m_state.paths.dataFolder)) {
+    if (isSameOrInsideFolder(m_folder, m_state.paths.dataFolder)) {
         QApplication::beep();
         tell(kPathError.in(language) + QStringLiteral("\n\n") + kProgramFolder.in(language), 0);
         return;

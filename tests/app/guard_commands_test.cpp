@@ -359,8 +359,9 @@ TEST(GuardCommands, RightsNameProgramAndDataLicencesInBothLanguages) {
         run.trigger("Droits");
         ASSERT_EQ(run.messages.requests().size(), 1u);
         const QString text = run.messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(programVersionLine()));
         for (const char* needed :
-             {"Zephrune ver 7.00", "https://github.com/openwatersio/tide-database", "TICON-4",
+             {"https://github.com/openwatersio/tide-database", "TICON-4",
               "https://doi.org/10.17882/109129", "Kartverket", "CC BY 4.0",
               "https://creativecommons.org/licenses/by/4.0/",
               "https://github.com/openwatersio/tide-database#modifications-to-source-data",

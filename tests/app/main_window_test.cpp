@@ -189,7 +189,6 @@ const ExpectedText kCaptionTexts[] = {
     {"Option7", "Heure légale couramment en usage", "Winter timezone"},
     {"Label7", "Liste des Ports", "Stations list"},
     {"Label1", "0 port dans un rayon de ", "0 station within a radius of "},
-    {"Label4", " Zephrune 7.00", " Zephrune 7.00"},
 };
 
 const ExpectedText kToolTipTexts[] = {
@@ -220,6 +219,7 @@ void expectTexts(const ProgramRun& run, bool french) {
     for (const ExpectedText& t : kCaptionTexts) {
         EXPECT_EQ(run.caption(t.name), QString::fromUtf8(french ? t.french : t.english)) << t.name;
     }
+    EXPECT_EQ(run.caption("Label4"), programBanner());
     for (const ExpectedText& t : kToolTipTexts) {
         EXPECT_EQ(run.toolTip(t.name), QString::fromUtf8(french ? t.french : t.english)) << t.name;
     }
@@ -338,11 +338,11 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
 
     // The title: program name and the clock, 12:00 UTC in the computer's zone UTC+2 (no port).
     EXPECT_EQ(run.window->windowTitle(),
-              " Zephrune 7.00  :  Sunday June, 21 2026  14 : 00 : 00   UTC + 2 : 00");
+              programBanner() + "  :  Sunday June, 21 2026  14 : 00 : 00   UTC + 2 : 00");
     run.clock.advanceSeconds(75);
     run.window->clockTick();
     EXPECT_EQ(run.window->windowTitle(),
-              " Zephrune 7.00  :  Sunday June, 21 2026  14 : 01 : 15   UTC + 2 : 00");
+              programBanner() + "  :  Sunday June, 21 2026  14 : 01 : 15   UTC + 2 : 00");
 
     expectTexts(run, false);
 
@@ -365,8 +365,8 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     EXPECT_EQ(other.languageChanges, 1);
     expectTexts(run, true);
     EXPECT_EQ(run.window->windowTitle(),
-              QString::fromUtf8(" Zephrune 7.00  :  dimanche, 21 juin 2026  14heures 01min "
-                                "15sec   UTC + 2 H 00"));
+              programBanner() + QString::fromUtf8("  :  dimanche, 21 juin 2026  14heures 01min "
+                                                  "15sec   UTC + 2 H 00"));
 
     // Tooltips hidden: no control shows one, the method options included; the choice is saved.
     run.window->menuEntry("PlusDeGazDansLEau")->trigger();
@@ -567,8 +567,8 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
     run.messages.clear();
     run.window->menuEntry("Subjction")->trigger();
     ASSERT_EQ(run.messages.requests().size(), 1u);
-    EXPECT_EQ(run.messages.requests()[0].title, "Zephrune 7.00 ");
-    EXPECT_TRUE(run.messages.requests()[0].text.startsWith("Zephrune ver 7.00\n\n"));
+    EXPECT_EQ(run.messages.requests()[0].title, kProgramVersionTitle + QLatin1Char(' '));
+    EXPECT_TRUE(run.messages.requests()[0].text.startsWith(programVersionLine() + "\n\n"));
     EXPECT_EQ(run.messages.requests()[0].helpTopic, 2);
 
     // Fathoms: check marks, the calculators asked to recompute, the unit saved.

@@ -2,6 +2,7 @@
 
 #include "anchoring_fixture.h"
 #include "calculators/anchoring_report.h"
+#include "platform/message_service.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +233,7 @@ TEST(AnchoringTitle, DepthTexts) {
     EXPECT_EQ(anchoringDepthTitle(QStringLiteral("3.45 m"), true, Language::French),
               QStringLiteral(" 3.45 m"));
     EXPECT_EQ(anchoringDepthTitle(QStringLiteral("3.45 m"), false, Language::English),
-              QStringLiteral(" Zephrune 7.00 : Anchoring and Beaching. Current depth : 3.45 m"));
+              programWindowTitle(QStringLiteral("Anchoring and Beaching. Current depth : 3.45 m")));
     EXPECT_EQ(anchoringDurationText(1, Language::French), QStringLiteral("1 jour"));
     EXPECT_EQ(anchoringDurationText(366, Language::English), QStringLiteral("366 days"));
     EXPECT_EQ(hundredthsColumnText(1250), QStringLiteral("  12.50"));

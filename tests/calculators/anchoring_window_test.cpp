@@ -7,6 +7,7 @@
 #include "engine/height_table.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
+#include "platform/message_service.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
@@ -176,7 +177,7 @@ TEST_F(AnchoringWindowTest, ThreeDaysAtAnchorOnALargeRange) {
                     ->text()
                     .startsWith(QStringLiteral("The ship will be a")));
     EXPECT_TRUE(w.windowTitle().startsWith(
-        QStringLiteral(" Zephrune 7.00 : Anchoring and Beaching. Current depth : ")));
+        programWindowTitle(QStringLiteral("Anchoring and Beaching. Current depth : "))));
     // The lists show the inputs.
     EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->count(), 2201);
     EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->currentText(),

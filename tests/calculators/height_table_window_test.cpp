@@ -7,6 +7,7 @@
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "platform/help_key.h"
+#include "platform/message_service.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -274,16 +275,15 @@ TEST_F(HeightTableWindowTest, CaptionsToolTipsHelpAndColoursFollowTheSettings) {
     usePort(TableKind::M2Only);
     HeightTableWindow& window = open();
     EXPECT_EQ(window.windowTitle(),
-              QStringLiteral(" Zephrune 7.00 : Water height at a given time"));
+              programWindowTitle(QStringLiteral("Water height at a given time")));
     EXPECT_EQ(child<QPushButton>("Command4")->toolTip(),
               QStringLiteral("Click here to minimize the window"));
 
     state.language = Language::French;
     state.preferences.toolTipsOn = false;
     window.retranslate();
-    EXPECT_EQ(window.windowTitle(),
-              QString::fromUtf8(" Zephrune 7.00 : Calcul de la hauteur d'eau en fonction de "
-                                "l'heure"));
+    EXPECT_EQ(window.windowTitle(), programWindowTitle(QString::fromUtf8(
+                                        "Calcul de la hauteur d'eau en fonction de l'heure")));
     EXPECT_EQ(child<QPushButton>("Command4")->text(), QString::fromUtf8("&Réduire la fenêtre"));
     EXPECT_TRUE(child<QPushButton>("Command4")->toolTip().isEmpty());
     EXPECT_EQ(label(3), QStringLiteral("1 jour et 0 heure"));

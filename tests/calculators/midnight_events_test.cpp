@@ -6,7 +6,7 @@
 #include "calculators/height_table_texts.h"
 #include "calculators/sill_report.h"
 #include "calculators/sill_results.h"
-#include "engine/event_line.h"
+#include "engine/texts.h"
 #include "engine/tide_table_month.h"
 #include "support/qstring_print.h"
 

@@ -11,6 +11,7 @@
 #include "data/port_records.h"
 #include "engine/calendar.h"
 #include "engine/height_table.h"
+#include "platform/message_service.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -473,23 +474,23 @@ TEST_F(SillWindowTest, CaptionsAndTooltipsInBothLanguages) {
     struct Case {
         Language language;
         bool tips;
-        const char* title;
+        const char* title; // after the banner
         const char* command2;
         const char* tip;
     };
     const Case cases[] = {
-        {Language::French, true, " Zephrune 7.00 : Problème de seuil", "&Modifier",
+        {Language::French, true, "Problème de seuil", "&Modifier",
          "Cliquez ici pour modifier la date de fin des calculs"},
-        {Language::English, true, " Zephrune 7.00 : Sill, tide lock", "&Change",
+        {Language::English, true, "Sill, tide lock", "&Change",
          "Click here to change the end date for calculations"},
-        {Language::English, false, " Zephrune 7.00 : Sill, tide lock", "&Change", ""},
+        {Language::English, false, "Sill, tide lock", "&Change", ""},
     };
     SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
     for (const Case& c : cases) {
         state.language = c.language;
         state.preferences.toolTipsOn = c.tips;
         w.retranslate();
-        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(w.windowTitle(), programWindowTitle(QString::fromUtf8(c.title)));
         auto* command2 = w.findChild<QPushButton*>(QStringLiteral("Command2"));
         EXPECT_EQ(command2->text(), QString::fromUtf8(c.command2));
         EXPECT_EQ(command2->toolTip(), QString::fromUtf8(c.tip));

@@ -1,6 +1,7 @@
 #include "data/atlas_files.h"
 
 #include "data/atlas_catalogue.h"
+#include "data/save_file.h"
 
 #include "byte_writer.h"
 #include "support/files.h"
@@ -396,16 +397,16 @@ TEST(AtlasRootTest, RootNamesAndTheProgramFolder) {
 TEST_F(AtlasFolderTest, TheWriteTestNeverTouchesTheUsersFiles) {
     const QString users = root() + QStringLiteral("/Test.dat");
     writeFile(users, "the user's own file");
-    EXPECT_TRUE(folderWriteTest(root()));
+    EXPECT_TRUE(checkFolderAcceptsWrites(root()).ok());
     EXPECT_EQ(fileBytes(users), QByteArray("the user's own file"));
     EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList{"Test.dat"});
-    EXPECT_FALSE(folderWriteTest(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(checkFolderAcceptsWrites(dir.filePath(QStringLiteral("missing"))).ok());
     // A read-only folder fails (not as root, who may write anywhere).
     const QString locked = dir.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(locked));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
     if (!QFileInfo(locked).isWritable()) {
-        EXPECT_FALSE(folderWriteTest(locked));
+        EXPECT_FALSE(checkFolderAcceptsWrites(locked).ok());
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

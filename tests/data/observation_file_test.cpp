@@ -1,4 +1,6 @@
 #include "data/observation_file.h"
+
+#include "data/save_file.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -460,12 +462,12 @@ TEST_F(ObservationFiles, StationFileStateIsTheFileOnDisk) {
 TEST_F(ObservationFiles, WriteTestLeavesTheUsersFilesAlone) {
     writeFile(path(QStringLiteral("Test.dat")), "the user's own file");
     const auto before = testing::folderSnapshot(m_dir.path());
-    EXPECT_TRUE(folderAcceptsWrites(m_dir.path()));
+    EXPECT_TRUE(checkFolderAcceptsWrites(m_dir.path()).ok());
     EXPECT_EQ(testing::folderSnapshot(m_dir.path()), before);
-    EXPECT_FALSE(folderAcceptsWrites(path(QStringLiteral("missing"))));
+    EXPECT_FALSE(checkFolderAcceptsWrites(path(QStringLiteral("missing"))).ok());
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (!QFileInfo(m_dir.path()).isWritable()) { // running as root ignores the permissions
-        EXPECT_FALSE(folderAcceptsWrites(m_dir.path()));
+        EXPECT_FALSE(checkFolderAcceptsWrites(m_dir.path()).ok());
     }
     QFile::setPermissions(m_dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,89 @@ TEST(SaveFileCause, AFullDiskIsToldAsSuchAndLeavesNothing) {
     EXPECT_EQ(QString::fromStdString(written.detail()), target);
     EXPECT_EQ(testing::folderSnapshot(dir.path()),
               (std::map<QString, QByteArray>{{QStringLiteral("Préférences.dat"), "old"}}));
+}
+
+// The one write probe of a folder (the atlas root, the tide-gauge folder): it makes, writes, syncs
+// and removes a copy of its own, and leaves the folder as it was. The folder is probed as given: a
+// folder whose name ends with a blank is that folder, not the one without the blank.
+TEST(FolderWriteProbe, AcceptsAWritableFolderAndLeavesItAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString blankEnded = dir.filePath(QStringLiteral("Observation de la marée "));
+    ASSERT_TRUE(QDir().mkpath(blankEnded));
+    testing::writeFile(dir.filePath(QStringLiteral("write-test")), "the user's own file");
+    testing::writeFile(dir.filePath(QStringLiteral("a file")), "not a folder");
+    struct Case {
+        QString folder;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {dir.path(), true},
+        {blankEnded, true},
+        {dir.filePath(QStringLiteral("missing")), false},
+        {dir.filePath(QStringLiteral("a file")), false},
+        {QStringLiteral("  "), false},
+        {QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const auto before = testing::folderSnapshot(dir.path());
+        const Status probed = checkFolderAcceptsWrites(c.folder);
+        EXPECT_EQ(probed.ok(), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(probed.error(), ErrorCode::FileUnwritable);
+            EXPECT_EQ(QString::fromStdString(probed.detail()), c.folder);
+        }
+        EXPECT_EQ(testing::folderSnapshot(dir.path()), before);
+        EXPECT_TRUE(
+            QDir(blankEnded)
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+}
+
+// A folder on a full disk takes no file: the probe says so, with the cause, and leaves nothing.
+TEST(FolderWriteProbe, AFullDiskIsToldAsSuchAndLeavesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Status probed = success();
+    {
+        const testing::FileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        probed = checkFolderAcceptsWrites(dir.path());
+    }
+    ASSERT_FALSE(probed.ok());
+    EXPECT_EQ(probed.error(), ErrorCode::FileUnwritable);
+    EXPECT_EQ(probed.cause(), SystemCause::DiskFull);
+    EXPECT_EQ(QString::fromStdString(probed.detail()), dir.path());
+    EXPECT_TRUE(
+        QDir(dir.path())
+            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+// The names the program draws for its copies and its staging folders: six letters or digits for a
+// copy; a given hidden prefix and eight hexadecimal digits for a folder, which nothing has yet.
+TEST(SaveFileNames, DrawnNamesHaveTheirFormAndAreNew) {
+    const QRegularExpression suffixForm(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    QSet<QString> suffixes;
+    for (int i = 0; i < 50; ++i) {
+        const QString suffix = randomSuffix();
+        EXPECT_TRUE(suffixForm.match(suffix).hasMatch()) << suffix.toStdString();
+        EXPECT_FALSE(
+            targetOfTemporarySave(temporarySaveName(QStringLiteral("a.jpg"), suffix)).isEmpty());
+        suffixes.insert(suffix);
+    }
+    EXPECT_GT(suffixes.size(), 45); // drawn, not fixed
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QRegularExpression hiddenForm(QStringLiteral("^\\.atlas-deleted-[0-9a-f]{8}$"));
+    for (int i = 0; i < 20; ++i) {
+        const QString path = freshHiddenPath(dir.path(), QStringLiteral(".atlas-deleted-"));
+        EXPECT_EQ(QFileInfo(path).path(), dir.path());
+        EXPECT_TRUE(hiddenForm.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink()) << path.toStdString();
+        // Taken by a link that leads nowhere: never drawn again.
+        ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), path));
+    }
 }
 
 // A file reached through a link is replaced where it is, and keeps its permissions.

@@ -43,11 +43,11 @@ double directHeightMm(const PortData& port, float displayZone, double displayTim
         if (pair.amplitude == 0.0f) {
             continue;
         }
-        const double v = row.moonMultiplier * a.moonMeanLongitude +
-                         row.sunMultiplier * a.sunMeanLongitude +
-                         row.perigeeMultiplier * a.perigeeLongitude +
-                         row.solarPerigeeMultiplier * a.solarPerigeeLongitude +
-                         row.constantDegrees * kRadian + row.species * 2.0 * kPi * dayFraction;
+        const double v =
+            row.moonMultiplier * a.moonMeanLongitude + row.sunMultiplier * a.sunMeanLongitude +
+            row.perigeeMultiplier * a.perigeeLongitude +
+            row.solarPerigeeMultiplier * a.solarPerigeeLongitude + row.constantDegrees * kRadian +
+            row.species * 360.0 * kRadian * dayFraction;
         const double f = row.nodalFactor(a.nodeLongitude, a.perigeeLongitude);
         const double u = row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) * kRadian;
         sum += f * pair.amplitude * std::cos(v + u - pair.phase * kRadian);

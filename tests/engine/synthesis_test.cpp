@@ -47,7 +47,7 @@ TEST(Interpolation, LinearBetweenTheMidnights) {
                     continue;
                 }
                 EXPECT_NEAR(now.amplitude[k], 100.0 + 10 * k + 20 * f, 1e-9) << minute << " " << k;
-                EXPECT_NEAR(now.phase[k], 0.1 * k - 0.5 + f * (2 * kPi * k - 0.2), 1e-9)
+                EXPECT_NEAR(now.phase[k], 0.1 * k - 0.5 + f * (kTwoPi * k - 0.2), 1e-9)
                     << minute << " " << k;
             }
         }

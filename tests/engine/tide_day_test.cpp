@@ -47,11 +47,11 @@ TideInputs mixedPort(PredictionMethod method) {
 }
 
 double wrapToPi(double a) {
-    a = std::fmod(a, 2 * kPi);
+    a = std::fmod(a, kTwoPi);
     if (a > kPi) {
-        a -= 2 * kPi;
+        a -= kTwoPi;
     } else if (a <= -kPi) {
-        a += 2 * kPi;
+        a += kTwoPi;
     }
     return a;
 }

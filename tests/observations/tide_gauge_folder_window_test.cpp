@@ -8,6 +8,7 @@
 #include "ui/scripted_services.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -105,6 +106,41 @@ TEST_F(FolderWindow, NewRefusesTheDataFolderAndCancelChangesNothing) {
     EXPECT_EQ(scripted.messages.requests()[0].helpTopic, kHelpTopicTideGaugeFolder);
     window.reject();
     EXPECT_FALSE(QFileInfo::exists(tideGaugeFolderPath(state.paths)));
+}
+
+// The data folder is known by its resolved path, letter case kept: a link to it (or to a folder
+// inside it) is the data folder, a folder beside it whose name differs in case only is another
+// folder (Linux names), where the observation folder is made.
+TEST_F(FolderWindow, NewKnowsTheDataFolderByItsResolvedPathAndLetterCase) {
+    const QString other = QDir(data.path()).filePath(QStringLiteral("zephrune"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(QDir().mkpath(QDir(state.paths.dataFolder).filePath(QStringLiteral("sub"))));
+    ASSERT_TRUE(QFile::link(state.paths.dataFolder, user(QStringLiteral("Link to the data"))));
+    ASSERT_TRUE(QFile::link(QDir(state.paths.dataFolder).filePath(QStringLiteral("sub")),
+                            user(QStringLiteral("Link inside"))));
+    struct Case {
+        QString folder;
+        bool refused;
+    };
+    const Case cases[] = {
+        {user(QStringLiteral("Link to the data")), true},
+        {user(QStringLiteral("Link inside")), true},
+        {other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        scripted.messages.clear();
+        TideGaugeFolderWindow window(state, scripted.services());
+        ASSERT_TRUE(window.openFolderPath(c.folder));
+        window.createFolder();
+        EXPECT_EQ(window.rescanRequested(), !c.refused);
+        EXPECT_EQ(QFileInfo::exists(QDir(c.folder).filePath(tideGaugeFolderName(false))),
+                  !c.refused);
+        ASSERT_EQ(scripted.messages.requests().size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("installed")));
+        }
+    }
 }
 
 TEST_F(FolderWindow, OpensOnTheStoredFolderOrTheDataFolder) {

@@ -2,17 +2,10 @@
 
 #include "data/record_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
 
 namespace zephrune {
 namespace {
@@ -34,20 +27,6 @@ QImage testPicture() {
         }
     }
     return image;
-}
-
-// Mean absolute difference per channel, 0 to 255.
-double meanError(const QImage& a, const QImage& b) {
-    double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 class JpegConverterTest : public ::testing::Test {
@@ -75,72 +54,6 @@ TEST_F(JpegConverterTest, QualityRangeAndDefault) {
         EXPECT_EQ(status.error(), ErrorCode::BadValue);
         EXPECT_EQ(converter.quality(), 75);
     }
-}
-
-TEST_F(JpegConverterTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
-    const QImage original = testPicture();
-    JpegConverter converter(&writeWhole);
-    qint64 previousSize = 0;
-    double previousError = 1e9;
-    for (int quality : {0, 75, 100}) {
-        ASSERT_TRUE(converter.setQuality(quality).ok());
-        const QString target = dir.filePath(QStringLiteral("Page 01 q%1.jpg").arg(quality));
-        ASSERT_TRUE(converter.fileToFile(source, target, kMaxPictureFileBytes)) << quality;
-        EXPECT_EQ(converter.lastDestinationPath(), target);
-
-        QImageReader reader(target);
-        reader.setDecideFormatFromContent(true);
-        EXPECT_EQ(reader.format(), QByteArray("jpeg"));
-        const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(back.size(), original.size()) << quality;
-
-        const qint64 size = QFileInfo(target).size();
-        const double error = meanError(original, back);
-        EXPECT_GT(size, previousSize) << quality;
-        EXPECT_LT(error, previousError) << quality;
-        previousSize = size;
-        previousError = error;
-    }
-    EXPECT_LT(previousError, 3.0); // quality 100 is close to the original
-}
-
-TEST_F(JpegConverterTest, FailuresChangeNothing) {
-    JpegConverter converter(&writeWhole);
-    const QString target = dir.filePath("out.jpg");
-    ASSERT_TRUE(converter.fileToFile(source, target, kMaxPictureFileBytes));
-    const QByteArray written = [&] {
-        QFile f(target);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-
-    // A missing source: false, and the last destination stays the previous one.
-    EXPECT_FALSE(converter.fileToFile(dir.filePath("none.bmp"), dir.filePath("other.jpg"),
-                                      kMaxPictureFileBytes));
-    EXPECT_EQ(converter.lastDestinationPath(), target);
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("other.jpg")));
-
-    // A source that is no picture: false, and the existing destination is left whole.
-    const QString text = dir.filePath("notes.bmp");
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a picture");
-    }
-    EXPECT_FALSE(converter.fileToFile(text, target, kMaxPictureFileBytes));
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), written);
-
-    // An unwritable destination.
-    EXPECT_FALSE(
-        converter.fileToFile(source, dir.filePath("no such folder/out.jpg"), kMaxPictureFileBytes));
-
-    // The in-memory conversion leaves no file.
-    const auto before = QDir(dir.path()).entryList(QDir::Files).size();
-    const auto image = converter.fileToImage(source, kMaxPictureFileBytes);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->size(), testPicture().size());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);
 }
 
 // BMP headers made by hand after the published layout (Microsoft, "BITMAPFILEHEADER" and
@@ -207,25 +120,6 @@ TEST(WholeBitmap, TheFileMustHoldEveryRowItsHeaderAnnounces) {
     for (const Case& c : cases) {
         EXPECT_EQ(isWholeBitmap(c.header, c.fileSize), c.whole) << c.what;
     }
-}
-
-// The fault once seen: a bitmap cut short (a run stopped while writing it) read without a word,
-// its missing rows black, and converted. Now it is refused, and no JPEG is written.
-TEST_F(JpegConverterTest, ABitmapCutShortIsRefused) {
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const qint64 whole = file.size();
-    ASSERT_TRUE(file.resize(whole - 96 * 4 * 10)); // ten rows of 96 pixels missing
-    file.close();
-    ASSERT_FALSE(QImage(source).isNull()); // the image library alone reads it
-    JpegConverter converter(&writeWhole);
-    EXPECT_FALSE(JpegConverter::readWholePicture(source, kMaxPictureFileBytes).has_value());
-    EXPECT_FALSE(converter.fileToFile(source, dir.filePath("cut.jpg"), kMaxPictureFileBytes));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("cut.jpg")));
-    // An empty file the same.
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.close();
-    EXPECT_FALSE(converter.fileToFile(source, dir.filePath("cut.jpg"), kMaxPictureFileBytes));
 }
 
 } // namespace

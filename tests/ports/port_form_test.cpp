@@ -8,6 +8,7 @@
 #include "data/password_digest.h"
 #include "data/port_save.h"
 #include "platform/help_key.h"
+#include "platform/message_service.h"
 #include "ports/port_form_command.h"
 #include "ports/port_form_texts.h"
 #include "support/port_form_fixture.h"
@@ -91,8 +92,9 @@ TEST_F(PortFormTest, ANewPortStartsEmptyInEveryUnitAndLanguage) {
             setUnit(unit);
             const auto form = open(PortFormMode::Create);
             const bool fr = language == Language::French;
-            EXPECT_EQ(form->windowTitle(), fr ? " Zephrune 7.00 : Saisie d'un nouveau port"
-                                              : " Zephrune 7.00 : Creation of a New Station");
+            EXPECT_EQ(form->windowTitle(),
+                      programWindowTitle(fr ? QStringLiteral("Saisie d'un nouveau port")
+                                            : QStringLiteral("Creation of a New Station")));
             EXPECT_EQ(text(*form, 24), fr ? "Nouveau port" : "New Station");
             EXPECT_TRUE(option(*form, 1)->isChecked());
             for (int n = 1; n <= 41; ++n) {
@@ -151,7 +153,7 @@ TEST_F(PortFormTest, EditingShowsTheActivePortInEveryUnit) {
         SCOPED_TRACE(static_cast<int>(c.unit));
         setUnit(c.unit);
         const auto form = open(PortFormMode::Edit);
-        EXPECT_EQ(form->windowTitle(), " Zephrune 7.00 : Edition of Brest");
+        EXPECT_EQ(form->windowTitle(), programWindowTitle(QStringLiteral("Edition of Brest")));
         EXPECT_EQ(combo(*form, 10)->currentText().trimmed(), "Brest");
         EXPECT_EQ(text(*form, 44), "Brest");
         EXPECT_TRUE(option(*form, 1)->isChecked());
@@ -235,7 +237,7 @@ TEST_F(PortFormTest, EveryPortOfEveryDatabaseOpensWithoutTouchingTheActivePort) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
         choosePort(*form, c.port);
-        EXPECT_EQ(form->windowTitle(), QString(" Zephrune 7.00 : Edition of ") + c.port);
+        EXPECT_EQ(form->windowTitle(), programWindowTitle(QStringLiteral("Edition of ") + c.port));
         for (int n : {1, 2, 3}) {
             EXPECT_EQ(option(*form, n)->isChecked(), n == c.optionChecked) << "Option" << n;
         }
@@ -410,7 +412,7 @@ TEST_F(PortFormTest, TheExtendedMethodShowsTheWholeList) {
 TEST_F(PortFormTest, NoActivePortLeavesTheEditFormEmpty) {
     state.preferences.activePortIndex = 0;
     const auto form = open(PortFormMode::Edit);
-    EXPECT_EQ(form->windowTitle(), " Zephrune 7.00 : Edition of a station");
+    EXPECT_EQ(form->windowTitle(), programWindowTitle(QStringLiteral("Edition of a station")));
     EXPECT_EQ(combo(*form, 10)->currentIndex(), -1);
     for (int n : {1, 2, 3}) {
         EXPECT_FALSE(option(*form, n)->isChecked());
@@ -737,7 +739,8 @@ TEST_F(PortFormTest, APositionPickedOnTheChartFillsTheListsOfANewPort) {
         SCOPED_TRACE(c.longitudeWest);
         const auto form = open(PortFormMode::Map);
         form->setPickedPosition(c.latitude, c.longitudeWest);
-        EXPECT_EQ(form->windowTitle(), " Zephrune 7.00 : Importing an FES 2004 Solution");
+        EXPECT_EQ(form->windowTitle(),
+                  programWindowTitle(QStringLiteral("Importing an FES 2004 Solution")));
         EXPECT_EQ(form->helpKey()->topic(), PortForm::kMapHelpTopic);
         EXPECT_EQ((PositionIndexes{combo(*form, 2)->currentIndex(), combo(*form, 7)->currentIndex(),
                                    combo(*form, 3)->currentIndex()}),

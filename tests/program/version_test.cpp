@@ -19,7 +19,8 @@ TEST(ProgramVersion, VersionOptionPrintsTheWindowsVersion) {
     ASSERT_TRUE(program.waitForFinished(60000));
     ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    // The caption bands show " Zephrune 7.00"; the option prints the name and version alone.
+    // The caption bands show the banner (" Zephrune" and the version); the option prints the name
+    // and version alone.
     EXPECT_EQ(program.readAllStandardOutput().toStdString(),
               (programBanner().trimmed() + QLatin1Char('\n')).toStdString());
 }

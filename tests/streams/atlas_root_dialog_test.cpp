@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/atlas_files.h"
 #include "data/preferences.h"
+#include "platform/message_service.h"
 #include "streams/atlas_root_check.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
@@ -127,7 +128,7 @@ TEST_F(AtlasRootDialogTest, RefusalsStoreNothing) {
         const MessageRequest& message = scripted.messages.requests().front();
         EXPECT_TRUE(message.text.contains(QString::fromUtf8(c.words))) << c.folder.toStdString();
         EXPECT_EQ(message.helpTopic, AtlasRootDialog::kHelpTopic);
-        EXPECT_EQ(message.title, QStringLiteral("Zephrune 7.00"));
+        EXPECT_EQ(message.title, kProgramVersionTitle);
     }
     // Nothing was made in the program folder.
     EXPECT_FALSE(QFileInfo::exists(inside + QStringLiteral("/Cartes de courant")));

@@ -188,6 +188,46 @@ TEST_F(TableWindowsTest, TheFolderProposedAtFirstIsOneThatTakesTheTables) {
     }
 }
 
+// No tables folder is made in the data folder nor in a folder inside it, whatever path leads
+// there: a link to it is the data folder too. A folder beside it whose name differs in letter
+// case only is another folder (Linux names) and takes one.
+TEST_F(TableWindowsTest, NoTablesFolderIsMadeInTheDataFolderWhicheverPathLeadsThere) {
+    state.paths = DataPaths::under(QDir(root.path()).filePath(QStringLiteral("Zephrune")));
+    ASSERT_TRUE(QDir().mkpath(state.paths.portsFolder));
+    ASSERT_TRUE(QDir().mkpath(QDir(root.path()).filePath(QStringLiteral("zephrune"))));
+    ASSERT_TRUE(QFile::link(state.paths.dataFolder,
+                            QDir(root.path()).filePath(QStringLiteral("Link to the data"))));
+    ASSERT_TRUE(QFile::link(state.paths.portsFolder,
+                            QDir(root.path()).filePath(QStringLiteral("Link to the ports"))));
+    struct Case {
+        const char* folder; // in the test's root
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Zephrune", true},          {"Zephrune/Ports", true}, {"Link to the data", true},
+        {"Link to the ports", true}, {"zephrune", false},
+    };
+    state.language = Language::English;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = QDir(root.path()).filePath(QString::fromUtf8(c.folder));
+        scripted.messages.clear();
+        TablePictureWindow window(state, run, scripted.services());
+        window.activate();
+        ASSERT_TRUE(window.setFolder(folder));
+        window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        const QString made = QDir(folder).filePath(QStringLiteral("Tide Tables"));
+        EXPECT_EQ(QFileInfo::exists(made), !c.refused);
+        ASSERT_EQ(scripted.messages.requests().size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_TRUE(scripted.messages.requests()[0].text.contains(
+                QStringLiteral("where the software is installed")));
+        } else {
+            EXPECT_EQ(window.folder(), made);
+        }
+    }
+}
+
 TEST_F(TableWindowsTest, AFolderOfAnotherNameIsRefused) {
     TablePictureWindow window(state, run, scripted.services());
     window.activate();

@@ -1,6 +1,7 @@
 #include "ui/export_progress_panel.h"
 
 #include "data/colour_scheme.h"
+#include "platform/message_service.h"
 #include "ui/twips.h"
 
 #include <QFrame>
@@ -46,7 +47,7 @@ TEST_F(ExportProgressPanelTest, ItsPlaceAndTextsInBothLanguages) {
                "Ecriture du texte :", "Mise en forme du texte :"},
           Case{Language::English, "Please wait", "Writing text :", "Formatting text :"}}) {
         panel.retranslate(c.language);
-        EXPECT_EQ(child<QLabel>("Label7")->text(), QStringLiteral(" Zephrune 7.00"));
+        EXPECT_EQ(child<QLabel>("Label7")->text(), programBanner());
         EXPECT_EQ(child<QLabel>("Label8")->text(), QString::fromUtf8(c.notice));
         EXPECT_EQ(child<QLabel>("Label5")->text(), QString::fromUtf8(c.writing));
         EXPECT_EQ(child<QLabel>("Label6")->text(), QString::fromUtf8(c.formatting));

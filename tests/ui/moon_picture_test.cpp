@@ -1,5 +1,6 @@
 #include "ui/moon_picture.h"
 
+#include "engine/numeric.h"
 #include "support/moon_chords.h"
 #include "support/picture_difference.h"
 #include "ui/window_look.h"
@@ -16,8 +17,6 @@
 
 namespace zephrune {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 ColourTable dayColours() {
     ColourTable colours{};
@@ -63,7 +62,7 @@ TEST(MoonPicture, TheFilledLitPartLooksAsTheChords) {
     const float fractions[] = {0.001f, 0.03f, 0.25f, 0.5f, 0.75f, 0.97f, 1.0f};
     const float angles[] = {0.0f, 37.0f, 90.0f, 200.0f, 300.0f};
     for (const QSize& size : sizes) {
-        const double circumference = 2.0 * kPi * size.height() / 2.2;
+        const double circumference = kTwoPi * size.height() / 2.2;
         for (const float k : fractions) {
             for (const float angle : angles) {
                 const MoonCell moon = southernMoon(k, angle);

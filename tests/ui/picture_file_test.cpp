@@ -11,11 +11,16 @@
 #include "ui/file_refusal.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace zephrune {
 namespace {
@@ -91,14 +96,12 @@ TEST(PictureFile, EachKindRefusesAFileLargerThanItsKindCanBe) {
         if (c.readAtLimit) {
             testing::makeHostileFile(path, Hostile::OverSize, c.maxBytes, jpeg);
             EXPECT_EQ(readPictureFile(path, c.maxBytes).value().size(), picture.size());
-            EXPECT_TRUE(JpegConverter::readWholePicture(path, c.maxBytes).has_value());
         }
         testing::makeHostileFile(path, Hostile::OverSize, c.maxBytes + 1, jpeg);
         const auto refused = readPictureFile(path, c.maxBytes);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(), ErrorCode::FileTooLarge);
         EXPECT_EQ(readPictureSize(path, c.maxBytes).error(), ErrorCode::FileTooLarge);
-        EXPECT_FALSE(JpegConverter::readWholePicture(path, c.maxBytes).has_value());
         EXPECT_TRUE(fileRefusalText(Language::English, refused).startsWith("\"" + path + "\""));
         EXPECT_TRUE(fileRefusalText(Language::French, refused).startsWith("« " + path + " »"));
     }
@@ -162,6 +165,142 @@ TEST(PictureFile, APictureCutShortIsDamaged) {
         }
         EXPECT_EQ(isWholeJpeg(c.bytes), c.whole && c.bytes.startsWith("\xFF\xD8"));
     }
+}
+
+// ---- Converting a picture file to JPEG, as the program does (the atlas wizard and import, the
+// tide-table folder conversion): the file read whole with readPictureFile, the picture written by
+// a JpegConverter through writePictureFile.
+
+// A picture with smooth and sharp detail, so that the quality shows in size and error.
+QImage testPicture() {
+    QImage image(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            // Grey stripes (luminance detail, which JPEG keeps at full resolution) over colour
+            // gradients.
+            const int stripe = ((x / 3 + y / 5) % 2) * 60;
+            image.setPixel(x, y, qRgb(stripe + x * 2, stripe + y * 3, stripe + 40));
+        }
+    }
+    return image;
+}
+
+// Mean absolute difference per channel, 0 to 255.
+double meanError(const QImage& a, const QImage& b) {
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// The JPEG file `target` made from the picture file `source` as the program makes it; false when
+// the source is refused (readPictureFile) or the target cannot be written.
+bool convertPictureFile(JpegConverter& converter, const QString& source, const QString& target) {
+    const auto picture = readPictureFile(source, kMaxPictureFileBytes);
+    return picture.ok() && converter.imageToFile(*picture, target);
+}
+
+class JpegConverterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(JpegConverter::isSupported());
+        source = dir.filePath("Page 01.bmp");
+        ASSERT_TRUE(testPicture().save(source, "BMP"));
+    }
+    QTemporaryDir dir;
+    QString source;
+};
+
+TEST_F(JpegConverterTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
+    const QImage original = testPicture();
+    JpegConverter converter(&writePictureFile);
+    qint64 previousSize = 0;
+    double previousError = 1e9;
+    for (int quality : {0, 75, 100}) {
+        ASSERT_TRUE(converter.setQuality(quality).ok());
+        const QString target = dir.filePath(QStringLiteral("Page 01 q%1.jpg").arg(quality));
+        ASSERT_TRUE(convertPictureFile(converter, source, target)) << quality;
+
+        QImageReader reader(target);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+        const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(back.size(), original.size()) << quality;
+
+        const qint64 size = QFileInfo(target).size();
+        const double error = meanError(original, back);
+        EXPECT_GT(size, previousSize) << quality;
+        EXPECT_LT(error, previousError) << quality;
+        previousSize = size;
+        previousError = error;
+    }
+    EXPECT_LT(previousError, 3.0); // quality 100 is close to the original
+}
+
+TEST_F(JpegConverterTest, FailuresChangeNothing) {
+    JpegConverter converter(&writePictureFile);
+    const QString target = dir.filePath("out.jpg");
+    ASSERT_TRUE(convertPictureFile(converter, source, target));
+    const QByteArray written = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    // A missing source: refused, and nothing is written.
+    EXPECT_EQ(readPictureFile(dir.filePath("none.bmp"), kMaxPictureFileBytes).error(),
+              ErrorCode::FileMissing);
+    EXPECT_FALSE(
+        convertPictureFile(converter, dir.filePath("none.bmp"), dir.filePath("other.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("other.jpg")));
+
+    // A source that is no picture: refused, and the existing destination is left whole.
+    const QString text = dir.filePath("notes.bmp");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    EXPECT_FALSE(convertPictureFile(converter, text, target));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), written);
+
+    // An unwritable destination.
+    EXPECT_FALSE(convertPictureFile(converter, source, dir.filePath("no such folder/out.jpg")));
+
+    // The in-memory conversion leaves no file.
+    const auto before = QDir(dir.path()).entryList(QDir::Files).size();
+    const auto bytes = converter.encode(readPictureFile(source, kMaxPictureFileBytes).value());
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(QImage::fromData(*bytes, "jpeg").size(), testPicture().size());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);
+}
+
+// The fault once seen: a bitmap cut short (a run stopped while writing it) read without a word,
+// its missing rows black, and converted. Now it is refused, and no JPEG is written.
+TEST_F(JpegConverterTest, ABitmapCutShortIsRefused) {
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 whole = file.size();
+    ASSERT_TRUE(file.resize(whole - 96 * 4 * 10)); // ten rows of 96 pixels missing
+    file.close();
+    ASSERT_FALSE(QImage(source).isNull()); // the image library alone reads it
+    JpegConverter converter(&writePictureFile);
+    EXPECT_EQ(readPictureFile(source, kMaxPictureFileBytes).error(), ErrorCode::FileDamaged);
+    EXPECT_FALSE(convertPictureFile(converter, source, dir.filePath("cut.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("cut.jpg")));
+    // An empty file the same.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.close();
+    EXPECT_EQ(readPictureFile(source, kMaxPictureFileBytes).error(), ErrorCode::FileDamaged);
+    EXPECT_FALSE(convertPictureFile(converter, source, dir.filePath("cut.jpg")));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ double SeededNoise::next() {
         return m_spare;
     }
     const double radius = std::sqrt(-2.0 * std::log(uniformOpen()));
-    const double angle = 2.0 * kPi * uniformOpen();
+    const double angle = kTwoPi * uniformOpen();
     m_spare = radius * std::sin(angle);
     m_hasSpare = true;
     return radius * std::cos(angle);

@@ -7,6 +7,7 @@
 //   writes <root>/Répertoire.dat (the one sample atlas) and <root>/<atlas name>/ with its charts.
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "engine/numeric.h"
 
 #include <QDir>
 #include <QFont>
@@ -63,7 +64,7 @@ struct Stream {
 };
 
 Stream streamAt(double x, double y, double hours) {
-    const double phase = hours * 2.0 * std::numbers::pi / 12.42;
+    const double phase = hours * kTwoPi / 12.42;
     const double channel = std::exp(-std::pow((y - 380.0) / 160.0, 2.0));
     const double knots = (0.4 + 2.2 * channel) * (0.35 + 0.65 * std::fabs(std::cos(phase)));
     const double degrees = 180.0 + 30.0 * hours + 0.02 * x;
