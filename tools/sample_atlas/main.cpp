@@ -7,7 +7,6 @@
 //   writes <root>/Répertoire.dat (the one sample atlas) and <root>/<atlas name>/ with its charts.
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
-#include "engine/numeric.h"
 
 #include <QDir>
 #include <QFont>
@@ -57,14 +56,15 @@ QPolygonF island() {
 }
 
 // The stream at a point of the sea `hours` from high water: a rotary stream, turning 30 degrees
-// an hour, strongest in the channel south of the mainland. Knots and degrees from east.
+// an hour, strongest in the channel south of the mainland, its strength following the semidiurnal
+// tide (half a turn of its phase every 6.21 hours). Knots and degrees from east.
 struct Stream {
     double knots;
     double degrees;
 };
 
 Stream streamAt(double x, double y, double hours) {
-    const double phase = hours * kTwoPi / 12.42;
+    const double phase = hours * std::numbers::pi / 6.21;
     const double channel = std::exp(-std::pow((y - 380.0) / 160.0, 2.0));
     const double knots = (0.4 + 2.2 * channel) * (0.35 + 0.65 * std::fabs(std::cos(phase)));
     const double degrees = 180.0 + 30.0 * hours + 0.02 * x;
