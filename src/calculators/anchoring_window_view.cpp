@@ -171,7 +171,7 @@ void AnchoringWindow::buildUi() {
     m_graphPicture = new anchoring_window_view::GraphView(
         m_graphFrame, [this](QPainter& painter, const QRectF& target) {
             painter.fillRect(target.toRect(),
-                             AnchoringGraph::ground(m_state.preferences.dayNightScheme == 1.0f));
+                             AnchoringGraph::ground(m_state.preferences.nightVision()));
             if (m_graph) {
                 m_graph->paint(painter, target);
             }
@@ -422,11 +422,11 @@ void AnchoringWindow::applyColours() {
     styleControl(m_balloonPicture, toQColor(c[ColourEntry::IndicatorOn]),
                  toQColor(c[ColourEntry::IndicatorText]), true);
     styleControl(m_exportProgressPicture, window, text, true);
-    const bool night = m_state.preferences.dayNightScheme == 1.0f;
+    const bool night = m_state.preferences.nightVision();
     for (QFrame* line : {m_crossHairVerticalPicture, m_crossHairHorizontalPicture}) {
         QPalette palette = line->palette();
         const QColor pale(255, 255, 192);
-        palette.setColor(QPalette::Window, night ? nightTint(pale) : pale);
+        palette.setColor(QPalette::Window, tintedAtNight(night, pale));
         line->setPalette(palette);
     }
     if (m_graph) {

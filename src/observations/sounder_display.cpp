@@ -433,7 +433,7 @@ void SounderDisplayWindow::applyColours() {
     for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
         setStatus(m_sentenceLabels[k], m_status[k]);
     }
-    m_diagram->setNight(m_state.preferences.dayNightScheme == 1.0f);
+    m_diagram->setNight(m_state.preferences.nightVision());
     refreshDisplays();
 }
 

@@ -147,8 +147,8 @@ void MarginsDialog::applyColours() {
         paintCommand(command, back, text);
     }
     // The sheet on its grey ground, tinted red at night.
-    const bool night = m_context.state.preferences.dayNightScheme == 1.0f;
-    const auto shown = [night](const QColor& colour) { return night ? nightTint(colour) : colour; };
+    const bool night = m_context.state.preferences.nightVision();
+    const auto shown = [night](const QColor& colour) { return tintedAtNight(night, colour); };
     m_sketch->setColours(shown(QColor(240, 240, 240)), shown(QColor(250, 250, 250)), Qt::black,
                          toQColor(colours[ColourEntry::MoonRim]));
 }

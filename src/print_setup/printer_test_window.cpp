@@ -199,10 +199,10 @@ void PrinterTestWindow::applyColours() {
         paintCommand(command, back, text);
     }
     // The sheet tinted red at night.
-    const bool night = m_context.state.preferences.dayNightScheme == 1.0f;
+    const bool night = m_context.state.preferences.nightVision();
     const QColor sheet(250, 250, 250);
     m_sketch->setColours(toQColor(colours[ColourEntry::FieldBackground]),
-                         night ? nightTint(sheet) : sheet, Qt::black,
+                         tintedAtNight(night, sheet), Qt::black,
                          toQColor(colours[ColourEntry::MoonRim]));
 }
 

@@ -93,22 +93,6 @@ void paintApplication(const ColourTable& colours, bool night) {
     }
 }
 
-QColor nightTint(const QColor& colour) {
-    return QColor(brightnessOf(fromQColor(colour)), 0, 0, colour.alpha());
-}
-
-QImage nightTinted(const QImage& picture) {
-    QImage tinted = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < tinted.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-        for (int x = 0; x < tinted.width(); ++x) {
-            const QRgb c = line[x];
-            line[x] = qRgba(brightnessOf(rgb(qRed(c), qGreen(c), qBlue(c))), 0, 0, qAlpha(c));
-        }
-    }
-    return tinted;
-}
-
 void paintControl(QWidget* widget, const QColor& background, std::optional<QColor> text) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, background);

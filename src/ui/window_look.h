@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/colour_scheme.h"
+#include "platform/night_tint.h"
 
 #include <QColor>
 #include <QFont>
@@ -40,13 +41,6 @@ QPalette nightPalette(const ColourTable& colours);
 // they were before the first night when it goes off. By day, unless a night came before, nothing
 // changes. Called each time the colour table takes a scheme.
 void paintApplication(const ColourTable& colours, bool night);
-
-// A colour of a picture drawn in fixed colours, as it shows at night: a red of the colour's
-// brightness (white a full red, black black), so that the picture keeps its shapes.
-QColor nightTint(const QColor& colour);
-
-// A picture as it shows at night: each of its pixels tinted as `nightTint` does.
-QImage nightTinted(const QImage& picture);
 
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it. Disabled
