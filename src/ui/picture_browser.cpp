@@ -111,8 +111,9 @@ void PictureBrowser::applyColours(const AppState& state) {
         }
     }
     if (m_preview != nullptr) {
-        m_preview->setBackground(state.preferences.dayNightScheme == 1.0f ? QColor(100, 0, 0)
-                                                                          : QColor(0, 128, 128));
+        const bool night = state.preferences.nightVision();
+        m_preview->setBackground(night ? QColor(100, 0, 0) : QColor(0, 128, 128));
+        m_preview->setNight(night);
     }
 }
 
