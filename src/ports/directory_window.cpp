@@ -49,7 +49,8 @@ void DirectoryWindow::buildFrames(int folderFrameHeight) {
         addCommand(m_actionFrame, QStringLiteral("Command3"), twipsRect(2280, 1170, 1935, 375));
 
     connect(m_chooseFolderButton, &QPushButton::clicked, this, [this] {
-        const QString chosen = chooseFolder(m_services, this, chooserTitle(), m_folder);
+        const QString chosen = chooseFolder(m_services, this, chooserTitle(), m_folder,
+                                            m_state.preferences.nightVision());
         if (!chosen.isEmpty()) {
             setFolder(chosen);
             folderChosen();

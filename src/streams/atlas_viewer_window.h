@@ -137,9 +137,9 @@ private:
     // The picture of chart `chart`, read at its first use; null when it cannot be read, which is
     // told once (tellPictureFailure, called after the painting that read it).
     const QImage* pictureOf(int chart);
+    // The picture of chart `chart` as it shows: tinted red at night (tinted once, then kept).
+    const QImage* shownPictureOf(int chart);
     void tellPictureFailure();
-    // True when the colour table holds the night scheme.
-    bool nightVision() const;
     // A caption's colours: those of the chart that has the focus (`active`) or of the others.
     void setCaptionColours(QLabel* label, bool active) const;
     int slotAt(int position) const { return m_pageFirst + position; }

@@ -74,8 +74,6 @@ private:
     void scopeChosen(int scope);
     void pickFolder();
     QString unreadableText() const;
-    // True when the colour table holds the night scheme.
-    bool nightVision() const;
 
     AppState& m_state;
     WindowServices m_services;

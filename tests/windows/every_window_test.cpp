@@ -6,18 +6,25 @@
 #include "app/chart_view.h"
 #include "app/chart_wiring.h"
 #include "app/language_window.h"
+#include "app/main_window.h"
 #include "app/splash_window.h"
 #include "calculators/anchoring_graph.h"
 #include "data/app_state.h"
+#include "data/preferences.h"
 #include "data/tide_table_files.h"
 #include "observations/transducer_view.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
+#include "platform/night_tint.h"
 #include "platform/qt_help_service.h"
+#include "platform/qt_message_service.h"
 #include "print_setup/sheet_sketch.h"
+#include "streams/atlas_viewer_window.h"
+#include "streams/chart_zoom_dialogs.h"
 #include "support/test_ports.h"
 #include "support/window_audit.h"
 #include "tables/table_viewer_window.h"
+#include "ui/folder_chooser.h"
 #include "ui/window_look.h"
 #include "windows/window_cases.h"
 
@@ -26,6 +33,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -37,6 +46,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -536,6 +546,237 @@ TEST_F(EveryWindowAtNight, MessageBoxesTooltipsLegendAndHelpShowNoDayColour) {
         ADD_FAILURE() << "index: " << fault.toStdString();
     }
     help.closeAll();
+}
+
+// The program's own message boxes (the message service's), shown for real: once each box is on
+// the screen its surfaces of day colours are noted and it is closed as Escape would.
+class WatchedBoxes : public MessageService {
+public:
+    MessageAnswer show(const MessageRequest& request) override {
+        QTimer::singleShot(0, [this] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr || !QTest::qWaitForWindowExposed(box)) {
+                faults << QStringLiteral("no box on the screen");
+                return;
+            }
+            ++shown;
+            faults += testing::dayColouredSurfaces(
+                box->grab().toImage(), QStringLiteral("box %1").arg(shown),
+                static_cast<int>(std::lround(3 * box->devicePixelRatioF())));
+            box->reject();
+        });
+        return m_boxes.show(request);
+    }
+    void setNightVision(bool night) override { m_boxes.setNightVision(night); }
+
+    int shown = 0;
+    QStringList faults;
+
+private:
+    QtMessageService m_boxes;
+};
+
+// Night vision: the boxes of the message service, each icon with its buttons and help button,
+// show no surface of a day colour: their icons are tinted red as the rest of the box.
+TEST_F(EveryWindowAtNight, TheProgramsMessageBoxesAndTheirIconsShowNoDayColour) {
+    WatchedBoxes boxes;
+    boxes.setNightVision(true);
+    for (const MessageIcon icon : {MessageIcon::Information, MessageIcon::Question,
+                                   MessageIcon::Exclamation, MessageIcon::Critical}) {
+        MessageRequest request;
+        request.title = QStringLiteral("Zephrune");
+        request.text = QStringLiteral("The port cannot be saved.");
+        request.icon = icon;
+        request.buttons = MessageButtons::YesNoCancel;
+        request.helpTopic = kHelpTopicDailyGraph;
+        boxes.show(request);
+    }
+    EXPECT_EQ(boxes.shown, 4);
+    for (const QString& fault : boxes.faults) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
+// Night vision: a start with night vision on shows its messages (a damaged observation folder
+// record) and the data notice in the night colours from the first: the scheme is given to Qt's
+// own surfaces as soon as it is read, not once the main window takes its colours.
+TEST_F(EveryWindowAtNight, TheStartsMessagesAndDataNoticeShowNoDayColour) {
+    paintApplication(state.colours, false); // as at a start: Qt's own day palette
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    AppState started;
+    started.paths = DataPaths::under(data.path());
+    ASSERT_TRUE(QDir().mkpath(started.paths.portsFolder));
+    ASSERT_TRUE(SaveLanguage(started.paths, Language::English).ok());
+    auto stored = WriteDefaultPreferences(started.paths);
+    ASSERT_TRUE(stored.ok());
+    stored->firstRunPending = false;
+    stored->dayNightScheme = 1.0f;
+    ASSERT_TRUE(SavePreferences(started.paths, *stored).ok());
+    {
+        QFile damaged(tideGaugeFolderPath(started.paths));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a folder record");
+    }
+    WatchedBoxes boxes;
+    const WindowServices services{boxes,
+                                  scripted.help,
+                                  scripted.clock,
+                                  scripted.clipboard,
+                                  scripted.passwordPrompt,
+                                  scripted.colourChooser,
+                                  [](QDialog& dialog) {
+                                      if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+                                          splash->finish();
+                                      }
+                                      return dialog.result();
+                                  }};
+    MainWindow window(started, services);
+    window.runLoadStep();
+    EXPECT_EQ(boxes.shown, 2); // the damaged record, then the data notice
+    for (const QString& fault : boxes.faults) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
+// Night vision: the folder chooser (Qt's own, its folder list, places and tool buttons) shows no
+// surface of a day colour: its icons too are tinted red.
+TEST_F(EveryWindowAtNight, TheFolderChooserShowsNoDayColour) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Charts/Brest")));
+    QStringList faults;
+    int shown = 0;
+    WindowServices services = scripted.services();
+    services.runDialog = [&](QDialog& dialog) {
+        dialog.show();
+        if (QTest::qWaitForWindowExposed(&dialog)) {
+            ++shown;
+            // The folders listed and their icons drawn.
+            QTest::qWait(0);
+            QCoreApplication::processEvents();
+            faults += dayColouredSurfacesOf(dialog, true);
+        }
+        return int(QDialog::Rejected);
+    };
+    chooseFolder(services, nullptr, QStringLiteral("Folder"), folder.filePath("Charts"), true);
+    EXPECT_EQ(shown, 1);
+    for (const QString& fault : faults) {
+        ADD_FAILURE() << fault.toStdString();
+    }
+}
+
+// The contrast of a text against its ground, 1 to 21 (WCAG 2: relative luminances of the sRGB
+// channels, each plus 0.05); written here from the definition.
+double wcagContrast(const QColor& a, const QColor& b) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](const QColor& c) {
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+// The least contrast a text may have at night: its contrast by day, or the night scheme's own
+// (its text on its window background) when a red cannot give the day's.
+double nightLegibility(const ColourTable& night, double dayContrast) {
+    return std::min(dayContrast, wcagContrast(toQColor(night[ColourEntry::Text]),
+                                              toQColor(night[ColourEntry::WindowBackground])));
+}
+
+// Night vision: the atlas chart on the whole screen (its ground, its caption bar and the chart
+// itself) shows no surface of a day colour, and its caption reads at night as the night scheme's
+// texts do.
+TEST_F(EveryWindowAtNight, TheAtlasChartOnTheWholeScreenShowsNoDayColour) {
+    const std::vector<WindowCase> cases = allWindowCases();
+    const auto found = std::find_if(cases.begin(), cases.end(), [](const WindowCase& c) {
+        return QString::fromLatin1(c.name) == QStringLiteral("CourantsDeMaree");
+    });
+    ASSERT_NE(found, cases.end());
+    int shown = 0;
+    scripted.runDialog = [&](QDialog& dialog) {
+        auto* whole = qobject_cast<ChartFullScreenWindow*>(&dialog);
+        if (whole == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        whole->show();
+        if (QTest::qWaitForWindowExposed(whole)) {
+            ++shown;
+            for (const QString& fault : dayColouredSurfacesOf(*whole, true)) {
+                ADD_FAILURE() << fault.toStdString();
+            }
+            auto* caption = whole->findChild<QLabel*>(QStringLiteral("Label1"));
+            EXPECT_FALSE(caption->text().isEmpty());
+            const double day = wcagContrast(QColor(0, 0, 150), QColor(180, 180, 220));
+            EXPECT_GE(wcagContrast(caption->palette().color(QPalette::WindowText),
+                                   caption->palette().color(QPalette::Window)),
+                      nightLegibility(state.colours, day) - 0.01);
+        }
+        return int(QDialog::Accepted);
+    };
+    std::unique_ptr<QWidget> window = found->make(*this);
+    auto* viewer = dynamic_cast<AtlasViewerWindow*>(window.get());
+    ASSERT_NE(viewer, nullptr);
+    viewer->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    viewer->showFullScreen(0, false);
+    EXPECT_EQ(shown, 1);
+}
+
+// Night vision: the texts of the echo sounder's diagram (the depth below the transducer, the
+// offset and the depth below the surface or the keel) read on the tinted water at night as they
+// do by day, or as the night scheme's own texts when a red cannot do as well.
+TEST_F(EveryWindowAtNight, TheSoundersDiagramTextsReadAtNight) {
+    NmeaFieldTexts fields;
+    fields.dptDepth = "12.4";
+    for (const char* offset : {"0.5", "-1.2"}) {
+        fields.dptOffset = offset;
+        const TransducerDiagram diagram = TransducerDiagramOf(fields, Language::English);
+        ASSERT_EQ(diagram.texts.size(), 3u);
+        QWidget parent;
+        auto* view = new TransducerView(&parent);
+        view->resize(5655 / 15, 3615 / 15);
+        view->setDiagram(diagram);
+        // Each text's colour in a picture: the pixel of its box farthest from the water's.
+        const auto picture = [&](bool night) {
+            view->setNight(night);
+            QImage image(view->size(), QImage::Format_RGB32);
+            QPainter painter(&image);
+            view->paint(painter);
+            return image;
+        };
+        const QImage day = picture(false);
+        const QImage night = picture(true);
+        for (const DiagramText& text : diagram.texts) {
+            SCOPED_TRACE(text.text);
+            const QRect box(text.left / 15, text.top / 15 + 2, 90, 12);
+            const auto ink = [&](const QImage& image) {
+                const QColor ground = image.pixel(box.topLeft() - QPoint(0, 2));
+                QColor farthest = ground;
+                int most = -1;
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        const QColor c = image.pixel(x, y);
+                        const int d = std::abs(c.red() - ground.red()) +
+                                      std::abs(c.green() - ground.green()) +
+                                      std::abs(c.blue() - ground.blue());
+                        if (d > most) {
+                            most = d;
+                            farthest = c;
+                        }
+                    }
+                }
+                return std::pair{farthest, ground};
+            };
+            const auto [dayInk, dayGround] = ink(day);
+            const auto [nightInk, nightGround] = ink(night);
+            EXPECT_GE(wcagContrast(nightInk, nightGround),
+                      nightLegibility(state.colours, wcagContrast(dayInk, dayGround)) - 0.01)
+                << nightInk.name().toStdString() << " on " << nightGround.name().toStdString();
+        }
+    }
 }
 
 // True when every aligned block of 2 x 2 pixels is of one colour: a picture drawn at half the
