@@ -406,22 +406,29 @@ void AnchoringWindow::applyColours() {
         // The start, the duration and the port's name stand in boxes.
         const bool boxed =
             label == m_startLabel || label == m_durationLabel || label == m_portLabel;
-        styleControl(label, boxed ? toQColor(c[ColourEntry::ResultBackground]) : window, text,
-                     boxed);
+        if (boxed) {
+            styleBorderedControl(label, toQColor(c[ColourEntry::ResultBackground]), text,
+                                 m_state.preferences.nightVision());
+        } else {
+            styleControl(label, window, text);
+        }
     }
     styleControl(m_progressBannerLabel, toQColor(c[ColourEntry::TitleStrip]),
                  toQColor(c[ColourEntry::TitleStripText]));
     for (QComboBox* box : {m_chartedDepthBox, m_initialDepthBox, m_draftBox, m_clearanceBox}) {
         styleControl(box, toQColor(c[ColourEntry::FieldBackground]), text);
     }
-    styleControl(m_eventList, toQColor(c[ColourEntry::FieldBackground]), text, true);
+    styleBorderedControl(m_eventList, toQColor(c[ColourEntry::FieldBackground]), text,
+                         m_state.preferences.nightVision());
     for (QPushButton* button : {m_exportButton, m_changeStartButton, m_startNowButton,
                                 m_minimiseButton, m_sounderButton}) {
-        paintCommand(button, toQColor(c[ColourEntry::CommandBackground]), text);
+        paintCommand(button, toQColor(c[ColourEntry::CommandBackground]), text,
+                     m_state.preferences.nightVision());
     }
-    styleControl(m_balloonPicture, toQColor(c[ColourEntry::IndicatorOn]),
-                 toQColor(c[ColourEntry::IndicatorText]), true);
-    styleControl(m_exportProgressPicture, window, text, true);
+    styleBorderedControl(m_balloonPicture, toQColor(c[ColourEntry::IndicatorOn]),
+                         toQColor(c[ColourEntry::IndicatorText]),
+                         m_state.preferences.nightVision());
+    styleBorderedControl(m_exportProgressPicture, window, text, m_state.preferences.nightVision());
     const bool night = m_state.preferences.nightVision();
     for (QFrame* line : {m_crossHairVerticalPicture, m_crossHairHorizontalPicture}) {
         QPalette palette = line->palette();

@@ -296,10 +296,10 @@ void ClockPicker::applyColours() {
     }
     styleControl(m_hoursLabel, window, text);
     styleControl(m_minutesLabel, window, text);
-    styleControl(m_dateLabel, field, text, true);
-    styleControl(m_timeLabel, field, text, true);
+    styleBorderedControl(m_dateLabel, field, text, m_state.preferences.nightVision());
+    styleBorderedControl(m_timeLabel, field, text, m_state.preferences.nightVision());
     for (QPushButton* command : {m_okButton, m_cancelButton, m_otherDateButton}) {
-        paintCommand(command, window, text);
+        paintCommand(command, window, text, m_state.preferences.nightVision());
     }
 }
 

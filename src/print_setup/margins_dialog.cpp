@@ -141,10 +141,11 @@ void MarginsDialog::applyColours() {
         paintControl(frame, back, text);
     }
     for (QLineEdit* field : m_marginFields) {
-        styleControl(field, toQColor(colours[ColourEntry::FieldBackground]), text, true);
+        styleBorderedControl(field, toQColor(colours[ColourEntry::FieldBackground]), text,
+                             m_context.state.preferences.nightVision());
     }
     for (QPushButton* command : {m_applyButton, m_backButton, m_helpButton}) {
-        paintCommand(command, back, text);
+        paintCommand(command, back, text, m_context.state.preferences.nightVision());
     }
     // The sheet on its grey ground, tinted red at night.
     const bool night = m_context.state.preferences.nightVision();

@@ -342,12 +342,12 @@ void AtlasViewerWindow::applyColours() {
         paintControl(w, back, text);
     }
     for (QPushButton* button : m_pagingButtons) {
-        paintCommand(button, back, text);
+        paintCommand(button, back, text, m_state.preferences.nightVision());
     }
     for (QPushButton* button : {m_currentDateButton, m_newDateButton, m_minimiseButton}) {
-        paintCommand(button, back, text);
+        paintCommand(button, back, text, m_state.preferences.nightVision());
     }
-    paintCommand(m_helpButton, back, text);
+    paintCommand(m_helpButton, back, text, m_state.preferences.nightVision());
     // Disabled while the main window imposes its zone: greyed then.
     paintControl(m_zoneBox, toQColor(colours[ColourEntry::FieldBackground]), text);
     for (QLabel* caption : m_captions) {

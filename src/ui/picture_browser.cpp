@@ -107,7 +107,7 @@ void PictureBrowser::applyColours(const AppState& state) {
     const QColor text = toQColor(state.colours[ColourEntry::Text]);
     for (QWidget* list : std::initializer_list<QWidget*>{driveBox(), m_folderList, m_pictureList}) {
         if (list != nullptr) {
-            styleControl(list, field, text, true);
+            styleBorderedControl(list, field, text, state.preferences.nightVision());
         }
     }
     if (m_preview != nullptr) {

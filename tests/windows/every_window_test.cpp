@@ -428,11 +428,11 @@ TEST_F(EveryWindowAtNight, CommandButtonsAndBorderedBoxesHaveNoGreyBorderNorCapt
     window.resize(300, 100);
     auto* button = new QPushButton(QStringLiteral("Print"), &window);
     button->setGeometry(10, 10, 120, 30);
-    paintCommand(button, back, text);
+    paintCommand(button, back, text, true);
     button->setEnabled(false);
     auto* box = new QLabel(QStringLiteral("12.5 m"), &window);
     box->setGeometry(150, 10, 120, 30);
-    styleControl(box, toQColor(state.colours[ColourEntry::ResultBackground]), text, true);
+    styleBorderedControl(box, toQColor(state.colours[ColourEntry::ResultBackground]), text, true);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (QWidget* shown : {static_cast<QWidget*>(button), static_cast<QWidget*>(box)}) {
