@@ -4,10 +4,13 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 #include <memory>
+#include <utility>
 
 #include <cmath>
 
@@ -52,27 +55,52 @@ QImage nightTinted(const QImage& picture) {
     return tinted;
 }
 
-QIcon nightTinted(const QIcon& icon) {
-    if (icon.isNull()) {
-        return icon;
+namespace {
+
+// An icon drawn tinted: each pixmap asked for is the original's, tinted when it is drawn (on the
+// thread that draws it, never before).
+class NightIconEngine : public QIconEngine {
+public:
+    explicit NightIconEngine(QIcon icon) : m_icon(std::move(icon)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return tinted(m_icon.pixmap(size, mode, state));
     }
-    QList<QSize> sizes = icon.availableSizes();
-    if (sizes.isEmpty()) {
-        sizes = {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return tinted(m_icon.pixmap(size, scale, mode, state));
     }
-    QIcon tinted;
-    for (const QIcon::Mode mode :
-         {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
-        for (const QSize& size : sizes) {
-            const QPixmap shown = icon.pixmap(size, mode);
-            if (!shown.isNull()) {
-                QPixmap red = QPixmap::fromImage(nightTinted(shown.toImage()));
-                red.setDevicePixelRatio(shown.devicePixelRatio());
-                tinted.addPixmap(red, mode);
-            }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, tinted(m_icon.pixmap(rect.size(), ratio, mode, state)));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return m_icon.availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new NightIconEngine(m_icon); }
+
+private:
+    static QPixmap tinted(const QPixmap& shown) {
+        if (shown.isNull()) {
+            return shown;
         }
+        QPixmap red = QPixmap::fromImage(nightTinted(shown.toImage()));
+        red.setDevicePixelRatio(shown.devicePixelRatio());
+        return red;
     }
-    return tinted;
+
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon nightTinted(const QIcon& icon) {
+    return icon.isNull() ? icon : QIcon(new NightIconEngine(icon));
 }
 
 namespace {

@@ -21,8 +21,8 @@ QColor tintedAtNight(bool night, const QColor& colour);
 // A picture as it shows at night: each of its pixels tinted as `nightTint` does.
 QImage nightTinted(const QImage& picture);
 
-// An icon as it shows at night: each of its sizes (16 to 64 pixels when it lists none) and modes
-// tinted as `nightTint` does.
+// An icon as it shows at night: each pixmap of it, whatever its size and mode, tinted as
+// `nightTint` does when it is drawn.
 QIcon nightTinted(const QIcon& icon);
 
 // Gives every icon `dialog` shows its night tint: those of its buttons and labels now and, for a
