@@ -639,14 +639,17 @@ TEST_F(EveryWindowAtNight, TheStartsMessagesAndDataNoticeShowNoDayColour) {
     }
 }
 
-// Night vision: the folder chooser (Qt's own, its folder list, places and tool buttons) shows no
-// surface of a day colour: its icons too are tinted red.
-TEST_F(EveryWindowAtNight, TheFolderChooserShowsNoDayColour) {
+// Night vision: the folder choosers (Qt's own, their folder list, places and tool buttons), the
+// kit's and those of the tide-table windows, show no surface of a day colour: their icons too are
+// tinted red.
+TEST_F(EveryWindowAtNight, TheFolderChoosersShowNoDayColour) {
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Charts/Brest")));
     QStringList faults;
     int shown = 0;
-    WindowServices services = scripted.services();
-    services.runDialog = [&](QDialog& dialog) {
+    scripted.runDialog = [&](QDialog& dialog) {
+        if (qobject_cast<QFileDialog*>(&dialog) == nullptr) {
+            return int(QDialog::Rejected);
+        }
         dialog.show();
         if (QTest::qWaitForWindowExposed(&dialog)) {
             ++shown;
@@ -657,8 +660,23 @@ TEST_F(EveryWindowAtNight, TheFolderChooserShowsNoDayColour) {
         }
         return int(QDialog::Rejected);
     };
-    chooseFolder(services, nullptr, QStringLiteral("Folder"), folder.filePath("Charts"), true);
-    EXPECT_EQ(shown, 1);
+    chooseFolder(scripted.services(), nullptr, QStringLiteral("Folder"), folder.filePath("Charts"),
+                 true);
+    for (const WindowCase& c : allWindowCases()) {
+        const QString name = QString::fromLatin1(c.name);
+        if (name != QStringLiteral("LectureFichierTable") &&
+            name != QStringLiteral("ImpressionFichierAnnuaire")) {
+            continue;
+        }
+        std::unique_ptr<QWidget> window = c.make(*this);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        auto* choose = window->findChild<QPushButton*>(QStringLiteral("Dir1"));
+        ASSERT_NE(choose, nullptr) << c.name;
+        choose->click();
+        window->close();
+    }
+    EXPECT_EQ(shown, 3);
     for (const QString& fault : faults) {
         ADD_FAILURE() << fault.toStdString();
     }
