@@ -400,9 +400,11 @@ void MainWindow::applyColours() {
     paint(m_copyTrackPicture, toQColor(m_state.colours[ColourEntry::FieldBackground]));
     paint(m_portDescriptionField, toQColor(m_state.colours[ColourEntry::FieldBackground]));
     {
-        // The copy-progress message keeps its blue text.
+        // The copy-progress message keeps its blue text by day; at night blue would barely show on
+        // the red: the scheme's text.
         QPalette palette = m_copyMessageLabel->palette();
-        palette.setColor(QPalette::WindowText, Qt::blue);
+        palette.setColor(QPalette::WindowText,
+                         m_state.preferences.nightVision() ? text : QColor(Qt::blue));
         m_copyMessageLabel->setPalette(palette);
     }
 }

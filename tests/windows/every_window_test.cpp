@@ -43,6 +43,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -741,6 +742,50 @@ TEST_F(EveryWindowAtNight, TheAtlasChartOnTheWholeScreenShowsNoDayColour) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
     viewer->showFullScreen(0, false);
     EXPECT_EQ(shown, 1);
+}
+
+// A label's text and ground colours: its style sheet's when it has one, else its palette's.
+std::pair<QColor, QColor> textAndGround(const QLabel& label) {
+    static const QRegularExpression sheet(
+        QStringLiteral("background-color: (#[0-9a-f]{6}); color: (#[0-9a-f]{6})"));
+    const QRegularExpressionMatch found = sheet.match(label.styleSheet());
+    if (found.hasMatch()) {
+        return {QColor(found.captured(2)), QColor(found.captured(1))};
+    }
+    return {label.palette().color(QPalette::WindowText), label.palette().color(QPalette::Window)};
+}
+
+// Night vision: texts that keep a colour of their own by day (the main window's blue copy message,
+// the import window's red path of a refused folder) read at night on their ground as they do by
+// day, or as the night scheme's own texts when a red cannot do as well.
+TEST_F(EveryWindowAtNight, TextsOfTheirOwnColourReadAtNightAsByDay) {
+    struct Case {
+        const char* window;
+        const char* label;
+    };
+    const Case cases[] = {{"MainWindow", "Label2"}, {"Import", "Label4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.label);
+        double contrast[2] = {0.0, 0.0};
+        for (const float scheme : {0.0f, 1.0f}) {
+            testing::WindowCaseFixture fixture(scheme);
+            fixture.state.language = Language::English;
+            paintApplication(fixture.state.colours, scheme == 1.0f);
+            const std::vector<WindowCase> all = allWindowCases();
+            const auto found = std::find_if(all.begin(), all.end(), [&](const WindowCase& w) {
+                return QString::fromLatin1(w.name) == QString::fromLatin1(c.window);
+            });
+            ASSERT_NE(found, all.end());
+            std::unique_ptr<QWidget> window = found->make(fixture);
+            auto* label = window->findChild<QLabel*>(QString::fromLatin1(c.label));
+            ASSERT_NE(label, nullptr);
+            const auto [text, ground] = textAndGround(*label);
+            contrast[scheme == 1.0f ? 1 : 0] = wcagContrast(text, ground);
+        }
+        paintApplication(state.colours, true);
+        EXPECT_GE(contrast[1], nightLegibility(state.colours, contrast[0]) - 0.01)
+            << "by day " << contrast[0];
+    }
 }
 
 // Night vision: the texts of the echo sounder's diagram (the depth below the transducer, the
