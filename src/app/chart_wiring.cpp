@@ -11,7 +11,7 @@ namespace zephrune {
 void loadChartFromState(ChartView& view, const AppState& state) {
     view.setLanguage(state.language);
     view.setToolTipsOn(state.preferences.toolTipsOn);
-    view.setColours(chartColoursFrom(state.colours, state.preferences.dayNightScheme == 1.0f));
+    view.setColours(chartColoursFrom(state.colours, state.preferences.nightVision()));
     view.setDisplaySettings(chartSettingsFrom(state.preferences));
 }
 

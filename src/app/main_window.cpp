@@ -316,12 +316,15 @@ void MainWindow::updateToolTipMarks() {
 
 // ---- Colours -----------------------------------------------------------------------------------
 
-void MainWindow::applyColours() {
-    // Qt's own surfaces (scroll bars, selections, message boxes, tooltips, the help window)
-    // follow the scheme too.
-    const bool night = m_state.preferences.dayNightScheme == 1.0f;
+void MainWindow::applySchemeToServices() {
+    const bool night = m_state.preferences.nightVision();
     paintApplication(m_state.colours, night);
     m_services.help.setNightVision(night);
+    m_services.messages.setNightVision(night);
+}
+
+void MainWindow::applyColours() {
+    applySchemeToServices();
     const auto paint = [](QWidget* widget, const QColor& background,
                           std::optional<QColor> text = std::nullopt) {
         QPalette palette = widget->palette();
@@ -397,9 +400,11 @@ void MainWindow::applyColours() {
     paint(m_copyTrackPicture, toQColor(m_state.colours[ColourEntry::FieldBackground]));
     paint(m_portDescriptionField, toQColor(m_state.colours[ColourEntry::FieldBackground]));
     {
-        // The copy-progress message keeps its blue text.
+        // The copy-progress message keeps its blue text by day; at night blue would barely show on
+        // the red: the scheme's text.
         QPalette palette = m_copyMessageLabel->palette();
-        palette.setColor(QPalette::WindowText, Qt::blue);
+        palette.setColor(QPalette::WindowText,
+                         m_state.preferences.nightVision() ? text : QColor(Qt::blue));
         m_copyMessageLabel->setPalette(palette);
     }
 }

@@ -134,6 +134,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Gives Qt's own surfaces (scroll bars, selections, message boxes and their icons, tooltips,
+    // the help window) the scheme in force, as soon as the scheme is read and after each switch.
+    void applySchemeToServices();
     friend class MainWindowShell;
 
     void buildUi();

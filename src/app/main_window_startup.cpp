@@ -57,6 +57,9 @@ void MainWindow::runLoadStep() {
         m_state.preferences.dayNightScheme = 0.0f;
     }
     ApplyColourScheme(m_state.colours, m_state.preferences.dayNightScheme);
+    // The messages of the start and the data notice come before the windows take their colours:
+    // Qt's own surfaces take the scheme now.
+    applySchemeToServices();
 
     readLanguage();
     if (!folder.ok()) {
@@ -85,8 +88,8 @@ void MainWindow::runLoadStep() {
     m_state.recalculation.sillFormResetNeeded = true;
     m_state.recalculation.dailyRecomputeNeeded = true;
     m_fillingControls = true;
-    menuEntry(QStringLiteral("Lynx"))->setChecked(m_state.preferences.dayNightScheme != 0.0f);
-    menuEntry(QStringLiteral("Taupe"))->setChecked(m_state.preferences.dayNightScheme == 0.0f);
+    menuEntry(QStringLiteral("Lynx"))->setChecked(m_state.preferences.nightVision());
+    menuEntry(QStringLiteral("Taupe"))->setChecked(!m_state.preferences.nightVision());
     updateLanguageMarks();
     applyColours();
     // The temporary files of an interrupted port-directory import.
@@ -115,7 +118,7 @@ void MainWindow::readLanguage() {
     // leaves the file as it is, so the question comes again at the next start; this run is in
     // French.
     LanguageWindow window(this);
-    if (m_state.preferences.dayNightScheme == 1.0f) {
+    if (m_state.preferences.nightVision()) {
         window.setNight(m_state.colours);
     }
     new HelpKey(&window, m_services.help, kHelpTopicLanguage);
@@ -138,7 +141,7 @@ void MainWindow::readLanguage() {
 
 void MainWindow::runSplash() {
     SplashWindow splash(m_state.language, m_services.messages, this);
-    splash.setNight(m_state.preferences.dayNightScheme == 1.0f);
+    splash.setNight(m_state.preferences.nightVision());
     splash.setStartupWork([this] {
         centreOnScreen();
         emit m_shellSide->portListLoading();

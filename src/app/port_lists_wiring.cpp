@@ -104,6 +104,7 @@ std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
         datum.unit = heightUnitOf(state.preferences.heightUnitFactor).value_or(HeightUnit::Metres);
         datum.language = state.language;
         datum.colours = state.colours;
+        datum.night = state.preferences.nightVision();
         RunDatumEstimation(datum, services, shell.owner());
     };
     auto lists = std::make_unique<PortLists>(state, shell.shellState(), services,

@@ -345,7 +345,7 @@ void SplashWindow::paint(QPainter& painter, const QSize& size) const {
     const bool fadeOver = m_finished || m_typing;
     const int blue = fadeOver ? 255 : (m_splashStep <= 70 ? 0 : m_splashStep);
     drawAt(200, 1250, titleText(), Qt::black);
-    drawAt(170, 1200, titleText(), m_night ? nightTint(QColor(0, 0, blue)) : QColor(0, 0, blue));
+    drawAt(170, 1200, titleText(), tintedAtNight(m_night, QColor(0, 0, blue)));
 
     // Copyright line, typed in red over a black shadow.
     const QString line = copyrightText();

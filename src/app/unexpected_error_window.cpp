@@ -22,7 +22,7 @@ constexpr int kHelpTopic = kHelpTopicUnexpectedError;
 
 // The error icon: a red disc with a white cross, tinted red at night.
 QPixmap errorIcon(int size, bool night) {
-    const auto shown = [night](const QColor& colour) { return night ? nightTint(colour) : colour; };
+    const auto shown = [night](const QColor& colour) { return tintedAtNight(night, colour); };
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -71,7 +71,7 @@ void UnexpectedErrorWindow::buildUi() {
     m_errorImage = new QLabel(this);
     m_errorImage->setObjectName(QStringLiteral("Image1"));
     m_errorImage->setGeometry(twipsRect(120, 360, 480, 480));
-    m_errorImage->setPixmap(errorIcon(32, m_state.preferences.dayNightScheme == 1.0f));
+    m_errorImage->setPixmap(errorIcon(32, m_state.preferences.nightVision()));
 
     m_editButton = new QPushButton(this);
     m_editButton->setObjectName(QStringLiteral("Command2"));

@@ -140,14 +140,14 @@ QRectF AnchoringGraph::dayBand(int n) const {
 
 QColor AnchoringGraph::ground(bool night) {
     const QColor blue(45, 0, 150);
-    return night ? nightTint(blue) : blue;
+    return tintedAtNight(night, blue);
 }
 
 void AnchoringGraph::paint(QPainter& painter, const QRectF& target) const {
     beginTwipsPicture(painter, target, kWidth, kHeight);
     // The colours of the drawing's own, tinted red at night.
     const bool night = m_inputs.night;
-    const auto shown = [night](const QColor& colour) { return night ? nightTint(colour) : colour; };
+    const auto shown = [night](const QColor& colour) { return tintedAtNight(night, colour); };
     painter.fillRect(QRectF(0, 0, kWidth, kHeight), ground(night));
 
     // Day bands with the zones below draft plus clearance and below the draft.

@@ -264,7 +264,7 @@ bool AnchoringWindow::run() {
     graph.tideMaxHeight = m_tideMaxHeight;
     graph.curveEntry = curveEntry();
     graph.curve = m_result->curve;
-    graph.night = m_state.preferences.dayNightScheme == 1.0f;
+    graph.night = m_state.preferences.nightVision();
     m_graph = std::make_unique<AnchoringGraph>(std::move(graph), m_state.colours);
     m_graphPicture->update();
 
@@ -608,7 +608,7 @@ QStringList AnchoringWindow::eventListLines() const {
 
 QImage AnchoringWindow::renderGraph(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(AnchoringGraph::ground(m_state.preferences.dayNightScheme == 1.0f));
+    image.fill(AnchoringGraph::ground(m_state.preferences.nightVision()));
     if (m_graph) {
         QPainter painter(&image);
         m_graph->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));

@@ -171,7 +171,7 @@ void AnchoringWindow::buildUi() {
     m_graphPicture = new anchoring_window_view::GraphView(
         m_graphFrame, [this](QPainter& painter, const QRectF& target) {
             painter.fillRect(target.toRect(),
-                             AnchoringGraph::ground(m_state.preferences.dayNightScheme == 1.0f));
+                             AnchoringGraph::ground(m_state.preferences.nightVision()));
             if (m_graph) {
                 m_graph->paint(painter, target);
             }
@@ -410,27 +410,34 @@ void AnchoringWindow::applyColours() {
         // The start, the duration and the port's name stand in boxes.
         const bool boxed =
             label == m_startLabel || label == m_durationLabel || label == m_portLabel;
-        styleControl(label, boxed ? toQColor(c[ColourEntry::ResultBackground]) : window, text,
-                     boxed);
+        if (boxed) {
+            styleBorderedControl(label, toQColor(c[ColourEntry::ResultBackground]), text,
+                                 m_state.preferences.nightVision());
+        } else {
+            styleControl(label, window, text);
+        }
     }
     styleControl(m_progressBannerLabel, toQColor(c[ColourEntry::TitleStrip]),
                  toQColor(c[ColourEntry::TitleStripText]));
     for (QComboBox* box : {m_chartedDepthBox, m_initialDepthBox, m_draftBox, m_clearanceBox}) {
         styleControl(box, toQColor(c[ColourEntry::FieldBackground]), text);
     }
-    styleControl(m_eventList, toQColor(c[ColourEntry::FieldBackground]), text, true);
+    styleBorderedControl(m_eventList, toQColor(c[ColourEntry::FieldBackground]), text,
+                         m_state.preferences.nightVision());
     for (QPushButton* button : {m_exportButton, m_changeStartButton, m_startNowButton,
                                 m_minimiseButton, m_sounderButton}) {
-        paintCommand(button, toQColor(c[ColourEntry::CommandBackground]), text);
+        paintCommand(button, toQColor(c[ColourEntry::CommandBackground]), text,
+                     m_state.preferences.nightVision());
     }
-    styleControl(m_balloonPicture, toQColor(c[ColourEntry::IndicatorOn]),
-                 toQColor(c[ColourEntry::IndicatorText]), true);
-    styleControl(m_exportProgressPicture, window, text, true);
-    const bool night = m_state.preferences.dayNightScheme == 1.0f;
+    styleBorderedControl(m_balloonPicture, toQColor(c[ColourEntry::IndicatorOn]),
+                         toQColor(c[ColourEntry::IndicatorText]),
+                         m_state.preferences.nightVision());
+    styleBorderedControl(m_exportProgressPicture, window, text, m_state.preferences.nightVision());
+    const bool night = m_state.preferences.nightVision();
     for (QFrame* line : {m_crossHairVerticalPicture, m_crossHairHorizontalPicture}) {
         QPalette palette = line->palette();
         const QColor pale(255, 255, 192);
-        palette.setColor(QPalette::Window, night ? nightTint(pale) : pale);
+        palette.setColor(QPalette::Window, tintedAtNight(night, pale));
         line->setPalette(palette);
     }
     if (m_graph) {

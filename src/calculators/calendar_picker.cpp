@@ -280,9 +280,9 @@ void CalendarPicker::applyColours() {
     styleControl(m_monthBox, field, text);
     styleControl(m_yearField, field, text);
     for (QLabel* heading : m_weekdayLabels) {
-        styleControl(heading, field, text, true);
+        styleBorderedControl(heading, field, text, m_state.preferences.nightVision());
     }
-    styleControl(m_dateLabel, field, text, true);
+    styleBorderedControl(m_dateLabel, field, text, m_state.preferences.nightVision());
     for (QPushButton* button : m_dayButtons) {
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2;"
                                              " border: 1px solid #808080; padding: 0px; }"
@@ -291,8 +291,8 @@ void CalendarPicker::applyColours() {
                                              "QPushButton:focus { border: 1px solid %2; }")
                                   .arg(window.name(), text.name(), window.darker(115).name()));
     }
-    paintCommand(m_okButton, window, text);
-    paintCommand(m_cancelButton, window, text);
+    paintCommand(m_okButton, window, text, m_state.preferences.nightVision());
+    paintCommand(m_cancelButton, window, text, m_state.preferences.nightVision());
 }
 
 // ---- Texts -------------------------------------------------------------------------------------

@@ -229,8 +229,8 @@ void ClipboardFormatWindow::applyColours() {
     QPalette palette = m_previewField->palette();
     palette.setColor(QPalette::Base, box);
     m_previewField->setPalette(palette);
-    paintCommand(m_okButton, window, text);
-    paintCommand(m_cancelButton, window, text);
+    paintCommand(m_okButton, window, text, m_state.preferences.nightVision());
+    paintCommand(m_cancelButton, window, text, m_state.preferences.nightVision());
 }
 
 // ---- Texts

@@ -185,7 +185,7 @@ ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate
     colours[ColourEntry::ClockShadow] = rgb(0, 0, 20);
     colours[ColourEntry::ClockHands] = rgb(255, 255, 0);
     colours[ColourEntry::ClockDial] =
-        m_state.preferences.dayNightScheme == 1.0f ? rgb(180, 0, 0) : rgb(0, 0, 100);
+        m_state.preferences.nightVision() ? rgb(180, 0, 0) : rgb(0, 0, 100);
     const int minuteOfDay = clock_picker::wholeMinuteOfDay(startDate);
     m_runningDate = midnightOf(startDate) + minuteOfDay / 1440.0;
 
@@ -296,10 +296,10 @@ void ClockPicker::applyColours() {
     }
     styleControl(m_hoursLabel, window, text);
     styleControl(m_minutesLabel, window, text);
-    styleControl(m_dateLabel, field, text, true);
-    styleControl(m_timeLabel, field, text, true);
+    styleBorderedControl(m_dateLabel, field, text, m_state.preferences.nightVision());
+    styleBorderedControl(m_timeLabel, field, text, m_state.preferences.nightVision());
     for (QPushButton* command : {m_okButton, m_cancelButton, m_otherDateButton}) {
-        paintCommand(command, window, text);
+        paintCommand(command, window, text, m_state.preferences.nightVision());
     }
 }
 

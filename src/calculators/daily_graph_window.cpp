@@ -291,18 +291,21 @@ void DailyGraphWindow::applyColours() {
     // The boxed captions of the port, the date and the zone.
     for (QLabel* label : {m_portNameLabel, m_dateLabel, m_portKindLabel, m_referencePortLabel,
                           m_tideTypeLabel, m_zoneLabel}) {
-        styleControl(label, toQColor(m_state.colours[ColourEntry::ResultBackground]), text, true);
+        styleBorderedControl(label, toQColor(m_state.colours[ColourEntry::ResultBackground]), text,
+                             m_state.preferences.nightVision());
     }
     for (QRadioButton* option : {m_dayOption, m_weekOption, m_monthOption}) {
         styleControl(option, window, text);
     }
     for (QPushButton* button : {m_minimiseButton, m_previousButton, m_otherDateButton, m_nextButton,
                                 m_graphExportButton, m_textExportButton}) {
-        paintCommand(button, window, text);
+        paintCommand(button, window, text, m_state.preferences.nightVision());
     }
-    styleControl(m_tideList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
-    styleControl(m_readoutField, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
-                 toQColor(m_state.colours[ColourEntry::IndicatorText]), true);
+    styleBorderedControl(m_tideList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text,
+                         m_state.preferences.nightVision());
+    styleBorderedControl(m_readoutField, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                         toQColor(m_state.colours[ColourEntry::IndicatorText]),
+                         m_state.preferences.nightVision());
     update();
 }
 

@@ -361,7 +361,7 @@ void ExportChoiceDialog::applyColours() {
             styleControl(option, background, text);
         }
     }
-    paintCommand(m_exportButton, background, text);
+    paintCommand(m_exportButton, background, text, m_state.preferences.nightVision());
 }
 
 void ExportChoiceDialog::setSillStyle(bool sill) {

@@ -217,15 +217,18 @@ void HeightTableWindow::applyColours() {
         styleControl(caption, window, text);
     }
     for (QLabel* value : {m_startLabel, m_durationLabel, m_incrementLabel, m_portTitleLabel}) {
-        styleControl(value, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
+        styleBorderedControl(value, toQColor(m_state.colours[ColourEntry::FieldBackground]), text,
+                             m_state.preferences.nightVision());
     }
     for (QPushButton* button :
          {m_startNowButton, m_newDateButton, m_exportButton, m_minimiseButton}) {
-        paintCommand(button, window, text);
+        paintCommand(button, window, text, m_state.preferences.nightVision());
     }
-    styleControl(m_heightList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
-    styleControl(m_balloonPicture, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
-                 toQColor(m_state.colours[ColourEntry::IndicatorText]), true);
+    styleBorderedControl(m_heightList, toQColor(m_state.colours[ColourEntry::FieldBackground]),
+                         text, m_state.preferences.nightVision());
+    styleBorderedControl(m_balloonPicture, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                         toQColor(m_state.colours[ColourEntry::IndicatorText]),
+                         m_state.preferences.nightVision());
     m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         m_drawing = std::make_unique<HeightGraphDrawing>(m_drawing->inputs(), m_state.colours);

@@ -314,10 +314,12 @@ void SillCalculatorWindow::applyColours() {
     for (QPushButton* command :
          {m_startButton, m_endButton, m_exportButton, m_minimiseButton, m_helpButton}) {
         paintCommand(command, toQColor(m_state.colours[ColourEntry::CommandBackground]),
-                     toQColor(m_state.colours[ColourEntry::Text]));
+                     toQColor(m_state.colours[ColourEntry::Text]),
+                     m_state.preferences.nightVision());
     }
-    styleControl(m_balloonPicture, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
-                 toQColor(m_state.colours[ColourEntry::IndicatorText]), true);
+    styleBorderedControl(m_balloonPicture, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                         toQColor(m_state.colours[ColourEntry::IndicatorText]),
+                         m_state.preferences.nightVision());
     m_progress->applyColours(m_state.colours);
     if (m_drawing) {
         rebuildGraph();

@@ -199,7 +199,7 @@ Colour nightPortMark(Colour colour) {
 }
 
 void applyUserColours(ColourTable& table, const PreferencesState& preferences) {
-    const bool night = preferences.dayNightScheme == 1.0f;
+    const bool night = preferences.nightVision();
     for (int i = 0; i < 8; ++i) {
         const Colour chosen = preferences.portColours[static_cast<std::size_t>(i)];
         table[portCategoryEntry(i / 2 + 1, i % 2 == 1)] = night ? nightPortMark(chosen) : chosen;

@@ -94,6 +94,9 @@ struct PreferencesState {
     std::int16_t tableDeletionScope = 1; // 1 table, 2 port, 3 year, 4 month, 5 whole folder
     float displayZoneChoice = 0.0f;      // 0 none, 1 one zone for all ports, 2 computer's, 3 both
 
+    // Whether night vision is on (`dayNightScheme` 1): the one way the program asks it.
+    bool nightVision() const { return dayNightScheme == 1.0f; }
+
     friend bool operator==(const PreferencesState&, const PreferencesState&) = default;
 };
 

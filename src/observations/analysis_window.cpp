@@ -181,7 +181,7 @@ void AnalysisWindow::loadFromState() {
     }
     for (QPushButton* button : {m_runButton, m_closeButton}) {
         paintCommand(button, toQColor(c[ColourEntry::WindowBackground]),
-                     toQColor(c[ColourEntry::Text]));
+                     toQColor(c[ColourEntry::Text]), m_state.preferences.nightVision());
     }
     paintControl(m_stationList, toQColor(c[ColourEntry::FieldBackground]),
                  toQColor(c[ColourEntry::Text]));

@@ -215,7 +215,7 @@ void NewStationWindow::loadFromState() {
     paintDialog(this, c);
     for (QPushButton* button : {m_okButton, m_cancelButton}) {
         paintCommand(button, toQColor(c[ColourEntry::CommandBackground]),
-                     toQColor(c[ColourEntry::Text]));
+                     toQColor(c[ColourEntry::Text]), m_state.preferences.nightVision());
     }
     paintControl(m_nameField, toQColor(c[ColourEntry::FieldBackground]),
                  toQColor(c[ColourEntry::Text]));

@@ -259,7 +259,7 @@ void RecordingWindow::applyColours() {
                  toQColor(c[ColourEntry::Text]));
     for (QPushButton* button : {m_startStopButton, m_minimiseButton, m_closeButton}) {
         paintCommand(button, toQColor(c[ColourEntry::WindowBackground]),
-                     toQColor(c[ColourEntry::Text]));
+                     toQColor(c[ColourEntry::Text]), m_state.preferences.nightVision());
     }
     for (QWidget* w : std::initializer_list<QWidget*>{m_stationFrame, m_fileFrame, m_buttonFrame,
                                                       m_stationHeadingLabel, m_fileHeadingLabel}) {

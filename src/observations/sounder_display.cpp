@@ -421,7 +421,8 @@ void SounderDisplayWindow::applyColours() {
         paintControl(frame, window, text);
     }
     for (QPushButton* button : {m_readButton, m_refreshButton, m_defaultsButton, m_closeButton}) {
-        paintCommand(button, toQColor(colours[ColourEntry::CommandBackground]), text);
+        paintCommand(button, toQColor(colours[ColourEntry::CommandBackground]), text,
+                     m_state.preferences.nightVision());
     }
     const QColor field = toQColor(colours[ColourEntry::FieldBackground]);
     paintControl(m_deviceBox, field, text);
@@ -433,7 +434,7 @@ void SounderDisplayWindow::applyColours() {
     for (std::size_t k = 0; k < kNmeaStatusSentences; ++k) {
         setStatus(m_sentenceLabels[k], m_status[k]);
     }
-    m_diagram->setNight(m_state.preferences.dayNightScheme == 1.0f);
+    m_diagram->setNight(m_state.preferences.nightVision());
     refreshDisplays();
 }
 
@@ -510,9 +511,9 @@ void SounderDisplayWindow::selectStoredSettings() {
 
 void SounderDisplayWindow::setStatus(QLabel* label, bool available) {
     const ColourTable& colours = m_state.colours;
-    styleControl(
+    styleBorderedControl(
         label, toQColor(colours[available ? ColourEntry::IndicatorOn : ColourEntry::IndicatorOff]),
-        toQColor(colours[ColourEntry::Text]), true);
+        toQColor(colours[ColourEntry::Text]), m_state.preferences.nightVision());
 }
 
 void SounderDisplayWindow::resetDisplay() {
@@ -536,10 +537,10 @@ void SounderDisplayWindow::refreshDisplays() {
         QLabel* label = m_valueLabels[k];
         const std::string shown = SounderDisplayText(value.display, m_fields.*value.text, language);
         const bool present = shown != kNoSounderValue;
-        styleControl(
+        styleBorderedControl(
             label,
             toQColor(colours[present ? ColourEntry::IndicatorOn : ColourEntry::IndicatorOff]),
-            toQColor(colours[ColourEntry::Text]), true);
+            toQColor(colours[ColourEntry::Text]), m_state.preferences.nightVision());
         setFittedText(label, QString::fromUtf8(shown.c_str()), 18);
     }
     m_diagram->setDiagram(TransducerDiagramOf(m_fields, language));

@@ -213,19 +213,22 @@ void SounderOffsetDialog::applyColours() {
     }
     for (QPushButton* button : {m_readButton, m_saveButton, m_cancelButton}) {
         paintCommand(button, toQColor(m_state.colours[ColourEntry::CommandBackground]),
-                     toQColor(m_state.colours[ColourEntry::Text]));
+                     toQColor(m_state.colours[ColourEntry::Text]),
+                     m_state.preferences.nightVision());
     }
 }
 
 void SounderOffsetDialog::setValue(QLabel* label, const QString& text) {
-    styleControl(label, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
-                 toQColor(m_state.colours[ColourEntry::Text]), true);
+    styleBorderedControl(label, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                         toQColor(m_state.colours[ColourEntry::Text]),
+                         m_state.preferences.nightVision());
     label->setText(text);
 }
 
 void SounderOffsetDialog::setNoValue(QLabel* label) {
-    styleControl(label, toQColor(m_state.colours[ColourEntry::IndicatorOff]),
-                 toQColor(m_state.colours[ColourEntry::Text]), true);
+    styleBorderedControl(label, toQColor(m_state.colours[ColourEntry::IndicatorOff]),
+                         toQColor(m_state.colours[ColourEntry::Text]),
+                         m_state.preferences.nightVision());
     label->setText(QString::fromLatin1(kNoSounderValue));
 }
 
@@ -289,8 +292,9 @@ void SounderOffsetDialog::showTrueDepth() {
     m_trueDepthLabel->setText(QString::fromUtf8(
         HundredthsText(static_cast<int>(std::min<long>(shown, INT_MAX)), unit(), language)
             .c_str()));
-    styleControl(m_trueDepthLabel, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
-                 toQColor(m_state.colours[ColourEntry::Text]), true);
+    styleBorderedControl(m_trueDepthLabel, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
+                         toQColor(m_state.colours[ColourEntry::Text]),
+                         m_state.preferences.nightVision());
     if (!m_depth) {
         setNoValue(m_recommendedLabel);
         m_saveButton->setEnabled(false);

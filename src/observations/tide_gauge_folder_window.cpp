@@ -193,7 +193,7 @@ void TideGaugeFolderWindow::loadFromState() {
     paintDialog(this, c);
     for (QPushButton* button : {m_newButton, m_cancelButton, m_selectButton}) {
         paintCommand(button, toQColor(c[ColourEntry::WindowBackground]),
-                     toQColor(c[ColourEntry::Text]));
+                     toQColor(c[ColourEntry::Text]), m_state.preferences.nightVision());
     }
     for (QWidget* list : std::initializer_list<QWidget*>{m_driveBox, m_folderList}) {
         paintControl(list, toQColor(c[ColourEntry::FieldBackground]),

@@ -40,6 +40,9 @@ void arrow(QPainter& painter, QColor colour, int x, int fromTop, int toTop) {
     }
 }
 
+// The water under the boat, where the texts stand.
+constexpr QRgb kWater = qRgb(10, 40, 100);
+
 QColor diagramColour(DiagramColour colour) {
     switch (colour) {
     case DiagramColour::Yellow:
@@ -70,9 +73,7 @@ void TransducerView::setNight(bool night) {
 
 void TransducerView::paint(QPainter& painter) const {
     // Every colour of the picture, tinted red at night.
-    const auto shown = [this](const QColor& colour) {
-        return m_night ? nightTint(colour) : colour;
-    };
+    const auto shown = [this](const QColor& colour) { return tintedAtNight(m_night, colour); };
     const auto colourOf = [&shown](DiagramColour colour) { return shown(diagramColour(colour)); };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -80,7 +81,7 @@ void TransducerView::paint(QPainter& painter) const {
     painter.fillRect(all, shown(Qt::white));
     // Sky, water and the bottom.
     painter.fillRect(QRectF(at(0, 0), at(5655, kWaterLine)), shown(QColor(200, 225, 250)));
-    painter.fillRect(QRectF(at(0, kWaterLine), at(5655, kBottom)), shown(QColor(10, 40, 100)));
+    painter.fillRect(QRectF(at(0, kWaterLine), at(5655, kBottom)), shown(QColor(kWater)));
     painter.fillRect(QRectF(at(0, kBottom), at(5655, 3615)), shown(QColor(150, 120, 70)));
     // The hull, its keel and the transducer under it.
     QPainterPath hull;
@@ -121,7 +122,9 @@ void TransducerView::paint(QPainter& painter) const {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     for (const DiagramText& text : m_diagram.texts) {
-        painter.setPen(colourOf(text.colour));
+        // On the water, as readable at night as by day.
+        const QColor day = diagramColour(text.colour);
+        painter.setPen(m_night ? nightTextOn(day, QColor(kWater)) : day);
         painter.drawText(at(text.left, text.top) + QPointF(0, metrics.ascent()),
                          QString::fromUtf8(text.text.c_str()));
     }

@@ -9,7 +9,7 @@ class QPainter;
 // The transducer diagram of the echo-sounder display (`Picture1`), drawn in code: the boat at the
 // water line, its transducer and keel, the bottom, and the arrows and texts of the DPT depth and
 // offset. The same `paint` serves the screen and test images. At night every colour of it is
-// tinted red (`nightTint`).
+// tinted red (`nightTint`), its texts as readable on the water as by day (`nightTextOn`).
 namespace zephrune {
 
 class TransducerView : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "platform/frame_place.h"
 #include "platform/help_topics.h"
+#include "platform/night_tint.h"
 #include "platform/qt_translations.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ public:
                 picture = data.value<QImage>();
             }
             if (!picture.isNull()) {
-                return QVariant(tintedRed(picture));
+                return QVariant(nightTinted(picture));
             }
         }
         return data;
@@ -89,19 +90,6 @@ private:
             .arg(p.color(QPalette::Text).name(), p.color(QPalette::Link).name(),
                  p.color(QPalette::ToolTipBase).name(), p.color(QPalette::ToolTipText).name(),
                  p.color(QPalette::Window).name());
-    }
-
-    // Each pixel a red of its brightness, its transparency kept.
-    static QImage tintedRed(const QImage& picture) {
-        QImage tinted = picture.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < tinted.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-            for (int x = 0; x < tinted.width(); ++x) {
-                const QRgb c = line[x];
-                line[x] = qRgba(qGray(c), 0, 0, qAlpha(c));
-            }
-        }
-        return tinted;
     }
 
     QHelpEngine* m_engine = nullptr;

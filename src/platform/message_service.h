@@ -127,6 +127,10 @@ class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual MessageAnswer show(const MessageRequest& request) = 0;
+    // Night vision on or off: the boxes shown from now on have their icons, the box's and its
+    // buttons', tinted red (their colours are the application's palette). Off by default; a
+    // service that draws no box ignores it.
+    virtual void setNightVision(bool /*night*/) {}
 };
 
 } // namespace zephrune

@@ -1,6 +1,7 @@
 #include "platform/qt_message_service.h"
 
 #include "platform/message_lines.h"
+#include "platform/night_tint.h"
 #include "platform/title_bar.h"
 
 #include <QApplication>
@@ -142,6 +143,9 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
         // the dialog is lost, and the first button would take it).
         defaultButton->setDefault(true);
         defaultButton->setFocus();
+    }
+    if (m_night) {
+        tintDialogIcons(dialog);
     }
     // The title shows whole in the title bar, however short the text.
     dialog.setMinimumWidth(titleBarWidth(request.title));

@@ -18,10 +18,12 @@ public:
     void setHelpOpener(HelpOpener openHelp) { m_openHelp = std::move(openHelp); }
 
     MessageAnswer show(const MessageRequest& request) override;
+    void setNightVision(bool night) override { m_night = night; }
 
 private:
     QWidget* m_parent;
     HelpOpener m_openHelp;
+    bool m_night = false;
 };
 
 } // namespace zephrune

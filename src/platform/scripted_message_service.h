@@ -15,6 +15,8 @@ class ScriptedMessageService : public MessageService {
 public:
     void queue(MessageAnswer answer) { m_answers.push_back(answer); }
     MessageAnswer show(const MessageRequest& request) override;
+    void setNightVision(bool night) override { m_night = night; }
+    bool nightVision() const { return m_night; }
 
     const std::vector<MessageRequest>& requests() const { return m_requests; }
     // The answer Enter would have given in box `index` (its default button, `enterAnswerOf`).
@@ -33,6 +35,7 @@ private:
     std::deque<MessageAnswer> m_answers;
     std::vector<MessageRequest> m_requests;
     int m_unexpected = 0;
+    bool m_night = false;
 };
 
 } // namespace zephrune

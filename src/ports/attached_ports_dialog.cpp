@@ -96,12 +96,13 @@ void AttachedPortsDialog::applyColours() {
         paintControl(widget, toQColor(colours[ColourEntry::WindowBackground]),
                      toQColor(colours[ColourEntry::Text]));
     }
-    styleControl(m_attachedList, toQColor(colours[ColourEntry::FieldBackground]),
-                 toQColor(colours[ColourEntry::Text]), true);
-    styleControl(m_progressField, toQColor(colours[ColourEntry::FieldBackground]),
-                 toQColor(colours[ColourEntry::Text]), true);
-    styleControl(m_bannerField, toQColor(colours[ColourEntry::TitleStrip]),
-                 toQColor(colours[ColourEntry::TitleStripText]), true);
+    styleBorderedControl(m_attachedList, toQColor(colours[ColourEntry::FieldBackground]),
+                         toQColor(colours[ColourEntry::Text]), m_state.preferences.nightVision());
+    styleBorderedControl(m_progressField, toQColor(colours[ColourEntry::FieldBackground]),
+                         toQColor(colours[ColourEntry::Text]), m_state.preferences.nightVision());
+    styleBorderedControl(m_bannerField, toQColor(colours[ColourEntry::TitleStrip]),
+                         toQColor(colours[ColourEntry::TitleStripText]),
+                         m_state.preferences.nightVision());
     styleControl(m_markPicture, Qt::black, Qt::black);
 }
 

@@ -215,8 +215,8 @@ void DatumWindow::applyColours() {
     for (QWidget* frame : {m_choiceFrame, m_progressFrame, m_buttonFrame}) {
         paintControl(frame, back, text);
     }
-    paintCommand(m_confirmButton, back, text);
-    paintCommand(m_helpButton, back, text);
+    paintCommand(m_confirmButton, back, text, m_inputs.night);
+    paintCommand(m_helpButton, back, text, m_inputs.night);
 }
 
 void DatumWindow::loadFromState() {

@@ -45,6 +45,7 @@ struct DatumWindowInputs {
     HeightUnit unit = HeightUnit::Metres;
     Language language = Language::French;
     ColourTable colours;
+    bool night = false; // night vision on: `colours` hold the night scheme
 };
 
 // A value of the window as written in its options: plain decimal notation of the single, at most

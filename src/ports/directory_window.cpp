@@ -49,7 +49,8 @@ void DirectoryWindow::buildFrames(int folderFrameHeight) {
         addCommand(m_actionFrame, QStringLiteral("Command3"), twipsRect(2280, 1170, 1935, 375));
 
     connect(m_chooseFolderButton, &QPushButton::clicked, this, [this] {
-        const QString chosen = chooseFolder(m_services, this, chooserTitle(), m_folder);
+        const QString chosen = chooseFolder(m_services, this, chooserTitle(), m_folder,
+                                            m_state.preferences.nightVision());
         if (!chosen.isEmpty()) {
             setFolder(chosen);
             folderChosen();
@@ -67,13 +68,14 @@ void DirectoryWindow::paintFrames() {
         paintControl(frame, background, text);
     }
     for (QPushButton* button : findChildren<QPushButton*>()) {
-        paintCommand(button, background, text);
+        paintCommand(button, background, text, m_state.preferences.nightVision());
     }
     showFolderPath(text);
 }
 
 void DirectoryWindow::showFolderPath(const QColor& text) {
-    styleControl(m_pathLabel, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
+    styleBorderedControl(m_pathLabel, toQColor(m_state.colours[ColourEntry::FieldBackground]), text,
+                         m_state.preferences.nightVision());
     // A long path is shortened in its middle.
     const int width = m_pathLabel->width() - 8;
     m_pathLabel->setText(m_pathLabel->fontMetrics().elidedText(QDir::toNativeSeparators(m_folder),

@@ -68,7 +68,10 @@ void ImportWindow::folderChanged() {
     if (valid) {
         QApplication::beep();
     }
-    showFolderPath(valid ? toQColor(m_state.colours[ColourEntry::Text]) : QColor(255, 0, 0));
+    // A folder refused shows in red: at night a dark red, as readable on the fields' light red as
+    // the red is on white by day.
+    showFolderPath(valid ? toQColor(m_state.colours[ColourEntry::Text])
+                         : tintedAtNight(m_state.preferences.nightVision(), QColor(255, 0, 0)));
     m_folderFaultLabel->setText(importFolderFaultText(language(), m_check));
     m_actionButton->setEnabled(valid);
 }

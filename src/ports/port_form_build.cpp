@@ -610,7 +610,8 @@ void PortForm::applyColours() {
     paintControl(m_progressMessageField, toQColor(colours[ColourEntry::FieldBackground]), text);
     paintControl(m_constituentListField, toQColor(colours[ColourEntry::FieldBackground]), text);
     for (QPushButton* button : findChildren<QPushButton*>()) {
-        paintCommand(button, toQColor(colours[ColourEntry::WindowBackground]), text);
+        paintCommand(button, toQColor(colours[ColourEntry::WindowBackground]), text,
+                     m_state.preferences.nightVision());
     }
 }
 

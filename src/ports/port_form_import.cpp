@@ -237,6 +237,7 @@ void PortForm::estimateChartDatum() {
     datum.unit = m_unit;
     datum.language = m_state.language;
     datum.colours = m_state.colours;
+    datum.night = m_state.preferences.nightVision();
     const float z0 = RunDatumEstimation(datum, m_services, this);
     for (PortData* p : {&m_work.port, &m_displayed}) {
         p->constituents.z0 = z0;

@@ -102,11 +102,10 @@ PredictionMethodControls::PredictionMethodControls(AppState& state, MessageServi
       m_extendedOption(extendedOption), m_indicator(indicator), m_blinkTimer(new QTimer(this)) {
     m_blinkTimer->setObjectName(QStringLiteral("Timer2"));
     m_blinkTimer->setInterval(500);
-    m_indicator->setAutoFillBackground(true);
     connect(m_blinkTimer, &QTimer::timeout, this, &PredictionMethodControls::blinkTick);
     connect(m_simplifiedOption, &QRadioButton::clicked, this, [this] { onSimplifiedChosen(); });
     connect(m_extendedOption, &QRadioButton::clicked, this, [this] { onExtendedChosen(); });
-    setIndicator(backgroundColour());
+    showNoMethod();
 }
 
 void PredictionMethodControls::selectSimplified() {
@@ -134,7 +133,7 @@ void PredictionMethodControls::clearMethod() {
         option->setChecked(false);
         option->setAutoExclusive(true);
     }
-    setIndicator(backgroundColour());
+    showNoMethod();
     m_blinkTimer->stop();
 }
 
@@ -183,7 +182,7 @@ void PredictionMethodControls::blinkTick() {
     } else if (m_simplifiedOption->isChecked() || m_extendedOption->isChecked()) {
         setIndicator(m_indicatorColour == kBlinkRed ? kBlinkPink : kBlinkRed);
     } else {
-        setIndicator(backgroundColour());
+        showNoMethod();
         m_blinkTimer->stop();
     }
 }
@@ -198,9 +197,21 @@ void PredictionMethodControls::applyColours() {
     }
 }
 
+void PredictionMethodControls::showNoMethod() {
+    // No colour of its own: the window's background shows through, in the scheme in force.
+    m_indicatorColour = QColor();
+    m_indicator->setAutoFillBackground(false);
+    m_indicator->update();
+}
+
+QColor PredictionMethodControls::indicatorColour() const {
+    return m_indicatorColour.isValid() ? m_indicatorColour : backgroundColour();
+}
+
 void PredictionMethodControls::setIndicator(const QColor& colour) {
+    m_indicator->setAutoFillBackground(true);
     // The steady extended-method colour is a dim amber in the night scheme.
-    m_indicatorColour = colour == kExtendedColour && m_state.preferences.dayNightScheme == 1.0f
+    m_indicatorColour = colour == kExtendedColour && m_state.preferences.nightVision()
                             ? kNightExtendedColour
                             : colour;
     const QColor shown = m_indicatorColour;

@@ -54,7 +54,8 @@ public:
     // switch).
     void applyColours();
 
-    QColor indicatorColour() const { return m_indicatorColour; }
+    // The indicator's colour; with no method, the window's background of the scheme in force.
+    QColor indicatorColour() const;
     bool blinking() const;
     QTimer* blinkTimer() const { return m_blinkTimer; }
 
@@ -64,6 +65,7 @@ private:
     bool confirmSwitch(bool toSimplified);
     void setChecked(QRadioButton* option);
     void setIndicator(const QColor& colour);
+    void showNoMethod();
     QColor backgroundColour() const;
     void markForRecalculation();
 
@@ -73,7 +75,7 @@ private:
     QRadioButton* m_extendedOption;
     QWidget* m_indicator;
     QTimer* m_blinkTimer;
-    QColor m_indicatorColour;
+    QColor m_indicatorColour; // invalid with no method
 };
 
 } // namespace zephrune

@@ -141,14 +141,15 @@ void MarginsDialog::applyColours() {
         paintControl(frame, back, text);
     }
     for (QLineEdit* field : m_marginFields) {
-        styleControl(field, toQColor(colours[ColourEntry::FieldBackground]), text, true);
+        styleBorderedControl(field, toQColor(colours[ColourEntry::FieldBackground]), text,
+                             m_context.state.preferences.nightVision());
     }
     for (QPushButton* command : {m_applyButton, m_backButton, m_helpButton}) {
-        paintCommand(command, back, text);
+        paintCommand(command, back, text, m_context.state.preferences.nightVision());
     }
     // The sheet on its grey ground, tinted red at night.
-    const bool night = m_context.state.preferences.dayNightScheme == 1.0f;
-    const auto shown = [night](const QColor& colour) { return night ? nightTint(colour) : colour; };
+    const bool night = m_context.state.preferences.nightVision();
+    const auto shown = [night](const QColor& colour) { return tintedAtNight(night, colour); };
     m_sketch->setColours(shown(QColor(240, 240, 240)), shown(QColor(250, 250, 250)), Qt::black,
                          toQColor(colours[ColourEntry::MoonRim]));
 }

@@ -284,15 +284,18 @@ void PrinterChoiceDialog::applyColours() {
     paintControl(this, back, text);
     paintControl(m_proposedFrame, back, text);
     paintControl(m_selectedFrame, back, text);
-    styleControl(m_choiceList, toQColor(colours[ColourEntry::FieldBackground]), text, true);
+    styleBorderedControl(m_choiceList, toQColor(colours[ColourEntry::FieldBackground]), text,
+                         m_context.state.preferences.nightVision());
     const ColourEntry valueEntry =
         m_choice == PrinterChoice::Paper && m_variant == ChoiceVariant::FirstStart
             ? ColourEntry::FieldBackground
             : ColourEntry::ResultBackground;
-    styleControl(m_proposedValue, toQColor(colours[valueEntry]), text, true);
-    styleControl(m_selectedValue, toQColor(colours[valueEntry]), text, true);
+    styleBorderedControl(m_proposedValue, toQColor(colours[valueEntry]), text,
+                         m_context.state.preferences.nightVision());
+    styleBorderedControl(m_selectedValue, toQColor(colours[valueEntry]), text,
+                         m_context.state.preferences.nightVision());
     for (QPushButton* command : {m_confirmButton, m_giveUpButton, m_helpButton}) {
-        paintCommand(command, back, text);
+        paintCommand(command, back, text, m_context.state.preferences.nightVision());
     }
 }
 

@@ -190,19 +190,21 @@ void PrinterTestWindow::applyColours() {
         paintControl(frame, back, text);
     }
     for (QLineEdit* field : {m_printer, m_paper, m_quality, m_duplex}) {
-        styleControl(field, toQColor(colours[ColourEntry::FieldBackground]), text, true);
+        styleBorderedControl(field, toQColor(colours[ColourEntry::FieldBackground]), text,
+                             m_context.state.preferences.nightVision());
     }
     for (QLineEdit* field : m_margins) {
-        styleControl(field, toQColor(colours[ColourEntry::FieldBackground]), text, true);
+        styleBorderedControl(field, toQColor(colours[ColourEntry::FieldBackground]), text,
+                             m_context.state.preferences.nightVision());
     }
     for (QPushButton* command : {m_printTestButton, m_backButton, m_helpButton}) {
-        paintCommand(command, back, text);
+        paintCommand(command, back, text, m_context.state.preferences.nightVision());
     }
     // The sheet tinted red at night.
-    const bool night = m_context.state.preferences.dayNightScheme == 1.0f;
+    const bool night = m_context.state.preferences.nightVision();
     const QColor sheet(250, 250, 250);
     m_sketch->setColours(toQColor(colours[ColourEntry::FieldBackground]),
-                         night ? nightTint(sheet) : sheet, Qt::black,
+                         tintedAtNight(night, sheet), Qt::black,
                          toQColor(colours[ColourEntry::MoonRim]));
 }
 

@@ -176,11 +176,15 @@ void AtlasImportWindow::applyColours() {
     m_pictureBrowser->applyColours(m_state);
     for (QWidget* field :
          std::initializer_list<QWidget*>{m_atlasBox, m_chartList, m_portNameLabel}) {
-        styleControl(field, toQColor(m_state.colours[ColourEntry::FieldBackground]), text,
-                     field != m_portNameLabel);
+        const QColor ground = toQColor(m_state.colours[ColourEntry::FieldBackground]);
+        if (field != m_portNameLabel) {
+            styleBorderedControl(field, ground, text, m_state.preferences.nightVision());
+        } else {
+            styleControl(field, ground, text);
+        }
     }
     for (QPushButton* command : {m_importButton, m_cancelButton}) {
-        paintCommand(command, back, text);
+        paintCommand(command, back, text, m_state.preferences.nightVision());
     }
 }
 

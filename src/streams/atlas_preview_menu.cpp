@@ -69,7 +69,8 @@ AtlasPreviewMenu::AtlasPreviewMenu(const QString& objectName, std::span<const Te
         }
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         paintCommand(button, toQColor(m_state.colours[ColourEntry::WindowBackground]),
-                     toQColor(m_state.colours[ColourEntry::Text]));
+                     toQColor(m_state.colours[ColourEntry::Text]),
+                     m_state.preferences.nightVision());
         if (static_cast<std::size_t>(i) < dots.size()) {
             auto* dot =
                 new CornerDot(QColor(dots[static_cast<std::size_t>(i)]),

@@ -150,8 +150,9 @@ void AtlasRootDialog::connectSignals() {
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpButton, &QPushButton::clicked, m_helpKey, &HelpKey::trigger);
     connect(m_folderButton, &QPushButton::clicked, this, [this] {
-        const QString chosen = chooseFolder(
-            m_services, this, atlas_root_dialog::kFolderCaption.in(m_state.language), m_openFolder);
+        const QString chosen =
+            chooseFolder(m_services, this, atlas_root_dialog::kFolderCaption.in(m_state.language),
+                         m_openFolder, m_state.preferences.nightVision());
         if (!chosen.isEmpty()) {
             openFolderInList(chosen);
         }

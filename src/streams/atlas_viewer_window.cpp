@@ -115,12 +115,8 @@ constexpr qreal kEnlargedCaptionPoints = 9.75;
 
 } // namespace
 
-bool AtlasViewerWindow::nightVision() const {
-    return m_state.preferences.dayNightScheme == 1.0f;
-}
-
 void AtlasViewerWindow::setCaptionColours(QLabel* label, bool active) const {
-    if (nightVision()) {
+    if (m_state.preferences.nightVision()) {
         // At night from the scheme: the chart with the focus on the fields' colour.
         const ColourTable& c = m_state.colours;
         styleControl(
@@ -346,12 +342,12 @@ void AtlasViewerWindow::applyColours() {
         paintControl(w, back, text);
     }
     for (QPushButton* button : m_pagingButtons) {
-        paintCommand(button, back, text);
+        paintCommand(button, back, text, m_state.preferences.nightVision());
     }
     for (QPushButton* button : {m_currentDateButton, m_newDateButton, m_minimiseButton}) {
-        paintCommand(button, back, text);
+        paintCommand(button, back, text, m_state.preferences.nightVision());
     }
-    paintCommand(m_helpButton, back, text);
+    paintCommand(m_helpButton, back, text, m_state.preferences.nightVision());
     // Disabled while the main window imposes its zone: greyed then.
     paintControl(m_zoneBox, toQColor(colours[ColourEntry::FieldBackground]), text);
     for (QLabel* caption : m_captions) {
@@ -359,7 +355,7 @@ void AtlasViewerWindow::applyColours() {
     }
     setCaptionColours(m_enlargedCaptionLabel, false);
     // The boxes white by day; at night on the window's colour, their charts tinted red.
-    const QColor boxBack = nightVision() ? back : QColor(255, 255, 255);
+    const QColor boxBack = m_state.preferences.nightVision() ? back : QColor(255, 255, 255);
     for (ChartBox* box : m_boxes) {
         paintControl(box, boxBack, text);
     }
@@ -550,6 +546,18 @@ bool AtlasViewerWindow::pageShowsAReadableChart() const {
     return false;
 }
 
+const QImage* AtlasViewerWindow::shownPictureOf(int chart) {
+    const QImage* picture = pictureOf(chart);
+    if (picture == nullptr || !m_state.preferences.nightVision()) {
+        return picture;
+    }
+    AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
+    if (c.nightPicture.isNull()) {
+        c.nightPicture = nightTinted(c.picture);
+    }
+    return &c.nightPicture;
+}
+
 void AtlasViewerWindow::tellPictureFailure() {
     if (m_unreadableCharts.empty()) {
         return;
@@ -579,17 +587,11 @@ void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pi
         return;
     }
     const int chart = m_slots[static_cast<std::size_t>(slot)].chart;
-    const QImage* picture = pictureOf(chart);
+    const QImage* picture = shownPictureOf(chart);
     if (picture == nullptr) {
         return;
     }
-    AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
-    if (nightVision()) {
-        if (c.nightPicture.isNull()) {
-            c.nightPicture = nightTinted(c.picture);
-        }
-        picture = &c.nightPicture;
-    }
+    const AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
     if (!paintChartPicture(painter, *picture, c.crop, viewOfSlot(slot), pixelsPerTwip, {})) {
         // A view that cannot be painted gives way to the fitted view, saved at once.
         setViewOfSlot(slot, c.fit);
@@ -789,7 +791,7 @@ ChartFullScreenWindow::Page AtlasViewerWindow::fullScreenPage() {
         if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
             return nullptr;
         }
-        return pictureOf(m_slots[static_cast<std::size_t>(slot)].chart);
+        return shownPictureOf(m_slots[static_cast<std::size_t>(slot)].chart);
     };
     page.crop = [this](int p) {
         const int slot = slotAt(p);

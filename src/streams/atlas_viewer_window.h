@@ -144,8 +144,8 @@ private:
     void tellPictureFailure();
     // Whether the page shows a chart that is not among those found unreadable.
     bool pageShowsAReadableChart() const;
-    // True when the colour table holds the night scheme.
-    bool nightVision() const;
+    // The picture of chart `chart` as it shows: tinted red at night (tinted once, then kept).
+    const QImage* shownPictureOf(int chart);
     // A caption's colours: those of the chart that has the focus (`active`) or of the others.
     void setCaptionColours(QLabel* label, bool active) const;
     int slotAt(int position) const { return m_pageFirst + position; }

@@ -217,9 +217,10 @@ void AtlasWizardChartsPage::applyColours() {
             styleControl(value, back, text);
         }
     }
-    styleControl(m_mapList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
+    styleBorderedControl(m_mapList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text,
+                         m_state.preferences.nightVision());
     for (QPushButton* command : {m_previousButton, m_cancelButton, m_nextButton}) {
-        paintCommand(command, back, text);
+        paintCommand(command, back, text, m_state.preferences.nightVision());
     }
     m_pictureBrowser->applyColours(m_state);
 }

@@ -171,11 +171,13 @@ void AtlasWizardStep1::applyColours() {
     }
     for (QWidget* field :
          {static_cast<QWidget*>(m_atlasNameField), static_cast<QWidget*>(m_referencePortBox)}) {
-        styleControl(field, toQColor(m_state.colours[ColourEntry::FieldBackground]),
-                     toQColor(m_state.colours[ColourEntry::Text]), true);
+        styleBorderedControl(field, toQColor(m_state.colours[ColourEntry::FieldBackground]),
+                             toQColor(m_state.colours[ColourEntry::Text]),
+                             m_state.preferences.nightVision());
     }
     for (QPushButton* command : {m_nextButton, m_cancelButton}) {
-        paintCommand(command, back, toQColor(m_state.colours[ColourEntry::Text]));
+        paintCommand(command, back, toQColor(m_state.colours[ColourEntry::Text]),
+                     m_state.preferences.nightVision());
     }
 }
 

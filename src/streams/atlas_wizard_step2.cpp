@@ -222,10 +222,11 @@ void AtlasWizardStep2::applyColours() {
     }
     m_pictureBrowser->applyColours(m_state);
     for (QWidget* list : std::initializer_list<QWidget*>{m_situationList, m_selectedMapList}) {
-        styleControl(list, toQColor(m_state.colours[ColourEntry::FieldBackground]), text, true);
+        styleBorderedControl(list, toQColor(m_state.colours[ColourEntry::FieldBackground]), text,
+                             m_state.preferences.nightVision());
     }
     for (QPushButton* command : {m_addMapButton, m_previousButton, m_cancelButton, m_nextButton}) {
-        paintCommand(command, back, text);
+        paintCommand(command, back, text, m_state.preferences.nightVision());
     }
 }
 

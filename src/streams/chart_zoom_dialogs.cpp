@@ -241,12 +241,19 @@ void ChartFullScreenWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void ChartFullScreenWindow::paintEvent(QPaintEvent*) {
+    // A dark blue ground and a pale blue caption bar by day; at night the ground's red tint and
+    // the caption in the window colours of the night scheme (a tint of the bar would leave it
+    // less readable than the scheme's texts).
+    const bool night = m_state.preferences.nightVision();
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 100));
+    painter.fillRect(rect(), tintedAtNight(night, QColor(0, 0, 100)));
     placeCaption();
     QPalette palette = m_captionLabel->palette();
-    palette.setColor(QPalette::Window, QColor(180, 180, 220));
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 150));
+    palette.setColor(QPalette::Window,
+                     night ? toQColor(m_state.colours[ColourEntry::WindowBackground])
+                           : QColor(180, 180, 220));
+    palette.setColor(QPalette::WindowText,
+                     night ? toQColor(m_state.colours[ColourEntry::Text]) : QColor(0, 0, 150));
     m_captionLabel->setPalette(palette);
     const QImage* picture = m_page.picture(m_position);
     if (picture != nullptr) {

@@ -293,6 +293,9 @@ void TablePictureWindow::chooseFolder() {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (m_state.preferences.nightVision()) {
+        tintDialogIcons(dialog);
+    }
     if (m_services.run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         setFolder(dialog.selectedFiles().constFirst());
     }

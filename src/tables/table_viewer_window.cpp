@@ -267,16 +267,12 @@ void TableViewerWindow::applyColours() {
                  toQColor(c[ColourEntry::Text]));
     // The page white by day; at night its surround takes the window's colour and the table is
     // tinted red when it is drawn.
-    m_pagePicture->setStyleSheet(nightVision()
+    m_pagePicture->setStyleSheet(m_state.preferences.nightVision()
                                      ? QStringLiteral("background: %1;")
                                            .arg(toQColor(c[ColourEntry::WindowBackground]).name())
                                      : QStringLiteral("background: white;"));
     showPage();
     update();
-}
-
-bool TableViewerWindow::nightVision() const {
-    return m_state.preferences.dayNightScheme == 1.0f;
 }
 
 void TableViewerWindow::changeEvent(QEvent* event) {
@@ -310,7 +306,8 @@ void TableViewerWindow::showPage() {
     // The page at its natural size, its top moved up by the scroll value (twips).
     const int top = m_pageBar->value() / kTwipsPerPixel;
     const QImage part = m_picture.copy(0, top, m_pagePicture->width(), m_pagePicture->height());
-    m_pagePicture->setPixmap(QPixmap::fromImage(nightVision() ? nightTinted(part) : part));
+    m_pagePicture->setPixmap(
+        QPixmap::fromImage(m_state.preferences.nightVision() ? nightTinted(part) : part));
 }
 
 void TableViewerWindow::activate() {
@@ -432,6 +429,9 @@ void TableViewerWindow::pickFolder() {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (m_state.preferences.nightVision()) {
+        tintDialogIcons(dialog);
+    }
     if (m_services.run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         chooseFolder(dialog.selectedFiles().constFirst());
     }

@@ -77,8 +77,6 @@ private:
     // the scheme, or what is said of a table that cannot be read. Called when one of them
     // changes, never from a paint.
     void showPage();
-    // True when the colour table holds the night scheme.
-    bool nightVision() const;
 
     AppState& m_state;
     WindowServices m_services;

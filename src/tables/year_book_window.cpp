@@ -39,7 +39,7 @@ constexpr QRgb kPictureBlue = qRgb(0, 0, 128);
 // The same, tinted red at night.
 QColor pictureGround(bool night) {
     const QColor blue(kPictureBlue);
-    return night ? nightTint(blue) : blue;
+    return tintedAtNight(night, blue);
 }
 
 constexpr TextPair kTitle = {" Impression de tables de marées", " Printing of tide tables"};
@@ -212,7 +212,7 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
     if (!page.moonCells().empty()) {
         const MoonCell& moon = page.moonCells().back();
         QPixmap picture(m_moonPicture->size());
-        picture.fill(year_book_window::pictureGround(m_state.preferences.dayNightScheme == 1.0f));
+        picture.fill(year_book_window::pictureGround(m_state.preferences.nightVision()));
         QPainter painter(&picture);
         paintMoon(painter, QRectF(QPointF(0.0, 0.0), QSizeF(picture.size())), moon,
                   m_state.colours);
@@ -225,7 +225,7 @@ void YearBookWindow::showProgress(const TideTablePage& page) {
 
 void YearBookWindow::clearPicture() {
     QPixmap blank(m_moonPicture->size().expandedTo(QSize(1, 1)));
-    blank.fill(year_book_window::pictureGround(m_state.preferences.dayNightScheme == 1.0f));
+    blank.fill(year_book_window::pictureGround(m_state.preferences.nightVision()));
     m_moonPicture->setPixmap(blank);
     m_moonPicture->show();
     m_progressLabel->hide();

@@ -43,6 +43,7 @@ ConversionDialog::ConversionDialog(const ConversionDialogForm& form, const AppSt
         m_logFrame, QStringLiteral("RichTextBox1"),
         twipsRect(kLogInset, kLogInset, frameWidth - 2 * kLogInset, frameHeight - 2 * kLogInset));
     m_logField->setReadOnly(true);
+    m_night = state.preferences.nightVision();
     m_thumbnailPicture =
         addLabel(m_logFrame, QStringLiteral("Picture1"), twipsRect(0, 0, 120, 120));
     m_thumbnailPicture->hide();
@@ -97,7 +98,8 @@ void ConversionDialog::append(const QString& text) {
 }
 
 void ConversionDialog::showThumbnail(const QImage& picture) {
-    m_thumbnailPicture->setPixmap(QPixmap::fromImage(picture.scaled(8, 8)));
+    const QImage thumbnail = picture.scaled(8, 8);
+    m_thumbnailPicture->setPixmap(QPixmap::fromImage(m_night ? nightTinted(thumbnail) : thumbnail));
 }
 
 MessageAnswer ConversionDialog::tell(const QString& text, MessageIcon icon, MessageButtons buttons,

@@ -61,7 +61,7 @@ public:
 
     // Adds `text` at the end of the log and keeps it in view.
     void append(const QString& text);
-    // Puts an 8 x 8 copy of `picture` in the hidden picture box.
+    // Puts an 8 x 8 copy of `picture` in the hidden picture box, tinted red at night.
     void showThumbnail(const QImage& picture);
     // A message box titled with the program's version title, with the window's help topic.
     MessageAnswer tell(const QString& text, MessageIcon icon,
@@ -86,6 +86,7 @@ private:
     bool m_asked = false;
     bool m_accepted = false;
     bool m_started = false;
+    bool m_night = false;
 };
 
 } // namespace zephrune

@@ -1,5 +1,7 @@
 #include "ui/folder_chooser.h"
 
+#include "platform/night_tint.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,13 +9,16 @@
 namespace zephrune {
 
 QString chooseFolder(const WindowServices& services, QWidget* parent, const QString& title,
-                     const QString& start) {
+                     const QString& start, bool night) {
     QFileDialog dialog(parent, title, start);
     dialog.setObjectName(QStringLiteral("FolderChooser"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (night) {
+        tintDialogIcons(dialog);
+    }
     if (services.run(dialog) != QDialog::Accepted) {
         return {};
     }

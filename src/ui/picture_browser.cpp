@@ -107,12 +107,13 @@ void PictureBrowser::applyColours(const AppState& state) {
     const QColor text = toQColor(state.colours[ColourEntry::Text]);
     for (QWidget* list : std::initializer_list<QWidget*>{driveBox(), m_folderList, m_pictureList}) {
         if (list != nullptr) {
-            styleControl(list, field, text, true);
+            styleBorderedControl(list, field, text, state.preferences.nightVision());
         }
     }
     if (m_preview != nullptr) {
-        m_preview->setBackground(state.preferences.dayNightScheme == 1.0f ? QColor(100, 0, 0)
-                                                                          : QColor(0, 128, 128));
+        const bool night = state.preferences.nightVision();
+        m_preview->setBackground(night ? QColor(100, 0, 0) : QColor(0, 128, 128));
+        m_preview->setNight(night);
     }
 }
 

@@ -56,7 +56,7 @@ public:
     // Makes `fileName` the current picture without a signal; false when the list does not hold it.
     bool markPicture(const QString& fileName);
     // The lists in the colours of the text fields, the preview on the background of the day or
-    // night scheme.
+    // night scheme (its picture tinted red at night).
     void applyColours(const AppState& state);
 
     // The rectangle of the preview box (twips) that fits a picture of `width` x `height` twips.

@@ -1,5 +1,6 @@
 #include "ui/picture_preview.h"
 
+#include "platform/night_tint.h"
 #include "ui/twips.h"
 
 #include <QMouseEvent>
@@ -34,9 +35,15 @@ void PicturePreview::setBackground(const QColor& colour) {
     update();
 }
 
+void PicturePreview::setNight(bool night) {
+    m_night = night;
+    update();
+}
+
 void PicturePreview::showPicture(const QImage& picture, const PreviewRect& source,
                                  const PreviewRect& paint) {
     m_picture = picture;
+    m_nightPicture = QImage();
     m_source = source;
     m_paint = paint;
     update();
@@ -44,6 +51,7 @@ void PicturePreview::showPicture(const QImage& picture, const PreviewRect& sourc
 
 void PicturePreview::clearPicture() {
     m_picture = QImage();
+    m_nightPicture = QImage();
     m_paint = {};
     m_upperLeft.reset();
     m_lowerRight.reset();
@@ -75,10 +83,14 @@ void PicturePreview::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(pixelsOf(m_paint), m_picture, pixelsOf(m_source));
+    if (m_night && m_nightPicture.isNull()) {
+        m_nightPicture = nightTinted(m_picture);
+    }
+    painter.drawImage(pixelsOf(m_paint), m_night ? m_nightPicture : m_picture, pixelsOf(m_source));
     // Dots of 50 twips' radius (step 3's corners): red upper-left, green lower-right.
     const float radius = 50.0f / kTwips;
-    auto dot = [&](const std::optional<CropPoint>& point, const QColor& colour) {
+    auto dot = [&](const std::optional<CropPoint>& point, const QColor& dayColour) {
+        const QColor colour = tintedAtNight(m_night, dayColour);
         if (point) {
             painter.setPen(colour);
             painter.setBrush(colour);

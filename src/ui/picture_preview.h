@@ -31,6 +31,8 @@ public:
     float boxHeight() const;
 
     void setBackground(const QColor& colour);
+    // Night vision on or off: the picture and the corner dots tinted red (`nightTint`).
+    void setNight(bool night);
     // Shows `source` (twips of the picture, 15 to a pixel) of `picture` on `paint` (twips of the
     // box). A null picture clears the box.
     void showPicture(const QImage& picture, const PreviewRect& source, const PreviewRect& paint);
@@ -56,6 +58,8 @@ protected:
 
 private:
     QImage m_picture;
+    QImage m_nightPicture; // m_picture tinted, made at the first painting at night
+    bool m_night = false;
     PreviewRect m_source;
     PreviewRect m_paint;
     QColor m_background;

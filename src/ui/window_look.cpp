@@ -93,22 +93,6 @@ void paintApplication(const ColourTable& colours, bool night) {
     }
 }
 
-QColor nightTint(const QColor& colour) {
-    return QColor(brightnessOf(fromQColor(colour)), 0, 0, colour.alpha());
-}
-
-QImage nightTinted(const QImage& picture) {
-    QImage tinted = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < tinted.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-        for (int x = 0; x < tinted.width(); ++x) {
-            const QRgb c = line[x];
-            line[x] = qRgba(brightnessOf(rgb(qRed(c), qGreen(c), qBlue(c))), 0, 0, qAlpha(c));
-        }
-    }
-    return tinted;
-}
-
 void paintControl(QWidget* widget, const QColor& background, std::optional<QColor> text) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, background);
@@ -405,33 +389,40 @@ void fitFixedWidthToTitle(QWidget* window) {
 namespace {
 
 // The border line of boxes and buttons, and the text of a disabled button: greys by day; at night
-// (while `paintApplication` holds the night palette) halfway between the scheme's text and
-// background given, as every greyed text is.
-QString borderColourName(const QColor& background, const QColor& text) {
-    return savedDayPalettes() ? greyedText(text, background).name() : QStringLiteral("#808080");
+// halfway between the scheme's text and background given, as every greyed text is.
+QString borderColourName(const QColor& background, const QColor& text, bool night) {
+    return night ? greyedText(text, background).name() : QStringLiteral("#808080");
 }
 
-QString disabledTextName(const QColor& background, const QColor& text) {
-    return savedDayPalettes() ? greyedText(text, background).name() : QStringLiteral("#8c8c8c");
+QString disabledTextName(const QColor& background, const QColor& text, bool night) {
+    return night ? greyedText(text, background).name() : QStringLiteral("#8c8c8c");
 }
 
-} // namespace
-
-void styleControl(QWidget* widget, QColor background, QColor text, bool bordered) {
+// The style sheet of `styleControl`, with `border` (a declaration or nothing) in it.
+void setControlSheet(QWidget* widget, const QColor& background, const QColor& text,
+                     const QString& border) {
     // A style sheet names a class of a namespace with "--" in place of "::"; a selector with "::"
     // matches nothing, and the widget would keep the look of its parent.
     const QString name = QString::fromLatin1(widget->metaObject()->className())
                              .replace(QStringLiteral("::"), QStringLiteral("--"));
-    // A bordered box keeps its text 2 px clear of the border line.
-    QString sheet = QStringLiteral("%1 { background-color: %2; color: %3; %4 }")
-                        .arg(name, background.name(), text.name(),
-                             bordered ? QStringLiteral("border: 1px solid %1; padding: 0px 2px;")
-                                            .arg(borderColourName(background, text))
-                                      : QString());
-    widget->setStyleSheet(sheet);
+    widget->setStyleSheet(QStringLiteral("%1 { background-color: %2; color: %3; %4 }")
+                              .arg(name, background.name(), text.name(), border));
 }
 
-void paintCommand(QWidget* button, QColor background, QColor text) {
+} // namespace
+
+void styleControl(QWidget* widget, QColor background, QColor text) {
+    setControlSheet(widget, background, text, QString());
+}
+
+void styleBorderedControl(QWidget* widget, QColor background, QColor text, bool night) {
+    // A bordered box keeps its text 2 px clear of the border line.
+    setControlSheet(widget, background, text,
+                    QStringLiteral("border: 1px solid %1; padding: 0px 2px;")
+                        .arg(borderColourName(background, text, night)));
+}
+
+void paintCommand(QWidget* button, QColor background, QColor text, bool night) {
     button->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %4;"
                        " padding: 0px 3px; }"
@@ -439,7 +430,8 @@ void paintCommand(QWidget* button, QColor background, QColor text) {
                        "QPushButton:pressed { background-color: %3; }"
                        "QPushButton:focus { border: 1px solid %2; }")
             .arg(background.name(), text.name(), background.darker(115).name(),
-                 borderColourName(background, text), disabledTextName(background, text)));
+                 borderColourName(background, text, night),
+                 disabledTextName(background, text, night)));
 }
 
 } // namespace zephrune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/colour_scheme.h"
+#include "platform/night_tint.h"
 
 #include <QColor>
 #include <QFont>
@@ -41,13 +42,6 @@ QPalette nightPalette(const ColourTable& colours);
 // changes. Called each time the colour table takes a scheme.
 void paintApplication(const ColourTable& colours, bool night);
 
-// A colour of a picture drawn in fixed colours, as it shows at night: a red of the colour's
-// brightness (white a full red, black black), so that the picture keeps its shapes.
-QColor nightTint(const QColor& colour);
-
-// A picture as it shows at night: each of its pixels tinted as `nightTint` does.
-QImage nightTinted(const QImage& picture);
-
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
 // (window text, text and button text roles) through its palette; children inherit it. Disabled
 // buttons, options, captions and (painted themselves) drop-down lists one cannot type in show
@@ -70,17 +64,19 @@ enum class SurfaceText {
 void paintSurface(QWidget* window, const QColor& background, const QColor& text,
                   SurfaceText roles = SurfaceText::Captions);
 
-// Background and text colours of one control through its own style sheet, with a thin grey
-// border when `bordered` (the text kept 2 px clear of it; at night, while `paintApplication` holds
-// the night palette, the border halfway between `text` and `background`); unlike `paintControl`,
-// children do not inherit it.
-void styleControl(QWidget* widget, QColor background, QColor text, bool bordered = false);
+// Background and text colours of one control through its own style sheet; unlike
+// `paintControl`, children do not inherit it.
+void styleControl(QWidget* widget, QColor background, QColor text);
+
+// The same with a thin border, the text kept 2 px clear of it: grey by day, halfway between `text`
+// and `background` at night (`night`).
+void styleBorderedControl(QWidget* widget, QColor background, QColor text, bool night);
 
 // A command button in the graphical style: flat face of `background`, thin grey border with the
 // caption kept 3 px clear of it, grey caption when disabled, a darker face while pressed. At
-// night (while `paintApplication` holds the night palette) the border and the disabled caption are
-// halfway between `text` and `background` instead of grey.
-void paintCommand(QWidget* button, QColor background, QColor text);
+// night (`night`) the border and the disabled caption are halfway between `text` and `background`
+// instead of grey.
+void paintCommand(QWidget* button, QColor background, QColor text, bool night);
 
 // The dialogs' usual colours: the window and its buttons and labels on WindowBackground with
 // text in Text, entry fields on FieldBackground.

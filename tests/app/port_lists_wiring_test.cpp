@@ -9,6 +9,7 @@
 #include "data/port_save.h"
 #include "data/preferences.h"
 #include "ports/datum_window.h"
+#include "ports/prediction_method.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
 #include "ui/zone_list.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -76,6 +78,35 @@ protected:
     ChartView* m_chart = nullptr;
     std::unique_ptr<PortLists> m_lists;
 };
+
+// Before a port is chosen the method indicator beside the options shows no colour of its own: the
+// window's background of the scheme in force, at a start with night vision on as after each
+// switch (never the day's beige at night).
+TEST_F(ShippedDataRun, TheMethodIndicatorWithoutAPortTakesTheSchemesBackground) {
+    auto stored = WriteDefaultPreferences(m_state.paths);
+    ASSERT_TRUE(stored.ok());
+    stored->dayNightScheme = 1.0f;
+    ASSERT_TRUE(SavePreferences(m_state.paths, *stored).ok());
+    start();
+    ASSERT_EQ(m_state.activePortIndex(), 0);
+    auto* indicator = m_window->findChild<QWidget*>(QStringLiteral("Picture10"));
+    ASSERT_NE(indicator, nullptr);
+    const auto shown = [&] {
+        const QImage picture = m_window->grab().toImage();
+        const QPoint centre = indicator->mapTo(m_window.get(), indicator->rect().center());
+        return picture.pixelColor(centre * picture.devicePixelRatio());
+    };
+    EXPECT_EQ(shown(), QColor(200, 0, 0)); // the night's window background
+    EXPECT_EQ(m_lists->method().indicatorColour(), QColor(200, 0, 0));
+    for (const float scheme : {0.0f, 1.0f}) {
+        m_state.preferences.dayNightScheme = scheme;
+        ASSERT_TRUE(recolourForScheme(m_state));
+        m_window->shell().applyColours();
+        const QColor background = scheme == 0.0f ? QColor(236, 233, 216) : QColor(200, 0, 0);
+        EXPECT_EQ(shown(), background);
+        EXPECT_EQ(m_lists->method().indicatorColour(), background);
+    }
+}
 
 TEST_F(ShippedDataRun, APortChosenInTheListOrOnTheChartBecomesActive) {
     start();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -77,6 +78,31 @@ TEST_F(AtlasConversionTest, EveryBitmapBecomesAJpegOfTheSameName) {
     EXPECT_EQ(scripted.messages.requests().front().text,
               QStringLiteral("    La conversion de l'atlas de cartes de courant a réussi."));
     EXPECT_EQ(scripted.messages.requests().front().helpTopic, kHelpTopicAtlasConversion);
+}
+
+// Night vision: the small copy of each chart converted, in the window's hidden picture box, is
+// tinted red at night (the blue of the charts a dark red), as by day it keeps their colours.
+TEST_F(AtlasConversionTest, TheThumbnailOfAChartIsTintedRedAtNight) {
+    state.language = Language::English;
+    for (const float scheme : {0.0f, 1.0f}) {
+        folder = dir.filePath(scheme == 0.0f ? QStringLiteral("Day") : QStringLiteral("Night"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makeOldAtlas({QStringLiteral("a.bmp")});
+        state.preferences.dayNightScheme = scheme;
+        AtlasConversionWindow window(state, scripted.services(), folder, QStringLiteral("Iroise"));
+        window.convert();
+        auto* thumbnail = window.findChild<QLabel*>(QStringLiteral("Picture1"));
+        ASSERT_NE(thumbnail, nullptr);
+        const QColor shown = thumbnail->pixmap().toImage().pixelColor(4, 4);
+        if (scheme == 0.0f) {
+            EXPECT_GT(shown.blue(), 200) << shown.name().toStdString();
+        } else {
+            // Blue's brightness: 114 parts in 1000 of 255.
+            EXPECT_NEAR(shown.red(), 29, 3) << shown.name().toStdString();
+            EXPECT_EQ(shown.green(), 0);
+            EXPECT_EQ(shown.blue(), 0);
+        }
+    }
 }
 
 TEST_F(AtlasConversionTest, AChartThatCannotBeConvertedLeavesTheAtlasAsItWas) {

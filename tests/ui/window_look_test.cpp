@@ -151,6 +151,35 @@ TEST(PaintSurface, BackgroundAndCaptionsOnlyAndButtonTextWhenAsked) {
 }
 
 // A window opens centred on its owner and wholly on the available area of the screen.
+// A command button's and a bordered box's border (and the button's greyed caption) follow the
+// scheme they are given, whatever palette the application holds: night reds (halfway between the
+// text and the background) even before the night palette is given, the day's greys even while it
+// is held.
+TEST(KitStyles, BordersFollowTheSchemeGivenNotTheApplicationsPalette) {
+    const QColor back(200, 0, 0);
+    const QColor text(0, 0, 0);
+    const QString nightBorder = QStringLiteral("border: 1px solid #640000");
+    const QString dayBorder = QStringLiteral("border: 1px solid #808080");
+    ColourTable night{};
+    ASSERT_TRUE(ApplyColourScheme(night, 1.0f));
+    for (const bool paletteGiven : {false, true}) {
+        SCOPED_TRACE(paletteGiven ? "night palette held" : "day palette held");
+        paintApplication(night, paletteGiven);
+        for (const bool nightScheme : {false, true}) {
+            QPushButton button;
+            paintCommand(&button, back, text, nightScheme);
+            QLabel box;
+            styleBorderedControl(&box, back, text, nightScheme);
+            const QString border = nightScheme ? nightBorder : dayBorder;
+            EXPECT_TRUE(button.styleSheet().contains(border)) << button.styleSheet().toStdString();
+            EXPECT_EQ(button.styleSheet().contains(QStringLiteral("color: #640000; }")),
+                      nightScheme);
+            EXPECT_TRUE(box.styleSheet().contains(border)) << box.styleSheet().toStdString();
+        }
+        paintApplication(night, false);
+    }
+}
+
 TEST(WindowPlace, CentredOnTheOwnerAndWhollyOnTheScreen) {
     const QRect screen(0, 0, 1600, 1000);
     struct Case {

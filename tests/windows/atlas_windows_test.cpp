@@ -15,8 +15,11 @@
 #include "support/window_audit.h"
 #include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
+#include "ui/window_look.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,6 +129,44 @@ TEST_F(AtlasWindows, AccessKeysAreDistinctAndReachableAndNoCaptionIsCut) {
             }
         }
     }
+}
+
+// Night vision: the chart previews of the wizard's pages and of the import, given a chart in
+// day colours (a white sea with a blue coast, the corner dots set), show no surface of a day
+// colour: the chart and its dots are tinted red.
+TEST_F(AtlasWindows, ThePreviewsShowNoDayColourAtNight) {
+    state.preferences.dayNightScheme = 1.0f;
+    ApplyColourScheme(state.colours, 1.0f);
+    paintApplication(state.colours, true);
+    QImage chart(300, 200, QImage::Format_RGB32);
+    chart.fill(Qt::white);
+    {
+        QPainter painter(&chart);
+        painter.fillRect(0, 120, 300, 80, QColor(40, 90, 200));
+    }
+    int previews = 0;
+    for (const Make& make : atlasWindows()) {
+        std::unique_ptr<QWidget> window = make(*this);
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (PicturePreview* preview : window->findChildren<PicturePreview*>()) {
+            const PreviewRect whole{0.0f, 0.0f, pictureWidthTwips(chart),
+                                    pictureHeightTwips(chart)};
+            preview->showPicture(chart, whole,
+                                 {0.0f, 0.0f, preview->boxWidth(), preview->boxHeight()});
+            preview->setCornerDots(CropPoint{300.0f, 300.0f}, CropPoint{1500.0f, 1500.0f});
+            ++previews;
+            for (const QString& fault : testing::dayColouredSurfaces(
+                     preview->grab().toImage(), window->objectName() + QStringLiteral(" preview"),
+                     static_cast<int>(3 * preview->devicePixelRatioF()))) {
+                ADD_FAILURE() << fault.toStdString();
+            }
+        }
+        window->close();
+    }
+    paintApplication(state.colours, false);
+    EXPECT_GE(previews, 5); // the picture page and the two chart pages of each mode, the import
 }
 
 } // namespace

@@ -187,6 +187,7 @@ const std::vector<WindowCase>& windowCases() {
              in.constituentZone = f.state.activePort.port.constituentZone;
              in.language = f.state.language;
              in.colours = f.state.colours;
+             in.night = f.state.preferences.nightVision();
              return made<DatumWindow>(in, f.scripted.services());
          }},
         {"FormatExport",
@@ -374,9 +375,12 @@ std::vector<WindowCase> kindCases() {
     // The port form on a small database, Brest active, in each of its openings.
     for (PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit, PortFormMode::Map}) {
         cases.push_back({"the port form", [mode](WindowCaseFixture& f) {
+                             // The language and the scheme of the case, not the fixture's.
                              const Language language = f.state.language;
+                             const float scheme = f.state.preferences.dayNightScheme;
                              writePortFormFixture(f.state);
                              f.state.language = language;
+                             f.state.preferences.dayNightScheme = scheme;
                              f.state.preferences.activePortIndex = 1;
                              if (mode == PortFormMode::Edit) {
                                  // Brest has constituents outside the ten: the simplified
