@@ -108,6 +108,7 @@ int main(int argc, char* argv[]) {
     zephrune::DataFolderLock lock(folder);
     {
         zephrune::QtMessageService startMessages;
+        zephrune::applyStoredSchemeAtStart(folder, startMessages);
         if (!zephrune::settleDataFolderLock(lock, folder, startMessages)) {
             return 1;
         }

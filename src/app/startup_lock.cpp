@@ -1,7 +1,11 @@
 #include "app/startup_lock.h"
 
+#include "data/colour_scheme.h"
+#include "data/data_folder.h"
 #include "data/data_folder_lock.h"
+#include "data/preferences.h"
 #include "platform/message_service.h"
+#include "ui/window_look.h"
 
 #include <QDir>
 
@@ -148,6 +152,18 @@ bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageSe
             .arg(lockFile),
         MessageIcon::Critical));
     return false;
+}
+
+bool applyStoredSchemeAtStart(const QString& folder, MessageService& messages) {
+    const Outcome<PreferencesState> stored = LoadPreferences(DataPaths::under(folder));
+    const bool night = stored.ok() && stored.value().nightVision();
+    if (night) {
+        ColourTable colours;
+        ApplyColourScheme(colours, stored.value().dayNightScheme);
+        paintApplication(colours, true);
+    }
+    messages.setNightVision(night);
+    return night;
 }
 
 } // namespace zephrune

@@ -20,4 +20,11 @@ class MessageService;
 // Each message speaks both languages: the folder's language is not read yet. True: go on.
 bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageService& messages);
 
+// Gives the start's first messages (those of the lock, of a data folder that cannot be made) the
+// scheme the data folder `folder` keeps: at night the application's night palette and the message
+// service's night vision, so that no white box blinds the helmsman before the scheme is applied.
+// The preferences are only read (the lock is not settled yet); a missing or unreadable file gives
+// the day look, as at a first start. True: night.
+bool applyStoredSchemeAtStart(const QString& folder, MessageService& messages);
+
 } // namespace zephrune

@@ -2,10 +2,15 @@
 // messages in both languages, naming the lock file, and the take-over only on the user's Yes.
 #include "app/startup_lock.h"
 
+#include "data/colour_scheme.h"
+#include "data/data_folder.h"
 #include "data/data_folder_lock.h"
+#include "data/preferences.h"
 #include "platform/scripted_message_service.h"
 #include "support/hostile_files.h"
+#include "ui/window_look.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -207,6 +213,61 @@ TEST(StartupLock, WhatIsNotALockFileStopsTheStartNamingIt) {
         }
         EXPECT_FALSE(lock.takeOver());
         EXPECT_EQ(entryPrint(path), before) << "left as it was";
+    }
+}
+
+// A start whose data folder keeps the night scheme shows its first messages (the lock's, before
+// any window) at night: the application's night palette and the message service's night vision,
+// the preferences only read. A day folder, or one without preferences, keeps the day look.
+TEST(StartupLock, TheFirstMessagesOfANightStartAreShownAtNight) {
+    const QPalette dayApplication = QApplication::palette();
+    struct Case {
+        const char* name;
+        std::optional<float> scheme; // none: no preferences file
+        bool night;
+    };
+    const Case cases[] = {{"night", 1.0f, true}, {"day", 0.0f, false}, {"none", {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const DataPaths paths = DataPaths::under(dir.path());
+        QByteArray stored;
+        if (c.scheme) {
+            PreferencesState preferences = defaultPreferences(paths);
+            preferences.dayNightScheme = *c.scheme;
+            ASSERT_TRUE(SavePreferences(paths, preferences).ok());
+            QFile file(preferencesPath(paths));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            stored = file.readAll();
+        }
+        // Another instance holds the folder: its message is the start's first.
+        DataFolderLock other(dir.path());
+        ASSERT_EQ(other.state(), DataFolderLock::State::Held);
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        DataFolderLock lock(dir.path());
+        ScriptedMessageService messages;
+        EXPECT_EQ(applyStoredSchemeAtStart(dir.path(), messages), c.night);
+        EXPECT_FALSE(settleDataFolderLock(lock, dir.path(), messages));
+        ASSERT_EQ(messages.requests().size(), 1u);
+        EXPECT_EQ(messages.nightVision(), c.night);
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        if (c.night) {
+            EXPECT_EQ(window, QColor(200, 0, 0));
+        } else {
+            EXPECT_TRUE(QApplication::palette() == dayApplication);
+        }
+
+        // Nothing of the folder was written.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+        if (c.scheme) {
+            QFile file(preferencesPath(paths));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), stored);
+        }
+        ColourTable day;
+        ApplyColourScheme(day, 0.0f);
+        paintApplication(day, false);
     }
 }
 
