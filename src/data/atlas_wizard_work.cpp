@@ -40,14 +40,20 @@ bool isPlainFile(const QString& path) {
     return info.isFile() && !info.isSymLink();
 }
 
+// Whether a file or a link (even one leading nowhere) bears the name `path` where a folder is
+// wanted; a link is never followed.
+bool standsInPlaceOfAFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() || (info.exists() && !info.isDir());
+}
+
 // The work folder as a real folder of the root, made when missing; a file or a link of that name
-// is in the way (a link is never followed).
+// is in the way.
 Status makeWorkFolder(const QString& work) {
-    const QFileInfo info(work);
-    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+    if (standsInPlaceOfAFolder(work)) {
         return inTheWay(work);
     }
-    return info.isDir() || QDir().mkpath(work) ? success() : unwritable(work);
+    return QFileInfo(work).isDir() || QDir().mkpath(work) ? success() : unwritable(work);
 }
 
 // A name in `work` for a temporary copy of the file named `name` (".<name>.zephrune-XXXXXX",
@@ -192,8 +198,7 @@ bool removeEditCopies(const QString& work, const EditCopies& record) {
 } // namespace
 
 bool isAtlasWorkInTheWay(const QString& root) {
-    const QFileInfo info(atlasWorkFolderPath(root));
-    return info.isSymLink() || (info.exists() && !info.isDir());
+    return standsInPlaceOfAFolder(atlasWorkFolderPath(root));
 }
 
 QString atlasEditCopiesPath(const QString& root) {
