@@ -1,0 +1,268 @@
+// The main window's commands and menus: enabled and guarded entries, the print menus, the clock
+// of every zone and the tide-gauge stations.
+#include "app/main_window.h"
+
+#include "main_window_fixture.h"
+
+#include "app/language_window.h"
+#include "app/main_window_texts.h"
+#include "app/splash_window.h"
+#include "data/app_state.h"
+#include "data/preferences.h"
+#include "platform/clock.h"
+#include "platform/help_window.h"
+#include "platform/qt_help_service.h"
+#include "platform/scripted_help_service.h"
+#include "platform/scripted_message_service.h"
+#include "support/files.h"
+#include "ui/scripted_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace zephrune {
+namespace {
+
+TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.window->runLoadStep();
+
+    // While the controls are being filled (before the first activation), the language entries
+    // do nothing.
+    QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
+    run.window->menuEntry("French")->trigger();
+    EXPECT_FALSE(switched.wait(400));
+    run.window->show();
+    run.window->activate();
+
+    // Commands whose handlers are not installed are there but disabled.
+    for (const char* name :
+         {"TheDay", "Seuil", "Mouillage", "HauteurALHeure", "LaMareeATable",
+          "ConsutlationFichiersTables", "RepertoireAtlasCourant", "Coloris", "FormatExport",
+          "MauxDpasse", "Neumeua", "Lynx", "Taupe", "DescriptionPort", "NouveauPort",
+          "ChercheMaregraph", "Droits", "ChoixLieuCourant(1)"}) {
+        ASSERT_NE(run.window->menuEntry(name), nullptr) << name;
+        EXPECT_FALSE(run.window->menuEntry(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"Problos", "Options", "Idiome", "AuSujetDe", "Fin", "HelpMe"}) {
+        EXPECT_TRUE(run.window->menuEntry(name)->isEnabled()) << name;
+    }
+    // No printer configured yet: the printer set-up entry instead of the print entries.
+    EXPECT_TRUE(run.window->menuEntry("Reimpressionant")->isVisible());
+    EXPECT_FALSE(run.window->menuEntry("Impressionant")->isVisible());
+
+    // Help: the menu opens topic 2, F1 the main window's topic 300.
+    run.window->menuEntry("HelpMe")->trigger();
+    EXPECT_EQ(run.help.lastTopic(), 2);
+    QTest::keyClick(run.window.get(), Qt::Key_F1);
+    EXPECT_EQ(run.help.lastTopic(), 300);
+
+    run.messages.clear();
+    run.window->menuEntry("Subjction")->trigger();
+    ASSERT_EQ(run.messages.requests().size(), 1u);
+    EXPECT_EQ(run.messages.requests()[0].title, kProgramVersionTitle + QLatin1Char(' '));
+    EXPECT_TRUE(run.messages.requests()[0].text.startsWith(programVersionLine() + "\n\n"));
+    EXPECT_EQ(run.messages.requests()[0].helpTopic, 2);
+
+    // Fathoms: check marks, the calculators asked to recompute, the unit saved.
+    run.state.recalculation = RecalculationFlags();
+    run.window->menuEntry("Brasserie")->trigger();
+    EXPECT_TRUE(run.window->menuEntry("Brasserie")->isChecked());
+    EXPECT_FALSE(run.window->menuEntry("Metrique")->isChecked());
+    EXPECT_TRUE(run.state.recalculation.dailyRecomputeNeeded);
+    EXPECT_TRUE(run.state.recalculation.heightTableRecalcNeeded);
+    EXPECT_TRUE(run.state.recalculation.sillRecalcNeeded);
+    EXPECT_TRUE(run.state.recalculation.anchoringRecalcNeeded);
+    EXPECT_FLOAT_EQ(LoadPreferences(run.state.paths)->heightUnitFactor, 1.8288f);
+
+    // Two language requests in a row: one switch, to the language asked for last, and the
+    // pointer restored.
+    switched.clear();
+    run.window->menuEntry("French")->trigger();
+    run.window->menuEntry("Anglais")->trigger();
+    ASSERT_TRUE(switched.wait(3000));
+    EXPECT_FALSE(switched.wait(400));
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_EQ(run.state.language, Language::English);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The echo-sounder heading is guarded: opening it runs the access check first, and a refused
+// check closes it again; an unguarded heading never asks.
+TEST(MainWindowCommands, TheGuardedSounderHeadingChecksAccessBeforeItsItemsShow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.start();
+    int checks = 0;
+    bool granted = false;
+    run.window->shell().setAccessCheck([&] {
+        ++checks;
+        return granted;
+    });
+    auto* sounder = run.window->findChild<QMenu*>(QStringLiteral("SondierControle"));
+    auto* options = run.window->findChild<QMenu*>(QStringLiteral("Options"));
+    ASSERT_NE(sounder, nullptr);
+    ASSERT_NE(options, nullptr);
+
+    options->popup(run.window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(checks, 0);
+    options->close();
+
+    sounder->popup(run.window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(checks, 1);
+    QCoreApplication::processEvents(); // the queued close
+    EXPECT_FALSE(sounder->isVisible());
+
+    granted = true;
+    sounder->popup(run.window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(checks, 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sounder->isVisible());
+    sounder->close();
+}
+
+TEST(MainWindowClock, EveryRealZoneTicks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.clock.setOffsetSeconds(13 * 3600);
+    run.start();
+    auto* zones = run.window->findChild<QComboBox*>("Combo2");
+    auto* computerZone = run.window->findChild<QCheckBox*>("Check2");
+    computerZone->setChecked(true);
+    run.window->clockTick();
+    EXPECT_EQ(zones->currentIndex(), -1); // the list moves only when the zone changes
+
+    const struct {
+        int offsetMinutes;
+        int entry;
+        const char* zoneText;
+    } cases[] = {{14 * 60, 0, "UTC + 14 : 00"},
+                 {13 * 60 + 45, 0, "UTC + 13 : 45"},
+                 {-12 * 60, 100, "UTC - 12 : 00"},
+                 {5 * 60 + 45, 29, "UTC + 5 : 45"}};
+    for (const auto& c : cases) {
+        run.clock.setOffsetSeconds(c.offsetMinutes * 60);
+        run.state.recalculation = RecalculationFlags();
+        run.window->clockTick();
+        EXPECT_EQ(zones->currentIndex(), c.entry) << c.zoneText;
+        // The calculators recompute in the new zone.
+        EXPECT_TRUE(run.state.recalculation.sillRecalcNeeded) << c.zoneText;
+        EXPECT_TRUE(run.state.recalculation.anchoringRecalcNeeded) << c.zoneText;
+        EXPECT_FLOAT_EQ(run.state.activePort.port.displayZone, c.offsetMinutes / 60.0f)
+            << c.zoneText;
+        EXPECT_TRUE(run.window->windowTitle().endsWith(c.zoneText))
+            << run.window->windowTitle().toStdString();
+    }
+}
+
+TEST(MainWindowTideGauge, ScanSetsTheStationListAndMenus) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QTemporaryDir observations;
+    ASSERT_TRUE(observations.isValid());
+    writeFile(QDir(observations.path()).filePath("Le Palais.txt"), stationFile("Le Palais"));
+    writeFile(QDir(observations.path()).filePath("Houat.txt"), stationFile("Houat"));
+    writeFile(QDir(observations.path()).filePath("Notes.txt"), "shopping list\r\n");
+    ASSERT_TRUE(QFile::link(QDir(observations.path()).filePath("gone"),
+                            QDir(observations.path()).filePath("Hoedic.txt")));
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    const QString folderRecord = dir.filePath(QString::fromUtf8("DossierMarégraphes.dat"));
+
+    {
+        DataPaths paths = DataPaths::under(dir.path());
+        ASSERT_TRUE(
+            SaveTideGaugeFolder(paths, {"/", observations.path().toStdString(), "Houat"}).ok());
+        ProgramRun run(dir.path());
+        run.start();
+        EXPECT_EQ(run.window->shellState().tideGaugeFiles, QStringList({"Houat", "Le Palais"}));
+        EXPECT_TRUE(run.window->menuEntry("NouveauMaregraf")->isVisible());
+        EXPECT_TRUE(run.window->menuEntry("SondeAutomatique")->isVisible());
+        EXPECT_TRUE(run.window->menuEntry("Exztractor")->isVisible());
+    }
+    {
+        // The folder is gone (an unplugged stick): entries hidden, the user told, record kept.
+        DataPaths paths = DataPaths::under(dir.path());
+        const QString stick = QDir(observations.path()).filePath("stick");
+        ASSERT_TRUE(SaveTideGaugeFolder(paths, {"/", stick.toStdString(), "Houat"}).ok());
+        const QByteArray stored = fileBytes(folderRecord);
+        ProgramRun run(dir.path());
+        run.start();
+        EXPECT_TRUE(run.window->shellState().tideGaugeFiles.isEmpty());
+        EXPECT_FALSE(run.window->menuEntry("NouveauMaregraf")->isVisible());
+        EXPECT_FALSE(run.window->menuEntry("SondeAutomatique")->isVisible());
+        EXPECT_FALSE(run.window->menuEntry("Exztractor")->isVisible());
+        bool told = false;
+        for (const MessageRequest& r : run.messages.requests()) {
+            told = told || r.text.contains(stick);
+        }
+        EXPECT_TRUE(told);
+        EXPECT_EQ(fileBytes(folderRecord), stored);
+        EXPECT_EQ(run.state.tideGaugeFolder.path, stick.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(stick));
+    }
+}
+
+// The print menus follow the print settings at every activation: the tide-table print command and
+// the printer sub-menu while a printer is configured, the printer check while none is.
+TEST(MainWindowCommands, ThePrintMenusFollowThePrinterSettings) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.start();
+    for (const bool configured : {true, false}) {
+        run.state.printSettings.printerConfigured = configured;
+        run.window->activate();
+        EXPECT_EQ(run.window->menuEntry("LaMareeATable")->isVisible(), configured);
+        EXPECT_EQ(run.window->menuEntry("Impressionant")->isVisible(), configured);
+        EXPECT_EQ(run.window->menuEntry("Reimpressionant")->isVisible(), !configured);
+    }
+}
+
+// An announced change of the print settings (a printer check or dialog) has the print menus follow
+// at once, without waiting for the next activation.
+TEST(MainWindowCommands, ThePrintMenusFollowAnAnnouncedChangeAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("Language.dat"), "Anglais ");
+    ProgramRun run(dir.path());
+    run.start();
+    for (const bool configured : {true, false, true}) {
+        run.state.printSettings.printerConfigured = configured;
+        run.window->shell().announcePrintSettingsChanged();
+        EXPECT_EQ(run.window->menuEntry("LaMareeATable")->isVisible(), configured);
+        EXPECT_EQ(run.window->menuEntry("Impressionant")->isVisible(), configured);
+        EXPECT_EQ(run.window->menuEntry("Reimpressionant")->isVisible(), !configured);
+    }
+}
+
+} // namespace
+} // namespace zephrune
