@@ -33,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/depth_source.h"
 #include "support/kill_child.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 #include "tables/annual_print_state.h"
 #include "tables/conversion_window.h"
@@ -88,14 +89,6 @@ void report(char byte) {
 std::string point() {
     const char* value = std::getenv(kPointVariable);
     return value == nullptr ? std::string() : std::string(value);
-}
-
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
 }
 
 QString tablesFolder(const QString& top) {
@@ -223,7 +216,7 @@ void runTables(const QString& top) {
     };
     TablePictureWindow window(state, run, scripted.services());
     window.activate();
-    run.startDay = midnight(2026, 11, 1);
+    run.startDay = testing::midnightOfDate(2026, 11, 1);
     run.monthCount = 3;
     if (!window.setFolder(tablesFolder(top))) {
         _exit(2);

@@ -14,6 +14,7 @@
 #include "support/exact_hundredths.h"
 #include "support/qstring_print.h"
 #include "support/shipped_port.h"
+#include "support/test_days.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
 
@@ -29,14 +30,6 @@
 namespace zephrune {
 namespace {
 namespace event_heights_test {
-
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
 
 // A height as a text writes it: its sign and its hundredths, whatever the layout ("+  4,57  m",
 // " -  0.40  ft", " 04,56 m", "-00,30 m").
@@ -77,7 +70,7 @@ std::shared_ptr<const TideTablePage> monthPage(AppState& state, int year, int mo
     TideTablePageTexts texts;
     texts.language = language;
     texts.weekdayLanguage = language;
-    const auto page = TideTablePage::compose(state, midnight(year, month, 1),
+    const auto page = TideTablePage::compose(state, testing::midnightOfDate(year, month, 1),
                                              TideTablePageLayout::forPicture(), texts);
     EXPECT_TRUE(page.ok());
     return page.ok() ? page.value() : nullptr;
@@ -141,7 +134,7 @@ TEST(EventHeights, ThePageAndTheDailyListWriteTheSameHundredths) {
         }
         EXPECT_EQ(pageHeight, QString::fromUtf8(c.page));
 
-        const auto daily = dailyWindow(s, midnight(c.year, c.month, c.day), 1);
+        const auto daily = dailyWindow(s, testing::midnightOfDate(c.year, c.month, c.day), 1);
         QString dailyLine;
         const QString time =
             QString::fromUtf8(c.time).replace(QStringLiteral(" h "), QStringLiteral(" heures "));

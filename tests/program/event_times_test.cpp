@@ -11,6 +11,7 @@
 #include "engine/tide_table_layout.h"
 #include "ports/prediction_method.h"
 #include "support/shipped_port.h"
+#include "support/test_days.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
 
@@ -25,14 +26,6 @@
 
 namespace zephrune {
 namespace {
-
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
 
 // "hh:mm" of every time of `texts` written as hours, `separator` and minutes.
 QStringList timesIn(const QStringList& texts, const QString& separator) {
@@ -83,12 +76,12 @@ TEST(EventTimes, TheMonthPageShowsTheTimesOfTheDailyList) {
             testing::activateShippedPort(state, folder.path(), c.port, Language::French));
 
         TideTablePageTexts texts;
-        const auto page = TideTablePage::compose(state, midnight(c.year, c.month, 1),
+        const auto page = TideTablePage::compose(state, testing::midnightOfDate(c.year, c.month, 1),
                                                  TideTablePageLayout::forPicture(), texts);
         ASSERT_TRUE(page.ok());
         int rounded = 0; // events whose seconds moved them into the next minute
         for (const int d : c.days) {
-            const double day = midnight(c.year, c.month, d);
+            const double day = testing::midnightOfDate(c.year, c.month, d);
             QStringList pageTexts;
             for (const auto& event : (*page)->tideTextsOfDay(d)) {
                 pageTexts << event[1];

@@ -8,6 +8,7 @@
 #include "engine/tide_table_layout.h"
 #include "support/qstring_print.h"
 #include "support/shipped_port.h"
+#include "support/test_days.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
 
@@ -20,14 +21,6 @@
 namespace zephrune {
 namespace {
 namespace month_page_days_test {
-
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
 
 TEST(MonthPageDays, ADayWithMoreTidesThanItsRowIsMarkedAndExplained) {
     struct Case {
@@ -48,7 +41,7 @@ TEST(MonthPageDays, ADayWithMoreTidesThanItsRowIsMarkedAndExplained) {
 
         // The daily window's month: the tides listed under each date line.
         state.preferences.dailyPeriodLength = 30;
-        state.dailyGraph.dailyGraphDate = midnight(2028, 1, 1);
+        state.dailyGraph.dailyGraphDate = testing::midnightOfDate(2028, 1, 1);
         state.recalculation.dailyRecomputeNeeded = true;
         state.recalculation.dailyRefreshFlags = {true, true, true};
         DailyGraphWindow daily(state, scripted.services());
@@ -69,7 +62,7 @@ TEST(MonthPageDays, ADayWithMoreTidesThanItsRowIsMarkedAndExplained) {
         TideTablePageTexts texts;
         texts.language = c.language;
         texts.weekdayLanguage = c.language;
-        const auto page = TideTablePage::compose(state, midnight(2028, 1, 1),
+        const auto page = TideTablePage::compose(state, testing::midnightOfDate(2028, 1, 1),
                                                  TideTablePageLayout::forPicture(), texts);
         ASSERT_TRUE(page.ok());
         int marked = 0;
