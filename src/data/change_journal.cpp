@@ -3,6 +3,7 @@
 #include "data/save_file.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <QCryptographicHash>
@@ -26,6 +27,8 @@ constexpr qint64 kMaxJournalBytes = 64 * 1024;
 struct JournalEntry {
     QString target; // absolute
     QString staged; // absolute
+    QString copy;   // absolute: the temporary copy that writes of the target make (SaveFile);
+                    // empty in a journal of an earlier version, which named none
     qint64 size = -1;
     QByteArray digest; // hex SHA-256 of the new contents; empty while preparing
 };
@@ -69,7 +72,11 @@ QByteArray encodeJournal(const QString& journalFolder, const Journal& journal) {
     for (const JournalEntry& entry : journal.entries) {
         text += "file " + QByteArray::number(entry.size) + ' ' +
                 (entry.digest.isEmpty() ? QByteArray("-") : entry.digest) + ' ' +
-                encodePath(base, entry.target) + ' ' + encodePath(base, entry.staged) + '\n';
+                encodePath(base, entry.target) + ' ' + encodePath(base, entry.staged);
+        if (!entry.copy.isEmpty()) {
+            text += ' ' + encodePath(base, entry.copy);
+        }
+        text += '\n';
     }
     text += "check " + journalDigestOf(text) + '\n';
     return text;
@@ -195,7 +202,7 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
             journal.dropped << folder;
             continue;
         }
-        if (fields.size() != 5 || fields[0] != "file" ||
+        if ((fields.size() != 5 && fields.size() != 6) || fields[0] != "file" ||
             static_cast<int>(journal.entries.size()) >= kMaxJournalFiles) {
             return std::nullopt;
         }
@@ -215,6 +222,14 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
         entry.staged = decodePath(base, fields[4]);
         if (entry.staged != stagedCopyPath(entry.target)) {
             return std::nullopt; // a journal only ever removes or moves a file's staged copy
+        }
+        if (fields.size() == 6) {
+            // ... and removes the temporary copy of a write of its target, a name of the
+            // program's alone.
+            entry.copy = decodePath(base, fields[5]);
+            if (targetOfTemporarySave(QFileInfo(entry.copy).fileName()).isEmpty()) {
+                return std::nullopt;
+            }
         }
         journal.entries.push_back(std::move(entry));
     }
@@ -253,10 +268,20 @@ void syncFolders(const std::vector<JournalEntry>& entries) {
     }
 }
 
+// Removes the temporary copy that a write of the entry's target left (a process stopped before its
+// rename), by the name the journal gives it: a file of that name alone, never a link or a folder.
+void removeTargetCopy(const JournalEntry& entry) {
+    const QFileInfo copy(entry.copy);
+    if (!entry.copy.isEmpty() && copy.isFile() && !copy.isSymLink()) {
+        removeFile(entry.copy);
+    }
+}
+
 void removeStagedCopies(const std::vector<JournalEntry>& entries) {
     std::set<QString> stagedNames;
     for (const JournalEntry& entry : entries) {
         removeFile(entry.staged);
+        removeTargetCopy(entry);
         stagedNames.insert(QFileInfo(entry.staged).fileName());
     }
     // A staged copy whose write was stopped before its rename left its linked copy beside it.
@@ -537,10 +562,18 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
     if (static_cast<int>(journal.moves.size()) > kMaxJournalMoves) {
         return Status::failure(ErrorCode::BadValue, journalPath.toStdString());
     }
+    // Each target's temporary copy is named before anything is written, so that whatever a stop
+    // leaves of a write of the target is removed by its name.
+    std::map<QString, QString> copies;
     for (const ChangedFile& file : files) {
         JournalEntry entry;
         entry.target = cleanJournalPath(file.path);
         entry.staged = stagedCopyPath(entry.target);
+        entry.copy = freshTemporarySavePath(entry.target);
+        if (entry.copy.isEmpty()) {
+            return Status::failure(ErrorCode::FileUnwritable, file.path.toStdString());
+        }
+        copies[entry.target] = entry.copy;
         journal.entries.push_back(std::move(entry));
     }
     const auto abandon = [&](Status failure) {
@@ -638,7 +671,8 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
         syncFolder(journalFolder);
     }
 
-    // 6. The targets, in order.
+    // 6. The targets, in order, each written (and put back) through the copy the journal names.
+    const ChosenTemporaryCopies chosen(std::move(copies));
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Status written = replace(files[i].path, files[i].contents);
         if (!written) {

@@ -29,9 +29,11 @@
 //   JournalClosed                             none       nothing to do: the new files
 //
 // The journal, "<journal folder>/.zephrune-change", names each file relative to the journal folder
-// with the size and SHA-256 digest of its new contents, each folder move and each folder dropped,
-// and ends with the digest of all that precedes it; a journal that fails its digest is refused
-// whole.
+// with the size and SHA-256 digest of its new contents and the temporary copy through which the
+// file is written in place (".<name>.zephrune-XXXXXX", data/save_file.h, chosen before anything is
+// written: what a stop inside that write leaves is removed by that name, and no other file of the
+// folder is touched), each folder move and each folder dropped, and ends with the digest of all
+// that precedes it; a journal that fails its digest is refused whole.
 //
 // A copy (ChangeScope::Copy, an export of the port files to a folder of the user's choice, often
 // on a removable disk) changes nothing the program reads. Its journal says so, and a copy that
@@ -163,10 +165,10 @@ struct ChangeRecovery {
 ChangeRecovery recoverInterruptedChange(const QString& journalFolder);
 
 // Gives up the interrupted change whose journal is in `journalFolder` (one that recovery could
-// not complete: Failed), leaving every file as it is now: removes the staged copies the journal
-// names (every ".<name>.zephrune-new" of the folder when the journal cannot be read) and the
-// folders it built and did not move yet (a folder put aside stays), then the journal. True when
-// no journal is left.
+// not complete: Failed), leaving every file as it is now: removes the staged and temporary copies
+// the journal names (every ".<name>.zephrune-new" of the folder when the journal cannot be read)
+// and the folders it built and did not move yet (a folder put aside stays), then the journal. True
+// when no journal is left.
 bool abandonInterruptedChange(const QString& journalFolder);
 
 // Flushes a folder's entries (renames, removals) to the disk. False when the folder cannot be

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +39,14 @@ QString linkedTarget(const QString& path) {
     }
     return path;
 }
+
+// The path under which a file is named among the chosen copies.
+QString cleanAbsolutePath(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The innermost scope of chosen copies of this thread.
+thread_local const ChosenTemporaryCopies* t_chosenCopies = nullptr;
 
 } // namespace
 
@@ -105,6 +114,40 @@ QString freshHiddenPath(const QString& folder, const QString& prefix) {
     return {};
 }
 
+QString freshTemporarySavePath(const QString& target) {
+    const QFileInfo file(linkedTarget(target));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path =
+            file.dir().filePath(temporarySaveName(file.fileName(), randomSuffix()));
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            return cleanAbsolutePath(path);
+        }
+    }
+    return {};
+}
+
+ChosenTemporaryCopies::ChosenTemporaryCopies(std::map<QString, QString> copies)
+    : m_copies(std::move(copies)), m_outer(t_chosenCopies) {
+    t_chosenCopies = this;
+}
+
+ChosenTemporaryCopies::~ChosenTemporaryCopies() {
+    assert(t_chosenCopies == this);
+    t_chosenCopies = m_outer;
+}
+
+QString ChosenTemporaryCopies::copyFor(const QString& target) {
+    const QString key = cleanAbsolutePath(target);
+    // As many scopes as are nested in this thread's calls.
+    for (const ChosenTemporaryCopies* scope = t_chosenCopies; scope != nullptr;
+         scope = scope->m_outer) {
+        if (const auto found = scope->m_copies.find(key); found != scope->m_copies.end()) {
+            return found->second;
+        }
+    }
+    return {};
+}
+
 Status checkFolderAcceptsWrites(const QString& folder) {
     const auto refused = [&folder](int errorNumber) {
         return Status::failure(ErrorCode::FileUnwritable, folder.toStdString(),
@@ -156,10 +199,14 @@ Status SaveFile::open() {
     if (exists && ::access(target.constData(), W_OK) != 0) {
         return fail(errno);
     }
-    // At most 100 names are tried: six characters out of 62 make a clash of two a rarity.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = QFileInfo(m_target).dir().filePath(
-            temporarySaveName(QFileInfo(m_target).fileName(), randomSuffix()));
+    // A copy chosen for this file is made there or not at all (a record names it). Else at most
+    // 100 names are tried: six characters out of 62 make a clash of two a rarity.
+    const QString chosen = ChosenTemporaryCopies::copyFor(m_given);
+    for (int attempt = 0; attempt < (chosen.isEmpty() ? 100 : 1); ++attempt) {
+        const QString candidate = !chosen.isEmpty()
+                                      ? chosen
+                                      : QFileInfo(m_target).dir().filePath(temporarySaveName(
+                                            QFileInfo(m_target).fileName(), randomSuffix()));
         const int descriptor = ::open(QFile::encodeName(candidate).constData(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (descriptor >= 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QByteArray>
 #include <QString>
 
@@ -48,6 +50,34 @@ Status checkFolderAcceptsWrites(const QString& folder);
 // staging and put-aside folders take such names, which its clean-ups know by the prefix.
 QString freshHiddenPath(const QString& folder, const QString& prefix);
 
+// A path for the temporary copy of the file `target`, as SaveFile makes it (beside the file a link
+// at `target` leads to, and named after that file), that nothing has yet (no file, no folder, no
+// link): ".<name>.zephrune-XXXXXX" with six letters or digits drawn at random; empty when 100 draws
+// found none.
+QString freshTemporarySavePath(const QString& target);
+
+// The temporary copies that the replacements of chosen files make while the object lives, in the
+// thread that made it: a SaveFile of one of those files (named by its path as the SaveFile is given
+// it, made absolute and clean) makes its copy at the path chosen here and nowhere else (a path
+// already taken fails the write), so that a record written before the writes (the journal of a
+// change of several files) names every copy that a stop can leave. Scopes nest; the innermost that
+// names a file holds for it.
+class ChosenTemporaryCopies {
+public:
+    // `copies`: each target's path (absolute and clean) and the path of its copy.
+    explicit ChosenTemporaryCopies(std::map<QString, QString> copies);
+    ~ChosenTemporaryCopies();
+    ChosenTemporaryCopies(const ChosenTemporaryCopies&) = delete;
+    ChosenTemporaryCopies& operator=(const ChosenTemporaryCopies&) = delete;
+
+    // The copy chosen in this thread for the file at `target`; empty when none is.
+    static QString copyFor(const QString& target);
+
+private:
+    std::map<QString, QString> m_copies;
+    const ChosenTemporaryCopies* m_outer;
+};
+
 // The cause the user is told for the system error number `errorNumber` of a failed write: no room
 // (ENOSPC, EDQUOT, and EFBIG, a file larger than the disk or the process may hold), a read-only
 // file system (EROFS), no right to write (EACCES, EPERM); Unknown for any other.
@@ -55,7 +85,8 @@ SystemCause systemCauseOf(int errorNumber);
 
 // One replacement of a file through its temporary copy. The target is the file a link at its path
 // leads to (as far as 32 links), so that replacing a linked file keeps the link; a target that
-// exists keeps its permissions. Every failure is FileUnwritable with the path given as detail and
+// exists keeps its permissions. Its copy takes a name drawn at random, or the one chosen for it
+// (ChosenTemporaryCopies). Every failure is FileUnwritable with the path given as detail and
 // the system's cause, and leaves the target untouched and no copy behind.
 class SaveFile {
 public:

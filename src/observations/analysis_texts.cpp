@@ -87,8 +87,10 @@ const TextPair kTooLarge{"Une amplitude ou le niveau moyen calculé dépasse ce 
 
 } // namespace
 
-QString observationCountText(int count) {
-    return QString::number(count) + QStringLiteral(" observation");
+QString observationCountText(Language language, int count) {
+    const bool singular = language == Language::French ? count <= 1 : count == 1;
+    return QString::number(count) +
+           (singular ? QStringLiteral(" observation") : QStringLiteral(" observations"));
 }
 
 QString saQuestionText(Language language) {

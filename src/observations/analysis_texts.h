@@ -8,8 +8,10 @@
 // languages. Paragraphs begin with four blanks and are separated by an empty line.
 namespace zephrune {
 
-// The count under the file: "125 observation", the same word for every number.
-QString observationCountText(int count);
+// The count under the file, its noun agreeing with the number (`count` >= 0): in French the
+// singular for 0 and 1 ("0 observation", "1 observation", "125 observations"), in English for 1
+// alone ("0 observations", "1 observation", "125 observations").
+QString observationCountText(Language language, int count);
 
 // The Sa question before a simplified analysis.
 QString saQuestionText(Language language);

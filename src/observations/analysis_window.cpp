@@ -168,6 +168,7 @@ void AnalysisWindow::retranslate() {
     m_closeButton->setToolTip(tips ? kCloseTip.in(language) : QString());
     m_stationList->setToolTip(tips ? kListTip.in(language) : QString());
     m_fileField->setToolTip(tips ? kTextTip.in(language) : QString());
+    showCount(m_count);
 }
 
 void AnalysisWindow::loadFromState() {
@@ -306,7 +307,7 @@ std::optional<AnalysisInput> AnalysisWindow::countObservations() {
 
 void AnalysisWindow::showCount(int count) {
     m_count = count;
-    m_countLabel->setText(observationCountText(count));
+    m_countLabel->setText(observationCountText(m_state.language, count));
 }
 
 void AnalysisWindow::tell(const QString& text, int helpTopic) {

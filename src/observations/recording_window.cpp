@@ -291,7 +291,6 @@ void RecordingWindow::activate() {
     if (m_controller.running()) {
         return;
     }
-    const QString current = m_stationBox->currentText();
     {
         const QSignalBlocker block(m_stationBox);
         m_stationBox->clear();
@@ -313,8 +312,12 @@ void RecordingWindow::activate() {
         if (stored != m_stationName || m_controller.path() != stationPath(stored)) {
             chooseStation(index);
         }
-    } else if (!current.isEmpty()) {
+    } else {
+        // The station of the record is not listed (its file is gone or no longer a station's):
+        // none is chosen, and no station's file stays on display.
         m_stationName.clear();
+        m_fileField->clear();
+        m_shownLength = 0;
     }
 }
 
@@ -444,6 +447,10 @@ void RecordingWindow::startRecording() {
                 : withFileRefusal(language, opened,
                                   recording_window::kCorrupted.in(language).arg(name)),
             exclamation, ok, recording_window::kHelpTopic);
+        // The list is rebuilt from the files as they are now, as an activation rebuilds it: a
+        // station whose file is gone leaves the list and the display, and Start then says that
+        // none is chosen.
+        activate();
         return;
     }
     m_stationName = name;

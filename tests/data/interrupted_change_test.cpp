@@ -3,6 +3,7 @@
 // folder either as it was before the change or as the change makes it.
 #include "data/change_journal.h"
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "data/port_directory.h"
 #include "data/port_records.h"
 #include "data/port_save.h"
+#include "data/save_file.h"
 #include "own_port.h"
 #include "support/files.h"
 #include "support/kill_child.h"
@@ -405,6 +407,111 @@ TEST(InterruptedChange, AJournalOrCopyStoppedBeforeItsRenameLeavesNothing) {
         EXPECT_EQ(recoverInterruptedChange(folder).outcome, c.expected);
         EXPECT_EQ(testing::folderSnapshot(folder), before);
     }
+}
+
+// A journal whose lines are `lines` (its "check" line made again): as an earlier version or a
+// damaged disk leaves it.
+void rewriteJournal(const QString& folder, const std::function<QByteArray(QByteArray)>& line) {
+    const QString journal = changeJournalPath(folder);
+    const QByteArray bytes = readWholeFile(journal, testing::kAnyTestFileBytes).value();
+    QByteArray text;
+    for (const QByteArray& each : bytes.left(bytes.lastIndexOf("check ")).split('\n')) {
+        if (!each.isEmpty()) {
+            text += line(each) + '\n';
+        }
+    }
+    text += "check " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + '\n';
+    testing::writeFile(journal, text);
+}
+
+// A write of a file stopped before its rename (its temporary copy whole, or half written) leaves
+// that copy under the name the journal gave it before the write: the next start removes it by
+// that name, and no other file, even one of the user's whose name is like the program's copies.
+// A journal of an earlier version, which names no copy, is completed all the same; one that names
+// as a copy a file that is no copy of the program's is refused whole and removes nothing.
+TEST(InterruptedChange, AWriteStoppedBeforeItsRenameLeavesOnlyTheCopyTheJournalNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    testing::writeFile(folder + QStringLiteral("/a.dat"), "old a");
+    testing::writeFile(folder + QStringLiteral("/c.dat"), "old c");
+    testing::writeFile(folder + QStringLiteral("/.a.dat.zephrune-Mine01"), "the user's");
+    testing::writeFile(folder + QStringLiteral("/notes.txt"), "the user's notes");
+    const Snapshot before = testing::folderSnapshot(folder);
+    // Stops the `stopAt`-th write before its rename, its copy whole or half written.
+    const auto change = [&folder](int stopAt, bool half) {
+        FileSetChange files;
+        for (const char* name : {"a.dat", "c.dat"}) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+            EXPECT_TRUE(
+                files.stageWholeFile(path, QByteArray("new ") + name, FileSetChange::Stage::First)
+                    .ok());
+        }
+        int writes = 0;
+        return files.commit(
+            [&](const QString& path, const QByteArray& bytes) {
+                if (++writes == stopAt) {
+                    SaveFile copy(path);
+                    if (copy.open() && copy.write(half ? bytes.left(3) : bytes)) {
+                        killSelf();
+                    }
+                    _exit(3);
+                }
+                return replaceFileAtomically(path, bytes);
+            },
+            folder, {}, ChangeScope::Copy);
+    };
+    ASSERT_TRUE(change(0, false).ok());
+    const Snapshot after = testing::folderSnapshot(folder);
+    ASSERT_EQ(after.size(), 4u);
+    ASSERT_EQ(after.at(QStringLiteral("c.dat")), "new c.dat");
+
+    struct Case {
+        int stopAt;
+        bool half;
+        bool earlierJournal; // the journal's copies taken out, as an earlier version wrote it
+    };
+    for (const Case& c : {Case{1, false, false}, Case{2, false, false}, Case{1, true, false},
+                          Case{2, true, false}, Case{1, false, true}}) {
+        SCOPED_TRACE("write " + std::to_string(c.stopAt) + (c.half ? ", half written" : "") +
+                     (c.earlierJournal ? ", earlier journal" : ""));
+        restore(folder, before);
+        ASSERT_TRUE(killedInChild([&] { change(c.stopAt, c.half); }));
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const auto copies = std::count_if(left.begin(), left.end(), [](const QString& name) {
+            return name != QLatin1String(".a.dat.zephrune-Mine01") &&
+                   !targetOfTemporarySave(name).isEmpty();
+        });
+        EXPECT_EQ(copies, 1) << left.join(' ').toStdString();
+        if (c.earlierJournal) {
+            rewriteJournal(folder, [](QByteArray line) {
+                return line.startsWith("file ") ? line.left(line.lastIndexOf(' ')) : line;
+            });
+        }
+        EXPECT_EQ(recoverInterruptedChange(folder).outcome, ChangeRecovery::Outcome::Completed);
+        Snapshot expected = after;
+        if (c.earlierJournal) {
+            // The copy no journal names stays (no file is removed for its name alone).
+            for (const auto& [name, bytes] : testing::folderSnapshot(folder)) {
+                if (after.count(name) == 0 && !targetOfTemporarySave(name).isEmpty()) {
+                    expected[name] = bytes;
+                }
+            }
+            EXPECT_EQ(expected.size(), after.size() + 1);
+        }
+        EXPECT_EQ(testing::folderSnapshot(folder), expected);
+    }
+
+    // A journal naming the user's notes as a copy is refused whole: nothing is removed.
+    restore(folder, before);
+    ASSERT_TRUE(killedInChild([&] { change(1, false); }));
+    rewriteJournal(folder, [](QByteArray line) {
+        return line.startsWith("file ") ? line.left(line.lastIndexOf(' ')) + " notes.txt" : line;
+    });
+    const ChangeRecovery refused = recoverInterruptedChange(folder);
+    EXPECT_EQ(refused.outcome, ChangeRecovery::Outcome::Failed);
+    EXPECT_EQ(refused.cause, ChangeRecovery::Cause::DamagedJournal);
+    EXPECT_EQ(testing::folderSnapshot(folder).at(QStringLiteral("notes.txt")), "the user's notes");
 }
 
 // ---- Every multi-file change of the ports, killed before and after each file it replaces ----

@@ -16,6 +16,8 @@
 //   port-rename           a port of the user's own database renamed (an edit saved)
 //   port-delete           a port of the user's own database deleted
 //   recording             the automatic recording, one observation every 30 minutes of a clock
+//   export                the port directory exported over an older export, into a folder that
+//                         holds files of the user's
 #include "data/app_state.h"
 #include "data/atlas_kill_fixture.h"
 #include "data/change_journal.h"
@@ -24,6 +26,7 @@
 #include "data/observation_file.h"
 #include "data/own_port.h"
 #include "data/port_database.h"
+#include "data/port_directory.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
 #include "data/save_file.h"
@@ -106,17 +109,31 @@ QString shippedFolder(const QString& top) {
 QString portsFolder(const QString& top) {
     return DataPaths::under(dataFolder(top)).portsFolder;
 }
+QString exportFolder(const QString& top) {
+    return top + QStringLiteral("/Stick/Annuaire");
+}
+
+// The write of the port files that a "put back" point fails, so that the files already written are
+// put back.
+constexpr int kFailedWrite = 7;
 
 // A replacement of the port files that stops at `chosen`: "inside k" (the k-th write stopped with
-// its temporary copy half written, as a stop inside the write leaves it), "replaced k" (the k-th
-// file replaced).
+// its temporary copy half written, as a stop inside the write leaves it), "renaming k" (the k-th
+// write's copy whole, stopped before its rename), "replaced k" (the k-th file replaced), "put back
+// k" (the write kFailedWrite fails, and the k-th file put back is stopped before its rename).
 FileReplacer stoppingReplacer(const std::string& chosen) {
     auto writes = std::make_shared<int>(0);
     return [chosen, writes](const QString& path, const QByteArray& bytes) {
         const std::string k = " " + std::to_string(++*writes);
-        if (chosen == "inside" + k) {
+        const bool puttingBack = chosen.rfind("put back ", 0) == 0;
+        if (puttingBack && *writes == kFailedWrite) {
+            return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
+        }
+        if (chosen == "inside" + k || chosen == "renaming" + k ||
+            (puttingBack && chosen == "put back " + std::to_string(*writes - kFailedWrite))) {
             SaveFile copy(path);
-            if (copy.open() && copy.write(bytes.left(bytes.size() / 2))) {
+            if (copy.open() &&
+                copy.write(chosen == "inside" + k ? bytes.left(bytes.size() / 2) : bytes)) {
                 killSelf();
             }
             _exit(3);
@@ -175,6 +192,13 @@ void runPorts(const QString& top, const std::string& operation) {
     request.port = *stored;
     request.edited = list->list.at(index);
     SavePortChange(portsFolder(top), list->list, request, replace);
+}
+
+// The port directory exported over the older export; points as stoppingReplacer.
+void runExport(const QString& top) {
+    report('S');
+    exportPortDirectory(portsFolder(top), dataFolder(top), exportFolder(top),
+                        stoppingReplacer(point()));
 }
 
 // Three months from November 2026. Points: "convert k" (stopped as the k-th month's conversion
@@ -326,6 +350,8 @@ TEST(KillChild, Run) {
         runSample(top);
     } else if (what == "port-rename" || what == "port-delete") {
         runPorts(top, what);
+    } else if (what == "export") {
+        runExport(top);
     } else {
         runAtlas(top, what);
     }
@@ -639,6 +665,85 @@ private:
     Tree m_after;
 };
 
+// The ports of PortsOperation exported to a folder on a stick, which holds the user's notes and a
+// file of the user's that bears a name of the program's copies; then "Aval" attached to
+// "Kerlouan", so that the next export writes a new set over the older one. Whatever the stop, the
+// next start leaves the older set or the new one in the folder, and the user's files, and nothing
+// else: no temporary or staged copy of the program's.
+class ExportOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override {
+        const QString ports = portsFolder(m_top);
+        QDir().mkpath(ports);
+        QDir().mkpath(exportFolder(m_top));
+        for (const auto& [name, reference] :
+             {std::pair{"Brest", "Brest"}, std::pair{"Kerlouan", "Kerlouan"}}) {
+            EXPECT_TRUE(
+                WritePortRecords(ports, PortRecordKind::Main, test::ownPort(name, reference)).ok());
+        }
+        EXPECT_TRUE(
+            exportPortDirectory(ports, dataFolder(m_top), exportFolder(m_top), atomicFileReplacer())
+                .ok());
+        m_userFiles = {{QStringLiteral("notes.txt"), "the user's notes"},
+                       {temporarySaveName(listName(), QStringLiteral("Mine01")), "the user's"}};
+        for (const auto& [name, bytes] : m_userFiles) {
+            test::writeBytes(exportFolder(m_top) + QLatin1Char('/') + name, bytes.toStdString());
+        }
+        EXPECT_TRUE(WritePortRecords(ports, PortRecordKind::FrenchSubordinate,
+                                     test::ownPort("Aval", "Kerlouan"))
+                        .ok());
+        m_before = treeOfFolder(exportFolder(m_top));
+        m_ports = treeOfFolder(ports);
+        EXPECT_EQ(m_before.size(), 13u); // the eleven files of the set and the user's two
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(exportFolder(m_top));
+        EXPECT_NE(m_after, m_before);
+        EXPECT_EQ(m_after.size(), m_before.size());
+    }
+    void reset() override {
+        test::restoreTree(exportFolder(m_top), m_before);
+        test::restoreTree(portsFolder(m_top), m_ports);
+    }
+    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+        std::vector<std::string> problems;
+        fillDataFolder(dataFolder(m_top), {}); // as the program's start does
+        const Tree now = treeOfFolder(exportFolder(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        for (const auto& [name, bytes] : now) {
+            if (m_after.count(name) == 0 && m_before.count(name) == 0) {
+                problems.push_back(name.toStdString() + " left behind");
+            }
+        }
+        for (const auto& [name, bytes] : m_userFiles) {
+            if (now.count(name) == 0 || now.at(name) != bytes) {
+                problems.push_back("the user's " + name.toStdString() + " is not kept");
+            }
+        }
+        if (state == "MIXED") {
+            problems.push_back("neither the older set nor the new one");
+        }
+        if (treeOfFolder(portsFolder(m_top)) != m_ports) {
+            problems.push_back("the Ports folder is not as it was");
+        }
+        if (!checkImportFolder(exportFolder(m_top), dataFolder(m_top)).complete()) {
+            problems.push_back("the import does not take the folder");
+        }
+        return problems;
+    }
+
+private:
+    static QString listName() {
+        return portDirectoryFileNames()[static_cast<std::size_t>(kPortDirectoryListFile)];
+    }
+
+    Tree m_before;
+    Tree m_after;
+    Tree m_ports;
+    Tree m_userFiles;
+};
+
 QByteArray stationHeader() {
     return QByteArray("Kelpwright ZaviDorud\n\nNom de la station : Houat\n\n"
                       "Latitude  :  47\xB0 23' N\n\nLongitude : 002\xB0 58' W\n\n"
@@ -722,6 +827,9 @@ std::unique_ptr<Operation> makeOperation(const std::string& name, const QString&
     if (name == "port-rename" || name == "port-delete") {
         return std::make_unique<PortsOperation>(name, top);
     }
+    if (name == "export") {
+        return std::make_unique<ExportOperation>(name, top);
+    }
     return std::make_unique<AtlasOperation>(name, top);
 }
 
@@ -754,7 +862,25 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
         std::vector<std::string> points;
         for (int k = 1; k <= 3; ++k) {
             points.push_back("inside " + std::to_string(k));
+            points.push_back("renaming " + std::to_string(k));
             points.push_back("replaced " + std::to_string(k));
+        }
+        return points;
+    }
+    if (operation == "export") {
+        // Eleven writes: the check file, the ten files of the set (the list last). Each of them
+        // stopped before its rename; the first and last stopped half written and after their
+        // rename; the seventh failing and the files put back stopped before their renames.
+        std::vector<std::string> points;
+        for (int k = 1; k <= kPortDirectoryFileCount + 1; ++k) {
+            points.push_back("renaming " + std::to_string(k));
+        }
+        for (const int k : {1, kPortDirectoryFileCount + 1}) {
+            points.push_back("inside " + std::to_string(k));
+            points.push_back("replaced " + std::to_string(k));
+        }
+        for (int k = 1; k < kFailedWrite; ++k) {
+            points.push_back("put back " + std::to_string(k));
         }
         return points;
     }
@@ -824,9 +950,9 @@ std::string text(const Row& row) {
     return out.str();
 }
 
-const char* const kOperations[] = {"tables",       "atlas-new",    "atlas-edit",
-                                   "atlas-import", "atlas-delete", "sample",
-                                   "port-rename",  "port-delete",  "recording"};
+const char* const kOperations[] = {"tables",       "atlas-new", "atlas-edit",  "atlas-import",
+                                   "atlas-delete", "sample",    "port-rename", "port-delete",
+                                   "recording",    "export"};
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 

@@ -104,7 +104,7 @@ TEST_F(Analysis, SimplifiedAnalysisHandsTheStationAndItsConstantsToTheNewPortFor
     const auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Kernevel"));
-    EXPECT_EQ(countText(window), QStringLiteral("1440 observation"));
+    EXPECT_EQ(countText(window), QStringLiteral("1440 observations"));
     EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
 
     scripted.messages.queue(MessageAnswer::No); // no Sa
@@ -162,7 +162,7 @@ TEST_F(Analysis, ExtendedAnalysisFitsEveryConstituent) {
     EXPECT_EQ(opened[0].reliability, 0);
     EXPECT_NEAR(opened[0].constituents.pairs[38].amplitude, 1500.0f, 10.0f);
     EXPECT_NEAR(opened[0].constituents.pairs[18].amplitude, 70.0f, 10.0f);
-    EXPECT_EQ(countText(window), QStringLiteral("7200 observation"));
+    EXPECT_EQ(countText(window), QStringLiteral("7200 observations"));
 }
 
 TEST_F(Analysis, FailuresKeepTheWindowOpenAndOpenNoForm) {
@@ -295,7 +295,7 @@ TEST_F(Analysis, LinesLeftOutAreTold) {
 
     AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
     window.fillStations();
-    EXPECT_EQ(countText(window), QStringLiteral("646 observation"));
+    EXPECT_EQ(countText(window), QStringLiteral("646 observations"));
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_EQ(scripted.messages.requests()[0].text,
               QStringLiteral("The file of Kernevel holds 4 line(s) that are not valid observations "
@@ -393,7 +393,72 @@ TEST(AnalysisTexts, SaAmplitudeInTheHeightUnit) {
     for (const Case& c : cases) {
         EXPECT_EQ(saAmplitudeText(c.millimetres, c.factor, c.language), QString::fromUtf8(c.text));
     }
-    EXPECT_EQ(observationCountText(125), QStringLiteral("125 observation"));
+    EXPECT_EQ(observationCountText(Language::English, 125), QStringLiteral("125 observations"));
+}
+
+// The count's noun agrees with its number: in French the singular for 0 and 1, in English for 1
+// alone.
+TEST(AnalysisTexts, TheCountAgreesWithItsNumber) {
+    struct Case {
+        int count;
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, Language::French, "0 observation"},   {1, Language::French, "1 observation"},
+        {2, Language::French, "2 observations"},  {1440, Language::French, "1440 observations"},
+        {0, Language::English, "0 observations"}, {1, Language::English, "1 observation"},
+        {2, Language::English, "2 observations"}, {1440, Language::English, "1440 observations"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(observationCountText(c.language, c.count), QString::fromUtf8(c.text))
+            << c.count << (c.language == Language::French ? " fr" : " en");
+    }
+}
+
+// The window's count follows the station chosen and the language: a station of one observation
+// reads "1 observation", one of 1440 "1440 observations", and a file without observations "0
+// observations" in English, "0 observation" in French, written again when the language changes.
+TEST_F(Analysis, TheWindowCountAgreesWithItsNumberInBothLanguages) {
+    writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 30 * 48, 1.0 / 48.0);
+    writeStation(QStringLiteral("Seule"), knownPort(0.0f), 1, 1.0 / 48.0);
+    writeStation(QStringLiteral("Vide"), knownPort(0.0f), 0, 1.0 / 48.0);
+    AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+    window.fillStations();
+    const auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_EQ(list->count(), 3);
+    const auto rowOf = [list](const char* name) {
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->text() == QLatin1String(name)) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    struct Case {
+        const char* station; // chosen before the language changes; nullptr: the one shown
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Kernevel", Language::English, "1440 observations"},
+        {nullptr, Language::French, "1440 observations"},
+        {"Seule", Language::French, "1 observation"},
+        {nullptr, Language::English, "1 observation"},
+        {"Vide", Language::English, "0 observations"},
+        {nullptr, Language::French, "0 observation"},
+        {nullptr, Language::English, "0 observations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.station != nullptr ? c.station : "-") + " " + c.text);
+        if (c.station != nullptr) {
+            scripted.messages.clear();
+            window.chooseStation(rowOf(c.station));
+        }
+        state.language = c.language;
+        window.retranslate();
+        EXPECT_EQ(countText(window), QString::fromUtf8(c.text));
+    }
 }
 
 TEST_F(Analysis, TheCommandOpensTheWindowOverTheMainWindow) {

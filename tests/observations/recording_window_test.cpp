@@ -200,7 +200,8 @@ TEST_F(RecordingWindowTest, StartWithNoStationChosenSaysSo) {
 
 // A station file removed while the window is open (the station still listed and chosen): Start
 // says in the current language that the file is missing, names the station and the file, never
-// calls it corrupted, starts nothing and makes no file.
+// calls it corrupted, starts nothing and makes no file. (The station leaves the list with its
+// file: it is listed and chosen again before each case.)
 TEST_F(RecordingWindowTest, StartOnAStationFileRemovedSaysItIsMissing) {
     struct Case {
         Language language;
@@ -217,9 +218,17 @@ TEST_F(RecordingWindowTest, StartOnAStationFileRemovedSaysItIsMissing) {
     ASSERT_EQ(window->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(),
               QStringLiteral("Houat"));
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
-    ASSERT_TRUE(QFile::remove(path));
+    const QByteArray header = *ObservationHeaderBytes(StationHeader{QStringLiteral("Houat")});
+    const auto chooseHouatAgain = [&] {
+        testing::writeFile(path, header);
+        window->activate();
+        ASSERT_EQ(window->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(),
+                  QStringLiteral("Houat"));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        chooseHouatAgain();
+        ASSERT_TRUE(QFile::remove(path));
         state.language = c.language;
         scripted.messages.clear();
         scripted.messages.queue(MessageAnswer::Ok);
@@ -235,6 +244,7 @@ TEST_F(RecordingWindowTest, StartOnAStationFileRemovedSaysItIsMissing) {
         EXPECT_FALSE(QFile::exists(path));
     }
     // A file there again but with no station header is still called corrupted.
+    chooseHouatAgain();
     testing::writeFile(path, "no");
     state.language = Language::English;
     scripted.messages.clear();
@@ -245,6 +255,65 @@ TEST_F(RecordingWindowTest, StartOnAStationFileRemovedSaysItIsMissing) {
     EXPECT_EQ(scripted.messages.requests()[0].text,
               QStringLiteral("    The file you are trying to read is corrupted !\n    Check data "
                              "concerning Houat."));
+    EXPECT_TRUE(window->close());
+}
+
+// After the message that a station's file is missing, the window shows what it holds: the station
+// leaves the list with its file, none is chosen, its observations leave the display, and Start
+// says that no station is chosen, in the current language. An activation that finds the file gone
+// shows the same.
+TEST_F(RecordingWindowTest, AStationWhoseFileIsMissingLeavesTheListAndTheDisplay) {
+    struct Case {
+        Language language;
+        bool pressStart; // else the window is activated again
+        const char* noStation;
+    };
+    const Case cases[] = {
+        {Language::English, true, "No tide gauge station is selected"},
+        {Language::French, true, "Aucun site d'observation n'est sélectionné"},
+        {Language::English, false, "No tide gauge station is selected"},
+    };
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Houat.txt"));
+    const QByteArray houat = *ObservationHeaderBytes(StationHeader{QStringLiteral("Houat")}) +
+                             "\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m";
+    testing::writeFile(path, houat);
+    RecordingWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* display = window->findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.noStation + std::string(c.pressStart ? ", Start" : ", activation"));
+        state.language = c.language;
+        testing::writeFile(path, houat);
+        window->activate();
+        ASSERT_EQ(combo->currentText(), QStringLiteral("Houat"));
+        ASSERT_TRUE(display->toPlainText().contains(QStringLiteral("+001.00m")));
+        ASSERT_TRUE(QFile::remove(path));
+        scripted.messages.clear();
+        if (c.pressStart) {
+            scripted.messages.queue(MessageAnswer::Ok);
+            window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            ASSERT_EQ(scripted.messages.requests().size(), 1u);
+            EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("Houat.txt")));
+        } else {
+            window->activate();
+            EXPECT_TRUE(scripted.messages.requests().empty());
+        }
+        EXPECT_EQ(combo->findText(QStringLiteral("Houat")), -1);
+        EXPECT_EQ(combo->count(), 1); // Hoedic
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_EQ(combo->currentText(), QString());
+        EXPECT_EQ(display->toPlainText(), QString());
+
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_FALSE(window->recording());
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QString::fromUtf8(c.noStation)))
+            << scripted.messages.requests()[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
     EXPECT_TRUE(window->close());
 }
 
