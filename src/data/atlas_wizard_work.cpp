@@ -5,16 +5,11 @@
 #include "data/change_journal.h"
 #include "data/save_file.h"
 #include "engine/atlas_situations.h"
+#include "engine/file_rename.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zephrune {
 
@@ -66,36 +61,6 @@ QString freeTemporaryCopyName(const QString& work, const QString& name) {
         }
     }
     return {};
-}
-
-// Renames `from` to `to` in one step, never over a file that bears the name `to` (EEXIST then):
-// the system's rename without replacement or, where the file system has none, a hard link removed
-// from its first name; where it has neither (some network drives), a plain rename once `to` was
-// seen free. False with errno set when it could not.
-bool renameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return false;
-    }
-    if (::link(source.constData(), target.constData()) == 0) {
-        // Stopped here, both names are the copy: the clean-up takes the temporary one and leaves
-        // the chart's name to the user, as it cannot tell it from a file of the user's.
-        ::unlink(source.constData());
-        return true;
-    }
-    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) {
-        return false;
-    }
-    if (taken(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(source.constData(), target.constData()) == 0;
 }
 
 // ---- The record of the edit's copies ------------------------------------------------------------
@@ -339,9 +304,11 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
     for (int k = 0; k < count; ++k) {
         const QString temporary = work + QLatin1Char('/') + record.copies[k].temporaryName;
         const QString to = work + QLatin1Char('/') + record.copies[k].chartName;
-        if (!renameWithoutReplacing(temporary, to)) {
+        const RenameResult renamed = renameWithoutReplacing(
+            QFile::encodeName(temporary).toStdString(), QFile::encodeName(to).toStdString());
+        if (renamed != RenameResult::Renamed) {
             // A file of that name made since the check is someone else's, and stays.
-            return undo(errno == EEXIST ? inTheWay(to) : unwritable(to));
+            return undo(renamed == RenameResult::NameTaken ? inTheWay(to) : unwritable(to));
         }
         told(AtlasWorkStep::PictureRenamed, k);
         QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
