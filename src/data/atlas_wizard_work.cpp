@@ -23,23 +23,10 @@ Status inTheWay(const QString& path) {
     return Status::failure(ErrorCode::FileInTheWay, path.toStdString());
 }
 
-// Whether anything bears the name `path`: a file, a folder, or a link (even one leading nowhere).
-bool taken(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 // A plain file of the folder, not a link.
 bool isPlainFile(const QString& path) {
     const QFileInfo info(path);
     return info.isFile() && !info.isSymLink();
-}
-
-// Whether a file or a link (even one leading nowhere) bears the name `path` where a folder is
-// wanted; a link is never followed.
-bool standsInPlaceOfAFolder(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() || (info.exists() && !info.isDir());
 }
 
 // The work folder as a real folder of the root, made when missing; a file or a link of that name
@@ -56,7 +43,7 @@ Status makeWorkFolder(const QString& work) {
 QString freeTemporaryCopyName(const QString& work, const QString& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString copy = temporarySaveName(name, randomSuffix());
-        if (!taken(work + QLatin1Char('/') + copy)) {
+        if (!nameIsTaken(work + QLatin1Char('/') + copy)) {
             return copy;
         }
     }
@@ -87,7 +74,7 @@ enum class EditCopiesRead { Missing, Read, Unreadable };
 // lists a name that is not a temporary copy of a chart's name in the folder.
 EditCopiesRead readEditCopies(const QString& work, EditCopies& record) {
     const QString path = work + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName);
-    if (!taken(path)) {
+    if (!nameIsTaken(path)) {
         return EditCopiesRead::Missing;
     }
     if (!isPlainFile(path)) {
@@ -150,7 +137,7 @@ bool removeEditCopies(const QString& work, const EditCopies& record) {
     for (const EditCopy& copy : record.copies) {
         const QString temporary = work + QLatin1Char('/') + copy.temporaryName;
         const QString chart = work + QLatin1Char('/') + copy.chartName;
-        if (taken(temporary)) {
+        if (nameIsTaken(temporary)) {
             removed = isPlainFile(temporary) && QFile::remove(temporary) && removed;
         } else if (record.renaming && isPlainFile(chart)) {
             removed = QFile::remove(chart) && removed;
@@ -203,7 +190,7 @@ bool removeAtlasWork(const QString& root) {
     removeInterruptedSaves(work,
                            [&workFiles](const QString& name) { return workFiles.contains(name); });
     for (const QString& file : {wizardChartsPath(root), referencePortConstantsPath(root)}) {
-        if (taken(file) && !QFile::remove(file)) {
+        if (nameIsTaken(file) && !QFile::remove(file)) {
             removed = false;
         }
     }
@@ -260,7 +247,7 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         names << chart.fileName;
     }
     for (const QString& inWork : QStringList{QLatin1String(kAtlasEditCopiesName)} + names) {
-        if (taken(work + QLatin1Char('/') + inWork)) {
+        if (nameIsTaken(work + QLatin1Char('/') + inWork)) {
             return inTheWay(work + QLatin1Char('/') + inWork);
         }
     }
