@@ -479,12 +479,17 @@ int atlasFiles(const std::uint8_t* data, std::size_t size) {
     case 3:
         put(referencePortConstantsPath(root), content, length);
         roundTrip([&] { return readReferencePortConstants(root); },
-                  [&](const auto& port) { return writeReferencePortConstants(root, port); });
+                  [&](const auto& port) {
+                      // The codec's round trip: the file put there is not the wizard's.
+                      return writeReferencePortConstants(root, port, atomicFileReplacer());
+                  });
         break;
     default:
         put(wizardChartsPath(root), content, length);
         roundTrip([&] { return readWizardCharts(root); },
-                  [&](const auto& charts) { return writeWizardCharts(root, charts); });
+                  [&](const auto& charts) {
+                      return writeWizardCharts(root, charts, atomicFileReplacer());
+                  });
         break;
     }
     return 0;

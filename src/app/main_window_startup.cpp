@@ -8,6 +8,7 @@
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "data/record_file.h"
+#include "data/save_file.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
@@ -185,7 +186,7 @@ QString keepDamagedCopy(const QString& path, const QStringList& copyPaths) {
         return {};
     }
     for (const QString& candidate : copyPaths) {
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
+        if (!nameIsTaken(candidate)) {
             if (moveAside) {
                 return QFile::rename(path, candidate) ? candidate : QString();
             }

@@ -332,9 +332,9 @@ AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
         }
     }
     const QString work = atlasWorkFolderPath(folder);
-    if (removeWork && (QFileInfo::exists(work) || QFileInfo(work).isSymLink())) {
+    if (removeWork && nameIsTaken(work)) {
         removeAtlasWork(folder);
-        if (!QFileInfo::exists(work) && !QFileInfo(work).isSymLink()) {
+        if (!nameIsTaken(work)) {
             recovery.removed << QString::fromUtf8(kAtlasWorkFolderName);
         }
         recovery.keptInWork = atlasWorkLeftovers(folder);

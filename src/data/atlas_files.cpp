@@ -93,8 +93,8 @@ Outcome<QString> atlasFolderPath(const QString& root, const QString& name) {
     if (QFileInfo(path).absolutePath() != rootPath) {
         return Outcome<QString>::failure(ErrorCode::BadValue, atlas.toStdString());
     }
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
+    if (nameIsTaken(path)) {
+        const QFileInfo info(path);
         if (info.isSymLink() ||
             QFileInfo(info.canonicalFilePath()).absolutePath() != resolvedFolder(rootPath)) {
             return Outcome<QString>::failure(ErrorCode::BadValue, atlas.toStdString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/atlas_work_record.h"
 #include "data/change_journal.h"
 #include "data/record_codec.h"
 #include "data/record_file.h"
@@ -332,8 +333,9 @@ QString referencePortConstantsPath(const QString& root);
 // Record 1 of the work file; RecordNotFound when the file is missing or empty, FileDamaged when a
 // number is not finite, a zone is beyond ±14 h, or an amplitude is negative.
 Outcome<ReferencePortConstants> readReferencePortConstants(const QString& root);
+// Written through the work record (atlasWorkFileReplacer, data/atlas_work_record.h).
 Status writeReferencePortConstants(const QString& root, const ReferencePortConstants& port,
-                                   const FileReplacer& replace = atomicFileReplacer());
+                                   const FileReplacer& replace = atlasWorkFileReplacer());
 
 // "Répertoire Provisoire.dat", 731 bytes a record, one per chart the wizard holds.
 //
@@ -392,7 +394,8 @@ QString wizardChartsPath(const QString& root);
 // -13..+13 or a crop value is not finite; FileTooLarge when there are more than kMaxWizardCharts
 // records.
 Outcome<std::vector<WizardChart>> readWizardCharts(const QString& root);
+// Written through the work record (atlasWorkFileReplacer, data/atlas_work_record.h).
 Status writeWizardCharts(const QString& root, const std::vector<WizardChart>& charts,
-                         const FileReplacer& replace = atomicFileReplacer());
+                         const FileReplacer& replace = atlasWorkFileReplacer());
 
 } // namespace zephrune

@@ -5,16 +5,11 @@
 #include "data/change_journal.h"
 #include "data/save_file.h"
 #include "engine/atlas_situations.h"
+#include "engine/file_rename.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zephrune {
 
@@ -26,25 +21,6 @@ Status unwritable(const QString& path) {
 
 Status inTheWay(const QString& path) {
     return Status::failure(ErrorCode::FileInTheWay, path.toStdString());
-}
-
-// Whether anything bears the name `path`: a file, a folder, or a link (even one leading nowhere).
-bool taken(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-// A plain file of the folder, not a link.
-bool isPlainFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink();
-}
-
-// Whether a file or a link (even one leading nowhere) bears the name `path` where a folder is
-// wanted; a link is never followed.
-bool standsInPlaceOfAFolder(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() || (info.exists() && !info.isDir());
 }
 
 // The work folder as a real folder of the root, made when missing; a file or a link of that name
@@ -61,138 +37,28 @@ Status makeWorkFolder(const QString& work) {
 QString freeTemporaryCopyName(const QString& work, const QString& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString copy = temporarySaveName(name, randomSuffix());
-        if (!taken(work + QLatin1Char('/') + copy)) {
+        if (!nameIsTaken(work + QLatin1Char('/') + copy)) {
             return copy;
         }
     }
     return {};
 }
 
-// Renames `from` to `to` in one step, never over a file that bears the name `to` (EEXIST then):
-// the system's rename without replacement or, where the file system has none, a hard link removed
-// from its first name; where it has neither (some network drives), a plain rename once `to` was
-// seen free. False with errno set when it could not.
-bool renameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return false;
-    }
-    if (::link(source.constData(), target.constData()) == 0) {
-        // Stopped here, both names are the copy: the clean-up takes the temporary one and leaves
-        // the chart's name to the user, as it cannot tell it from a file of the user's.
-        ::unlink(source.constData());
-        return true;
-    }
-    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) {
-        return false;
-    }
-    if (taken(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(source.constData(), target.constData()) == 0;
+// The names of the two work files and of the record: the names the wizard gives in every run.
+QStringList workFileNames(const QString& root) {
+    return {QFileInfo(wizardChartsPath(root)).fileName(),
+            QFileInfo(referencePortConstantsPath(root)).fileName(),
+            QLatin1String(kAtlasEditCopiesName)};
 }
 
-// ---- The record of the edit's copies ------------------------------------------------------------
-
-constexpr char kEditCopiesHeader[] = "Zephrune atlas edit copies 1";
-constexpr char kCopyingState[] = "copying";
-constexpr char kRenamingState[] = "renaming";
-// Far above the record of 53 charts (a line is at most 2 x 60 bytes of UTF-8 names and a tab).
-constexpr qint64 kMaxEditCopiesBytes = 64 * 1024;
-
-struct EditCopy {
-    QString temporaryName; // ".<chart>.zephrune-XXXXXX"
-    QString chartName;     // the chart's file name, as in the atlas
-};
-
-struct EditCopies {
-    bool renaming = false;
-    std::vector<EditCopy> copies;
-};
-
-enum class EditCopiesRead { Missing, Read, Unreadable };
-
-// The record of `work`. Unreadable when it is not a plain file, not whole, not of this layout, or
-// lists a name that is not a temporary copy of a chart's name in the folder.
-EditCopiesRead readEditCopies(const QString& work, EditCopies& record) {
-    const QString path = work + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName);
-    if (!taken(path)) {
-        return EditCopiesRead::Missing;
-    }
-    if (!isPlainFile(path)) {
-        return EditCopiesRead::Unreadable;
-    }
-    const auto bytes = readWholeFile(path, kMaxEditCopiesBytes);
-    if (!bytes || !bytes->endsWith('\n')) {
-        return EditCopiesRead::Unreadable;
-    }
-    QStringList lines = QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
-    lines.removeLast(); // after the last end of line
-    if (lines.size() < 2 || lines[0] != QLatin1String(kEditCopiesHeader) ||
-        (lines[1] != QLatin1String(kCopyingState) && lines[1] != QLatin1String(kRenamingState)) ||
-        lines.size() - 2 > kMaxChartsPerAtlas) {
-        return EditCopiesRead::Unreadable;
-    }
-    record = {};
-    record.renaming = lines[1] == QLatin1String(kRenamingState);
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        const QStringList parts = lines[i].split(QLatin1Char('\t'));
-        if (parts.size() != 2 || !isSafeAtlasPathPart(parts[1]) ||
-            targetOfTemporarySave(parts[0]) != parts[1] ||
-            (!isJpegChartName(parts[1]) && !isBitmapChartName(parts[1]))) {
-            return EditCopiesRead::Unreadable;
-        }
-        record.copies.push_back({parts[0], parts[1]});
-    }
-    return EditCopiesRead::Read;
-}
-
-// Writes the record whole through its temporary copy, then syncs the folder, so that it is on the
-// disk before anything it lists is made.
-Status writeEditCopies(const QString& work, const EditCopies& record) {
-    QByteArray bytes = QByteArray(kEditCopiesHeader) + '\n' +
-                       (record.renaming ? kRenamingState : kCopyingState) + '\n';
-    for (const EditCopy& copy : record.copies) {
-        bytes += copy.temporaryName.toUtf8() + '\t' + copy.chartName.toUtf8() + '\n';
-    }
-    SaveFile file(work + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName));
-    Status written = file.open();
-    if (written) {
-        written = file.write(bytes);
-    }
-    if (written) {
-        written = file.commit();
-    }
-    if (written && !syncFolder(work)) {
-        written = unwritable(work);
-    }
-    return written;
-}
-
-// Removes the copies the record lists, each only while it is still the program's: a temporary
-// copy always (only the program gives that name); a chart's name only when the record says the
-// renames had begun and that chart's temporary copy is gone (renamed to it: nothing else removes
-// it). Before that, a file of the chart's name is someone else's. The record goes when every copy
-// went. False when one could not be removed (the record then stays, for the next clean-up).
-bool removeEditCopies(const QString& work, const EditCopies& record) {
-    bool removed = true;
-    for (const EditCopy& copy : record.copies) {
-        const QString temporary = work + QLatin1Char('/') + copy.temporaryName;
-        const QString chart = work + QLatin1Char('/') + copy.chartName;
-        if (taken(temporary)) {
-            removed = isPlainFile(temporary) && QFile::remove(temporary) && removed;
-        } else if (record.renaming && isPlainFile(chart)) {
-            removed = QFile::remove(chart) && removed;
+// The first of `names` in `work` that something bears; empty when none.
+QString firstTaken(const QString& work, const QStringList& names) {
+    for (const QString& name : names) {
+        if (nameIsTaken(work + QLatin1Char('/') + name)) {
+            return work + QLatin1Char('/') + name;
         }
     }
-    syncFolder(work);
-    return removed && QFile::remove(work + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName));
+    return {};
 }
 
 } // namespace
@@ -201,46 +67,53 @@ bool isAtlasWorkInTheWay(const QString& root) {
     return standsInPlaceOfAFolder(atlasWorkFolderPath(root));
 }
 
-QString atlasEditCopiesPath(const QString& root) {
-    return atlasWorkFolderPath(root) + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName);
-}
-
 Status startNewAtlasWork(const QString& root) {
     const QString work = atlasWorkFolderPath(root);
+    if (isAtlasWorkInTheWay(root)) {
+        return inTheWay(work);
+    }
+    if (!removeAtlasWork(root)) {
+        return unwritable(work);
+    }
     if (const Status made = makeWorkFolder(work); !made) {
         return made;
     }
-    for (const QString& file : {referencePortConstantsPath(root), wizardChartsPath(root)}) {
-        if (QFileInfo::exists(file) && !QFile::remove(file)) {
-            return unwritable(file);
-        }
+    // What still bears a work file's name is not the wizard's, and stays: the wizard does not
+    // start over it.
+    if (const QString taken = firstTaken(work, workFileNames(root)); !taken.isEmpty()) {
+        return inTheWay(taken);
     }
     return success();
 }
 
 bool removeAtlasWork(const QString& root) {
+    using State = AtlasWorkRecordReading::State;
     const QString work = atlasWorkFolderPath(root);
     const QFileInfo info(work);
     if (!info.isDir() || info.isSymLink()) {
         return true; // nothing, or a file or a link of the user's: none of it is the wizard's
     }
     bool removed = true;
-    // The copies first, while the record that names them is there; the work files last.
-    EditCopies record;
-    if (readEditCopies(work, record) == EditCopiesRead::Read) {
-        removed = removeEditCopies(work, record);
-    }
-    const QStringList workFiles = {QFileInfo(wizardChartsPath(root)).fileName(),
-                                   QFileInfo(referencePortConstantsPath(root)).fileName(),
-                                   QLatin1String(kAtlasEditCopiesName)};
-    // The temporary copies of the work files and of the record that writes stopped before their
-    // rename left.
-    removeInterruptedSaves(work,
-                           [&workFiles](const QString& name) { return workFiles.contains(name); });
-    for (const QString& file : {wizardChartsPath(root), referencePortConstantsPath(root)}) {
-        if (taken(file) && !QFile::remove(file)) {
-            removed = false;
+    const AtlasWorkRecordReading reading = readAtlasWorkRecord(work);
+    // The files the record proves the wizard's, while it is there to prove it.
+    if (reading.state == State::Read) {
+        for (const AtlasWorkRecord::Entry& entry : reading.record.entries) {
+            const QString path = work + QLatin1Char('/') + entry.name;
+            if (entry.identity && plainFileIdentity(path) == entry.identity) {
+                removed = QFile::remove(path) && removed;
+            }
         }
+    }
+    // The temporary copies that stopped writes left, of the names the wizard gives.
+    QStringList names = workFileNames(root);
+    if (reading.state == State::Read || reading.state == State::Earlier) {
+        names += reading.record.names();
+    }
+    removeInterruptedSaves(work, [&names](const QString& name) { return names.contains(name); });
+    syncFolder(work);
+    if ((reading.state == State::Read && removed) || reading.state == State::Earlier) {
+        removed =
+            QFile::remove(work + QLatin1Char('/') + QLatin1String(kAtlasEditCopiesName)) && removed;
     }
     // Gone only when nothing else is left in it: rmdir removes an empty folder only.
     QDir().rmdir(work);
@@ -294,25 +167,25 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         }
         names << chart.fileName;
     }
-    for (const QString& inWork : QStringList{QLatin1String(kAtlasEditCopiesName)} + names) {
-        if (taken(work + QLatin1Char('/') + inWork)) {
-            return inTheWay(work + QLatin1Char('/') + inWork);
-        }
+    if (const QString taken = firstTaken(work, workFileNames(root) + names); !taken.isEmpty()) {
+        return inTheWay(taken);
     }
-    // A failure takes back what the record lists, with the rest of the wizard's work.
+    // A failure takes back what the record proves the wizard's, with the rest of its work.
     const auto undo = [&root](Status failure) {
         removeAtlasWork(root);
         return failure;
     };
-    EditCopies record;
+    AtlasWorkRecord record;
+    QStringList temporaries;
     for (const QString& chart : names) {
         const QString temporary = freeTemporaryCopyName(work, chart);
         if (temporary.isEmpty()) {
             return undo(unwritable(work + QLatin1Char('/') + chart));
         }
-        record.copies.push_back({temporary, chart});
+        record.entries.push_back({chart, std::nullopt});
+        temporaries << work + QLatin1Char('/') + temporary;
     }
-    if (const Status written = writeEditCopies(work, record); !written) {
+    if (const Status written = writeAtlasWorkRecord(work, record); !written) {
         return undo(written);
     }
     told(AtlasWorkStep::CopiesListed, -1);
@@ -321,27 +194,33 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         if (progress) {
             progress(k + 1, count);
         }
-        const QString from = *folder + QLatin1Char('/') + record.copies[k].chartName;
-        const QString temporary = work + QLatin1Char('/') + record.copies[k].temporaryName;
-        if (!QFileInfo(from).isFile() || !copy(from, temporary)) {
+        const QString from = *folder + QLatin1Char('/') + names[k];
+        if (!QFileInfo(from).isFile() || !copy(from, temporaries[k])) {
             return undo(unwritable(from));
         }
         told(AtlasWorkStep::PictureCopied, k);
     }
-    // The copies whole on the disk before the record says that they may bear the charts' names.
+    // The copies whole on the disk, and the record listing each one's file, before any bears its
+    // chart's name.
     syncFolder(work);
-    record.renaming = true;
-    if (const Status written = writeEditCopies(work, record); !written) {
+    for (int k = 0; k < count; ++k) {
+        record.entries[k].identity = plainFileIdentity(temporaries[k]);
+        if (!record.entries[k].identity) {
+            return undo(unwritable(temporaries[k]));
+        }
+    }
+    if (const Status written = writeAtlasWorkRecord(work, record); !written) {
         return undo(written);
     }
     told(AtlasWorkStep::RenamesListed, -1);
     std::vector<WizardChart> records;
     for (int k = 0; k < count; ++k) {
-        const QString temporary = work + QLatin1Char('/') + record.copies[k].temporaryName;
-        const QString to = work + QLatin1Char('/') + record.copies[k].chartName;
-        if (!renameWithoutReplacing(temporary, to)) {
+        const QString to = work + QLatin1Char('/') + names[k];
+        const RenameResult renamed = renameWithoutReplacing(
+            QFile::encodeName(temporaries[k]).toStdString(), QFile::encodeName(to).toStdString());
+        if (renamed != RenameResult::Renamed) {
             // A file of that name made since the check is someone else's, and stays.
-            return undo(errno == EEXIST ? inTheWay(to) : unwritable(to));
+            return undo(renamed == RenameResult::NameTaken ? inTheWay(to) : unwritable(to));
         }
         told(AtlasWorkStep::PictureRenamed, k);
         QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
@@ -357,8 +236,11 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         records.push_back(entry);
     }
     syncFolder(work);
-    if (!writeWizardCharts(root, records)) {
-        return undo(unwritable(wizardChartsPath(root)));
+    if (const Status written = writeWizardCharts(root, records, atlasWorkFileReplacer(observe));
+        !written) {
+        return undo(written.error() == ErrorCode::FileInTheWay
+                        ? written
+                        : unwritable(wizardChartsPath(root)));
     }
     told(AtlasWorkStep::ChartsWritten, -1);
     return success();

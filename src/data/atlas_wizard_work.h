@@ -22,56 +22,41 @@ namespace zephrune {
 // while it is there (FileInTheWay, detail: its path), and the start names it.
 bool isAtlasWorkInTheWay(const QString& root);
 
-// Makes the work folder for a new atlas: an existing one (left by an interrupted run) keeps its
-// other files but loses its two work files. FileInTheWay (isAtlasWorkInTheWay), FileUnwritable
-// (detail: the path) when it cannot be made or cleared.
+// Makes the work folder for a new atlas: what the wizard put there is removed (removeAtlasWork).
+// FileInTheWay (isAtlasWorkInTheWay; or a file of the name of a work file or of the record that is
+// not the wizard's, detail: its path), FileUnwritable (detail: the path) when it cannot be made or
+// cleared.
 Status startNewAtlasWork(const QString& root);
 
-// The edit's record of the copies it makes in the work folder, ".zephrune-edit-copies", UTF-8
-// text: the line "Zephrune atlas edit copies 1"; the line "copying" (no copy bears its chart's
-// name yet) or "renaming" (every temporary copy was made whole; the renames may have begun); then
-// one line per chart, "<temporary copy name><TAB><chart file name>", the temporary copy being
-// ".<chart file name>.zephrune-XXXXXX" (data/save_file.h). It is written whole and synced before
-// any copy it lists is begun, and again before any copy is renamed to its chart's name.
-inline constexpr const char* kAtlasEditCopiesName = ".zephrune-edit-copies";
-QString atlasEditCopiesPath(const QString& root);
-
-// The steps of the edit's work start, told to an observer (tests stop the process there).
-enum class AtlasWorkStep {
-    CopiesListed,   // the record lists every copy, "copying"
-    PictureCopied,  // the temporary copy `index` (0-based) is whole
-    RenamesListed,  // the record says "renaming"
-    PictureRenamed, // the copy `index` bears its chart's name
-    ChartsWritten,  // the chart work file is written: the work is ready
-};
-using AtlasWorkObserver = std::function<void(AtlasWorkStep step, int index)>;
-
 // Makes the work folder for editing the listed atlas `name`: what the wizard put there is removed
-// (removeAtlasWork), the record of the copies is written, every chart picture of the atlas is
-// copied into it (the program's temporary copy of each, made new, then renamed to the chart's name,
-// never over a file), and one work record per chart is written with its offset and crop, included,
-// both corners placed. `progress(k, n)` before chart k of n. Nothing of the user's is touched: a
-// file, folder or link already bearing the name of a chart, of the record, or of the work folder
-// itself is FileInTheWay (detail: its path), and nothing is copied. On any failure what this run
-// and the wizard put there is removed again and the atlas is untouched: RecordNotFound (the
-// atlas's folder is missing), FileDamaged (its chart catalogue, or two charts of one file name),
-// FileUnwritable (a copy, the record or the work file; detail: the path).
+// (removeAtlasWork), the record (data/atlas_work_record.h) lists the name of every chart, every
+// chart picture of the atlas is copied into the program's temporary copy of it, made new, the
+// record then lists each copy's file, and each is renamed to its chart's name (never over a file);
+// then one work record per chart is written with its offset and crop, included, both corners
+// placed. `progress(k, n)` before chart k of n; `observe` is told each step. Nothing of the user's
+// is touched: a file, folder or link already bearing the name of a chart, of a work file, of the
+// record, or of the work folder itself is FileInTheWay (detail: its path), and nothing is copied.
+// On any failure what this run and the wizard put there is removed again and the atlas is
+// untouched: RecordNotFound (the atlas's folder is missing), FileDamaged (its chart catalogue, or
+// two charts of one file name), FileUnwritable (a copy, the record or the work file; detail: the
+// path).
 Status startAtlasEditWork(const QString& root, const QString& name,
                           const FileCopier& copy = plainFileCopier(),
                           const std::function<void(int k, int n)>& progress = {},
                           const AtlasWorkObserver& observe = {});
 
-// Removes what the wizard put in its work folder, as the program's own records prove, and nothing
-// else: its two work files and the program's temporary copies of them (and of the record), and
-// the copies that the record of an edit lists: a temporary copy it lists (a name only the program
-// gives), and a chart's name only once that copy was renamed to it (the record says "renaming"
-// and the temporary copy is gone). The record goes last, once every copy it lists is gone. A record
-// that cannot be read (damaged, or not the program's) stays, and so does every picture. Whatever
-// else is there stays, whatever its name or bytes: a picture the user keeps there and chose in the
-// wizard, a copy made by an earlier version (it kept no record), a file of a chart's name. The
-// folder itself goes when that leaves it empty; a file or folder of the user's keeps it
-// (atlasWorkLeftovers). A file or a link that bears the folder's name is left alone. True when
-// every file of the wizard's is gone.
+// Removes what the wizard put in its work folder, as its record proves (data/atlas_work_record.h),
+// and nothing else: a name the record lists goes only while the file there is the very file the
+// record lists under it (its work files, the pictures an edit copied), and the program's temporary
+// copies of the names it lists, of the work files and of the record go by their name. The record
+// goes last, once every file it proves the wizard's is gone. A record that cannot be read (damaged,
+// or not the program's) stays, and so does every file. An earlier version's record, which tells no
+// file, goes with its temporary copies; the pictures it names stay. Whatever else is there stays,
+// whatever its name or bytes: a file of the user's bearing a work file's or a chart's name, a copy
+// the user put in place of the program's, a picture the user keeps there and chose in the wizard.
+// The folder itself goes when that leaves it empty; a file or folder of the user's keeps it
+// (atlasWorkLeftovers names them). A file or a link that bears the folder's name is left alone.
+// True when every file the record proves the wizard's is gone.
 bool removeAtlasWork(const QString& root);
 
 // The names in the work folder (sorted), when it is a folder: after removeAtlasWork, what is not

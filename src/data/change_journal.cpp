@@ -132,11 +132,10 @@ bool renameFolder(const QString& from, const QString& to) {
 
 // Removes a hidden folder of the change, with everything in it; a link is removed, not followed.
 bool removeChangeFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+    if (standsInPlaceOfAFolder(folder)) {
         return QFile::remove(folder);
     }
-    return !info.exists() || QDir(folder).removeRecursively();
+    return !QFileInfo::exists(folder) || QDir(folder).removeRecursively();
 }
 
 // The folders the change built: the hidden `from` of each move.

@@ -287,7 +287,7 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         if (sampleCopied && syncFolderTree(staging)) {
             told(FillStep::SampleStaged, QString::fromUtf8(kSampleAtlasRootName));
             moved =
-                !QFileInfo::exists(sampleRoot) && !QFileInfo(sampleRoot).isSymLink() &&
+                !nameIsTaken(sampleRoot) &&
                 QDir(dataFolder)
                     .rename(QFileInfo(staging).fileName(), QString::fromUtf8(kSampleAtlasRootName));
             syncFolder(dataFolder);

@@ -1,5 +1,7 @@
 #include "data/save_file.h"
 
+#include "engine/file_rename.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
@@ -102,12 +104,21 @@ SystemCause systemCauseOf(int errorNumber) {
     }
 }
 
+bool nameIsTaken(const QString& path) {
+    return anythingBearsName(QFile::encodeName(path).toStdString());
+}
+
+bool standsInPlaceOfAFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() || (info.exists() && !info.isDir());
+}
+
 QString freshHiddenPath(const QString& folder, const QString& prefix) {
     assert(prefix.startsWith(QLatin1Char('.')));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = folder + QLatin1Char('/') + prefix +
                              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        if (!nameIsTaken(path)) {
             return path;
         }
     }
@@ -119,7 +130,7 @@ QString freshTemporarySavePath(const QString& target) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path =
             file.dir().filePath(temporarySaveName(file.fileName(), randomSuffix()));
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        if (!nameIsTaken(path)) {
             return cleanAbsolutePath(path);
         }
     }

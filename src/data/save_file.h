@@ -78,6 +78,14 @@ private:
     const ChosenTemporaryCopies* m_outer;
 };
 
+// Whether anything bears the name `path`: a file, a folder, or a link, even one that leads nowhere
+// (a link is never followed; engine/file_rename.h).
+bool nameIsTaken(const QString& path);
+
+// Whether a file or a link (even one that leads nowhere) bears the name `path` where a folder is
+// wanted; a link is never followed, even to a folder.
+bool standsInPlaceOfAFolder(const QString& path);
+
 // The cause the user is told for the system error number `errorNumber` of a failed write: no room
 // (ENOSPC, EDQUOT, and EFBIG, a file larger than the disk or the process may hold), a read-only
 // file system (EROFS), no right to write (EACCES, EPERM); Unknown for any other.

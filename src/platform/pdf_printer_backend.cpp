@@ -1,5 +1,7 @@
 #include "platform/pdf_printer_backend.h"
 
+#include "engine/file_rename.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -71,7 +73,7 @@ int makeFolder(const QString& folder) {
     }
     QStringList missing;
     QString existing = path;
-    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink() &&
+    while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&
            existing != QLatin1String("/")) {
         missing.prepend(existing);
         existing = QFileInfo(existing).path();
@@ -163,14 +165,16 @@ public:
             number = nextJobNumber(m_folder, number);
             const QString path = QDir(m_folder).filePath(fileNameOf(number, m_documentName));
             errno = 0;
-            const MoveResult moved = moveToFreeName(m_file.fileName(), path);
-            if (moved == MoveResult::Moved) {
+            const RenameResult moved =
+                renameWithoutReplacing(QFile::encodeName(m_file.fileName()).toStdString(),
+                                       QFile::encodeName(path).toStdString());
+            if (moved == RenameResult::Renamed) {
                 m_file.setAutoRemove(false);
                 m_lastNumber = number;
                 m_written.append(path);
                 return true;
             }
-            if (moved == MoveResult::Failed) {
+            if (moved == RenameResult::Failed) {
                 return failWith(errno);
             }
         }
@@ -279,28 +283,6 @@ int nextJobNumber(const QString& folder, int last) {
         free = std::max(free, number + 1);
     }
     return std::min(free, kMaxJobNumber);
-}
-
-MoveResult moveToFreeName(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    // One step that fails when the target exists. Some file systems (network ones) refuse the
-    // flag: a hard link is made instead, which fails likewise, and the temporary name removed.
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0) {
-        return MoveResult::Moved;
-    }
-    if (errno == EEXIST) {
-        return MoveResult::NameTaken;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return MoveResult::Failed;
-    }
-    if (::link(source.constData(), target.constData()) != 0) {
-        return errno == EEXIST ? MoveResult::NameTaken : MoveResult::Failed;
-    }
-    ::unlink(source.constData());
-    return MoveResult::Moved;
 }
 
 PdfPrinterBackend::PdfPrinterBackend(QString folder, QString printerName)

@@ -16,15 +16,15 @@ namespace zephrune {
 // the folder's next number when the job ends (nextJobNumber, after every job this printer wrote),
 // at least 3 digits (001 in an empty folder). It is written to a
 // hidden temporary file of the folder, moved to its name when the job ends only if no file holds
-// that name (moveToFreeName; a name taken meanwhile gives the next number), so a file already
-// there, from an earlier run or another program, is never replaced, and an aborted or failed job
-// leaves no file. Copies are accepted and written once. The file gets the permissions of a file
-// the user saves (read and write for all less the file creation mask, which is read, never set).
-// The folder is made when missing. A folder that cannot be made or takes no file, and a file that
-// cannot be written whole (a full disk), give FolderUnwritable with the folder and the system's
-// error number (PrintJobStart::folderFault, PrintJob::folderFault).
-// The highest job number among the names of `folder` made of 1 to 9 digits, a blank and anything
-// ending in ".pdf" (any case); 0 when none (or the folder cannot be read).
+// that name (renameWithoutReplacing, engine/file_rename.h; a name taken meanwhile gives the next
+// number), so a file already there, from an earlier run or another program, is never replaced, and
+// an aborted or failed job leaves no file. Copies are accepted and written once. The file gets the
+// permissions of a file the user saves (read and write for all less the file creation mask, which
+// is read, never set). The folder is made when missing. A folder that cannot be made or takes no
+// file, and a file that cannot be written whole (a full disk), give FolderUnwritable with the
+// folder and the system's error number (PrintJobStart::folderFault, PrintJob::folderFault). The
+// highest job number among the names of `folder` made of 1 to 9 digits, a blank and anything ending
+// in ".pdf" (any case); 0 when none (or the folder cannot be read).
 int highestJobNumber(const QString& folder);
 // The number of the next job in `folder` after the job numbered `last`: one more than the highest
 // of `last` and the folder's job numbers while that stays within nine digits; once 999999999 is
@@ -36,12 +36,6 @@ int nextJobNumber(const QString& folder, int last);
 // without changing it (umask() would change it for every thread for a moment); nothing where the
 // kernel does not show it.
 std::optional<mode_t> currentFileCreationMask();
-
-enum class MoveResult { Moved, NameTaken, Failed };
-// Gives the file `from` the name `to`, in the same file system, in one step that fails with
-// NameTaken when anything already holds the name (that file is then untouched, and `from` still
-// there); Failed on any other error.
-MoveResult moveToFreeName(const QString& from, const QString& to);
 
 class PdfPrinterBackend : public PrinterBackend {
 public:

@@ -72,9 +72,11 @@ public:
         return charts;
     }
 
-    // A new atlas "Brest" of the four scans, from the wizard's work to its clean-up.
-    bool newAtlas(const AtlasBuildSeams& seams = {}) const {
-        if (!startNewAtlasWork(m_root) || !writeWizardCharts(m_root, scans())) {
+    // A new atlas "Brest" of the four scans, from the wizard's work to its clean-up. `work` is told
+    // of the steps of the work file's write.
+    bool newAtlas(const AtlasBuildSeams& seams = {}, const AtlasWorkObserver& work = {}) const {
+        if (!startNewAtlasWork(m_root) ||
+            !writeWizardCharts(m_root, scans(), atlasWorkFileReplacer(work))) {
             return false;
         }
         const bool built = buildAtlas(wizardAtlasBuild(scans(), m_root, QStringLiteral("Brest"),

@@ -217,7 +217,8 @@ TEST_F(AtlasKillTest, AnEditStoppedBeforeTheCatalogueIsCompletedAtTheNextStart) 
 TEST_F(AtlasKillTest, TheStartRemovesWhatStoppedBuildsLeft) {
     writeBytes(m_root + "/.atlas-build-1a2b3c4d/PM+ 0heures 00.jpg", "half an atlas");
     writeBytes(m_root + "/.atlas-replaced-5e6f7a8b/old.jpg", "an old atlas");
-    writeBytes(m_root + "/Dossier Temporaire/Harmoniques.dat", std::string(242, '\0'));
+    ASSERT_TRUE(QDir().mkpath(m_root + "/Dossier Temporaire"));
+    ASSERT_TRUE(writeReferencePortConstants(m_root, {}));
     writeBytes(m_root + "/.mine/notes.txt", "the user's own");
     const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
     EXPECT_EQ(recovery.change.outcome, ChangeRecovery::Outcome::NothingPending);
@@ -226,7 +227,8 @@ TEST_F(AtlasKillTest, TheStartRemovesWhatStoppedBuildsLeft) {
     EXPECT_EQ(QDir(m_root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{".mine", "alpha", "Répertoire.dat", "Zulu"}));
     // While a wizard runs (an atlas command about to write), its work folder stays.
-    writeBytes(m_root + "/Dossier Temporaire/Harmoniques.dat", std::string(242, '\0'));
+    ASSERT_TRUE(QDir().mkpath(m_root + "/Dossier Temporaire"));
+    ASSERT_TRUE(writeReferencePortConstants(m_root, {}));
     EXPECT_TRUE(recoverAtlasRoot(m_root, false).removed.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(m_root + "/Dossier Temporaire/Harmoniques.dat"));
 }
@@ -303,10 +305,10 @@ TEST_F(AtlasKillTest, AnEditStoppedAtAnyStepOfItsWorkTakesOnlyItsOwnCopies) {
         int index;
     };
     const Point points[] = {
-        {AtlasWorkStep::CopiesListed, -1},  {AtlasWorkStep::PictureCopied, 0},
-        {AtlasWorkStep::PictureCopied, 1},  {AtlasWorkStep::RenamesListed, -1},
-        {AtlasWorkStep::PictureRenamed, 0}, {AtlasWorkStep::PictureRenamed, 1},
-        {AtlasWorkStep::ChartsWritten, -1},
+        {AtlasWorkStep::CopiesListed, -1},   {AtlasWorkStep::PictureCopied, 0},
+        {AtlasWorkStep::PictureCopied, 1},   {AtlasWorkStep::RenamesListed, -1},
+        {AtlasWorkStep::PictureRenamed, 0},  {AtlasWorkStep::PictureRenamed, 1},
+        {AtlasWorkStep::WorkFileListed, -1}, {AtlasWorkStep::ChartsWritten, -1},
     };
     for (const Point& point : points) {
         const std::string where = "step " + std::to_string(static_cast<int>(point.step)) +
@@ -322,7 +324,7 @@ TEST_F(AtlasKillTest, AnEditStoppedAtAnyStepOfItsWorkTakesOnlyItsOwnCopies) {
             startAtlasEditWork(m_root, QStringLiteral("alpha"), plainFileCopier(), {}, observe);
         }));
         // The record was on the disk before any copy it lists.
-        EXPECT_TRUE(QFileInfo::exists(atlasEditCopiesPath(m_root)));
+        EXPECT_TRUE(QFileInfo::exists(work + "/" + kAtlasEditCopiesName));
         QStringList usersFiles;
         std::map<QString, QByteArray> theirBytes;
         for (const ChartCatalogueEntry& chart : *charts) {
@@ -340,6 +342,69 @@ TEST_F(AtlasKillTest, AnEditStoppedAtAnyStepOfItsWorkTakesOnlyItsOwnCopies) {
         for (const QString& name : usersFiles) {
             const QString relative = QString::fromUtf8(kAtlasWorkFolderName) + "/" + name;
             EXPECT_EQ(left[relative], theirBytes[name]) << name.toStdString();
+            left.erase(relative);
+        }
+        if (!usersFiles.isEmpty()) {
+            left.erase(QString::fromUtf8(kAtlasWorkFolderName));
+        }
+        EXPECT_EQ(left, before);
+    }
+}
+
+// The new-atlas wizard and an edit stopped at each step of their work (each step of the edit's
+// start, the chart work file listed before it bears its name), after which the user puts a file of
+// their own, of the same bytes, in place of each file the program had given a name there: the next
+// start takes every file the program made and still there, and none of the user's; it names the
+// user's, and leaves the root otherwise as it was before.
+TEST_F(AtlasKillTest, AWizardStoppedAtAnyStepKeepsWhatTheUserPutInPlaceOfItsFiles) {
+    const Tree before = treeOf(m_root);
+    const QString work = atlasWorkFolderPath(m_root);
+    struct Point {
+        bool edit;
+        AtlasWorkStep step;
+        int index;
+    };
+    const Point points[] = {
+        {false, AtlasWorkStep::WorkFileListed, -1}, {true, AtlasWorkStep::CopiesListed, -1},
+        {true, AtlasWorkStep::PictureCopied, 1},    {true, AtlasWorkStep::RenamesListed, -1},
+        {true, AtlasWorkStep::PictureRenamed, 0},   {true, AtlasWorkStep::PictureRenamed, 1},
+        {true, AtlasWorkStep::WorkFileListed, -1},  {true, AtlasWorkStep::ChartsWritten, -1},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(std::string(point.edit ? "edit" : "new") + " step " +
+                     std::to_string(static_cast<int>(point.step)) + " index " +
+                     std::to_string(point.index));
+        restoreTree(m_root, before);
+        const AtlasWorkObserver observe = [&point](AtlasWorkStep step, int index) {
+            if (step == point.step && index == point.index) {
+                killSelf();
+            }
+        };
+        ASSERT_TRUE(killedInChild([&] {
+            if (point.edit) {
+                m_commands.editAtlas({}, observe);
+            } else {
+                m_commands.newAtlas({}, observe);
+            }
+        }));
+        // Every file the program gave a name (not its hidden ones), put back by the user.
+        QStringList usersFiles;
+        const Tree stopped = treeOf(work);
+        for (const auto& [name, bytes] : stopped) {
+            if (name.startsWith(QLatin1Char('.'))) {
+                continue;
+            }
+            ASSERT_TRUE(QFile::remove(work + "/" + name));
+            writeBytes(work + "/" + name, bytes.toStdString());
+            usersFiles << name;
+        }
+        const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
+        usersFiles.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(recovery.keptInWork, usersFiles) << recovery.keptInWork.join(", ").toStdString();
+        Tree left = treeOf(m_root);
+        for (const QString& name : usersFiles) {
+            const QString relative = QString::fromUtf8(kAtlasWorkFolderName) + "/" + name;
+            EXPECT_EQ(left[relative], stopped.at(name)) << name.toStdString();
             left.erase(relative);
         }
         if (!usersFiles.isEmpty()) {

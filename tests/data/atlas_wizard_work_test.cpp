@@ -47,9 +47,10 @@ protected:
 
 TEST_F(AtlasWizardWorkTest, NewWorkClearsOnlyTheTwoWorkFiles) {
     const QString work = atlasWorkFolderPath(m_root);
-    writeBytes(referencePortConstantsPath(m_root), "old port");
-    writeBytes(wizardChartsPath(m_root), "old charts");
     writeBytes(work + "/other.jpg", "kept");
+    // The two work files as the wizard writes them.
+    ASSERT_TRUE(writeReferencePortConstants(m_root, {}));
+    ASSERT_TRUE(writeWizardCharts(m_root, {}));
     ASSERT_TRUE(startNewAtlasWork(m_root).ok());
     EXPECT_FALSE(QFileInfo::exists(referencePortConstantsPath(m_root)));
     EXPECT_FALSE(QFileInfo::exists(wizardChartsPath(m_root)));
@@ -157,7 +158,7 @@ TEST_F(AtlasWizardWorkTest, RemovingTheWorkTakesOnlyTheWizardsFiles) {
             writeBytes(work + "/" + name, name.startsWith("PM+") ? "one" : "two");
         }
         // The wizard's.
-        writeBytes(referencePortConstantsPath(m_root), std::string(242, '\0'));
+        ASSERT_TRUE(writeReferencePortConstants(m_root, {}));
         writeBytes(work + "/.Harmoniques.dat.zephrune-Q7x9Za", "stopped copy");
         // The chart work file lists every picture as taken from the work folder, the user's
         // picked at step 2 included.
@@ -173,10 +174,10 @@ TEST_F(AtlasWizardWorkTest, RemovingTheWorkTakesOnlyTheWizardsFiles) {
                                            QString::fromUtf8("Répertoire Provisoire.dat")}) {
                 tree.erase(wizards);
             }
+            tree.erase(kAtlasEditCopiesName);
             if (c.edit) {
                 tree.erase("PM+ 1heures 00.jpg");
                 tree.erase("PM- 2heures 30.jpg");
-                tree.erase(kAtlasEditCopiesName);
             }
             return tree;
         }();
@@ -193,7 +194,8 @@ TEST_F(AtlasWizardWorkTest, RemovingTheWorkTakesOnlyTheWizardsFiles) {
         QDir(work).removeRecursively();
     }
     // Once the user's files are gone, so is the folder.
-    writeBytes(wizardChartsPath(m_root), "");
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_TRUE(writeWizardCharts(m_root, {}));
     EXPECT_TRUE(removeAtlasWork(m_root));
     EXPECT_FALSE(QFileInfo::exists(work));
     EXPECT_TRUE(atlasWorkLeftovers(m_root).isEmpty());
@@ -205,7 +207,7 @@ TEST_F(AtlasWizardWorkTest, RemovingTheWorkTakesOnlyTheWizardsFiles) {
 TEST_F(AtlasWizardWorkTest, ARecordOfCopiesThatCannotBeReadKeepsEveryPicture) {
     makeBrest();
     const QString work = atlasWorkFolderPath(m_root);
-    const QString record = atlasEditCopiesPath(m_root);
+    const QString record = work + "/" + kAtlasEditCopiesName;
     const std::string header = "Zephrune atlas edit copies 1\nrenaming\n";
     struct Case {
         const char* what;

@@ -323,7 +323,7 @@ void runAtlas(const QString& top, const std::string& operation) {
     };
     report('S');
     if (operation == "atlas-new") {
-        commands.newAtlas(seams);
+        commands.newAtlas(seams, work);
     } else if (operation == "atlas-delete") {
         commands.deleteAlpha(atomicFileReplacer(), seams.observe);
     } else if (operation == "atlas-edit") {
@@ -900,17 +900,27 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
     // The pictures copied into the atlas: 4 new, 2 kept by the edit, 3 imported.
     const bool edit = operation == "atlas-edit";
     std::vector<std::string> points = {"copy 1", edit ? "copy 2" : "copy 3"};
+    const auto workPoint = [&points](AtlasWorkStep step, int index) {
+        points.push_back("work " + std::to_string(static_cast<int>(step)) + " " +
+                         std::to_string(index));
+    };
     if (edit) {
-        // The start of the edit's work: its record, the two charts of "alpha" copied and renamed.
+        // The start of the edit's work: its record, the two charts of "alpha" copied and renamed,
+        // the chart work file listed, then written.
         for (const auto& [step, index] :
              std::vector<std::pair<AtlasWorkStep, int>>{{AtlasWorkStep::CopiesListed, -1},
+                                                        {AtlasWorkStep::PictureCopied, 0},
                                                         {AtlasWorkStep::PictureCopied, 1},
                                                         {AtlasWorkStep::RenamesListed, -1},
                                                         {AtlasWorkStep::PictureRenamed, 0},
+                                                        {AtlasWorkStep::PictureRenamed, 1},
+                                                        {AtlasWorkStep::WorkFileListed, -1},
                                                         {AtlasWorkStep::ChartsWritten, -1}}) {
-            points.push_back("work " + std::to_string(static_cast<int>(step)) + " " +
-                             std::to_string(index));
+            workPoint(step, index);
         }
+    } else if (operation == "atlas-new") {
+        // The chart work file listed in the record, before it bears its name.
+        workPoint(AtlasWorkStep::WorkFileListed, -1);
     }
     for (const ChangeStep step :
          {ChangeStep::JournalOpened, ChangeStep::FoldersBuilt, ChangeStep::FileStaged,

@@ -1,3 +1,4 @@
+#include "engine/file_rename.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/qt_printer_backend.h"
 #include "platform/recording_printer_backend.h"
@@ -443,13 +444,16 @@ TEST_F(PdfPrinterBackendTest, AMoveToATakenNameChangesNothing) {
     putFile(folder.path(), QStringLiteral("new"), "new");
     putFile(folder.path(), QStringLiteral("taken"), "taken");
     const QString from = QDir(folder.path()).filePath(QStringLiteral("new"));
-    EXPECT_EQ(moveToFreeName(from, QDir(folder.path()).filePath(QStringLiteral("taken"))),
-              MoveResult::NameTaken);
+    const auto move = [&from, this](const char* name) {
+        return renameWithoutReplacing(
+            QFile::encodeName(from).toStdString(),
+            QFile::encodeName(QDir(folder.path()).filePath(QLatin1String(name))).toStdString());
+    };
+    EXPECT_EQ(move("taken"), RenameResult::NameTaken);
     EXPECT_EQ(fileBytes(from), QByteArray("new"));
     EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("taken"))),
               QByteArray("taken"));
-    EXPECT_EQ(moveToFreeName(from, QDir(folder.path()).filePath(QStringLiteral("free"))),
-              MoveResult::Moved);
+    EXPECT_EQ(move("free"), RenameResult::Renamed);
     EXPECT_FALSE(QFileInfo::exists(from));
     EXPECT_EQ(fileBytes(QDir(folder.path()).filePath(QStringLiteral("free"))), QByteArray("new"));
 }

@@ -56,7 +56,7 @@ TEST_F(AtlasWizardTest, TheStartKeepsTheUsersFilesInTheWorkFolderAndSaysSo) {
     ASSERT_TRUE(writeAtlasCatalogue(root, {}));
     const QString work = atlasWorkFolderPath(root);
     test::writeBytes(work + "/Rapport.doc", "the user's");
-    test::writeBytes(referencePortConstantsPath(root), std::string(242, '\0'));
+    ASSERT_TRUE(writeReferencePortConstants(root, {}));
     struct Case {
         Language language;
         const char* words;
