@@ -73,7 +73,9 @@ QString sampleAtlasRoot(const AppState& state) {
 
 QString decideAtlasRootAtStart(AppState& state) {
     QString root = QString::fromStdString(state.preferences.streamAtlasFolder).trimmed();
-    if (root.isEmpty()) {
+    // A root set aside at load (a relative text that leads out of the data folder) stays the
+    // user's: no sample root takes its place in the preferences.
+    if (root.isEmpty() && !state.preferences.setAside(&PreferencesState::streamAtlasFolder)) {
         // A change stopped before it wrote the root's first catalogue leaves only its journal:
         // that is enough for the sample root to be the one recovered.
         const QString sample = sampleAtlasRoot(state);

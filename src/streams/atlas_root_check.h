@@ -20,17 +20,17 @@ class WindowShell;
 QString sampleAtlasRoot(const AppState& state);
 
 // The atlas root of this run, decided at start before anything reads or recovers it: the root the
-// preferences name; when they name none, the sample root under the data folder, when it holds an
-// atlas catalogue or the journal of an interrupted atlas change: it then becomes the root of the
-// preferences (the menus and the viewer read it). Empty when the root is no folder (nothing to
-// recover nor read).
+// preferences name; when they name none (and set none aside at load), the sample root under the
+// data folder, when it holds an atlas catalogue or the journal of an interrupted atlas change: it
+// then becomes the root of the preferences (the menus and the viewer read it). Empty when the root
+// is no folder (nothing to recover nor read).
 QString decideAtlasRootAtStart(AppState& state);
 
 // The start: decides the root (decideAtlasRootAtStart), holds it while it recovers it (removing
 // the wizard's work folder, which no wizard uses at start) and lets it go, tells the outcome
 // (tellAtlasRootRecovery), then asks, for each complete atlas folder that the catalogue does not
-// name, whether to list it (Yes runs
-// `wizard.listUnlistedAtlas`). Stops asking at the first No. Gives the number of atlases listed.
+// name, whether to list it (Yes runs `wizard.listUnlistedAtlas`). Stops asking at the first No.
+// Gives the number of atlases listed.
 // A root whose lock another instance of the program holds is neither recovered nor cleaned, and
 // nothing is asked: that instance may be writing it this very moment.
 int checkAtlasRootAtStart(WindowShell& shell, AppState& state, const WindowServices& services,
