@@ -3,6 +3,7 @@
 
 #include "app/language_window.h"
 #include "app/splash_window.h"
+#include "app/startup_notices.h"
 #include "data/app_state.h"
 #include "data/observation_file.h"
 #include "data/port_database.h"
@@ -246,6 +247,8 @@ void MainWindow::demarrage() {
         request.text = withFileRefusal(m_state.language, loaded, request.text);
         m_services.messages.show(request);
     }
+    // Stored folders that lead out of the data folder are not used, and the user is told.
+    reportSetAsideFolders(m_state, m_services.messages);
     m_shell.protectedAccessGranted = !m_state.preferences.databasePassword.isSet();
     updateToolTipMarks();
     updatePrintMenus();

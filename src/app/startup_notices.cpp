@@ -1,7 +1,9 @@
 #include "app/startup_notices.h"
 
 #include "data/app_state.h"
+#include "data/preferences.h"
 #include "platform/message_service.h"
+#include "ui/text_pair.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -231,6 +233,82 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
         ++shown;
     }
     return shown;
+}
+
+namespace {
+
+// The folder each stored folder text stands for.
+struct FolderSettingName {
+    std::string PreferencesState::*setting;
+    TextPair name;
+};
+constexpr FolderSettingName kFolderSettingNames[] = {
+    {&PreferencesState::portDirectoryDrive,
+     {"lecteur des répertoires de ports", "drive of the port directories"}},
+    {&PreferencesState::portDirectoryFolder,
+     {"dossier des répertoires de ports", "folder of the port directories"}},
+    {&PreferencesState::atlasImportDrive,
+     {"lecteur d'importation des atlas", "drive of the atlas import"}},
+    {&PreferencesState::atlasImportFolder,
+     {"dossier d'importation des atlas", "folder of the atlas import"}},
+    {&PreferencesState::tideTablesDrive,
+     {"lecteur des annuaires des marées", "drive of the tide tables"}},
+    {&PreferencesState::tideTablesPath,
+     {"dossier des annuaires des marées", "folder of the tide tables"}},
+    {&PreferencesState::streamAtlasDrive,
+     {"lecteur des atlas de courant", "drive of the tidal stream atlases"}},
+    {&PreferencesState::streamAtlasFolder,
+     {"dossier des atlas de courant", "folder of the tidal stream atlases"}},
+};
+constexpr TextPair kObservationDrive = {"lecteur des observations de la marée",
+                                        "drive of the tide observations"};
+constexpr TextPair kObservationFolder = {"dossier des observations de la marée",
+                                         "folder of the tide observations"};
+constexpr TextPair kSetAside = {
+    "Les réglages nomment les dossiers suivants par un chemin relatif qui sort du dossier de "
+    "données du programme « %1 » :\n\n%2\n\nCes dossiers ne sont pas utilisés. Chaque réglage est "
+    "gardé tel quel jusqu'à ce que vous choisissiez à nouveau ce dossier.",
+    "The settings name the following folders by a relative path that leads out of the program's "
+    "data folder \"%1\":\n\n%2\n\nThese folders are not used. Each setting is kept as it is until "
+    "you choose that folder again."};
+
+} // namespace
+
+int reportSetAsideFolders(const AppState& state, MessageService& messages) {
+    const Language language = state.language;
+    const bool french = language == Language::French;
+    QStringList lines;
+    const auto add = [&lines, french, language](const std::string& stored, const TextPair& name) {
+        const QString text = QString::fromStdString(stored);
+        lines << (french ? QStringLiteral("« %1 » (%2)") : QStringLiteral("\"%1\" (%2)"))
+                     .arg(text, name.in(language));
+    };
+    for (const SetAsideFolderText& aside : state.preferences.setAsideFolders) {
+        if (!state.preferences.setAside(aside.setting)) {
+            continue; // chosen again since
+        }
+        for (const FolderSettingName& setting : kFolderSettingNames) {
+            if (setting.setting == aside.setting) {
+                add(aside.stored, setting.name);
+            }
+        }
+    }
+    const TideGaugeFolder& observations = state.tideGaugeFolder;
+    if (!observations.setAsideDrive.empty() && observations.drive.empty()) {
+        add(observations.setAsideDrive, kObservationDrive);
+    }
+    if (!observations.setAsidePath.empty() && observations.path.empty()) {
+        add(observations.setAsidePath, kObservationFolder);
+    }
+    if (lines.isEmpty()) {
+        return 0;
+    }
+    MessageRequest request;
+    request.icon = MessageIcon::Exclamation;
+    request.text = kSetAside.in(language).arg(QDir::toNativeSeparators(state.paths.dataFolder),
+                                              lines.join(QLatin1Char('\n')));
+    messages.show(request);
+    return 1;
 }
 
 } // namespace zephrune

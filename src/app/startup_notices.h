@@ -16,4 +16,11 @@ class MessageService;
 // them. Returns how many messages were shown.
 int reportStartupDataProblems(AppState& state, MessageService& messages, const FillReport& fill);
 
+// Tells the user, in the current language, of the stored folders set aside as the settings and
+// the tide-observation folder record were read (a relative text that leads out of the data
+// folder: PreferencesState::setAsideFolders, TideGaugeFolder::setAsideDrive and setAsidePath):
+// each text as stored, with the folder it stands for; none of them is used, and each is kept as
+// it is until the user chooses that folder again. Returns how many messages were shown (0 or 1).
+int reportSetAsideFolders(const AppState& state, MessageService& messages);
+
 } // namespace zephrune

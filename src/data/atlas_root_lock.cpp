@@ -43,6 +43,36 @@ int tryLock(int fd) {
     return locked == 0 ? 0 : errno;
 }
 
+// The whole folder, for the mark of the holder and for the asker's query.
+struct flock wholeFolder(short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0; // to the end, whatever the size
+    range.l_pid = 0; // required by the open file description locks
+    return range;
+}
+
+// Sets the holder's mark on the open folder `fd` (a read lock of its open file description):
+// what another instance's usedByAnother sees. It is let go with the descriptor.
+void setMark(int fd) {
+    struct flock mark = wholeFolder(F_RDLCK);
+    while (::fcntl(fd, F_OFD_SETLK, &mark) != 0 && errno == EINTR) {
+    }
+}
+
+// Whether another open file description of the folder `fd` bears the holder's mark. Takes nothing:
+// a query for a write lock reports the mark that would refuse it.
+bool markedByAnother(int fd) {
+    struct flock query = wholeFolder(F_WRLCK);
+    int asked = 0;
+    do {
+        asked = ::fcntl(fd, F_OFD_GETLK, &query);
+    } while (asked != 0 && errno == EINTR);
+    return asked == 0 && query.l_type != F_UNLCK;
+}
+
 } // namespace
 
 bool AtlasRootLock::usedByAnother(const QString& root) const {
@@ -53,8 +83,8 @@ bool AtlasRootLock::usedByAnother(const QString& root) const {
     if (fd < 0) {
         return false;
     }
-    const bool inUse = tryLock(fd) == EWOULDBLOCK;
-    ::close(fd); // lets go of the lock when it was taken
+    const bool inUse = markedByAnother(fd);
+    ::close(fd); // it held no lock
     return inUse;
 }
 
@@ -80,6 +110,7 @@ AtlasRootLock::Hold AtlasRootLock::hold(const QString& root) {
         release();
         return Hold::Unavailable;
     }
+    setMark(fd);
     release();
     m_fd = fd;
     return Hold::Held;
@@ -87,8 +118,10 @@ AtlasRootLock::Hold AtlasRootLock::hold(const QString& root) {
 
 void AtlasRootLock::release() {
     if (m_fd >= 0) {
-        ::close(m_fd); // closing the only descriptor of the open folder lets the lock go
+        // Closing the only descriptor of the open folder lets the lock and the mark go.
+        ::close(m_fd);
         m_fd = -1;
+        m_works = 0;
     }
 }
 

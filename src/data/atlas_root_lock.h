@@ -8,10 +8,20 @@
 // would rewrite the one catalogue. The lock is the system's own advisory lock (flock) on the root
 // folder itself: no file is written into the root for it, the system lets it go the moment its
 // holder ends (a program killed leaves no lock behind), and every account that can read the root
-// sees it. Held from the first time the root is made sound (the start's recovery, an atlas command)
-// until the root is changed or the program ends; a second instance on the root reads its atlases
-// but neither recovers nor writes them. A file system that offers no such lock on a folder (some
-// network shares) leaves the root unlocked, used as before.
+// sees it. Held only while the program works in the root (the start's recovery, an atlas command, a
+// wizard open: AtlasRootHold of data/atlas_root_hold.h), and let go at once after: an idle program
+// keeps no descriptor on the root, so that a stick that holds it can be unmounted. A second
+// instance reads the atlases of a root another holds but neither recovers nor writes them. A file
+// system that offers no such lock on a folder (some network shares) leaves the root unlocked, used
+// as before.
+//
+// Asking whether another holds the root takes nothing, so that it can never make the other's take
+// fail: beside its flock, the holder sets a read lock of the open file description (fcntl
+// F_OFD_SETLK, F_RDLCK) on the folder as a mark, and the asker queries it (F_OFD_GETLK for a write
+// lock reports the mark) on a descriptor of its own without taking any lock. The two kinds of lock
+// do not interact, so the query neither takes nor blocks the flock; a flock LOCK_SH taken to ask
+// would refuse the other's LOCK_EX for that instant. A folder that takes no mark is held all the
+// same; another instance's asking then sees no holder.
 namespace zephrune {
 
 class AtlasRootLock {
@@ -39,12 +49,16 @@ public:
     // Whether the lock of `root` is held now.
     bool holds(const QString& root) const;
     // Whether another instance holds the lock of `root` now: false when this one holds it, or
-    // when no lock can be taken there. Takes nothing (what only reads and keeps small files of
-    // its own, as the atlas viewer its views, asks this).
+    // when no lock can be taken there. Takes no lock (it queries the holder's mark), so that a take
+    // by another instance at the same instant never fails for it; what only reads and keeps small
+    // files of its own, as the atlas viewer its views, asks this.
     bool usedByAnother(const QString& root) const;
 
 private:
-    int m_fd = -1; // the root folder, open and locked; -1 when no lock is held
+    friend class AtlasRootHold;
+
+    int m_fd = -1;   // the root folder, open and locked; -1 when no lock is held
+    int m_works = 0; // the AtlasRootHold works in the held root that have not ended
 };
 
 } // namespace zephrune

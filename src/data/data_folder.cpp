@@ -104,16 +104,22 @@ std::optional<QString> earlierVersionFolder(const QString& dataFolder, const QSt
 
 } // namespace
 
-std::string folderOfStoredText(const DataPaths& paths, const std::string& text) {
+std::optional<std::string> folderOfStoredText(const DataPaths& paths, const std::string& text) {
     const QString stored = QString::fromStdString(text).trimmed();
     if (stored.isEmpty() || !QDir::isRelativePath(stored)) {
         return text;
     }
-    const QString joined = QDir::cleanPath(paths.dataFolder + QLatin1Char('/') + stored);
-    if (!QFileInfo(joined).isDir()) {
+    const QString data = QDir::cleanPath(QFileInfo(paths.dataFolder).absoluteFilePath());
+    const QString joined = QDir::cleanPath(data + QLatin1Char('/') + stored);
+    const QString prefix = data.endsWith(QLatin1Char('/')) ? data : data + QLatin1Char('/');
+    const bool inside = joined == data || joined.startsWith(prefix);
+    if (!inside || !QFileInfo(joined).isDir()) {
         if (const auto earlier = earlierVersionFolder(paths.dataFolder, stored)) {
             return earlier->toStdString();
         }
+    }
+    if (!inside) {
+        return std::nullopt; // set aside: never a folder out of the data folder
     }
     return joined.toStdString();
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "data/change_journal.h"
@@ -29,20 +30,27 @@ struct DataPaths {
 //   "Tidal Stream Maps", never longer than the path given. Any other folder, and a blank text, is
 //   stored as given.
 // - folderOfStoredText: a relative text (blanks around it ignored) names a folder of the current
-//   data folder and is given joined to it ("." gives the data folder); an absolute text, as every
-//   earlier version stored, and a blank one are given as they are. Earlier versions stored every
-//   folder as given, and so relative to the working directory when the data folder was given as a
-//   relative path (`--data-dir mydata` stored "mydata/Ports", "mydata"): such a text, when joined
-//   to the data folder it names no existing folder, begins (after any leading "..") with the data
-//   folder's own last names, and without them names an existing folder of the data folder, is
-//   read as that folder ("mydata/Ports" in ".../mydata" is ".../mydata/Ports"), whatever the
-//   working directory of this start. The writer never stores a text with ".."; a folder that
-//   exists as the text joined to the data folder is always read so.
+//   data folder and is given joined to the data folder's absolute path, its ".." resolved ("."
+//   gives the data folder); an absolute text, as every earlier version stored, and a blank one
+//   are given as they are. Earlier versions stored every folder as given, and so relative to the
+//   working directory when the data folder was given as a relative path (`--data-dir mydata`
+//   stored "mydata/Ports", "mydata"): such a text, when joined to the data folder it names no
+//   existing folder, begins (after any leading "..") with the data folder's own last names, and
+//   without them names an existing folder of the data folder, is read as that folder
+//   ("mydata/Ports" in ".../mydata" is ".../mydata/Ports"), whatever the working directory of
+//   this start. The writer never stores a text with ".."; a folder that exists as the text joined
+//   to the data folder, inside it, is always read so.
+//   A relative text is read only inside the data folder: one that leads out of it once its ".."
+//   are resolved ("../../outside", "../run/mydata/Tide Tables" whose folder is missing), and that
+//   no earlier version's reading places inside it, is set aside: nullopt. The caller then uses no
+//   folder, tells the user, and stores the text back as it was until the user chooses the folder
+//   again (a relative text of an earlier version means a folder of a working directory that this
+//   start cannot know; an outside folder taken for it would be written and cleaned).
 // So a folder that fits its field as given fits it stored, and a folder the reader gives back from
 // a stored text fits its field again. A stored absolute path into the folder a copy was made from
 // stays as it is: nothing tells it from a folder the user chose there.
 std::string storedFolderText(const DataPaths& paths, const std::string& folder);
-std::string folderOfStoredText(const DataPaths& paths, const std::string& text);
+std::optional<std::string> folderOfStoredText(const DataPaths& paths, const std::string& text);
 
 // Chooses the data folder: the command-line value (`--data-dir DIR`) when given, else the
 // environment variable ZEPHRUNE_DATA_DIR when set and not empty, else the user's application data

@@ -104,6 +104,18 @@ constexpr std::array kFolderSettings = {
     &PreferencesState::streamAtlasDrive,   &PreferencesState::streamAtlasFolder,
 };
 
+} // namespace
+
+bool PreferencesState::setAside(std::string PreferencesState::*setting) const {
+    const bool blank = QString::fromStdString(this->*setting).trimmed().isEmpty();
+    return blank && std::any_of(setAsideFolders.begin(), setAsideFolders.end(),
+                                [setting](const SetAsideFolderText& aside) {
+                                    return aside.setting == setting;
+                                });
+}
+
+namespace {
+
 PreferencesState decodePreferences(const PreferencesRecord& r, const DataPaths& paths) {
     PreferencesState s;
     s.portKindFilter = r.i16(P::PortKindFilter);
@@ -176,7 +188,12 @@ PreferencesState decodePreferences(const PreferencesRecord& r, const DataPaths& 
     s.tableDeletionScope = r.i16(P::TableDeletionScope);
     s.displayZoneChoice = r.f32(P::DisplayZoneChoice);
     for (const auto folder : kFolderSettings) {
-        s.*folder = folderOfStoredText(paths, s.*folder);
+        if (auto read = folderOfStoredText(paths, s.*folder)) {
+            s.*folder = std::move(*read);
+        } else {
+            s.setAsideFolders.push_back({folder, s.*folder});
+            (s.*folder).clear();
+        }
     }
     return s;
 }
@@ -188,6 +205,12 @@ void encodePreferences(const PreferencesState& settings, const DataPaths& paths,
     PreferencesState s = settings;
     for (const auto folder : kFolderSettings) {
         s.*folder = storedFolderText(paths, s.*folder);
+    }
+    // A text set aside at load goes back as it was while the user has chosen no folder for it.
+    for (const SetAsideFolderText& aside : settings.setAsideFolders) {
+        if (settings.setAside(aside.setting)) {
+            s.*(aside.setting) = aside.stored;
+        }
     }
     r.setI16(P::PortKindFilter, s.portKindFilter);
     r.setI16(P::ActivePortIndex, s.activePortIndex);
@@ -477,8 +500,14 @@ Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths) {
     TideGaugeFolder folder;
     if (record->has_value()) {
         const auto& r = **record;
-        folder.drive = folderOfStoredText(paths, r.text(G::Drive));
-        folder.path = folderOfStoredText(paths, r.text(G::Path));
+        const std::string drive = r.text(G::Drive);
+        const std::string path = r.text(G::Path);
+        const auto readDrive = folderOfStoredText(paths, drive);
+        const auto readPath = folderOfStoredText(paths, path);
+        folder.drive = readDrive.value_or(std::string());
+        folder.setAsideDrive = readDrive ? std::string() : drive;
+        folder.path = readPath.value_or(std::string());
+        folder.setAsidePath = readPath ? std::string() : path;
         folder.station = r.text(G::CurrentStation);
     }
     return folder;
@@ -487,9 +516,18 @@ Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths) {
 namespace {
 
 // The record's texts as stored: the folders inside the data folder relative to it.
+// A text set aside at load goes back as it was while the field stays blank.
 TideGaugeFolder storedTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder) {
-    return {storedFolderText(paths, folder.drive), storedFolderText(paths, folder.path),
-            folder.station};
+    const auto stored = [&paths](const std::string& field, const std::string& setAside) {
+        return QString::fromStdString(field).trimmed().isEmpty() && !setAside.empty()
+                   ? setAside
+                   : storedFolderText(paths, field);
+    };
+    return {stored(folder.drive, folder.setAsideDrive),
+            stored(folder.path, folder.setAsidePath),
+            folder.station,
+            {},
+            {}};
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
@@ -24,6 +25,19 @@ constexpr std::int32_t kNoCommonDisplayZone = 100000;
 constexpr float kNoStreamDisplayZone = static_cast<float>(kNoCommonDisplayZone);
 // Sounder offsets not set.
 constexpr float kOffsetNotSet = 99999.0f;
+
+struct PreferencesState;
+
+// A folder setting whose stored text was set aside at load (folderOfStoredText: a relative text
+// that leads out of the data folder): the setting reads blank and no folder is used; the text is
+// stored back as it was while the setting stays blank, so that it changes only when the user
+// chooses that folder.
+struct SetAsideFolderText {
+    std::string PreferencesState::*setting = nullptr;
+    std::string stored; // the text as the record held it
+
+    friend bool operator==(const SetAsideFolderText&, const SetAsideFolderText&) = default;
+};
 
 // The settings the preferences record stores, as the program holds them while it runs. Member
 // defaults are the first-start values, except the folders, which `defaultPreferences` fills.
@@ -93,6 +107,11 @@ struct PreferencesState {
     std::string streamAtlasFolder;
     std::int16_t tableDeletionScope = 1; // 1 table, 2 port, 3 year, 4 month, 5 whole folder
     float displayZoneChoice = 0.0f;      // 0 none, 1 one zone for all ports, 2 computer's, 3 both
+    // The folder settings whose stored texts were set aside at load, in the record's order.
+    std::vector<SetAsideFolderText> setAsideFolders;
+
+    // Whether the folder `setting` was set aside at load and the user has not chosen it since.
+    bool setAside(std::string PreferencesState::*setting) const;
 
     // Whether night vision is on (`dayNightScheme` 1): the one way the program asks it.
     bool nightVision() const { return dayNightScheme == 1.0f; }
@@ -129,15 +148,17 @@ QStringList writtenSettingsPaths(const DataPaths& paths);
 // Conversions: CommonDisplayZone gives keepDisplayZone (not 100000) and savedDisplayZone (the
 // exact zone when the record holds one that rounds to the stored whole hours, else the whole
 // hours); HeightTableSettings H gives hours |H| / 10000, increment |H| mod 10000 and the extremes
-// flag H >= 1.
+// flag H >= 1. The folders are read with folderOfStoredText: a text it sets aside (a relative text
+// that leads out of the data folder) reads blank and is kept in setAsideFolders.
 Outcome<PreferencesState> LoadPreferences(const DataPaths& paths);
 
 // Writes the settings into "Préférences.dat", keeping every byte of the record it does not own
 // (the reserved bytes) as the file held them. CommonDisplayZone is savedDisplayZone rounded to
 // whole hours, halves to even (100000 when none); the exact zone is stored beside it. A folder
 // inside the data folder is stored relative to it (storedFolderText), so that a copy of the data
-// folder keeps to its own files. Texts are cut to their fields; a character Windows-1252 lacks is
-// stored as '?'. FileUnwritable on failure, the old file then untouched.
+// folder keeps to its own files; a folder text set aside at load is stored back as it was while
+// its setting stays blank (setAsideFolders). Texts are cut to their fields; a character
+// Windows-1252 lacks is stored as '?'. FileUnwritable on failure, the old file then untouched.
 Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
                        const FileReplacer& replace = atomicFileReplacer());
 
@@ -162,6 +183,11 @@ struct TideGaugeFolder {
     std::string drive;
     std::string path;
     std::string station; // at most 90 characters
+    // The stored texts of the drive and the path set aside at load (folderOfStoredText: a relative
+    // text that leads out of the data folder; the field then reads blank), stored back as they
+    // were while the field stays blank; empty when none was.
+    std::string setAsideDrive{};
+    std::string setAsidePath{};
 
     friend bool operator==(const TideGaugeFolder&, const TideGaugeFolder&) = default;
 };
@@ -170,11 +196,12 @@ QString tideGaugeFolderPath(const DataPaths& paths);
 
 // Reads "DossierMarégraphes.dat"; a missing file gives empty values. The drive and the path are
 // stored relative to the data folder when inside it (storedFolderText, folderOfStoredText), an
-// absolute path as written by earlier versions is read as it is. FileDamaged (detail: the
-// path) when it is empty, is shorter than one record, or holds a byte no written text holds (a
-// control byte, DEL or an unassigned Windows-1252 byte): the program writes the record whole, its
-// fields padded with blanks. FileTooLarge when it is longer than one record, FileNotRegular when it
-// is no regular file, FileUnreadable when it cannot be read.
+// absolute path as written by earlier versions is read as it is; a relative text that leads out of
+// the data folder is set aside (setAsideDrive, setAsidePath) and its field read blank. FileDamaged
+// (detail: the path) when it is empty, is shorter than one record, or holds a byte no written text
+// holds (a control byte, DEL or an unassigned Windows-1252 byte): the program writes the record
+// whole, its fields padded with blanks. FileTooLarge when it is longer than one record,
+// FileNotRegular when it is no regular file, FileUnreadable when it cannot be read.
 Outcome<TideGaugeFolder> LoadTideGaugeFolder(const DataPaths& paths);
 // Whether every field can be stored whole: Windows-1252 text within its width (drive and path 255
 // bytes as stored, relative to the data folder when inside it: storedFolderText; station 90).

@@ -4,7 +4,7 @@
 #include "data/atlas_files.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
-#include "streams/atlas_root_check.h"
+#include "streams/atlas_root_access.h"
 #include "streams/atlas_root_dialog.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/text_pair.h"
@@ -60,13 +60,15 @@ bool deleteAtlasAsked(WindowShell& shell, AppState& state, const WindowServices&
     const QString name = atlasName.trimmed();
     const Language language = state.language;
     const QString root = QString::fromStdString(state.preferences.streamAtlasFolder).trimmed();
-    // Another instance of the program on the same root may be writing it: it is left alone.
+    // Another instance of the program on the same root may be writing it: it is left alone. The
+    // root is held until the deletion ends.
     const bool heldBefore = state.atlasRootLock.holds(root);
-    if (!root.isEmpty() && !holdAtlasRootOrTell(state, root, services, kHelpTopicDelete)) {
+    const AtlasRootHold hold = holdAtlasRootOrTell(state, root, services, kHelpTopicDelete);
+    if (!root.isEmpty() && hold.inUse()) {
         return false;
     }
-    // A root held first now was not recovered at start (another instance held it, or it could not
-    // be reached): an atlas change a stopped run left is completed or undone first.
+    // A root held first now (the program holds it only while it works in it) may hold an atlas
+    // change that a stopped run left, here or in another instance: it is completed or undone first.
     if (!heldBefore && state.atlasRootLock.holds(root)) {
         const bool sound =
             tellAtlasRootRecovery(recoverAtlasRoot(root, false), root, language, services);

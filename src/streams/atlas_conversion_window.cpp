@@ -5,7 +5,7 @@
 #include "data/change_journal.h"
 #include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
-#include "streams/atlas_root_check.h"
+#include "streams/atlas_root_access.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
@@ -158,9 +158,11 @@ AtlasConversionOffer offerAtlasConversion(AppState& state, const WindowServices&
                                           const QString& atlasFolder, const QString& atlasName,
                                           QWidget* owner) {
     // Another instance of the program on the same root may be writing it: nothing is converted.
-    if (!holdAtlasRootOrTell(state,
-                             QString::fromStdString(state.preferences.streamAtlasFolder).trimmed(),
-                             services, AtlasConversionWindow::kHelpTopic)) {
+    // The root is held while the offer and the conversion run.
+    const AtlasRootHold hold = holdAtlasRootOrTell(
+        state, QString::fromStdString(state.preferences.streamAtlasFolder).trimmed(), services,
+        AtlasConversionWindow::kHelpTopic);
+    if (hold.inUse()) {
         return AtlasConversionOffer::Refused;
     }
     QApplication::beep();

@@ -1,13 +1,14 @@
 #include "streams/atlas_root_dialog.h"
-#include "streams/atlas_root_check.h"
 
 #include "data/app_state.h"
 #include "data/atlas_files.h"
+#include "data/data_folder.h"
 #include "data/port_directory.h"
 #include "data/save_file.h"
 #include "engine/win1252.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "streams/atlas_root_access.h"
 #include "ui/controls.h"
 #include "ui/drive_list.h"
 #include "ui/folder_chooser.h"
@@ -263,8 +264,10 @@ void AtlasRootDialog::tellPathError(int message) {
 }
 
 void AtlasRootDialog::storeRoot(const QString& folder) {
-    // The lock follows the root; a root another instance of the program holds is not taken.
-    if (!holdAtlasRootOrTell(m_state, folder, m_services, kHelpTopic)) {
+    // A root another instance of the program holds is not taken; the root chosen is held while it
+    // is stored, and let go: the commands hold it while they work in it.
+    const AtlasRootHold hold = holdAtlasRootOrTell(m_state, folder, m_services, kHelpTopic);
+    if (hold.inUse()) {
         m_folderButton->setFocus();
         return;
     }
@@ -307,7 +310,7 @@ void AtlasRootDialog::selectRoot() {
     }
     // No folder of the data folder, which holds the program's own files, except the sample atlas
     // folder shipped there: it can always be chosen again.
-    const QString sample = sampleAtlasRoot(m_state);
+    const QString sample = sampleAtlasRootPath(m_state.paths);
     const bool isSample =
         isSameOrInsideFolder(m_openFolder, sample) && isSameOrInsideFolder(sample, m_openFolder);
     if (!isSample && isSameOrInsideFolder(m_openFolder, m_state.paths.dataFolder)) {

@@ -13,7 +13,7 @@
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_name_messages.h"
-#include "streams/atlas_root_check.h"
+#include "streams/atlas_root_access.h"
 #include "streams/atlas_root_dialog.h"
 #include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_session.h"
@@ -59,7 +59,7 @@ AtlasWizard::AtlasWizard(WindowShell& shell, AppState& state, WindowServices ser
                          QObject* parent)
     : QObject(parent), m_shell(shell), m_state(state), m_services(std::move(services)) {}
 
-QString AtlasWizard::usableRoot(int helpTopic) {
+AtlasWizard::WorkRoot AtlasWizard::usableRoot(int helpTopic) {
     const Language language = m_state.language;
     auto root = [this] {
         return QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed();
@@ -83,7 +83,9 @@ QString AtlasWizard::usableRoot(int helpTopic) {
         }
     }
     // Another instance of the program on the same root may be writing it: it is left alone.
-    if (!holdAtlasRootOrTell(m_state, root(), m_services, helpTopic)) {
+    WorkRoot work;
+    work.hold.emplace(holdAtlasRootOrTell(m_state, root(), m_services, helpTopic));
+    if (work.hold->inUse()) {
         return {};
     }
     // An atlas change a stopped run left is completed or undone before anything is written.
@@ -104,7 +106,8 @@ QString AtlasWizard::usableRoot(int helpTopic) {
         return {};
     }
     m_shell.refreshAtlasMenus();
-    return root();
+    work.path = root();
+    return work;
 }
 
 int AtlasWizard::runPages(AtlasWizardSession& session) {
@@ -257,7 +260,9 @@ bool AtlasWizard::catalogueRefuses(const QString& root, int helpTopic, bool addi
 
 bool AtlasWizard::newAtlas() {
     const Language language = m_state.language;
-    const QString root = usableRoot(kHelpTopicNewAtlas);
+    // The root is held until the command ends, its pages closed.
+    const WorkRoot work = usableRoot(kHelpTopicNewAtlas);
+    const QString root = work.path;
     if (root.isEmpty() || catalogueRefuses(root, kHelpTopicNewAtlas, true)) {
         return false;
     }
@@ -306,7 +311,9 @@ bool AtlasWizard::listUnlistedAtlas(const QString& name) {
 // which the finish then adds to the catalogue: the user chooses its reference port at step 1.
 bool AtlasWizard::runEdit(const QString& name, bool listed) {
     const Language language = m_state.language;
-    const QString root = usableRoot(kHelpTopicEditAtlas);
+    // The root is held until the command ends, its pages closed.
+    const WorkRoot work = usableRoot(kHelpTopicEditAtlas);
+    const QString root = work.path;
     if (root.isEmpty() || catalogueRefuses(root, kHelpTopicEditAtlas, false)) {
         return false;
     }
@@ -393,7 +400,9 @@ bool AtlasWizard::runEdit(const QString& name, bool listed) {
 
 bool AtlasWizard::importAtlas() {
     const Language language = m_state.language;
-    const QString root = usableRoot(kHelpTopicAtlasImport);
+    // The root is held until the command ends, its pages closed.
+    const WorkRoot work = usableRoot(kHelpTopicAtlasImport);
+    const QString root = work.path;
     if (root.isEmpty() || catalogueRefuses(root, kHelpTopicAtlasImport, false)) {
         return false;
     }
@@ -409,13 +418,14 @@ bool AtlasWizard::importAtlas() {
     return written;
 }
 
-void installAtlasWizard(WindowShell& shell, AppState& state, const WindowServices& services) {
+AtlasWizard& installAtlasWizard(WindowShell& shell, AppState& state,
+                                const WindowServices& services) {
     auto* wizard = new AtlasWizard(shell, state, services, &shell);
     shell.setCommand(CommandId::NewStreamAtlas, [wizard] { wizard->newAtlas(); });
     shell.setArrayCommand(CommandId::EditStreamAtlas,
                           [wizard](int, const QString& caption) { wizard->editAtlas(caption); });
     shell.setCommand(CommandId::ImportStreamAtlas, [wizard] { wizard->importAtlas(); });
-    installAtlasRootCheck(shell, state, services, *wizard);
+    return *wizard;
 }
 
 } // namespace zephrune

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "data/atlas_build.h"
+#include "data/atlas_root_hold.h"
 #include "ui/window_services.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 // The new-atlas and edit commands of the atlas menus (`NouveauSiteCarteCourant`,
 // `EditionAtlasCourant(i)`) and the atlas import (`ImporteAtlas`): each checks the atlas root,
@@ -37,9 +40,15 @@ public:
     // The catalogue writer of the finishes (tests make it fail).
     void setReplacer(FileReplacer replace) { m_replace = std::move(replace); }
 
-    // The atlas root when it is usable, after asking for one when none is (messages N1 to N3 and
-    // the root dialog); empty when the command must stop.
-    QString usableRoot(int helpTopic);
+    // The atlas root of a command's work: its path, and its hold for as long as the command works
+    // in it (pages open included); the root is let go when the hold ends.
+    struct WorkRoot {
+        QString path;
+        std::optional<AtlasRootHold> hold;
+    };
+    // The atlas root when it is usable, held, after asking for one when none is (messages N1 to
+    // N3 and the root dialog); an empty path and no hold when the command must stop.
+    WorkRoot usableRoot(int helpTopic);
     // Tells why the catalogue of `root` cannot take the change (atlasCatalogueRefusal); true then.
     bool catalogueRefuses(const QString& root, int helpTopic, bool adding);
 
@@ -61,7 +70,9 @@ private:
     QString m_lastPortName;
 };
 
-// Installs the new, edit and import commands on the main window's menus.
-void installAtlasWizard(WindowShell& shell, AppState& state, const WindowServices& services);
+// Installs the new, edit and import commands on the main window's menus; gives the wizard they
+// run (the start's atlas root check offers its unlisted atlases to it).
+AtlasWizard& installAtlasWizard(WindowShell& shell, AppState& state,
+                                const WindowServices& services);
 
 } // namespace zephrune

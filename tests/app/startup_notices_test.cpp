@@ -273,5 +273,54 @@ TEST(StartupNotices, AChangeThatCannotBeCompletedCanBeGivenUp) {
     }
 }
 
+// The stored folders set aside at load are named in one message, with the folder each stands for,
+// in the user's language; a folder the user has chosen since, and a start with none, tell nothing.
+TEST(StartupNotices, StoredFoldersSetAsideAreToldOnce) {
+    QTemporaryDir dir;
+    AppState state;
+    state.paths = DataPaths::under(dir.path());
+    state.preferences.setAsideFolders = {
+        {&PreferencesState::tideTablesPath, "../run/mydata/Tide Tables"},
+        {&PreferencesState::streamAtlasFolder, "../../outside"}};
+    state.tideGaugeFolder.setAsidePath = "../obs";
+    const struct {
+        Language language;
+        QStringList needles;
+    } cases[] = {
+        {Language::French,
+         {"« ../run/mydata/Tide Tables » (dossier des annuaires des marées)",
+          "« ../../outside » (dossier des atlas de courant)",
+          "« ../obs » (dossier des observations de la marée)", "ne sont pas utilisés"}},
+        {Language::English,
+         {"\"../run/mydata/Tide Tables\" (folder of the tide tables)",
+          "\"../../outside\" (folder of the tidal stream atlases)",
+          "\"../obs\" (folder of the tide observations)", "are not used"}},
+    };
+    for (const auto& c : cases) {
+        state.language = c.language;
+        ScriptedMessageService messages;
+        EXPECT_EQ(reportSetAsideFolders(state, messages), 1);
+        ASSERT_EQ(messages.requests().size(), 1u);
+        const QString& text = messages.requests()[0].text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(state.paths.dataFolder)));
+        for (const QString& needle : c.needles) {
+            EXPECT_TRUE(text.contains(needle)) << needle.toStdString() << "\n"
+                                               << text.toStdString();
+        }
+    }
+    // The atlas folder chosen since: only the others are named.
+    state.preferences.streamAtlasFolder = "/media/stick/Cartes de courant";
+    ScriptedMessageService chosen;
+    EXPECT_EQ(reportSetAsideFolders(state, chosen), 1);
+    ASSERT_EQ(chosen.requests().size(), 1u);
+    EXPECT_FALSE(chosen.requests()[0].text.contains(QStringLiteral("outside")));
+    // Nothing set aside: nothing told.
+    AppState plain;
+    plain.paths = state.paths;
+    ScriptedMessageService none;
+    EXPECT_EQ(reportSetAsideFolders(plain, none), 0);
+    EXPECT_TRUE(none.requests().empty());
+}
+
 } // namespace
 } // namespace zephrune

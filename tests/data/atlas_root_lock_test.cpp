@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+
+#include <poll.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +129,81 @@ TEST_F(AtlasRootLockTest, AKilledHolderLeavesNoLockBehind) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(next.hold(root), Hold::Held);
+}
+
+// Asking takes nothing: another instance asking over and over (the atlas viewer, before it keeps
+// its views) never makes a take of the root fail, and it sees every hold. Two real processes: the
+// child asks without pause, the parent takes and lets go the root 20,000 times, then holds it
+// while the child asks again.
+TEST_F(AtlasRootLockTest, AskingNeverMakesATakeFail) {
+    constexpr int kTakes = 20000;
+    constexpr std::int64_t kMaxAsks = 50'000'000; // the child's bound, should the parent be lost
+    constexpr int kAsksWhileHeld = 2000;
+    int words[2];  // parent to child: 'S' stop asking, 'H' the root is held, ask
+    int report[2]; // child to parent: 'R' asking; then the counts
+    ASSERT_EQ(::pipe(words), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(words[1]);
+        ::close(report[0]);
+        AtlasRootLock asker;
+        const auto send = [&report](const void* bytes, std::size_t size) {
+            [[maybe_unused]] const ssize_t written = ::write(report[1], bytes, size);
+        };
+        send("R", 1);
+        std::int64_t asks = 0;
+        for (; asks < kMaxAsks; ++asks) {
+            asker.usedByAnother(root);
+            if (asks % 64 == 0) {
+                pollfd word{words[0], POLLIN, 0};
+                if (::poll(&word, 1, 0) > 0) {
+                    break;
+                }
+            }
+        }
+        char stop = 0;
+        [[maybe_unused]] const ssize_t read = ::read(words[0], &stop, 1);
+        send(&asks, sizeof asks);
+        // The root held by the parent: every answer must say so.
+        char held = 0;
+        [[maybe_unused]] const ssize_t readHeld = ::read(words[0], &held, 1);
+        std::int64_t seen = 0;
+        for (int i = 0; i < kAsksWhileHeld; ++i) {
+            seen += asker.usedByAnother(root) ? 1 : 0;
+        }
+        send(&seen, sizeof seen);
+        _exit(0);
+    }
+    ::close(words[0]);
+    ::close(report[1]);
+    char ready = 0;
+    ASSERT_EQ(::read(report[0], &ready, 1), 1);
+    ASSERT_EQ(ready, 'R');
+    int refused = 0;
+    for (int take = 0; take < kTakes; ++take) {
+        AtlasRootLock taker;
+        refused += taker.hold(root) == Hold::Held ? 0 : 1;
+        taker.release();
+    }
+    ASSERT_EQ(::write(words[1], "S", 1), 1);
+    std::int64_t asks = 0;
+    ASSERT_EQ(::read(report[0], &asks, sizeof asks), static_cast<ssize_t>(sizeof asks));
+    AtlasRootLock holder;
+    ASSERT_EQ(holder.hold(root), Hold::Held);
+    ASSERT_EQ(::write(words[1], "H", 1), 1);
+    std::int64_t seen = 0;
+    ASSERT_EQ(::read(report[0], &seen, sizeof seen), static_cast<ssize_t>(sizeof seen));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ::close(words[1]);
+    ::close(report[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(refused, 0) << "of " << kTakes << " takes, while the other asked " << asks
+                          << " times";
+    EXPECT_GT(asks, 0);
+    EXPECT_EQ(seen, kAsksWhileHeld);
 }
 
 } // namespace

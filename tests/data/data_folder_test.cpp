@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,43 @@ TEST(DataFolder, AStoredRelativeTextIsReadInTheDataFolderOrAsAnEarlierVersionMea
     ASSERT_TRUE(QDir().mkpath(paths.file("mydata/Ports")));
     EXPECT_EQ(folderOfStoredText(paths, "mydata/Ports"), (data + "/mydata/Ports").toStdString());
     EXPECT_EQ(folderOfStoredText(paths, "mydata"), (data + "/mydata").toStdString());
+}
+
+// A stored relative text is read only inside the data folder: resolved against the data folder's
+// absolute path, its ".." steps taken, it must stay inside; else (and when no earlier version's
+// reading places it inside) it is set aside, whether its folder exists or not.
+TEST(DataFolder, AStoredRelativeTextThatLeadsOutOfTheDataFolderIsSetAside) {
+    // ".../top/w/mydata" holds Ports; ".../top/outside" and ".../top/w/mydata2" exist beside it.
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const DataPaths paths = DataPaths::under(top.filePath("w/mydata"));
+    for (const char* folder :
+         {"w/mydata/Ports", "outside", "w/mydata2", "w/w/mydata/Tide Tables"}) {
+        ASSERT_TRUE(QDir().mkpath(top.filePath(folder)));
+    }
+    const QString data = paths.dataFolder;
+    const std::optional<std::string> setAside;
+    const struct {
+        const char* stored;
+        std::optional<std::string> read;
+    } cases[] = {
+        {"../../outside", setAside},                // an existing folder out of the data folder
+        {"../w/mydata/Tide Tables", setAside},      // an earlier `--data-dir ../w/mydata`, missing
+        {"../../w/w/mydata/Tide Tables", setAside}, // the folder that text once led to
+        {"Ports/../../../outside", setAside},
+        {"..", setAside},
+        {"../mydata2", setAside}, // a sibling whose name begins as the data folder's
+        {"../w/mydata/Ports", (data + "/Ports").toStdString()}, // an earlier version's, found
+        {"../mydata", data.toStdString()},                      // the data folder by its own name
+        {"Ports/..", data.toStdString()},
+        {"./Ports", (data + "/Ports").toStdString()},
+        {"Gone/../Ports", (data + "/Ports").toStdString()},
+        {"Gone", (data + "/Gone").toStdString()}, // missing, inside: read as it is
+        {"/media/stick/Ports", "/media/stick/Ports"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folderOfStoredText(paths, c.stored), c.read) << c.stored;
+    }
 }
 
 TEST(DataFolder, FillCopiesWhatIsMissingAndNeverOverwritesTheUsersFiles) {

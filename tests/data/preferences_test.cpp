@@ -352,6 +352,59 @@ TEST_F(PreferencesFiles, TideGaugeFolderThatDoesNotFitIsNotWritten) {
         m_paths, {"/", "/" + std::string(254, 'a'), std::string(90, 'b')}));
 }
 
+// A stored folder text set aside at load (a relative text that leads out of the data folder, as
+// an earlier version may have stored it) is not used, and goes back into the record as it was,
+// byte for byte, until the user chooses that folder again.
+TEST_F(PreferencesFiles, AFolderSetAsideIsStoredBackUntilTheUserChoosesIt) {
+    PreferencesState earlier = defaultPreferences(m_paths);
+    earlier.streamAtlasDrive = "/";
+    earlier.streamAtlasFolder = "../../outside";
+    earlier.tideTablesPath = "../run/mydata/Tide Tables";
+    ASSERT_TRUE(SavePreferences(m_paths, earlier).ok());
+    const QByteArray stored = read(preferencesPath(m_paths));
+
+    PreferencesState loaded = *LoadPreferences(m_paths);
+    EXPECT_EQ(loaded.streamAtlasFolder, "");
+    EXPECT_EQ(loaded.tideTablesPath, "");
+    EXPECT_EQ(loaded.streamAtlasDrive, "/");
+    EXPECT_TRUE(loaded.setAside(&PreferencesState::streamAtlasFolder));
+    EXPECT_TRUE(loaded.setAside(&PreferencesState::tideTablesPath));
+    EXPECT_FALSE(loaded.setAside(&PreferencesState::streamAtlasDrive));
+    // Saved again as any change of setting saves them: the texts set aside are kept as they were.
+    ASSERT_TRUE(SavePreferences(m_paths, loaded).ok());
+    EXPECT_EQ(read(preferencesPath(m_paths)), stored);
+
+    // The user chooses the atlas folder: it is stored; the tide tables' text stays set aside.
+    loaded.streamAtlasFolder = m_dir.filePath(QStringLiteral("Tidal Stream Maps")).toStdString();
+    ASSERT_TRUE(SavePreferences(m_paths, loaded).ok());
+    const PreferencesState again = *LoadPreferences(m_paths);
+    EXPECT_EQ(again.streamAtlasFolder, loaded.streamAtlasFolder);
+    EXPECT_FALSE(again.setAside(&PreferencesState::streamAtlasFolder));
+    EXPECT_TRUE(again.setAside(&PreferencesState::tideTablesPath));
+    ASSERT_EQ(again.setAsideFolders.size(), 1u);
+    EXPECT_EQ(again.setAsideFolders[0].stored, "../run/mydata/Tide Tables");
+}
+
+TEST_F(PreferencesFiles, ATideGaugeFolderSetAsideIsStoredBackUntilTheUserChoosesIt) {
+    ASSERT_TRUE(SaveTideGaugeFolder(m_paths, {"..", "../../Marées", "Le Palais"}).ok());
+    const QByteArray stored = read(tideGaugeFolderPath(m_paths));
+    TideGaugeFolder loaded = *LoadTideGaugeFolder(m_paths);
+    EXPECT_EQ(loaded, (TideGaugeFolder{"", "", "Le Palais", "..", "../../Marées"}));
+    // A station chosen: the folder texts set aside go back as they were.
+    loaded.station = "Le Conquet";
+    ASSERT_TRUE(SaveTideGaugeFolder(m_paths, loaded).ok());
+    EXPECT_EQ(LoadTideGaugeFolder(m_paths)->setAsidePath, "../../Marées");
+    loaded.station = "Le Palais";
+    ASSERT_TRUE(SaveTideGaugeFolder(m_paths, loaded).ok());
+    EXPECT_EQ(read(tideGaugeFolderPath(m_paths)), stored);
+    // The user chooses the folder.
+    loaded.drive = "/home";
+    loaded.path = "/home/marin/Marées";
+    ASSERT_TRUE(SaveTideGaugeFolder(m_paths, loaded).ok());
+    EXPECT_EQ(*LoadTideGaugeFolder(m_paths),
+              (TideGaugeFolder{"/home", "/home/marin/Marées", "Le Palais"}));
+}
+
 TEST_F(PreferencesFiles, LanguageRecord) {
     auto none = LoadLanguage(m_paths);
     ASSERT_TRUE(none.ok());

@@ -9,6 +9,7 @@
 #include "data/atlas_kill_fixture.h"
 #include "data/change_journal.h"
 #include "data/preferences.h"
+#include "streams/atlas_root_access.h"
 #include "streams/atlas_root_check.h"
 #include "streams/atlas_wizard.h"
 #include "streams/streams_install.h"
@@ -56,8 +57,8 @@ void runFirst(const QString& top) {
     AppState state;
     state.language = Language::English;
     ScriptedServices scripted;
-    if (!holdAtlasRootOrTell(state, commands.root(), scripted.services(), 0) ||
-        !state.atlasRootLock.holds(commands.root())) {
+    const AtlasRootHold hold = holdAtlasRootOrTell(state, commands.root(), scripted.services(), 0);
+    if (hold.inUse() || !state.atlasRootLock.holds(commands.root())) {
         report('L');
         return;
     }

@@ -103,13 +103,14 @@ TEST_F(AtlasSecondInstanceTest, TheStartLeavesARootAnotherInstanceHoldsAndRecove
     otherInstance.release();
     scripted.messages.queue(MessageAnswer::Ok);
     EXPECT_EQ(checkAtlasRootAtStart(shell, state, scripted.services(), wizard), 0);
-    EXPECT_TRUE(state.atlasRootLock.holds(root));
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("achevée")));
     EXPECT_FALSE(QFileInfo::exists(changeJournalPath(root)));
     EXPECT_FALSE(QFileInfo::exists(atlasWorkFolderPath(root)));
     EXPECT_EQ(commands.problems(), std::vector<std::string>{});
-    EXPECT_EQ(otherInstance.hold(root), AtlasRootLock::Hold::InUse);
+    // The root was held while it was recovered, and no longer: the other instance may take it.
+    EXPECT_FALSE(state.atlasRootLock.holds(root));
+    EXPECT_EQ(otherInstance.hold(root), AtlasRootLock::Hold::Held);
 }
 
 // Every command that writes the root: new atlas, edit, import, delete, and the choice of the root
@@ -188,11 +189,11 @@ TEST_F(AtlasSecondInstanceTest, EveryAtlasCommandSaysTheAtlasesAreInUseAndChange
 }
 
 // The lock follows the root chosen: the former root is free for another instance at once, and the
-// new one is held.
+// new one is held while it is stored, then let go as every root the program does not work in.
 TEST_F(AtlasSecondInstanceTest, TheLockFollowsTheChosenRoot) {
     AtlasWizard wizard(shell, state, scripted.services());
     checkAtlasRootAtStart(shell, state, scripted.services(), wizard);
-    ASSERT_TRUE(state.atlasRootLock.holds(root));
+    ASSERT_FALSE(state.atlasRootLock.holds(root));
     const QString next = top.filePath(QStringLiteral("stick/Cartes de courant"));
     ASSERT_TRUE(QDir().mkpath(next));
     scripted.runDialog = [&next](QDialog& dialog) {
@@ -206,11 +207,11 @@ TEST_F(AtlasSecondInstanceTest, TheLockFollowsTheChosenRoot) {
     };
     ASSERT_TRUE(shell.runCommand(CommandId::StreamAtlasFolder));
     EXPECT_EQ(state.preferences.streamAtlasFolder, next.toStdString());
-    EXPECT_TRUE(state.atlasRootLock.holds(next));
+    EXPECT_FALSE(state.atlasRootLock.holds(next));
     AtlasRootLock otherInstance;
     EXPECT_EQ(otherInstance.hold(root), AtlasRootLock::Hold::Held);
     AtlasRootLock third;
-    EXPECT_EQ(third.hold(next), AtlasRootLock::Hold::InUse);
+    EXPECT_EQ(third.hold(next), AtlasRootLock::Hold::Held);
 }
 
 } // namespace
