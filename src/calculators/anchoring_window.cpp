@@ -120,6 +120,10 @@ bool AnchoringWindow::recalculateIfNeeded() {
     if (!m_state.recalculation.anchoringRecalcNeeded) {
         return true;
     }
+    // The calculation takes every input as it is now: a change that waited for the debounce is in
+    // it.
+    m_debounceTimer->stop();
+    m_inputChangePending = false;
     WaitCursor busy;
     if (!prepare() || !run()) {
         return false;
@@ -390,6 +394,17 @@ void AnchoringWindow::debounceTick() {
     recalculateIfNeeded();
 }
 
+bool AnchoringWindow::finishPendingCalculation() {
+    // A change that waits for the timer is calculated now, with whatever the main window marked.
+    if (m_debounceTimer->isActive()) {
+        m_debounceTimer->stop();
+        m_inputChangePending = false;
+        storePreferences();
+        m_state.recalculation.anchoringRecalcNeeded = true;
+    }
+    return recalculateIfNeeded();
+}
+
 bool AnchoringWindow::debounceRunning() const {
     return m_debounceTimer->isActive();
 }
@@ -538,8 +553,8 @@ void AnchoringWindow::readSounder() {
 }
 
 void AnchoringWindow::exportReport() {
-    if (!m_result) {
-        return;
+    if (!finishPendingCalculation() || !m_result) {
+        return; // a failed calculation has closed the window
     }
     ExportChoiceDialog dialog(ExportChoiceKind::Anchoring, m_state, m_services.help, this);
     if (m_services.run(dialog) != QDialog::Accepted || !dialog.confirmed()) {
