@@ -220,13 +220,15 @@ void AnchoringWindow::fillLists() {
     // value between two items (6 ft in metres, a sounder reading, 1.50 m in fathoms) gets a line
     // of its own, in its place, written as the graph title and the export write it. A place dry at
     // the start shows the initial depth 0.
-    const float initial = m_startTideHeight + prefs.chartedDepth;
-    m_initialDepthList.showHeight(std::max(0.0f, initial), u,
-                                  valueTextOf(AnchoringList::InitialDepth));
+    m_initialDepthList.showHeight(shownInitialDepth(), u, valueTextOf(AnchoringList::InitialDepth));
     m_chartedDepthList.showHeight(prefs.chartedDepth, u, valueTextOf(AnchoringList::ChartedDepth));
     m_draftList.showHeight(prefs.draft, u, valueTextOf(AnchoringList::DraftOrClearance));
     m_clearanceList.showHeight(prefs.waterClearance, u,
                                valueTextOf(AnchoringList::DraftOrClearance));
+}
+
+float AnchoringWindow::shownInitialDepth() const {
+    return std::max(0.0f, m_startTideHeight + m_state.preferences.chartedDepth);
 }
 
 bool AnchoringWindow::run() {
@@ -417,7 +419,8 @@ void AnchoringWindow::chooseChartedDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_chartedDepthList.chosenItem(index);
+    const std::optional<int> item =
+        m_chartedDepthList.chosenItem(index, m_state.preferences.chartedDepth);
     if (!item) {
         return; // the depth in use
     }
@@ -431,7 +434,7 @@ void AnchoringWindow::chooseInitialDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_initialDepthList.chosenItem(index);
+    const std::optional<int> item = m_initialDepthList.chosenItem(index, shownInitialDepth());
     if (!item) {
         return; // the depth in use
     }
@@ -447,7 +450,7 @@ void AnchoringWindow::chooseDraft(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_draftList.chosenItem(index);
+    const std::optional<int> item = m_draftList.chosenItem(index, m_state.preferences.draft);
     if (!item) {
         return; // the draft in use
     }
@@ -460,7 +463,8 @@ void AnchoringWindow::chooseClearance(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_clearanceList.chosenItem(index);
+    const std::optional<int> item =
+        m_clearanceList.chosenItem(index, m_state.preferences.waterClearance);
     if (!item) {
         return; // the clearance in use
     }

@@ -124,6 +124,8 @@ private:
     void showStartDate();
     void showDuration();
     void fillLists();
+    // The initial depth the list shows: the depth at the start, 0 for a place dry then.
+    float shownInitialDepth() const;
     void showResults();
     void inputChanged();
     void storePreferences();

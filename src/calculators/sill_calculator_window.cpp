@@ -645,7 +645,7 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     }
     // The entry of a height between two entries stands for that height; the others keep their
     // place in the list of entries.
-    if (const std::optional<int> entry = m_heightList.chosenItem(index)) {
+    if (const std::optional<int> entry = m_heightList.chosenItem(index, m_sillHeight)) {
         const float u = m_state.preferences.heightUnitFactor;
         m_sillHeight = clampedSillHeight(
             sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u);
