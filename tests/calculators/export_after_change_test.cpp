@@ -33,6 +33,7 @@
 
 namespace zephrune {
 namespace {
+namespace export_after_change {
 
 using zephrune::testing::kJune21of2026;
 
@@ -310,5 +311,6 @@ TEST_F(ExportAfterChangeTest, TheAnchoringReportIsMadeFromTheLevelsChosenAndThei
     }
 }
 
+} // namespace export_after_change
 } // namespace
 } // namespace zephrune

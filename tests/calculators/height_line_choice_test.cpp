@@ -31,6 +31,7 @@
 
 namespace zephrune {
 namespace {
+namespace height_line_choice {
 
 constexpr float kMetres = 1.0f;
 constexpr float kFeet = 0.3048f;
@@ -234,5 +235,6 @@ TEST_F(HeightLineChoiceTest, TheSillListKeepsTheHeightHeldWhenItsLineIsPicked) {
     }
 }
 
+} // namespace height_line_choice
 } // namespace
 } // namespace zephrune
