@@ -220,7 +220,7 @@ TEST_F(HeightLineChoiceTest, TheSillListKeepsTheHeightHeldWhenItsLineIsPicked) {
         EXPECT_EQ(bitsOf(state.portList.entries.front().sillHeight), bitsOf(c.held));
         EXPECT_EQ(box->currentText(), QString::fromLatin1(c.line));
         EXPECT_EQ(box->count(), rows);
-        // Nothing else is calculated when the wait is over.
+        // The wait over, the crossings are still those of the height held.
         const std::vector<SillDayResult> results = w.results();
         for (int tick = 0; tick < 3 && timer->isActive(); ++tick) {
             w.timerTick();
