@@ -213,20 +213,6 @@ float anchoringItemValue(AnchoringList list, int index, float unit, float initia
     return static_cast<float>((range.first / 100.0 + index / 20.0) * unit);
 }
 
-int anchoringItemIndex(AnchoringList list, float metres, float unit, float initialDepthTop) {
-    const AnchoringListRange range = anchoringListRange(list, unit, initialDepthTop);
-    const double first = range.first / 100.0 * unit;
-    switch (list) {
-    case AnchoringList::ChartedDepth:
-        return roundedInt((metres - first) / unit * 20.0);
-    case AnchoringList::InitialDepth:
-        return roundedInt(std::max(0.0, double(metres) - first) / unit * 20.0);
-    case AnchoringList::DraftOrClearance:
-        return std::clamp(roundedInt(metres / unit * 20.0), 0, range.count() - 1);
-    }
-    return 0;
-}
-
 QString anchoringReportLength(float metres, float unit) {
     const long n = static_cast<long>(ShownHeightHundredths(metres / unit));
     return QString::number(n / 100) + QLatin1Char('.') +

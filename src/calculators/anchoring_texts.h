@@ -51,11 +51,6 @@ HeightListGrid anchoringListGrid(AnchoringList list, float unit, float initialDe
 // The value of item `index` in metres: (first/100 + index/20) x u.
 float anchoringItemValue(AnchoringList list, int index, float unit, float initialDepthTop = 0.0f);
 
-// The item that shows a value (metres), rounded half to even: for the charted depth it may lie
-// outside the list (see checkChartedDepth); a negative initial depth shows item 0; draft and
-// clearance stop at the last item.
-int anchoringItemIndex(AnchoringList list, float metres, float unit, float initialDepthTop = 0.0f);
-
 // The length format of the window and its report, N(v): v / u in the hundredths every height text
 // shows (ShownHeightHundredths: v / u in single precision, its exact value x 100 rounded half to
 // even, so 0.025 m, held as 0.0250000004, reads 0.03), written with a point and two decimals in

@@ -120,6 +120,10 @@ bool AnchoringWindow::recalculateIfNeeded() {
     if (!m_state.recalculation.anchoringRecalcNeeded) {
         return true;
     }
+    // The calculation takes every input as it is now: a change that waited for the debounce is in
+    // it.
+    m_debounceTimer->stop();
+    m_inputChangePending = false;
     WaitCursor busy;
     if (!prepare() || !run()) {
         return false;
@@ -216,13 +220,15 @@ void AnchoringWindow::fillLists() {
     // value between two items (6 ft in metres, a sounder reading, 1.50 m in fathoms) gets a line
     // of its own, in its place, written as the graph title and the export write it. A place dry at
     // the start shows the initial depth 0.
-    const float initial = m_startTideHeight + prefs.chartedDepth;
-    m_initialDepthList.showHeight(std::max(0.0f, initial), u,
-                                  valueTextOf(AnchoringList::InitialDepth));
+    m_initialDepthList.showHeight(shownInitialDepth(), u, valueTextOf(AnchoringList::InitialDepth));
     m_chartedDepthList.showHeight(prefs.chartedDepth, u, valueTextOf(AnchoringList::ChartedDepth));
     m_draftList.showHeight(prefs.draft, u, valueTextOf(AnchoringList::DraftOrClearance));
     m_clearanceList.showHeight(prefs.waterClearance, u,
                                valueTextOf(AnchoringList::DraftOrClearance));
+}
+
+float AnchoringWindow::shownInitialDepth() const {
+    return std::max(0.0f, m_startTideHeight + m_state.preferences.chartedDepth);
 }
 
 bool AnchoringWindow::run() {
@@ -390,6 +396,17 @@ void AnchoringWindow::debounceTick() {
     recalculateIfNeeded();
 }
 
+bool AnchoringWindow::finishPendingCalculation() {
+    // A change that waits for the timer is calculated now, with whatever the main window marked.
+    if (m_debounceTimer->isActive()) {
+        m_debounceTimer->stop();
+        m_inputChangePending = false;
+        storePreferences();
+        m_state.recalculation.anchoringRecalcNeeded = true;
+    }
+    return recalculateIfNeeded();
+}
+
 bool AnchoringWindow::debounceRunning() const {
     return m_debounceTimer->isActive();
 }
@@ -402,7 +419,8 @@ void AnchoringWindow::chooseChartedDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_chartedDepthList.chosenItem(index);
+    const std::optional<int> item =
+        m_chartedDepthList.chosenItem(index, m_state.preferences.chartedDepth);
     if (!item) {
         return; // the depth in use
     }
@@ -416,7 +434,7 @@ void AnchoringWindow::chooseInitialDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_initialDepthList.chosenItem(index);
+    const std::optional<int> item = m_initialDepthList.chosenItem(index, shownInitialDepth());
     if (!item) {
         return; // the depth in use
     }
@@ -432,7 +450,7 @@ void AnchoringWindow::chooseDraft(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_draftList.chosenItem(index);
+    const std::optional<int> item = m_draftList.chosenItem(index, m_state.preferences.draft);
     if (!item) {
         return; // the draft in use
     }
@@ -445,7 +463,8 @@ void AnchoringWindow::chooseClearance(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_clearanceList.chosenItem(index);
+    const std::optional<int> item =
+        m_clearanceList.chosenItem(index, m_state.preferences.waterClearance);
     if (!item) {
         return; // the clearance in use
     }
@@ -538,8 +557,8 @@ void AnchoringWindow::readSounder() {
 }
 
 void AnchoringWindow::exportReport() {
-    if (!m_result) {
-        return;
+    if (!finishPendingCalculation() || !m_result) {
+        return; // a failed calculation has closed the window
     }
     ExportChoiceDialog dialog(ExportChoiceKind::Anchoring, m_state, m_services.help, this);
     if (m_services.run(dialog) != QDialog::Accepted || !dialog.confirmed()) {

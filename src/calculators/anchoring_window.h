@@ -45,7 +45,9 @@ class HelpKey;
 // a sounder reading, a charted depth left by an initial depth, the initial depth of a charted
 // depth) gets a line of its own in its list, in its place, showing it as the graph title and the
 // export write it ("+    5.34  m"); choosing an item drops that line. Every
-// input change arms a one-second debounce: one calculation follows a burst of changes. The main
+// input change arms a one-second debounce: one calculation follows a burst of changes, or comes
+// at once when Export is pressed meanwhile (the report is made from one result, which keeps the
+// levels it was calculated with). The main
 // window asks for a new calculation through `AppState::recalculation.anchoringRecalcNeeded`
 // (port, zone, unit or method changed), which the next activation honours. The title shows the
 // depth now, every minute, also while the window is minimised (then the depth alone).
@@ -115,12 +117,15 @@ private:
     void connectSignals();
 
     bool recalculateIfNeeded();
+    bool finishPendingCalculation();
     bool prepare();
     bool run();
     void showPortTitle();
     void showStartDate();
     void showDuration();
     void fillLists();
+    // The initial depth the list shows: the depth at the start, 0 for a place dry then.
+    float shownInitialDepth() const;
     void showResults();
     void inputChanged();
     void storePreferences();

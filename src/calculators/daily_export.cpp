@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zephrune {
@@ -183,6 +184,8 @@ constexpr int kGraphWidth = 8175;  // `Picture8`, twips
 constexpr int kGraphHeight = 7695; // twips
 constexpr int kTitleBand = 400;
 constexpr int kBlockWidth = 3200;
+// Room kept right of the widest line of a block column wider than kBlockWidth.
+constexpr int kBlockMargin = 150;
 constexpr int kTitleMargin = 300;
 constexpr int kTitleTop = 100;
 constexpr int kBlocksTop = 600;
@@ -212,33 +215,76 @@ QString titleOf(const DailyPictureInputs& in) {
 }
 
 // Writes the blocks line by line from y 600 at x = the graph's width, in twips converted to the
-// picture's pixels.
+// picture's pixels; without a painter, only measures the widest line.
 class BlockWriter {
 public:
-    BlockWriter(QPainter& painter, QPaintDevice& device) : m_painter(painter), m_device(device) {}
+    BlockWriter(QPainter* painter, QPaintDevice& device) : m_painter(painter), m_device(device) {}
 
     // A line: a label in `labelFont` at the left of the block and, when given, a regular value
     // 1,100 twips to its right.
     void line(const QString& label, const QFont& labelFont, const QString& value = QString()) {
         const QFontMetrics labelMetrics(labelFont, &m_device);
-        m_painter.setFont(labelFont);
-        m_painter.drawText(QPointF(twipsToPixels(kGraphWidth), m_y + labelMetrics.ascent()), label);
+        const double left = twipsToPixels(kGraphWidth);
+        const double valueLeft = twipsToPixels(kGraphWidth + kValueOffset);
+        m_widest = std::max(m_widest, double(labelMetrics.horizontalAdvance(label)));
+        if (m_painter != nullptr) {
+            m_painter->setFont(labelFont);
+            m_painter->drawText(QPointF(left, m_y + labelMetrics.ascent()), label);
+        }
         if (!value.isEmpty()) {
             const QFont valueFont = blockFont(false, false);
-            m_painter.setFont(valueFont);
-            m_painter.drawText(
-                QPointF(twipsToPixels(kGraphWidth + kValueOffset), m_y + labelMetrics.ascent()),
-                value);
+            m_widest =
+                std::max(m_widest, valueLeft - left +
+                                       QFontMetrics(valueFont, &m_device).horizontalAdvance(value));
+            if (m_painter != nullptr) {
+                m_painter->setFont(valueFont);
+                m_painter->drawText(QPointF(valueLeft, m_y + labelMetrics.ascent()), value);
+            }
         }
         m_y += labelMetrics.height();
     }
     void empty() { m_y += QFontMetrics(blockFont(false, false), &m_device).height(); }
 
+    // The widest line written, pixels from the block's left edge.
+    double widest() const { return m_widest; }
+
 private:
-    QPainter& m_painter;
+    QPainter* m_painter;
     QPaintDevice& m_device;
     double m_y = twipsToPixels(kBlocksTop);
+    double m_widest = 0.0;
 };
+
+// The moon, sun and tide blocks asked for, in that order.
+void writeBlocks(BlockWriter& blocks, const DailyPictureInputs& in) {
+    const Language language = in.language;
+    const QFont heading = blockFont(true, true);
+    const QFont label = blockFont(true, false);
+    if (in.parts.moon) {
+        blocks.line(kPictureMoonTitle.in(language), heading);
+        blocks.empty();
+        blocks.line(kPictureMoonRise.in(language), label, in.moonrise);
+        blocks.line(kPictureMoonSet.in(language), label, in.moonset);
+        blocks.line(kPictureTransit.in(language), label, in.moonTransit);
+        blocks.line(kPictureAge.in(language), label, in.moonAge);
+        blocks.line(in.moonPhase, label);
+        blocks.empty();
+    }
+    if (in.parts.sun) {
+        blocks.line(kPictureSunTitle.in(language), heading);
+        blocks.empty();
+        blocks.line(kPictureSunRise.in(language), label, in.sunrise);
+        blocks.line(kPictureSunSet.in(language), label, in.sunset);
+        blocks.empty();
+    }
+    if (in.parts.tide) {
+        blocks.line(kPictureTideTitle.in(language), heading);
+        blocks.empty();
+        for (const QString& line : in.tideLines) {
+            blocks.line(line, blockFont(false, false));
+        }
+    }
+}
 
 } // namespace daily_export
 } // namespace
@@ -255,10 +301,11 @@ QStringList shownDayTideLines(const QStringList& lines, int dateLine) {
     return out;
 }
 
-QSize dailyPictureSizeTwips(const DailyPictureParts& parts, int titleWidthTwips) {
+QSize dailyPictureSizeTwips(const DailyPictureParts& parts, int titleWidthTwips,
+                            int blocksWidthTwips) {
     int width = daily_export::kGraphWidth;
     if (parts.sun || parts.moon || parts.tide) {
-        width += daily_export::kBlockWidth;
+        width += std::max(daily_export::kBlockWidth, blocksWidthTwips + daily_export::kBlockMargin);
     }
     if (titleWidthTwips + daily_export::kTitleMargin >= width) {
         width = titleWidthTwips + daily_export::kTitleMargin;
@@ -274,7 +321,10 @@ QImage ComposeDailyGraphPicture(const DailyPictureInputs& in, const DailyGraphPa
     probe.setDotsPerMeterY(daily_export::kDotsPerMetre96);
     const QFontMetrics titleMetrics(daily_export::titleFont(), &probe);
     const int titleWidth = titleMetrics.horizontalAdvance(title) * kTwipsPerPixel;
-    const QSize twips = dailyPictureSizeTwips(in.parts, titleWidth);
+    daily_export::BlockWriter measure(nullptr, probe);
+    daily_export::writeBlocks(measure, in);
+    const auto blocksWidth = static_cast<int>(std::ceil(measure.widest())) * kTwipsPerPixel;
+    const QSize twips = dailyPictureSizeTwips(in.parts, titleWidth, blocksWidth);
 
     QImage picture(twipsToPixels(twips.width()), twipsToPixels(twips.height()),
                    QImage::Format_RGB32);
@@ -297,34 +347,8 @@ QImage ComposeDailyGraphPicture(const DailyPictureInputs& in, const DailyGraphPa
     }
 
     painter.setPen(Qt::black);
-    daily_export::BlockWriter blocks(painter, picture);
-    const Language language = in.language;
-    const QFont heading = daily_export::blockFont(true, true);
-    const QFont label = daily_export::blockFont(true, false);
-    if (in.parts.moon) {
-        blocks.line(daily_export::kPictureMoonTitle.in(language), heading);
-        blocks.empty();
-        blocks.line(daily_export::kPictureMoonRise.in(language), label, in.moonrise);
-        blocks.line(daily_export::kPictureMoonSet.in(language), label, in.moonset);
-        blocks.line(daily_export::kPictureTransit.in(language), label, in.moonTransit);
-        blocks.line(daily_export::kPictureAge.in(language), label, in.moonAge);
-        blocks.line(in.moonPhase, label);
-        blocks.empty();
-    }
-    if (in.parts.sun) {
-        blocks.line(daily_export::kPictureSunTitle.in(language), heading);
-        blocks.empty();
-        blocks.line(daily_export::kPictureSunRise.in(language), label, in.sunrise);
-        blocks.line(daily_export::kPictureSunSet.in(language), label, in.sunset);
-        blocks.empty();
-    }
-    if (in.parts.tide) {
-        blocks.line(daily_export::kPictureTideTitle.in(language), heading);
-        blocks.empty();
-        for (const QString& line : in.tideLines) {
-            blocks.line(line, daily_export::blockFont(false, false));
-        }
-    }
+    daily_export::BlockWriter blocks(&painter, picture);
+    daily_export::writeBlocks(blocks, in);
     painter.end();
     return picture;
 }

@@ -107,8 +107,9 @@ using DailyGraphPainter = std::function<void(QPainter& painter, const QRectF& ta
 
 // The picture, composed in twips at 15 twips to a pixel (96 dpi):
 // - height 7,695 + 400 twips (the graph under a 400-twip title band);
-// - width 8,175 twips, 3,200 more when the sun, moon or tide block is asked; widened to the
-//   title's width + 300 when the title would not fit;
+// - width 8,175 twips, 3,200 more when the sun, moon or tide block is asked (the widest line of
+//   the blocks + 150 when it would not fit: a long tide line, "P.M. 08 heures 06 : +123,45  ft :
+//   Coef 112", is never cut); widened to the title's width + 300 when the title would not fit;
 // - the title "<port> <date> <zone>" in Arial 10, bold, underlined, RGB(0, 0, 150), centred at
 //   y 100; the graph at (0, 400); the blocks at x 8,175 from y 600 in 8-point type: the Moon
 //   ("Ephémérides de la Lune :" with rise, set, transit, age and the phase in bold), the Sun
@@ -117,8 +118,10 @@ using DailyGraphPainter = std::function<void(QPainter& painter, const QRectF& ta
 // White background.
 QImage ComposeDailyGraphPicture(const DailyPictureInputs& inputs, const DailyGraphPainter& graph);
 
-// The picture's size in twips for the given title width (twips).
-QSize dailyPictureSizeTwips(const DailyPictureParts& parts, int titleWidthTwips);
+// The picture's size in twips for the given widths (twips) of the title and of the widest line of
+// the blocks (from the block column's left edge).
+QSize dailyPictureSizeTwips(const DailyPictureParts& parts, int titleWidthTwips,
+                            int blocksWidthTwips = 0);
 
 // The colours of the graph on a light background, for printing: white background without the
 // day bands, blue grid lines (whole units RGB(0, 0, 255), halves RGB(100, 100, 255), quarters

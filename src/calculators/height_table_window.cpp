@@ -334,17 +334,22 @@ void HeightTableWindow::activate() {
     m_activating = false;
 }
 
-void HeightTableWindow::recalculateIfNeeded() {
+bool HeightTableWindow::recalculateIfNeeded() {
     if (!m_state.recalculation.heightTableRecalcNeeded || m_busy || !m_state.hasActivePort()) {
-        return;
+        return true;
     }
+    // The calculation takes the duration and the increment as they are now: a change that waited
+    // for the timer is in it.
+    m_debounceTimer->stop();
+    m_changePending = false;
     const WaitCursor wait;
     m_busy = true;
     setInputsEnabled(false);
-    runCalculation();
+    const bool calculated = runCalculation();
     setInputsEnabled(true);
     m_busy = false;
     m_state.recalculation.heightTableRecalcNeeded = false;
+    return calculated;
 }
 
 void HeightTableWindow::setInputsEnabled(bool enabled) {
@@ -361,7 +366,7 @@ DaySamplingInputs HeightTableWindow::samplingInputs() const {
     return activePortSamplingInputs(m_state);
 }
 
-void HeightTableWindow::runCalculation() {
+bool HeightTableWindow::runCalculation() {
     showPortTitle();
     showStartDate();
     showDuration();
@@ -373,7 +378,7 @@ void HeightTableWindow::runCalculation() {
         ComputeHeightTable(inputs, m_state.heightTable.start, m_state.preferences.heightTableHours);
     if (!computed) {
         fail();
-        return;
+        return false;
     }
     m_table = std::make_unique<HeightTable>(std::move(computed).value());
 
@@ -395,6 +400,7 @@ void HeightTableWindow::runCalculation() {
 
     fillList();
     saveSettingsOrTell(m_state, m_services.messages);
+    return true;
 }
 
 void HeightTableWindow::fillList() {
@@ -506,9 +512,23 @@ void HeightTableWindow::debounceTick() {
     recalculateIfNeeded();
 }
 
+bool HeightTableWindow::finishPendingCalculation() {
+    // A change that waits for the timer is applied now, with whatever the main window marked.
+    if (m_debounceTimer->isActive()) {
+        m_debounceTimer->stop();
+        m_changePending = false;
+        saveSettingsOrTell(m_state, m_services.messages);
+        m_state.recalculation.heightTableRecalcNeeded = true;
+    }
+    return recalculateIfNeeded();
+}
+
 void HeightTableWindow::exportTable() {
-    if (m_busy || !m_table) {
+    if (m_busy) {
         return;
+    }
+    if (!finishPendingCalculation() || !m_table) {
+        return; // a failed calculation has closed the window
     }
     ExportChoiceDialog dialog(ExportChoiceKind::Heights, m_state, m_services.help, this);
     m_services.run(dialog);

@@ -33,14 +33,16 @@ class ExportProgressPanel;
 // - The duration (`HScroll1`, 1 .. 240 hours) and the increment (`HScroll2`, from the least
 //   increment of the duration up to 1,440 minutes) are preferences; a change is applied once the
 //   bars have been still for a tick of the 1,500 ms timer `Timer1` (the first tick after a change
-//   only clears the pending mark).
+//   only clears the pending mark), or at once when Export is pressed meanwhile.
 // - Each calculation shows the port and zone, the start, the duration and the increment, draws
 //   the graph, fills the list `List2` and saves the preferences.
 // - Pressing on the graph shows the date under the pointer; dragging shows date, time and water
 //   height there (computed at the instant, the fraction of its minute kept; a height that cannot
 //   be computed reads "unavailable"); releasing selects that day's date line in the list.
 // - `Command3` asks `SelectionExportHauteurs` what to export, then builds the report with the
-//   progress panel over the graph and puts it on the clipboard.
+//   progress panel over the graph and puts it on the clipboard. A change that waits for its
+//   calculation (the timer's, or one the main window marked) is calculated first: the report is
+//   made from one table, the duration and increment it was calculated with.
 // A failure of the computation hides the window and runs `CloseCalculationForms`.
 class HeightTableWindow : public QWidget {
     Q_OBJECT
@@ -58,8 +60,8 @@ public:
     void applyColours();
 
     // `RecalculateHeightsIfNeeded`: the calculation when `heightTableRecalcNeeded` is set and the
-    // window is not busy.
-    void recalculateIfNeeded();
+    // window is not busy. False when the calculation failed (the window has then closed).
+    bool recalculateIfNeeded();
 
     // Commands, as their buttons run them.
     void startNow();                // `Command1`
@@ -101,7 +103,8 @@ private:
     void connectSignals();
     void setToolTips();
 
-    void runCalculation();
+    bool runCalculation();
+    bool finishPendingCalculation();
     void fillList();
     void showPortTitle();
     void showStartDate();

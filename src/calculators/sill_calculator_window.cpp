@@ -553,6 +553,9 @@ void SillCalculatorWindow::calculate() {
         return;
     }
     m_calculating = true;
+    // The calculation takes the height as it is now: a change that waited for the timer is in it.
+    m_debounceTimer->stop();
+    m_scrollPending = false;
     WaitCursor wait;
     setInputsEnabled(false);
     m_balloonPicture->hide();
@@ -564,12 +567,14 @@ void SillCalculatorWindow::calculate() {
     Outcome<SillPeriodResult> result = ComputeSillPeriod(in);
     setInputsEnabled(true);
     m_calculating = false;
+    m_calculationFailed = !result;
     if (!result) {
         fail();
         return;
     }
     m_run = std::move(result->run);
     m_results = std::move(result->days);
+    m_resultsHeight = in.sillHeightMetres;
     m_curves = std::move(result->curves);
     rebuildGraph();
     fillResultList();
@@ -640,7 +645,7 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     }
     // The entry of a height between two entries stands for that height; the others keep their
     // place in the list of entries.
-    if (const std::optional<int> entry = m_heightList.chosenItem(index)) {
+    if (const std::optional<int> entry = m_heightList.chosenItem(index, m_sillHeight)) {
         const float u = m_state.preferences.heightUnitFactor;
         m_sillHeight = clampedSillHeight(
             sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u);
@@ -674,6 +679,17 @@ void SillCalculatorWindow::timerTick() {
     }
     m_debounceTimer->stop();
     calculate();
+}
+
+bool SillCalculatorWindow::finishPendingCalculation() {
+    // A change that waits for the timer is calculated now, then whatever the main window marked.
+    if (m_debounceTimer->isActive()) {
+        calculate();
+    }
+    if (!m_calculationFailed) {
+        activate();
+    }
+    return !m_calculationFailed;
 }
 
 void SillCalculatorWindow::chooseStyle(int index) {
@@ -765,6 +781,9 @@ void SillCalculatorWindow::chooseEnd() {
 // -------------------------------------------------------------------------
 
 void SillCalculatorWindow::exportReport() {
+    if (!finishPendingCalculation()) {
+        return; // the calculation failed: the window has closed
+    }
     ExportChoiceDialog dialog(ExportChoiceKind::Sill, m_state, m_services.help, this);
     dialog.setSillStyle(m_style == SillResultStyle::Sill);
     m_services.run(dialog);
@@ -779,7 +798,7 @@ void SillCalculatorWindow::exportReport() {
     in.zoneCaption = m_zoneLabel->text();
     in.heightUnitFactor = sampling.heightUnitFactor;
     in.displayZone = sampling.displayZone;
-    in.sillHeightMetres = m_sillHeight;
+    in.sillHeightMetres = m_resultsHeight;
     in.style = m_style;
     in.hasHarmonicData = sampling.tide.hasHarmonicData;
     in.withExtremes = m_state.preferences.sillExportOptions[0];

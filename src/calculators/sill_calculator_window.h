@@ -46,7 +46,8 @@ class SillGraphView;
 // needed ("  2.505  m", 6 ft in metres "  1.829  m"); it goes when the sill is set to an entry. A
 // list choice recalculates at the next tick of the 3,000 ms timer, a scroll-bar movement at the
 // first tick after a full interval without movement (`SillScrollPending`). Until then the results
-// of the old height stay greyed. Enter in the list recalculates at once.
+// of the old height stay greyed. Enter in the list recalculates at once, and so does Export while
+// a change waits: the report is always made from one calculation, the height with its crossings.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.
@@ -118,6 +119,7 @@ private:
     void setInputsEnabled(bool enabled);
     void keepFocus();
     void markPending();
+    bool finishPendingCalculation();
     void fail();
     DaySamplingInputs samplingInputs() const;
     bool subordinatePort() const;
@@ -140,6 +142,7 @@ private:
     DailyGraphScale m_scale;
 
     std::vector<SillDayResult> m_results;
+    float m_resultsHeight = 0.0f; // the sill height (metres) m_results were calculated for
     SillRun m_run;
     std::vector<std::vector<SillCurvePoint>> m_curves;
     std::unique_ptr<SillGraphDrawing> m_drawing;
@@ -150,6 +153,7 @@ private:
     bool m_scrollPending = false;    // `SillScrollPending`
     bool m_activating = false;
     bool m_calculating = false;
+    bool m_calculationFailed = false; // the last calculation failed: the window has closed
 
     QLabel* m_portLabel = nullptr;              // `Label9`
     QFrame* m_resultFrame = nullptr;            // `Frame1`

@@ -146,12 +146,6 @@ float sillHeightOfListEntry(int count, int index, float heightUnitFactor) {
     return static_cast<float>((count - 1 - index) / 20.0 * heightUnitFactor);
 }
 
-int sillListEntryOfHeight(int count, float sillHeightMetres, float heightUnitFactor) {
-    const double hundredths = roundHalfEven(sillHeightMetres / heightUnitFactor * 100.0);
-    const int index = static_cast<int>(roundHalfEven(count - 1 - hundredths / 5.0));
-    return std::clamp(index, 0, std::max(count - 1, 0));
-}
-
 float clampedSillHeight(float sillHeightMetres, float scaleTop, float heightUnitFactor) {
     if (!std::isfinite(sillHeightMetres)) {
         return 0.0f;

@@ -80,8 +80,6 @@ HeightListGrid sillHeightListGrid(int count);
 // The height (metres) of entry `index` of a list of `count` entries: (count - 1 - index) / 20
 // display units.
 float sillHeightOfListEntry(int count, int index, float heightUnitFactor);
-// The entry nearest to a height (metres), within the list.
-int sillListEntryOfHeight(int count, float sillHeightMetres, float heightUnitFactor);
 // The text the height list shows for a height (metres), laid out as its entries: the value as
 // sillHeightValueText writes it in English, with two blanks in front below 10 units, one blank and
 // the unit suffix. An entry's height gives that entry's text ("  2.35  m"); a height between two

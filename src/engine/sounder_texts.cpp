@@ -170,8 +170,4 @@ std::string HundredthsText(int hundredths, float unitFactor, Language language) 
            unitSuffix(unitFactor);
 }
 
-float RecommendedOffset(int trueDepthHundredths, float unitFactor, float sounderDepth) {
-    return static_cast<float>(trueDepthHundredths / 100.0 * safeFactor(unitFactor) - sounderDepth);
-}
-
 } // namespace zephrune

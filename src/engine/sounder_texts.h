@@ -63,8 +63,5 @@ int HundredthsOfUnit(double metres, float unitFactor);
 std::string OffsetValueText(double metres, float unitFactor, bool withSign, Language language);
 // The true-depth field: the scale value itself, "4,25 m".
 std::string HundredthsText(int hundredths, float unitFactor, Language language);
-// The offset to store: the true depth set (hundredths of the unit) minus the depth below the
-// transducer, metres.
-float RecommendedOffset(int trueDepthHundredths, float unitFactor, float sounderDepth);
 
 } // namespace zephrune

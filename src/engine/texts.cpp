@@ -249,20 +249,12 @@ std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language 
         return kUnknownText;
     }
     const long v = static_cast<long>(ShownHeightHundredths(tideHeight));
-    std::string s = std::to_string(v);
-    if (v < 10) {
-        s = "0" + s;
-    }
-    if (v < 100) {
-        s = "0" + s;
-    }
-    if (v < 1000) {
-        s = " " + s;
-    }
-    s = s.substr(0, 2) + (language == Language::French ? "," : ".") + s.substr(2, 2);
-    if (v < 1000) {
-        s = " " + s;
-    }
+    // Every whole digit, two blanks in front of a single one; then the two decimals.
+    const long units = v / 100;
+    const long hundredths = v % 100;
+    std::string s = (units < 10 ? "  " : "") + std::to_string(units) +
+                    (language == Language::French ? "," : ".") + (hundredths < 10 ? "0" : "") +
+                    std::to_string(hundredths);
     s = (tideHeight >= 0 ? "+" : " -") + s;
     const char* unit = "";
     if (const std::optional<HeightUnit> known = heightUnitOf(heightUnitFactor)) {

@@ -91,10 +91,12 @@ std::string FormatTimeTenthsText(double workingJulianDay, Language language);
 // and export. A whole number; meaningless for a height that is not finite.
 double ShownHeightHundredths(float height);
 
-// Signed height with its unit, in hundredths: "+  4,57  m", "+12,34  m", " -  0.40  ft".
-// `tideHeight` is already in the display unit; `heightUnitFactor` is 1 (" m"), 0.3048 (" ft") or
-// 1.8288 (" fath"), compared in single precision; any other factor gives no unit word. Correct up
-// to 99.99 units; from 100 units on only the first four digits appear.
+// Signed height with its unit, in hundredths: "+  4,57  m", "+12,34  m", " -  0.40  ft",
+// "+123.45  ft". Every whole digit is written; a single one has two blanks in front, so that the
+// heights below 100 units line up. `tideHeight` is already in the display unit;
+// `heightUnitFactor` is 1 (" m"), 0.3048 (" ft") or 1.8288 (" fath"), compared in single
+// precision; any other factor gives no unit word. A height that is not finite, or beyond a
+// million units, reads "?".
 std::string FormatHeightText(float tideHeight, float heightUnitFactor, Language language);
 
 // The coefficient, a whole number, with a blank in front below 100 (" 95", "112"); -1000 (no

@@ -10,6 +10,7 @@ HeightChoiceList::HeightChoiceList(QComboBox* box) : m_box(box) {}
 void HeightChoiceList::fill(const QStringList& items, const HeightListGrid& grid) {
     const QSignalBlocker blocker(m_box);
     m_ownRow = -1;
+    m_valueText = nullptr;
     m_box->clear();
     m_box->addItems(items);
     m_grid = grid;
@@ -25,6 +26,8 @@ void HeightChoiceList::dropOwnRow() {
 
 void HeightChoiceList::showHeight(float metres, float unitFactor, const ValueText& valueText) {
     dropOwnRow();
+    m_unitFactor = unitFactor;
+    m_valueText = valueText;
     if (m_box->count() == 0) {
         return;
     }
@@ -44,7 +47,16 @@ void HeightChoiceList::showHeight(float metres, float unitFactor, const ValueTex
     m_box->setCurrentIndex(row);
 }
 
-std::optional<int> HeightChoiceList::chosenItem(int row) {
+bool HeightChoiceList::itemShowsHeight(int item, float metres) const {
+    if (!m_valueText) {
+        return false;
+    }
+    const HeightListPlace place = PlaceHeightInList(m_grid, metres, m_unitFactor);
+    return !place.between && place.item == item &&
+           m_box->itemText(item) == m_valueText(metres, m_unitFactor);
+}
+
+std::optional<int> HeightChoiceList::chosenItem(int row, float heldMetres) {
     if (row == m_ownRow) {
         return std::nullopt;
     }
@@ -52,6 +64,9 @@ std::optional<int> HeightChoiceList::chosenItem(int row) {
     dropOwnRow();
     const QSignalBlocker blocker(m_box);
     m_box->setCurrentIndex(item);
+    if (itemShowsHeight(item, heldMetres)) {
+        return std::nullopt; // the line of the height held: it stays, to the bit
+    }
     return item;
 }
 

@@ -2,6 +2,7 @@
 
 #include "anchoring_fixture.h"
 #include "calculators/anchoring_report.h"
+#include "engine/height_list.h"
 #include "platform/message_service.h"
 
 #include <gtest/gtest.h>
@@ -63,20 +64,23 @@ TEST(AnchoringLists, ItemsAndCountsInTheThreeUnits) {
     EXPECT_EQ(initialFeet[6700], QStringLiteral("+  335.00  ft"));
 }
 
-// Choosing an item and finding the item of a value agree; a dry place shows initial depth 0; a
-// draft beyond the list shows its last item.
+// Choosing an item and finding the item of a value agree, as the lists place a value on their
+// grid; a dry place shows initial depth 0; a draft beyond the list shows its last item.
 TEST(AnchoringLists, ItemOfAValue) {
+    const auto itemOf = [](AnchoringList list, float metres, float unit, float top = 0.0f) {
+        return PlaceHeightInList(anchoringListGrid(list, unit, top), metres, unit).item;
+    };
     for (float unit : {kMetres, kFeet, kFathoms}) {
         for (int index : {0, 1, 17, 200, 1000}) {
             const float value = anchoringItemValue(AnchoringList::ChartedDepth, index, unit);
-            EXPECT_EQ(anchoringItemIndex(AnchoringList::ChartedDepth, value, unit), index);
+            EXPECT_EQ(itemOf(AnchoringList::ChartedDepth, value, unit), index);
         }
     }
-    EXPECT_EQ(anchoringItemIndex(AnchoringList::InitialDepth, -2.0f, kMetres, 107.0f), 0);
-    EXPECT_EQ(anchoringItemIndex(AnchoringList::InitialDepth, 4.0f, kMetres, 107.0f), 80);
-    EXPECT_EQ(anchoringItemIndex(AnchoringList::DraftOrClearance, 1.8f, kMetres), 36);
-    EXPECT_EQ(anchoringItemIndex(AnchoringList::DraftOrClearance, 1.8f, kFeet), 118); // 5.90
-    EXPECT_EQ(anchoringItemIndex(AnchoringList::DraftOrClearance, 40.0f, kMetres), 200);
+    EXPECT_EQ(itemOf(AnchoringList::InitialDepth, -2.0f, kMetres, 107.0f), 0);
+    EXPECT_EQ(itemOf(AnchoringList::InitialDepth, 4.0f, kMetres, 107.0f), 80);
+    EXPECT_EQ(itemOf(AnchoringList::DraftOrClearance, 1.8f, kMetres), 36);
+    EXPECT_EQ(itemOf(AnchoringList::DraftOrClearance, 1.8f, kFeet), 118); // 5.90
+    EXPECT_EQ(itemOf(AnchoringList::DraftOrClearance, 40.0f, kMetres), 200);
 }
 
 // A charted depth beyond the list is brought to its nearest end, with a message naming both ends

@@ -1,6 +1,7 @@
 #include "calculators/sill_report.h"
 #include "calculators/sill_results.h"
 
+#include "engine/height_list.h"
 #include "engine/port_types.h"
 
 #include <gtest/gtest.h>
@@ -84,8 +85,9 @@ TEST(SillResults, TheHeightListCoversThePortsRangeInEveryUnit) {
     const int index = static_cast<int>(metres.indexOf("  2.35  m"));
     ASSERT_GE(index, 0);
     EXPECT_FLOAT_EQ(sillHeightOfListEntry(401, index, 1.0f), 2.35f);
-    EXPECT_EQ(sillListEntryOfHeight(401, 2.35f, 1.0f), index);
-    EXPECT_EQ(sillListEntryOfHeight(401, 99.0f, 1.0f), 0);
+    // The list places a height on its grid of entries, nearest, within the list.
+    EXPECT_EQ(PlaceHeightInList(sillHeightListGrid(401), 2.35f, 1.0f).item, index);
+    EXPECT_EQ(PlaceHeightInList(sillHeightListGrid(401), 99.0f, 1.0f).item, 0);
     EXPECT_FLOAT_EQ(sillHeightOfListEntry(1321, 1321 - 1 - 20, 0.3048f), 0.3048f);
 }
 

@@ -387,22 +387,10 @@ TEST(SounderTexts, OffsetArithmetic) {
     EXPECT_EQ(trueDepth, 425);
     EXPECT_EQ(HundredthsText(trueDepth, metres, Language::French), "4,25 m");
     EXPECT_EQ(OffsetValueText(0.50, metres, true, Language::French), "+ 0,50 m");
-    EXPECT_EQ(OffsetValueText(RecommendedOffset(trueDepth, metres, 3.75F), metres, true,
-                              Language::French),
-              "+ 0,50 m");
-    EXPECT_EQ(
-        OffsetValueText(RecommendedOffset(440, metres, 3.75F), metres, true, Language::French),
-        "+ 0,65 m");
-    EXPECT_EQ(
-        OffsetValueText(RecommendedOffset(355, metres, 3.75F), metres, true, Language::English),
-        "- 0.20 m");
     EXPECT_EQ(OffsetValueText(3.75F, metres, false, Language::English), "3.75 m");
     EXPECT_EQ(OffsetValueText(3.75F, fathoms, false, Language::French), "2,05 fath");
     EXPECT_EQ(OffsetValueText(123.45, metres, false, Language::French), "123,45 m");
     EXPECT_EQ(OffsetValueText(0.05, metres, true, Language::French), "+ 0,05 m");
-    // 3.7 as a float is a little below 3.7: a tiny negative offset shows "- 0,00".
-    EXPECT_EQ(OffsetValueText(RecommendedOffset(370, metres, 3.7F), metres, true, Language::French),
-              "- 0,00 m");
     // A true depth above the top of the scale stays within it.
     EXPECT_EQ(HundredthsOfUnit(500.0, metres), 12600);
 }

@@ -231,7 +231,12 @@ TEST(Texts, HeightText) {
         {9.99f, 1.0f, Language::French, "+  9,99  m"},
         {0.05f, 1.8288f, Language::English, "+  0.05  fath"},
         {-12.5f, 0.3048f, Language::French, " -12,50  ft"},
-        {123.45f, 1.0f, Language::English, "+12.34  m"},
+        // Every whole digit from 100 units on.
+        {123.45f, 1.0f, Language::English, "+123.45  m"},
+        {100.0f, 1.0f, Language::French, "+100,00  m"},
+        {-100.0f, 0.3048f, Language::English, " -100.00  ft"},
+        {-131.23f, 0.3048f, Language::French, " -131,23  ft"},
+        {1234.5f, 1.8288f, Language::English, "+1234.50  fath"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatHeightText(c.height, c.unit, c.language), c.text) << c.height;

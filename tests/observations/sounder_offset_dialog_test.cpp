@@ -124,6 +124,38 @@ TEST_F(SounderOffsetDialogTest, TheOffsetSavedIsTheSameInEveryUnit) {
     }
 }
 
+// The offset recommended is the true depth set on the bar less the depth below the transducer:
+// 4.25 - 3.75 = + 0.50 m at the opening (DPT offset +0.50), 4.40 - 3.75 = + 0.65 m, 3.55 - 3.75 =
+// - 0.20 m; 3.70 less a reading of 3.7, held as a float a little above 3.7, is a tiny negative
+// offset that shows "- 0,00".
+TEST_F(SounderOffsetDialogTest, TheRecommendedOffsetIsTheTrueDepthSetLessTheReading) {
+    struct Case {
+        float depth;
+        float dptOffset;
+        int bar; // hundredths of a metre; 0 leaves the bar where the reading put it
+        Language language;
+        const char* recommended;
+    };
+    const Case cases[] = {
+        {3.75F, 0.50F, 0, Language::French, "+ 0,50 m"},
+        {3.75F, 0.0F, 440, Language::French, "+ 0,65 m"},
+        {3.75F, 0.0F, 355, Language::English, "- 0.20 m"},
+        {3.7F, 0.0F, 370, Language::French, "- 0,00 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recommended);
+        state.language = c.language;
+        sounder.queue(c.depth, c.dptOffset);
+        auto dialog = open();
+        if (c.bar != 0) {
+            // Moved there by the user, from one step beside it.
+            scroll(*dialog)->setValue(c.bar + 1);
+            scroll(*dialog)->setValue(c.bar);
+        }
+        EXPECT_EQ(text(*dialog, 14), QString::fromLatin1(c.recommended));
+    }
+}
+
 TEST_F(SounderOffsetDialogTest, NoReadingLeavesNothingToSave) {
     auto dialog = open();
     ASSERT_EQ(scripted.messages.requests().size(), 1U);
