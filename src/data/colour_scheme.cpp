@@ -61,7 +61,9 @@ constexpr SchemeColours kDay = {rgb(236, 233, 216),
 // lit part) dimmed, so that the screen never dazzles eyes used to the dark.
 constexpr SchemeColours kNight = {rgb(200, 0, 0),
                                   rgb(255, 100, 100),
-                                  rgb(255, 200, 255),
+                                  // an emphasised text: a light red, as far from the window's red
+                                  // as the day's red from the day's window
+                                  rgb(255, 170, 130),
                                   rgb(150, 0, 0),
                                   rgb(255, 255, 255),
                                   rgb(255, 140, 90),
