@@ -283,13 +283,18 @@ void CalendarPicker::applyColours() {
         styleBorderedControl(heading, field, text, m_state.preferences.nightVision());
     }
     styleBorderedControl(m_dateLabel, field, text, m_state.preferences.nightVision());
+    // The grid of the days and the days of the other months in the kit's greys, at night in the
+    // scheme's reds.
+    const bool night = m_state.preferences.nightVision();
     for (QPushButton* button : m_dayButtons) {
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2;"
-                                             " border: 1px solid #808080; padding: 0px; }"
-                                             "QPushButton[greyed=\"true\"] { color: #8c8c8c; }"
+                                             " border: 1px solid %4; padding: 0px; }"
+                                             "QPushButton[greyed=\"true\"] { color: %5; }"
                                              "QPushButton:pressed { background-color: %3; }"
                                              "QPushButton:focus { border: 1px solid %2; }")
-                                  .arg(window.name(), text.name(), window.darker(115).name()));
+                                  .arg(window.name(), text.name(), window.darker(115).name(),
+                                       borderLineColour(window, text, night).name(),
+                                       disabledCaptionColour(window, text, night).name()));
     }
     paintCommand(m_okButton, window, text, m_state.preferences.nightVision());
     paintCommand(m_cancelButton, window, text, m_state.preferences.nightVision());

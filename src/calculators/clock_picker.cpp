@@ -289,10 +289,12 @@ void ClockPicker::applyColours() {
     const QColor text = toQColor(colours[ColourEntry::Text]);
     const QColor field = toQColor(colours[ColourEntry::FieldBackground]);
     paintSurface(this, window, text);
+    // The frames' borders light grey by day, at night the scheme's greyed red.
+    const QColor border = m_state.preferences.nightVision() ? borderLineColour(window, text, true)
+                                                            : QColor(0xa0, 0xa0, 0xa0);
     for (QFrame* frame : {m_commandFrame, m_timeFrame}) {
-        frame->setStyleSheet(
-            QStringLiteral("#%1 { background-color: %2; border: 1px solid #a0a0a0; }")
-                .arg(frame->objectName(), window.name()));
+        frame->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border: 1px solid %3; }")
+                                 .arg(frame->objectName(), window.name(), border.name()));
     }
     styleControl(m_hoursLabel, window, text);
     styleControl(m_minutesLabel, window, text);

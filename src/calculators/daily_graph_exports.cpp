@@ -90,7 +90,8 @@ QImage DailyGraphExports::picture() const {
 
     const DailyGraphDrawing* drawing = m_window.drawing();
     const bool light = in.parts.lightBackground;
-    const ColourTable colours = m_state.colours;
+    // The picture leaves the screen (the clipboard): never in night colours.
+    const ColourTable colours = outputColours(m_state.colours, m_state.preferences);
     return ComposeDailyGraphPicture(
         in, [drawing, light, colours](QPainter& painter, const QRectF& target) {
             if (drawing == nullptr) {
@@ -103,7 +104,7 @@ QImage DailyGraphExports::picture() const {
                 painter.fillRect(target, QColor(redOf(colours[ColourEntry::GraphBackground]),
                                                 greenOf(colours[ColourEntry::GraphBackground]),
                                                 blueOf(colours[ColourEntry::GraphBackground])));
-                drawing->paint(painter, target);
+                DailyGraphDrawing(drawing->inputs(), colours).paint(painter, target);
             }
         });
 }

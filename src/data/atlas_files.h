@@ -47,7 +47,7 @@ QString atlasRootFolderName(Language language);
 // root names.
 bool isAtlasRootPath(const QString& path);
 // (Whether a folder lies in or below the program's data folder: isSameOrInsideFolder of
-// data/port_directory.h.)
+// data/save_file.h.)
 
 // The folder of the atlas `name` (trimmed) under `root`. BadValue when the root is blank, the name
 // fails `isSafeAtlasPathPart`, or the folder would not be a direct child of the root (an existing

@@ -61,7 +61,9 @@ constexpr SchemeColours kDay = {rgb(236, 233, 216),
 // lit part) dimmed, so that the screen never dazzles eyes used to the dark.
 constexpr SchemeColours kNight = {rgb(200, 0, 0),
                                   rgb(255, 100, 100),
-                                  rgb(255, 200, 255),
+                                  // an emphasised text: a light red, as far from the window's red
+                                  // as the day's red from the day's window
+                                  rgb(255, 170, 130),
                                   rgb(150, 0, 0),
                                   rgb(255, 255, 255),
                                   rgb(255, 140, 90),
@@ -198,14 +200,28 @@ Colour nightPortMark(Colour colour) {
     return rgb(160 + 95 * light / 255, 80 * light / 255, 0);
 }
 
-void applyUserColours(ColourTable& table, const PreferencesState& preferences) {
-    const bool night = preferences.nightVision();
+namespace {
+
+// The user's colours of `preferences` in the day scheme, or in the night one (`night`).
+void applyUserColoursOf(ColourTable& table, const PreferencesState& preferences, bool night) {
     for (int i = 0; i < 8; ++i) {
         const Colour chosen = preferences.portColours[static_cast<std::size_t>(i)];
         table[portCategoryEntry(i / 2 + 1, i % 2 == 1)] = night ? nightPortMark(chosen) : chosen;
     }
     table[ColourEntry::ChartFill] = night ? kNightChartFill : preferences.mapBackgroundColour;
     table[ColourEntry::Coastline] = night ? kNightCoastline : preferences.shorelineColour;
+}
+
+} // namespace
+
+void applyUserColours(ColourTable& table, const PreferencesState& preferences) {
+    applyUserColoursOf(table, preferences, preferences.nightVision());
+}
+
+ColourTable outputColours(ColourTable table, const PreferencesState& preferences) {
+    ApplyColourScheme(table, 0.0f);
+    applyUserColoursOf(table, preferences, false);
+    return table;
 }
 
 } // namespace zephrune

@@ -153,4 +153,11 @@ Colour nightPortMark(Colour colour);
 // keep the user's colours.
 void applyUserColours(ColourTable& table, const PreferencesState& preferences);
 
+// The colours of what leaves the screen (a page printed or saved as PDF, a picture file, a picture
+// put on the clipboard): `table` with the entries of the day scheme (ApplyColourScheme 0) and the
+// user's day colours of `preferences` (the port categories, ChartFill and Coastline), whatever
+// the scheme on the screen; the other entries as they are. Paper and pictures are never in night
+// colours.
+ColourTable outputColours(ColourTable table, const PreferencesState& preferences);
+
 } // namespace zephrune

@@ -1,5 +1,7 @@
 #include "data/port_directory.h"
 
+#include "data/save_file.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -215,20 +217,6 @@ Outcome<PortDirectorySet> readPortDirectorySet(const QString& folder) {
         set.files[static_cast<std::size_t>(i)] = std::move(bytes).value();
     }
     return set;
-}
-
-bool isSameOrInsideFolder(const QString& folder, const QString& container) {
-    const auto absolute = [](const QString& path) {
-        const QFileInfo info(path);
-        const QString canonical = info.canonicalFilePath();
-        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-    };
-    const QString inner = absolute(folder);
-    const QString outer = absolute(container);
-    if (outer == QStringLiteral("/")) {
-        return true;
-    }
-    return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
 }
 
 bool ImportFolderCheck::complete() const {

@@ -60,12 +60,6 @@ int firstFileUnlikeCheck(const PortDirectorySet& set, const QByteArray& check);
 
 // ---- Folders -----------------------------------------------------------------------------------
 
-// True when `folder` is `container` or lies anywhere inside it. Both are compared as absolute
-// paths with symbolic links resolved, name by name and case-sensitively (Linux names), so that
-// "/a/Zephrune-old" is not inside "/a/Zephrune" and "/a/zephrune" is another folder. The one
-// answer of every window to "is this folder in the data folder", where the user's files go not.
-bool isSameOrInsideFolder(const QString& folder, const QString& container);
-
 // What a folder offers to the import.
 struct ImportFolderCheck {
     std::array<bool, kPortDirectoryFileCount> found{}; // each file present under its exact name

@@ -159,6 +159,20 @@ QString ChosenTemporaryCopies::copyFor(const QString& target) {
     return {};
 }
 
+bool isSameOrInsideFolder(const QString& folder, const QString& container) {
+    const auto absolute = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    const QString inner = absolute(folder);
+    const QString outer = absolute(container);
+    if (outer == QStringLiteral("/")) {
+        return true;
+    }
+    return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
+}
+
 Status checkFolderAcceptsWrites(const QString& folder) {
     const auto refused = [&folder](int errorNumber) {
         return Status::failure(ErrorCode::FileUnwritable, folder.toStdString(),

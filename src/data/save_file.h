@@ -86,6 +86,12 @@ bool nameIsTaken(const QString& path);
 // wanted; a link is never followed, even to a folder.
 bool standsInPlaceOfAFolder(const QString& path);
 
+// True when `folder` is `container` or lies anywhere inside it. Both are compared as absolute
+// paths with symbolic links resolved, name by name and case-sensitively (Linux names), so that
+// "/a/Zephrune-old" is not inside "/a/Zephrune" and "/a/zephrune" is another folder. The one
+// answer of every window to "is this folder in the data folder", where the user's files go not.
+bool isSameOrInsideFolder(const QString& folder, const QString& container);
+
 // The cause the user is told for the system error number `errorNumber` of a failed write: no room
 // (ENOSPC, EDQUOT, and EFBIG, a file larger than the disk or the process may hold), a read-only
 // file system (EROFS), no right to write (EACCES, EPERM); Unknown for any other.

@@ -2,7 +2,6 @@
 
 #include "data/app_state.h"
 #include "data/observation_file.h"
-#include "data/port_directory.h"
 #include "data/preferences.h"
 #include "data/save_file.h"
 #include "platform/help_key.h"

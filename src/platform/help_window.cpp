@@ -156,7 +156,6 @@ HelpWindow::HelpWindow(const QString& collectionFile, Language language)
     // native window exists but was never shown would be moved by its inside, its title bar then
     // above the screen's top.
     placeOnScreen();
-    m_placed = true;
 
     if (m_engine != nullptr) {
         // Builds the full-text index in the background; searches asked meanwhile wait for it.
@@ -340,11 +339,6 @@ void HelpWindow::placeOnScreen() {
 }
 
 void HelpWindow::present() {
-    if (!m_placed) {
-        // The first showing: where the user moves it afterwards, it stays.
-        placeOnScreen();
-        m_placed = true;
-    }
     if (isMinimized()) {
         showNormal();
     } else {

@@ -90,7 +90,6 @@ private:
     bool m_indexing = false;
     QString m_pendingSearch;
     bool m_searchPending = false;
-    bool m_placed = false;
 
     QTabWidget* m_sideTabs = nullptr;
     QLineEdit* m_indexFilter = nullptr;

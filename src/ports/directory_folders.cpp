@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/port_directory.h"
+#include "data/save_file.h"
 #include "engine/win1252.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/port_directory.h"
+#include "data/save_file.h"
 #include "ports/directory_folders.h"
 #include "ports/new_folder_window.h"
 #include "ports/port_directory_texts.h"

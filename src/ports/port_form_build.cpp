@@ -33,7 +33,9 @@ using namespace port_form_parts;
 
 namespace {
 
-// Twips tops of the frames, create and edit form.
+// Twips tops of the frames, create and edit form. The edit form (its identity frame the taller,
+// for the new name) keeps the French and foreign frames no taller than their controls need, so
+// that with its title bar it fits a screen of 600 pixels.
 struct FrameTops {
     int identityHeight;
     int constantsTop;
@@ -43,7 +45,7 @@ struct FrameTops {
     int windowHeight;
 };
 constexpr FrameTops kCreateTops{1455, 1320, 2640, 5520, 7320, 7935};
-constexpr FrameTops kEditTops{1935, 1800, 3360, 6360, 8160, 8805};
+constexpr FrameTops kEditTops{1935, 1800, 3360, 6240, 7860, 8505};
 constexpr int kFrameWidth = 10335;
 constexpr int kWindowWidth = 10320;
 

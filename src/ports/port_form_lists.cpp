@@ -297,10 +297,10 @@ void PortForm::showConstituentList(bool shown) {
         m_constituentListFrame->hide();
         return;
     }
+    // Over the French and foreign frames, down to the buttons.
     const QRect french = m_frenchFrame->geometry();
-    const QRect foreign = m_foreignFrame->geometry();
     const int top = french.top() + twipsRect(0, 0, 0, 375).height();
-    const int bottom = foreign.top() + twipsRect(0, 0, 0, 1800).height();
+    const int bottom = m_buttonFrame->geometry().top();
     m_constituentListFrame->setGeometry(0, top, french.width(), bottom - top);
     m_constituentListField->setGeometry(
         twipsRect(120, 270, 10080, 0).x(), twipsRect(0, 270, 0, 0).y(),

@@ -5,6 +5,7 @@
 #include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
+#include "ui/window_place.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -102,7 +103,8 @@ void AtlasPreviewMenu::placeAt(const QPoint& click, const QRect& box) {
     if (top + height() > box.bottom() + down) {
         top -= height();
     }
-    move(left, top);
+    // Wholly on the screen, however near its edge the click was.
+    placeFrameAt(this, QPoint(left, top), parentWidget());
 }
 
 void AtlasPreviewMenu::choose(int index) {

@@ -38,7 +38,8 @@ public:
     void setEnabledButton(int index, bool enabled);
     QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
     // Places the dialog at the click (`click`, global pixels) within the preview box `box`
-    // (global pixels).
+    // (global pixels), then no more than needed for its frame to lie wholly on the screen's
+    // available area (`placeFrameAt`).
     void placeAt(const QPoint& click, const QRect& box);
     void choose(int index);
 

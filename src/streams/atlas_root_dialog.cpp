@@ -3,7 +3,6 @@
 #include "data/app_state.h"
 #include "data/atlas_files.h"
 #include "data/data_folder.h"
-#include "data/port_directory.h"
 #include "data/save_file.h"
 #include "engine/win1252.h"
 #include "platform/help_key.h"

@@ -6,6 +6,7 @@
 #include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
+#include "ui/window_place.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -93,7 +94,8 @@ void ChartZoomDialog::placeAt(QPoint globalPoint, const QRect& bounds) {
     if (at.y() + height() > bounds.bottom()) {
         at.ry() -= height();
     }
-    move(at);
+    // Wholly on the screen, however near its edge the click was.
+    placeFrameAt(this, at, parentWidget());
 }
 
 void ChartZoomDialog::retranslate() {

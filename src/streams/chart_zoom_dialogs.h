@@ -50,7 +50,8 @@ public:
 
     ChartZoomChoice choice() const { return m_choice; }
     // Places the dialog at `globalPoint` (pixels), 40 twips right and 350 below, moved to the left
-    // or above when it would leave `bounds`.
+    // or above when it would leave `bounds`, then no more than needed for its frame to lie wholly
+    // on the screen's available area (`placeFrameAt`).
     void placeAt(QPoint globalPoint, const QRect& bounds);
     void retranslate();
 

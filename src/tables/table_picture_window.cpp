@@ -2,7 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/change_journal.h"
-#include "data/port_directory.h"
+#include "data/save_file.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
@@ -16,6 +16,7 @@
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
+#include "ui/folder_chooser.h"
 #include "ui/month_range.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -27,7 +28,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -289,15 +289,11 @@ bool TablePictureWindow::setFolder(const QString& path) {
 }
 
 void TablePictureWindow::chooseFolder() {
-    QFileDialog dialog(this, kFolderCaption.in(m_state.language), m_folder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (m_state.preferences.nightVision()) {
-        tintDialogIcons(dialog);
-    }
-    if (m_services.run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        setFolder(dialog.selectedFiles().constFirst());
+    const QString chosen =
+        zephrune::chooseFolder(m_services, this, kFolderCaption.in(m_state.language), m_folder,
+                               m_state.preferences.nightVision());
+    if (!chosen.isEmpty()) {
+        setFolder(chosen);
     }
 }
 

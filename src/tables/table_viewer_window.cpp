@@ -9,6 +9,7 @@
 #include "tables/folder_conversion_window.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
+#include "ui/folder_chooser.h"
 #include "ui/picture_file.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -424,16 +424,11 @@ void TableViewerWindow::chooseFolder(const QString& path) {
 }
 
 void TableViewerWindow::pickFolder() {
-    QFileDialog dialog(this, table_viewer_window::kPathCaption.in(m_state.language),
-                       m_listing.folder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (m_state.preferences.nightVision()) {
-        tintDialogIcons(dialog);
-    }
-    if (m_services.run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        chooseFolder(dialog.selectedFiles().constFirst());
+    const QString chosen = zephrune::chooseFolder(
+        m_services, this, table_viewer_window::kPathCaption.in(m_state.language), m_listing.folder,
+        m_state.preferences.nightVision());
+    if (!chosen.isEmpty()) {
+        chooseFolder(chosen);
     }
 }
 

@@ -78,7 +78,8 @@ TideTablePage::compose(AppState& state, double pageStart, const TideTablePageLay
     page->m_month = std::move(month).value();
     page->m_layout = layout;
     page->m_texts = texts;
-    page->m_colours = state.colours;
+    // The page leaves the screen (paper, PDF, a picture file): never in night colours.
+    page->m_colours = outputColours(state.colours, state.preferences);
     page->m_portName = QString::fromStdString(state.activePort.port.name).trimmed();
     page->m_displayZone = inputs.displayZone;
     page->m_heightUnitFactor = inputs.heightUnitFactor;

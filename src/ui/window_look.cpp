@@ -15,10 +15,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QToolTip>
 #include <QWidget>
 
@@ -77,16 +80,65 @@ std::optional<DayPalettes>& savedDayPalettes() {
 
 } // namespace
 
+namespace window_look {
+
+// The application's style, but at night a drop-down list one cannot type in has a flat face of
+// its button colour in a thin border, where the style would lighten its face into a gradient of
+// pale pinks (it lightens and greys the button colour for the face).
+class NightListStyle : public QProxyStyle {
+public:
+    explicit NightListStyle(const QString& base) : QProxyStyle(base) {}
+
+    void setNight(bool night, const QColor& border) {
+        m_night = night;
+        m_border = border;
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (control != CC_ComboBox || !m_night || box == nullptr || box->editable) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->fillRect(box->rect, box->palette.button());
+        painter->setPen(m_border);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box->rect.adjusted(0, 0, -1, -1));
+        QStyleOption arrow = *box;
+        arrow.rect = subControlRect(CC_ComboBox, box, SC_ComboBoxArrow, widget);
+        drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+        painter->restore();
+    }
+
+private:
+    bool m_night = false;
+    QColor m_border;
+};
+
+} // namespace window_look
+
 void paintApplication(const ColourTable& colours, bool night) {
     std::optional<DayPalettes>& day = savedDayPalettes();
     if (night) {
         if (!day) {
             day = DayPalettes{QApplication::palette(), QToolTip::palette()};
         }
+        auto* style = dynamic_cast<window_look::NightListStyle*>(QApplication::style());
+        if (style == nullptr) {
+            style = new window_look::NightListStyle(QApplication::style()->name());
+            QApplication::setStyle(style); // the application owns it
+        }
+        style->setNight(true, greyedText(toQColor(colours[ColourEntry::Text]),
+                                         toQColor(colours[ColourEntry::WindowBackground])));
         const QPalette palette = nightPalette(colours);
         QApplication::setPalette(palette);
         QToolTip::setPalette(palette);
     } else if (day) {
+        if (auto* style = dynamic_cast<window_look::NightListStyle*>(QApplication::style())) {
+            style->setNight(false, QColor());
+        }
         QApplication::setPalette(day->application);
         QToolTip::setPalette(day->toolTips);
         day.reset();
@@ -386,16 +438,22 @@ void fitFixedWidthToTitle(QWidget* window) {
     window->setFixedWidth(width);
 }
 
+QColor borderLineColour(const QColor& background, const QColor& text, bool night) {
+    return night ? greyedText(text, background) : QColor(0x80, 0x80, 0x80);
+}
+
+QColor disabledCaptionColour(const QColor& background, const QColor& text, bool night) {
+    return night ? greyedText(text, background) : QColor(0x8c, 0x8c, 0x8c);
+}
+
 namespace {
 
-// The border line of boxes and buttons, and the text of a disabled button: greys by day; at night
-// halfway between the scheme's text and background given, as every greyed text is.
 QString borderColourName(const QColor& background, const QColor& text, bool night) {
-    return night ? greyedText(text, background).name() : QStringLiteral("#808080");
+    return borderLineColour(background, text, night).name();
 }
 
 QString disabledTextName(const QColor& background, const QColor& text, bool night) {
-    return night ? greyedText(text, background).name() : QStringLiteral("#8c8c8c");
+    return disabledCaptionColour(background, text, night).name();
 }
 
 // The style sheet of `styleControl`, with `border` (a declaration or nothing) in it.

@@ -37,9 +37,11 @@ QPalette nightPalette(const ColourTable& colours);
 
 // Gives Qt's own surfaces (the scroll bars, selections and roles a window does not set itself,
 // message boxes, tooltips, the help window) the night palette of `colours` application-wide while
-// night vision is on (`night`), and gives back the application's and the tooltips' palettes as
-// they were before the first night when it goes off. By day, unless a night came before, nothing
-// changes. Called each time the colour table takes a scheme.
+// night vision is on (`night`), drop-down lists a flat face of their own background in a thin
+// border of the night's greyed red (the style would lighten it into pale pinks), and gives back the
+// application's and the tooltips' palettes as they were before the first night when it goes off. By
+// day, unless a night came before, nothing changes. Called each time the colour table takes a
+// scheme.
 void paintApplication(const ColourTable& colours, bool night);
 
 // Gives `widget` a background (window, base and button roles) and, when given, a text colour
@@ -71,6 +73,11 @@ void styleControl(QWidget* widget, QColor background, QColor text);
 // The same with a thin border, the text kept 2 px clear of it: grey by day, halfway between `text`
 // and `background` at night (`night`).
 void styleBorderedControl(QWidget* widget, QColor background, QColor text, bool night);
+
+// The border line of the kit's boxes and buttons, and the caption of a disabled button: greys by
+// day; at night (`night`) halfway between `text` and `background`, as every greyed text is.
+QColor borderLineColour(const QColor& background, const QColor& text, bool night);
+QColor disabledCaptionColour(const QColor& background, const QColor& text, bool night);
 
 // A command button in the graphical style: flat face of `background`, thin grey border with the
 // caption kept 3 px clear of it, grey caption when disabled, a darker face while pressed. At

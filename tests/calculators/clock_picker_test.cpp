@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -259,6 +260,21 @@ TEST_F(ClockPickerTest, HandsFollowTheBarsAndTheDialTakesTheSchemeColours) {
     EXPECT_EQ(state.colours[ColourEntry::ClockDial], rgb(180, 0, 0));
     EXPECT_EQ(dial().pixelColor(92, 120), QColor(180, 0, 0)); // inside the ticks, below the centre
     clock->grab().save(QStringLiteral("/tmp/zephrune_clock_night.png"));
+}
+
+// Night vision: the borders of the clock's two frames are the night's greyed red (halfway between
+// the text and the window), not the day's light grey.
+TEST_F(ClockPickerTest, TheFramesBordersTakeTheNightsRedAtNight) {
+    state.preferences.dayNightScheme = 1.0f;
+    ApplyColourScheme(state.colours, 1.0f);
+    open(kJune21of2026);
+    const QColor expected = greyedText(toQColor(state.colours[ColourEntry::Text]),
+                                       toQColor(state.colours[ColourEntry::WindowBackground]));
+    for (const char* name : {"Frame1", "Frame2"}) {
+        const QImage image = control<QFrame>(name)->grab().toImage();
+        const QColor border = image.pixelColor(0, image.height() / 2);
+        EXPECT_EQ(border, expected) << name << " " << border.name().toStdString();
+    }
 }
 
 // Captions, tooltips and help of the three windows.

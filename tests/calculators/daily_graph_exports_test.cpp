@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -159,6 +160,34 @@ TEST_F(DailyGraphExportsTest, PictureSizeFollowsTheBlocksAndTheBackgroundChoice)
     const Colour background = state.colours[ColourEntry::GraphBackground];
     EXPECT_EQ(normal->pixelColor(3, 30),
               QColor(redOf(background), greenOf(background), blueOf(background)));
+}
+
+// What leaves the screen is never in night colours: the picture put on the clipboard while night
+// vision is on is the day's, pixel for pixel, on the light background as on the graph's own.
+TEST_F(DailyGraphExportsTest, ThePictureIsInDayColoursAtNight) {
+    std::vector<QImage> pictures[2];
+    for (const float scheme : {0.0f, 1.0f}) {
+        state.preferences.dayNightScheme = scheme;
+        ApplyColourScheme(state.colours, scheme);
+        applyUserColours(state.colours, state.preferences);
+        open(DailyPeriod::Day);
+        for (const bool light : {true, false}) {
+            choose = [light](ExportChoiceDialog& dialog) {
+                (light ? dialog.lightBackgroundOption() : dialog.normalBackgroundOption())->click();
+            };
+            click("Command5");
+            const QImage* picture = std::get_if<QImage>(&clipboard.published().back());
+            ASSERT_NE(picture, nullptr);
+            pictures[scheme == 0.0f ? 0 : 1].push_back(
+                picture->convertToFormat(QImage::Format_RGB32));
+        }
+        window.reset();
+    }
+    ASSERT_EQ(pictures[1].size(), 2u);
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "light background" : "graph background");
+        EXPECT_TRUE(pictures[1][i] == pictures[0][i]);
+    }
 }
 
 TEST_F(DailyGraphExportsTest, TheWindowGivesWhatItShows) {

@@ -31,7 +31,7 @@ TEST(ColourSchemeTest, DayAndNightEntries) {
         {ColourEntry::FieldBackground, rgb(255, 255, 255), rgb(255, 100, 100)},
         {ColourEntry::ResultBackground, rgb(255, 255, 255), rgb(255, 100, 100)},
         {ColourEntry::FrameTitle, rgb(50, 0, 0), rgb(50, 0, 0)},
-        {ColourEntry::EmphasisedText, rgb(255, 0, 0), rgb(255, 200, 255)},
+        {ColourEntry::EmphasisedText, rgb(255, 0, 0), rgb(255, 170, 130)},
         {ColourEntry::TitleStrip, rgb(22, 46, 255), rgb(150, 0, 0)},
         {ColourEntry::TitleStripText, rgb(255, 255, 255), rgb(255, 255, 255)},
         {ColourEntry::IndicatorOn, rgb(242, 252, 124), rgb(255, 140, 90)},

@@ -409,6 +409,26 @@ TEST_F(PortFormTest, TheExtendedMethodShowsTheWholeList) {
     EXPECT_TRUE(frame7->isHidden());
 }
 
+// Each opening of the form, title bar and borders included (up to 30 pixels, as window managers
+// draw them), fits a small screen of 1024 x 600 pixels; the constituent list still reaches down to
+// the buttons and hides none of them.
+TEST_F(PortFormTest, EveryOpeningFitsASmallScreen) {
+    state.predictionMethod = PredictionMethod::Extended;
+    for (const PortFormMode mode : {PortFormMode::Create, PortFormMode::Edit, PortFormMode::Map}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const auto form = open(mode);
+        EXPECT_LE(form->width() + 2 * 4, 1024);
+        EXPECT_LE(form->height() + 30, 600) << form->height();
+        QWidget* list = form->findChild<QWidget*>("Frame7");
+        QWidget* buttons = form->findChild<QWidget*>("Frame5");
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(buttons, nullptr);
+        if (!list->isHidden()) {
+            EXPECT_EQ(list->geometry().bottom() + 1, buttons->geometry().top());
+        }
+    }
+}
+
 TEST_F(PortFormTest, NoActivePortLeavesTheEditFormEmpty) {
     state.preferences.activePortIndex = 0;
     const auto form = open(PortFormMode::Edit);

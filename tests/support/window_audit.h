@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -508,6 +509,81 @@ inline QStringList dayColouredSurfaces(const QImage& picture, const QString& wha
                 .arg(first.x())
                 .arg(first.y())
                 .arg(QColor(image.pixel(first)).name())};
+}
+
+// A colour of the day that a line or a caption at night must not keep: grey or of about as much
+// green and blue as red (the day's grey grid lines and borders, a lavender caption, a cyan), or
+// pale in green and blue alike (a white or pale-pink line or face). The night scheme's colours
+// are reds with far less green and blue than red (the most, its highlighted boxes' 255, 140, 90);
+// only the white text of its title strips and selected rows is such a colour, in thin strokes.
+inline bool dayLineColour(QRgb colour) {
+    const int least = std::min(qGreen(colour), qBlue(colour));
+    return (least >= 96 && least + 32 >= qRed(colour)) || least >= 170;
+}
+
+// The share of a picture's pixels in day line colours (`dayLineColour`), 0 to 1.
+inline double dayLineShare(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    qint64 count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            count += dayLineColour(line[x]) ? 1 : 0;
+        }
+    }
+    const qint64 all = static_cast<qint64>(image.width()) * image.height();
+    return all == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(all);
+}
+
+// The lines, borders and captions of day colours in a picture of a window or control at night,
+// thinner than `dayColouredSurfaces` finds: one line naming `what` when more than `limit` of its
+// pixels (a share, 0.005 for 0.5 %) have a day line colour, with the share and the first such
+// pixel's place and colour.
+inline QStringList dayColouredLines(const QImage& picture, const QString& what,
+                                    double limit = 0.005) {
+    const double share = dayLineShare(picture);
+    if (share <= limit) {
+        return {};
+    }
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QPoint first;
+    for (int y = 0; y < image.height() && first.isNull(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (dayLineColour(image.pixel(x, y))) {
+                first = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    return {QStringLiteral("%1: %2 % of its pixels in day colours, the first at %3,%4 (%5)")
+                .arg(what)
+                .arg(100.0 * share, 0, 'f', 1)
+                .arg(first.x())
+                .arg(first.y())
+                .arg(QColor(image.pixel(first)).name())};
+}
+
+// The lines, borders and captions of day colours (`dayColouredLines`) of a shown window at night:
+// of the whole window, its entry fields left out (checked as surfaces: their selected text is the
+// night's white, their text cursor the inverse of their ground), and of the face of every closed
+// drop-down list one cannot type in.
+inline QStringList dayColouredLinesOf(QWidget& window) {
+    QImage shown = window.grab().toImage();
+    {
+        QPainter painter(&shown);
+        for (QLineEdit* field : shownControlsOf<QLineEdit>(window)) {
+            painter.fillRect(QRect(field->mapTo(&window, QPoint(0, 0)), field->size()),
+                             field->palette().color(QPalette::Base));
+        }
+    }
+    QStringList faults = dayColouredLines(shown, window.objectName());
+    for (QComboBox* box : shownControlsOf<QComboBox>(window)) {
+        if (!box->isEditable()) {
+            faults += dayColouredLines(box->grab().toImage(),
+                                       box->objectName() + QStringLiteral(" (closed)"));
+        }
+    }
+    return faults;
 }
 
 } // namespace zephrune::testing

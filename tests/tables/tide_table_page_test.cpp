@@ -87,6 +87,30 @@ double litShare(const QImage& image, const TideTablePage& page, int day, QColor*
     return inside == 0 ? -1.0 : static_cast<double>(lit) / inside;
 }
 
+// What leaves the screen is never in night colours: a page composed while night vision is on
+// (printed, saved as PDF or as a picture) is the day's page, its Moon cells included, pixel for
+// pixel.
+TEST(TideTablePage, APageComposedAtNightIsTheDaysPage) {
+    AppState day;
+    const auto dayPage = januaryPage(day, Language::English);
+    AppState night;
+    testing::useTestPort(night, testing::TestPortKind::M2Only, 0.0f);
+    night.preferences.dayNightScheme = 1.0f;
+    ApplyColourScheme(night.colours, 1.0f);
+    applyUserColours(night.colours, night.preferences);
+    TideTablePageTexts texts;
+    texts.language = Language::English;
+    texts.weekdayLanguage = Language::English;
+    texts.fourDigitYear = true;
+    const auto nightPage = TideTablePage::compose(night, testing::midnightOfDate(2024, 1, 1),
+                                                  TideTablePageLayout::forPicture(), texts);
+    ASSERT_TRUE(dayPage);
+    ASSERT_TRUE(nightPage.ok());
+    const QImage dayPicture = render(*dayPage);
+    const QImage nightPicture = render(*nightPage.value());
+    EXPECT_TRUE(nightPicture == dayPicture);
+}
+
 TEST(TideTablePage, MoonCellsShowTheSkyAndTheLitShare) {
     AppState state;
     const auto page = januaryPage(state, Language::English);

@@ -169,5 +169,26 @@ TEST_F(AtlasWindows, ThePreviewsShowNoDayColourAtNight) {
     EXPECT_GE(previews, 5); // the picture page and the two chart pages of each mode, the import
 }
 
+// Night vision: the wizard's pages, the import and the preview menus show no line, border or
+// caption of a day colour (the pages' lavender captions of old) in more than 0.5 % of their pixels
+// or of a closed drop-down list's.
+TEST_F(AtlasWindows, NoLineNorCaptionKeepsADayColourAtNight) {
+    state.language = Language::English;
+    state.preferences.dayNightScheme = 1.0f;
+    ApplyColourScheme(state.colours, 1.0f);
+    paintApplication(state.colours, true);
+    for (const Make& make : atlasWindows()) {
+        std::unique_ptr<QWidget> window = make(*this);
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (const QString& fault : testing::dayColouredLinesOf(*window)) {
+            ADD_FAILURE() << fault.toStdString();
+        }
+        window->close();
+    }
+    paintApplication(state.colours, false);
+}
+
 } // namespace
 } // namespace zephrune

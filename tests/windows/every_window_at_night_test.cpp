@@ -76,7 +76,13 @@ protected:
 // scroll bar of its own, every entry field (its text selected), the open list of every drop-down
 // list, and the pictures drawn in fixed colours (the echo sounder's transducer, the sheet of the
 // margins); with `whole`, the whole window. A block of 3 x 3 pixels (at 1x) makes a surface.
-QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false) {
+// With `lines`, also the thinner lines, borders and captions of day colours (`dayColouredLines`)
+// of the whole window and of the face of every closed drop-down list.
+QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false, bool lines = false) {
+    QStringList faults;
+    if (lines) {
+        faults += testing::dayColouredLinesOf(window);
+    }
     for (QAbstractScrollArea* area : testing::shownControlsOf<QAbstractScrollArea>(window)) {
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -94,7 +100,6 @@ QStringList dayColouredSurfacesOf(QWidget& window, bool whole = false) {
     }
     QCoreApplication::processEvents();
     const int block = static_cast<int>(std::lround(3 * window.devicePixelRatioF()));
-    QStringList faults;
     const auto check = [&](QWidget* shown, const QString& what) {
         faults += testing::dayColouredSurfaces(shown->grab().toImage(), what, block);
     };
@@ -142,9 +147,21 @@ const QStringList& windowsCheckedWhole() {
     return names;
 }
 
+// The windows whose lines are not checked at night: the colour settings, whose boxes show the
+// day colours the user chooses, and the language window, the splash and the chart control window
+// (in the colours the chart hands it), made here by day: their night is checked by tests of their
+// own.
+const QStringList& windowsWithDayLines() {
+    static const QStringList names{QStringLiteral("Colors"), QStringLiteral("LanguageWindow"),
+                                   QStringLiteral("Presentation"), QStringLiteral("ControleCarte")};
+    return names;
+}
+
 // Night vision: in no window does a list, a scroll bar, a selected row or text, an open drop-down
 // list or a picture drawn in fixed colours keep a day colour; nor any surface of the windows
-// checked whole. One language: the colours do not depend on it.
+// checked whole; nor, in more than 0.5 % of a window's pixels or of a closed drop-down list's, a
+// line, border or caption (a grey grid, a lavender caption, a pale-pink face). One language: the
+// colours do not depend on it.
 TEST_F(EveryWindowAtNight, NoScrollBarSelectionOrPictureKeepsADayColour) {
     state.language = Language::English;
     for (const WindowCase& c : allWindowCases()) {
@@ -153,7 +170,8 @@ TEST_F(EveryWindowAtNight, NoScrollBarSelectionOrPictureKeepsADayColour) {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         for (const QString& fault :
-             dayColouredSurfacesOf(*window, windowsCheckedWhole().contains(c.name))) {
+             dayColouredSurfacesOf(*window, windowsCheckedWhole().contains(c.name),
+                                   !windowsWithDayLines().contains(c.name))) {
             ADD_FAILURE() << fault.toStdString();
         }
         window->close();
