@@ -19,6 +19,7 @@
 #include "platform/qt_printer_backend.h"
 #include "platform/qt_translations.h"
 #include "platform/serial_port.h"
+#include "platform/start_command_line.h"
 #include "platform/termination_signals.h"
 #include "program/program_wiring.h"
 #include "ui/window_look.h"
@@ -26,67 +27,23 @@
 #include "ui/window_shell.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <memory>
-#include <optional>
-
-namespace {
-
-// The program's command line.
-struct ProgramOptions {
-    ProgramOptions() {
-        parser.addOption(help);
-        parser.addOption(version);
-        parser.addOption(dataDir);
-        parser.addOption(printToPdf);
-    }
-
-    QCommandLineParser parser;
-    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays help on commandline options.")};
-    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays version information.")};
-    const QCommandLineOption dataDir{QStringLiteral("data-dir"),
-                                     QStringLiteral("Folder of the program's data files."),
-                                     QStringLiteral("DIR")};
-    const QCommandLineOption printToPdf{
-        QStringLiteral("print-to-pdf"),
-        QStringLiteral("Print to PDF files in DIR (printer \"PDF\") instead of the system's "
-                       "printers, numbered after the files already there."),
-        QStringLiteral("DIR")};
-};
-
-// Answers --help and --version before any display is opened, so that they work without one (on
-// a console, over ssh, in a script): gives the exit status when the program is to end there. Qt's
-// own options (-platform, -style…) are left to QApplication.
-std::optional<int> answerWithoutDisplay(int argc, char* argv[]) {
-    QCoreApplication core(argc, argv);
-    ProgramOptions options;
-    options.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    options.parser.parse(QCoreApplication::arguments());
-    if (options.parser.isSet(options.help)) {
-        std::fputs(qPrintable(options.parser.helpText()), stdout);
-        return 0;
-    }
-    if (options.parser.isSet(options.version)) {
-        std::fputs(qPrintable(zephrune::programBanner().trimmed() + QLatin1Char('\n')), stdout);
-        return 0;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
-    if (const auto status = answerWithoutDisplay(argc, argv)) {
-        return *status;
+    // The command line is answered before any display is needed: the same with one or without.
+    zephrune::StartCommandLine commandLine;
+    {
+        const QCoreApplication core(argc, argv);
+        commandLine = zephrune::readStartCommandLine(QCoreApplication::arguments());
+    }
+    if (const int status = zephrune::printCommandLineAnswer(commandLine); status >= 0) {
+        return status;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
@@ -94,14 +51,8 @@ int main(int argc, char* argv[]) {
     // A shutdown or a logout from here on ends the program as Quit does, once its window is there.
     zephrune::TerminationSignals terminationSignals;
 
-    ProgramOptions options;
-    QCommandLineParser& parser = options.parser;
-    const QCommandLineOption& dataDir = options.dataDir;
-    const QCommandLineOption& printToPdf = options.printToPdf;
-    parser.process(app);
-
     const QString folder = zephrune::chooseDataFolder(
-        parser.value(dataDir), qEnvironmentVariable("ZEPHRUNE_DATA_DIR"),
+        commandLine.dataFolder, qEnvironmentVariable("ZEPHRUNE_DATA_DIR"),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // One instance per data folder, decided before any file of it is read or written.
     QDir().mkpath(folder);
@@ -141,8 +92,8 @@ int main(int argc, char* argv[]) {
         }};
     // The printers: the system's, or PDF files in a folder when asked.
     std::unique_ptr<zephrune::PrinterBackend> printer;
-    if (parser.isSet(printToPdf)) {
-        printer = std::make_unique<zephrune::PdfPrinterBackend>(parser.value(printToPdf));
+    if (commandLine.printToPdf) {
+        printer = std::make_unique<zephrune::PdfPrinterBackend>(commandLine.pdfFolder);
     } else {
         printer = std::make_unique<zephrune::QtPrinterBackend>();
     }
@@ -153,7 +104,7 @@ int main(int argc, char* argv[]) {
 
     // The printers the print set-up chooses among: those the year book prints on.
     std::unique_ptr<zephrune::PrinterSetupService> printers;
-    if (parser.isSet(printToPdf)) {
+    if (commandLine.printToPdf) {
         printers = std::make_unique<zephrune::BackendPrinterSetup>(*printer);
     } else {
         printers = std::make_unique<zephrune::QtPrinterSetup>();

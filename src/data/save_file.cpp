@@ -88,6 +88,8 @@ SystemCause systemCauseOf(int errorNumber) {
     case EACCES:
     case EPERM:
         return SystemCause::AccessDenied;
+    case ENOTDIR:
+        return SystemCause::NotAFolder;
     default:
         return SystemCause::Unknown;
     }
