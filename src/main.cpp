@@ -2,6 +2,7 @@
 #include "app/qt_password_prompt.h"
 #include "app/startup_lock.h"
 #include "app/startup_notices.h"
+#include "app/system_end_wiring.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
@@ -36,6 +37,8 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // A shutdown or a logout ends the program as Quit does, from this first instant on.
+    zephrune::TerminationSignals terminationSignals;
     // The command line is answered before any display is needed: the same with one or without.
     zephrune::StartCommandLine commandLine;
     {
@@ -48,8 +51,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
     QApplication::setApplicationVersion(zephrune::kProgramVersion);
-    // A shutdown or a logout from here on ends the program as Quit does, once its window is there.
-    zephrune::TerminationSignals terminationSignals;
+    zephrune::SystemEndWiring systemEnd(terminationSignals);
 
     const QString folder = zephrune::chooseDataFolder(
         commandLine.dataFolder, qEnvironmentVariable("ZEPHRUNE_DATA_DIR"),
@@ -61,8 +63,11 @@ int main(int argc, char* argv[]) {
         zephrune::QtMessageService startMessages;
         zephrune::applyStoredSchemeAtStart(folder, startMessages);
         if (!zephrune::settleDataFolderLock(lock, folder, startMessages)) {
-            return 1;
+            return systemEnd.stoppedStart(1);
         }
+    }
+    if (systemEnd.askedToEnd()) {
+        return 0;
     }
     const zephrune::FillReport fill = zephrune::fillDataFolder(
         folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
@@ -72,7 +77,7 @@ int main(int argc, char* argv[]) {
                               QStringLiteral("Le dossier de données « %1 » ne peut pas être créé.\n"
                                              "The data folder \"%1\" cannot be created.")
                                   .arg(fill.error));
-        return 1;
+        return systemEnd.stoppedStart(1);
     }
 
     zephrune::AppState state;
@@ -113,25 +118,7 @@ int main(int argc, char* argv[]) {
     zephrune::MainWindow window(state, services);
     messages.setParent(&window);
     zephrune::WindowShell& shell = window.shell();
-    QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    // Asked by the system, the program ends even past a window that keeps the user (the language
-    // question): every event loop is left, where Quit asks each window to close.
-    bool ended = false;
-    bool askedBySystem = false;
-    QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, [&] {
-        ended = true;
-        if (askedBySystem) {
-            QMetaObject::invokeMethod(
-                &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        }
-    });
-    QObject::connect(&terminationSignals, &zephrune::TerminationSignals::requested, &window,
-                     [&window, &askedBySystem] {
-                         askedBySystem = true;
-                         window.endAtSystemRequest();
-                     });
-    terminationSignals.listen();
+    systemEnd.handOver(window);
     // Qt's own texts (message box buttons, the colour chooser) follow the program's language.
     zephrune::QtTranslations qtTexts;
     for (auto signal :
@@ -148,10 +135,10 @@ int main(int argc, char* argv[]) {
 
     window.runLoadStep();
     // The language is known now: say what of the shipped data could not serve.
-    if (!ended) {
+    if (!systemEnd.programEnded()) {
         zephrune::reportStartupDataProblems(state, messages, fill);
     }
-    if (ended) {
+    if (systemEnd.programEnded()) {
         return 0; // the system asked the program to end while it started
     }
     window.show();
