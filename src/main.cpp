@@ -2,6 +2,7 @@
 #include "app/qt_password_prompt.h"
 #include "app/startup_lock.h"
 #include "app/startup_notices.h"
+#include "app/system_end_wiring.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
@@ -19,6 +20,7 @@
 #include "platform/qt_printer_backend.h"
 #include "platform/qt_translations.h"
 #include "platform/serial_port.h"
+#include "platform/start_command_line.h"
 #include "platform/termination_signals.h"
 #include "program/program_wiring.h"
 #include "ui/window_look.h"
@@ -26,82 +28,33 @@
 #include "ui/window_shell.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <memory>
-#include <optional>
-
-namespace {
-
-// The program's command line.
-struct ProgramOptions {
-    ProgramOptions() {
-        parser.addOption(help);
-        parser.addOption(version);
-        parser.addOption(dataDir);
-        parser.addOption(printToPdf);
-    }
-
-    QCommandLineParser parser;
-    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays help on commandline options.")};
-    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays version information.")};
-    const QCommandLineOption dataDir{QStringLiteral("data-dir"),
-                                     QStringLiteral("Folder of the program's data files."),
-                                     QStringLiteral("DIR")};
-    const QCommandLineOption printToPdf{
-        QStringLiteral("print-to-pdf"),
-        QStringLiteral("Print to PDF files in DIR (printer \"PDF\") instead of the system's "
-                       "printers, numbered after the files already there."),
-        QStringLiteral("DIR")};
-};
-
-// Answers --help and --version before any display is opened, so that they work without one (on
-// a console, over ssh, in a script): gives the exit status when the program is to end there. Qt's
-// own options (-platform, -style…) are left to QApplication.
-std::optional<int> answerWithoutDisplay(int argc, char* argv[]) {
-    QCoreApplication core(argc, argv);
-    ProgramOptions options;
-    options.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    options.parser.parse(QCoreApplication::arguments());
-    if (options.parser.isSet(options.help)) {
-        std::fputs(qPrintable(options.parser.helpText()), stdout);
-        return 0;
-    }
-    if (options.parser.isSet(options.version)) {
-        std::fputs(qPrintable(zephrune::programBanner().trimmed() + QLatin1Char('\n')), stdout);
-        return 0;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
-    if (const auto status = answerWithoutDisplay(argc, argv)) {
-        return *status;
+    // A shutdown or a logout ends the program as Quit does, from this first instant on.
+    zephrune::TerminationSignals terminationSignals;
+    // The command line is answered before any display is needed: the same with one or without.
+    zephrune::StartCommandLine commandLine;
+    {
+        const QCoreApplication core(argc, argv);
+        commandLine = zephrune::readStartCommandLine(QCoreApplication::arguments());
+    }
+    if (const int status = zephrune::printCommandLineAnswer(commandLine); status >= 0) {
+        return status;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
     QApplication::setApplicationVersion(zephrune::kProgramVersion);
-    // A shutdown or a logout from here on ends the program as Quit does, once its window is there.
-    zephrune::TerminationSignals terminationSignals;
-
-    ProgramOptions options;
-    QCommandLineParser& parser = options.parser;
-    const QCommandLineOption& dataDir = options.dataDir;
-    const QCommandLineOption& printToPdf = options.printToPdf;
-    parser.process(app);
+    zephrune::SystemEndWiring systemEnd(terminationSignals);
 
     const QString folder = zephrune::chooseDataFolder(
-        parser.value(dataDir), qEnvironmentVariable("ZEPHRUNE_DATA_DIR"),
+        commandLine.dataFolder, qEnvironmentVariable("ZEPHRUNE_DATA_DIR"),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // One instance per data folder, decided before any file of it is read or written.
     QDir().mkpath(folder);
@@ -110,8 +63,11 @@ int main(int argc, char* argv[]) {
         zephrune::QtMessageService startMessages;
         zephrune::applyStoredSchemeAtStart(folder, startMessages);
         if (!zephrune::settleDataFolderLock(lock, folder, startMessages)) {
-            return 1;
+            return systemEnd.stoppedStart(1);
         }
+    }
+    if (systemEnd.askedToEnd()) {
+        return 0;
     }
     const zephrune::FillReport fill = zephrune::fillDataFolder(
         folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
@@ -121,7 +77,7 @@ int main(int argc, char* argv[]) {
                               QStringLiteral("Le dossier de données « %1 » ne peut pas être créé.\n"
                                              "The data folder \"%1\" cannot be created.")
                                   .arg(fill.error));
-        return 1;
+        return systemEnd.stoppedStart(1);
     }
 
     zephrune::AppState state;
@@ -141,8 +97,8 @@ int main(int argc, char* argv[]) {
         }};
     // The printers: the system's, or PDF files in a folder when asked.
     std::unique_ptr<zephrune::PrinterBackend> printer;
-    if (parser.isSet(printToPdf)) {
-        printer = std::make_unique<zephrune::PdfPrinterBackend>(parser.value(printToPdf));
+    if (commandLine.printToPdf) {
+        printer = std::make_unique<zephrune::PdfPrinterBackend>(commandLine.pdfFolder);
     } else {
         printer = std::make_unique<zephrune::QtPrinterBackend>();
     }
@@ -153,7 +109,7 @@ int main(int argc, char* argv[]) {
 
     // The printers the print set-up chooses among: those the year book prints on.
     std::unique_ptr<zephrune::PrinterSetupService> printers;
-    if (parser.isSet(printToPdf)) {
+    if (commandLine.printToPdf) {
         printers = std::make_unique<zephrune::BackendPrinterSetup>(*printer);
     } else {
         printers = std::make_unique<zephrune::QtPrinterSetup>();
@@ -162,25 +118,7 @@ int main(int argc, char* argv[]) {
     zephrune::MainWindow window(state, services);
     messages.setParent(&window);
     zephrune::WindowShell& shell = window.shell();
-    QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    // Asked by the system, the program ends even past a window that keeps the user (the language
-    // question): every event loop is left, where Quit asks each window to close.
-    bool ended = false;
-    bool askedBySystem = false;
-    QObject::connect(&shell, &zephrune::WindowShell::programEnded, &app, [&] {
-        ended = true;
-        if (askedBySystem) {
-            QMetaObject::invokeMethod(
-                &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        }
-    });
-    QObject::connect(&terminationSignals, &zephrune::TerminationSignals::requested, &window,
-                     [&window, &askedBySystem] {
-                         askedBySystem = true;
-                         window.endAtSystemRequest();
-                     });
-    terminationSignals.listen();
+    systemEnd.handOver(window);
     // Qt's own texts (message box buttons, the colour chooser) follow the program's language.
     zephrune::QtTranslations qtTexts;
     for (auto signal :
@@ -197,10 +135,10 @@ int main(int argc, char* argv[]) {
 
     window.runLoadStep();
     // The language is known now: say what of the shipped data could not serve.
-    if (!ended) {
+    if (!systemEnd.programEnded()) {
         zephrune::reportStartupDataProblems(state, messages, fill);
     }
-    if (ended) {
+    if (systemEnd.programEnded()) {
         return 0; // the system asked the program to end while it started
     }
     window.show();

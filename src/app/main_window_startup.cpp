@@ -8,8 +8,6 @@
 #include "data/observation_file.h"
 #include "data/port_database.h"
 #include "data/preferences.h"
-#include "data/record_file.h"
-#include "data/save_file.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
@@ -173,38 +171,6 @@ void MainWindow::centreOnScreen() {
     placeFrameAt(this, place, nullptr);
 }
 
-namespace {
-
-// Keeps a copy of the damaged file `path` at the first of `copyPaths` (damagedPreferencesCopyPaths)
-// where no copy of another damaged file stands yet (they are never overwritten). A file that is
-// not read at all (larger than a preferences record, or no regular file) is moved there whole
-// instead. Gives the copy's path, or nothing when no copy holds the file (no file, no room, no
-// rights).
-QString keepDamagedCopy(const QString& path, const QStringList& copyPaths) {
-    const auto bytes = readWholeFile(path, PreferencesLayout::kSize);
-    const bool moveAside = !bytes && isFileRefusal(bytes.error());
-    if (!bytes && !moveAside) {
-        return {};
-    }
-    for (const QString& candidate : copyPaths) {
-        if (!nameIsTaken(candidate)) {
-            if (moveAside) {
-                return QFile::rename(path, candidate) ? candidate : QString();
-            }
-            return replaceFileAtomically(candidate, *bytes) ? candidate : QString();
-        }
-        if (bytes) {
-            if (const auto earlier = readWholeFile(candidate, PreferencesLayout::kSize);
-                earlier && *earlier == *bytes) {
-                return candidate; // this very file was kept at an earlier start
-            }
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 void MainWindow::demarrage() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fillDataSourceList();
@@ -221,7 +187,7 @@ void MainWindow::demarrage() {
         defaults.dayNightScheme = m_state.preferences.dayNightScheme;
         m_state.preferences = defaults;
         const QString path = preferencesPath(m_state.paths);
-        const QString kept = keepDamagedCopy(path, damagedPreferencesCopyPaths(m_state.paths));
+        const QString kept = keepDamagedPreferencesCopy(m_state.paths);
         const bool copied = !kept.isEmpty();
         const bool french = m_state.language == Language::French;
         MessageRequest request;

@@ -365,8 +365,12 @@ QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QStri
          {std::pair{paths.dataFolder, data}, std::pair{paths.portsFolder, ports},
           std::pair{paths.chartsFolder, charts}}) {
         const QStringList ours = names;
-        for (const QString& name : removeInterruptedSaves(
-                 folder, [&ours](const QString& target) { return ours.contains(target); })) {
+        // The further copies of damaged preferences are many names: known by their form.
+        const bool dataFolder = folder == paths.dataFolder;
+        for (const QString& name : removeInterruptedSaves(folder, [&](const QString& target) {
+                 return ours.contains(target) ||
+                        (dataFolder && isDamagedPreferencesCopyName(target));
+             })) {
             removed << dataDir.relativeFilePath(QDir(folder).filePath(name));
         }
     }

@@ -116,10 +116,10 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
 // writes stopped before their rename left in the data folder, its Ports folder and its Cartes
 // folder, where "<name>" is a file the program writes there: in the data folder its settings files
 // (writtenSettingsPaths: preferences and their damaged copies, language, tide-observation folder;
-// print and sounder settings), the sample's
-// marker, the time corrections and the shipped files; in Ports the port list, the port record
-// files and the shipped files; in Cartes the chart index and the shipped files. Any other file
-// stays. Gives the paths removed, relative to the data folder.
+// the further damaged copies, isDamagedPreferencesCopyName; print and sounder settings), the
+// sample's marker, the time corrections and the shipped files; in Ports the port list, the port
+// record files and the shipped files; in Cartes the chart index and the shipped files. Any other
+// file stays. Gives the paths removed, relative to the data folder.
 QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QString& shippedFolder);
 
 // The record files of the data folder whose length is not a whole number of records: a copy or a

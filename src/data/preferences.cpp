@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "data/record_codec.h"
+#include "data/record_file.h"
+#include "data/save_file.h"
 #include "engine/height_table.h"
 #include "engine/numeric.h"
 #include "engine/port_types.h"
@@ -389,6 +392,59 @@ QStringList damagedPreferencesCopyPaths(const DataPaths& paths) {
         copies << first + QString::number(n);
     }
     return copies;
+}
+
+QStringList furtherDamagedPreferencesCopyPaths(const DataPaths& paths) {
+    const QString first = preferencesPath(paths) + QStringLiteral(".endommage");
+    QStringList copies;
+    for (int n = 10; n <= kLastDamagedPreferencesCopy; ++n) {
+        const QString path = first + QString::number(n);
+        copies << path;
+        if (!nameIsTaken(path)) {
+            return copies;
+        }
+    }
+    return copies;
+}
+
+QString keepDamagedPreferencesCopy(const DataPaths& paths) {
+    const QString path = preferencesPath(paths);
+    const auto bytes = readWholeFile(path, PreferencesLayout::kSize);
+    const bool moveAside = !bytes && (bytes.error() == ErrorCode::FileNotRegular ||
+                                      bytes.error() == ErrorCode::FileTooLarge);
+    if (!bytes && !moveAside) {
+        return {};
+    }
+    for (const QString& candidate :
+         damagedPreferencesCopyPaths(paths) + furtherDamagedPreferencesCopyPaths(paths)) {
+        if (!nameIsTaken(candidate)) {
+            if (moveAside) {
+                return QFile::rename(path, candidate) ? candidate : QString();
+            }
+            return replaceFileAtomically(candidate, *bytes) ? candidate : QString();
+        }
+        if (bytes) {
+            if (const auto earlier = readWholeFile(candidate, PreferencesLayout::kSize);
+                earlier && *earlier == *bytes) {
+                return candidate; // this very file was kept at an earlier start
+            }
+        }
+    }
+    return {};
+}
+
+bool isDamagedPreferencesCopyName(const QString& name) {
+    const QString stem = QString::fromUtf8("Préférences.dat.endommage");
+    if (!name.startsWith(stem)) {
+        return false;
+    }
+    const QStringView number = QStringView(name).mid(stem.size());
+    if (number.isEmpty()) {
+        return true;
+    }
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    return ok && n >= 2 && n <= kLastDamagedPreferencesCopy && QString::number(n) == number;
 }
 
 QStringList writtenSettingsPaths(const DataPaths& paths) {

@@ -99,6 +99,8 @@ SystemCause systemCauseOf(int errorNumber) {
     case EACCES:
     case EPERM:
         return SystemCause::AccessDenied;
+    case ENOTDIR:
+        return SystemCause::NotAFolder;
     default:
         return SystemCause::Unknown;
     }

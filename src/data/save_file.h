@@ -94,7 +94,8 @@ bool isSameOrInsideFolder(const QString& folder, const QString& container);
 
 // The cause the user is told for the system error number `errorNumber` of a failed write: no room
 // (ENOSPC, EDQUOT, and EFBIG, a file larger than the disk or the process may hold), a read-only
-// file system (EROFS), no right to write (EACCES, EPERM); Unknown for any other.
+// file system (EROFS), no right to write (EACCES, EPERM), something that is not a folder where one
+// is needed (ENOTDIR); Unknown for any other.
 SystemCause systemCauseOf(int errorNumber);
 
 // One replacement of a file through its temporary copy. The target is the file a link at its path

@@ -38,6 +38,7 @@ enum class SystemCause {
     DiskFull,     // no room left on the disk (or for the user there, or for a file that size)
     ReadOnly,     // the disk or its file system is read-only
     AccessDenied, // the user may not write there
+    NotAFolder,   // a file (or anything but a folder) stands where a folder is needed
 };
 
 // A value or the reason there is none. `detail` carries what the message needs (a file name,

@@ -64,12 +64,16 @@ int folderWriteError(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0 ? 0 : errno;
 }
 
-// Makes the folder `folder` and those above it that are missing: 0 when it is there, else the
-// error number of the first folder that could not be made.
-int makeFolder(const QString& folder) {
+// Makes the folder `folder` and those above it that are missing: the error number of the first
+// folder that could not be made (ENOTDIR when something that is not a folder stands on the way,
+// `fault.folder` then naming it), or nothing when the folder is there.
+std::optional<PrintFolderFault> makeFolder(const QString& folder) {
+    if (const QString obstacle = pdfFolderObstacle(folder); !obstacle.isEmpty()) {
+        return PrintFolderFault{obstacle, ENOTDIR};
+    }
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     if (QFileInfo(path).isDir()) {
-        return 0;
+        return std::nullopt;
     }
     QStringList missing;
     QString existing = path;
@@ -78,16 +82,30 @@ int makeFolder(const QString& folder) {
         missing.prepend(existing);
         existing = QFileInfo(existing).path();
     }
-    if (!QFileInfo(existing).isDir()) {
-        return ENOTDIR;
-    }
     for (const QString& step : missing) {
         if (::mkdir(QFile::encodeName(step).constData(), 0777) != 0 && errno != EEXIST) {
-            return errno;
+            return PrintFolderFault{folder, errno};
         }
     }
-    return QFileInfo(path).isDir() ? 0 : ENOTDIR;
+    if (QFileInfo(path).isDir()) {
+        return std::nullopt;
+    }
+    return PrintFolderFault{folder, ENOTDIR};
 }
+
+} // namespace
+
+QString pdfFolderObstacle(const QString& folder) {
+    QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    // Up to the first name that stands (at most one step a folder level).
+    while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&
+           existing != QLatin1String("/")) {
+        existing = QFileInfo(existing).path();
+    }
+    return QFileInfo(existing).isDir() ? QString() : existing;
+}
+
+namespace {
 
 class PdfPrintJob : public PrintJob {
 public:
@@ -300,8 +318,8 @@ PrintJobStart PdfPrinterBackend::beginJob(const PrintJobSettings& settings) {
     if (!settings.printerName.isEmpty() && settings.printerName != m_printerName) {
         return {nullptr, PrintRefusal::NoPrinter};
     }
-    if (const int error = makeFolder(m_folder); error != 0) {
-        return {nullptr, PrintRefusal::FolderUnwritable, PrintFolderFault{m_folder, error}};
+    if (const auto fault = makeFolder(m_folder)) {
+        return {nullptr, PrintRefusal::FolderUnwritable, *fault};
     }
     auto job = std::make_unique<PdfPrintJob>(m_folder, settings.documentName, m_jobNumber,
                                              m_written, m_unprintable);

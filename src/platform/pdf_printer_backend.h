@@ -22,9 +22,10 @@ namespace zephrune {
 // permissions of a file the user saves (read and write for all less the file creation mask, which
 // is read, never set). The folder is made when missing. A folder that cannot be made or takes no
 // file, and a file that cannot be written whole (a full disk), give FolderUnwritable with the
-// folder and the system's error number (PrintJobStart::folderFault, PrintJob::folderFault). The
-// highest job number among the names of `folder` made of 1 to 9 digits, a blank and anything ending
-// in ".pdf" (any case); 0 when none (or the folder cannot be read).
+// folder and the system's error number (PrintJobStart::folderFault, PrintJob::folderFault); where
+// something that is no folder stands on the way (pdfFolderObstacle), the fault names it, with
+// ENOTDIR. The highest job number among the names of `folder` made of 1 to 9 digits, a blank and
+// anything ending in ".pdf" (any case); 0 when none (or the folder cannot be read).
 int highestJobNumber(const QString& folder);
 // The number of the next job in `folder` after the job numbered `last`: one more than the highest
 // of `last` and the folder's job numbers while that stays within nine digits; once 999999999 is
@@ -36,6 +37,12 @@ int nextJobNumber(const QString& folder, int last);
 // without changing it (umask() would change it for every thread for a moment); nothing where the
 // kernel does not show it.
 std::optional<mode_t> currentFileCreationMask();
+
+// What stands where the PDF folder `folder` (relative to the current folder) or a folder on its
+// path is needed and is no folder: a file, a device, a link that leads nowhere or to a file; its
+// path, or nothing when the folder is there or can be made. A link to a folder counts as the
+// folder.
+QString pdfFolderObstacle(const QString& folder);
 
 class PdfPrinterBackend : public PrinterBackend {
 public:

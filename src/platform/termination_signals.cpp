@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <csignal>
@@ -19,60 +20,104 @@ namespace termination_signals {
 constexpr int kSignals[] = {SIGTERM, SIGHUP};
 
 // The socket pair: the handler writes into [0], the notifier reads [1]. -1 while no object is.
-int requestSockets[2] = {-1, -1};
+// The handler may run on any thread: it reads the end it writes to once, atomically.
+std::atomic<int> writeEnd{-1};
+int readEnd = -1;
+static_assert(std::atomic<int>::is_always_lock_free);
 struct sigaction previousActions[std::size(kSignals)];
+bool handled[std::size(kSignals)] = {};
 
 extern "C" void writeRequest(int signalNumber) {
     const int savedErrno = errno;
     const auto byte = static_cast<char>(signalNumber);
     // A full socket (hundreds of requests unread) loses the byte, never blocks the handler.
-    [[maybe_unused]] const ssize_t written = ::write(requestSockets[0], &byte, 1);
+    [[maybe_unused]] const ssize_t written =
+        ::send(writeEnd.load(), &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     errno = savedErrno;
 }
+
+// The handler once the program ends as asked: the rest of a burst changes nothing. (Not SIG_IGN,
+// which a program started from here would inherit.)
+extern "C" void swallowRequest(int) {}
 
 } // namespace termination_signals
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
-    assert(termination_signals::requestSockets[0] < 0);
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0,
-                     termination_signals::requestSockets) != 0) {
-        termination_signals::requestSockets[0] = termination_signals::requestSockets[1] = -1;
+    namespace ts = termination_signals;
+    assert(ts::writeEnd.load() < 0);
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sockets) != 0) {
         return;
     }
-    m_notifier =
-        new QSocketNotifier(termination_signals::requestSockets[1], QSocketNotifier::Read, this);
-    m_notifier->setEnabled(false);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readRequests);
+    ts::writeEnd.store(sockets[0]);
+    ts::readEnd = sockets[1];
     struct sigaction action {};
-    action.sa_handler = termination_signals::writeRequest;
+    action.sa_handler = ts::writeRequest;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(termination_signals::kSignals); ++i) {
-        ::sigaction(termination_signals::kSignals[i], &action,
-                    &termination_signals::previousActions[i]);
+    for (std::size_t i = 0; i < std::size(ts::kSignals); ++i) {
+        struct sigaction current {};
+        ::sigaction(ts::kSignals[i], nullptr, &current);
+        // Started ignoring it (`nohup`, a service manager): the signal stays ignored.
+        ts::handled[i] = (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN;
+        if (ts::handled[i]) {
+            ::sigaction(ts::kSignals[i], &action, &ts::previousActions[i]);
+        }
     }
     m_installed = true;
 }
 
 TerminationSignals::~TerminationSignals() {
+    namespace ts = termination_signals;
     if (!m_installed) {
         return;
     }
-    for (std::size_t i = 0; i < std::size(termination_signals::kSignals); ++i) {
-        ::sigaction(termination_signals::kSignals[i], &termination_signals::previousActions[i],
-                    nullptr);
+    // A request not read yet counts: the program ends because of it.
+    char unread = 0;
+    const bool requested =
+        m_requested || ::recv(ts::readEnd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    struct sigaction swallow {};
+    swallow.sa_handler = ts::swallowRequest;
+    sigemptyset(&swallow.sa_mask);
+    swallow.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(ts::kSignals); ++i) {
+        if (ts::handled[i]) {
+            ::sigaction(ts::kSignals[i], requested ? &swallow : &ts::previousActions[i], nullptr);
+        }
+        ts::handled[i] = false;
     }
     delete m_notifier;
-    ::close(termination_signals::requestSockets[0]);
-    ::close(termination_signals::requestSockets[1]);
-    termination_signals::requestSockets[0] = termination_signals::requestSockets[1] = -1;
+    const int writeEnd = ts::writeEnd.exchange(-1);
+    if (!requested) {
+        ::close(writeEnd);
+        ::close(ts::readEnd);
+    }
+    // Else both ends stay open until the process ends: a handler running on another thread at
+    // this instant may still be writing, and its descriptor must not name another file by then.
+    ts::readEnd = -1;
+}
+
+bool TerminationSignals::handles(int signalNumber) const {
+    namespace ts = termination_signals;
+    for (std::size_t i = 0; i < std::size(ts::kSignals); ++i) {
+        if (ts::kSignals[i] == signalNumber) {
+            return m_installed && ts::handled[i];
+        }
+    }
+    return false;
 }
 
 void TerminationSignals::listen() {
-    if (m_notifier != nullptr) {
-        m_notifier->setEnabled(true);
+    if (m_installed && m_notifier == nullptr) {
+        m_notifier = new QSocketNotifier(termination_signals::readEnd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readRequests);
     }
+}
+
+void TerminationSignals::stopListening() {
+    delete m_notifier;
+    m_notifier = nullptr;
 }
 
 void TerminationSignals::readRequests() {
@@ -80,10 +125,11 @@ void TerminationSignals::readRequests() {
     // notifier again.
     char bytes[64];
     for (int round = 0; round < 4; ++round) {
-        const ssize_t count = ::read(termination_signals::requestSockets[1], bytes, sizeof bytes);
+        const ssize_t count = ::read(termination_signals::readEnd, bytes, sizeof bytes);
         if (count <= 0) {
             break;
         }
+        m_requested = true;
         for (ssize_t i = 0; i < count; ++i) {
             emit requested(static_cast<unsigned char>(bytes[i]));
         }

@@ -11,11 +11,17 @@ namespace zephrune {
 // socket pair (the one thing a handler may safely do); a notifier on the other end reads it in the
 // event loop and emits `requested`, where the program ends as its Quit command does.
 //
-// The handlers are installed when the object is made, so a request that comes at any moment after
-// that is kept until `listen()`: the program makes the object first, and listens once the window
-// that ends it is there. A request that comes while the event loop does not run (a long
-// computation) is acted on when it runs again. One object at a time; the handlers the process had
-// before are put back when it goes.
+// The handlers are installed when the object is made, which needs no application object: the
+// program makes it first thing, so that no request ends the process abruptly from then on. A
+// request that comes at any moment after that is kept until `listen()` (which needs the
+// application object; `stopListening()` comes before that object goes), and one that comes while
+// no event loop runs (a long computation) is acted on when one runs again. A signal that the
+// process was started ignoring (SIG_IGN inherited, as under `nohup`) is left ignored: it is no
+// request. One object at a time.
+//
+// When the object goes, the handlers the process had before are put back; but once a request has
+// come (the program is ending as asked), a handler that does nothing stays instead, so that the
+// rest of a burst of requests never cuts the orderly end short.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
@@ -26,17 +32,25 @@ public:
 
     // Whether the handlers could be installed (a socket pair was had).
     bool installed() const { return m_installed; }
-    // Starts emitting `requested`, for the requests kept so far and those to come.
+    // Whether a handler was installed for `signalNumber` (SIGTERM or SIGHUP): false for a signal
+    // the process was started ignoring.
+    bool handles(int signalNumber) const;
+    // Starts emitting `requested`, for the requests kept so far and those to come. Called once the
+    // application object exists, in its thread.
     void listen();
+    // Stops emitting `requested` (the handlers stay): called before the application object goes.
+    void stopListening();
 
 signals:
-    // SIGTERM or SIGHUP came (`signalNumber`); emitted once for each.
+    // SIGTERM or SIGHUP came (`signalNumber`); emitted once for each (a burst that fills the
+    // socket may be told fewer times, never less than once).
     void requested(int signalNumber);
 
 private:
     void readRequests();
 
     bool m_installed = false;
+    bool m_requested = false;
     QSocketNotifier* m_notifier = nullptr;
 };
 

@@ -20,6 +20,7 @@ struct UnwritableTexts {
     TextPair diskFull;
     TextPair readOnly;
     TextPair accessDenied;
+    TextPair notAFolder;
     TextPair unknown;
 };
 
@@ -30,6 +31,8 @@ constexpr UnwritableTexts kFileUnwritable = {
      "The file %1 cannot be written: the disk is read-only."},
     {"Le fichier %1 ne peut pas être écrit : l'accès en écriture est refusé.",
      "The file %1 cannot be written: write access is denied."},
+    {"Le fichier %1 ne peut pas être écrit : un élément de son chemin n'est pas un dossier.",
+     "The file %1 cannot be written: a part of its path is not a folder."},
     {"Le fichier %1 ne peut pas être écrit (disque plein, protégé ou absent ?).",
      "The file %1 cannot be written (disk full, protected or missing?)."}};
 
@@ -40,6 +43,8 @@ constexpr UnwritableTexts kFolderUnwritable = {
      "The folder %1 cannot take a file: the disk is read-only."},
     {"Le dossier %1 ne peut pas recevoir de fichier : l'accès en écriture est refusé.",
      "The folder %1 cannot take a file: write access is denied."},
+    {"%1 n'est pas un dossier : aucun fichier ne peut y être écrit.",
+     "%1 is not a folder: no file can be written in it."},
     {"Le dossier %1 ne peut pas recevoir de fichier (disque plein, protégé ou absent ?).",
      "The folder %1 cannot take a file (disk full, protected or missing?)."}};
 
@@ -52,6 +57,8 @@ QString unwritableText(const UnwritableTexts& texts, Language language, SystemCa
         return texts.readOnly.in(language).arg(name);
     case SystemCause::AccessDenied:
         return texts.accessDenied.in(language).arg(name);
+    case SystemCause::NotAFolder:
+        return texts.notAFolder.in(language).arg(name);
     case SystemCause::Unknown:
         break;
     }

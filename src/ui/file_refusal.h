@@ -29,7 +29,8 @@ template <typename T> QString fileRefusalText(Language language, const Outcome<T
 // said (disk full, read-only, access denied); for an unknown cause it lists the likely ones.
 QString fileUnwritableText(Language language, SystemCause cause, const QString& path);
 
-// The same for a folder `folder` where no file could be written (a check that it takes files).
+// The same for a folder `folder` where no file could be written (a check that it takes files);
+// for NotAFolder, `folder` is what stands there (or on its path) and is no folder.
 QString folderUnwritableText(Language language, SystemCause cause, const QString& folder);
 
 // `text` (the message of a failed write, in the window's own words), followed by an empty line and

@@ -410,7 +410,8 @@ TEST_F(PdfPrinterBackendTest, AFolderThatTakesNoFileIsNamedWithTheReason) {
     const PrintJobStart start = printer.beginJob(a4());
     EXPECT_FALSE(start.job);
     EXPECT_EQ(start.refusal, PrintRefusal::FolderUnwritable);
-    EXPECT_EQ(start.folderFault.folder, underAFile);
+    // The fault names what stands in the way: the file, no folder.
+    EXPECT_EQ(start.folderFault.folder, QDir(folder.path()).filePath(QStringLiteral("plain file")));
     EXPECT_EQ(start.folderFault.errorNumber, ENOTDIR);
 
     // A missing folder whose parent is there is made.
@@ -469,6 +470,41 @@ TEST(QtPrinterBackend, APrinterTheSystemDoesNotListIsRefused) {
     const QStringList names = printer.printerNames();
     EXPECT_TRUE(names.isEmpty() || names.contains(printer.defaultPrinterName()) ||
                 printer.defaultPrinterName().isEmpty());
+}
+
+// What stands where the PDF folder, or a folder on its path, is needed and is no folder.
+TEST(PdfFolderObstacle, TheFileInTheWayIsNamed) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString file = top.filePath(QStringLiteral("a file"));
+    {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QString folder = top.filePath(QStringLiteral("a folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString toFolder = top.filePath(QStringLiteral("link to folder"));
+    ASSERT_TRUE(QFile::link(folder, toFolder));
+    const QString dangling = top.filePath(QStringLiteral("dangling"));
+    ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("nowhere")), dangling));
+    const struct {
+        QString pdfFolder;
+        QString obstacle;
+    } cases[] = {
+        {folder, {}},
+        {folder + QStringLiteral("/new/deeper"), {}},
+        {toFolder, {}},
+        {toFolder + QStringLiteral("/new"), {}},
+        {file, file},
+        {file + QStringLiteral("/new/deeper"), file},
+        {dangling, dangling},
+        {dangling + QStringLiteral("/new"), dangling},
+        {QStringLiteral("/dev/null"), QStringLiteral("/dev/null")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdfFolder.toStdString());
+        EXPECT_EQ(pdfFolderObstacle(c.pdfFolder), c.obstacle);
+    }
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST(SystemEnd, ARecordingWritesItsHeldBackLineBeforeTheProgramEnds) {
     QObject::connect(&sounding, &QTimer::timeout, &sounding, [&] { line.send(kDepthSentence); });
     sounding.start(30);
 
-    // The program's own joints: the signals listened to once the main window is there.
+    // The joint the program's system-end wiring makes once the main window is there.
     TerminationSignals systemRequests;
     ASSERT_TRUE(systemRequests.installed());
     auto window = std::make_unique<MainWindow>(state, scripted.services());

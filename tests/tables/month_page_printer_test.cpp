@@ -289,15 +289,18 @@ TEST_F(MonthPagePrinterTest, APdfFolderThatTakesNoFileIsToldWithItsReason) {
         QString folder;
         Language language;
         const char* told;
+        QString named; // what the message names: the folder, or the file in its way
     };
+    const QString file = top.filePath(QStringLiteral("plain file"));
     const Case cases[] = {
         {"no folder", underAFile, Language::French,
-         "ne peut pas recevoir de fichier (disque plein, protégé ou absent ?)"},
+         "n'est pas un dossier : aucun fichier ne peut y être écrit.", file},
         {"no folder", underAFile, Language::English,
-         "cannot take a file (disk full, protected or missing?)"},
+         "is not a folder: no file can be written in it.", file},
         {"full", fullFolder, Language::French,
-         "ne peut pas recevoir de fichier : le disque est plein."},
-        {"full", fullFolder, Language::English, "cannot take a file: the disk is full."},
+         "ne peut pas recevoir de fichier : le disque est plein.", fullFolder},
+        {"full", fullFolder, Language::English, "cannot take a file: the disk is full.",
+         fullFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.language == Language::French ? " fr" : " en"));
@@ -318,7 +321,7 @@ TEST_F(MonthPagePrinterTest, APdfFolderThatTakesNoFileIsToldWithItsReason) {
         EXPECT_TRUE(pdf.writtenFiles().empty());
         ASSERT_EQ(messages.requests().size(), 1U);
         const QString text = messages.requests()[0].text;
-        EXPECT_TRUE(text.contains(c.folder)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.named)) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.told))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Testport - "))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("occupée"))) << text.toStdString();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace zephrune {
+
+class MainWindow;
+class TerminationSignals;
+
+// The system's requests to end the program (TerminationSignals: a shutdown, a logout) acted on
+// wherever the program waits, from its first message on. Listens from the moment it is made:
+// - before the main window is handed over (the data folder lock's messages and question, a data
+//   folder that cannot be made): every event loop is left at once, and each one started later
+//   returns at once (QCoreApplication::exit), so that the message under way, and any that would
+//   follow, give their Escape answer (a question is never answered Yes) without waiting; the start
+//   stops at its next step (`stoppedStart`) and the program ends with status 0;
+// - once the main window is handed over (`handOver`): its exit chain as Quit runs it
+//   (MainWindow::endAtSystemRequest: what Quit saves is saved), and when the chain has ended every
+//   event loop is left, also that of a window that keeps the user (the language question, the
+//   password prompt); the program ends with status 0.
+// Any number of requests end the program once. Quit, and the close of the main window, end the
+// program through the same chain (the application's event loop quits).
+class SystemEndWiring : public QObject {
+    Q_OBJECT
+public:
+    explicit SystemEndWiring(TerminationSignals& requests, QObject* parent = nullptr);
+    ~SystemEndWiring() override;
+    SystemEndWiring(const SystemEndWiring&) = delete;
+    SystemEndWiring& operator=(const SystemEndWiring&) = delete;
+
+    // From now on a request runs the exit chain of `window`, which outlives this object's use.
+    void handOver(MainWindow& window);
+
+    // Whether the system asked the program to end.
+    bool askedToEnd() const { return m_asked; }
+    // Whether the main window's exit chain has ended (Quit or the system's request).
+    bool programEnded() const { return m_ended; }
+    // The exit status of a start that stops here with `status`: 0 when the system asked the
+    // program to end (it ends as asked), else `status`.
+    int stoppedStart(int status) const { return m_asked ? 0 : status; }
+
+private:
+    void endAsAsked();
+
+    TerminationSignals& m_requests;
+    QPointer<MainWindow> m_window;
+    bool m_asked = false;
+    bool m_ended = false;
+};
+
+} // namespace zephrune

@@ -1,0 +1,149 @@
+#include "platform/start_command_line.h"
+
+#include "platform/message_service.h"
+#include "platform/pdf_printer_backend.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <iterator>
+#include <string_view>
+
+namespace zephrune {
+
+namespace {
+namespace start_command_line {
+
+// The options that QGuiApplication, QApplication and the X11 platform take away from the command
+// line, written with one dash or two, and whether the next word is their value. Each may also be
+// written "-name=value".
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"session", true},
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"reverse", false},
+    {"testability", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"qmljsdebugger", false},
+};
+
+// The arguments without Qt's own options and their values; nothing is read past "--".
+QStringList withoutQtOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (i == 0 || word == QLatin1String("--") || !word.startsWith(QLatin1Char('-'))) {
+            kept << word;
+            if (word == QLatin1String("--")) {
+                kept << arguments.mid(i + 1);
+                break;
+            }
+            continue;
+        }
+        QString name = word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1);
+        const bool valueJoined = name.contains(QLatin1Char('='));
+        name = name.section(QLatin1Char('='), 0, 0);
+        const QByteArray latin = name.toLatin1();
+        const auto qt = std::find_if(
+            std::begin(kQtOptions), std::end(kQtOptions),
+            [&latin](const QtOption& option) { return option.name == latin.constData(); });
+        if (qt == std::end(kQtOptions)) {
+            kept << word;
+        } else if (qt->takesValue && !valueJoined) {
+            ++i; // its value
+        }
+    }
+    return kept;
+}
+
+} // namespace start_command_line
+} // namespace
+
+StartCommandLine readStartCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options.")};
+    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information.")};
+    const QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                                     QStringLiteral("Folder of the program's data files."),
+                                     QStringLiteral("DIR")};
+    const QCommandLineOption printToPdf{
+        QStringLiteral("print-to-pdf"),
+        QStringLiteral("Print to PDF files in DIR (printer \"PDF\") instead of the system's "
+                       "printers, numbered after the files already there."),
+        QStringLiteral("DIR")};
+    parser.addOptions({help, version, dataDir, printToPdf});
+
+    const bool parsed = parser.parse(start_command_line::withoutQtOptions(arguments));
+    StartCommandLine line;
+    if (parser.isSet(help)) {
+        line.answer = StartCommandLine::Answer::Help;
+        line.text = parser.helpText();
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.answer = StartCommandLine::Answer::Version;
+        line.text = programBanner().trimmed() + QLatin1Char('\n');
+        return line;
+    }
+    const auto error = [&line](const QString& text) {
+        line.answer = StartCommandLine::Answer::Error;
+        line.text = QString(kProgramTitle) + QStringLiteral(": ") + text + QLatin1Char('\n');
+        return line;
+    };
+    if (!parsed) {
+        return error(parser.errorText());
+    }
+    line.dataFolder = parser.value(dataDir);
+    line.printToPdf = parser.isSet(printToPdf);
+    line.pdfFolder = parser.value(printToPdf);
+    if (line.printToPdf) {
+        if (const QString obstacle = pdfFolderObstacle(line.pdfFolder); !obstacle.isEmpty()) {
+            return error(QStringLiteral("--print-to-pdf: \"%1\" is not a folder.")
+                             .arg(QDir::toNativeSeparators(obstacle)));
+        }
+    }
+    return line;
+}
+
+int printCommandLineAnswer(const StartCommandLine& commandLine) {
+    switch (commandLine.answer) {
+    case StartCommandLine::Answer::Run:
+        return -1;
+    case StartCommandLine::Answer::Help:
+    case StartCommandLine::Answer::Version:
+        std::fputs(qPrintable(commandLine.text), stdout);
+        std::fflush(stdout);
+        return 0;
+    case StartCommandLine::Answer::Error:
+        std::fputs(qPrintable(commandLine.text), stderr);
+        return 1;
+    }
+    return 1;
+}
+
+} // namespace zephrune

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zephrune {
+
+// What the program's command line asks of its start, read before any display is opened, so that
+// every answer (help, version, a mistyped option) comes the same with a display or without one.
+struct StartCommandLine {
+    enum class Answer {
+        Run,     // start the program with the options below
+        Help,    // print `text` (the options) on the standard output, end with status 0
+        Version, // print `text` (name and version) on the standard output, end with status 0
+        Error,   // print `text` (what is wrong) on the standard error, end with status 1
+    };
+    Answer answer = Answer::Run;
+    QString text; // Help, Version, Error: the whole text to print, ended by a line feed
+    // Run: `--data-dir DIR`, empty when not given.
+    QString dataFolder;
+    // Run: `--print-to-pdf DIR`, given or not.
+    bool printToPdf = false;
+    QString pdfFolder;
+};
+
+// Reads the program's options from `arguments` (the program's name first, as QCoreApplication
+// gives them): -h/--help, -v/--version, --data-dir DIR and --print-to-pdf DIR (a word after a
+// single dash reads as a long option). Qt's own options (-platform, -style, -display and the other
+// options that QApplication takes away, with their values) are passed over, left to
+// QApplication; words that are no option are passed over too. An unknown option or an option
+// without its value gives Error with Qt's words ("Unknown option 'bogus'."), as does a
+// --print-to-pdf folder where something that is not a folder stands (or stands on its path):
+// "… is not a folder". Help wins over version, and both over an error. The help's usage line
+// names the program as QCoreApplication does (call this while an application object exists).
+StartCommandLine readStartCommandLine(const QStringList& arguments);
+
+// Prints an answer's text where it goes (nothing for Run) and gives the exit status: 0 for Help
+// and Version, 1 for Error; -1 for Run.
+int printCommandLineAnswer(const StartCommandLine& commandLine);
+
+} // namespace zephrune

@@ -1,0 +1,116 @@
+// The system's requests to end the program acted on wherever the start waits: before the main
+// window, a message or question under way gives its Escape answer at once (a question is never
+// answered Yes) and so does any that follows; once the main window is handed over, any number of
+// requests run its exit chain once.
+#include "app/system_end_wiring.h"
+
+#include "app/main_window.h"
+#include "data/app_state.h"
+#include "platform/message_service.h"
+#include "platform/qt_message_service.h"
+#include "platform/termination_signals.h"
+#include "ui/scripted_services.h"
+#include "ui/window_shell.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace zephrune {
+namespace {
+
+// SIGTERM and SIGHUP as the test process had them, put back when the test ends; and the event
+// loops of the test process working again (the system's request leaves every loop, and each one
+// started later, as the program ending needs).
+class SystemRequestsRestored {
+public:
+    SystemRequestsRestored() {
+        ::sigaction(SIGTERM, nullptr, &m_term);
+        ::sigaction(SIGHUP, nullptr, &m_hangUp);
+    }
+    ~SystemRequestsRestored() {
+        // The application's own loop starts afresh and ends at once.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        ::sigaction(SIGTERM, &m_term, nullptr);
+        ::sigaction(SIGHUP, &m_hangUp, nullptr);
+    }
+    SystemRequestsRestored(const SystemRequestsRestored&) = delete;
+    SystemRequestsRestored& operator=(const SystemRequestsRestored&) = delete;
+
+private:
+    struct sigaction m_term {};
+    struct sigaction m_hangUp {};
+};
+
+TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftWithItsEscapeAnswer) {
+    {
+        const SystemRequestsRestored restored;
+        TerminationSignals requests;
+        ASSERT_TRUE(requests.installed());
+        SystemEndWiring wiring(requests);
+        QtMessageService messages;
+        MessageRequest question;
+        question.text = QStringLiteral("Take the lock over?");
+        question.buttons = MessageButtons::YesNo;
+        question.defaultAnswer = MessageAnswer::Yes; // even so, never Yes
+        // The request comes while the question waits for its answer.
+        QTimer::singleShot(0, qApp, [] { ::raise(SIGHUP); });
+        EXPECT_EQ(messages.show(question), MessageAnswer::No);
+        EXPECT_TRUE(wiring.askedToEnd());
+        EXPECT_FALSE(wiring.programEnded());
+        EXPECT_EQ(wiring.stoppedStart(1), 0);
+        // A message that would follow does not wait either.
+        MessageRequest notice;
+        notice.text = QStringLiteral("The data folder cannot be made.");
+        EXPECT_EQ(messages.show(notice), MessageAnswer::Ok);
+    }
+    // With the loops working again, a start that is not asked to end stops with its own status.
+    const SystemRequestsRestored restored;
+    TerminationSignals requests;
+    const SystemEndWiring wiring(requests);
+    EXPECT_FALSE(wiring.askedToEnd());
+    EXPECT_EQ(wiring.stoppedStart(1), 1);
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);
+}
+
+TEST(SystemEndWiring, ABurstOfRequestsEndsTheMainWindowOnce) {
+    const SystemRequestsRestored restored;
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    AppState state;
+    state.paths = DataPaths::under(data.path());
+    ScriptedServices scripted;
+    TerminationSignals requests;
+    SystemEndWiring wiring(requests);
+    auto window = std::make_unique<MainWindow>(state, scripted.services());
+    wiring.handOver(*window);
+    QSignalSpy ended(&window->shell(), &WindowShell::programEnded);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(::raise(i % 2 == 0 ? SIGTERM : SIGHUP), 0);
+    }
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_TRUE(wiring.askedToEnd());
+    EXPECT_TRUE(wiring.programEnded());
+    // Every request read: still one end.
+    for (int round = 0; round < 200; ++round) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(ended.count(), 1);
+    // No question: nobody may be there to answer it at a shutdown.
+    EXPECT_TRUE(scripted.messages.requests().empty());
+    window.reset();
+}
+
+} // namespace
+} // namespace zephrune
