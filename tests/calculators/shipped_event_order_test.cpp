@@ -123,6 +123,12 @@ std::vector<TideEvent> eventsAt(const TideEventList& list, const std::vector<int
     return events;
 }
 
+bool ordered(const std::vector<TideEvent>& events) {
+    return std::is_sorted(events.begin(), events.end(), [](const TideEvent& a, const TideEvent& b) {
+        return a.correctedTime < b.correctedTime;
+    });
+}
+
 // The high- and low-water lines of a day's text export, as " H.W. : " / " L.W. : " and the event
 // line.
 QStringList reportedLines(const ExportPieces& pieces) {
@@ -183,10 +189,6 @@ PortCheck checkPort(const LoadedInputs& port, const TideEventList& searched, dou
             const TideTableDay row = TidesOfTableDay(*month, day, true);
             std::vector<int> rowIndexes(row.events.begin(), row.events.begin() + row.count);
             std::vector<TideEvent> page = eventsAt(*month, rowIndexes);
-            bool inOrder = true;
-            for (std::size_t k = 1; k < page.size(); ++k) {
-                inOrder = inOrder && page[k - 1].correctedTime <= page[k].correctedTime;
-            }
 
             // (The month's search covers the day's.)
             takeSearchedDays(*month,
@@ -225,6 +227,8 @@ PortCheck checkPort(const LoadedInputs& port, const TideEventList& searched, dou
                 return events.size() >= page.size() &&
                        std::equal(page.begin(), page.end(), events.begin());
             };
+            // Every event of the day in time order, the fifth and later ones as well.
+            const bool inOrder = ordered(page) && ordered(walked) && ordered(listed);
             const bool same = inOrder && sameStart(walked) && sameStart(listed) &&
                               static_cast<int>(walked.size()) == row.total &&
                               static_cast<int>(listed.size()) == row.total &&
