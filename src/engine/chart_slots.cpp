@@ -53,29 +53,23 @@ Outcome<std::vector<ChartSlot>> BuildChartSlots(const TideEventList& events,
         }
         slots.push_back({time, chart, static_cast<float>(coefficient)});
     };
-    for (int j = first; j >= 0 && j < last; ++j) {
+    // Each high water keeps its own charts and coefficient: in a subordinate port's list, ordered
+    // by corrected time, a high and a low water may have changed places, so the kinds need not
+    // alternate and the event after a low water is not always a high water.
+    for (int j = first + 1; first >= 0 && j < last; ++j) {
         const TideEvent& event = events[j];
+        if (!event.isHigh) {
+            continue;
+        }
         for (std::size_t c = 0; c < chartOffsets.size(); ++c) {
             const double offset = chartOffsets[c];
-            const int chart = static_cast<int>(c);
-            if (event.isHigh) {
-                if (offset > window) {
-                    break;
-                }
-                if (offset <= 0.0) {
-                    continue;
-                }
-                offer(event.correctedTime + offset / 24.0, chart, event.coefficient);
-            } else {
-                if (offset < -window) {
-                    continue;
-                }
-                if (offset > 0.0) {
-                    break;
-                }
-                const TideEvent& next = events[j + 1];
-                offer(next.correctedTime + offset / 24.0, chart, next.coefficient);
+            if (offset < -window) {
+                continue;
             }
+            if (offset > window) {
+                break;
+            }
+            offer(event.correctedTime + offset / 24.0, static_cast<int>(c), event.coefficient);
         }
     }
     if (static_cast<int>(slots.size()) < kMinimumChartSlots) {

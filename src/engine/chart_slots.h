@@ -49,10 +49,13 @@ struct ChartSlot {
 };
 
 // The slots of the events (times read from `correctedTime`, in time order) for charts of offsets
-// `chartOffsets` (ascending, hours). With W the half-window: each high water that follows the
-// first low water carries the charts of offsets in (0, W] after it; each low water before the last
-// one carries the charts of offsets in [-W, 0] before the event that follows it (and that event's
-// coefficient). A candidate less than kMinimumSlotSpacingHours from the last slot kept is dropped.
+// `chartOffsets` (ascending, hours). With W the half-window: each high water between the first
+// and the last low water of the list carries the charts of offsets in [-W, W] around it, with its
+// own coefficient, in the order of the offsets. (Where the kinds alternate, that is the charts of
+// (0, W] after each high water and those of [-W, 0] before the event that follows each low
+// water; a subordinate port's corrections may bring a low water after the high water it
+// preceded, and each high water still carries its own charts.) A candidate less than
+// kMinimumSlotSpacingHours from the last slot kept is dropped.
 // The list grows as needed (a half-hourly atlas over twelve days holds about 600 slots).
 // Fewer than kMinimumChartSlots slots: FileDamaged (the atlas is corrupted for the user).
 Outcome<std::vector<ChartSlot>> BuildChartSlots(const TideEventList& events,

@@ -1,5 +1,6 @@
 #include "engine/secondary_port.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zephrune {
@@ -39,6 +40,11 @@ TideEventList ApplySecondaryPortCorrections(TideEventList list, const ForeignCor
         const float frenchDays = frenchHours / 24.0f;
         event.correctedTime = event.time + timeMinutes / 1440.0 + frenchDays;
     }
+    // High and low waters get different time corrections, so two neighbouring events may change
+    // places; every reader walks the list in time order.
+    std::stable_sort(list.begin(), list.end(), [](const TideEvent& a, const TideEvent& b) {
+        return a.correctedTime < b.correctedTime;
+    });
     return list;
 }
 

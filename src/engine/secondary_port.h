@@ -25,6 +25,13 @@ float InterpolateFrenchCorrection(float springValue, float neapValue, float coef
 // with C the event's coefficient, or kMeanTideCoefficient when it has none (-1000), so that a
 // port without coefficients is not extrapolated to absurd values; the stored coefficient is kept.
 // The other fields are returned unchanged. Applies to the period list and the daily list alike.
+// The list comes back in the order of the corrected times (equal times in the order given): where
+// the high- and low-water time corrections bring an event before the one it followed at the
+// reference port (a few hours of difference between them, a high and a low water close
+// together), the two change places, each with all its own fields (kind, reference time and
+// height, coefficient), so that every day's events are read in time order and a walk that stops
+// at the first event of a later day misses none. The kinds then no longer alternate there. Every
+// event is kept; a main port's neutral sets leave the order as it is.
 TideEventList ApplySecondaryPortCorrections(TideEventList list, const ForeignCorrectionSet& foreign,
                                             const FrenchCorrectionSet& french,
                                             float heightUnitFactor);

@@ -24,8 +24,10 @@ struct TideEvent {
     friend bool operator==(const TideEvent&, const TideEvent&) = default;
 };
 
-// Up to kCapacity events in time order, stored in place (no allocation). Indexes are 0-based:
-// event i is the (i + 1)th of the list. Filling it is the searches' business; callers read it.
+// Up to kCapacity events in time order, stored in place (no allocation): a search gives them in
+// the order of their times, the subordinate-port corrections (secondary_port.h) in the order of
+// their corrected times. Indexes are 0-based: event i is the (i + 1)th of the list. Filling and
+// ordering it is the searches' and the corrections' business; callers read it.
 class TideEventList {
 public:
     static constexpr int kCapacity = 1500;
@@ -44,6 +46,8 @@ public:
     }
     const TideEvent* begin() const { return m_events.data(); }
     const TideEvent* end() const { return m_events.data() + m_count; }
+    TideEvent* begin() { return m_events.data(); }
+    TideEvent* end() { return m_events.data() + m_count; }
 
     // Empties the list and resets every slot, so nothing of an earlier search survives.
     void clear() {

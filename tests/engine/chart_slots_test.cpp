@@ -164,6 +164,33 @@ TEST(ChartSlots, TheHighWaterAt1012Example) {
     }
 }
 
+// A subordinate port's list in corrected-time order, where a low water came out at 09:50, before
+// the high water of 10:12 it followed at the reference port: the kinds do not alternate there, and
+// each high water still carries the charts of -6 .. +6 h around it with its own coefficient.
+TEST(ChartSlots, EachHighWaterKeepsItsChartsWhereALowWaterCameBeforeIt) {
+    TideEventList events;
+    events.insert(0, event(false, at(0, 4, 0), 70));
+    events.insert(1, event(false, at(0, 9, 50), 71));
+    events.insert(2, event(true, at(0, 10, 12), 80));
+    events.insert(3, event(false, at(0, 16, 20), 81));
+    events.insert(4, event(true, at(0, 22, 16), 82));
+    events.insert(5, event(false, at(1, 4, 25), 82));
+    const auto slots = BuildChartSlots(events, hourlyAtlas(), table(0, 0, 1500, 500));
+    ASSERT_TRUE(slots.ok());
+    const std::vector<ChartSlot>& s = *slots;
+    ASSERT_EQ(s.size(), 26u);
+    for (int i = 0; i < 13; ++i) {
+        const auto first = static_cast<std::size_t>(i);
+        const auto second = static_cast<std::size_t>(13 + i);
+        EXPECT_NEAR(s[first].time, at(0, 4 + i, 12), 1e-9) << i; // 04:12 .. 16:12
+        EXPECT_EQ(s[first].chart, i);
+        EXPECT_EQ(s[first].coefficient, 80.0f);
+        EXPECT_NEAR(s[second].time, at(0, 16 + i, 16), 1e-9) << i; // 16:16 .. 04:16
+        EXPECT_EQ(s[second].chart, i);
+        EXPECT_EQ(s[second].coefficient, 82.0f);
+    }
+}
+
 // Too few slots is a corrupted atlas: one low and one high water, or an atlas whose charts lie
 // outside the half-window.
 TEST(ChartSlots, FewerThanFourteenSlotsIsACorruptedAtlas) {
