@@ -30,6 +30,7 @@
 #include "engine/texts.h"
 #include "engine/tide_table_month.h"
 #include "ports/prediction_method.h"
+#include "support/test_days.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,14 +52,6 @@ namespace shipped_event_order_test {
 const QString kPorts = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
 constexpr int kShards = 16;
 constexpr int kYear = 2027;
-
-double midnightOf(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
 
 // A port as the program loads it, with the method its constants call for (the extended method
 // when it has constituents beyond the simplified set), in metres.
@@ -178,9 +171,10 @@ PortCheck checkPort(const LoadedInputs& port, const TideEventList& searched, dou
     const auto month = std::make_unique<TideEventList>();
     const auto daily = std::make_unique<TideEventList>();
     for (int m = 1; m <= 12; ++m) {
-        const double first = midnightOf(kYear, m, 1);
-        const double last =
-            (m == 12 ? midnightOf(kYear + 1, 1, 1) : midnightOf(kYear, m + 1, 1)) - 1.0;
+        const double first = testing::midnightOfDate(kYear, m, 1);
+        const double last = (m == 12 ? testing::midnightOfDate(kYear + 1, 1, 1)
+                                     : testing::midnightOfDate(kYear, m + 1, 1)) -
+                            1.0;
         takeSearchedDays(*year,
                          SearchDaysForPeriod(first, last, in.tide.constituentZone, in.displayZone),
                          in, *month);
@@ -293,8 +287,8 @@ TEST_P(ShippedEventOrder, EveryOutputListsTheMonthPagesEventsOfEachDayInTimeOrde
         EXPECT_EQ(loaded->port.french, FrenchCorrectionSet{}) << entry.name;
     }
 
-    const double firstDay = midnightOf(kYear, 1, 1);
-    const double lastDay = midnightOf(kYear, 12, 31);
+    const double firstDay = testing::midnightOfDate(kYear, 1, 1);
+    const double lastDay = testing::midnightOfDate(kYear, 12, 31);
     int groupIndex = 0;
     int ports = 0;
     int pairsOutOfOrder = 0;

@@ -15,6 +15,7 @@
 #include "support/direct_harmonic_sum.h"
 #include "support/qstring_print.h"
 #include "support/shipped_port.h"
+#include "support/test_days.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
 
@@ -30,14 +31,6 @@
 namespace zephrune {
 namespace {
 namespace subordinate_event_order_test {
-
-double midnight(int year, int month, int day) {
-    CalendarState date;
-    date.DateYear = year;
-    date.DateMonth = month;
-    date.DateDay = day;
-    return DateToJulianDay(date);
-}
 
 // The published time differences of Eagle Point on Galveston Pier 21, minutes.
 constexpr double kHighWaterMinutes = 334.0;
@@ -110,7 +103,7 @@ TEST(SubordinateEventOrder, EaglePointsLowWaterBeforeMidnightIsInEveryListOfItsD
     ASSERT_EQ(port.foreign.hwTimeMinutes, kHighWaterMinutes);
     ASSERT_EQ(port.foreign.lwTimeMinutes, kLowWaterMinutes);
     const DaySamplingInputs inputs = activePortSamplingInputs(state);
-    const double thursday = midnight(2027, 1, 7);
+    const double thursday = testing::midnightOfDate(2027, 1, 7);
 
     // The reference: Thursday's tides and Friday's first, from the direct sum. Its minutes may
     // differ from the program's by a few (the program's curve interpolates each species through
@@ -133,7 +126,7 @@ TEST(SubordinateEventOrder, EaglePointsLowWaterBeforeMidnightIsInEveryListOfItsD
     TideTablePageTexts texts;
     texts.language = Language::English;
     texts.weekdayLanguage = Language::English;
-    const auto page = TideTablePage::compose(state, midnight(2027, 1, 1),
+    const auto page = TideTablePage::compose(state, testing::midnightOfDate(2027, 1, 1),
                                              TideTablePageLayout::forPicture(), texts);
     ASSERT_TRUE(page.ok());
     std::vector<std::string> pageThursday;
