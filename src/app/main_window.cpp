@@ -16,6 +16,7 @@
 #include "ports/port_lists.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
+#include "ui/password_prompt.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -34,9 +35,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace zephrune {
 
@@ -178,16 +183,19 @@ void MainWindow::connectSignals() {
             }
         });
     }
-    // A guarded heading (the echo-sounder submenu) runs the access check before its items show;
-    // refused, the submenu closes again. Its items run the check again when chosen.
+    // A guarded heading (the echo-sounder submenu) shows its items at once while access needs no
+    // question (no password, or given in this run). Otherwise no modal loop runs inside the
+    // menu's own popup (the menu would go on with a state the dialog changed): the menus close,
+    // the access check runs from the event loop, and once access is granted the menus open again
+    // down to the heading. Its items run the check again when chosen.
     for (QMenu* menu : findChildren<QMenu*>()) {
         const std::optional<CommandEntry> command = commandOfEntry(menu->objectName());
         if (!command || command->index != 0 || !commandInfo(command->id).guarded) {
             continue;
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            if (m_accessCheck && !m_accessCheck()) {
-                QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+            if (m_accessCheck && !ProtectedAccessGiven(m_state, m_shell)) {
+                askAccessForHeading(menu);
             }
         });
     }
@@ -213,6 +221,66 @@ void MainWindow::connectSignals() {
             &MainWindow::closeHelpBeforeLanguageSwitch);
     connect(m_languageSwitchTimer, &QTimer::timeout, this, &MainWindow::applyRequestedLanguage);
     connect(m_zoneBox, &QComboBox::currentIndexChanged, this, &MainWindow::onZoneListSelected);
+}
+
+void MainWindow::askAccessForHeading(QMenu* heading) {
+    if (m_askingAccessForHeading) {
+        return;
+    }
+    m_askingAccessForHeading = true;
+    // Posted: the popup under way ends first, untouched.
+    QMetaObject::invokeMethod(
+        this,
+        [this, heading = QPointer<QMenu>(heading)] {
+            closeMenus();
+            // Nothing is asked over another modal window, nor while the program ends.
+            const bool granted = !m_programEnding && m_accessCheck &&
+                                 QApplication::activeModalWidget() == nullptr && m_accessCheck();
+            m_askingAccessForHeading = false;
+            if (granted && heading && !m_programEnding && isVisible() &&
+                QApplication::activeModalWidget() == nullptr) {
+                openMenuPath(heading);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::closeMenus() {
+    // Each close leaves the menu that opened it on top; a menu path is a few levels deep.
+    for (int level = 0; level < 8; ++level) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            break;
+        }
+        menu->close();
+    }
+}
+
+void MainWindow::openMenuPath(QMenu* heading) {
+    // The entries from the menu bar down to the heading.
+    std::vector<QAction*> path{heading->menuAction()};
+    const QList<QMenu*> menus = findChildren<QMenu*>();
+    while (path.size() < 8 && !menuBar()->actions().contains(path.front())) {
+        const auto holder = std::find_if(menus.cbegin(), menus.cend(), [&path](QMenu* menu) {
+            return menu->actions().contains(path.front());
+        });
+        if (holder == menus.cend()) {
+            return;
+        }
+        path.insert(path.begin(), (*holder)->menuAction());
+    }
+    if (!menuBar()->actions().contains(path.front())) {
+        return;
+    }
+    activateWindow();
+    menuBar()->setActiveAction(path.front());
+    for (size_t i = 1; i < path.size(); ++i) {
+        QMenu* menu = path[i - 1]->menu();
+        if (menu == nullptr || !menu->isVisible() || !path[i]->isEnabled()) {
+            return;
+        }
+        menu->setActiveAction(path[i]); // a visible menu opens the entry's submenu at once
+    }
 }
 
 void MainWindow::loadFromState() {

@@ -154,6 +154,13 @@ private:
     void tellAtlasCatalogueProblem(const QString& root,
                                    const Outcome<AtlasCatalogueListing>& listing);
     void setArrayCommand(CommandId id, std::function<void(int, const QString&)> handler);
+    // The guarded heading `heading` opened while access needs the password: posts the question,
+    // asked once every menu is closed; granted, the menus open again down to the heading.
+    void askAccessForHeading(QMenu* heading);
+    // Closes the open menus, the deepest first.
+    void closeMenus();
+    // Opens the menu bar's menus down to `heading`, which opens too.
+    void openMenuPath(QMenu* heading);
     void updateLanguageMarks();
     void updateToolTipMarks();
     void updatePrintMenus();
@@ -235,6 +242,7 @@ private:
     bool m_ownerClosingAnnounced = false;
     bool m_inClockTick = false;
     bool m_inActivation = false;
+    bool m_askingAccessForHeading = false; // a guarded heading's question is posted or shown
     double m_lastClockZone = kNoClockZoneYet;
     static constexpr double kNoClockZoneYet = 123456.0;
     static constexpr int kHelpTopic = kHelpTopicMainWindow; // help topic of the main window (F1)

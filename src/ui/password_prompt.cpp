@@ -25,6 +25,10 @@ bool RequireProtectedAccess(AppState& state, ShellState& shell, PasswordPrompt& 
     return granted;
 }
 
+bool ProtectedAccessGiven(const AppState& state, const ShellState& shell) {
+    return !state.preferences.databasePassword.isSet() || shell.protectedAccessGranted;
+}
+
 bool ScriptedPasswordPrompt::checkPassword(QWidget*, Language, const PasswordDigest& stored) {
     ++m_asked;
     if (m_answers.empty()) {

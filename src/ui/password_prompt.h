@@ -45,6 +45,10 @@ bool RequireProtectedAccess(ProtectedAccess& access, PasswordPrompt& prompt, QWi
 bool RequireProtectedAccess(AppState& state, ShellState& shell, PasswordPrompt& prompt,
                             QWidget* parent);
 
+// Whether `RequireProtectedAccess` on the program-wide records would grant access without asking:
+// no password is set, or it was given during this run. Asks nothing.
+bool ProtectedAccessGiven(const AppState& state, const ShellState& shell);
+
 // Test double: answers from a queue of typed texts (nothing: the user gave up); an unscripted
 // question is answered "gave up" and counted.
 class ScriptedPasswordPrompt : public PasswordPrompt {

@@ -8,6 +8,7 @@
 #include "app/main_window_texts.h"
 #include "app/splash_window.h"
 #include "data/app_state.h"
+#include "data/password_digest.h"
 #include "data/preferences.h"
 #include "platform/clock.h"
 #include "platform/help_window.h"
@@ -111,18 +112,23 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// The echo-sounder heading is guarded: opening it runs the access check first, and a refused
-// check closes it again; an unguarded heading never asks.
+// The echo-sounder heading is guarded: while a password is set and not given, opening it runs the
+// access check from the event loop, never inside the menu's popup; a refused check leaves the
+// menus closed, a granted one opens them again down to the heading. Once access is given, and for
+// an unguarded heading, nothing is asked.
 TEST(MainWindowCommands, TheGuardedSounderHeadingChecksAccessBeforeItsItemsShow) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     writeFile(dir.filePath("Language.dat"), "Anglais ");
     ProgramRun run(dir.path());
     run.start();
+    run.state.preferences.databasePassword = MakePasswordDigest(QStringLiteral("Amer"));
+    run.window->shellState().protectedAccessGranted = false;
     int checks = 0;
     bool granted = false;
     run.window->shell().setAccessCheck([&] {
         ++checks;
+        run.window->shellState().protectedAccessGranted = granted;
         return granted;
     });
     auto* sounder = run.window->findChild<QMenu*>(QStringLiteral("SondierControle"));
@@ -135,14 +141,23 @@ TEST(MainWindowCommands, TheGuardedSounderHeadingChecksAccessBeforeItsItemsShow)
     options->close();
 
     sounder->popup(run.window->mapToGlobal(QPoint(10, 10)));
-    EXPECT_EQ(checks, 1);
-    QCoreApplication::processEvents(); // the queued close
+    EXPECT_EQ(checks, 0); // not inside the popup
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checks == 1; }, 5000));
     EXPECT_FALSE(sounder->isVisible());
+    EXPECT_FALSE(options->isVisible());
 
     granted = true;
     sounder->popup(run.window->mapToGlobal(QPoint(10, 10)));
-    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(checks, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checks == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sounder->isVisible(); }, 5000));
+    EXPECT_TRUE(options->isVisible());
+    sounder->close();
+    options->close();
+
+    sounder->popup(run.window->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::processEvents();
+    EXPECT_EQ(checks, 2);
     EXPECT_TRUE(sounder->isVisible());
     sounder->close();
 }
