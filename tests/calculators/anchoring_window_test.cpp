@@ -47,24 +47,7 @@ protected:
     }
 
     // One main port, active: Z0 3 m and M2 2.5 m (a large range, 0.5 .. 5.5 m), or Z0 alone.
-    void usePort(bool withTide) {
-        PortListEntry entry;
-        entry.name = "Grand Marnage";
-        entry.kind = PortRecordKind::Main;
-        entry.listPosition = 1;
-        state.portList.entries = {entry};
-        state.preferences.activePortIndex = 1;
-        PortData port;
-        port.name = entry.name;
-        port.referenceName = entry.name;
-        TenConstituentTable ten;
-        ten.meanLevel = 300.0f;
-        ten.amplitudes[4] = withTide ? 2500.0f : 0.0f;
-        port.tenTable = ten;
-        port.constituents = setFromTenTable(ten);
-        state.activePort.port = port;
-        state.activePort.hasHarmonicData = withTide;
-    }
+    void usePort(bool withTide) { testing::useGrandMarnage(state, withTide); }
 
     AnchoringWindow& open() {
         scripted.runDialog = runner;

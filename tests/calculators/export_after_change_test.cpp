@@ -257,20 +257,7 @@ TEST_F(ExportAfterChangeTest, TheAnchoringReportIsMadeFromTheLevelsChosenAndThei
         {"the duration", [](AnchoringWindow& w) { w.chooseDays(5); },
          "To Friday June, 26 2026  12 : 00 : 00   UTC\n"},
     };
-    PortListEntry entry;
-    entry.name = "Grand Marnage";
-    entry.kind = PortRecordKind::Main;
-    entry.listPosition = 1;
-    state.portList.entries = {entry};
-    state.preferences.activePortIndex = 1;
-    PortData port;
-    port.name = entry.name;
-    port.referenceName = entry.name;
-    port.tenTable.meanLevel = 300.0f;
-    port.tenTable.amplitudes[4] = 2500.0f;
-    port.constituents = setFromTenTable(port.tenTable);
-    state.activePort.port = port;
-    state.activePort.hasHarmonicData = true;
+    testing::useGrandMarnage(state);
     scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC));
     ScriptedDepthSource sounder;
     for (const Case& c : cases) {

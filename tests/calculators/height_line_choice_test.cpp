@@ -105,20 +105,7 @@ TEST_F(HeightLineChoiceTest, TheAnchoringListsKeepTheValueHeldWhenItsLineIsPicke
         {"an initial depth near 18 ft", Value::Initial, "Combo2", 18.0007f * kFeet, kFeet,
          "+    18.00  ft"},
     };
-    PortListEntry entry;
-    entry.name = "Grand Marnage";
-    entry.kind = PortRecordKind::Main;
-    entry.listPosition = 1;
-    state.portList.entries = {entry};
-    state.preferences.activePortIndex = 1;
-    PortData port;
-    port.name = entry.name;
-    port.referenceName = entry.name;
-    port.tenTable.meanLevel = 300.0f;
-    port.tenTable.amplitudes[4] = 2500.0f;
-    port.constituents = setFromTenTable(port.tenTable);
-    state.activePort.port = port;
-    state.activePort.hasHarmonicData = true;
+    testing::useGrandMarnage(state);
     ScriptedDepthSource sounder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

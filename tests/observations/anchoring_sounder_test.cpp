@@ -14,6 +14,7 @@
 #include "engine/height_table.h"
 #include "observations/sounder_link.h"
 #include "support/pseudo_terminal.h"
+#include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
 namespace zephrune {
@@ -32,23 +33,7 @@ protected:
         state.preferences.anchoringDays = 1;
         state.preferences.echoSounderOffset = 0.5F;
         scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC));
-        // One main port: Z0 3 m and M2 2.5 m.
-        PortListEntry entry;
-        entry.name = "Grand Marnage";
-        entry.kind = PortRecordKind::Main;
-        entry.listPosition = 1;
-        state.portList.entries = {entry};
-        state.preferences.activePortIndex = 1;
-        PortData port;
-        port.name = entry.name;
-        port.referenceName = entry.name;
-        TenConstituentTable ten;
-        ten.meanLevel = 300.0F;
-        ten.amplitudes[4] = 2500.0F;
-        port.tenTable = ten;
-        port.constituents = setFromTenTable(ten);
-        state.activePort.port = port;
-        state.activePort.hasHarmonicData = true;
+        testing::useGrandMarnage(state);
 
         const SounderSettingsPaths paths = SounderSettingsPaths::in(folder.path());
         SounderSettingsFile file;

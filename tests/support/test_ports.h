@@ -68,4 +68,25 @@ inline void useTestPort(AppState& state, TestPortKind kind, float displayZone = 
     state.activePort.observerLongitude = static_cast<float>(4.495 * kDegree);
 }
 
+// Makes `state` hold one main port in its list, "Grand Marnage", active: Z0 3 m and, with
+// `withTide`, M2 2.5 m alone (a large range, 0.5 .. 5.5 m); without, a level sea at 3 m.
+inline void useGrandMarnage(AppState& state, bool withTide = true) {
+    PortListEntry entry;
+    entry.name = "Grand Marnage";
+    entry.kind = PortRecordKind::Main;
+    entry.listPosition = 1;
+    state.portList.entries = {entry};
+    state.preferences.activePortIndex = 1;
+    PortData port;
+    port.name = entry.name;
+    port.referenceName = entry.name;
+    TenConstituentTable ten;
+    ten.meanLevel = 300.0f;
+    ten.amplitudes[4] = withTide ? 2500.0f : 0.0f;
+    port.tenTable = ten;
+    port.constituents = setFromTenTable(ten);
+    state.activePort.port = port;
+    state.activePort.hasHarmonicData = withTide;
+}
+
 } // namespace zephrune::testing
