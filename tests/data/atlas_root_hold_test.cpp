@@ -5,6 +5,8 @@
 
 #include "support/open_descriptors.h"
 
+#include "atlas_root_folders.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -18,19 +20,7 @@ namespace {
 using Hold = AtlasRootLock::Hold;
 using testing::descriptorsOpenOn;
 
-class AtlasRootHoldTest : public ::testing::Test {
-protected:
-    AtlasRootHoldTest() {
-        root = dir.filePath(QStringLiteral("Cartes de courant"));
-        otherRoot = dir.filePath(QStringLiteral("usb/Tidal Stream Maps"));
-        EXPECT_TRUE(QDir().mkpath(root));
-        EXPECT_TRUE(QDir().mkpath(otherRoot));
-    }
-
-    QTemporaryDir dir;
-    QString root;
-    QString otherRoot;
-};
+class AtlasRootHoldTest : public testing::AtlasRootFolders {};
 
 TEST_F(AtlasRootHoldTest, TheRootIsHeldWhileAWorkGoesOnAndNoDescriptorIsLeftAfter) {
     AtlasRootLock lock;

@@ -6,6 +6,8 @@
 
 #include "support/kill_child.h"
 
+#include "atlas_root_folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,19 +27,7 @@ namespace {
 
 using Hold = AtlasRootLock::Hold;
 
-class AtlasRootLockTest : public ::testing::Test {
-protected:
-    AtlasRootLockTest() {
-        root = dir.filePath(QStringLiteral("Cartes de courant"));
-        otherRoot = dir.filePath(QStringLiteral("usb/Tidal Stream Maps"));
-        EXPECT_TRUE(QDir().mkpath(root));
-        EXPECT_TRUE(QDir().mkpath(otherRoot));
-    }
-
-    QTemporaryDir dir;
-    QString root;
-    QString otherRoot;
-};
+class AtlasRootLockTest : public testing::AtlasRootFolders {};
 
 TEST_F(AtlasRootLockTest, OneHolderAtATimeWhateverPathLeadsToTheRoot) {
     AtlasRootLock first;
