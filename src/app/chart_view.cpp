@@ -18,11 +18,13 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace zephrune {
 
@@ -695,13 +697,11 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && (mods == (Qt::ControlModifier | Qt::AltModifier) ||
                                                mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
         // The hidden unlock of the read-only databases: guarded like the protected commands.
-        if (m_requireProtectedAccess()) {
-            emit unlockToggled();
-        }
+        postRightClick(PendingClick::Unlock, twips);
         return;
     }
     if (event->button() == Qt::RightButton) {
-        openControlWindow(twips);
+        postRightClick(PendingClick::ControlWindow, twips);
     } else if (event->button() == Qt::LeftButton) {
         if (m_settings.showLegend && legendRect().contains(twips)) {
             m_legendDragging = true;
@@ -710,6 +710,33 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
             return;
         }
         pickPort(twips);
+    }
+}
+
+void ChartView::postRightClick(PendingClick kind, QPointF clickTwips) {
+    // The password question and the control window are modal: they run once the mouse handler
+    // has returned. A click while one waits is dropped, as a click under the window would be.
+    if (m_pendingClick != PendingClick::None) {
+        return;
+    }
+    m_pendingClick = kind;
+    m_pendingClickTwips = clickTwips;
+    QTimer::singleShot(0, this, &ChartView::runRightClick);
+}
+
+void ChartView::runRightClick() {
+    const PendingClick kind = std::exchange(m_pendingClick, PendingClick::None);
+    switch (kind) {
+    case PendingClick::None:
+        break;
+    case PendingClick::Unlock:
+        if (m_requireProtectedAccess()) {
+            emit unlockToggled();
+        }
+        break;
+    case PendingClick::ControlWindow:
+        openControlWindow(m_pendingClickTwips);
+        break;
     }
 }
 

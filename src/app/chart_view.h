@@ -137,6 +137,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // Whether a right click waits for the event loop to ask for the password or to open the
+    // control window: the mouse handler only records the click, so that no modal loop runs inside
+    // it.
+    bool rightClickPending() const { return m_pendingClick != PendingClick::None; }
+
 signals:
     // A click on the chart picked this port (0-based), or none (-1). The owner makes it active.
     void portPicked(int index);
@@ -172,6 +177,10 @@ private:
     void paintLegend(QPainter& painter) const;
     void applyChartView(float centreLatitude, float centreLongitude, float zoom);
     void openControlWindow(QPointF clickTwips);
+    // The right click recorded by the mouse handler, run from the event loop.
+    enum class PendingClick { None, Unlock, ControlWindow };
+    void postRightClick(PendingClick kind, QPointF clickTwips);
+    void runRightClick();
     void pickPort(QPointF clickTwips);
     void hoverAt(QPointF pointer);
     void hideLabel();
@@ -202,6 +211,8 @@ private:
     MercatorTransform m_transform;
     QImage m_background;
 
+    PendingClick m_pendingClick = PendingClick::None;
+    QPointF m_pendingClickTwips;
     bool m_legendDragging = false;
     QPointF m_legendGrab;
     QLabel* m_portNameLabel = nullptr;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zephrune {
@@ -112,15 +113,27 @@ void ColourBox::setColour(Colour colour) {
 
 void ColourBox::mousePressEvent(QMouseEvent* event) {
     QFrame::mousePressEvent(event);
-    emit chooseRequested();
+    postChoice();
 }
 
 void ColourBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit chooseRequested();
+        postChoice();
         return;
     }
     QFrame::keyPressEvent(event); // Escape goes on to the window
+}
+
+void ColourBox::postChoice() {
+    // One choice at a time: a second click while one waits asks nothing more.
+    if (m_choicePending) {
+        return;
+    }
+    m_choicePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_choicePending = false;
+        emit chooseRequested();
+    });
 }
 
 void ColourBox::focusInEvent(QFocusEvent* event) {

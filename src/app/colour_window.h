@@ -24,8 +24,12 @@ public:
     explicit ColourBox(QWidget* parent = nullptr);
     void setColour(Colour colour);
     Colour colour() const { return m_colour; }
+    // Whether a click or Enter waits for the event loop to open the colour chooser.
+    bool choicePending() const { return m_choicePending; }
 
 signals:
+    // A click or Enter on the box, emitted from the event loop once the handler has returned (the
+    // chooser is modal).
     void chooseRequested();
 
 protected:
@@ -35,7 +39,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void postChoice();
+
     Colour m_colour = 0;
+    bool m_choicePending = false;
 };
 
 // `Colors`: the colours of the port categories on the chart (main and subordinate ports of each

@@ -49,9 +49,11 @@ TEST_F(ChartViewTest, ControlWindowOpensAtTheClickOrAboveLeftNearTheCorner) {
     };
     const QPoint topLeft(20, 20);
     QTest::mouseClick(view.get(), Qt::RightButton, {}, topLeft);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(placed, view->mapToGlobal(topLeft));
     const QPoint corner(490, 380);
     QTest::mouseClick(view.get(), Qt::RightButton, {}, corner);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(placed, view->mapToGlobal(corner) - QPoint(size.width(), size.height()));
     EXPECT_EQ(size, QSize(120, 288)); // 1800 x 4320 twips
 }
@@ -66,6 +68,7 @@ TEST_F(ChartViewTest, FOneInTheControlWindowOpensItsTopic) {
         key->trigger();
     };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(scripted.help.lastTopic(), 330);
 }
 
@@ -85,6 +88,7 @@ TEST_F(ChartViewTest, ControlWindowZoomsResetsAndWritesTheIndex) {
     };
     QSignalSpy moved(view.get(), &ChartView::viewChanged);
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(readChart(index(), 2).ZoomFactor, 1.5f);
     EXPECT_EQ(moved.count(), 1);
     EXPECT_EQ(view->transform()->ChartZoom, 1.5);
@@ -95,14 +99,17 @@ TEST_F(ChartViewTest, ControlWindowZoomsResetsAndWritesTheIndex) {
         w.button(ChartCommand::ZoomOut)->click();
     };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(readChart(index(), 2).ZoomFactor, 1.0f);
 
     // Centre on a clicked point, then reset: zoom exactly 1, centre longitude (10 + -4) / 2.
     answer = [](ChartControlWindow& w) { w.button(ChartCommand::Centre)->click(); };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(rightClickRan());
     EXPECT_NE(readChart(index(), 2).CentreLongitude, 3.0f);
     answer = [](ChartControlWindow& w) { w.button(ChartCommand::Reset)->click(); };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     const MapChart reset = readChart(index(), 2);
     EXPECT_EQ(reset.ZoomFactor, 1.0f);
     EXPECT_FLOAT_EQ(reset.CentreLongitude, 3.0f);
@@ -113,9 +120,11 @@ TEST_F(ChartViewTest, ControlWindowZoomsResetsAndWritesTheIndex) {
     answer = [](ChartControlWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); };
     QSignalSpy saved(view.get(), &ChartView::displaySettingsChanged);
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(saved.count(), 0);
     answer = [](ChartControlWindow& w) { w.button(ChartCommand::TogglePorts)->click(); };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(saved.count(), 1);
     EXPECT_FALSE(view->displaySettings().showPortsOnMap);
     EXPECT_EQ(moved.count(), 4); // zoom in, zoom out, centre, reset; not Back nor the toggle
@@ -135,6 +144,7 @@ TEST_F(ChartViewTest, RightClickOutsideTheChartDisablesCentreAndFes) {
         EXPECT_TRUE(w.button(ChartCommand::Reset)->isEnabled());
     };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(0, 195));
+    ASSERT_TRUE(rightClickRan());
     EXPECT_TRUE(opened);
 }
 
@@ -153,6 +163,7 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
         enabled = w.button(ChartCommand::NewFesPort)->isEnabled();
     };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_FALSE(enabled); // grids valid, but the port form is not there
 
     std::vector<std::pair<float, float>> asked;
@@ -161,6 +172,7 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
         return true;
     });
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_TRUE(enabled);
 
     // With a password set, the command asks for it; a wrong one opens nothing.
@@ -168,9 +180,11 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
     prompt.queue(QString("wrong"));
     answer = [](ChartControlWindow& w) { w.button(ChartCommand::NewFesPort)->click(); };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_TRUE(asked.empty());
     prompt.queue(QString("secret"));
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NEAR(asked[0].first, 47.0, 0.5);
     EXPECT_NEAR(asked[0].second, 3.0, 0.5); // 3 W, in 0..360
@@ -186,6 +200,7 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
         written = w.fesReasonLabel()->text();
     };
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_FALSE(enabled);
     EXPECT_EQ(written, tip);
     EXPECT_TRUE(tip.contains(QStringLiteral("\"M2.dat\" is missing")) ||
@@ -198,9 +213,52 @@ TEST_F(ChartViewTest, FesCommandNeedsGridsDataAndPortForm) {
     }
     QFile::remove(fes + "/S2.dat"); // reported after M2.dat, the files being checked in order
     QTest::mouseClick(view.get(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(rightClickRan());
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(tip.contains(QStringLiteral("M2.dat")) && tip.contains(QStringLiteral("16")))
         << tip.toStdString();
+}
+
+// The control window and the unlock's password question are modal: they run from the event
+// loop once the mouse handler has returned, never while the press is delivered. A second right
+// click while one waits opens nothing more; a chart gone before the loop turns opens nothing.
+TEST_F(ChartViewTest, RightClickRunsItsWindowOnlyAfterTheMouseHandler) {
+    ASSERT_TRUE(view->selectChart(2));
+    bool delivering = false;
+    int opened = 0;
+    int openedWhileDelivering = 0;
+    QPoint placed;
+    answer = [&](ChartControlWindow& w) {
+        ++opened;
+        openedWhileDelivering += delivering ? 1 : 0;
+        placed = w.pos();
+    };
+    const QPoint first(100, 100);
+    delivering = true;
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, first);
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(150, 120));
+    delivering = false;
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(view->rightClickPending());
+    ASSERT_TRUE(rightClickRan());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(openedWhileDelivering, 0);
+    EXPECT_EQ(placed, view->mapToGlobal(first));
+
+    access.stored = MakePasswordDigest("Abc");
+    prompt.queue(QString("Abc"));
+    QSignalSpy unlock(view.get(), &ChartView::unlockToggled);
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::ControlModifier | Qt::AltModifier, first);
+    EXPECT_EQ(prompt.asked(), 0);
+    EXPECT_EQ(unlock.count(), 0);
+    ASSERT_TRUE(rightClickRan());
+    EXPECT_EQ(prompt.asked(), 1);
+    EXPECT_EQ(unlock.count(), 1);
+
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, first);
+    view.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 1);
 }
 
 // Why the FES 2004 command is greyed is written in the control window itself, under its

@@ -150,6 +150,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
 
+    // A right click asks for the password or opens the control window from the event loop, once
+    // the mouse handler has returned: waits for that run.
+    bool rightClickRan() const {
+        return QTest::qWaitFor([this] { return !view->rightClickPending(); }, 5000);
+    }
+
     QPoint pixelOf(int port) const {
         const QPointF t = view->portPoint(port) / kTwipsPerPixel;
         return QPoint(static_cast<int>(std::floor(t.x())), static_cast<int>(std::floor(t.y())));

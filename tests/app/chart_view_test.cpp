@@ -521,20 +521,24 @@ TEST_F(ChartViewTest, UnlockGestureAsksForThePasswordWhenOneIsSet) {
     prompt.queue(QString("abc")); // case counts
     QTest::mouseClick(view.get(), Qt::RightButton, Qt::ControlModifier | Qt::AltModifier,
                       QPoint(100, 100));
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(unlock.count(), 0);
     prompt.queue(QString("Abc"));
     QTest::mouseClick(view.get(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier,
                       QPoint(100, 100));
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(unlock.count(), 1);
     // Granted for the rest of the run: no more question.
     QTest::mouseClick(view.get(), Qt::RightButton, Qt::ControlModifier | Qt::AltModifier,
                       QPoint(100, 100));
+    ASSERT_TRUE(rightClickRan());
     EXPECT_EQ(unlock.count(), 2);
     EXPECT_EQ(prompt.asked(), 2);
     EXPECT_FALSE(controlOpened);
     // Ctrl+Alt+Shift is an ordinary right click.
     QTest::mouseClick(view.get(), Qt::RightButton,
                       Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, QPoint(100, 100));
+    ASSERT_TRUE(rightClickRan());
     EXPECT_TRUE(controlOpened);
     EXPECT_EQ(unlock.count(), 2);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace zephrune {
 namespace {
 
@@ -80,6 +82,7 @@ TEST_F(ColoursWindowTest, BoxesStartFromTheTableAndApplySavesThem) {
     QTest::mouseClick(window.box(8), Qt::LeftButton);
     window.box(9)->setFocus();
     QTest::keyClick(window.box(9), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.starts().size() == 3u; }, 5000));
     ASSERT_EQ(chooser.starts().size(), 3u);
     EXPECT_EQ(chooser.starts()[1], QColor(192, 192, 192)); // started on the box's colour
     EXPECT_EQ(window.box(0)->colour(), rgb(1, 2, 3));
@@ -126,6 +129,38 @@ TEST_F(ColoursWindowTest, CategoryLabelsNameTheirDatabase) {
     }
 }
 
+// The colour chooser is modal: a click or Enter on a box opens it from the event loop once the
+// box's handler has returned, never inside it; a second click while one waits asks nothing more;
+// a window closed before the loop turns asks nothing.
+TEST_F(ColoursWindowTest, TheChooserOpensAfterTheBoxsHandlerReturned) {
+    ColoursWindow window(state, chooser, false);
+    window.show();
+    chooser.queue(QColor(1, 2, 3));
+    chooser.queue(QColor(4, 5, 6));
+    QTest::mouseClick(window.box(0), Qt::LeftButton);
+    QTest::mouseClick(window.box(0), Qt::LeftButton);
+    EXPECT_TRUE(chooser.starts().empty());
+    EXPECT_TRUE(window.box(0)->choicePending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.box(0)->choicePending(); }, 5000));
+    ASSERT_EQ(chooser.starts().size(), 1u);
+    EXPECT_EQ(window.box(0)->colour(), rgb(1, 2, 3));
+
+    window.box(9)->setFocus();
+    QTest::keyClick(window.box(9), Qt::Key_Return);
+    EXPECT_EQ(chooser.starts().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.box(9)->choicePending(); }, 5000));
+    ASSERT_EQ(chooser.starts().size(), 2u);
+    EXPECT_EQ(window.box(9)->colour(), rgb(4, 5, 6));
+    EXPECT_EQ(chooser.unexpected(), 0);
+
+    auto closed = std::make_unique<ColoursWindow>(state, chooser, false);
+    closed->show();
+    QTest::mouseClick(closed->box(1), Qt::LeftButton);
+    closed.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chooser.starts().size(), 2u);
+}
+
 TEST_F(ColoursWindowTest, EscapeAndBackChangeNothing) {
     const QByteArray before = preferencesFile();
     for (bool escape : {true, false}) {
@@ -134,6 +169,7 @@ TEST_F(ColoursWindowTest, EscapeAndBackChangeNothing) {
         EXPECT_FALSE(window.box(7)->isHidden());
         chooser.queue(QColor(9, 9, 9));
         QTest::mouseClick(window.box(3), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.box(3)->choicePending(); }, 5000));
         EXPECT_EQ(window.box(3)->colour(), rgb(9, 9, 9));
         if (escape) {
             window.box(3)->setFocus();

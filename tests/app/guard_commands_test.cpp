@@ -318,6 +318,7 @@ TEST(GuardCommands, SettingsThatCannotBeSavedAreToldAndHoldForTheRun) {
         auto* colours = qobject_cast<ColoursWindow*>(&d);
         ASSERT_NE(colours, nullptr);
         QTest::mouseClick(colours->box(0), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !colours->box(0)->choicePending(); }, 5000));
         colours->findChild<QPushButton*>("Command1")->click();
     };
     run.trigger("Coloris");
@@ -337,6 +338,7 @@ TEST(GuardCommands, ColoursCommandRedrawsTheChartOnlyAfterApply) {
         auto* colours = qobject_cast<ColoursWindow*>(&d);
         ASSERT_NE(colours, nullptr);
         QTest::mouseClick(colours->box(1), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !colours->box(1)->choicePending(); }, 5000));
         colours->findChild<QPushButton*>("Command1")->click();
     };
     run.trigger("Coloris");
