@@ -1,0 +1,42 @@
+#pragma once
+
+// What the kill matrix's parent and its child share: the child's orders, in its environment, and
+// the folders of a run.
+#include "data/data_folder.h"
+
+#include <QString>
+
+namespace zephrune {
+namespace {
+
+// The child's orders, in its environment.
+constexpr const char* kOperationVariable = "ZEPHRUNE_KILL_OPERATION";
+constexpr const char* kFolderVariable = "ZEPHRUNE_KILL_FOLDER";
+constexpr const char* kPointVariable = "ZEPHRUNE_KILL_POINT";   // a chosen point; empty: none
+constexpr const char* kReportVariable = "ZEPHRUNE_KILL_REPORT"; // the fd of the report pipe
+
+inline QString tablesFolder(const QString& top) {
+    return top + QStringLiteral("/Tide Tables");
+}
+inline QString dataFolder(const QString& top) {
+    return top + QStringLiteral("/data");
+}
+inline QString stationPath(const QString& top) {
+    return top + QStringLiteral("/Houat.txt");
+}
+inline QString shippedFolder(const QString& top) {
+    return top + QStringLiteral("/shipped");
+}
+inline QString portsFolder(const QString& top) {
+    return DataPaths::under(dataFolder(top)).portsFolder;
+}
+inline QString exportFolder(const QString& top) {
+    return top + QStringLiteral("/Stick/Annuaire");
+}
+
+// The write of the port files that a "put back" point fails, so that the files already written are
+// put back.
+constexpr int kFailedWrite = 7;
+
+} // namespace
+} // namespace zephrune
