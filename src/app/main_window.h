@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -127,6 +128,12 @@ public:
     // The windows that close on recovery and on the day and night and language switches.
     WindowRegistry& windows() { return m_windows; }
 
+    // The entries from the menu bar down to `entry` (a command or a heading), the menu bar's
+    // first and `entry` last; empty when `entry` is in no menu of the window.
+    std::vector<QAction*> menuPathTo(QAction* entry) const;
+    // Closes the open menus, the deepest first.
+    static void closeMenus();
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -157,8 +164,6 @@ private:
     // The guarded heading `heading` opened while access needs the password: posts the question,
     // asked once every menu is closed; granted, the menus open again down to the heading.
     void askAccessForHeading(QMenu* heading);
-    // Closes the open menus, the deepest first.
-    void closeMenus();
     // Opens the menu bar's menus down to `heading`, which opens too.
     void openMenuPath(QMenu* heading);
     void updateLanguageMarks();
