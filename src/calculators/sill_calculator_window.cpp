@@ -156,7 +156,11 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
                                            QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_services(std::move(services)) {
+      m_state(state), m_services(std::move(services)),
+      m_waiting(this, QStringLiteral("Timer1"), kDebounceMilliseconds, [this] {
+          calculate();
+          return !m_calculationFailed;
+      }) {
     setObjectName(QStringLiteral("CalculSeuil"));
     buildUi();
     connectSignals();
@@ -252,10 +256,6 @@ void SillCalculatorWindow::buildUi() {
     m_sillBar->setInvertedAppearance(true);
     m_sillBar->setInvertedControls(true);
 
-    m_debounceTimer = new QTimer(this);
-    m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
-    m_debounceTimer->setInterval(kDebounceMilliseconds);
-
     m_progress = std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500),
                                                        sill_calculator_window::kExportNotice);
 
@@ -277,7 +277,6 @@ void SillCalculatorWindow::connectSignals() {
     connect(m_sillHeightBox, &QComboBox::currentIndexChanged, this,
             &SillCalculatorWindow::chooseHeightEntry);
     connect(m_sillBar, &QScrollBar::valueChanged, this, &SillCalculatorWindow::moveScrollBar);
-    connect(m_debounceTimer, &QTimer::timeout, this, &SillCalculatorWindow::timerTick);
     connect(m_styleBox, &QComboBox::activated, this, &SillCalculatorWindow::chooseStyle);
     connect(m_startButton, &QPushButton::clicked, this, &SillCalculatorWindow::chooseStart);
     connect(m_endButton, &QPushButton::clicked, this, &SillCalculatorWindow::chooseEnd);
@@ -554,8 +553,7 @@ void SillCalculatorWindow::calculate() {
     }
     m_calculating = true;
     // The calculation takes the height as it is now: a change that waited for the timer is in it.
-    m_debounceTimer->stop();
-    m_scrollPending = false;
+    m_waiting.cancel();
     WaitCursor wait;
     setInputsEnabled(false);
     m_balloonPicture->hide();
@@ -631,7 +629,7 @@ void SillCalculatorWindow::saveSillSettings() {
 }
 
 void SillCalculatorWindow::fail() {
-    m_debounceTimer->stop();
+    m_waiting.cancel();
     hide();
     m_state.recovery.closeCalculationForms();
 }
@@ -651,14 +649,14 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
             sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u);
     }
     syncSillControls();
-    markPending();
+    greyOldResults();
+    m_waiting.waitOneTick();
 }
 
-void SillCalculatorWindow::markPending() {
+void SillCalculatorWindow::greyOldResults() {
     // The results of the old height stay in view, greyed, until the calculation runs.
     keepFocus();
     m_resultList->setEnabled(false);
-    m_debounceTimer->start();
 }
 
 void SillCalculatorWindow::moveScrollBar(int value) {
@@ -668,27 +666,20 @@ void SillCalculatorWindow::moveScrollBar(int value) {
     const float u = m_state.preferences.heightUnitFactor;
     m_sillHeight = clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, u);
     syncSillControls();
-    m_scrollPending = true;
-    markPending();
+    greyOldResults();
+    m_waiting.waitUntilStill(WaitingCalculation::Pace::Restart);
 }
 
 void SillCalculatorWindow::timerTick() {
-    if (m_scrollPending) {
-        m_scrollPending = false;
-        return;
-    }
-    m_debounceTimer->stop();
-    calculate();
+    m_waiting.tick();
 }
 
 bool SillCalculatorWindow::finishPendingCalculation() {
     // A change that waits for the timer is calculated now, then whatever the main window marked.
-    if (m_debounceTimer->isActive()) {
-        calculate();
+    if (!m_waiting.finishNow() || m_calculationFailed) {
+        return false;
     }
-    if (!m_calculationFailed) {
-        activate();
-    }
+    activate();
     return !m_calculationFailed;
 }
 

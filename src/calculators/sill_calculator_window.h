@@ -5,6 +5,7 @@
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
 #include "ui/height_choice_list.h"
+#include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
 #include <QPointer>
@@ -93,7 +94,7 @@ public:
     int periodDays() const { return m_days; }
     float sillHeight() const { return m_sillHeight; }
     SillResultStyle style() const { return m_style; }
-    bool scrollPending() const { return m_scrollPending; }
+    bool scrollPending() const { return m_waiting.marked(); }
     const std::vector<SillDayResult>& results() const { return m_results; }
     const SillGraphDrawing* drawing() const { return m_drawing.get(); }
     // The text the balloon shows, empty while hidden.
@@ -118,7 +119,7 @@ private:
     void rebuildGraph();
     void setInputsEnabled(bool enabled);
     void keepFocus();
-    void markPending();
+    void greyOldResults();
     bool finishPendingCalculation();
     void fail();
     DaySamplingInputs samplingInputs() const;
@@ -150,7 +151,6 @@ private:
     std::optional<double> m_pointedDay;
 
     bool m_updatingControls = false; // `SillControlsUpdating`
-    bool m_scrollPending = false;    // `SillScrollPending`
     bool m_activating = false;
     bool m_calculating = false;
     bool m_calculationFailed = false; // the last calculation failed: the window has closed
@@ -181,9 +181,11 @@ private:
     QScrollBar* m_sillBar = nullptr;            // `VScroll1`
     SillGraphView* m_graphPicture = nullptr;    // `Picture1`
     QLabel* m_balloonPicture = nullptr;         // `Picture2`
-    QTimer* m_debounceTimer = nullptr;          // `Timer1`
     // Shown over the graph while the report of a period of 8 days or more is built.
     std::unique_ptr<ExportProgressPanel> m_progress;
+    // `Timer1` and `SillScrollPending`: a list choice is calculated at the next tick of 3,000 ms, a
+    // scroll-bar movement at the first tick that finds the bar still since the tick before.
+    WaitingCalculation m_waiting;
 };
 
 } // namespace zephrune
