@@ -24,6 +24,7 @@
 #include "ui/window_services.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -392,6 +393,17 @@ bool AnchoringWindow::applyWaitingChange() {
     storePreferences();
     m_state.recalculation.anchoringRecalcNeeded = true;
     return recalculateIfNeeded();
+}
+
+void AnchoringWindow::saveWaitingChange() {
+    if (m_waiting.cancel()) {
+        storePreferences();
+    }
+}
+
+void AnchoringWindow::closeEvent(QCloseEvent* event) {
+    saveWaitingChange();
+    QWidget::closeEvent(event);
 }
 
 bool AnchoringWindow::finishPendingCalculation() {

@@ -88,6 +88,9 @@ public:
     void chooseDays(int days);
     // `Timer1`: the debounce tick; `Timer3`: the depth in the title.
     void debounceTick();
+    // The window goes (closed, or the program ends): a change that waits for the debounce is
+    // saved now, as the tick would have saved it, without its calculation.
+    void saveWaitingChange();
     void showCurrentDepth();
 
     // What is shown.
@@ -111,6 +114,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

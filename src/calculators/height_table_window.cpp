@@ -507,6 +507,12 @@ bool HeightTableWindow::finishPendingCalculation() {
     return m_waiting.finishNow() && recalculateIfNeeded();
 }
 
+void HeightTableWindow::saveWaitingChange() {
+    if (m_waiting.cancel()) {
+        saveSettingsOrTell(m_state, m_services.messages);
+    }
+}
+
 void HeightTableWindow::exportTable() {
     if (m_busy) {
         return;
@@ -705,7 +711,7 @@ void HeightTableWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void HeightTableWindow::closeEvent(QCloseEvent* event) {
-    m_waiting.cancel();
+    saveWaitingChange();
     // The next opening recomputes; the table's memory goes with the window's content.
     m_state.recalculation.heightTableRecalcNeeded = true;
     m_table.reset();

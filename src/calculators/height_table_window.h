@@ -72,6 +72,9 @@ public:
     void debounceTick();            // `Timer1`
     void setDuration(int hours);    // `HScroll1` moved to `hours`
     void setIncrement(int minutes); // `HScroll2` moved to `minutes`
+    // The window goes (closed, or the program ends): a change of the bars that waits for the
+    // timer is saved now, as the tick would have saved it, without its calculation.
+    void saveWaitingChange();
 
     // The pointer on the graph, in pixels of `Picture1`.
     void pressGraph(QPoint pixels);

@@ -24,6 +24,7 @@
 #include "ui/window_services.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -157,10 +158,8 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_state(state), m_services(std::move(services)),
-      m_waiting(this, QStringLiteral("Timer1"), kDebounceMilliseconds, [this] {
-          calculate();
-          return !m_calculationFailed;
-      }) {
+      m_waiting(this, QStringLiteral("Timer1"), kDebounceMilliseconds,
+                [this] { return finishChoice(); }) {
     setObjectName(QStringLiteral("CalculSeuil"));
     buildUi();
     connectSignals();
@@ -463,10 +462,13 @@ void SillCalculatorWindow::rebuildDisplay() {
     const float u = m_state.preferences.heightUnitFactor;
     fillSillHeightChoices();
     const int index = m_state.activePortIndex();
+    m_shownPort = {};
     if (m_state.portList.isValidIndex(index)) {
-        const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
+        const PortListEntry& port = m_state.portList.at(index);
+        const SillSettings settings = sillSettingsOf(port);
         m_sillHeight = settings.heightMetres;
         m_style = settings.style;
+        m_shownPort = {index, port.name, port.database};
     }
     // The height is kept as the user set it, whatever the unit: the list shows it (an entry, or
     // an entry of its own), and only a choice in the list or on the scroll bar changes it. It is
@@ -510,6 +512,9 @@ void SillCalculatorWindow::activate() {
         return;
     }
     m_activating = true;
+    // A height that waits belongs to the port the window shows: it is saved for that port before
+    // the window follows the new port, zone, unit or method.
+    m_waiting.finishNow();
     flags.sillFormResetNeeded = false;
     flags.sillRecalcNeeded = false;
     m_resetNeeded = false;
@@ -606,7 +611,10 @@ void SillCalculatorWindow::fillResultList() {
 }
 
 void SillCalculatorWindow::saveSillSettings() {
-    const int index = m_state.activePortIndex();
+    saveSillSettingsAt(m_state.activePortIndex());
+}
+
+void SillCalculatorWindow::saveSillSettingsAt(int index) {
     if (!m_state.portList.isValidIndex(index)) {
         return;
     }
@@ -672,6 +680,58 @@ void SillCalculatorWindow::moveScrollBar(int value) {
 
 void SillCalculatorWindow::timerTick() {
     m_waiting.tick();
+}
+
+int SillCalculatorWindow::shownPortIndex() const {
+    // The port list may have been read again since: the port is found by its name and database.
+    const auto isShownPort = [this](int index) {
+        const PortListEntry& port = m_state.portList.at(index);
+        return port.name == m_shownPort.name && port.database == m_shownPort.database;
+    };
+    if (m_shownPort.index == 0) {
+        return 0;
+    }
+    if (m_state.portList.isValidIndex(m_shownPort.index) && isShownPort(m_shownPort.index)) {
+        return m_shownPort.index;
+    }
+    for (int index = 1; index <= m_state.portList.count(); ++index) {
+        if (isShownPort(index)) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+bool SillCalculatorWindow::showsActiveInputs() const {
+    const RecalculationFlags& flags = m_state.recalculation;
+    return !m_resetNeeded && !flags.sillFormResetNeeded && !flags.sillRecalcNeeded &&
+           m_state.hasActivePort() && shownPortIndex() == m_state.activePortIndex();
+}
+
+bool SillCalculatorWindow::finishChoice() {
+    if (showsActiveInputs()) {
+        calculate();
+        return !m_calculationFailed;
+    }
+    // The main window changed the port, the zone, the unit or the method while the height waited:
+    // the height is saved for the port it was chosen for, as after the wait, and the window
+    // follows the new inputs (at once when the wait ends on its own).
+    saveSillSettingsAt(shownPortIndex());
+    if (!m_activating) {
+        activate();
+    }
+    return !m_calculationFailed;
+}
+
+void SillCalculatorWindow::saveWaitingChoice() {
+    if (m_waiting.cancel()) {
+        saveSillSettingsAt(shownPortIndex());
+    }
+}
+
+void SillCalculatorWindow::closeEvent(QCloseEvent* event) {
+    saveWaitingChoice();
+    QWidget::closeEvent(event);
 }
 
 bool SillCalculatorWindow::finishPendingCalculation() {

@@ -2,6 +2,7 @@
 
 #include "calculators/sill_graph_drawing.h"
 #include "calculators/sill_results.h"
+#include "engine/port_types.h"
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
 #include "ui/height_choice_list.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QFrame;
@@ -49,6 +51,10 @@ class SillGraphView;
 // first tick after a full interval without movement (`SillScrollPending`). Until then the results
 // of the old height stay greyed. Enter in the list recalculates at once, and so does Export while
 // a change waits: the report is always made from one calculation, the height with its crossings.
+// A height chosen for a port is kept for that port: when the main window changes the port, the
+// zone, the unit or the method while the choice waits, the window saves the choice for the port
+// it shows (as after the wait) before it follows the new one; so it does when it closes or the
+// program ends.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.
@@ -88,6 +94,9 @@ public:
     void calculate();                  // `RunSillCalculation`
     void pointAt(QPointF twips);       // the mouse over the graph
     void clickAt(QPointF twips);       // a click on the graph
+    // The window goes (closed, or the program ends): a height that waits for its calculation is
+    // saved now for the port the window shows, without the calculation.
+    void saveWaitingChoice();
 
     double periodStart() const { return m_start; }
     double periodEnd() const { return m_end; }
@@ -104,6 +113,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildUi();
@@ -116,6 +126,10 @@ private:
     void syncSillControls();
     void fillResultList();
     void saveSillSettings();
+    void saveSillSettingsAt(int index);
+    int shownPortIndex() const;
+    bool showsActiveInputs() const;
+    bool finishChoice();
     void rebuildGraph();
     void setInputsEnabled(bool enabled);
     void keepFocus();
@@ -140,6 +154,14 @@ private:
     float m_sillHeight = 0.0f;
     SillResultStyle m_style = SillResultStyle::Sill;
     bool m_resetNeeded = true;
+    // The port the window was last built for, as the port list named it then: the port a height
+    // chosen in the window belongs to.
+    struct ShownPort {
+        int index = 0;
+        std::string name;
+        PortDatabaseId database = PortDatabaseId::Unknown;
+    };
+    ShownPort m_shownPort;
     DailyGraphScale m_scale;
 
     std::vector<SillDayResult> m_results;
