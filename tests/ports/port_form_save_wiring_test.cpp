@@ -5,6 +5,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/port_save.h"
+#include "ports/constituent_list_editor.h"
 #include "ports/port_form_actions.h"
 #include "support/file_size_limit.h"
 #include "support/port_form_fixture.h"
@@ -19,6 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -499,6 +504,39 @@ TEST_F(PortFormSaveWiring, AZ0OutOfRangeIsToldWithTheRangeInTheUnitShown) {
         EXPECT_EQ(form->focusWidget(), z0);
         EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), before);
     }
+}
+
+// "Zo : 4000" typed in the constituent list (the extended method) shows ">30m" in the Z0 box once
+// the list is left, and the save tells the range as for a value typed in the box.
+TEST_F(PortFormSaveWiring, AZ0TypedInTheConstituentListIsToldWithItsRange) {
+    state.predictionMethod = PredictionMethod::Extended;
+    state.readOnlyDatabasesUnlocked = true; // Wx Harbour, attached to Own Main, is in Wxtide32
+    const QByteArray before = read(PortRecordKind::Main, PortDatabaseId::Own);
+    auto form = edit("Own Main");
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QApplication::processEvents();
+    ConstituentListEditor* list = form->constituentList();
+    ASSERT_TRUE(list->toPlainText().startsWith(QStringLiteral(" Zo       : 150")));
+    list->setFocus();
+    QTextCursor caret = list->textCursor();
+    caret.setPosition(list->document()->findBlockByNumber(0).position());
+    list->setTextCursor(caret);
+    QTest::keyClick(list, Qt::Key_Return); // selects the value of Zo
+    QTest::keyClicks(list, "4000");
+    form->findChild<QLineEdit*>(QStringLiteral("Text44"))->setFocus();
+    QApplication::processEvents();
+    QLineEdit* z0 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(z0->text(), QStringLiteral(">30m"));
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok); // saving loses nothing
+    form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_FALSE(scripted.messages.requests().empty());
+    EXPECT_EQ(scripted.messages.requests().back().text,
+              QStringLiteral("\"Z0\": The entry in this field must lie between 0 and 2999 cm !"));
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled);
+    EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), before);
 }
 
 } // namespace
