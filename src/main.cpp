@@ -22,7 +22,8 @@ int main(int argc, char* argv[]) {
     zephrune::StartCommandLine commandLine;
     {
         const QCoreApplication core(argc, argv);
-        commandLine = zephrune::readStartCommandLine(QCoreApplication::arguments());
+        commandLine = zephrune::readStartCommandLine(QCoreApplication::arguments(),
+                                                     qEnvironmentVariable("ZEPHRUNE_DATA_DIR"));
     }
     if (const int status = zephrune::printCommandLineAnswer(commandLine); status >= 0) {
         return status;

@@ -113,10 +113,6 @@ WindowShell& MainWindow::shell() {
     return *m_shellSide;
 }
 
-QString MainWindow::damagedPreferencesCopyPath(const DataPaths& paths) {
-    return damagedPreferencesCopyPaths(paths).front();
-}
-
 QAction* MainWindow::menuEntry(const QString& name) const {
     return m_menuEntries.value(name, nullptr);
 }

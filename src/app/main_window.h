@@ -119,9 +119,6 @@ public:
     bool fillingControls() const { return m_fillingControls; }
     // Whether the first activation has run.
     bool started() const { return m_started; }
-    // Where a preferences file that cannot be read is copied before the run goes on with the
-    // first-start settings.
-    static QString damagedPreferencesCopyPath(const DataPaths& paths);
     // Marks the tide-observation folder to be scanned at the next activation.
     void requestTideGaugeRescan() { m_shell.tideGaugeRescanPending = true; }
 
