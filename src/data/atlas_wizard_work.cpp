@@ -5,7 +5,7 @@
 #include "data/change_journal.h"
 #include "data/save_file.h"
 #include "engine/atlas_situations.h"
-#include "engine/file_rename.h"
+#include "files/file_rename.h"
 
 #include <QDir>
 #include <QFile>
