@@ -61,7 +61,68 @@ QString firstTaken(const QString& work, const QStringList& names) {
     return {};
 }
 
+// Renames what bears `name` in `folder` to its first free kept name; nothing when nothing bears
+// `name`.
+std::optional<SetAsideFile> setAside(const QString& folder, const QString& name, Status& status) {
+    const QString from = folder + QLatin1Char('/') + name;
+    if (!nameIsTaken(from)) {
+        return std::nullopt;
+    }
+    for (int number = 1; number <= kMaxKeptFileNumber; ++number) {
+        const QString kept = keptFileName(name, number);
+        const QString to = folder + QLatin1Char('/') + kept;
+        if (nameIsTaken(to)) {
+            continue;
+        }
+        const RenameResult renamed = renameWithoutReplacing(QFile::encodeName(from).toStdString(),
+                                                            QFile::encodeName(to).toStdString());
+        if (renamed == RenameResult::Renamed) {
+            syncFolder(folder);
+            return SetAsideFile{folder, name, kept};
+        }
+        if (renamed == RenameResult::Failed) {
+            status = unwritable(from);
+            return std::nullopt;
+        }
+    }
+    status = inTheWay(from);
+    return std::nullopt;
+}
+
 } // namespace
+
+QString keptFileName(const QString& name, int number) {
+    const QString shown = name.startsWith(QLatin1Char('.')) ? name.mid(1) : name;
+    return shown + QStringLiteral(".zephrune-kept-") + QString::number(number);
+}
+
+AtlasWorkSetAside setAsideAtlasWorkInTheWay(const QString& root, const QStringList& chartNames,
+                                            const AtlasWorkObserver& observe) {
+    AtlasWorkSetAside aside;
+    const QString work = atlasWorkFolderPath(root);
+    const QFileInfo folder(work);
+    if (!folder.isDir() || folder.isSymLink()) {
+        return aside; // no work folder, or a file or a link of the user's that the start names
+    }
+    removeAtlasWork(root);
+    QStringList names{QLatin1String(kAtlasEditCopiesName)};
+    for (const QString& name : workFileNames(root) + chartNames) {
+        if (!names.contains(name)) {
+            names << name;
+        }
+    }
+    for (const QString& name : names) {
+        if (const auto file = setAside(work, name, aside.status)) {
+            aside.files.push_back(*file);
+            if (observe) {
+                observe(AtlasWorkStep::FileSetAside, static_cast<int>(aside.files.size()) - 1);
+            }
+        } else if (!aside.status) {
+            return aside;
+        }
+    }
+    return aside;
+}
 
 bool isAtlasWorkInTheWay(const QString& root) {
     return standsInPlaceOfAFolder(atlasWorkFolderPath(root));
