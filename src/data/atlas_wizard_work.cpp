@@ -61,12 +61,18 @@ QString firstTaken(const QString& work, const QStringList& names) {
     return {};
 }
 
-// Renames what bears `name` in `folder` to its first free kept name; nothing when nothing bears
-// `name`.
-std::optional<SetAsideFile> setAside(const QString& folder, const QString& name, Status& status) {
+// What one setting aside did: the file set aside, nothing when nothing bore the name, and how it
+// ended.
+struct SetAsideStep {
+    std::optional<SetAsideFile> file;
+    Status status = success();
+};
+
+// Renames what bears `name` in `folder` to its first free kept name.
+SetAsideStep setAside(const QString& folder, const QString& name) {
     const QString from = folder + QLatin1Char('/') + name;
     if (!nameIsTaken(from)) {
-        return std::nullopt;
+        return {};
     }
     for (int number = 1; number <= kMaxKeptFileNumber; ++number) {
         const QString kept = keptFileName(name, number);
@@ -78,15 +84,13 @@ std::optional<SetAsideFile> setAside(const QString& folder, const QString& name,
                                                             QFile::encodeName(to).toStdString());
         if (renamed == RenameResult::Renamed) {
             syncFolder(folder);
-            return SetAsideFile{folder, name, kept};
+            return {SetAsideFile{folder, name, kept}, success()};
         }
         if (renamed == RenameResult::Failed) {
-            status = unwritable(from);
-            return std::nullopt;
+            return {std::nullopt, unwritable(from)};
         }
     }
-    status = inTheWay(from);
-    return std::nullopt;
+    return {std::nullopt, inTheWay(from)};
 }
 
 } // namespace
@@ -112,13 +116,16 @@ AtlasWorkSetAside setAsideAtlasWorkInTheWay(const QString& root, const QStringLi
         }
     }
     for (const QString& name : names) {
-        if (const auto file = setAside(work, name, aside.status)) {
-            aside.files.push_back(*file);
+        const SetAsideStep step = setAside(work, name);
+        if (!step.status) {
+            aside.status = step.status;
+            return aside;
+        }
+        if (step.file) {
+            aside.files.push_back(*step.file);
             if (observe) {
                 observe(AtlasWorkStep::FileSetAside, static_cast<int>(aside.files.size()) - 1);
             }
-        } else if (!aside.status) {
-            return aside;
         }
     }
     return aside;
