@@ -29,7 +29,7 @@
 #include "engine/secondary_port.h"
 #include "engine/texts.h"
 #include "engine/tide_table_month.h"
-#include "ports/prediction_method.h"
+#include "support/shipped_inputs.h"
 #include "support/test_days.h"
 
 #include <QString>
@@ -53,32 +53,14 @@ const QString kPorts = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
 constexpr int kShards = 16;
 constexpr int kYear = 2027;
 
-// A port as the program loads it, with the method its constants call for (the extended method
-// when it has constituents beyond the simplified set), in metres.
+// A port as the program loads it (testing::shippedSamplingInputs) with its entry.
 struct LoadedInputs {
     const PortListEntry* entry = nullptr;
     DaySamplingInputs inputs;
 };
 
 LoadedInputs inputsOf(const PortListEntry& entry, const PortData& port) {
-    LoadedInputs loaded;
-    loaded.entry = &entry;
-    DaySamplingInputs& in = loaded.inputs;
-    const bool extended = extraConstituentAmplitudeSum(port.constituents) != 0.0;
-    in.tide.method = extended ? PredictionMethod::Extended : PredictionMethod::Simplified;
-    in.tide.constituentZone = port.constituentZone;
-    in.tide.tenTable = port.tenTable;
-    in.tide.constituents = port.constituents;
-    in.tide.hasHarmonicData =
-        extended
-            ? CheckExtendedConstantsPresent(port.constituents, false, 0.0f, 0.0f).hasHarmonicData
-            : CheckHarmonicData(port.tenTable, false, 0.0f, 0.0f).hasHarmonicData;
-    in.displayZone = port.displayZone;
-    in.heightUnitFactor = 1.0f;
-    in.kind = entry.kind;
-    in.foreign = port.foreign;
-    in.french = port.french;
-    return loaded;
+    return {&entry, testing::shippedSamplingInputs(entry, port)};
 }
 
 // The events of `list` found on the calculation days `days` would search (their reference times,
