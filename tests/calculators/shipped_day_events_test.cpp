@@ -28,6 +28,7 @@
 #include "engine/texts.h"
 #include "engine/tide_table_month.h"
 #include "support/direct_harmonic_sum.h"
+#include "support/report_lines.h"
 #include "support/shipped_inputs.h"
 #include "support/test_days.h"
 
@@ -75,19 +76,6 @@ std::string eventsText(const Events& events) {
     return text;
 }
 
-// The high- and low-water lines of a day's text export (" H.W. : " / " L.W. : " and the event
-// line).
-QStringList reportedLines(const ExportPieces& pieces) {
-    QStringList lines;
-    for (const QString& line : reportText(pieces).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral(" H.W. : ")) ||
-            line.startsWith(QStringLiteral(" L.W. : "))) {
-            lines << line;
-        }
-    }
-    return lines;
-}
-
 // The events of the Day list's lines, in their order.
 Events dayListEvents(const TideEventList& list, double day) {
     const DailyTideListLines lines =
@@ -106,7 +94,7 @@ QStringList exportedLines(const TideEventList& list, double day, float displayZo
     report.language = Language::English;
     report.bounds = {day, day};
     report.displayZone = displayZone;
-    return reportedLines(BuildDailyTideReport(
+    return testing::reportedLines(BuildDailyTideReport(
         report, list, [](CelestialBody, double) { return std::array<QString, 2>{}; }));
 }
 

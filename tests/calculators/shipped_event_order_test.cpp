@@ -29,6 +29,7 @@
 #include "engine/secondary_port.h"
 #include "engine/texts.h"
 #include "engine/tide_table_month.h"
+#include "support/report_lines.h"
 #include "support/shipped_inputs.h"
 #include "support/test_days.h"
 
@@ -102,19 +103,6 @@ bool ordered(const std::vector<TideEvent>& events) {
     return std::is_sorted(events.begin(), events.end(), [](const TideEvent& a, const TideEvent& b) {
         return a.correctedTime < b.correctedTime;
     });
-}
-
-// The high- and low-water lines of a day's text export, as " H.W. : " / " L.W. : " and the event
-// line.
-QStringList reportedLines(const ExportPieces& pieces) {
-    QStringList lines;
-    for (const QString& line : reportText(pieces).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral(" H.W. : ")) ||
-            line.startsWith(QStringLiteral(" L.W. : "))) {
-            lines << line;
-        }
-    }
-    return lines;
 }
 
 PortCheck checkPort(const LoadedInputs& port, const TideEventList& searched, double firstDay,
@@ -195,7 +183,7 @@ PortCheck checkPort(const LoadedInputs& port, const TideEventList& searched, dou
                                      QString::fromStdString(
                                          FormatEventLine(e, in.heightUnitFactor, report.language));
             }
-            const QStringList exported = reportedLines(BuildDailyTideReport(
+            const QStringList exported = testing::reportedLines(BuildDailyTideReport(
                 report, *daily, [](CelestialBody, double) { return std::array<QString, 2>{}; }));
 
             // The page's row shows four; a day with more is marked, its events all in the lists.

@@ -2,6 +2,7 @@
 
 #include "platform/help_window.h"
 #include "platform/qt_help_service.h"
+#include "support/button_texts.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -23,17 +24,6 @@ bool frenchCataloguesInstalled() {
            QFileInfo::exists(folder + QStringLiteral("/qt_help_fr.qm"));
 }
 
-// The texts of a widget's buttons, without their accelerator marks, once the language change
-// Qt posts to every window has been delivered.
-QStringList buttonTexts(const QWidget& widget) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    QStringList texts;
-    for (const QPushButton* button : widget.findChildren<QPushButton*>()) {
-        texts << button->text().remove(u'&');
-    }
-    return texts;
-}
-
 // Qt's own texts switch with the language while their windows are open: the standard buttons of
 // a message box and the colour chooser.
 TEST(QtTranslations, QtTextsFollowTheLanguageLive) {
@@ -42,35 +32,35 @@ TEST(QtTranslations, QtTextsFollowTheLanguageLive) {
     }
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
     QColorDialog chooser;
-    const QStringList englishBox = buttonTexts(box);
-    const QStringList englishChooser = buttonTexts(chooser);
+    const QStringList englishBox = testing::buttonTexts(box);
+    const QStringList englishChooser = testing::buttonTexts(chooser);
     EXPECT_TRUE(englishBox.contains(QStringLiteral("Help")));
     EXPECT_TRUE(englishBox.contains(QStringLiteral("Cancel")));
 
     {
         QtTranslations translations;
         ASSERT_TRUE(translations.setLanguage(Language::French));
-        EXPECT_TRUE(buttonTexts(box).contains(QStringLiteral("Aide")));
-        EXPECT_TRUE(buttonTexts(box).contains(QStringLiteral("Annuler")));
-        EXPECT_TRUE(
-            buttonTexts(chooser).contains(QString::fromUtf8("Ajouter aux couleurs personnalisées")))
-            << buttonTexts(chooser).join(u'|').toStdString();
+        EXPECT_TRUE(testing::buttonTexts(box).contains(QStringLiteral("Aide")));
+        EXPECT_TRUE(testing::buttonTexts(box).contains(QStringLiteral("Annuler")));
+        EXPECT_TRUE(testing::buttonTexts(chooser).contains(
+            QString::fromUtf8("Ajouter aux couleurs personnalisées")))
+            << testing::buttonTexts(chooser).join(u'|').toStdString();
         EXPECT_TRUE(translations.setLanguage(Language::French)); // once only
 
         ASSERT_TRUE(translations.setLanguage(Language::English));
-        EXPECT_EQ(buttonTexts(box), englishBox);
-        EXPECT_EQ(buttonTexts(chooser), englishChooser);
+        EXPECT_EQ(testing::buttonTexts(box), englishBox);
+        EXPECT_EQ(testing::buttonTexts(chooser), englishChooser);
         ASSERT_TRUE(translations.setLanguage(Language::French));
     }
     // Gone with its owner.
-    EXPECT_EQ(buttonTexts(box), englishBox);
+    EXPECT_EQ(testing::buttonTexts(box), englishBox);
 }
 
 TEST(QtTranslations, MissingCatalogueLeavesQtInEnglish) {
     QDialogButtonBox box(QDialogButtonBox::Help);
     QtTranslations translations(QStringLiteral("/nonexistent/translations"));
     EXPECT_FALSE(translations.setLanguage(Language::French));
-    EXPECT_EQ(buttonTexts(box), QStringList{QStringLiteral("Help")});
+    EXPECT_EQ(testing::buttonTexts(box), QStringList{QStringLiteral("Help")});
     EXPECT_TRUE(translations.setLanguage(Language::English));
 }
 

@@ -8,6 +8,7 @@
 #include "app/system_end_wiring.h"
 #include "data/data_folder.h"
 #include "platform/termination_signals.h"
+#include "support/button_texts.h"
 #include "ui/window_shell.h"
 
 #include <QDialogButtonBox>
@@ -42,17 +43,6 @@ struct ProgramFolders {
     bool filled = false;
 };
 
-// The texts of a widget's buttons, without their accelerator marks, once the language change
-// Qt posts to every window has been delivered.
-QStringList buttonTexts(const QWidget& widget) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    QStringList texts;
-    for (const QPushButton* button : widget.findChildren<QPushButton*>()) {
-        texts << button->text().remove(u'&');
-    }
-    return texts;
-}
-
 // SIGTERM, as a shutdown sends it, runs the main window's exit chain, as Quit does.
 TEST(ComposedProgram, ASystemRequestRunsTheMainWindowsExitChain) {
     ProgramFolders folders;
@@ -84,18 +74,18 @@ TEST(ComposedProgram, QtsOwnTextsFollowTheProgramsLanguage) {
     SystemEndWiring systemEnd(systemRequests);
     ComposedProgram program(folders.choices(), systemEnd);
     QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Help);
-    ASSERT_TRUE(buttonTexts(box).contains(QStringLiteral("Cancel")));
+    ASSERT_TRUE(testing::buttonTexts(box).contains(QStringLiteral("Cancel")));
 
     program.window().requestLanguage(Language::French);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&box] { return buttonTexts(box).contains(QStringLiteral("Annuler")); }, kWaitMs))
-        << buttonTexts(box).join(u'|').toStdString();
+        [&box] { return testing::buttonTexts(box).contains(QStringLiteral("Annuler")); }, kWaitMs))
+        << testing::buttonTexts(box).join(u'|').toStdString();
     EXPECT_EQ(program.state().language, Language::French);
 
     program.window().requestLanguage(Language::English);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&box] { return buttonTexts(box).contains(QStringLiteral("Cancel")); }, kWaitMs))
-        << buttonTexts(box).join(u'|').toStdString();
+        [&box] { return testing::buttonTexts(box).contains(QStringLiteral("Cancel")); }, kWaitMs))
+        << testing::buttonTexts(box).join(u'|').toStdString();
 }
 
 } // namespace
