@@ -114,10 +114,6 @@ WindowShell& MainWindow::shell() {
     return *m_shellSide;
 }
 
-QString MainWindow::damagedPreferencesCopyPath(const DataPaths& paths) {
-    return damagedPreferencesCopyPaths(paths).front();
-}
-
 QAction* MainWindow::menuEntry(const QString& name) const {
     return m_menuEntries.value(name, nullptr);
 }
@@ -253,20 +249,28 @@ void MainWindow::closeMenus() {
     }
 }
 
-void MainWindow::openMenuPath(QMenu* heading) {
-    // The entries from the menu bar down to the heading.
-    std::vector<QAction*> path{heading->menuAction()};
+std::vector<QAction*> MainWindow::menuPathTo(QAction* entry) const {
+    // A menu path is a few levels deep.
+    std::vector<QAction*> path{entry};
     const QList<QMenu*> menus = findChildren<QMenu*>();
     while (path.size() < 8 && !menuBar()->actions().contains(path.front())) {
         const auto holder = std::find_if(menus.cbegin(), menus.cend(), [&path](QMenu* menu) {
             return menu->actions().contains(path.front());
         });
         if (holder == menus.cend()) {
-            return;
+            return {};
         }
         path.insert(path.begin(), (*holder)->menuAction());
     }
     if (!menuBar()->actions().contains(path.front())) {
+        return {};
+    }
+    return path;
+}
+
+void MainWindow::openMenuPath(QMenu* heading) {
+    const std::vector<QAction*> path = menuPathTo(heading->menuAction());
+    if (path.empty()) {
         return;
     }
     activateWindow();

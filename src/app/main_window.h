@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -119,14 +120,17 @@ public:
     bool fillingControls() const { return m_fillingControls; }
     // Whether the first activation has run.
     bool started() const { return m_started; }
-    // Where a preferences file that cannot be read is copied before the run goes on with the
-    // first-start settings.
-    static QString damagedPreferencesCopyPath(const DataPaths& paths);
     // Marks the tide-observation folder to be scanned at the next activation.
     void requestTideGaugeRescan() { m_shell.tideGaugeRescanPending = true; }
 
     // The windows that close on recovery and on the day and night and language switches.
     WindowRegistry& windows() { return m_windows; }
+
+    // The entries from the menu bar down to `entry` (a command or a heading), the menu bar's
+    // first and `entry` last; empty when `entry` is in no menu of the window.
+    std::vector<QAction*> menuPathTo(QAction* entry) const;
+    // Closes the open menus, the deepest first.
+    static void closeMenus();
 
 protected:
     bool event(QEvent* event) override;
@@ -161,8 +165,6 @@ private:
     // The exit chain has reached its end (true), or the program starts (false): no posted dialog
     // of the program's windows runs while it ends.
     void setProgramEnding(bool ending);
-    // Closes the open menus, the deepest first.
-    void closeMenus();
     // Opens the menu bar's menus down to `heading`, which opens too.
     void openMenuPath(QMenu* heading);
     void updateLanguageMarks();

@@ -46,6 +46,12 @@ AnchoringCommand* installAnchoring(WindowShell& shell, AppState& state,
                           WindowId::AnchoringCalculator);
     QObject::connect(&shell, &WindowShell::languageSwitched, command,
                      [command] { command->closeWindow(); });
+    // The program ends without closing the window: a change that waits is saved first.
+    QObject::connect(&shell, &WindowShell::ownerClosing, command, [command] {
+        if (command->window() != nullptr) {
+            command->window()->saveWaitingChange();
+        }
+    });
     return command;
 }
 

@@ -66,6 +66,9 @@ constexpr std::array<TextPair, 5> kSummaryHeadings = {{
     {"Assèchement des fonds : ", "High and dry : "},
 }};
 
+// A depth of 0 or less at the start: the ground is dry by the length that follows.
+constexpr TextPair kGroundDriesAtStart = {"les fonds découvrent de ", "ground dries "};
+
 constexpr std::array<TextPair, 3> kLeastCaptions = {{
     {"Pour ne pas talonner : ", "To avoid any risk of smelling the ground : "},
     {"Pour ne pas échouer : ", "To avoid any risk of grounding : "},
@@ -113,7 +116,7 @@ public:
         value(dateTime(m_result.end + 1.0) + QLatin1Char('\n'));
         title(tr({"\nConditions initiales :\n", "\nInitial Conditions :\n"}));
         label(tr({"Profondeur : ", "Depth : "}));
-        value(length(m_result.initialDepth) + QLatin1Char('\n'));
+        value(startDepth() + QLatin1Char('\n'));
         label(tr({"Sonde : ", "Charted Depth : "}));
         const float charted = m_result.levels.chartedDepth;
         if (m_in.asRichText) {
@@ -150,6 +153,13 @@ public:
         title(QStringLiteral("\n"));
     }
 
+    // The depth at the start, a ground dry then (a depth of 0 or less) told as the summary tells
+    // it at the start: "les fonds découvrent de 0.53 m" / "ground dries 0.53 m".
+    QString startDepth() const {
+        const float depth = m_result.initialDepth;
+        return (depth > 0.0f ? QString() : tr(kGroundDriesAtStart)) + length(depth);
+    }
+
     QString extremeLine(float depth, double instant) const {
         const bool atStart = instant == m_result.start;
         QString line =
@@ -159,7 +169,7 @@ public:
             line += atStart ? tr({", la profondeur vraie est de ", ", The true depth is "})
                             : tr({", la profondeur vraie sera de ", ", The true depth will be "});
         } else {
-            line += atStart ? tr({", les fonds découvrent de ", ", ground dries "})
+            line += atStart ? QStringLiteral(", ") + tr(kGroundDriesAtStart)
                             : tr({", les fonds découvriront de ", ", ground will dry "});
         }
         return line + length(depth) + QLatin1Char('\n');

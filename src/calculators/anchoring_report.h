@@ -52,8 +52,9 @@ bool anchoringReportShowsProgress(int days, const AnchoringReportOptions& option
 // - Header, always: the port name (title size, bold, underlined) and an empty line; "Période de
 //   calcul :" / "Calculation Period :"; "Du " / "From " and the start, "Au " / "To " and the end
 //   (date, time and zone); "Conditions initiales :" / "Initial Conditions :" with the initial
-//   depth, the charted depth (underlined when it is a drying height in rich text, signed in plain
-//   text), the draft and the clearance.
+//   depth (a ground dry at the start, a depth of 0 or less, in the summary's words: "Profondeur :
+//   les fonds découvrent de 0.53 m" / "Depth : ground dries 0.53 m"), the charted depth (underlined
+//   when it is a drying height in rich text, signed in plain text), the draft and the clearance.
 // - Least initial depths (options 4 to 6), the summary (options 7 to 11) with the extremes in the
 //   present tense when they are at the start and the future tense otherwise, and the first change
 //   of each kind or its whole-period sentence.

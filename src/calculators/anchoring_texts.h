@@ -56,7 +56,8 @@ float anchoringItemValue(AnchoringList list, int index, float unit, float initia
 // even, so 0.025 m, held as 0.0250000004, reads 0.03), written with a point and two decimals in
 // both languages, without a sign, then the unit suffix: 1.8 m in metres "1.80 m", in feet "5.91
 // ft"; -0.4 m "0.40 m". The result labels, the title, the graph and the report write every length
-// so.
+// so; where a length may be negative its text says so beside it: a depth of 0 or less in words
+// ("ground dries"), the charted depth signed or underlined as a drying height.
 QString anchoringReportLength(float metres, float unit);
 
 // The text a list shows for a value (metres) that may lie between its items: the value rounded to

@@ -24,6 +24,7 @@
 #include "ui/window_services.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -68,7 +69,8 @@ HeightChoiceList::ValueText valueTextOf(AnchoringList list) {
 AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, DepthSource& sounder,
                                  QWidget* parent)
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
-      m_sounder(sounder) {
+      m_sounder(sounder), m_waiting(this, QStringLiteral("Timer1"), kDebounceMs,
+                                    [this] { return applyWaitingChange(); }) {
     setObjectName(QStringLiteral("CalculMouillage"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -122,8 +124,7 @@ bool AnchoringWindow::recalculateIfNeeded() {
     }
     // The calculation takes every input as it is now: a change that waited for the debounce is in
     // it.
-    m_debounceTimer->stop();
-    m_inputChangePending = false;
+    m_waiting.cancel();
     WaitCursor busy;
     if (!prepare() || !run()) {
         return false;
@@ -340,7 +341,7 @@ void AnchoringWindow::setBusy(bool busy) {
 }
 
 void AnchoringWindow::fail() {
-    m_debounceTimer->stop();
+    m_waiting.cancel();
     hide();
     // `CloseCalculationForms`: the calculation windows close, the main window comes back and
     // reports the error at its next activation.
@@ -381,34 +382,33 @@ void AnchoringWindow::showDuration() {
 // --------------------------------------------------------------------------------------
 
 void AnchoringWindow::inputChanged() {
-    m_inputChangePending = true;
-    m_debounceTimer->start(kDebounceMs);
+    m_waiting.waitUntilStill(WaitingCalculation::Pace::Restart);
 }
 
 void AnchoringWindow::debounceTick() {
-    if (m_inputChangePending) {
-        m_inputChangePending = false;
-        return;
-    }
-    m_debounceTimer->stop();
+    m_waiting.tick();
+}
+
+bool AnchoringWindow::applyWaitingChange() {
     storePreferences();
     m_state.recalculation.anchoringRecalcNeeded = true;
-    recalculateIfNeeded();
+    return recalculateIfNeeded();
+}
+
+void AnchoringWindow::saveWaitingChange() {
+    if (m_waiting.cancel()) {
+        storePreferences();
+    }
+}
+
+void AnchoringWindow::closeEvent(QCloseEvent* event) {
+    saveWaitingChange();
+    QWidget::closeEvent(event);
 }
 
 bool AnchoringWindow::finishPendingCalculation() {
     // A change that waits for the timer is calculated now, with whatever the main window marked.
-    if (m_debounceTimer->isActive()) {
-        m_debounceTimer->stop();
-        m_inputChangePending = false;
-        storePreferences();
-        m_state.recalculation.anchoringRecalcNeeded = true;
-    }
-    return recalculateIfNeeded();
-}
-
-bool AnchoringWindow::debounceRunning() const {
-    return m_debounceTimer->isActive();
+    return m_waiting.finishNow() && recalculateIfNeeded();
 }
 
 void AnchoringWindow::storePreferences() {
@@ -521,8 +521,7 @@ void AnchoringWindow::minimiseWindow() {
             m_state.recalculation.anchoringRecalcNeeded = true;
         }
     }
-    m_debounceTimer->stop();
-    m_inputChangePending = false;
+    m_waiting.cancel();
     showMinimized();
     m_minimised = true;
     showCurrentDepth();

@@ -6,6 +6,7 @@
 #include "engine/day_sampling.h"
 #include "platform/help_topics.h"
 #include "ui/height_choice_list.h"
+#include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
 #include <QWidget>
@@ -87,6 +88,9 @@ public:
     void chooseDays(int days);
     // `Timer1`: the debounce tick; `Timer3`: the depth in the title.
     void debounceTick();
+    // The window goes (closed, or the program ends): a change that waits for the debounce is
+    // saved now, as the tick would have saved it, without its calculation.
+    void saveWaitingChange();
     void showCurrentDepth();
 
     // What is shown.
@@ -95,8 +99,8 @@ public:
     const AnchoringResult* result() const { return m_result.get(); }
     QStringList eventListLines() const;
     const AnchoringGraph* graph() const { return m_graph.get(); }
-    bool inputChangePending() const { return m_inputChangePending; }
-    bool debounceRunning() const;
+    bool inputChangePending() const { return m_waiting.marked(); }
+    bool debounceRunning() const { return m_waiting.waiting(); }
     int calculationCount() const { return m_calculations; }
 
     // The graph as a picture of `size` pixels (what `Picture1` shows).
@@ -110,6 +114,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -117,6 +122,7 @@ private:
     void connectSignals();
 
     bool recalculateIfNeeded();
+    bool applyWaitingChange();
     bool finishPendingCalculation();
     bool prepare();
     bool run();
@@ -145,7 +151,6 @@ private:
     float m_tideMaxHeight = 1.0f;
     float m_initialTop = 0.0f;
     bool m_listsFilling = false;
-    bool m_inputChangePending = false;
     bool m_activating = false;
     bool m_minimised = false;
     int m_calculations = 0;
@@ -216,9 +221,11 @@ private:
     QFrame* m_exportProgressPicture = nullptr;           // Picture12
     QProgressBar* m_writingProgressPicture = nullptr;    // Picture15
     QProgressBar* m_formattingProgressPicture = nullptr; // Picture13
-    QTimer* m_debounceTimer = nullptr;                   // Timer1
     QTimer* m_titleTimer = nullptr;                      // Timer3
     HelpKey* m_helpKey = nullptr;
+    // `Timer1`: a change of the lists or the duration is saved and calculated once the inputs
+    // have been still for a tick of 1,000 ms.
+    WaitingCalculation m_waiting;
 };
 
 } // namespace zephrune

@@ -329,8 +329,6 @@ void AnchoringWindow::buildUi() {
     }
     m_exportProgressPicture->hide();
 
-    m_debounceTimer = new QTimer(this);
-    m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
     m_titleTimer = new QTimer(this);
     m_titleTimer->setObjectName(QStringLiteral("Timer3"));
     m_titleTimer->setInterval(anchoring_window_view::kTitleMs);
@@ -393,7 +391,6 @@ void AnchoringWindow::connectSignals() {
     connect(m_draftBox, &QComboBox::activated, this, &AnchoringWindow::chooseDraft);
     connect(m_clearanceBox, &QComboBox::activated, this, &AnchoringWindow::chooseClearance);
     connect(m_daysBar, &QScrollBar::valueChanged, this, &AnchoringWindow::chooseDays);
-    connect(m_debounceTimer, &QTimer::timeout, this, &AnchoringWindow::debounceTick);
     connect(m_titleTimer, &QTimer::timeout, this, &AnchoringWindow::showCurrentDepth);
 }
 

@@ -57,6 +57,12 @@ HeightTableCommand* installHeightTable(WindowShell& shell, AppState& state,
         }
     };
     QObject::connect(&shell, &WindowShell::languageSwitched, command, retranslate);
+    // The program ends without closing the window: a change that waits is saved first.
+    QObject::connect(&shell, &WindowShell::ownerClosing, command, [command] {
+        if (HeightTableWindow* window = command->window()) {
+            window->saveWaitingChange();
+        }
+    });
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, retranslate);
     QObject::connect(&shell, &WindowShell::coloursChanged, command, [command] {
         if (HeightTableWindow* window = command->window()) {

@@ -87,7 +87,9 @@ QSize HeightTableWindow::windowSize() {
 }
 
 HeightTableWindow::HeightTableWindow(AppState& state, WindowServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)) {
+    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
+      m_waiting(this, QStringLiteral("Timer1"), height_table_window::kDebounceMilliseconds,
+                [this] { return applyWaitingChange(); }) {
     setObjectName(QStringLiteral("HauteurParHeure"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -183,9 +185,6 @@ void HeightTableWindow::buildUi() {
     m_progress = std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500),
                                                        height_table_window::kExportNotice);
 
-    m_debounceTimer = new QTimer(this);
-    m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
-    m_debounceTimer->setInterval(height_table_window::kDebounceMilliseconds);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
     m_minimiseButton->setDefault(true); // the window's default button: Enter elsewhere acts on it
@@ -202,7 +201,6 @@ void HeightTableWindow::connectSignals() {
     connect(m_durationBar, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
     connect(m_incrementBar, &QScrollBar::sliderMoved, this,
             &HeightTableWindow::recalculateIfNeeded);
-    connect(m_debounceTimer, &QTimer::timeout, this, &HeightTableWindow::debounceTick);
 }
 
 void HeightTableWindow::applyColours() {
@@ -340,8 +338,7 @@ bool HeightTableWindow::recalculateIfNeeded() {
     }
     // The calculation takes the duration and the increment as they are now: a change that waited
     // for the timer is in it.
-    m_debounceTimer->stop();
-    m_changePending = false;
+    m_waiting.cancel();
     const WaitCursor wait;
     m_busy = true;
     setInputsEnabled(false);
@@ -483,10 +480,7 @@ void HeightTableWindow::setDuration(int hours) {
     }
     preferences.heightTableHours = hours;
     m_durationLabel->setText(heightDurationText(hours, m_state.language));
-    m_changePending = true;
-    if (!m_debounceTimer->isActive()) {
-        m_debounceTimer->start();
-    }
+    m_waiting.waitUntilStill(WaitingCalculation::Pace::Keep);
 }
 
 void HeightTableWindow::setIncrement(int minutes) {
@@ -495,32 +489,28 @@ void HeightTableWindow::setIncrement(int minutes) {
     }
     m_state.preferences.heightTableIncrement = minutes;
     m_incrementLabel->setText(heightIncrementText(minutes, m_state.language));
-    m_changePending = true;
-    if (!m_debounceTimer->isActive()) {
-        m_debounceTimer->start();
-    }
+    m_waiting.waitUntilStill(WaitingCalculation::Pace::Keep);
 }
 
 void HeightTableWindow::debounceTick() {
-    if (m_changePending) {
-        m_changePending = false;
-        return;
-    }
-    m_debounceTimer->stop();
+    m_waiting.tick();
+}
+
+bool HeightTableWindow::applyWaitingChange() {
     saveSettingsOrTell(m_state, m_services.messages);
     m_state.recalculation.heightTableRecalcNeeded = true;
-    recalculateIfNeeded();
+    return recalculateIfNeeded();
 }
 
 bool HeightTableWindow::finishPendingCalculation() {
     // A change that waits for the timer is applied now, with whatever the main window marked.
-    if (m_debounceTimer->isActive()) {
-        m_debounceTimer->stop();
-        m_changePending = false;
+    return m_waiting.finishNow() && recalculateIfNeeded();
+}
+
+void HeightTableWindow::saveWaitingChange() {
+    if (m_waiting.cancel()) {
         saveSettingsOrTell(m_state, m_services.messages);
-        m_state.recalculation.heightTableRecalcNeeded = true;
     }
-    return recalculateIfNeeded();
 }
 
 void HeightTableWindow::exportTable() {
@@ -721,8 +711,7 @@ void HeightTableWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void HeightTableWindow::closeEvent(QCloseEvent* event) {
-    m_debounceTimer->stop();
-    m_changePending = false;
+    saveWaitingChange();
     // The next opening recomputes; the table's memory goes with the window's content.
     m_state.recalculation.heightTableRecalcNeeded = true;
     m_table.reset();

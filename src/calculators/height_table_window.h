@@ -4,6 +4,7 @@
 #include "engine/day_sampling.h"
 #include "engine/height_table.h"
 #include "platform/help_topics.h"
+#include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
 #include <QStringList>
@@ -71,6 +72,9 @@ public:
     void debounceTick();            // `Timer1`
     void setDuration(int hours);    // `HScroll1` moved to `hours`
     void setIncrement(int minutes); // `HScroll2` moved to `minutes`
+    // The window goes (closed, or the program ends): a change of the bars that waits for the
+    // timer is saved now, as the tick would have saved it, without its calculation.
+    void saveWaitingChange();
 
     // The pointer on the graph, in pixels of `Picture1`.
     void pressGraph(QPoint pixels);
@@ -79,7 +83,7 @@ public:
 
     // What is shown.
     bool busy() const { return m_busy; }
-    bool changePending() const { return m_changePending; }
+    bool changePending() const { return m_waiting.marked(); }
     const HeightTable* table() const { return m_table.get(); }
     const HeightGraphDrawing* drawing() const { return m_drawing.get(); }
     QStringList listLines() const;
@@ -104,6 +108,7 @@ private:
     void setToolTips();
 
     bool runCalculation();
+    bool applyWaitingChange();
     bool finishPendingCalculation();
     void fillList();
     void showPortTitle();
@@ -125,8 +130,7 @@ private:
     QStringList m_lines;
     QString m_pointedDate; // `ResultTexts` 5: the date line of the day last pointed at
 
-    bool m_busy = false;          // `HeightTableBusy`
-    bool m_changePending = false; // `HeightChangePending`
+    bool m_busy = false; // `HeightTableBusy`
     bool m_activating = false;
 
     QLabel* m_portTitleLabel = nullptr;        // `Label23`: the port and its zone
@@ -151,7 +155,9 @@ private:
     QWidget* m_graphPicture = nullptr;         // `Picture1`
     QLabel* m_balloonPicture = nullptr;        // `Picture2`
     std::unique_ptr<ExportProgressPanel> m_progress;
-    QTimer* m_debounceTimer = nullptr; // `Timer1`
+    // `Timer1` and `HeightChangePending`: a change of the bars is saved and calculated at the first
+    // tick of 1,500 ms that finds them still since the tick before.
+    WaitingCalculation m_waiting;
 };
 
 } // namespace zephrune

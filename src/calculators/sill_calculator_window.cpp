@@ -25,6 +25,7 @@
 #include "ui/window_services.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -157,7 +158,9 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
                                            QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_services(std::move(services)) {
+      m_state(state), m_services(std::move(services)),
+      m_waiting(this, QStringLiteral("Timer1"), kDebounceMilliseconds,
+                [this] { return finishChoice(); }) {
     setObjectName(QStringLiteral("CalculSeuil"));
     m_enterCalculation = new PostedDialog(this);
     buildUi();
@@ -254,10 +257,6 @@ void SillCalculatorWindow::buildUi() {
     m_sillBar->setInvertedAppearance(true);
     m_sillBar->setInvertedControls(true);
 
-    m_debounceTimer = new QTimer(this);
-    m_debounceTimer->setObjectName(QStringLiteral("Timer1"));
-    m_debounceTimer->setInterval(kDebounceMilliseconds);
-
     m_progress = std::make_unique<ExportProgressPanel>(m_graphPicture, QPoint(1500, 2500),
                                                        sill_calculator_window::kExportNotice);
 
@@ -279,7 +278,6 @@ void SillCalculatorWindow::connectSignals() {
     connect(m_sillHeightBox, &QComboBox::currentIndexChanged, this,
             &SillCalculatorWindow::chooseHeightEntry);
     connect(m_sillBar, &QScrollBar::valueChanged, this, &SillCalculatorWindow::moveScrollBar);
-    connect(m_debounceTimer, &QTimer::timeout, this, &SillCalculatorWindow::timerTick);
     connect(m_styleBox, &QComboBox::activated, this, &SillCalculatorWindow::chooseStyle);
     connect(m_startButton, &QPushButton::clicked, this, &SillCalculatorWindow::chooseStart);
     connect(m_endButton, &QPushButton::clicked, this, &SillCalculatorWindow::chooseEnd);
@@ -466,10 +464,13 @@ void SillCalculatorWindow::rebuildDisplay() {
     const float u = m_state.preferences.heightUnitFactor;
     fillSillHeightChoices();
     const int index = m_state.activePortIndex();
+    m_shownPort = {};
     if (m_state.portList.isValidIndex(index)) {
-        const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
+        const PortListEntry& port = m_state.portList.at(index);
+        const SillSettings settings = sillSettingsOf(port);
         m_sillHeight = settings.heightMetres;
         m_style = settings.style;
+        m_shownPort = {index, port.name, port.database};
     }
     // The height is kept as the user set it, whatever the unit: the list shows it (an entry, or
     // an entry of its own), and only a choice in the list or on the scroll bar changes it. It is
@@ -513,6 +514,9 @@ void SillCalculatorWindow::activate() {
         return;
     }
     m_activating = true;
+    // A height that waits belongs to the port the window shows: it is saved for that port before
+    // the window follows the new port, zone, unit or method.
+    m_waiting.finishNow();
     flags.sillFormResetNeeded = false;
     flags.sillRecalcNeeded = false;
     m_resetNeeded = false;
@@ -556,8 +560,7 @@ void SillCalculatorWindow::calculate() {
     }
     m_calculating = true;
     // The calculation takes the height as it is now: a change that waited for the timer is in it.
-    m_debounceTimer->stop();
-    m_scrollPending = false;
+    m_waiting.cancel();
     WaitCursor wait;
     setInputsEnabled(false);
     m_balloonPicture->hide();
@@ -610,7 +613,10 @@ void SillCalculatorWindow::fillResultList() {
 }
 
 void SillCalculatorWindow::saveSillSettings() {
-    const int index = m_state.activePortIndex();
+    saveSillSettingsAt(m_state.activePortIndex());
+}
+
+void SillCalculatorWindow::saveSillSettingsAt(int index) {
     if (!m_state.portList.isValidIndex(index)) {
         return;
     }
@@ -633,7 +639,7 @@ void SillCalculatorWindow::saveSillSettings() {
 }
 
 void SillCalculatorWindow::fail() {
-    m_debounceTimer->stop();
+    m_waiting.cancel();
     hide();
     m_state.recovery.closeCalculationForms();
 }
@@ -653,14 +659,14 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
             sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u);
     }
     syncSillControls();
-    markPending();
+    greyOldResults();
+    m_waiting.waitOneTick();
 }
 
-void SillCalculatorWindow::markPending() {
+void SillCalculatorWindow::greyOldResults() {
     // The results of the old height stay in view, greyed, until the calculation runs.
     keepFocus();
     m_resultList->setEnabled(false);
-    m_debounceTimer->start();
 }
 
 void SillCalculatorWindow::moveScrollBar(int value) {
@@ -670,27 +676,72 @@ void SillCalculatorWindow::moveScrollBar(int value) {
     const float u = m_state.preferences.heightUnitFactor;
     m_sillHeight = clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, u);
     syncSillControls();
-    m_scrollPending = true;
-    markPending();
+    greyOldResults();
+    m_waiting.waitUntilStill(WaitingCalculation::Pace::Restart);
 }
 
 void SillCalculatorWindow::timerTick() {
-    if (m_scrollPending) {
-        m_scrollPending = false;
-        return;
+    m_waiting.tick();
+}
+
+int SillCalculatorWindow::shownPortIndex() const {
+    // The port list may have been read again since: the port is found by its name and database.
+    const auto isShownPort = [this](int index) {
+        const PortListEntry& port = m_state.portList.at(index);
+        return port.name == m_shownPort.name && port.database == m_shownPort.database;
+    };
+    if (m_shownPort.index == 0) {
+        return 0;
     }
-    m_debounceTimer->stop();
-    calculate();
+    if (m_state.portList.isValidIndex(m_shownPort.index) && isShownPort(m_shownPort.index)) {
+        return m_shownPort.index;
+    }
+    for (int index = 1; index <= m_state.portList.count(); ++index) {
+        if (isShownPort(index)) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+bool SillCalculatorWindow::showsActiveInputs() const {
+    const RecalculationFlags& flags = m_state.recalculation;
+    return !m_resetNeeded && !flags.sillFormResetNeeded && !flags.sillRecalcNeeded &&
+           m_state.hasActivePort() && shownPortIndex() == m_state.activePortIndex();
+}
+
+bool SillCalculatorWindow::finishChoice() {
+    if (showsActiveInputs()) {
+        calculate();
+        return !m_calculationFailed;
+    }
+    // The main window changed the port, the zone, the unit or the method while the height waited:
+    // the height is saved for the port it was chosen for, as after the wait, and the window
+    // follows the new inputs (at once when the wait ends on its own).
+    saveSillSettingsAt(shownPortIndex());
+    if (!m_activating) {
+        activate();
+    }
+    return !m_calculationFailed;
+}
+
+void SillCalculatorWindow::saveWaitingChoice() {
+    if (m_waiting.cancel()) {
+        saveSillSettingsAt(shownPortIndex());
+    }
+}
+
+void SillCalculatorWindow::closeEvent(QCloseEvent* event) {
+    saveWaitingChoice();
+    QWidget::closeEvent(event);
 }
 
 bool SillCalculatorWindow::finishPendingCalculation() {
     // A change that waits for the timer is calculated now, then whatever the main window marked.
-    if (m_debounceTimer->isActive()) {
-        calculate();
+    if (!m_waiting.finishNow() || m_calculationFailed) {
+        return false;
     }
-    if (!m_calculationFailed) {
-        activate();
-    }
+    activate();
     return !m_calculationFailed;
 }
 

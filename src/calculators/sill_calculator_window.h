@@ -2,9 +2,11 @@
 
 #include "calculators/sill_graph_drawing.h"
 #include "calculators/sill_results.h"
+#include "engine/port_types.h"
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
 #include "ui/height_choice_list.h"
+#include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
 #include <QPointer>
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QFrame;
@@ -49,6 +52,10 @@ class SillGraphView;
 // first tick after a full interval without movement (`SillScrollPending`). Until then the results
 // of the old height stay greyed. Enter in the list recalculates at once, and so does Export while
 // a change waits: the report is always made from one calculation, the height with its crossings.
+// A height chosen for a port is kept for that port: when the main window changes the port, the
+// zone, the unit or the method while the choice waits, the window saves the choice for the port
+// it shows (as after the wait) before it follows the new one; so it does when it closes or the
+// program ends.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.
@@ -88,13 +95,16 @@ public:
     void calculate();                  // `RunSillCalculation`
     void pointAt(QPointF twips);       // the mouse over the graph
     void clickAt(QPointF twips);       // a click on the graph
+    // The window goes (closed, or the program ends): a height that waits for its calculation is
+    // saved now for the port the window shows, without the calculation.
+    void saveWaitingChoice();
 
     double periodStart() const { return m_start; }
     double periodEnd() const { return m_end; }
     int periodDays() const { return m_days; }
     float sillHeight() const { return m_sillHeight; }
     SillResultStyle style() const { return m_style; }
-    bool scrollPending() const { return m_scrollPending; }
+    bool scrollPending() const { return m_waiting.marked(); }
     const std::vector<SillDayResult>& results() const { return m_results; }
     const SillGraphDrawing* drawing() const { return m_drawing.get(); }
     // The text the balloon shows, empty while hidden.
@@ -104,6 +114,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildUi();
@@ -116,10 +127,14 @@ private:
     void syncSillControls();
     void fillResultList();
     void saveSillSettings();
+    void saveSillSettingsAt(int index);
+    int shownPortIndex() const;
+    bool showsActiveInputs() const;
+    bool finishChoice();
     void rebuildGraph();
     void setInputsEnabled(bool enabled);
     void keepFocus();
-    void markPending();
+    void greyOldResults();
     bool finishPendingCalculation();
     void fail();
     DaySamplingInputs samplingInputs() const;
@@ -141,6 +156,14 @@ private:
     float m_sillHeight = 0.0f;
     SillResultStyle m_style = SillResultStyle::Sill;
     bool m_resetNeeded = true;
+    // The port the window was last built for, as the port list named it then: the port a height
+    // chosen in the window belongs to.
+    struct ShownPort {
+        int index = 0;
+        std::string name;
+        PortDatabaseId database = PortDatabaseId::Unknown;
+    };
+    ShownPort m_shownPort;
     DailyGraphScale m_scale;
 
     std::vector<SillDayResult> m_results;
@@ -152,7 +175,6 @@ private:
     std::optional<double> m_pointedDay;
 
     bool m_updatingControls = false; // `SillControlsUpdating`
-    bool m_scrollPending = false;    // `SillScrollPending`
     bool m_activating = false;
     bool m_calculating = false;
     bool m_calculationFailed = false; // the last calculation failed: the window has closed
@@ -183,9 +205,11 @@ private:
     QScrollBar* m_sillBar = nullptr;            // `VScroll1`
     SillGraphView* m_graphPicture = nullptr;    // `Picture1`
     QLabel* m_balloonPicture = nullptr;         // `Picture2`
-    QTimer* m_debounceTimer = nullptr;          // `Timer1`
     // Shown over the graph while the report of a period of 8 days or more is built.
     std::unique_ptr<ExportProgressPanel> m_progress;
+    // `Timer1` and `SillScrollPending`: a list choice is calculated at the next tick of 3,000 ms, a
+    // scroll-bar movement at the first tick that finds the bar still since the tick before.
+    WaitingCalculation m_waiting;
 };
 
 } // namespace zephrune

@@ -66,6 +66,12 @@ SillCommand* installSillCalculator(WindowShell& shell, AppState& state,
     wireCalculatorCommand(shell, command, CommandId::SillCalculator, WindowId::SillCalculator);
     QObject::connect(&shell, &WindowShell::languageSwitched, command,
                      [command] { command->closeWindow(); });
+    // The program ends without closing the window: a height that waits is saved first.
+    QObject::connect(&shell, &WindowShell::ownerClosing, command, [command] {
+        if (command->window() != nullptr) {
+            command->window()->saveWaitingChoice();
+        }
+    });
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, [command](bool) {
         if (command->window() != nullptr) {
             command->window()->setToolTips();

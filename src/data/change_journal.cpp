@@ -224,9 +224,10 @@ std::optional<Journal> decodeJournal(const QString& journalFolder, const QByteAr
         }
         if (fields.size() == 6) {
             // ... and removes the temporary copy of a write of its target, a name of the
-            // program's alone.
+            // program's alone, beside that target and after its name: a copy named anywhere else
+            // (another folder, another file's name) is no copy this change made.
             entry.copy = decodePath(base, fields[5]);
-            if (targetOfTemporarySave(QFileInfo(entry.copy).fileName()).isEmpty()) {
+            if (!isTemporarySaveOf(entry.copy, entry.target)) {
                 return std::nullopt;
             }
         }

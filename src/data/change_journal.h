@@ -33,7 +33,8 @@
 // file is written in place (".<name>.zephrune-XXXXXX", data/save_file.h, chosen before anything is
 // written: what a stop inside that write leaves is removed by that name, and no other file of the
 // folder is touched), each folder move and each folder dropped, and ends with the digest of all
-// that precedes it; a journal that fails its digest is refused whole.
+// that precedes it; a journal that fails its digest is refused whole, and so is one that names a
+// copy that is not its target's (isTemporarySaveOf: another folder, another file's name).
 //
 // A copy (ChangeScope::Copy, an export of the port files to a folder of the user's choice, often
 // on a removable disk) changes nothing the program reads. Its journal says so, and a copy that

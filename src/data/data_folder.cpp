@@ -365,7 +365,7 @@ QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QStri
          {std::pair{paths.dataFolder, data}, std::pair{paths.portsFolder, ports},
           std::pair{paths.chartsFolder, charts}}) {
         const QStringList ours = names;
-        // The further copies of damaged preferences are many names: known by their form.
+        // The copies of damaged preferences are many names: known by their form.
         const bool dataFolder = folder == paths.dataFolder;
         for (const QString& name : removeInterruptedSaves(folder, [&](const QString& target) {
                  return ours.contains(target) ||

@@ -115,8 +115,8 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
 // Removes the program's temporary copies ".<name>.zephrune-XXXXXX" (removeInterruptedSaves) that
 // writes stopped before their rename left in the data folder, its Ports folder and its Cartes
 // folder, where "<name>" is a file the program writes there: in the data folder its settings files
-// (writtenSettingsPaths: preferences and their damaged copies, language, tide-observation folder;
-// the further damaged copies, isDamagedPreferencesCopyName; print and sounder settings), the
+// (writtenSettingsPaths: preferences, language, tide-observation folder; the damaged copies of the
+// preferences, isDamagedPreferencesCopyName; print and sounder settings), the
 // sample's marker, the time corrections and the shipped files; in Ports the port list, the port
 // record files and the shipped files; in Cartes the chart index and the shipped files. Any other
 // file stays. Gives the paths removed, relative to the data folder.

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QString>
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/numeric.h"
+#include "engine/port_entry_text.h"
 #include "engine/win1252.h"
 
 namespace zephrune {
@@ -89,6 +91,31 @@ EntryProblem checkEntry(EntryFormat format, QStringView text) {
         return leadingValue(text) == 0.0 ? EntryProblem::ZeroMultiplier : EntryProblem::None;
     }
     return EntryProblem::None;
+}
+
+double highestEntry(RangedEntry entry, HeightUnit unit) {
+    const bool z0 = entry == RangedEntry::Z0;
+    switch (unit) {
+    case HeightUnit::Feet:
+        return 99.999;
+    case HeightUnit::Fathoms:
+        return z0 ? 54.680 : 27.340;
+    case HeightUnit::Metres:
+        break;
+    }
+    return z0 ? 2999.0 : 9999.0;
+}
+
+bool isEntryOutOfRange(RangedEntry entry, HeightUnit unit, QStringView text) {
+    const QStringView shown = trimSpaces(text);
+    if (shown.startsWith(QLatin1Char('>'))) {
+        return true;
+    }
+    // Compared in thousandths, the finest step a box shows: the digits read one by one may land
+    // a hair past the limit they spell ("99.999").
+    const std::optional<double> value = readEntryNumber(shown.toUtf8().toStdString());
+    return value && (*value < 0.0 || std::llround(*value * 1000.0) >
+                                         std::llround(highestEntry(entry, unit) * 1000.0));
 }
 
 bool isPortNameForbiddenCharacter(char32_t c) {

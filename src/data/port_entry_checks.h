@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include "engine/height_unit.h"
+
 // The checks of what the user types into the port form, as pure functions of the box text. They
 // never change the text; the form words the problem in the current language.
 //
@@ -49,6 +51,25 @@ enum class EntryProblem {
 // too large for a box (">30m", ">10", ">23", ">9.99", ">100") and the unset mark "--" fail every
 // format, so a value that was never typed or cannot be shown is never saved from its text.
 EntryProblem checkEntry(EntryFormat format, QStringView text);
+
+// ---- The ranges of the Z0 and amplitude boxes ---------------------------------------------------
+
+// The boxes whose values have a range of their own, in the height unit the form shows.
+enum class RangedEntry { Z0, Amplitude };
+
+// The largest value a box of `entry` saves, in the unit the form shows it: centimetres (Z0) or
+// millimetres (amplitudes) in metres, else feet or fathoms. It is the largest value the box shows
+// as a number (beyond it, the overflow mark: ">30m" past 2999 cm, ">10m" past 9999 mm, ">100"
+// past 99.999 feet or fathoms) that a port record holds (Z0 within 10,000 cm, amplitudes within
+// 50,000 mm, engine/port_types.h): Z0 2999 cm, 99.999 feet, 54.680 fathoms; amplitudes 9999 mm,
+// 99.999 feet, 27.340 fathoms. The smallest is 0: the formats take no sign.
+double highestEntry(RangedEntry entry, HeightUnit unit);
+
+// Whether `text` shows a value outside the range of its box: the overflow mark (a text whose first
+// character past the blanks is ">"), or a number (read as engine/port_entry_text.h reads the
+// boxes) below 0 or above highestEntry. Any other text (a number within the range, a text that is
+// no number) is left to the format check.
+bool isEntryOutOfRange(RangedEntry entry, HeightUnit unit, QStringView text);
 
 // ---- Port names --------------------------------------------------------------------------------
 

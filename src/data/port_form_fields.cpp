@@ -168,6 +168,16 @@ std::optional<EntryFormat> entryFormatOf(PortField field, bool metric) {
     }
 }
 
+std::optional<RangedEntry> rangedEntryOf(PortField field) {
+    if (field == PortField::Z0) {
+        return RangedEntry::Z0;
+    }
+    if (field >= PortField::AmplitudeSa && field <= PortField::AmplitudeMS4) {
+        return RangedEntry::Amplitude;
+    }
+    return std::nullopt;
+}
+
 int typedLengthLimit(PortField field, bool metric) {
     if (field == F::Z0) {
         return metric ? 3 : 6;

@@ -105,6 +105,9 @@ PortField phaseField(int box);
 // numbers in metres (centimetres) and "##.###" otherwise; phases are whole numbers in every unit.
 std::optional<EntryFormat> entryFormatOf(PortField field, bool metric);
 
+// The range a box's value has (isEntryOutOfRange): Z0, the amplitudes; nothing for another field.
+std::optional<RangedEntry> rangedEntryOf(PortField field);
+
 // The typed-length limit of a box, in characters: how many the user may type (ui/typing_limit.h);
 // a text the form itself shows may be longer. Z0 3 in metres, 6 in feet and fathoms ("##.###");
 // amplitudes 4 and 6; phases 4; hours "+01" 3, minutes 2, multipliers "1.00" 4, height

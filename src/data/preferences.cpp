@@ -1,6 +1,7 @@
 #include "data/preferences.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -382,29 +383,13 @@ PreferencesState defaultPreferences(const DataPaths& paths) {
 }
 
 QString preferencesPath(const DataPaths& paths) {
-    return paths.file(QString::fromUtf8("Préférences.dat"));
+    return paths.file(QString::fromUtf8(kPreferencesFileName));
 }
 
-QStringList damagedPreferencesCopyPaths(const DataPaths& paths) {
-    const QString first = preferencesPath(paths) + QStringLiteral(".endommage");
-    QStringList copies{first};
-    for (int n = 2; n <= 9; ++n) {
-        copies << first + QString::number(n);
-    }
-    return copies;
-}
-
-QStringList furtherDamagedPreferencesCopyPaths(const DataPaths& paths) {
-    const QString first = preferencesPath(paths) + QStringLiteral(".endommage");
-    QStringList copies;
-    for (int n = 10; n <= kLastDamagedPreferencesCopy; ++n) {
-        const QString path = first + QString::number(n);
-        copies << path;
-        if (!nameIsTaken(path)) {
-            return copies;
-        }
-    }
-    return copies;
+QString damagedPreferencesCopyName(int number) {
+    assert(number >= 1 && number <= kLastDamagedPreferencesCopy);
+    const QString first = QString::fromUtf8(kPreferencesFileName) + QStringLiteral(".endommage");
+    return number == 1 ? first : first + QString::number(number);
 }
 
 QString keepDamagedPreferencesCopy(const DataPaths& paths) {
@@ -415,8 +400,8 @@ QString keepDamagedPreferencesCopy(const DataPaths& paths) {
     if (!bytes && !moveAside) {
         return {};
     }
-    for (const QString& candidate :
-         damagedPreferencesCopyPaths(paths) + furtherDamagedPreferencesCopyPaths(paths)) {
+    for (int number = 1; number <= kLastDamagedPreferencesCopy; ++number) {
+        const QString candidate = paths.file(damagedPreferencesCopyName(number));
         if (!nameIsTaken(candidate)) {
             if (moveAside) {
                 return QFile::rename(path, candidate) ? candidate : QString();
@@ -434,22 +419,21 @@ QString keepDamagedPreferencesCopy(const DataPaths& paths) {
 }
 
 bool isDamagedPreferencesCopyName(const QString& name) {
-    const QString stem = QString::fromUtf8("Préférences.dat.endommage");
-    if (!name.startsWith(stem)) {
-        return false;
-    }
-    const QStringView number = QStringView(name).mid(stem.size());
-    if (number.isEmpty()) {
+    const QString first = damagedPreferencesCopyName(1);
+    if (name == first) {
         return true;
     }
+    if (!name.startsWith(first)) {
+        return false;
+    }
     bool ok = false;
-    const int n = number.toInt(&ok);
-    return ok && n >= 2 && n <= kLastDamagedPreferencesCopy && QString::number(n) == number;
+    const int number = QStringView(name).mid(first.size()).toInt(&ok);
+    return ok && number >= 2 && number <= kLastDamagedPreferencesCopy &&
+           name == damagedPreferencesCopyName(number);
 }
 
 QStringList writtenSettingsPaths(const DataPaths& paths) {
-    return QStringList{preferencesPath(paths)} + damagedPreferencesCopyPaths(paths) +
-           QStringList{tideGaugeFolderPath(paths), languagePath(paths)};
+    return {preferencesPath(paths), tideGaugeFolderPath(paths), languagePath(paths)};
 }
 
 Outcome<PreferencesState> LoadPreferences(const DataPaths& paths) {

@@ -123,26 +123,21 @@ struct PreferencesState {
 // tide-table folder set to the data folder (and its Ports folder).
 PreferencesState defaultPreferences(const DataPaths& paths);
 
+// The preferences file of the data folder, "Préférences.dat" (UTF-8).
+inline constexpr char kPreferencesFileName[] = "Préférences.dat";
 QString preferencesPath(const DataPaths& paths);
-
-// Where the start keeps a copy of a damaged preferences file before anything replaces it, in the
-// order tried: "Préférences.dat.endommage", then "Préférences.dat.endommage2" to "…endommage9"
-// when copies of other damaged files stand there.
-QStringList damagedPreferencesCopyPaths(const DataPaths& paths);
 
 // The number of the last name a copy of a damaged preferences file may take.
 inline constexpr int kLastDamagedPreferencesCopy = 9999;
 
-// Where the start keeps the copy once the nine names of damagedPreferencesCopyPaths are all taken
-// (by copies of other damaged files, or by the user's files): "Préférences.dat.endommage10",
-// "…endommage11" and on, those that something already holds, in order, then the first free one
-// (so that a file kept at an earlier start is found again, and a new one never replaces anything).
-// Every name up to kLastDamagedPreferencesCopy taken: those names alone.
-QStringList furtherDamagedPreferencesCopyPaths(const DataPaths& paths);
+// The name (alone, no folder) of the copy of a damaged preferences file numbered `number`, 1 to
+// kLastDamagedPreferencesCopy, in the order the start tries them: "Préférences.dat.endommage" for
+// 1, "Préférences.dat.endommage<number>" (no leading zeros) for the others.
+QString damagedPreferencesCopyName(int number);
 
 // Keeps what the damaged (or unreadable) preferences file holds before anything replaces it: a copy
-// at the first name of damagedPreferencesCopyPaths, then of furtherDamagedPreferencesCopyPaths,
-// where nothing stands yet (what stands there, a copy of another damaged file or a file of the
+// in the data folder at the first name of damagedPreferencesCopyName, by number, where nothing
+// stands yet (what stands there, a copy of another damaged file or a file of the
 // user's, is never overwritten), written through the program's temporary copy; a name that holds
 // these very bytes already (kept at an earlier start) is given instead. A file that is not read
 // at all (larger than a preferences record, or no regular file) is moved there whole. Gives the
@@ -151,14 +146,13 @@ QStringList furtherDamagedPreferencesCopyPaths(const DataPaths& paths);
 QString keepDamagedPreferencesCopy(const DataPaths& paths);
 
 // Whether `name` (a name alone, no folder) is one of the names a copy of a damaged preferences
-// file takes: "Préférences.dat.endommage" or "Préférences.dat.endommage<n>", n from 2 to
-// kLastDamagedPreferencesCopy written without leading zeros.
+// file takes: damagedPreferencesCopyName of a number from 1 to kLastDamagedPreferencesCopy.
 bool isDamagedPreferencesCopyName(const QString& name);
 
 // Every file of the data folder the settings writers of this file write (through the program's
-// temporary copy): the preferences, their damaged copies of the nine first names (the further ones
-// are known by isDamagedPreferencesCopyName), the tide-observation folder record and the language.
-// The start's clean-up of stopped writes takes its names from here.
+// temporary copy): the preferences, the tide-observation folder record and the language. Their
+// damaged copies, many names, are known by isDamagedPreferencesCopyName. The start's clean-up of
+// stopped writes takes its names from here.
 QStringList writtenSettingsPaths(const DataPaths& paths);
 
 // Reads "Préférences.dat". FileMissing when the file is missing or empty (the first start);

@@ -139,6 +139,16 @@ QString freshTemporarySavePath(const QString& target) {
     return {};
 }
 
+bool isTemporarySaveOf(const QString& copy, const QString& target) {
+    const QFileInfo copyInfo(cleanAbsolutePath(copy));
+    const auto beside = [&copyInfo](const QString& file) {
+        const QFileInfo fileInfo(cleanAbsolutePath(file));
+        return copyInfo.path() == fileInfo.path() && !fileInfo.fileName().isEmpty() &&
+               targetOfTemporarySave(copyInfo.fileName()) == fileInfo.fileName();
+    };
+    return beside(target) || (QFileInfo(target).isSymLink() && beside(linkedTarget(target)));
+}
+
 ChosenTemporaryCopies::ChosenTemporaryCopies(std::map<QString, QString> copies)
     : m_copies(std::move(copies)), m_outer(t_chosenCopies) {
     t_chosenCopies = this;

@@ -56,6 +56,13 @@ QString freshHiddenPath(const QString& folder, const QString& prefix);
 // found none.
 QString freshTemporarySavePath(const QString& target);
 
+// Whether `copy` (a path) names a temporary copy of a write of the file `target` as
+// freshTemporarySavePath gives it: a name ".<name>.zephrune-XXXXXX" in the target's own folder
+// whose "<name>" is the target's name, or, when the target is a link, the same beside the file
+// the link leads to for that file's name. Paths are compared made absolute and clean ("a/../b" is
+// "b"), never through links: a copy named through a link to another folder is not the target's.
+bool isTemporarySaveOf(const QString& copy, const QString& target);
+
 // The temporary copies that the replacements of chosen files make while the object lives, in the
 // thread that made it: a SaveFile of one of those files (named by its path as the SaveFile is given
 // it, made absolute and clean) makes its copy at the path chosen here and nowhere else (a path

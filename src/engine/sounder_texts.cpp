@@ -160,12 +160,15 @@ std::string OffsetValueText(double metres, float unitFactor, bool withSign, Lang
     std::string text = hundredthsDigits(hundredths, language) + unitSuffix(unitFactor);
     if (withSign) {
         text = (metres >= 0.0 ? "+ " : "- ") + text;
+    } else if (metres < 0.0) {
+        text = "-" + text;
     }
     return text;
 }
 
 std::string HundredthsText(int hundredths, float unitFactor, Language language) {
-    return hundredthsDigits(hundredths < 0 ? -static_cast<long long>(hundredths) : hundredths,
+    return (hundredths < 0 ? "-" : "") +
+           hundredthsDigits(hundredths < 0 ? -static_cast<long long>(hundredths) : hundredths,
                             language) +
            unitSuffix(unitFactor);
 }

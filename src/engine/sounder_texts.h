@@ -58,10 +58,11 @@ TransducerDiagram TransducerDiagramOf(const NmeaFieldTexts& fields, Language lan
 int OffsetScaleMaximum(float unitFactor);
 // |100 × metres / unitFactor| rounded, halves to even, kept within 0..OffsetScaleMaximum.
 int HundredthsOfUnit(double metres, float unitFactor);
-// "3,45 m"; signed: "+ 0,50 m" for 0 and above, "- 0,20 m" below 0 (the sign of the value before
-// rounding). The suffix is " m", " ft" or " fath" by the unit factor.
+// "3,45 m", a value below 0 "-0,40 m"; signed: "+ 0,50 m" for 0 and above, "- 0,20 m" below 0
+// (the sign of the value before rounding). The suffix is " m", " ft" or " fath" by the unit factor.
 std::string OffsetValueText(double metres, float unitFactor, bool withSign, Language language);
-// The true-depth field: the scale value itself, "4,25 m".
+// The true-depth field: hundredths of the unit, "4,25 m"; a true depth below 0 (the keel deeper
+// than the water the sounder reads) keeps its sign, "-0,30 m".
 std::string HundredthsText(int hundredths, float unitFactor, Language language);
 
 } // namespace zephrune

@@ -68,7 +68,7 @@ int folderWriteError(const QString& folder) {
 // folder that could not be made (ENOTDIR when something that is not a folder stands on the way,
 // `fault.folder` then naming it), or nothing when the folder is there.
 std::optional<PrintFolderFault> makeFolder(const QString& folder) {
-    if (const QString obstacle = pdfFolderObstacle(folder); !obstacle.isEmpty()) {
+    if (const QString obstacle = folderObstacle(folder); !obstacle.isEmpty()) {
         return PrintFolderFault{obstacle, ENOTDIR};
     }
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
@@ -95,7 +95,7 @@ std::optional<PrintFolderFault> makeFolder(const QString& folder) {
 
 } // namespace
 
-QString pdfFolderObstacle(const QString& folder) {
+QString folderObstacle(const QString& folder) {
     QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     // Up to the first name that stands (at most one step a folder level).
     while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&

@@ -23,7 +23,7 @@ namespace zephrune {
 // is read, never set). The folder is made when missing. A folder that cannot be made or takes no
 // file, and a file that cannot be written whole (a full disk), give FolderUnwritable with the
 // folder and the system's error number (PrintJobStart::folderFault, PrintJob::folderFault); where
-// something that is no folder stands on the way (pdfFolderObstacle), the fault names it, with
+// something that is no folder stands on the way (folderObstacle), the fault names it, with
 // ENOTDIR. The highest job number among the names of `folder` made of 1 to 9 digits, a blank and
 // anything ending in ".pdf" (any case); 0 when none (or the folder cannot be read).
 int highestJobNumber(const QString& folder);
@@ -38,11 +38,11 @@ int nextJobNumber(const QString& folder, int last);
 // kernel does not show it.
 std::optional<mode_t> currentFileCreationMask();
 
-// What stands where the PDF folder `folder` (relative to the current folder) or a folder on its
-// path is needed and is no folder: a file, a device, a link that leads nowhere or to a file; its
-// path, or nothing when the folder is there or can be made. A link to a folder counts as the
-// folder.
-QString pdfFolderObstacle(const QString& folder);
+// What stands where the folder `folder` (relative to the current folder: the PDF folder, the
+// data folder) or a folder on its path is needed and is no folder: a file, a device, a FIFO, a
+// link that leads nowhere or to a file; its path, or nothing when the folder is there or can be
+// made. A link to a folder counts as the folder.
+QString folderObstacle(const QString& folder);
 
 class PdfPrinterBackend : public PrinterBackend {
 public:

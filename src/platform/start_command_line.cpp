@@ -81,7 +81,8 @@ QStringList withoutQtOptions(const QStringList& arguments) {
 } // namespace start_command_line
 } // namespace
 
-StartCommandLine readStartCommandLine(const QStringList& arguments) {
+StartCommandLine readStartCommandLine(const QStringList& arguments,
+                                      const QString& environmentDataFolder) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -121,8 +122,19 @@ StartCommandLine readStartCommandLine(const QStringList& arguments) {
     line.dataFolder = parser.value(dataDir);
     line.printToPdf = parser.isSet(printToPdf);
     line.pdfFolder = parser.value(printToPdf);
+    // The data folder as the start chooses it (chooseDataFolder): the option, else the variable.
+    const bool fromOption = !line.dataFolder.isEmpty();
+    const QString dataFolder = fromOption ? line.dataFolder : environmentDataFolder;
+    if (!dataFolder.isEmpty()) {
+        if (const QString obstacle = folderObstacle(dataFolder); !obstacle.isEmpty()) {
+            return error(QStringLiteral("%1: \"%2\" is not a folder.")
+                             .arg(fromOption ? QStringLiteral("--data-dir")
+                                             : QStringLiteral("ZEPHRUNE_DATA_DIR"),
+                                  QDir::toNativeSeparators(obstacle)));
+        }
+    }
     if (line.printToPdf) {
-        if (const QString obstacle = pdfFolderObstacle(line.pdfFolder); !obstacle.isEmpty()) {
+        if (const QString obstacle = folderObstacle(line.pdfFolder); !obstacle.isEmpty()) {
             return error(QStringLiteral("--print-to-pdf: \"%1\" is not a folder.")
                              .arg(QDir::toNativeSeparators(obstacle)));
         }

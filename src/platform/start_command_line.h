@@ -30,9 +30,14 @@ struct StartCommandLine {
 // QApplication; words that are no option are passed over too. An unknown option or an option
 // without its value gives Error with Qt's words ("Unknown option 'bogus'."), as does a
 // --print-to-pdf folder where something that is not a folder stands (or stands on its path):
-// "… is not a folder". Help wins over version, and both over an error. The help's usage line
-// names the program as QCoreApplication does (call this while an application object exists).
-StartCommandLine readStartCommandLine(const QStringList& arguments);
+// "--print-to-pdf: "…" is not a folder.". So does the data folder the start would use, the
+// --data-dir value or else `environmentDataFolder` (the value of ZEPHRUNE_DATA_DIR, used when not
+// empty): "--data-dir: "…" is not a folder." or "ZEPHRUNE_DATA_DIR: "…" is not a folder.", the
+// path named being what stands in the way (folderObstacle). Help wins over version, and both over
+// an error. The help's usage line names the program as QCoreApplication does (call this while an
+// application object exists).
+StartCommandLine readStartCommandLine(const QStringList& arguments,
+                                      const QString& environmentDataFolder = {});
 
 // Prints an answer's text where it goes (nothing for Run) and gives the exit status: 0 for Help
 // and Version, 1 for Error; -1 for Run.

@@ -167,29 +167,39 @@ bool PortForm::checkLeftControlNow(QWidget* control, QWidget* receiving) {
     } else {
         return true;
     }
+    // A Z0 or amplitude past its range (the overflow mark among them) is told as such, in the
+    // unit shown, as the save tells it.
+    const std::optional<RangedEntry> ranged = rangedEntryOf(*field);
+    const bool outOfRange = ranged && isEntryOutOfRange(*ranged, m_unit, text);
     const LeftControlVerdict verdict =
         checkLeftControl(*field, text, chosen, m_unit == HeightUnit::Metres);
-    if (verdict.passes()) {
+    if (!outOfRange && verdict.passes()) {
         return true;
     }
     const PortMessageContext context{m_state.language,
                                      isEditForm() ? kEditHelpTopic : kCreateHelpTopic};
     MessageRequest request;
-    switch (verdict.problem) {
-    case LeftControlProblem::Entry:
+    if (outOfRange) {
         request =
-            entryProblemMessage(context, verdict.entry, entryFieldName(*field, m_state.language),
-                                decimalExample(isEditForm()));
-        break;
-    case LeftControlProblem::ListNotChosen:
-        request = listProblemMessage(context, control->objectName());
-        break;
-    case LeftControlProblem::NameRequired:
-    case LeftControlProblem::None:
-        request = *field == PortField::NewPortName
-                      ? nameProblemMessage(context, PortSaveOperation::NewPort, NameProblem::Empty)
-                      : newNameRequiredMessage(context);
-        break;
+            entryRangeMessage(context, entryFieldName(*field, m_state.language), *ranged, m_unit);
+    } else {
+        switch (verdict.problem) {
+        case LeftControlProblem::Entry:
+            request = entryProblemMessage(context, verdict.entry,
+                                          entryFieldName(*field, m_state.language),
+                                          decimalExample(isEditForm()));
+            break;
+        case LeftControlProblem::ListNotChosen:
+            request = listProblemMessage(context, control->objectName());
+            break;
+        case LeftControlProblem::NameRequired:
+        case LeftControlProblem::None:
+            request =
+                *field == PortField::NewPortName
+                    ? nameProblemMessage(context, PortSaveOperation::NewPort, NameProblem::Empty)
+                    : newNameRequiredMessage(context);
+            break;
+        }
     }
     const LeftControlFollowUp followUp = followUpOf(*field, text);
     if (followUp == LeftControlFollowUp::ClearStandardZone) {

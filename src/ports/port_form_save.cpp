@@ -231,8 +231,19 @@ bool SaveFlow::validateEntries() {
             }
         }
         const bool metric = m_state.preferences.heightUnitFactor == 1.0f;
+        // The unit the form shows the values in (PortForm).
+        const HeightUnit unit =
+            heightUnitOf(m_state.preferences.heightUnitFactor).value_or(HeightUnit::Metres);
         for (int i = 0; i < 11; ++i) {
             const PortField box = i == 0 ? PortField::Z0 : amplitudeField(i - 1);
+            // A value past the box's range (the overflow mark among them) is told as such, in
+            // the unit shown, before its format is looked at.
+            const RangedEntry ranged = *rangedEntryOf(box);
+            if (isEntryOutOfRange(ranged, unit, text(box))) {
+                return refuse(entryRangeMessage(m_context, entryFieldName(box, m_context.language),
+                                                ranged, unit),
+                              box);
+            }
             if (!checkBox(box, *entryFormatOf(box, metric),
                           QString::fromLatin1(kDecimalExamples[static_cast<std::size_t>(i)]))) {
                 return false;

@@ -253,6 +253,35 @@ MessageRequest entryProblemMessage(const PortMessageContext& context, EntryProbl
     return box(context, named(kZero.in(language)));
 }
 
+MessageRequest entryRangeMessage(const PortMessageContext& context, const QString& fieldName,
+                                 RangedEntry entry, HeightUnit unit) {
+    static constexpr TextPair kRange = {
+        "La saisie dans ce champ doit être comprise entre %1 et %2 %3 !",
+        "The entry in this field must lie between %1 and %2 %3 !"};
+    const Language language = context.language;
+    const double highest = highestEntry(entry, unit);
+    QString lowestText = QStringLiteral("00.000");
+    QString highestText = QString::number(highest, 'f', 3).rightJustified(6, QLatin1Char('0'));
+    QString unitText;
+    switch (unit) {
+    case HeightUnit::Feet:
+        unitText = pickText(language, "pieds", "feet");
+        break;
+    case HeightUnit::Fathoms:
+        unitText = pickText(language, "brasses", "fathoms");
+        break;
+    case HeightUnit::Metres:
+        lowestText = QStringLiteral("0");
+        highestText = QString::number(highest, 'f', 0);
+        unitText = entry == RangedEntry::Z0 ? QStringLiteral("cm") : QStringLiteral("mm");
+        break;
+    }
+    return box(context,
+               (language == Language::French ? QStringLiteral("« %1 » : %2")
+                                             : QStringLiteral("\"%1\": %2"))
+                   .arg(fieldName, kRange.in(language).arg(lowestText, highestText, unitText)));
+}
+
 QString entryFieldName(PortField field, Language language) {
     const bool french = language == Language::French;
     const int f = static_cast<int>(field);

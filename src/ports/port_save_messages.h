@@ -56,6 +56,13 @@ MessageRequest entryProblemMessage(const PortMessageContext& context, EntryProbl
                                    const QString& fieldName,
                                    const QString& decimalExample = QStringLiteral("13.275"));
 
+// A Z0 or amplitude box whose value lies outside its range (isEntryOutOfRange), named by
+// `fieldName` (entryFieldName): the range from 0 to highestEntry in the unit the form shows ("cm"
+// or "mm" in metres, feet, fathoms), "« Z0 » : La saisie dans ce champ doit être comprise entre 0
+// et 2999 cm !", "\"Z0\": The entry in this field must lie between 00.000 and 99.999 feet !".
+MessageRequest entryRangeMessage(const PortMessageContext& context, const QString& fieldName,
+                                 RangedEntry entry, HeightUnit unit);
+
 // What the entry messages call a box of the form ("Z0", "M2 amplitude", "low water multiplier").
 QString entryFieldName(PortField field, Language language);
 

@@ -70,8 +70,11 @@ TEST(DamagedPreferences, WithTheNineCopyNamesTakenTheBytesAreKeptUnderTheNextFre
         writeFile(preferences, damaged);
         // The nine names, and the tenth, hold earlier copies and a file of the user's.
         std::map<QString, QByteArray> earlier;
-        for (const QString& copy : damagedPreferencesCopyPaths(paths) +
-                                       QStringList{preferences + QStringLiteral(".endommage10")}) {
+        QStringList taken{preferences + QStringLiteral(".endommage10")};
+        for (int number = 1; number <= 9; ++number) {
+            taken << paths.file(damagedPreferencesCopyName(number));
+        }
+        for (const QString& copy : taken) {
             earlier[copy] = "earlier " + QFileInfo(copy).fileName().toUtf8();
             writeFile(copy, earlier[copy]);
         }

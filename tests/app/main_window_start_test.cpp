@@ -279,7 +279,7 @@ TEST(MainWindowStart, DamagedPreferencesAreCopiedBeforeTheRunGoesOn) {
     ProgramRun run(dir.path());
     run.start();
     EXPECT_TRUE(run.window->started());
-    const QString kept = MainWindow::damagedPreferencesCopyPath(run.state.paths);
+    const QString kept = run.state.paths.file(damagedPreferencesCopyName(1));
     EXPECT_EQ(fileBytes(kept), damaged);
     EXPECT_EQ(fileBytes(preferences), damaged);
     EXPECT_EQ(run.state.preferences.currentChartIndex, 1);
@@ -310,7 +310,7 @@ TEST(MainWindowStart, PreferencesThatCannotBeReadAreMovedAsideWhole) {
         ProgramRun run(dir.path());
         run.start();
         EXPECT_TRUE(run.window->started()) << fifo;
-        const QString kept = MainWindow::damagedPreferencesCopyPath(run.state.paths);
+        const QString kept = run.state.paths.file(damagedPreferencesCopyName(1));
         const QFileInfo keptInfo(kept);
         EXPECT_TRUE(fifo ? !keptInfo.isFile() && keptInfo.exists()
                          : keptInfo.size() == (qint64{1} << 30))

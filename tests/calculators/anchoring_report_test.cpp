@@ -183,6 +183,84 @@ TEST(AnchoringReport, GoldenFrenchPresentTensePlainText) {
     EXPECT_EQ(rich[10], (ExportPiece{QStringLiteral("-0.40 m\n"), PieceSize::Body, false, true}));
 }
 
+// The depth at the start: a ground dry then (the tide at or below the drying height) is told as
+// the summary tells it at the start, "ground dries" and the height it dries by, in both languages,
+// both clipboard formats, every unit, with or without tidal constants; the summary's least depth
+// at the start says the same. A depth above 0 is written bare. No line writes a dry ground as
+// water.
+TEST(AnchoringReport, ADryStartIsToldAsDry) {
+    struct Case {
+        float chartedDepth;    // metres
+        float startTideHeight; // metres
+        float unit;
+        Language language;
+        bool rich;
+        bool harmonic;
+        const char* depthLine;
+    };
+    const Case cases[] = {
+        // Brest, Monday 14 Dec 2026 14:00: the tide 1.97 m over a drying height of 2.50 m or 9.75
+        // m.
+        {-2.5f, 1.97f, 1.0f, Language::English, false, true, "Depth : ground dries 0.53 m\n"},
+        {-2.5f, 1.97f, 1.0f, Language::English, true, true, "Depth : ground dries 0.53 m\n"},
+        {-2.5f, 1.97f, 1.0f, Language::French, false, true,
+         "Profondeur : les fonds découvrent de 0.53 m\n"},
+        {-2.5f, 1.97f, 1.0f, Language::French, true, false,
+         "Profondeur : les fonds découvrent de 0.53 m\n"},
+        {-9.75f, 1.97f, 1.0f, Language::English, true, true, "Depth : ground dries 7.78 m\n"},
+        {-9.75f, 1.97f, 1.0f, Language::French, true, true,
+         "Profondeur : les fonds découvrent de 7.78 m\n"},
+        {-9.75f, 1.97f, 0.3048f, Language::English, false, true, "Depth : ground dries 25.52 ft\n"},
+        {-9.75f, 1.97f, 1.8288f, Language::French, false, false,
+         "Profondeur : les fonds découvrent de 4.25 fath\n"},
+        // Exactly awash: dry, as the standing texts and the summary hold it.
+        {-2.0f, 2.0f, 1.0f, Language::English, true, true, "Depth : ground dries 0.00 m\n"},
+        // Water over the ground: the depth alone.
+        {-2.5f, 2.6f, 1.0f, Language::English, true, true, "Depth : 0.10 m\n"},
+        {1.0f, 3.0f, 1.0f, Language::French, false, true, "Profondeur : 4.00 m\n"},
+        {1.0f, 3.0f, 0.3048f, Language::English, true, false, "Depth : 13.12 ft\n"},
+    };
+    for (const Case& c : cases) {
+        AnchoringResult result = mondayAground();
+        result.levels = {c.chartedDepth, 1.5f, 0.5f};
+        result.startTideHeight = c.startTideHeight;
+        result.initialDepth = c.startTideHeight + c.chartedDepth;
+        result.startStates = AnchoringStartStates(result.startTideHeight, result.levels);
+        result.minDepth = result.initialDepth;
+        result.minDepthTime = result.start;
+        result.leastInitialDepths =
+            ComputeAnchoringLevels(result.initialDepth, result.minDepth, result.levels);
+        AnchoringReportInputs in = brest(c.language, c.rich, kAll);
+        in.heightUnitFactor = c.unit;
+        in.hasHarmonicData = c.harmonic;
+        const QString text = reportText(BuildAnchoringReport(in, result, handMadeExtremes));
+        const QString depthLine = QString::fromUtf8(c.depthLine);
+        const QString where = QStringLiteral("%1 m + %2 m in %3 (%4, %5)")
+                                  .arg(c.startTideHeight)
+                                  .arg(c.chartedDepth)
+                                  .arg(c.unit)
+                                  .arg(c.language == Language::French ? "fr" : "en")
+                                  .arg(c.rich ? "rich" : "plain");
+        EXPECT_TRUE(text.contains(QStringLiteral("Initial Conditions :\n") + depthLine) ||
+                    text.contains(QStringLiteral("Conditions initiales :\n") + depthLine))
+            << where.toStdString() << "\n"
+            << text.toStdString();
+        if (!c.harmonic) {
+            continue;
+        }
+        // The least depth of the summary is the depth at the start: told alike.
+        const bool dry = result.initialDepth <= 0.0f;
+        const QString dries = c.language == Language::French
+                                  ? QStringLiteral("les fonds découvrent de ")
+                                  : QStringLiteral("ground dries ");
+        const QString shown = anchoringReportLength(result.initialDepth, c.unit);
+        EXPECT_EQ(text.contains(QStringLiteral(", ") + dries + shown + QLatin1Char('\n')), dry)
+            << where.toStdString() << "\n"
+            << text.toStdString();
+        EXPECT_EQ(depthLine.contains(dries), dry) << where.toStdString();
+    }
+}
+
 // N(v): hundredths rounded half to even, the point in both languages, no sign.
 TEST(AnchoringReport, LengthFormat) {
     struct Case {

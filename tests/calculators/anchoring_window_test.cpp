@@ -47,7 +47,7 @@ protected:
     }
 
     // One main port, active: Z0 3 m and M2 2.5 m (a large range, 0.5 .. 5.5 m), or Z0 alone.
-    void usePort(bool withTide) { testing::useGrandMarnage(state, withTide); }
+    void usePort(bool withTide) { testing::useM2Port(state, {.m2 = withTide ? 2.5f : 0.0f}); }
 
     AnchoringWindow& open() {
         scripted.runDialog = runner;

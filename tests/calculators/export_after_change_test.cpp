@@ -257,7 +257,7 @@ TEST_F(ExportAfterChangeTest, TheAnchoringReportIsMadeFromTheLevelsChosenAndThei
         {"the duration", [](AnchoringWindow& w) { w.chooseDays(5); },
          "To Friday June, 26 2026  12 : 00 : 00   UTC\n"},
     };
-    testing::useGrandMarnage(state);
+    testing::useM2Port(state);
     scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC));
     ScriptedDepthSource sounder;
     for (const Case& c : cases) {

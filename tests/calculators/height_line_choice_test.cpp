@@ -105,7 +105,7 @@ TEST_F(HeightLineChoiceTest, TheAnchoringListsKeepTheValueHeldWhenItsLineIsPicke
         {"an initial depth near 18 ft", Value::Initial, "Combo2", 18.0007f * kFeet, kFeet,
          "+    18.00  ft"},
     };
-    testing::useGrandMarnage(state);
+    testing::useM2Port(state);
     ScriptedDepthSource sounder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

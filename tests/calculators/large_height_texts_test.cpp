@@ -16,6 +16,7 @@
 #include "engine/height_table.h"
 #include "support/simplified_direct_sum.h"
 #include "support/test_days.h"
+#include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
 #include <QImage>
@@ -26,7 +27,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace zephrune {
 namespace {
@@ -45,34 +45,6 @@ double heightIn(const QString& line) {
     }
     const double value = match.captured(2).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     return match.captured(1) == QLatin1String("-") ? -value : value;
-}
-
-// A port of the user's own database at Brest's place, Z0 `z0` metres and M2 1.5 m with its phase
-// 0 in UTC, shown in feet: its high waters are Z0 + f 1.5 m and its low waters Z0 - f 1.5 m, f the
-// node factor of M2.
-void useHighDatumPort(AppState& state, float z0) {
-    PortListEntry entry;
-    entry.name = "Bassin Haut";
-    entry.database = PortDatabaseId::Own;
-    entry.referenceDatabase = PortDatabaseId::Own;
-    entry.kind = PortRecordKind::Main;
-    entry.listPosition = 1;
-    state.portList.entries = {entry};
-    state.preferences.activePortIndex = 1;
-    PortData port;
-    port.name = entry.name;
-    port.referenceName = entry.name;
-    port.latitude = 48.383f;
-    port.longitude = 4.495f;
-    port.tenTable.meanLevel = z0 * 100.0f;
-    port.tenTable.amplitudes[4] = 1500.0f;
-    port.constituents = setFromTenTable(port.tenTable);
-    state.activePort.port = port;
-    state.activePort.hasHarmonicData = true;
-    constexpr double kDegree = std::numbers::pi / 180.0;
-    state.activePort.observerLatitude = static_cast<float>(48.383 * kDegree);
-    state.activePort.observerLongitude = static_cast<float>(4.495 * kDegree);
-    state.preferences.heightUnitFactor = kFeet;
 }
 
 // The node factor of M2 at a Julian day: 1.0004 - 0.0373 cos N + 0.0002 cos 2N, N the longitude
@@ -118,7 +90,15 @@ TEST(LargeHeightTexts, TheDayListOfAHighDatumPortInFeetWritesEveryDigit) {
         state.language = c.language;
         ApplyColourScheme(state.colours, 0.0f);
         applyUserColours(state.colours, state.preferences);
-        useHighDatumPort(state, c.z0);
+        // A port of the user's own database at Brest's place, Z0 `z0` metres and M2 1.5 m with
+        // its phase 0 in UTC, shown in feet: its high waters are Z0 + f 1.5 m and its low waters
+        // Z0 - f 1.5 m, f the node factor of M2.
+        testing::useM2Port(state, {.name = "Bassin Haut",
+                                   .database = PortDatabaseId::Own,
+                                   .meanLevel = c.z0,
+                                   .m2 = 1.5f,
+                                   .atBrest = true});
+        state.preferences.heightUnitFactor = kFeet;
         state.preferences.dailyPeriodLength = static_cast<std::int16_t>(DailyPeriod::Day);
         state.preferences.dailyGraphExportOptions = {-1, -1, -1, -1};
         state.dailyGraph.dailyGraphDate = kJune21of2026;

@@ -411,7 +411,10 @@ TEST(DataFolder, TheStartRemovesTheCopiesStoppedWritesLeftAndNothingElse) {
 TEST(DataFolder, TheStartRemovesWhatAStoppedCopyOfDamagedPreferencesLeft) {
     QTemporaryDir shipped, user;
     const DataPaths paths = DataPaths::under(user.path());
-    const QStringList copies = damagedPreferencesCopyPaths(paths);
+    QStringList copies;
+    for (int number = 1; number <= 9; ++number) {
+        copies << paths.file(damagedPreferencesCopyName(number));
+    }
     ASSERT_EQ(copies.size(), 9);
     EXPECT_EQ(QFileInfo(copies[0]).fileName(), QString::fromUtf8("Préférences.dat.endommage"));
     EXPECT_EQ(QFileInfo(copies[8]).fileName(), QString::fromUtf8("Préférences.dat.endommage9"));

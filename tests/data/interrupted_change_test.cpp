@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -512,6 +513,133 @@ TEST(InterruptedChange, AWriteStoppedBeforeItsRenameLeavesOnlyTheCopyTheJournalN
     EXPECT_EQ(refused.outcome, ChangeRecovery::Outcome::Failed);
     EXPECT_EQ(refused.cause, ChangeRecovery::Cause::DamagedJournal);
     EXPECT_EQ(testing::folderSnapshot(folder).at(QStringLiteral("notes.txt")), "the user's notes");
+}
+
+// The copy a journal names for a file is removed only where it is that file's: in its folder and
+// after its name (beside the file a link leads to when the file is a link). A journal that names
+// a copy anywhere else (another folder, by an absolute path, by "..", through a link to another
+// folder, or after another file's name) is refused whole, as a damaged journal is: nothing is
+// removed or replaced, and the start reports it.
+TEST(InterruptedChange, AJournalNamingACopyThatIsNotItsFilesIsRefusedWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/export");
+    const QString elsewhere = dir.path() + QStringLiteral("/else");
+    testing::writeFile(folder + QStringLiteral("/a.dat"), "old a");
+    testing::writeFile(folder + QStringLiteral("/c.dat"), "old c");
+    // The user's files whose names are like the program's copies.
+    const QStringList users = {
+        elsewhere + QStringLiteral("/.a.dat.zephrune-abcdef"),
+        elsewhere + QStringLiteral("/.x.zephrune-abcdef"),
+        folder + QStringLiteral("/.c.dat.zephrune-abcdef"),
+        folder + QStringLiteral("/.other.dat.zephrune-abcdef"),
+    };
+    for (const QString& user : users) {
+        testing::writeFile(user, "the user's");
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, folder + QStringLiteral("/linked")));
+    const Snapshot before = testing::folderSnapshot(folder);
+    // The first write is stopped before its rename: a journal of a copy to complete.
+    const auto stopped = [&folder] {
+        FileSetChange files;
+        for (const char* name : {"a.dat", "c.dat"}) {
+            EXPECT_TRUE(files
+                            .stageWholeFile(folder + QLatin1Char('/') + QLatin1String(name),
+                                            QByteArray("new ") + name, FileSetChange::Stage::First)
+                            .ok());
+        }
+        files.commit(
+            [](const QString& path, const QByteArray&) -> Status {
+                SaveFile copy(path);
+                if (copy.open() && copy.write(QByteArray("new"))) {
+                    killSelf();
+                }
+                _exit(3);
+            },
+            folder, {}, ChangeScope::Copy);
+    };
+    const struct {
+        const char* copy; // the sixth field of a.dat's line, as a journal may hold it
+        bool refused;
+    } cases[] = {
+        {"%ELSE%/.a.dat.zephrune-abcdef", true}, // an absolute path to another folder
+        {"%ELSE%/.x.zephrune-abcdef", true},
+        {"../else/.a.dat.zephrune-abcdef", true},
+        {"../../else/.a.dat.zephrune-abcdef", true},
+        {"linked/.a.dat.zephrune-abcdef", true}, // a link to another folder
+        {".c.dat.zephrune-abcdef", true},        // another file's copy
+        {".other.dat.zephrune-abcdef", true},
+        {".a.dat.zephrune-abcde", true}, // not a copy's name
+        // The same place written otherwise is the file's.
+        {"linked/../.a.dat.zephrune-Ab12Cd", false},
+        {"%FOLDER%/.a.dat.zephrune-Ab12Cd", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy);
+        restore(folder, before);
+        ASSERT_TRUE(killedInChild(stopped));
+        const QByteArray copy = QByteArray(c.copy)
+                                    .replace("%ELSE%", QUrl::toPercentEncoding(elsewhere))
+                                    .replace("%FOLDER%", QUrl::toPercentEncoding(folder))
+                                    .replace("/", "%2F");
+        rewriteJournal(folder, [&copy](QByteArray line) {
+            return line.startsWith("file ") && line.split(' ').value(3) == "a.dat"
+                       ? line.left(line.lastIndexOf(' ') + 1) + copy
+                       : line;
+        });
+        const Snapshot stoppedState = testing::folderSnapshot(folder);
+        const ChangeRecovery recovery = recoverInterruptedChange(folder);
+        for (const QString& user : users) {
+            QFile kept(user);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << user.toStdString();
+            EXPECT_EQ(kept.readAll(), "the user's") << user.toStdString();
+        }
+        if (c.refused) {
+            EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Failed);
+            EXPECT_EQ(recovery.cause, ChangeRecovery::Cause::DamagedJournal);
+            EXPECT_EQ(testing::folderSnapshot(folder), stoppedState);
+        } else {
+            EXPECT_EQ(recovery.outcome, ChangeRecovery::Outcome::Completed);
+            EXPECT_EQ(testing::folderSnapshot(folder).at(QStringLiteral("a.dat")), "new a.dat");
+        }
+    }
+}
+
+// A file of the change that is a link is written through it: its temporary copy stands beside the
+// file the link leads to, after that file's name, and the journal that names it there is read as
+// the file's own: the change is completed at the next start and that copy removed.
+TEST(InterruptedChange, AWriteThroughALinkIsCompletedAndItsCopyRemoved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/export");
+    const QString elsewhere = dir.path() + QStringLiteral("/else");
+    testing::writeFile(elsewhere + QStringLiteral("/real.dat"), "old a");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(
+        QFile::link(elsewhere + QStringLiteral("/real.dat"), folder + QStringLiteral("/a.dat")));
+    ASSERT_TRUE(killedInChild([&folder] {
+        FileSetChange files;
+        EXPECT_TRUE(files
+                        .stageWholeFile(folder + QStringLiteral("/a.dat"), "new a",
+                                        FileSetChange::Stage::First)
+                        .ok());
+        files.commit(
+            [](const QString& path, const QByteArray& bytes) -> Status {
+                SaveFile copy(path);
+                if (copy.open() && copy.write(bytes)) {
+                    killSelf();
+                }
+                _exit(3);
+            },
+            folder, {}, ChangeScope::Copy);
+    }));
+    const QStringList left = QDir(elsewhere).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString(); // the file and the stopped copy
+    EXPECT_EQ(recoverInterruptedChange(folder).outcome, ChangeRecovery::Outcome::Completed);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("real.dat")});
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("/a.dat"), testing::kAnyTestFileBytes).value(),
+              "new a");
 }
 
 // ---- Every multi-file change of the ports, killed before and after each file it replaces ----

@@ -157,5 +157,55 @@ TEST(PortEntryChecks, NamesAreCheckedInTheOrderTheUserIsTold) {
     }
 }
 
+// The ranges of the Z0 and amplitude boxes, in the unit shown, at their edges: the overflow marks
+// and the numbers below 0 or past the largest value are out of range; other texts are left to the
+// format check. The largest value is the largest the box shows as a number that a record holds:
+// the record holds Z0 within 10,000 cm and amplitudes within 50,000 mm, so 54.680 fathoms (9,999.9
+// cm) and 27.340 fathoms (49,999.4 mm) are in, 54.681 and 27.341 are out; in feet the box shows up
+// to 99.999 (30.48 m is ">100").
+TEST(PortEntryChecks, ZAndAmplitudesAreOutOfRangeInTheUnitShown) {
+    struct Case {
+        RangedEntry entry;
+        HeightUnit unit;
+        const char* text;
+        bool out;
+    };
+    using E = RangedEntry;
+    using U = HeightUnit;
+    const Case cases[] = {
+        {E::Z0, U::Metres, "0", false},
+        {E::Z0, U::Metres, "2999", false},
+        {E::Z0, U::Metres, "3000", true},
+        {E::Z0, U::Metres, ">30m", true},
+        {E::Z0, U::Metres, " >30m ", true},
+        {E::Z0, U::Metres, "-1", true},
+        {E::Z0, U::Metres, "-0", false},
+        {E::Z0, U::Metres, "--", false}, // unset: the format says so
+        {E::Z0, U::Metres, "12a", false},
+        {E::Z0, U::Metres, "", false},
+        {E::Z0, U::Feet, "00.000", false},
+        {E::Z0, U::Feet, "99.999", false},
+        {E::Z0, U::Feet, "100.000", true},
+        {E::Z0, U::Feet, ">100", true},
+        {E::Z0, U::Feet, "-00.001", true},
+        {E::Z0, U::Fathoms, "54.680", false},
+        {E::Z0, U::Fathoms, "54.681", true},
+        {E::Z0, U::Fathoms, "99.999", true},
+        {E::Z0, U::Fathoms, ">100", true},
+        {E::Amplitude, U::Metres, "9999", false},
+        {E::Amplitude, U::Metres, "10000", true},
+        {E::Amplitude, U::Metres, ">10m", true},
+        {E::Amplitude, U::Metres, "-5", true},
+        {E::Amplitude, U::Feet, "99.999", false},
+        {E::Amplitude, U::Feet, ">100", true},
+        {E::Amplitude, U::Fathoms, "27.340", false},
+        {E::Amplitude, U::Fathoms, "27.341", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isEntryOutOfRange(c.entry, c.unit, QString::fromUtf8(c.text)), c.out);
+    }
+}
+
 } // namespace
 } // namespace zephrune

@@ -7,6 +7,7 @@
 #include "engine/extremes.h"
 #include "engine/numeric.h"
 #include "engine/stream_tide.h"
+#include "support/direct_harmonic_sum.h"
 #include "support/files.h"
 
 #include <QFile>
@@ -26,33 +27,6 @@ PortList shippedList() {
     auto load = LoadPortList(kPorts);
     EXPECT_TRUE(load.ok());
     return load.ok() ? load->list : PortList{};
-}
-
-// The tide height at a display-zone instant as a direct sum of the 116 constituents, every
-// argument, nodal factor and angle evaluated at that very instant (no species, no interpolation).
-double directHeightMm(const PortData& port, float displayZone, double displayTime) {
-    const double zoneTime =
-        displayTime + static_cast<double>(port.constituentZone - displayZone) / 24.0;
-    const double dayFraction = zoneTime - 0.5 - std::floor(zoneTime - 0.5);
-    const TideArguments a = ComputeExtendedTideArguments(zoneTime, port.constituentZone, 0);
-    constexpr double kPi = 3.14159265358979323846;
-    constexpr double kRadian = kPi / 180.0;
-    double sum = 10.0 * static_cast<double>(port.constituents.z0);
-    for (const ConstituentDefinition& row : ConstituentDefinitions) {
-        const ConstituentPair& pair = port.constituents.pairs[row.index];
-        if (pair.amplitude == 0.0f) {
-            continue;
-        }
-        const double v =
-            row.moonMultiplier * a.moonMeanLongitude + row.sunMultiplier * a.sunMeanLongitude +
-            row.perigeeMultiplier * a.perigeeLongitude +
-            row.solarPerigeeMultiplier * a.solarPerigeeLongitude + row.constantDegrees * kRadian +
-            row.species * 360.0 * kRadian * dayFraction;
-        const double f = row.nodalFactor(a.nodeLongitude, a.perigeeLongitude);
-        const double u = row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) * kRadian;
-        sum += f * pair.amplitude * std::cos(v + u - pair.phase * kRadian);
-    }
-    return sum;
 }
 
 TEST(StreamReferencePortLoad, BrestIsASemidiurnalExtendedReference) {
@@ -101,7 +75,7 @@ TEST(StreamReferencePortLoad, BrestEventsAreTheEnginesAndExtremesOfTheDirectSum)
     double worst = 0.0;
     for (const TideEvent& e : *events) {
         const double sign = e.isHigh ? -1.0 : 1.0;
-        const auto f = [&](double t) { return sign * directHeightMm(brest.port, zone, t); };
+        const auto f = [&](double t) { return sign * testing::directHeightMm(inputs, t); };
         const double g = (std::sqrt(5.0) - 1.0) / 2.0;
         double low = e.time - 20.0 / 1440.0;
         double high = e.time + 20.0 / 1440.0;

@@ -57,7 +57,7 @@ TEST_F(AtlasZoom, TheZoomDialogsAndTheFullScreenChartRunAfterTheMouseHandler) {
     };
     auto program = std::make_unique<RealProgram>(Language::English, false);
     ASSERT_TRUE(program->filled && program->start());
-    MainWindow& window = *program->window;
+    MainWindow& window = program->window();
     ASSERT_TRUE(window.shell().atlasViewerOpener());
     window.shell().atlasViewerOpener()(QStringLiteral("Brest (sample)"));
     auto* viewer = window.findChild<AtlasViewerWindow*>();

@@ -47,7 +47,7 @@ TEST_F(ChartClicks, TheUnlockAndTheControlWindowRunAfterTheMouseHandler) {
         };
         auto program = std::make_unique<RealProgram>(Language::English, false);
         ASSERT_TRUE(program->filled && program->start());
-        MainWindow& window = *program->window;
+        MainWindow& window = program->window();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         auto* chart = window.findChild<ChartView*>();
@@ -65,7 +65,7 @@ TEST_F(ChartClicks, TheUnlockAndTheControlWindowRunAfterTheMouseHandler) {
             kStepMs));
         ASSERT_TRUE(testing::settle());
         EXPECT_EQ(answerer->promptsSeen, 1);
-        EXPECT_EQ(program->state.readOnlyDatabasesUnlocked, answer == PromptAnswer::Right);
+        EXPECT_EQ(program->state().readOnlyDatabasesUnlocked, answer == PromptAnswer::Right);
 
         // A plain right click: the control window, left with Escape.
         delivering = true;

@@ -49,8 +49,8 @@ protected:
         if (!program->filled || !program->start()) {
             return nullptr;
         }
-        program->window->activateWindow();
-        if (!QTest::qWaitForWindowActive(program->window.get())) {
+        program->window().activateWindow();
+        if (!QTest::qWaitForWindowActive(&program->window())) {
             return nullptr;
         }
         return program;
@@ -92,7 +92,7 @@ TEST_F(GuardedMenus, TheSounderHeadingAsksOutsideTheMenuAndOpensOnceTheAnswerIsR
                      testing::answerName(c.answer));
         const auto program = started(c.language, {c.answer});
         ASSERT_NE(program, nullptr);
-        MainWindow& window = *program->window;
+        MainWindow& window = program->window();
         auto* settings = window.findChild<QMenu*>(QStringLiteral("Options"));
         auto* sounder = window.findChild<QMenu*>(QStringLiteral("SondierControle"));
         ASSERT_TRUE(settings != nullptr && sounder != nullptr);
@@ -130,7 +130,7 @@ TEST_F(GuardedMenus, TheSounderHeadingAsksOutsideTheMenuAndOpensOnceTheAnswerIsR
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_FALSE(window.shellState().protectedAccessGranted);
         }
-        testing::closeMenus();
+        MainWindow::closeMenus();
         ASSERT_TRUE(testing::settle());
 
         // Opened again: asked again while refused, no more once given.
@@ -144,7 +144,7 @@ TEST_F(GuardedMenus, TheSounderHeadingAsksOutsideTheMenuAndOpensOnceTheAnswerIsR
             ASSERT_TRUE(answered(2)); // Escape, past the answers given
             EXPECT_FALSE(sounder->isVisible());
         }
-        testing::closeMenus();
+        MainWindow::closeMenus();
         ASSERT_TRUE(testing::settle());
         EXPECT_TRUE(window.isVisible());
     }
@@ -176,7 +176,7 @@ TEST_F(GuardedMenus, EveryGuardedCommandAsksOutsideTheMenuAndRunsOnlyWhenGranted
         SCOPED_TRACE(testing::answerName(answer));
         const auto program = started(Language::English, std::vector<PromptAnswer>(40, answer));
         ASSERT_NE(program, nullptr);
-        MainWindow& window = *program->window;
+        MainWindow& window = program->window();
         const QStringList names = shownEntries(window);
         EXPECT_GE(names.size(), 16) << names.join(' ').toStdString();
         int asked = 0;
@@ -201,7 +201,7 @@ TEST_F(GuardedMenus, EveryGuardedCommandAsksOutsideTheMenuAndRunsOnlyWhenGranted
                 << answerer->seen.join(' ').toStdString();
             EXPECT_EQ(testing::visibleWindows(), before);
             EXPECT_FALSE(window.shellState().protectedAccessGranted);
-            testing::closeMenus();
+            MainWindow::closeMenus();
         }
     }
 
@@ -210,13 +210,13 @@ TEST_F(GuardedMenus, EveryGuardedCommandAsksOutsideTheMenuAndRunsOnlyWhenGranted
     {
         const auto program = started(Language::English, {});
         ASSERT_NE(program, nullptr);
-        names = shownEntries(*program->window);
+        names = shownEntries(program->window());
     }
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const auto program = started(Language::English, {PromptAnswer::Right});
         ASSERT_NE(program, nullptr);
-        MainWindow& window = *program->window;
+        MainWindow& window = program->window();
         const QList<QWidget*> before = testing::visibleWindows();
         QAction* entry = window.menuEntry(name);
         QMenu* menu = testing::openMenusTo(window, entry);

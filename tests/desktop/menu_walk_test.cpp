@@ -76,7 +76,7 @@ void walkEveryCommand(Language language, bool night) {
     RealProgram program(language, night);
     ASSERT_TRUE(program.filled);
     ASSERT_TRUE(program.start());
-    MainWindow& window = *program.window;
+    MainWindow& window = program.window();
     ASSERT_EQ(window.isVisible(), true);
     const QList<QWidget*> atStart = testing::visibleWindows();
 
@@ -94,7 +94,7 @@ void walkEveryCommand(Language language, bool night) {
         }
         // An entry that the program's state disables (the print settings before a printer is
         // set up), or whose heading it disables, is not there to be chosen.
-        const std::vector<QAction*> path = testing::menuPath(window, entry);
+        const std::vector<QAction*> path = window.menuPathTo(entry);
         if (path.empty() || std::any_of(path.begin(), path.end(),
                                         [](QAction* step) { return !step->isEnabled(); })) {
             disabled.append(name);
@@ -116,7 +116,7 @@ void walkEveryCommand(Language language, bool night) {
             for (int attempt = 0; attempt < kMaxTriesToReach && menu == nullptr; ++attempt) {
                 menu = testing::openMenusTo(window, entry);
                 if (menu == nullptr) {
-                    testing::closeMenus();
+                    MainWindow::closeMenus();
                 }
             }
             ASSERT_NE(menu, nullptr) << "the menus never showed the entry";
@@ -133,8 +133,8 @@ void walkEveryCommand(Language language, bool night) {
         }
 
         // What the command left open is closed, as the user closes it (each close may ask).
-        testing::closeMenus();
-        program.help.closeAll();
+        MainWindow::closeMenus();
+        program.help().closeAll();
         for (int round = 0; round < 3; ++round) {
             for (QWidget* shown : testing::visibleWindows()) {
                 if (!atStart.contains(shown)) {

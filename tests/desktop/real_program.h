@@ -1,9 +1,9 @@
 #pragma once
 
-// The program as its executable puts it together (main window, every area installed), on a
-// temporary copy of the shipped data, with the real outside services: the real password prompt,
-// real message boxes, colour chooser, help window and clipboard; PDF files for printers. A
-// password is set and the first start is over, so that every guarded command asks for it.
+// The program as its executable puts it together (`ComposedProgram`: the real outside services,
+// the main window with every area installed, the system's requests to end it, Qt's own texts in
+// its language), on a temporary copy of the shipped data, printing to PDF files. A password is set
+// and the first start is over, so that every guarded command asks for it.
 //
 // `ModalAnswerer` answers the modal windows as a user would, from a zero-interval timer that runs
 // in every event loop, nested ones included: each turn it looks at the active modal window and
@@ -13,26 +13,14 @@
 // event loop.
 #include "app/main_window.h"
 #include "app/password_windows.h"
-#include "app/qt_password_prompt.h"
 #include "app/splash_window.h"
-#include "data/app_state.h"
+#include "app/system_end_wiring.h"
 #include "data/data_folder.h"
 #include "data/observation_file.h"
 #include "data/password_digest.h"
 #include "data/preferences.h"
-#include "data/sounder_settings.h"
-#include "observations/sounder_link.h"
-#include "platform/clock.h"
-#include "platform/colour_chooser.h"
-#include "platform/help_window.h"
-#include "platform/pdf_printer_backend.h"
-#include "platform/printer_setup.h"
-#include "platform/qt_clipboard_service.h"
-#include "platform/qt_help_service.h"
-#include "platform/qt_message_service.h"
-#include "platform/serial_port.h"
-#include "program/program_wiring.h"
-#include "ui/window_services.h"
+#include "platform/termination_signals.h"
+#include "program/composed_program.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -227,31 +215,11 @@ inline QList<QWidget*> visibleWindows() {
     return shown;
 }
 
-// The entries from the menu bar down to `entry`, the menu bar's first; empty when `entry` is in no
-// menu of the window.
-inline std::vector<QAction*> menuPath(MainWindow& window, QAction* entry) {
-    std::vector<QAction*> path{entry};
-    const QList<QMenu*> menus = window.findChildren<QMenu*>();
-    while (path.size() < 8 && !window.menuBar()->actions().contains(path.front())) {
-        QAction* holder = nullptr;
-        for (QMenu* menu : menus) {
-            if (menu->actions().contains(path.front())) {
-                holder = menu->menuAction();
-            }
-        }
-        if (holder == nullptr) {
-            return {};
-        }
-        path.insert(path.begin(), holder);
-    }
-    return path;
-}
-
 // Opens the menus that hold `entry`, from the menu bar down: the menu bar's menu, then in each
 // menu the heading on the way by its underlined letter, as the keyboard does (Return where that
 // letter is not the heading's alone); gives the menu that holds `entry` once it shows, or nullptr.
 inline QMenu* openMenusTo(MainWindow& window, QAction* entry) {
-    const std::vector<QAction*> path = menuPath(window, entry);
+    const std::vector<QAction*> path = window.menuPathTo(entry);
     if (path.size() < 2) {
         return nullptr;
     }
@@ -275,32 +243,21 @@ inline QMenu* openMenusTo(MainWindow& window, QAction* entry) {
     return path[path.size() - 2]->menu();
 }
 
-// The open menus, closed as Escape closes them, the deepest first.
-inline void closeMenus() {
-    for (int level = 0; level < 8; ++level) {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        menu->close();
-    }
-}
-
 struct RealProgram {
     RealProgram(Language language, bool night) {
         data = top.filePath(QStringLiteral("data"));
         QDir().mkpath(data);
         QDir().mkpath(top.filePath(QStringLiteral("pdf")));
-        const FillReport fill = fillDataFolder(data, QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
+        fill = fillDataFolder(data, QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
         filled = fill.error.isEmpty();
-        state.paths = DataPaths::under(data);
-        PreferencesState preferences = defaultPreferences(state.paths);
+        const DataPaths paths = DataPaths::under(data);
+        PreferencesState preferences = defaultPreferences(paths);
         preferences.firstRunPending = false;
         preferences.activePortIndex = 1; // a port is active: its commands are enabled
         preferences.databasePassword = MakePasswordDigest(kProgramPassword);
         preferences.dayNightScheme = night ? 1.0f : 0.0f;
-        filled = filled && SavePreferences(state.paths, preferences).ok() &&
-                 SaveLanguage(state.paths, language).ok();
+        filled = filled && SavePreferences(paths, preferences).ok() &&
+                 SaveLanguage(paths, language).ok();
         // An observation folder with one station, so that every tide-gauge command shows.
         const QString stations = top.filePath(QStringLiteral("stations"));
         QDir().mkpath(stations);
@@ -309,49 +266,31 @@ struct RealProgram {
         filled = filled && header.ok() && station.open(QIODevice::WriteOnly) &&
                  station.write(*header + "\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m") > 0;
         station.close();
-        filled =
-            filled && SaveTideGaugeFolder(state.paths, {"/", stations.toStdString(), "Houat"}).ok();
+        filled = filled && SaveTideGaugeFolder(paths, {"/", stations.toStdString(), "Houat"}).ok();
     }
 
-    // The main window and every area, then the load step and the first activation, as the
-    // program starts (the answerer ends the splash and answers the start's messages).
+    // The program put together and started as its executable starts it: the load step, the
+    // start's notices, then the first activation (the answerer ends the splash and answers the
+    // start's messages).
     bool start() {
-        window = std::make_unique<MainWindow>(state, services);
-        messages.setParent(window.get());
-        installed = installProgram(*window, state, services,
-                                   {printer, printers, sounder, serialPort, &ListSerialDevices});
-        window->runLoadStep();
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get()) &&
-               QTest::qWaitFor([this] { return window->started(); }, 30000);
+        program = std::make_unique<ComposedProgram>(
+            ProgramChoices{data, true, top.filePath(QStringLiteral("pdf"))}, systemEnd);
+        return program->start(fill) && QTest::qWaitForWindowExposed(&window()) &&
+               QTest::qWaitFor([this] { return window().started(); }, 30000);
     }
 
-    ~RealProgram() {
-        help.closeAll();
-        installed.portLists.reset();
-        window.reset();
-    }
+    MainWindow& window() { return program->window(); }
+    AppState& state() { return program->state(); }
+    QtHelpService& help() { return program->help(); }
 
     QTemporaryDir top;
     QString data;
+    FillReport fill;
     bool filled = false;
-    AppState state;
-    QtHelpService help{{QtHelpService::builtBookFolder()}, Language::English};
-    QtMessageService messages{nullptr, [this](int topic) { help.openTopic(topic); }};
-    SystemClock clock;
-    QtClipboardService clipboard;
-    QtPasswordPrompt passwordPrompt{state, messages, help};
-    QtColourChooser colourChooser;
-    WindowServices services{
-        messages, help, clock, clipboard, passwordPrompt, colourChooser, [](QDialog& dialog) {
-            return dialog.exec();
-        }};
-    PdfPrinterBackend printer{top.filePath(QStringLiteral("pdf"))};
-    BackendPrinterSetup printers{printer};
-    SounderLink::PortMaker serialPort = [] { return std::make_unique<QtSerialPort>(); };
-    SounderLink sounder{SounderSettingsPaths::in(top.filePath(QStringLiteral("data"))), serialPort};
-    std::unique_ptr<MainWindow> window;
-    InstalledProgram installed;
+    // The system's requests to end the program, as the executable listens to them.
+    TerminationSignals systemRequests;
+    SystemEndWiring systemEnd{systemRequests};
+    std::unique_ptr<ComposedProgram> program;
 };
 
 } // namespace zephrune::testing

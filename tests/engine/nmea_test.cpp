@@ -1,5 +1,6 @@
 #include "engine/nmea.h"
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -393,6 +394,32 @@ TEST(SounderTexts, OffsetArithmetic) {
     EXPECT_EQ(OffsetValueText(0.05, metres, true, Language::French), "+ 0,05 m");
     // A true depth above the top of the scale stays within it.
     EXPECT_EQ(HundredthsOfUnit(500.0, metres), 12600);
+}
+
+// A depth or a true depth below 0 keeps its sign in every text of the offset dialogs.
+TEST(SounderTexts, DepthsBelowZeroKeepTheirSign) {
+    struct Case {
+        double metres;
+        float unit;
+        Language language;
+        const char* plain;    // OffsetValueText without a sign
+        const char* withSign; // OffsetValueText with its sign
+        const char* scale;    // HundredthsText of the value's own signed hundredths
+    };
+    const Case cases[] = {
+        {-0.30, 1.0F, Language::French, "-0,30 m", "- 0,30 m", "-0,30 m"},
+        {-0.3048, 0.3048F, Language::English, "-1.00 ft", "- 1.00 ft", "-1.00 ft"},
+        {-12.5, 1.8288F, Language::English, "-6.84 fath", "- 6.84 fath", "-6.84 fath"},
+        {0.30, 1.0F, Language::French, "0,30 m", "+ 0,30 m", "0,30 m"},
+        {0.0, 1.0F, Language::English, "0.00 m", "+ 0.00 m", "0.00 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plain);
+        EXPECT_EQ(OffsetValueText(c.metres, c.unit, false, c.language), c.plain);
+        EXPECT_EQ(OffsetValueText(c.metres, c.unit, true, c.language), c.withSign);
+        const long hundredths = std::lround(c.metres / double(c.unit) * 100.0);
+        EXPECT_EQ(HundredthsText(static_cast<int>(hundredths), c.unit, c.language), c.scale);
+    }
 }
 
 } // namespace

@@ -47,7 +47,8 @@ TEST(DamagedPreferencesKill, AKilledFurtherCopyIsWholeOrAbsentAndTheRestUntouche
         // Large enough for its write to take a moment, within a record's size.
         const QByteArray damaged(PreferencesLayout::kSize - 1, static_cast<char>('a' + round % 26));
         testing::writeFile(preferences, damaged);
-        for (const QString& copy : damagedPreferencesCopyPaths(paths)) {
+        for (int number = 1; number <= 9; ++number) {
+            const QString copy = paths.file(damagedPreferencesCopyName(number));
             testing::writeFile(copy, "earlier " + QFileInfo(copy).fileName().toUtf8());
         }
         const auto before = testing::folderSnapshot(dir.path());

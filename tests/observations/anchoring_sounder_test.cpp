@@ -33,7 +33,7 @@ protected:
         state.preferences.anchoringDays = 1;
         state.preferences.echoSounderOffset = 0.5F;
         scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(12, 0), Qt::UTC));
-        testing::useGrandMarnage(state);
+        testing::useM2Port(state);
 
         const SounderSettingsPaths paths = SounderSettingsPaths::in(folder.path());
         SounderSettingsFile file;

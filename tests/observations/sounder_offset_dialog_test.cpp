@@ -16,6 +16,7 @@
 #include "data/preferences.h"
 #include "platform/depth_source.h"
 #include "platform/help_topics.h"
+#include "support/qstring_print.h"
 #include "ui/scripted_services.h"
 
 namespace zephrune {
@@ -152,6 +153,40 @@ TEST_F(SounderOffsetDialogTest, TheRecommendedOffsetIsTheTrueDepthSetLessTheRead
             scroll(*dialog)->setValue(c.bar + 1);
             scroll(*dialog)->setValue(c.bar);
         }
+        EXPECT_EQ(text(*dialog, 14), QString::fromLatin1(c.recommended));
+    }
+}
+
+// A true depth below 0 (the keel offset deeper than the water the sounder reads) and a depth
+// below 0 from a sounder keep their signs, so that the true depth shown less the depth shown is
+// the offset recommended: 1.20 m read with a keel offset of -1.50 m is a true depth of -0.30 m
+// and a recommended offset of - 1.50 m; written "0,30 m" it read as water under the keel.
+TEST_F(SounderOffsetDialogTest, ATrueDepthBelowZeroKeepsItsSign) {
+    struct Case {
+        float depth;
+        float dptOffset;
+        float unit;
+        Language language;
+        const char* depthText;
+        const char* trueDepth;
+        const char* recommended;
+    };
+    const Case cases[] = {
+        {1.2F, -1.5F, 1.0F, Language::French, "1,20 m", "-0,30 m", "- 1,50 m"},
+        {1.2F, -1.5F, 1.0F, Language::English, "1.20 m", "-0.30 m", "- 1.50 m"},
+        {1.2192F, -1.524F, 0.3048F, Language::English, "4.00 ft", "-1.00 ft", "- 5.00 ft"},
+        {0.5F, -0.5F, 1.0F, Language::French, "0,50 m", "0,00 m", "- 0,50 m"},
+        {-0.4F, 0.0F, 1.0F, Language::French, "-0,40 m", "-0,40 m", "+ 0,00 m"},
+        {-0.4F, 0.0F, 1.8288F, Language::English, "-0.22 fath", "-0.22 fath", "+ 0.00 fath"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trueDepth);
+        state.language = c.language;
+        state.preferences.heightUnitFactor = c.unit;
+        sounder.queue(c.depth, c.dptOffset);
+        auto dialog = open();
+        EXPECT_EQ(text(*dialog, 2), QString::fromLatin1(c.depthText));
+        EXPECT_EQ(text(*dialog, 8), QString::fromLatin1(c.trueDepth));
         EXPECT_EQ(text(*dialog, 14), QString::fromLatin1(c.recommended));
     }
 }

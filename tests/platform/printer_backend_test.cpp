@@ -503,7 +503,7 @@ TEST(PdfFolderObstacle, TheFileInTheWayIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pdfFolder.toStdString());
-        EXPECT_EQ(pdfFolderObstacle(c.pdfFolder), c.obstacle);
+        EXPECT_EQ(folderObstacle(c.pdfFolder), c.obstacle);
     }
 }
 

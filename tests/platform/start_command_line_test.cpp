@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace zephrune {
@@ -111,6 +113,64 @@ TEST(StartCommandLine, MistakesHelpAndVersionAreAnswered) {
         } else {
             EXPECT_EQ(line.text.toStdString(), c.text.toStdString());
         }
+    }
+}
+
+// The data folder the start would use, given on the command line or else by ZEPHRUNE_DATA_DIR, is
+// answered before any display where something that is no folder stands in its place or on its
+// path: a file, a FIFO, a link that leads nowhere or to a file. A folder, a link to one and a
+// folder still to be made are no mistake; the option wins over the variable.
+TEST(StartCommandLine, ADataFolderThatIsNoFolderIsAnswered) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString file = top.filePath(QStringLiteral("a file"));
+    testing::writeFile(file, "x");
+    const QString fifo = top.filePath(QStringLiteral("a fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dangling = top.filePath(QStringLiteral("a link"));
+    ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("nowhere")), dangling));
+    const QString toFile = top.filePath(QStringLiteral("a link to a file"));
+    ASSERT_TRUE(QFile::link(file, toFile));
+    const QString folder = top.filePath(QStringLiteral("a folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString toFolder = top.filePath(QStringLiteral("a link to a folder"));
+    ASSERT_TRUE(QFile::link(folder, toFolder));
+    const QString option = QStringLiteral("Zephrune: --data-dir: \"%1\" is not a folder.\n");
+    const QString variable =
+        QStringLiteral("Zephrune: ZEPHRUNE_DATA_DIR: \"%1\" is not a folder.\n");
+    const struct {
+        QString given;       // --data-dir, or nothing
+        QString environment; // ZEPHRUNE_DATA_DIR
+        QString told;        // the error, or nothing for Run
+    } cases[] = {
+        {file, {}, option.arg(file)},
+        {file + QStringLiteral("/data"), {}, option.arg(file)},
+        {fifo, {}, option.arg(fifo)},
+        {dangling, {}, option.arg(dangling)},
+        {dangling + QStringLiteral("/data"), {}, option.arg(dangling)},
+        {toFile, {}, option.arg(toFile)},
+        {QStringLiteral("/dev/null"), {}, option.arg(QStringLiteral("/dev/null"))},
+        {{}, file, variable.arg(file)},
+        {{}, fifo + QStringLiteral("/a/b"), variable.arg(fifo)},
+        {{}, dangling, variable.arg(dangling)},
+        {folder, {}, {}},
+        {toFolder, {}, {}},
+        {folder + QStringLiteral("/new/deeper"), {}, {}},
+        {toFolder + QStringLiteral("/new"), {}, {}},
+        {{}, folder, {}},
+        {folder, file, {}}, // the option wins: the variable is not used
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("--data-dir " + c.given.toStdString() + ", ZEPHRUNE_DATA_DIR " +
+                     c.environment.toStdString());
+        QStringList arguments{QStringLiteral("zephrune")};
+        if (!c.given.isEmpty()) {
+            arguments << QStringLiteral("--data-dir") << c.given;
+        }
+        const StartCommandLine line = readStartCommandLine(arguments, c.environment);
+        EXPECT_EQ(line.answer, c.told.isEmpty() ? Answer::Run : Answer::Error);
+        EXPECT_EQ(line.text.toStdString(), c.told.toStdString());
     }
 }
 

@@ -663,5 +663,38 @@ TEST(EntryMessages, NameTheirBoxInBothLanguages) {
     }
 }
 
+// A value out of its box's range is told with the range in the unit shown, in both languages:
+// centimetres for Z0 and millimetres for the amplitudes in metres, feet, fathoms.
+TEST(EntryMessages, ARangeIsToldInTheUnitShown) {
+    struct Case {
+        PortField box;
+        HeightUnit unit;
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {PortField::Z0, HeightUnit::Metres, Language::French,
+         "« Z0 » : La saisie dans ce champ doit être comprise entre 0 et 2999 cm !"},
+        {PortField::Z0, HeightUnit::Fathoms, Language::English,
+         "\"Z0\": The entry in this field must lie between 00.000 and 54.680 fathoms !"},
+        {PortField::AmplitudeM2, HeightUnit::Metres, Language::English,
+         "\"M2 amplitude\": The entry in this field must lie between 0 and 9999 mm !"},
+        {PortField::AmplitudeM2, HeightUnit::Metres, Language::French,
+         "« amplitude de M2 » : La saisie dans ce champ doit être comprise entre 0 et 9999 mm !"},
+        {PortField::AmplitudeK1, HeightUnit::Feet, Language::French,
+         "« amplitude de K1 » : La saisie dans ce champ doit être comprise entre 00.000 et 99.999 "
+         "pieds !"},
+        {PortField::AmplitudeSa, HeightUnit::Fathoms, Language::English,
+         "\"Sa amplitude\": The entry in this field must lie between 00.000 and 27.340 fathoms !"},
+    };
+    for (const Case& c : cases) {
+        PortMessageContext context;
+        context.language = c.language;
+        const MessageRequest request = entryRangeMessage(context, entryFieldName(c.box, c.language),
+                                                         *rangedEntryOf(c.box), c.unit);
+        EXPECT_EQ(request.text, QString::fromUtf8(c.text));
+    }
+}
+
 } // namespace
 } // namespace zephrune

@@ -5,6 +5,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/port_save.h"
+#include "ports/constituent_list_editor.h"
 #include "ports/port_form_actions.h"
 #include "support/file_size_limit.h"
 #include "support/port_form_fixture.h"
@@ -19,6 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -414,6 +419,124 @@ TEST_F(PortFormSaveWiring, AnEditedPortKeepsItsSillAndDisplayZone) {
     ASSERT_TRUE(reloadPortList(state).ok());
     EXPECT_EQ(readBack("Own Bay Sud"), std::tuple(0.0f, 1.0f, 1.0f)); // standard time 1 h
     EXPECT_EQ(readBack("Own Bay Nord"), std::tuple(2.0f, 0.0f, -2.0f));
+}
+
+// A Z0 the box cannot show as a number, or one below 0 or past the largest value the box saves,
+// is told as out of range with the range in the unit shown, in both languages, whatever gave it
+// (a port as read, a value from the analysis or the FES import: each is shown by the box alone);
+// the focus goes back to the box and nothing is written. A value within the range goes on to the
+// save's questions.
+TEST_F(PortFormSaveWiring, AZ0OutOfRangeIsToldWithTheRangeInTheUnitShown) {
+    struct Case {
+        HeightUnit unit;
+        Language language;
+        float z0Cm;
+        const char* shown;
+        const char* told; // nothing: within the range
+    };
+    const Case cases[] = {
+        {HeightUnit::Metres, Language::English, 4000.0f, ">30m",
+         "\"Z0\": The entry in this field must lie between 0 and 2999 cm !"},
+        {HeightUnit::Metres, Language::French, 4000.0f, ">30m",
+         "« Z0 » : La saisie dans ce champ doit être comprise entre 0 et 2999 cm !"},
+        {HeightUnit::Metres, Language::English, 3000.0f, ">30m",
+         "\"Z0\": The entry in this field must lie between 0 and 2999 cm !"},
+        {HeightUnit::Metres, Language::English, 2999.0f, "2999", nullptr},
+        {HeightUnit::Metres, Language::French, -250.0f, "-250",
+         "« Z0 » : La saisie dans ce champ doit être comprise entre 0 et 2999 cm !"},
+        {HeightUnit::Metres, Language::English, 0.0f, "0", nullptr},
+        {HeightUnit::Feet, Language::English, 4000.0f, ">100",
+         "\"Z0\": The entry in this field must lie between 00.000 and 99.999 feet !"},
+        {HeightUnit::Feet, Language::French, 4000.0f, ">100",
+         "« Z0 » : La saisie dans ce champ doit être comprise entre 00.000 et 99.999 pieds !"},
+        // 30.48 m is 100 feet; 3047.9 cm is 99.997 feet.
+        {HeightUnit::Feet, Language::English, 3048.0f, ">100",
+         "\"Z0\": The entry in this field must lie between 00.000 and 99.999 feet !"},
+        {HeightUnit::Feet, Language::English, 3047.9f, "99.997", nullptr},
+        {HeightUnit::Feet, Language::English, -50.0f, "-01.640",
+         "\"Z0\": The entry in this field must lie between 00.000 and 99.999 feet !"},
+        {HeightUnit::Fathoms, Language::French, -250.0f, "-01.367",
+         "« Z0 » : La saisie dans ce champ doit être comprise entre 00.000 et 54.680 brasses !"},
+        {HeightUnit::Fathoms, Language::English, -250.0f, "-01.367",
+         "\"Z0\": The entry in this field must lie between 00.000 and 54.680 fathoms !"},
+        // 10,000 cm, the most a record holds, is 54.681 fathoms once rounded to the thousandth.
+        {HeightUnit::Fathoms, Language::English, 9999.0f, "54.675", nullptr},
+    };
+    state.readOnlyDatabasesUnlocked = true; // Wx Harbour, attached to Own Main, is in Wxtide32
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(DeletePort(state.paths.portsFolder,
+                               state.portList.at(findPortNamed(state.portList, "Own Main")))
+                        .ok());
+        ASSERT_TRUE(WritePortRecords(state.paths.portsFolder, PortRecordKind::Main,
+                                     testing::fixtureMainPort("Own Main", PortDatabaseId::Own,
+                                                              c.z0Cm, 1000, 123.6f, 2, 1))
+                        .ok());
+        ASSERT_TRUE(reloadPortList(state).ok());
+        state.preferences.heightUnitFactor = heightUnitFactor(c.unit);
+        state.language = c.language;
+        const QByteArray before = read(PortRecordKind::Main, PortDatabaseId::Own);
+        auto form = edit("Own Main");
+        form->show();
+        // What the choice of the port posted (the simplified method's warning) is answered.
+        QApplication::processEvents();
+        scripted.messages.clear();
+        QLineEdit* z0 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        ASSERT_EQ(z0->text(), QString::fromUtf8(c.shown));
+        scripted.messages.queue(MessageAnswer::Ok); // saving loses nothing
+        scripted.messages.queue(MessageAnswer::Cancel);
+        form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QStringList texts;
+        for (const MessageRequest& request : scripted.messages.requests()) {
+            texts << request.text;
+        }
+        const auto ranges = texts.filter(QStringLiteral("2999")) +
+                            texts.filter(QStringLiteral("99.999")) +
+                            texts.filter(QStringLiteral("54.680"));
+        if (c.told == nullptr) {
+            EXPECT_TRUE(ranges.isEmpty()) << texts.join('|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled);
+        // The save's question, then the refusal, the last word.
+        ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.back(), QString::fromUtf8(c.told));
+        EXPECT_EQ(form->focusWidget(), z0);
+        EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), before);
+    }
+}
+
+// "Zo : 4000" typed in the constituent list (the extended method) shows ">30m" in the Z0 box once
+// the list is left, and the save tells the range as for a value typed in the box.
+TEST_F(PortFormSaveWiring, AZ0TypedInTheConstituentListIsToldWithItsRange) {
+    state.predictionMethod = PredictionMethod::Extended;
+    state.readOnlyDatabasesUnlocked = true; // Wx Harbour, attached to Own Main, is in Wxtide32
+    const QByteArray before = read(PortRecordKind::Main, PortDatabaseId::Own);
+    auto form = edit("Own Main");
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QApplication::processEvents();
+    ConstituentListEditor* list = form->constituentList();
+    ASSERT_TRUE(list->toPlainText().startsWith(QStringLiteral(" Zo       : 150")));
+    list->setFocus();
+    QTextCursor caret = list->textCursor();
+    caret.setPosition(list->document()->findBlockByNumber(0).position());
+    list->setTextCursor(caret);
+    QTest::keyClick(list, Qt::Key_Return); // selects the value of Zo
+    QTest::keyClicks(list, "4000");
+    form->findChild<QLineEdit*>(QStringLiteral("Text44"))->setFocus();
+    QApplication::processEvents();
+    QLineEdit* z0 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(z0->text(), QStringLiteral(">30m"));
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok); // saving loses nothing
+    form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_FALSE(scripted.messages.requests().empty());
+    EXPECT_EQ(scripted.messages.requests().back().text,
+              QStringLiteral("\"Z0\": The entry in this field must lie between 0 and 2999 cm !"));
+    EXPECT_EQ(form->outcome(), PortFormOutcome::Cancelled);
+    EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), before);
 }
 
 } // namespace

@@ -852,5 +852,53 @@ TEST_F(PortFormTest, TheEditFormKeepsThePortAsReadWhenChosen) {
     EXPECT_EQ(form->portAsRead()->port.name, "Brest");
 }
 
+// Leaving a Z0 or amplitude box whose value is past its range (the overflow marks ">30m" and
+// ">10m" among them) tells the range in the unit shown, in both languages, as the save does, and
+// gives the focus back to the box.
+TEST_F(PortFormTest, LeavingABoxOutOfRangeTellsTheRange) {
+    ASSERT_TRUE(DeletePort(state.paths.portsFolder,
+                           state.portList.at(findPortNamed(state.portList, "Own Main")))
+                    .ok());
+    ASSERT_TRUE(WritePortRecords(state.paths.portsFolder, PortRecordKind::Main,
+                                 testing::fixtureMainPort("Own Main", PortDatabaseId::Own, 4000,
+                                                          10000, 123.6f, 2, 1))
+                    .ok());
+    ASSERT_TRUE(reloadPortList(state).ok());
+    struct Case {
+        Language language;
+        const char* from;
+        const char* to;
+        const char* shown;
+        const char* told;
+    };
+    const Case cases[] = {
+        {Language::English, "Text1", "Text2", ">30m",
+         "\"Z0\": The entry in this field must lie between 0 and 2999 cm !"},
+        {Language::French, "Text1", "Text2", ">30m",
+         "« Z0 » : La saisie dans ce champ doit être comprise entre 0 et 2999 cm !"},
+        {Language::English, "Text7", "Text8", ">10m",
+         "\"M2 amplitude\": The entry in this field must lie between 0 and 9999 mm !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        state.language = c.language;
+        // Brest, the active port, has constituents outside the ten: the simplified method's
+        // warning is answered OK.
+        scripted.messages.queue(MessageAnswer::Ok);
+        const auto form = open(PortFormMode::Edit);
+        choosePort(*form, QStringLiteral("Own Main"));
+        showActive(*form);
+        scripted.messages.clear();
+        ASSERT_EQ(field(*form, QString::fromLatin1(c.from).mid(4).toInt())->text(),
+                  QString::fromUtf8(c.shown));
+        control(*form, c.from)->setFocus(Qt::TabFocusReason);
+        control(*form, c.to)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !scripted.messages.requests().empty(); }));
+        EXPECT_EQ(scripted.messages.requests().back().text, QString::fromUtf8(c.told));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&form, &c] { return QApplication::focusWidget() == control(*form, c.from); }));
+    }
+}
+
 } // namespace
 } // namespace zephrune

@@ -4,11 +4,15 @@
 // with Qt's platform error and an abort.
 #include "support/files.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,70 @@ TEST(CommandLine, ErrorsAreToldWithoutADisplay) {
     }
     // Nothing was made: the start stopped at its command line.
     EXPECT_FALSE(QFileInfo::exists(top.filePath(QStringLiteral("data"))));
+}
+
+// A data folder that is no folder (a file, a path under a file, a FIFO, a link that leads
+// nowhere), from --data-dir or ZEPHRUNE_DATA_DIR, is told on the standard error with status 1
+// before any display is needed; nothing is made.
+TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString file = top.filePath(QStringLiteral("a file"));
+    testing::writeFile(file, "the user's");
+    const QString fifo = top.filePath(QStringLiteral("a fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dangling = top.filePath(QStringLiteral("a link"));
+    ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("nowhere")), dangling));
+    const auto entries = [&top] {
+        return QDir(top.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZEPHRUNE_DATA_DIR"}) {
+        base.remove(QString::fromLatin1(name));
+    }
+    const QString option = QStringLiteral("Zephrune: --data-dir: \"%1\" is not a folder.\n");
+    const QString variable =
+        QStringLiteral("Zephrune: ZEPHRUNE_DATA_DIR: \"%1\" is not a folder.\n");
+    const struct {
+        QString given;       // --data-dir, or nothing
+        QString environment; // ZEPHRUNE_DATA_DIR, or nothing
+        QString told;
+    } cases[] = {
+        {file, {}, option.arg(file)},
+        {file + QStringLiteral("/data"), {}, option.arg(file)},
+        {fifo, {}, option.arg(fifo)},
+        {dangling, {}, option.arg(dangling)},
+        {{}, file, variable.arg(file)},
+        {{}, dangling + QStringLiteral("/data"), variable.arg(dangling)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("--data-dir " + c.given.toStdString() + ", ZEPHRUNE_DATA_DIR " +
+                     c.environment.toStdString());
+        QProcessEnvironment environment = base;
+        if (!c.environment.isEmpty()) {
+            environment.insert(QStringLiteral("ZEPHRUNE_DATA_DIR"), c.environment);
+        }
+        QStringList arguments;
+        if (!c.given.isEmpty()) {
+            arguments << QStringLiteral("--data-dir") << c.given;
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE), arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
+                  c.told.toStdString());
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+    EXPECT_EQ(entries(), before);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
 #include "streams/atlas_wizard_texts.h"
+#include "support/atlas_work_kept_words.h"
 #include "support/files.h"
 #include "support/hostile_files.h"
 #include "support/motion_photo.h"
@@ -57,12 +58,7 @@ TEST_F(AtlasWizardTest, TheStartKeepsTheUsersFilesInTheWorkFolderAndSaysSo) {
     const QString work = atlasWorkFolderPath(root);
     test::writeBytes(work + "/Rapport.doc", "the user's");
     ASSERT_TRUE(writeReferencePortConstants(root, {}));
-    struct Case {
-        Language language;
-        const char* words;
-    };
-    for (const Case& c : {Case{Language::French, "n'est pas à lui et y a été laissé"},
-                          Case{Language::English, "is not its own and was left there"}}) {
+    for (const testing::KeptFilesWords& c : testing::kAtlasWorkKeptWords) {
         state.language = c.language;
         scripted.messages.clear();
         scripted.messages.queue(MessageAnswer::Ok);

@@ -8,6 +8,7 @@
 #include "data/colour_scheme.h"
 #include "streams/atlas_root_check.h"
 #include "streams/atlas_wizard.h"
+#include "support/atlas_work_kept_words.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -47,12 +48,7 @@ TEST_F(AtlasWorkStartTest, TheStartKeepsTheUsersFilesOfTheWorkFilesNamesAndNames
     const QString work = atlasWorkFolderPath(root);
     const QString port = referencePortConstantsPath(root);
     const QString charts = wizardChartsPath(root);
-    struct Case {
-        Language language;
-        const char* words;
-    };
-    for (const Case& c : {Case{Language::French, "n'est pas à lui et y a été laissé"},
-                          Case{Language::English, "is not its own and was left there"}}) {
+    for (const testing::KeptFilesWords& c : testing::kAtlasWorkKeptWords) {
         SCOPED_TRACE(static_cast<int>(c.language));
         test::writeBytes(port, "the user's port");
         test::writeBytes(charts, "the user's list");

@@ -68,25 +68,44 @@ inline void useTestPort(AppState& state, TestPortKind kind, float displayZone = 
     state.activePort.observerLongitude = static_cast<float>(4.495 * kDegree);
 }
 
-// Makes `state` hold one main port in its list, "Grand Marnage", active: Z0 3 m and, with
-// `withTide`, M2 2.5 m alone (a large range, 0.5 .. 5.5 m); without, a level sea at 3 m.
-inline void useGrandMarnage(AppState& state, bool withTide = true) {
+// A main port whose tide is M2 alone, phase 0 in UTC: its high waters are Z0 + f M2 and its low
+// waters Z0 - f M2, f the node factor of M2. By default "Grand Marnage": Z0 3 m and M2 2.5 m, a
+// large range (0.5 .. 5.5 m).
+struct M2Port {
+    const char* name = "Grand Marnage";
+    PortDatabaseId database = PortDatabaseId::Unknown; // its own, and its reference's
+    float meanLevel = 3.0f;                            // Z0, metres
+    float m2 = 2.5f;      // M2's amplitude, metres; 0: a level sea at Z0, without harmonic data
+    bool atBrest = false; // at Brest's place (48.383 N, 4.495 W); else at 0 N 0 E
+};
+
+// Makes `state` hold one main port in its list, `port`, active.
+inline void useM2Port(AppState& state, const M2Port& port = {}) {
     PortListEntry entry;
-    entry.name = "Grand Marnage";
+    entry.name = port.name;
+    entry.database = port.database;
+    entry.referenceDatabase = port.database;
     entry.kind = PortRecordKind::Main;
     entry.listPosition = 1;
     state.portList.entries = {entry};
     state.preferences.activePortIndex = 1;
-    PortData port;
-    port.name = entry.name;
-    port.referenceName = entry.name;
+    PortData data;
+    data.name = entry.name;
+    data.referenceName = entry.name;
     TenConstituentTable ten;
-    ten.meanLevel = 300.0f;
-    ten.amplitudes[4] = withTide ? 2500.0f : 0.0f;
-    port.tenTable = ten;
-    port.constituents = setFromTenTable(ten);
-    state.activePort.port = port;
-    state.activePort.hasHarmonicData = withTide;
+    ten.meanLevel = port.meanLevel * 100.0f;
+    ten.amplitudes[4] = port.m2 * 1000.0f;
+    data.tenTable = ten;
+    data.constituents = setFromTenTable(ten);
+    if (port.atBrest) {
+        data.latitude = 48.383f;
+        data.longitude = 4.495f;
+        constexpr double kDegree = std::numbers::pi / 180.0;
+        state.activePort.observerLatitude = static_cast<float>(48.383 * kDegree);
+        state.activePort.observerLongitude = static_cast<float>(4.495 * kDegree);
+    }
+    state.activePort.port = data;
+    state.activePort.hasHarmonicData = port.m2 != 0.0f;
 }
 
 } // namespace zephrune::testing

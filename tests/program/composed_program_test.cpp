@@ -1,0 +1,102 @@
+// The program as its executable puts it together (`ComposedProgram`), on a filled data folder:
+// besides the window areas, it hands the main window to the system-end wiring, so that a shutdown
+// or a logout runs the main window's exit chain, and it keeps Qt's own texts in the program's
+// language. The desktop tests drive this same composition through the real menus.
+#include "program/composed_program.h"
+
+#include "app/main_window.h"
+#include "app/system_end_wiring.h"
+#include "data/data_folder.h"
+#include "platform/termination_signals.h"
+#include "ui/window_shell.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace zephrune {
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// A data folder filled from the shipped data, and a folder for the PDF files printed.
+struct ProgramFolders {
+    ProgramFolders() {
+        QDir().mkpath(pdf());
+        filled = fillDataFolder(data(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty();
+    }
+    QString data() const { return top.filePath(QStringLiteral("data")); }
+    QString pdf() const { return top.filePath(QStringLiteral("pdf")); }
+    ProgramChoices choices() const { return {data(), true, pdf()}; }
+
+    QTemporaryDir top;
+    bool filled = false;
+};
+
+// The texts of a widget's buttons, without their accelerator marks, once the language change
+// Qt posts to every window has been delivered.
+QStringList buttonTexts(const QWidget& widget) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QStringList texts;
+    for (const QPushButton* button : widget.findChildren<QPushButton*>()) {
+        texts << button->text().remove(u'&');
+    }
+    return texts;
+}
+
+// SIGTERM, as a shutdown sends it, runs the main window's exit chain, as Quit does.
+TEST(ComposedProgram, ASystemRequestRunsTheMainWindowsExitChain) {
+    ProgramFolders folders;
+    ASSERT_TRUE(folders.filled);
+    TerminationSignals systemRequests;
+    ASSERT_TRUE(systemRequests.installed());
+    SystemEndWiring systemEnd(systemRequests);
+    ComposedProgram program(folders.choices(), systemEnd);
+    QSignalSpy ended(&program.window().shell(), &WindowShell::programEnded);
+
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(ended.wait(kWaitMs));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(systemEnd.askedToEnd());
+    EXPECT_TRUE(systemEnd.programEnded());
+    EXPECT_TRUE(program.window().programEnding());
+}
+
+// Qt's own texts (here the standard buttons of a message box) follow the program's language as
+// the user switches it.
+TEST(ComposedProgram, QtsOwnTextsFollowTheProgramsLanguage) {
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_fr.qm"))) {
+        GTEST_SKIP() << "Qt's French catalogue is not installed";
+    }
+    ProgramFolders folders;
+    ASSERT_TRUE(folders.filled);
+    TerminationSignals systemRequests;
+    SystemEndWiring systemEnd(systemRequests);
+    ComposedProgram program(folders.choices(), systemEnd);
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+    ASSERT_TRUE(buttonTexts(box).contains(QStringLiteral("Cancel")));
+
+    program.window().requestLanguage(Language::French);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&box] { return buttonTexts(box).contains(QStringLiteral("Annuler")); }, kWaitMs))
+        << buttonTexts(box).join(u'|').toStdString();
+    EXPECT_EQ(program.state().language, Language::French);
+
+    program.window().requestLanguage(Language::English);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&box] { return buttonTexts(box).contains(QStringLiteral("Cancel")); }, kWaitMs))
+        << buttonTexts(box).join(u'|').toStdString();
+}
+
+} // namespace
+} // namespace zephrune

@@ -1,0 +1,364 @@
+// A sill height chosen in the sill calculator waits 3 s for its calculation, after which it is
+// saved in the port list for the port the window shows. Whatever the main window does meanwhile
+// (another port, in the same database or another; another zone or zone mode; another unit;
+// another language), or when the window is closed or the program ends, the height is kept for the
+// port it was chosen for, as after the wait, and written to no other port; then the window follows
+// the new port. Brest is a port of the built-in database, read-only to the port forms: the sill
+// height goes to the port list all the same, as after the wait.
+#include "program/program_wiring.h"
+
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "calculators/anchoring_window.h"
+#include "calculators/calendar_picker.h"
+#include "calculators/height_table_window.h"
+#include "calculators/sill_calculator_window.h"
+#include "data/app_state.h"
+#include "data/data_folder.h"
+#include "data/port_save.h"
+#include "data/preferences.h"
+#include "data/sounder_settings.h"
+#include "observations/sounder_link.h"
+#include "platform/printer_setup.h"
+#include "platform/recording_printer_backend.h"
+#include "platform/serial_port.h"
+#include "ports/port_lists.h"
+#include "ui/scripted_services.h"
+#include "ui/window_shell.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zephrune {
+namespace {
+namespace waiting_choice {
+
+// The whole program on a data folder filled from the shipped data, in French, with scripted
+// services: the splash ends at once and every calendar is confirmed on the day it opens on.
+class ProgramWithSill {
+public:
+    ProgramWithSill() {
+        EXPECT_TRUE(folder.isValid());
+        const FillReport fill =
+            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
+        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
+        state.paths = DataPaths::under(folder.path());
+        EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
+        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
+        printer.setPrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
+        printers.printers = {QStringLiteral("PDF")};
+        scripted.runDialog = [](QDialog& dialog) {
+            if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+                splash->show();
+                splash->finish();
+            } else if (qobject_cast<CalendarPicker*>(&dialog) != nullptr) {
+                dialog.show();
+                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            } else {
+                dialog.reject();
+            }
+            return dialog.result();
+        };
+        window = std::make_unique<MainWindow>(state, scripted.services());
+        installed = std::make_unique<InstalledProgram>(installProgram(
+            *window, state, scripted.services(),
+            {printer, printers, sounder, [] { return std::make_unique<ScriptedSerialPort>(); },
+             [] { return QStringList(); }}));
+        window->runLoadStep();
+        window->show();
+        window->activate();
+    }
+
+    ~ProgramWithSill() { destroyMainWindow(); }
+
+    void destroyMainWindow() {
+        installed.reset();
+        window.reset();
+    }
+
+    // The first port of the list named `name` that the port list shows.
+    int listedPortNamed(const char* name) const {
+        for (int index = 1; index <= state.portList.count(); ++index) {
+            const PortListEntry& port = state.portList.at(index);
+            if (port.listed && port.name == name) {
+                return index;
+            }
+        }
+        return 0;
+    }
+
+    // The port chosen in the main window's port list, as a click does.
+    void choosePort(int index) {
+        installed->portLists->onPortListActivated(index);
+        EXPECT_EQ(state.activePortIndex(), index);
+    }
+
+    SillCalculatorWindow* sill() const { return window->findChild<SillCalculatorWindow*>(); }
+
+    QString shownPort() const {
+        return sill()->findChild<QLabel*>(QStringLiteral("Label9"))->text();
+    }
+
+    // A height chosen in the sill list, as its text shows it ("  3.00  m").
+    void chooseSillHeight(const char* text) {
+        auto* heights = sill()->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        const int entry = heights->findText(QString::fromLatin1(text));
+        ASSERT_GE(entry, 0) << text;
+        heights->setCurrentIndex(entry);
+    }
+
+    // The wait of the sill window runs out, tick by tick.
+    void endTheWait() {
+        for (int tick = 0; tick < 3 && sill() != nullptr && timer()->isActive(); ++tick) {
+            sill()->timerTick();
+        }
+    }
+
+    QTimer* timer() const { return sill()->findChild<QTimer*>(QStringLiteral("Timer1")); }
+
+    // The port list as the file holds it now.
+    PortList storedPortList() const {
+        AppState stored;
+        stored.paths = state.paths;
+        EXPECT_TRUE(reloadPortList(stored).ok());
+        return stored.portList;
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    RecordingPrinterBackend printer;
+    ScriptedPrinterSetup printers;
+    SounderLink sounder{SounderSettingsPaths::in(folder.path()),
+                        [] { return std::make_unique<ScriptedSerialPort>(); }};
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<InstalledProgram> installed;
+};
+
+enum class After { Waited, Closed, Ended };
+
+struct Case {
+    const char* what;
+    // What the main window (or the user) does while the height waits.
+    std::function<void(ProgramWithSill&)> act;
+    After after;
+    // The port the window shows once it has followed, when it stays open.
+    const char* followedPort;
+};
+
+// The port of another database than Brest's that the port list shows first.
+int listedPortOfAnotherDatabase(const ProgramWithSill& run, PortDatabaseId database) {
+    for (int index = 1; index <= run.state.portList.count(); ++index) {
+        const PortListEntry& port = run.state.portList.at(index);
+        if (port.listed && port.database != database && port.database != PortDatabaseId::Unknown) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+TEST(WaitingChoiceTest, ASillHeightChosenJustBeforeAChangeIsKeptForItsPort) {
+    const Case cases[] = {
+        {"another port",
+         [](ProgramWithSill& run) { run.choosePort(run.listedPortNamed("Le Conquet")); },
+         After::Waited, "Le Conquet"},
+        {"another port, then the sill window activated",
+         [](ProgramWithSill& run) {
+             run.choosePort(run.listedPortNamed("Le Conquet"));
+             run.sill()->activate();
+         },
+         After::Waited, "Le Conquet"},
+        {"the sill command run again",
+         [](ProgramWithSill& run) { run.window->menuEntry(QStringLiteral("Seuil"))->trigger(); },
+         After::Waited, "Brest"},
+        {"a port of another database",
+         [](ProgramWithSill& run) {
+             const int brest = run.listedPortNamed("Brest");
+             const int other =
+                 listedPortOfAnotherDatabase(run, run.state.portList.at(brest).database);
+             ASSERT_GT(other, 0);
+             run.choosePort(other);
+         },
+         After::Waited, nullptr},
+        {"another zone",
+         [](ProgramWithSill& run) {
+             auto* zones = run.window->findChild<QComboBox*>(QStringLiteral("Combo2"));
+             const float before = run.state.activePort.port.displayZone;
+             zones->setCurrentIndex(zones->currentIndex() + 4);
+             EXPECT_NE(run.state.activePort.port.displayZone, before);
+         },
+         After::Waited, "Brest"},
+        {"the same zone for every port",
+         [](ProgramWithSill& run) {
+             run.window->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+             EXPECT_TRUE(run.state.preferences.keepDisplayZone);
+         },
+         After::Waited, "Brest"},
+        {"another unit",
+         [](ProgramWithSill& run) {
+             run.window->menuEntry(QStringLiteral("NonMetrique"))->trigger();
+             EXPECT_EQ(run.state.preferences.heightUnitFactor, heightUnitFactor(HeightUnit::Feet));
+         },
+         After::Waited, "Brest"},
+        {"another language",
+         [](ProgramWithSill& run) {
+             run.window->menuEntry(QStringLiteral("Anglais"))->trigger();
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return run.state.language == Language::English; }, 10000));
+         },
+         After::Closed, nullptr},
+        {"the window closed", [](ProgramWithSill& run) { run.sill()->close(); }, After::Closed,
+         nullptr},
+        {"no port active any more",
+         [](ProgramWithSill& run) { run.window->shell().setPortActive(false); }, After::Closed,
+         nullptr},
+        {"the program quit",
+         [](ProgramWithSill& run) {
+             QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
+             run.window->menuEntry(QStringLiteral("Fin"))->trigger();
+             EXPECT_TRUE(ended.wait(10000));
+         },
+         After::Ended, nullptr},
+        {"the main window destroyed without the exit chain",
+         [](ProgramWithSill& run) { run.destroyMainWindow(); }, After::Ended, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramWithSill run;
+        const int brest = run.listedPortNamed("Brest");
+        ASSERT_GT(brest, 0);
+        ASSERT_TRUE(isReadOnlyDatabase(run.state.portList.at(brest).database));
+        run.choosePort(brest);
+        run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
+        ASSERT_NE(run.sill(), nullptr);
+        ASSERT_EQ(run.shownPort(), QStringLiteral("Brest"));
+        // Brest at 2.55 m, saved after the wait; then 3.00 m, which waits.
+        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
+        run.endTheWait();
+        const PortList before = run.storedPortList();
+        ASSERT_FLOAT_EQ(before.at(brest).sillHeight, 2.55f);
+        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  3.00  m"));
+        const float chosen = run.sill()->sillHeight();
+        ASSERT_FLOAT_EQ(chosen, 3.0f);
+        ASSERT_TRUE(run.timer()->isActive());
+
+        ASSERT_NO_FATAL_FAILURE(c.act(run));
+        const QPointer<SillCalculatorWindow> sill = run.window ? run.sill() : nullptr;
+        if (c.after == After::Waited) {
+            ASSERT_NE(sill, nullptr);
+            run.endTheWait();
+            EXPECT_FALSE(run.timer()->isActive());
+            // The window follows the active port, with the height stored for it.
+            const int active = run.state.activePortIndex();
+            const QString followed =
+                c.followedPort != nullptr
+                    ? QString::fromLatin1(c.followedPort)
+                    : QString::fromStdString(run.state.portList.at(active).name);
+            EXPECT_EQ(run.shownPort(), followed);
+            EXPECT_TRUE(sill->findChild<QListWidget*>(QStringLiteral("List1"))->isEnabled());
+            if (active != brest) {
+                EXPECT_EQ(sill->sillHeight(), before.at(active).sillHeight);
+            } else {
+                EXPECT_FLOAT_EQ(sill->sillHeight(), chosen);
+            }
+        } else if (c.after == After::Closed && run.window) {
+            // The window goes with its close (deleted once the events are handled).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sill == nullptr; }, 5000));
+        }
+
+        // Brest has the height chosen for it; no other port's sill changed.
+        const PortList after = run.storedPortList();
+        ASSERT_EQ(after.count(), before.count());
+        EXPECT_FLOAT_EQ(after.at(brest).sillHeight, chosen);
+        for (int index = 1; index <= after.count(); ++index) {
+            if (index != brest) {
+                EXPECT_EQ(after.at(index).sillHeight, before.at(index).sillHeight)
+                    << after.at(index).name;
+                EXPECT_EQ(after.at(index).sillStyle, before.at(index).sillStyle)
+                    << after.at(index).name;
+            }
+        }
+    }
+}
+
+// The anchoring calculator saves a new duration, and the water-height table a new duration of
+// its table, once the input has been still for their wait: the window closed, a language switch
+// or the program's end while the change waits saves it all the same.
+TEST(WaitingChoiceTest, ADurationChosenJustBeforeTheWindowGoesIsSaved) {
+    struct Window {
+        const char* what;
+        const char* command;
+        std::function<void(ProgramWithSill&)> choose;
+        std::function<int(const PreferencesState&)> stored;
+        int chosen;
+    };
+    const Window windows[] = {
+        {"anchoring", "Mouillage",
+         [](ProgramWithSill& run) { run.window->findChild<AnchoringWindow*>()->chooseDays(5); },
+         [](const PreferencesState& saved) { return int(saved.anchoringDays); }, 5},
+        {"water height", "HauteurALHeure",
+         [](ProgramWithSill& run) {
+             run.window->findChild<HeightTableWindow*>()
+                 ->findChild<QScrollBar*>(QStringLiteral("HScroll1"))
+                 ->setValue(48);
+         },
+         [](const PreferencesState& saved) { return int(saved.heightTableHours); }, 48},
+    };
+    struct Ending {
+        const char* what;
+        std::function<void(ProgramWithSill&, QWidget*)> act;
+    };
+    const Ending endings[] = {
+        {"the window closed", [](ProgramWithSill&, QWidget* window) { window->close(); }},
+        {"the program quit",
+         [](ProgramWithSill& run, QWidget*) {
+             QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
+             run.window->menuEntry(QStringLiteral("Fin"))->trigger();
+             EXPECT_TRUE(ended.wait(10000));
+         }},
+        {"the main window destroyed without the exit chain",
+         [](ProgramWithSill& run, QWidget*) { run.destroyMainWindow(); }},
+    };
+    for (const Window& w : windows) {
+        for (const Ending& e : endings) {
+            SCOPED_TRACE(std::string(w.what) + ", " + e.what);
+            ProgramWithSill run;
+            run.choosePort(run.listedPortNamed("Brest"));
+            run.window->menuEntry(QString::fromLatin1(w.command))->trigger();
+            QWidget* window = run.window->findChild<QWidget*>(
+                w.command == std::string("Mouillage") ? QStringLiteral("CalculMouillage")
+                                                      : QStringLiteral("HauteurParHeure"));
+            ASSERT_NE(window, nullptr);
+            const Outcome<PreferencesState> before = LoadPreferences(run.state.paths);
+            ASSERT_TRUE(before);
+            ASSERT_NE(w.stored(*before), w.chosen);
+            w.choose(run);
+            auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+            ASSERT_TRUE(timer->isActive());
+            ASSERT_NO_FATAL_FAILURE(e.act(run, window));
+            const Outcome<PreferencesState> after = LoadPreferences(run.state.paths);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(w.stored(*after), w.chosen);
+        }
+    }
+}
+
+} // namespace waiting_choice
+} // namespace
+} // namespace zephrune
