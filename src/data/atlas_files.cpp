@@ -307,14 +307,6 @@ QString streamChartFileName(double hoursFromHighWater, Language language, ChartN
 // ---- Old bitmap atlases
 // ---------------------------------------------------------------------------
 
-bool isJpegChartName(const QString& name) {
-    return name.trimmed().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);
-}
-
-bool isBitmapChartName(const QString& name) {
-    return name.trimmed().endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
-}
-
 bool isOldAtlas(const std::vector<ChartCatalogueEntry>& charts) {
     if (charts.empty()) {
         return false;

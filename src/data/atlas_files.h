@@ -162,9 +162,8 @@ QString streamChartFileName(double hoursFromHighWater, Language language, ChartN
 // ---- Old bitmap atlases
 // -------------------------------------------------------------------------------
 
-// Whether a chart name ends in ".jpg" / ".bmp", without regard to case.
-bool isJpegChartName(const QString& name);
-bool isBitmapChartName(const QString& name);
+// (Whether a chart name is a JPEG's or a bitmap's: isJpegChartName and isBitmapChartName of
+// data/atlas_names.h.)
 // An old atlas: it has charts and every one is a bitmap (the edit command converts it).
 bool isOldAtlas(const std::vector<ChartCatalogueEntry>& charts);
 // The viewer opens only atlases whose every chart is a JPEG.

@@ -100,4 +100,12 @@ bool isSafeAtlasPathPart(const QString& name) {
     return checkPathPart(name).ok() && !name.startsWith(QLatin1Char(' '));
 }
 
+bool isJpegChartName(const QString& name) {
+    return name.trimmed().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);
+}
+
+bool isBitmapChartName(const QString& name) {
+    return name.trimmed().endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+}
+
 } // namespace zephrune

@@ -50,4 +50,8 @@ AtlasNameCheck checkAtlasName(const QString& typed, const QStringList& catalogue
 // the root. Names read from files made elsewhere go through it before they are used as paths.
 bool isSafeAtlasPathPart(const QString& name);
 
+// Whether a chart name ends in ".jpg" / ".bmp", without regard to case (blanks around it aside).
+bool isJpegChartName(const QString& name);
+bool isBitmapChartName(const QString& name);
+
 } // namespace zephrune

@@ -5,7 +5,7 @@
 #include "data/change_journal.h"
 #include "data/save_file.h"
 #include "engine/atlas_situations.h"
-#include "engine/file_rename.h"
+#include "files/file_rename.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +61,75 @@ QString firstTaken(const QString& work, const QStringList& names) {
     return {};
 }
 
+// What one setting aside did: the file set aside, nothing when nothing bore the name, and how it
+// ended.
+struct SetAsideStep {
+    std::optional<SetAsideFile> file;
+    Status status = success();
+};
+
+// Renames what bears `name` in `folder` to its first free kept name.
+SetAsideStep setAside(const QString& folder, const QString& name) {
+    const QString from = folder + QLatin1Char('/') + name;
+    if (!nameIsTaken(from)) {
+        return {};
+    }
+    for (int number = 1; number <= kMaxKeptFileNumber; ++number) {
+        const QString kept = keptFileName(name, number);
+        const QString to = folder + QLatin1Char('/') + kept;
+        if (nameIsTaken(to)) {
+            continue;
+        }
+        const RenameResult renamed = renameWithoutReplacing(QFile::encodeName(from).toStdString(),
+                                                            QFile::encodeName(to).toStdString());
+        if (renamed == RenameResult::Renamed) {
+            syncFolder(folder);
+            return {SetAsideFile{folder, name, kept}, success()};
+        }
+        if (renamed == RenameResult::Failed) {
+            return {std::nullopt, unwritable(from)};
+        }
+    }
+    return {std::nullopt, inTheWay(from)};
+}
+
 } // namespace
+
+QString keptFileName(const QString& name, int number) {
+    const QString shown = name.startsWith(QLatin1Char('.')) ? name.mid(1) : name;
+    return shown + QStringLiteral(".zephrune-kept-") + QString::number(number);
+}
+
+AtlasWorkSetAside setAsideAtlasWorkInTheWay(const QString& root, const QStringList& chartNames,
+                                            const AtlasWorkObserver& observe) {
+    AtlasWorkSetAside aside;
+    const QString work = atlasWorkFolderPath(root);
+    const QFileInfo folder(work);
+    if (!folder.isDir() || folder.isSymLink()) {
+        return aside; // no work folder, or a file or a link of the user's that the start names
+    }
+    removeAtlasWork(root);
+    QStringList names{QLatin1String(kAtlasEditCopiesName)};
+    for (const QString& name : workFileNames(root) + chartNames) {
+        if (!names.contains(name)) {
+            names << name;
+        }
+    }
+    for (const QString& name : names) {
+        const SetAsideStep step = setAside(work, name);
+        if (!step.status) {
+            aside.status = step.status;
+            return aside;
+        }
+        if (step.file) {
+            aside.files.push_back(*step.file);
+            if (observe) {
+                observe(AtlasWorkStep::FileSetAside, static_cast<int>(aside.files.size()) - 1);
+            }
+        }
+    }
+    return aside;
+}
 
 bool isAtlasWorkInTheWay(const QString& root) {
     return standsInPlaceOfAFolder(atlasWorkFolderPath(root));

@@ -22,6 +22,45 @@ namespace zephrune {
 // while it is there (FileInTheWay, detail: its path), and the start names it.
 bool isAtlasWorkInTheWay(const QString& root);
 
+// A file set aside from a name the wizard gives: the name it bore and the one it bears now, both
+// in `folder`.
+struct SetAsideFile {
+    QString folder;
+    QString formerName;
+    QString keptName;
+
+    friend bool operator==(const SetAsideFile&, const SetAsideFile&) = default;
+};
+
+// What setAsideAtlasWorkInTheWay set aside, even when a later file could not be, and how it ended.
+struct AtlasWorkSetAside {
+    std::vector<SetAsideFile> files;
+    Status status = success();
+};
+
+// The highest number of a kept name: a name with every number up to it taken is given up.
+inline constexpr int kMaxKeptFileNumber = 999;
+
+// The name under which a file that bore `name` is set aside, `number` from 1 to
+// kMaxKeptFileNumber: "<name>.zephrune-kept-<number>", without the leading dot of a hidden name so
+// that the user sees the file ("Harmoniques.dat.zephrune-kept-1", "zephrune-edit-copies.zephrune-
+// kept-2"). A name the program gives no file of its own, and that no clean-up of its removes.
+QString keptFileName(const QString& name, int number);
+
+// Before the wizard's work starts (startNewAtlasWork, startAtlasEditWork), what would keep it from
+// starting and is not proven the wizard's is set aside in the work folder: once removeAtlasWork
+// took what the record proves the wizard's, whatever bears the name of the record (a record that
+// cannot be read: a link, a FIFO, a file too large, names of paths), of a work file (one the record
+// does not prove the wizard's, as after the folder was copied away and back), or of one of
+// `chartNames` (the pictures an edit copies there) is renamed to the first free keptFileName (never
+// over a file, never deleted; a link is renamed, never followed). A file or a link bearing the work
+// folder's name is left to the start's refusal (isAtlasWorkInTheWay). The files set aside, in that
+// order; the status is FileInTheWay (detail: the path) when every kept name of a file is taken,
+// FileUnwritable (detail: the path) when it cannot be renamed; the files set aside before stay
+// set aside. `observe` is told of each file set aside (FileSetAside).
+AtlasWorkSetAside setAsideAtlasWorkInTheWay(const QString& root, const QStringList& chartNames = {},
+                                            const AtlasWorkObserver& observe = {});
+
 // Makes the work folder for a new atlas: what the wizard put there is removed (removeAtlasWork).
 // FileInTheWay (isAtlasWorkInTheWay; or a file of the name of a work file or of the record that is
 // not the wizard's, detail: its path), FileUnwritable (detail: the path) when it cannot be made or

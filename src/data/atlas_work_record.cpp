@@ -1,8 +1,6 @@
 #include "data/atlas_work_record.h"
 
-#include "data/atlas_files.h"
 #include "data/atlas_names.h"
-#include "data/change_journal.h"
 #include "data/save_file.h"
 
 #include <QFile>

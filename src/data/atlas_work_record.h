@@ -90,6 +90,7 @@ enum class AtlasWorkStep {
     PictureRenamed, // the copy `index` bears its chart's name
     ChartsWritten,  // the chart work file is written: the edit's work is ready
     WorkFileListed, // the record lists a work file's new contents, before they bear its name
+    FileSetAside,   // the file `index` (0-based) not the wizard's bears its kept name
 };
 using AtlasWorkObserver = std::function<void(AtlasWorkStep step, int index)>;
 

@@ -172,12 +172,9 @@ ChangeRecovery recoverInterruptedChange(const QString& journalFolder);
 // when no journal is left.
 bool abandonInterruptedChange(const QString& journalFolder);
 
-// Flushes a folder's entries (renames, removals) to the disk. False when the folder cannot be
-// opened or synced.
-bool syncFolder(const QString& folder);
-
-// Flushes every file and folder under `folder` (itself included) to the disk; links are not
-// followed. False when any of them could not be synced.
+// Flushes every file and folder under `folder` (itself included) to the disk (each folder with
+// syncFolder of data/save_file.h); links are not followed. False when any of them could not be
+// synced.
 bool syncFolderTree(const QString& folder);
 
 // Removes from `folder` what writes stopped before their rename left: the program's temporary

@@ -1,6 +1,6 @@
 #include "data/save_file.h"
 
-#include "engine/file_rename.h"
+#include "files/file_rename.h"
 
 #include <algorithm>
 #include <cassert>
@@ -104,6 +104,16 @@ SystemCause systemCauseOf(int errorNumber) {
     default:
         return SystemCause::Unknown;
     }
+}
+
+bool syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 bool nameIsTaken(const QString& path) {

@@ -85,8 +85,12 @@ private:
     const ChosenTemporaryCopies* m_outer;
 };
 
+// Flushes a folder's entries (renames, removals) to the disk, as every write that renames a file
+// into place does with its folder. False when the folder cannot be opened or synced.
+bool syncFolder(const QString& folder);
+
 // Whether anything bears the name `path`: a file, a folder, or a link, even one that leads nowhere
-// (a link is never followed; engine/file_rename.h).
+// (a link is never followed; files/file_rename.h).
 bool nameIsTaken(const QString& path);
 
 // Whether a file or a link (even one that leads nowhere) bears the name `path` where a folder is

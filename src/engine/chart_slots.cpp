@@ -90,6 +90,20 @@ std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displa
     return std::nullopt;
 }
 
+bool PageLiesInPeriod(int first, int count) {
+    return first >= kSlotsPerPage && first <= count - (kSlotsPerPage + 1);
+}
+
+std::optional<int> FindSameSlot(std::span<const ChartSlot> slots, const ChartSlot& slot) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].chart == slot.chart &&
+            std::abs(slots[i].time - slot.time) * 24.0 < kMinimumSlotSpacingHours / 2.0) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
 double SlotCaptionTime(double slotTime) {
     const std::optional<ShownMinute> shown = ShownMinuteOf(slotTime);
     return shown ? shown->instant() : slotTime;

@@ -68,6 +68,17 @@ Outcome<std::vector<ChartSlot>> BuildChartSlots(const TideEventList& events,
 // period must then be recomputed around the date.
 std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displayStartDate);
 
+// Whether a page that starts at slot `first` (0-based) of `count` slots lies within the period,
+// with the margins FindStartPage keeps: at least six slots before it and at least seven from it on
+// (6 <= first <= count - 7). Paging to a page outside them computes the period again.
+bool PageLiesInPeriod(int first, int count);
+
+// The slot of `slots` that is `slot` of another build of the time line (the period computed around
+// another date): the first of the same chart less than half kMinimumSlotSpacingHours from it.
+// The same chart's slots of two high waters lie hours apart, so at most one is that near. Nothing
+// when `slots` do not hold it.
+std::optional<int> FindSameSlot(std::span<const ChartSlot> slots, const ChartSlot& slot);
+
 // A slot time at the minute its caption shows, the shown minute of every high and low water
 // (ShownMinuteOf, texts.h): seconds above 30 go to the next minute, 30 and below to the minute
 // itself (10:12:30 gives 10:12, 10:12:31 gives 10:13). 23:59:45 gives the next midnight (the

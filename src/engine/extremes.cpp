@@ -490,6 +490,143 @@ std::int16_t storedCoefficient(double value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
 }
 
+// The wiggle rule (engine/extremes.h) over the events of `events`, in time order, kinds
+// alternating: `events` gives count(), time(i) and height(i) (display unit) and removes events i
+// and i + 1 with erasePair(i). The one rule of RemoveWiggles and of the day frames of a search.
+template <typename Events> void removeWigglesOf(Events& events, float heightUnitFactor) {
+    const auto rangeOf = [&](int first) {
+        return std::fabs(events.height(first + 1) - events.height(first)) * 1000.0 *
+               heightUnitFactor;
+    };
+    int i = 0;
+    // Each pass either moves on by one event or removes two, so the loop ends.
+    while (i + 1 < events.count()) {
+        if (events.time(i + 1) - events.time(i) >= kTwoHours) {
+            ++i;
+            continue;
+        }
+        int pair = i;
+        for (const int candidate : {i - 1, i + 1}) {
+            if (candidate >= 0 && candidate + 1 < events.count() &&
+                rangeOf(candidate) < rangeOf(pair)) {
+                pair = candidate;
+            }
+        }
+        if (!(rangeOf(pair) < kWiggleRangeMillimetres)) {
+            ++i;
+            continue;
+        }
+        events.erasePair(pair);
+        i = std::max(0, pair - 1);
+    }
+}
+
+// A list seen through the wiggle rule.
+struct ListEvents {
+    TideEventList& list;
+    int count() const { return list.count(); }
+    double time(int i) const { return list[i].time; }
+    double height(int i) const { return list[i].height; }
+    void erasePair(int i) { list.erase(i, 2); }
+};
+
+// The days on each side of a calculation day whose events decide its wiggles: the frame of day d
+// is days d - kWiggleFrameDays to d + kWiggleFrameDays.
+constexpr int kWiggleFrameDays = 2;
+
+// The events of one day frame that the wiggle rule keeps: indexes into the searched events, in
+// time order.
+struct FrameEvents {
+    const TideEventList* searched = nullptr;
+    std::array<int, TideEventList::kCapacity> index{};
+    int size = 0;
+    int count() const { return size; }
+    double time(int i) const { return (*searched)[index[static_cast<std::size_t>(i)]].time; }
+    double height(int i) const { return (*searched)[index[static_cast<std::size_t>(i)]].height; }
+    void erasePair(int i) {
+        const auto at = static_cast<std::size_t>(i);
+        std::copy(index.begin() + at + 2, index.begin() + size, index.begin() + at);
+        size -= 2;
+    }
+};
+
+// Removes the wiggles of `list` (every extreme of the calculation days 0 .. dayCount - 1 of a
+// search, `dayOf` giving the day of each) so that the events of a day do not depend on the days
+// searched, then keeps only the events of days kWiggleFrameDays + 2 to dayCount -
+// kWiggleFrameDays - 1 (the caller's).
+//
+// The rule runs on each day d's frame (its events and those of kWiggleFrameDays days on each
+// side) and gives the events of day d; at the midnight starting day d the frames of days d - 1
+// and d take turns at the first event of day d that both keep (day d's own frame from there on,
+// so the kinds keep alternating), at the midnight itself where they keep none in common. The
+// frames read day d - kWiggleFrameDays - 1 at the earliest, so a search runs from one more day
+// before it (the first day of a search lacks the check across its starting midnight).
+void removeWigglesByDay(TideEventList& list, const std::array<int, TideEventList::kCapacity>& dayOf,
+                        int dayCount, float heightUnitFactor) {
+    constexpr int kFirst = kWiggleFrameDays + 2;
+    const int last = dayCount - 1 - kWiggleFrameDays;
+    std::array<std::uint8_t, TideEventList::kCapacity> keep{};
+    // The index of the first event of `day` or a later day.
+    const auto firstEventOfDay = [&](int day) {
+        const auto* const begin = dayOf.begin();
+        return static_cast<int>(std::lower_bound(begin, begin + list.count(), day) - begin);
+    };
+    std::array<FrameEvents, 2> frames;
+    const auto frameOf = [&](int day, FrameEvents& frame) {
+        const int from = firstEventOfDay(day - kWiggleFrameDays);
+        const int to = firstEventOfDay(day + kWiggleFrameDays + 1);
+        frame.searched = &list;
+        frame.size = to - from;
+        for (int i = from; i < to; ++i) {
+            frame.index[static_cast<std::size_t>(i - from)] = i;
+        }
+        removeWigglesOf(frame, heightUnitFactor);
+    };
+    FrameEvents* before = &frames[0];
+    FrameEvents* current = &frames[1];
+    frameOf(kFirst - 1, *before);
+    for (int day = kFirst; day <= last; ++day) {
+        frameOf(day, *current);
+        const int dayFrom = firstEventOfDay(day);
+        const int dayTo = firstEventOfDay(day + 1);
+        // The first event of the day that both frames keep.
+        int turn = dayFrom;
+        for (int a = 0, b = 0; a < before->size && b < current->size;) {
+            const int x = before->index[static_cast<std::size_t>(a)];
+            const int y = current->index[static_cast<std::size_t>(b)];
+            if (x < y) {
+                ++a;
+            } else if (y < x) {
+                ++b;
+            } else if (x < dayFrom) {
+                ++a;
+                ++b;
+            } else {
+                turn = x < dayTo ? x : dayFrom;
+                break;
+            }
+        }
+        for (const FrameEvents* frame : {before, current}) {
+            const int from = frame == before ? dayFrom : turn;
+            const int to = frame == before ? turn : dayTo;
+            for (int n = 0; n < frame->size; ++n) {
+                const int i = frame->index[static_cast<std::size_t>(n)];
+                if (i >= from && i < to) {
+                    keep[static_cast<std::size_t>(i)] = 1;
+                }
+            }
+        }
+        std::swap(before, current);
+    }
+    int kept = 0;
+    for (int i = 0; i < list.count(); ++i) {
+        if (keep[static_cast<std::size_t>(i)] != 0) {
+            list[kept++] = list[i];
+        }
+    }
+    list.erase(kept, list.count() - kept);
+}
+
 // An extreme as found, before its entry into the list.
 struct Found {
     double minute;
@@ -518,7 +655,11 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
     }
 
     const bool withCoefficients = CoefficientApplies(tide.tenTable);
-    const long dayCount = static_cast<long>(std::floor(days.last - days.first + 1e-9)) + 1;
+    // The days asked for and, for their wiggles, the frames of their first and last days.
+    const long dayCount =
+        static_cast<long>(std::floor(days.last - days.first + 1e-9)) + 1 + 2 * kWiggleFrameDays + 2;
+    const double firstDay = days.first - (kWiggleFrameDays + 2);
+    std::array<int, TideEventList::kCapacity> dayOf{}; // the search day of each event
     bool havePrevious = false;
     bool risingAtPreviousEnd = false;
     // Each day set up from the previous midnight (see TideDayWalk): within about 1e-14 of
@@ -526,7 +667,7 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
     TideDayWalk walk(tide);
 
     for (long dayIndex = 0; dayIndex < dayCount; ++dayIndex) {
-        const double day = days.first + static_cast<double>(dayIndex);
+        const double day = firstDay + static_cast<double>(dayIndex);
         const DayCoefficients prepared = walk.prepare(day);
         const DayCurve curve = curveOf(prepared);
         const Readings readings = readSlopes(curve);
@@ -583,10 +724,11 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
                 result = Outcome<TideEventList>::failure(ErrorCode::ListFull);
                 return result;
             }
+            dayOf[static_cast<std::size_t>(list.count() - 1)] = static_cast<int>(dayIndex);
         }
     }
 
-    RemoveWiggles(list, inputs.heightUnitFactor);
+    removeWigglesByDay(list, dayOf, static_cast<int>(dayCount), inputs.heightUnitFactor);
 
     if (withCoefficients) {
         for (int i = 0; i < list.count(); ++i) {
@@ -605,30 +747,8 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
 } // namespace
 
 void RemoveWiggles(TideEventList& list, float heightUnitFactor) {
-    const auto rangeOf = [&](int first) {
-        return std::fabs(list[first + 1].height - list[first].height) * 1000.0 * heightUnitFactor;
-    };
-    int i = 0;
-    // Each pass either moves on by one event or removes two, so the loop ends.
-    while (i + 1 < list.count()) {
-        if (list[i + 1].time - list[i].time >= kTwoHours) {
-            ++i;
-            continue;
-        }
-        int pair = i;
-        for (const int candidate : {i - 1, i + 1}) {
-            if (candidate >= 0 && candidate + 1 < list.count() &&
-                rangeOf(candidate) < rangeOf(pair)) {
-                pair = candidate;
-            }
-        }
-        if (!(rangeOf(pair) < kWiggleRangeMillimetres)) {
-            ++i;
-            continue;
-        }
-        list.erase(pair, 2);
-        i = std::max(0, pair - 1);
-    }
+    ListEvents events{list};
+    removeWigglesOf(events, heightUnitFactor);
 }
 
 std::int16_t LowWaterCoefficient(std::int16_t highBefore, std::int16_t highAfter) {

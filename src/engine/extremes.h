@@ -31,14 +31,22 @@
 //   seen.
 // - Each day lists only the extremes inside its own minutes 0 to 1440; where the slope changes
 //   sign across the midnight between two days (the end of one day's curve, the start of the
-//   next), the later day lists an extreme at its minute 0. The first day of a search has no such
-//   check: callers search a day before and two days after the period they show
-//   (SearchDaysForPeriod), so the events of any shown day do not depend on the period searched.
+//   next), the later day lists an extreme at its minute 0. The search reads the curve of a few
+//   days on each side of `days` (for that check and for the wiggles below) and lists the events
+//   of `days` only: the events of a day, wiggles included, are the same whatever days a search
+//   covers (a day, a week, a month, a year). Callers still search a day before and two days
+//   after the period they show (SearchDaysForPeriod), for the subordinate-port corrections,
+//   which move events across midnights.
 // - Event times are those of the converged minute; heights those of TideHeightAtMinute there.
 // - Wiggles: where two neighbouring events are less than 2 hours apart, the pair of neighbouring
 //   events with the smallest height difference among the two events and their outer neighbours
 //   is removed (so the higher high and the lower low stay) when that difference is below
 //   kWiggleRangeMillimetres; the kinds keep alternating. A larger swing stays, however short.
+//   The pairs are taken in time order (RemoveWiggles), which makes a removal depend on the
+//   removals before it: a search decides the wiggles of each calculation day from the extremes
+//   of that day and of the two days on each side, taken in time order from the first of them,
+//   and hands over from one day's decision to the next at the first event of the later day that
+//   both keep (at its midnight where they keep none in common), so the kinds alternate.
 // - Coefficients (when CoefficientApplies): a high water gets the coefficient of its minute
 //   rounded half to even; a negative value is no coefficient (kNoCoefficient). A low water gets
 //   the mean of its two neighbouring high waters rounded half to even, or the one high water's

@@ -1,6 +1,6 @@
 #include "platform/pdf_printer_backend.h"
 
-#include "engine/file_rename.h"
+#include "files/file_rename.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -16,7 +16,7 @@ namespace zephrune {
 // the folder's next number when the job ends (nextJobNumber, after every job this printer wrote),
 // at least 3 digits (001 in an empty folder). It is written to a
 // hidden temporary file of the folder, moved to its name when the job ends only if no file holds
-// that name (renameWithoutReplacing, engine/file_rename.h; a name taken meanwhile gives the next
+// that name (renameWithoutReplacing, files/file_rename.h; a name taken meanwhile gives the next
 // number), so a file already there, from an earlier run or another program, is never replaced, and
 // an aborted or failed job leaves no file. Copies are accepted and written once. The file gets the
 // permissions of a file the user saves (read and write for all less the file creation mask, which

@@ -2,7 +2,8 @@
 
 #include "data/app_state.h"
 #include "data/atlas_files.h"
-#include "data/change_journal.h"
+#include "data/atlas_names.h"
+#include "data/save_file.h"
 #include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
 #include "streams/atlas_root_access.h"

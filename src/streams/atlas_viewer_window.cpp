@@ -622,13 +622,30 @@ void AtlasViewerWindow::pageBy(int step) {
         return;
     }
     WaitCursor wait;
-    const int last = static_cast<int>(m_slots.size()) - kSlotsPerPage;
-    m_pageFirst = std::clamp(m_pageFirst + step, 0, std::max(0, last));
+    // The page moves in slot order, never by time: where the slots of two high waters overlap, a
+    // slot lies before the one ahead of it in the list, and the page that holds a time is not the
+    // page one slot on or back.
+    const int count = static_cast<int>(m_slots.size());
+    const int target = std::clamp(m_pageFirst + step, 0, std::max(0, count - kSlotsPerPage));
     if (m_enlarged >= 0) {
         m_enlarged -= step;
     }
-    m_start = m_slots[static_cast<std::size_t>(m_pageFirst)].time;
-    if (!turnToStartDatePage()) {
+    const ChartSlot first = m_slots[static_cast<std::size_t>(target)];
+    m_start = first.time;
+    if (PageLiesInPeriod(target, count)) {
+        m_pageFirst = target;
+        showPage();
+        return;
+    }
+    // The page leaves the period: it is computed again around the page's first slot, which then
+    // starts the page in the new slots.
+    if (!computePeriod()) {
+        return;
+    }
+    if (const auto same = FindSameSlot(m_slots, first)) {
+        const int newCount = static_cast<int>(m_slots.size());
+        m_pageFirst = std::clamp(*same, 0, std::max(0, newCount - kSlotsPerPage));
+    } else if (!turnToStartDatePage()) {
         return;
     }
     showPage();

@@ -75,7 +75,9 @@ public:
     bool isShowingAtlas() const { return m_showing; }
 
     // The user's commands, callable from tests.
-    void pageBy(int step); // -6, -1, +1, +6
+    // -6, -1, +1, +6: the page moves that many slots in slot order (the period computed again
+    // around its first slot when the page leaves it).
+    void pageBy(int step);
     void showCurrentDate();
     void chooseDate();
     void chooseZoneEntry(int entry);

@@ -244,6 +244,24 @@ void AtlasWizard::showWorkRefusal(const Status& refusal, int helpTopic) {
     }
 }
 
+bool AtlasWizard::setAsideWorkInTheWay(const QString& root, const QStringList& chartNames,
+                                       int helpTopic) {
+    AtlasWorkSetAside aside;
+    {
+        const WaitCursor wait;
+        aside = setAsideAtlasWorkInTheWay(root, chartNames);
+    }
+    if (!aside.files.empty()) {
+        show(m_services, AtlasCommandMessage::WorkSetAside, m_state.language, helpTopic,
+             setAsideFilesText(aside.files, m_state.language));
+    }
+    if (!aside.status) {
+        showWorkRefusal(aside.status, helpTopic);
+        return false;
+    }
+    return true;
+}
+
 void AtlasWizard::afterChange() {
     m_shell.windows().close(WindowId::StreamAtlasViewer);
     m_shell.refreshAtlasMenus();
@@ -268,6 +286,9 @@ bool AtlasWizard::newAtlas() {
     }
     if (show(m_services, AtlasCommandMessage::NewAtlasNotice, language, kHelpTopicNewAtlas) !=
         MessageAnswer::Ok) {
+        return false;
+    }
+    if (!setAsideWorkInTheWay(root, {}, kHelpTopicNewAtlasCopy)) {
         return false;
     }
     if (const Status started = startNewAtlasWork(root); !started) {
@@ -356,6 +377,16 @@ bool AtlasWizard::runEdit(const QString& name, bool listed) {
     }
     if (listed && show(m_services, AtlasCommandMessage::EditNotice, language,
                        kHelpTopicEditAtlas) != MessageAnswer::Ok) {
+        return false;
+    }
+    // The names the edit gives its copies, as the catalogue holds them now (after a conversion).
+    QStringList chartNames;
+    if (const auto current = readChartCatalogue(*folder)) {
+        for (const ChartCatalogueEntry& chart : *current) {
+            chartNames << chart.fileName;
+        }
+    }
+    if (!setAsideWorkInTheWay(root, chartNames, kHelpTopicEditAtlas)) {
         return false;
     }
     Status started = success();

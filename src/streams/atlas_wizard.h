@@ -60,6 +60,10 @@ private:
     // Tells why the wizard's work could not start: the file in the way (FileInTheWay), or the
     // message of a failed copy.
     void showWorkRefusal(const Status& refusal, int helpTopic);
+    // Sets aside what would keep the wizard's work from starting and is not proven its own
+    // (setAsideAtlasWorkInTheWay, `chartNames` the pictures an edit copies), names each file set
+    // aside and where it is now; false, told as a refusal, when one could not be set aside.
+    bool setAsideWorkInTheWay(const QString& root, const QStringList& chartNames, int helpTopic);
 
     WindowShell& m_shell;
     AppState& m_state;

@@ -4,6 +4,8 @@
 #include "ui/file_refusal.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStringList>
 
 namespace zephrune {
 
@@ -131,8 +133,27 @@ constexpr TextPair kWorkInTheWay = {
     "\"%1\" keeps the wizard from preparing its work: it is not the program's, which neither "
     "deletes nor replaces it.\n\nMove or rename it, then try again."};
 
+constexpr TextPair kWorkSetAside = {
+    "Ces fichiers portaient un nom que l'assistant donne à son travail et ne sont pas à lui : ils "
+    "ont été mis de côté sous un autre nom, sans être effacés ni modifiés, et l'assistant "
+    "démarre.\n\n%1\n\nVous pouvez les garder, les examiner ou les effacer.",
+    "These files bore a name the wizard gives its work and are not its own: they were set aside "
+    "under another name, neither deleted nor changed, and the wizard starts.\n\n%1\n\nYou may "
+    "keep, examine or delete them."};
+constexpr TextPair kSetAsideLine = {"« %1 », devenu « %2 », dans « %3 »",
+                                    "\"%1\", now \"%2\", in \"%3\""};
+
 } // namespace atlas_wizard_texts
 } // namespace
+
+QString setAsideFilesText(const std::vector<SetAsideFile>& files, Language language) {
+    QStringList lines;
+    for (const SetAsideFile& file : files) {
+        lines << atlas_wizard_texts::kSetAsideLine.in(language).arg(
+            file.formerName, file.keptName, QDir::toNativeSeparators(file.folder));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language language, int helpTopic,
                                    const QString& detail) {
@@ -196,6 +217,10 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
     case AtlasCommandMessage::WorkInTheWay:
         request.text = atlas_wizard_texts::kWorkInTheWay.in(language).arg(detail);
         request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::WorkSetAside:
+        request.text = atlas_wizard_texts::kWorkSetAside.in(language).arg(detail);
+        request.icon = MessageIcon::Information;
         break;
     case AtlasCommandMessage::CatalogueUnreadable:
         request.text =

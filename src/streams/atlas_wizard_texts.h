@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/atlas_wizard_work.h"
 #include "engine/language.h"
 #include "platform/message_service.h"
 #include "streams/atlas_wizard_session.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The texts of the atlas wizard and the atlas import that more than one window uses, and the
 // messages of the commands. Paragraphs of a message are separated by an empty line.
@@ -101,6 +103,7 @@ enum class AtlasCommandMessage {
     CatalogueUnreadable, // the catalogue cannot be read (detail: why, naming the file)
     RootInUse,           // another instance of the program holds the root (detail: the root)
     WorkInTheWay, // a file not the program's (detail: its path) keeps the wizard from its work
+    WorkSetAside, // files not the program's were set aside (detail: setAsideFilesText)
 };
 
 // The message box of a command message in `language` with its help topic; `detail` is put where
@@ -114,6 +117,10 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
 // atlas, also a catalogue of 30 (CatalogueFull). Nothing when the change may go on.
 std::optional<MessageRequest> atlasCatalogueRefusal(const QString& root, Language language,
                                                     int helpTopic, bool adding);
+
+// The files set aside before the wizard's work, one line each in `language`: its former name, the
+// name it bears now, and the folder that holds it (native separators).
+QString setAsideFilesText(const std::vector<SetAsideFile>& files, Language language);
 
 // The progress text of the copying: "1 carte copiée", "2 cartes copiées" ("1 copied map",
 // "2 copied maps").

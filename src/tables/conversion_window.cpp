@@ -1,7 +1,7 @@
 #include "tables/conversion_window.h"
 
-#include "data/change_journal.h"
 #include "data/record_file.h"
+#include "data/save_file.h"
 #include "ui/controls.h"
 #include "ui/picture_file.h"
 #include "ui/twips.h"

@@ -1,7 +1,7 @@
 #include "tables/folder_conversion_window.h"
 
 #include "data/app_state.h"
-#include "data/change_journal.h"
+#include "data/save_file.h"
 #include "data/tide_table_files.h"
 #include "platform/jpeg_converter.h"
 #include "ui/file_refusal.h"

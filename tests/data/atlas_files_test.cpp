@@ -1,6 +1,7 @@
 #include "data/atlas_files.h"
 
 #include "data/atlas_catalogue.h"
+#include "data/atlas_names.h"
 #include "data/save_file.h"
 
 #include "byte_writer.h"

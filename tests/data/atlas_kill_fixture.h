@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,40 @@ public:
                        seams)
                 .ok();
         return removeAtlasWork(m_root) && built;
+    }
+
+    // The user's files in the wizard's work folder that keep the edit of "alpha" from starting: a
+    // record naming a path, files of the two work files' names and of alpha's first chart's name.
+    // Gives their names and bytes.
+    std::map<QString, QByteArray> putWorkInTheWay() const {
+        const QString work = atlasWorkFolderPath(m_root);
+        const std::map<QString, QByteArray> files{
+            {QLatin1String(kAtlasEditCopiesName),
+             QByteArray("Zephrune atlas work files 2\n../alpha/x.jpg\n")},
+            {QStringLiteral("Harmoniques.dat"), QByteArray("my port")},
+            {QString::fromUtf8("Répertoire Provisoire.dat"), QByteArray("my list")},
+            {streamChartFileName(-1.0f, Language::English, ChartNamePad::Blank),
+             QByteArray("my copy of a chart")},
+        };
+        for (const auto& [name, bytes] : files) {
+            writeBytes(work + QLatin1Char('/') + name, bytes.toStdString());
+        }
+        return files;
+    }
+
+    // The edit of "alpha" as the wizard runs it over a work folder holding files of the user's:
+    // they are set aside first (`work` is told of each), then the edit runs.
+    bool editAtlasSettingAside(const AtlasBuildSeams& seams = {},
+                               const AtlasWorkObserver& work = {}) const {
+        QStringList names;
+        const auto charts = readChartCatalogue(m_root + QStringLiteral("/alpha"));
+        if (!charts) {
+            return false;
+        }
+        for (const ChartCatalogueEntry& chart : *charts) {
+            names << chart.fileName;
+        }
+        return setAsideAtlasWorkInTheWay(m_root, names, work).status.ok() && editAtlas(seams, work);
     }
 
     // "Iroise" imported from a stick.

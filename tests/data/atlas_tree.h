@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <map>
@@ -35,6 +36,28 @@ inline std::map<QString, QByteArray> treeOf(const QString& folder) {
         }
     }
     return tree;
+}
+
+// What each entry of `folder` is, never following a link nor opening a FIFO: a link its target, a
+// FIFO "<fifo>", a file its bytes, a folder "<dir>".
+inline std::map<QString, QByteArray> shapeOf(const QString& folder) {
+    std::map<QString, QByteArray> shape;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        const QFileInfo info(path);
+        if (info.isSymLink()) {
+            shape[name] = "<link " + info.symLinkTarget().toUtf8() + ">";
+        } else if (info.isDir()) {
+            shape[name] = "<dir>";
+        } else if (!info.isFile()) {
+            shape[name] = "<fifo>";
+        } else {
+            QFile file(path);
+            shape[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>";
+        }
+    }
+    return shape;
 }
 
 inline void writeBytes(const QString& path, const std::string& bytes) {

@@ -9,20 +9,24 @@
 #include "data/atlas_files.h"
 #include "data/atlas_tree.h"
 #include "data/atlas_wizard_work.h"
+#include "support/hostile_files.h"
 #include "support/qstring_print.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace zephrune {
 namespace {
 
+using test::shapeOf;
 using test::treeOf;
 using test::writeBytes;
 
@@ -238,6 +242,127 @@ TEST_F(AtlasWorkRecordTest, TheWizardsOwnFilesGoAfterEveryRewrite) {
     ASSERT_TRUE(writeReferencePortConstants(m_root, {}));
     EXPECT_TRUE(removeAtlasWork(m_root));
     EXPECT_FALSE(QFileInfo::exists(m_work));
+}
+
+// What the wizard cannot prove its own and that would keep it from starting is set aside, never
+// deleted nor changed: a record it cannot read (a link, a FIFO, a file too large, names of paths),
+// its own work files and copies after the folder was copied away and back (each a new file), the
+// user's files of its names. Each takes the first free kept name of the program's, the next when
+// one is taken; both wizards then start, and their clean-ups leave the files set aside alone.
+TEST_F(AtlasWorkRecordTest, WhatKeepsTheWizardFromStartingIsSetAsideUnderAFreeName) {
+    makeBrest();
+    const QStringList charts{QStringLiteral("PM+ 1heures 00.jpg"),
+                             QStringLiteral("PM- 2heures 30.jpg")};
+    const QString recordName = QLatin1String(kAtlasEditCopiesName);
+    const std::string v2 = "Zephrune atlas work files 2\n";
+    // Every file of the work folder made again with its bytes: a new file under each name, as a
+    // copy of the folder brought back gives.
+    const auto copiedAwayAndBack = [&] {
+        for (const auto& [name, bytes] : shapeOf(m_work)) {
+            ASSERT_TRUE(QFile::remove(inWork(name)));
+            writeBytes(inWork(name), bytes.toStdString());
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool edit; // the edit's work (its charts' names) is started, else a new atlas's
+    };
+    const Case cases[] = {
+        {"a record that is a FIFO",
+         [&] { testing::makeHostileFile(record(), testing::Hostile::Fifo, 0); }, false},
+        {"a record that is a link to /dev/zero",
+         [&] { testing::makeHostileFile(record(), testing::Hostile::LinkToDevZero, 0); }, true},
+        {"a record too large",
+         [&] {
+             testing::makeHostileFile(record(), testing::Hostile::OverSize, 1024 * 1024,
+                                      "Zephrune");
+         },
+         false},
+        {"a record naming a path with ..",
+         [&] { writeBytes(record(), v2 + "../Brest/" + charts[0].toStdString() + "\n"); }, true},
+        {"a record naming a path with /",
+         [&] { writeBytes(record(), v2 + "sub/" + kPort.toStdString() + "\n"); }, false},
+        {"the new atlas's work files copied away and back",
+         [&] {
+             ASSERT_TRUE(startNewAtlasWork(m_root).ok());
+             ASSERT_TRUE(writeReferencePortConstants(m_root, {}));
+             ASSERT_TRUE(writeWizardCharts(m_root, {}));
+             copiedAwayAndBack();
+         },
+         false},
+        {"the edit's work copied away and back",
+         [&] {
+             ASSERT_TRUE(startAtlasEditWork(m_root, "Brest").ok());
+             ASSERT_TRUE(writeReferencePortConstants(m_root, {}));
+             copiedAwayAndBack();
+         },
+         true},
+        {"the user's files of the work files' names, their first kept names taken",
+         [&] {
+             writeBytes(inWork(kPort), "my port");
+             writeBytes(inWork(kCharts), "my list");
+             writeBytes(inWork(keptFileName(kPort, 1)), "kept before");
+             writeBytes(inWork(keptFileName(kPort, 2)), "kept before, again");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const auto before = shapeOf(m_work);
+        const AtlasWorkSetAside aside =
+            setAsideAtlasWorkInTheWay(m_root, c.edit ? charts : QStringList{});
+        EXPECT_TRUE(aside.status.ok());
+        EXPECT_FALSE(aside.files.empty());
+        // Nothing lost nor changed: each thing is there under its name or under the kept name
+        // told, with a kept name of the program's, the first one free.
+        auto after = shapeOf(m_work);
+        for (const SetAsideFile& file : aside.files) {
+            EXPECT_EQ(file.folder, m_work);
+            EXPECT_TRUE(before.count(file.formerName)) << file.formerName.toStdString();
+            EXPECT_FALSE(after.count(file.formerName)) << file.formerName.toStdString();
+            EXPECT_FALSE(before.count(file.keptName)) << file.keptName.toStdString();
+            EXPECT_TRUE(file.keptName.contains(QLatin1String(".zephrune-kept-")));
+            EXPECT_FALSE(file.keptName.startsWith(QLatin1Char('.')));
+            const int number = file.keptName.section(QLatin1Char('-'), -1).toInt();
+            for (int n = 1; n < number; ++n) {
+                EXPECT_TRUE(before.count(keptFileName(file.formerName, n)))
+                    << file.keptName.toStdString();
+            }
+            EXPECT_EQ(after[file.keptName], before.at(file.formerName))
+                << file.keptName.toStdString();
+            after[file.formerName] = after[file.keptName];
+            after.erase(file.keptName);
+        }
+        // What the wizard proved its own could go; nothing else did.
+        for (const auto& [name, bytes] : after) {
+            EXPECT_EQ(bytes, before.at(name)) << name.toStdString();
+        }
+        // The wizard now starts, new or edit, and its clean-up keeps what was set aside.
+        const auto kept = shapeOf(m_work);
+        const Status started =
+            c.edit ? startAtlasEditWork(m_root, "Brest") : startNewAtlasWork(m_root);
+        EXPECT_TRUE(started.ok()) << started.detail();
+        EXPECT_TRUE(removeAtlasWork(m_root));
+        EXPECT_EQ(shapeOf(m_work), kept);
+        QDir(m_work).removeRecursively();
+    }
+}
+
+// When every kept name of a file is taken, nothing is renamed over one: the start is refused,
+// naming the file, and every file stays as it was.
+TEST_F(AtlasWorkRecordTest, AFileWithEveryKeptNameTakenStaysAndIsNamed) {
+    writeBytes(inWork(kPort), "my port");
+    for (int n = 1; n <= kMaxKeptFileNumber; ++n) {
+        writeBytes(inWork(keptFileName(kPort, n)), std::to_string(n));
+    }
+    const auto before = shapeOf(m_work);
+    const AtlasWorkSetAside aside = setAsideAtlasWorkInTheWay(m_root);
+    EXPECT_EQ(aside.status.error(), ErrorCode::FileInTheWay);
+    EXPECT_EQ(QString::fromStdString(aside.status.detail()), inWork(kPort));
+    EXPECT_TRUE(aside.files.empty());
+    EXPECT_EQ(shapeOf(m_work), before);
 }
 
 } // namespace

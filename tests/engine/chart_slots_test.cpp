@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace zephrune {
@@ -319,6 +321,46 @@ TEST(ChartView, ZoomStepsReachOnePointFiveToTheSixth) {
     EXPECT_EQ(CentreChartView(fitted, boxW, boxH, boxW / 2, boxH / 2), fitted);
     EXPECT_TRUE(isOnChart(fitted, fitted.panX, boxH / 2));
     EXPECT_FALSE(isOnChart(fitted, fitted.panX - 1.0f, boxH / 2));
+}
+
+// A slot of one build of the time line is found in another by its chart and its minute, where the
+// slots of two high waters overlap too; a page lies in the period with six slots before it and
+// seven from it on.
+TEST(ChartSlots, TheSameSlotIsFoundInAnotherBuildByItsChart) {
+    const double hour = 1.0 / 24.0;
+    const double minute = hour / 60.0;
+    // Two high waters 9 hours apart: the later one's -6 h chart (2) before the earlier one's +6 h
+    // chart (4).
+    const std::vector<ChartSlot> slots{{2.0, 0, 80.0f},
+                                       {2.0 + 6 * hour, 2, 80.0f},
+                                       {2.0 + 12 * hour, 4, 80.0f},
+                                       {2.0 + 9 * hour, 2, 70.0f},
+                                       {2.0 + 15 * hour, 3, 70.0f}};
+    struct Case {
+        ChartSlot slot;
+        std::optional<int> found;
+    };
+    const Case cases[] = {
+        {{2.0 + 9 * hour, 2, 0.0f}, 3},
+        {{2.0 + 9 * hour + minute, 2, 0.0f}, 3},
+        {{2.0 + 9 * hour - minute, 2, 0.0f}, 3},
+        {{2.0 + 9 * hour + 2 * minute, 2, 0.0f}, std::nullopt},
+        {{2.0 + 9 * hour, 4, 0.0f}, std::nullopt},
+        {{2.0 + 12 * hour, 4, 0.0f}, 2},
+        {{3.0, 0, 0.0f}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindSameSlot(slots, c.slot), c.found) << c.slot.chart << " " << c.slot.time;
+    }
+    for (const auto& [first, count, lies] :
+         std::vector<std::tuple<int, int, bool>>{{5, 20, false},
+                                                 {6, 20, true},
+                                                 {13, 20, true},
+                                                 {14, 20, false},
+                                                 {6, 12, false},
+                                                 {0, 0, false}}) {
+        EXPECT_EQ(PageLiesInPeriod(first, count), lies) << first << " of " << count;
+    }
 }
 
 } // namespace

@@ -281,6 +281,8 @@ void runAtlas(const QString& top, const std::string& operation) {
         commands.deleteAlpha(atomicFileReplacer(), seams.observe);
     } else if (operation == "atlas-edit") {
         commands.editAtlas(seams, work);
+    } else if (operation == "atlas-set-aside") {
+        commands.editAtlasSettingAside(seams, work);
     } else {
         commands.importAtlas(seams);
     }

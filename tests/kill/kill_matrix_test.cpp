@@ -10,6 +10,8 @@
 //                         first over the same month written by an earlier run
 //   atlas-new             the new-atlas command, from the wizard's work to its clean-up
 //   atlas-edit            an atlas edited under a new name
+//   atlas-set-aside       the edit over a work folder holding files of the user's (an unreadable
+//                         record, files of the names the wizard gives), which it first sets aside
 //   atlas-import          an atlas imported from another root
 //   atlas-delete          an atlas deleted (its folder and its record)
 //   sample                the first start's fill of a data folder with the sample atlas root
@@ -22,6 +24,8 @@
 
 #include "data/app_state.h"
 #include "data/atlas_kill_fixture.h"
+#include "data/atlas_names.h"
+#include "data/atlas_wizard_work.h"
 #include "data/change_journal.h"
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
@@ -288,6 +292,72 @@ private:
     Tree m_after;
 };
 
+// The edit over a work folder holding files of the user's: each of them is at every moment there
+// with its bytes, under its name or under its kept name; the atlases are the old ones or the new.
+class AtlasSetAsideOperation : public Operation {
+public:
+    AtlasSetAsideOperation(std::string name, const QString& top)
+        : Operation(std::move(name), top), m_commands(top, 256 * 1024) {}
+    void make() override {
+        EXPECT_TRUE(m_commands.make());
+        m_users = m_commands.putWorkInTheWay();
+        m_before = treeOfFolder(m_commands.root());
+    }
+    void takeNewState() override {
+        m_after = atlasesOf(treeOfFolder(m_commands.root()));
+        EXPECT_NE(m_after, atlasesOf(m_before));
+    }
+    void reset() override { test::restoreTree(m_commands.root(), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+        recoverAtlasRoot(m_commands.root(), true); // as the program's start does
+        std::vector<std::string> problems;
+        for (const std::string& problem : m_commands.problems()) {
+            if (problem != std::string(kAtlasWorkFolderName) + " is listed by nothing") {
+                problems.push_back(problem); // the work folder keeps the user's files
+            }
+        }
+        const Tree now = treeOfFolder(m_commands.root());
+        const QString work = QLatin1String(kAtlasWorkFolderName) + QLatin1Char('/');
+        int setAside = 0;
+        for (const auto& [name, bytes] : m_users) {
+            const auto kept = now.find(work + keptFileName(name, 1));
+            const auto there = now.find(work + name);
+            if (kept != now.end() && kept->second == bytes) {
+                ++setAside;
+            } else if (there == now.end() || there->second != bytes) {
+                problems.push_back(name.toStdString() + " of the user's is lost");
+            }
+        }
+        const Tree atlases = atlasesOf(now);
+        state = (atlases == atlasesOf(m_before) ? "old"
+                 : atlases == m_after           ? "new"
+                                                : "MIXED") +
+                std::string(", ") + std::to_string(setAside) + " set aside";
+        if (atlases != atlasesOf(m_before) && atlases != m_after) {
+            problems.push_back("neither the old atlases nor the new ones");
+        }
+        return problems;
+    }
+
+private:
+    // The root but the work folder.
+    static Tree atlasesOf(const Tree& root) {
+        Tree atlases;
+        for (const auto& [name, bytes] : root) {
+            if (name != QLatin1String(kAtlasWorkFolderName) &&
+                !name.startsWith(QLatin1String(kAtlasWorkFolderName) + QLatin1Char('/'))) {
+                atlases[name] = bytes;
+            }
+        }
+        return atlases;
+    }
+
+    test::AtlasCommands m_commands;
+    std::map<QString, QByteArray> m_users;
+    Tree m_before;
+    Tree m_after;
+};
+
 // The first start of a data folder, from a shipped folder holding a sample atlas root of five
 // charts and a port list; the next start is the program's (fillDataFolder again). Whatever the
 // stop, the next start leaves the sample whole and marked, and nothing else of its copying.
@@ -544,6 +614,9 @@ std::unique_ptr<Operation> makeOperation(const std::string& name, const QString&
     if (name == "export") {
         return std::make_unique<ExportOperation>(name, top);
     }
+    if (name == "atlas-set-aside") {
+        return std::make_unique<AtlasSetAsideOperation>(name, top);
+    }
     return std::make_unique<AtlasOperation>(name, top);
 }
 
@@ -612,12 +685,21 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
         return points;
     }
     // The pictures copied into the atlas: 4 new, 2 kept by the edit, 3 imported.
-    const bool edit = operation == "atlas-edit";
-    std::vector<std::string> points = {"copy 1", edit ? "copy 2" : "copy 3"};
+    const bool setAside = operation == "atlas-set-aside";
+    const bool edit = operation == "atlas-edit" || setAside;
+    std::vector<std::string> points;
     const auto workPoint = [&points](AtlasWorkStep step, int index) {
         points.push_back("work " + std::to_string(static_cast<int>(step)) + " " +
                          std::to_string(index));
     };
+    if (setAside) {
+        // Each of the user's four files set aside: the record, the two work files, the chart.
+        for (int index = 0; index < 4; ++index) {
+            workPoint(AtlasWorkStep::FileSetAside, index);
+        }
+    }
+    points.push_back("copy 1");
+    points.push_back(edit ? "copy 2" : "copy 3");
     if (edit) {
         // The start of the edit's work: its record, the two charts of "alpha" copied and renamed,
         // the chart work file listed, then written.
@@ -674,9 +756,9 @@ std::string text(const Row& row) {
     return out.str();
 }
 
-const char* const kOperations[] = {"tables",       "atlas-new", "atlas-edit",  "atlas-import",
-                                   "atlas-delete", "sample",    "port-rename", "port-delete",
-                                   "recording",    "export"};
+const char* const kOperations[] = {"tables",          "atlas-new",    "atlas-edit", "atlas-import",
+                                   "atlas-set-aside", "atlas-delete", "sample",     "port-rename",
+                                   "port-delete",     "recording",    "export"};
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 

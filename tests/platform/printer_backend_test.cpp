@@ -1,4 +1,4 @@
-#include "engine/file_rename.h"
+#include "files/file_rename.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/qt_printer_backend.h"
 #include "platform/recording_printer_backend.h"

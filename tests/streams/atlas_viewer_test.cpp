@@ -44,6 +44,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -514,6 +517,123 @@ TEST_F(AtlasViewerTest, AnOpenViewerSwitchesLanguage) {
     EXPECT_EQ(combo->currentText(), QStringLiteral("+02 Hours 00 Min"));
     EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral(" Tidal Stream : ")))
         << v.windowTitle().toStdString();
+}
+
+// Where the slots of two high waters overlap (the later one's first slots lie before the earlier
+// one's last: a diurnal port's two close high waters, a mixed tide's unequal ones), the chart
+// commands still move one slot in slot order: back to the first slot of the period and on to its
+// last, then on past them (the period computed again), each slot once, never turning round. The
+// Pensacola atlas of charts HW-6, -3, 0, +3, +6 from 14 May 2027 14:49 went 15:20, 12:20, 15:20 ...
+TEST_F(AtlasViewerTest, ChartStepsFollowTheSlotOrderWhereSlotsOverlap) {
+    struct Case {
+        const char* port;
+        std::vector<float> offsets;
+        QDateTime startUtc;
+        float zone;
+        bool mixedTide = false; // the viewer asks whether to go on
+    };
+    const std::vector<float> fiveCharts{-6.0f, -3.0f, 0.0f, 3.0f, 6.0f};
+    const std::vector<float> threeHourly{-12.0f, -9.0f, -6.0f, -3.0f, 0.0f,
+                                         3.0f,   6.0f,  9.0f,  12.0f};
+    std::vector<float> hourly;
+    for (int h = -6; h <= 6; ++h) {
+        hourly.push_back(static_cast<float>(h));
+    }
+    const std::vector<Case> cases{
+        {"Pensacola, Florida", fiveCharts, QDateTime(QDate(2027, 5, 14), QTime(19, 49), Qt::UTC),
+         -5.0f},
+        {"Pensacola, Florida", fiveCharts, QDateTime(QDate(2026, 9, 13), QTime(12, 0), Qt::UTC),
+         -5.0f},
+        {"Pensacola, Florida", fiveCharts, QDateTime(QDate(2027, 3, 12), QTime(12, 0), Qt::UTC),
+         -6.0f},
+        {"Pensacola, Florida", threeHourly, QDateTime(QDate(2026, 11, 4), QTime(12, 0), Qt::UTC),
+         -6.0f},
+        {"Seattle, Puget Sound, Washington", hourly,
+         QDateTime(QDate(2027, 6, 10), QTime(12, 0), Qt::UTC), -7.0f, true},
+    };
+    const auto sample = readChartCatalogue(folder());
+    ASSERT_TRUE(sample.ok());
+    // The same chart at the same minute.
+    const auto same = [](const ChartSlot& a, const ChartSlot& b) {
+        return a.chart == b.chart && std::abs(a.time - b.time) * 1440.0 < 1.0;
+    };
+    const auto key = [](const ChartSlot& slot) {
+        return std::make_pair(slot.chart, std::llround(slot.time * 1440.0));
+    };
+    constexpr int kBeyond = 9; // presses past each end of the period
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.port) + " " + c.startUtc.toString(Qt::ISODate).toStdString() +
+                     " " + std::to_string(c.offsets.size()) + " charts");
+        ASSERT_TRUE(writeAtlasCatalogue(m_root, {{kAtlas, QString::fromLatin1(c.port)}}).ok());
+        std::vector<ChartCatalogueEntry> charts;
+        for (std::size_t i = 0; i < c.offsets.size(); ++i) {
+            ChartCatalogueEntry chart = (*sample)[i % sample->size()];
+            chart.hoursFromHighWater = c.offsets[i];
+            charts.push_back(chart);
+        }
+        ASSERT_TRUE(writeChartCatalogue(folder(), charts).ok());
+        m_viewer.reset();
+        m_state.preferences.streamSavedDisplayZone = c.zone;
+        m_services.clock.setUtc(c.startUtc);
+        if (c.mixedTide) {
+            m_services.messages.queue(MessageAnswer::Yes);
+        }
+        AtlasViewerWindow& v = viewer();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        const std::vector<ChartSlot> period = v.chartSlots();
+        const int count = static_cast<int>(period.size());
+        bool overlap = false;
+        for (int i = 0; i + 1 < count; ++i) {
+            overlap = overlap || period[static_cast<std::size_t>(i) + 1].time <
+                                     period[static_cast<std::size_t>(i)].time;
+        }
+        ASSERT_TRUE(overlap) << "the case must have slots of two high waters that overlap";
+        const auto shownFirst = [&v] {
+            return v.chartSlots()[static_cast<std::size_t>(v.pageFirstSlot())];
+        };
+        const auto slotAt = [&v](int offset) {
+            return v.chartSlots()[static_cast<std::size_t>(v.pageFirstSlot() + offset)];
+        };
+
+        // Back, from the page of the start to the period's first slot, and past it.
+        int k = v.pageFirstSlot();
+        std::set<std::pair<int, long long>> seen{key(shownFirst())};
+        const int backPresses = v.pageFirstSlot() + kBeyond;
+        for (int press = 0; press < backPresses; ++press) {
+            const ChartSlot before = shownFirst();
+            v.pageBy(-1);
+            ASSERT_TRUE(v.isShowingAtlas());
+            EXPECT_TRUE(same(slotAt(1), before)) << "press " << press;
+            EXPECT_TRUE(seen.insert(key(shownFirst())).second) << "press " << press;
+            if (k > 0) {
+                --k;
+                EXPECT_TRUE(same(shownFirst(), period[static_cast<std::size_t>(k)]))
+                    << "slot " << k;
+            }
+        }
+        EXPECT_EQ(k, 0);
+
+        // On, to the period's last page (its last slot shown), and past it.
+        k = -1;
+        seen.clear();
+        seen.insert(key(shownFirst()));
+        for (int press = 0; press < 2 * kBeyond + count; ++press) {
+            const ChartSlot before = shownFirst();
+            v.pageBy(1);
+            ASSERT_TRUE(v.isShowingAtlas());
+            ASSERT_GE(v.pageFirstSlot(), 1);
+            EXPECT_TRUE(same(slotAt(-1), before)) << "press " << press;
+            EXPECT_TRUE(seen.insert(key(shownFirst())).second) << "press " << press;
+            if (k >= 0 && k + 1 < count) {
+                ++k;
+                EXPECT_TRUE(same(shownFirst(), period[static_cast<std::size_t>(k)]))
+                    << "slot " << k;
+            } else if (k < 0 && same(shownFirst(), period.front())) {
+                k = 0;
+            }
+        }
+        EXPECT_EQ(k, count - 1);
+    }
 }
 
 } // namespace

@@ -131,9 +131,10 @@ TEST_F(AtlasWizardTest, PicturesTheUserKeepsInTheWorkFolderStay) {
     }
 }
 
-// What stands where the wizard must make its own is named, in the current language, and left as
-// it is: a file bearing the work folder's name (at start, and by both wizards), and a file of the
-// user's bearing a chart's name in the work folder (by the edit, which copies nothing then).
+// What stands where the wizard must make its own is named, in the current language: a file
+// bearing the work folder's name (at start, and by both wizards) is left as it is; a file of the
+// user's bearing a chart's name in the work folder is set aside under a kept name, and the edit
+// starts.
 TEST_F(AtlasWizardTest, TheFileInTheWayIsNamedAndLeftAsItIs) {
     AtlasWizard wizard(shell, state, scripted.services());
     scripted.messages.queue(MessageAnswer::Ok);
@@ -145,9 +146,11 @@ TEST_F(AtlasWizardTest, TheFileInTheWayIsNamedAndLeftAsItIs) {
         Language language;
         const char* atStart;
         const char* inTheWizard;
+        const char* setAside;
     };
-    for (const Case& c : {Case{Language::French, "n'est pas un dossier", "empêche l'assistant"},
-                          Case{Language::English, "is not a folder", "keeps the wizard from"}}) {
+    for (const Case& c :
+         {Case{Language::French, "n'est pas un dossier", "empêche l'assistant", "mis de côté"},
+          Case{Language::English, "is not a folder", "keeps the wizard from", "set aside"}}) {
         SCOPED_TRACE(static_cast<int>(c.language));
         state.language = c.language;
         test::writeBytes(work, "my notes");
@@ -179,19 +182,30 @@ TEST_F(AtlasWizardTest, TheFileInTheWayIsNamedAndLeftAsItIs) {
         EXPECT_EQ(treeOf(top.path()), before);
         ASSERT_TRUE(QFile::remove(work));
 
-        // A file of a chart's name in the work folder, with that chart's very bytes.
+        // A file of a chart's name in the work folder, with that chart's very bytes: not the
+        // wizard's, it is set aside under a kept name, named with its folder, and the edit starts.
         ASSERT_TRUE(QDir().mkpath(work));
         ASSERT_TRUE(QFile::copy(root + QStringLiteral("/Raz de Sein/PM-  5heures 30.jpg"), chart));
-        const auto withChart = treeOf(top.path());
+        auto withChart = treeOf(top.path());
+        const QString keptName = keptFileName(QStringLiteral("PM-  5heures 30.jpg"), 1);
+        const QDir topDir(top.path());
+        withChart[topDir.relativeFilePath(work + QLatin1Char('/') + keptName)] =
+            withChart[topDir.relativeFilePath(chart)];
+        withChart.erase(topDir.relativeFilePath(chart));
         scripted.messages.clear();
         scripted.messages.queue(MessageAnswer::Ok); // the edit notice
-        scripted.messages.queue(MessageAnswer::Ok); // in the way
+        scripted.messages.queue(MessageAnswer::Ok); // set aside
+        on<AtlasWizardStep1>([](AtlasWizardStep1& step) { step.abandon(); });
+        scripted.messages.queue(MessageAnswer::Yes); // abandon
         EXPECT_FALSE(wizard.editAtlas(QStringLiteral("Raz de Sein")));
+        EXPECT_TRUE(actions.empty());
         EXPECT_EQ(scripted.messages.unexpected(), 0);
-        ASSERT_EQ(scripted.messages.requests().size(), 2u);
+        ASSERT_EQ(scripted.messages.requests().size(), 3u);
         text = scripted.messages.requests()[1].text;
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.inTheWizard))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(chart))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.setAside))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("PM-  5heures 30.jpg"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(keptName)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(work))) << text.toStdString();
         EXPECT_EQ(treeOf(top.path()), withChart);
         QDir(work).removeRecursively();
     }
@@ -279,6 +293,101 @@ TEST_F(AtlasWizardTest, ForcedCopyFailuresChangeNothing) {
     EXPECT_FALSE(wizard.editAtlas(QStringLiteral("Brest")));
     EXPECT_EQ(scripted.messages.unexpected(), 0);
     EXPECT_EQ(treeOf(top.path()), before);
+}
+
+// A work record the wizard cannot read (a FIFO, a link, a file too large, names of paths) and its
+// own work files after the folder was copied away and back (each a new file) no longer keep either
+// wizard from starting: each is set aside under a free name of the program's, kept as it was, and
+// named with its folder in the current language; the wizard then starts.
+TEST_F(AtlasWizardTest, WhatTheWizardCannotReadIsSetAsideAndTheWizardStarts) {
+    AtlasWizard wizard(shell, state, scripted.services());
+    scripted.messages.queue(MessageAnswer::Ok);
+    scriptNewAtlas(QStringLiteral("Raz de Sein"));
+    ASSERT_TRUE(wizard.newAtlas());
+    const QString work = atlasWorkFolderPath(root);
+    const QString recordName = QLatin1String(kAtlasEditCopiesName);
+    const QString record = work + QLatin1Char('/') + recordName;
+    const std::string v2 = "Zephrune atlas work files 2\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool recordIsTheWizards; // a record the wizard reads, and may remove
+    };
+    const Case cases[] = {
+        {"a record that is a FIFO",
+         [&] { testing::makeHostileFile(record, testing::Hostile::Fifo, 0); }, false},
+        {"a record that is a link to /dev/zero",
+         [&] { testing::makeHostileFile(record, testing::Hostile::LinkToDevZero, 0); }, false},
+        {"a record too large",
+         [&] { testing::makeHostileFile(record, testing::Hostile::OverSize, 1024 * 1024, "Z"); },
+         false},
+        {"a record naming a path with ..",
+         [&] { test::writeBytes(record, v2 + "../Raz de Sein/PM-  5heures 30.jpg\n"); }, false},
+        {"a record naming a path with /", [&] { test::writeBytes(record, v2 + "a/b\n"); }, false},
+        {"the edit's work copied away and back",
+         [&] {
+             ASSERT_TRUE(startAtlasEditWork(root, QStringLiteral("Raz de Sein")).ok());
+             ASSERT_TRUE(writeReferencePortConstants(root, {}));
+             for (const auto& [name, bytes] : test::shapeOf(work)) {
+                 ASSERT_TRUE(QFile::remove(work + QLatin1Char('/') + name));
+                 test::writeBytes(work + QLatin1Char('/') + name, bytes.toStdString());
+             }
+         },
+         true},
+    };
+    struct Words {
+        Language language;
+        const char* words;
+    };
+    const Words languages[] = {{Language::French, "mis de côté"}, {Language::English, "set aside"}};
+    for (const Case& c : cases) {
+        for (const bool edit : {false, true}) {
+            for (const Words& l : languages) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.what << (edit ? ", edit" : ", new")
+                             << (l.language == Language::French ? ", fr" : ", en"));
+                c.make();
+                const auto before = test::shapeOf(work);
+                state.language = l.language;
+                scripted.messages.clear();
+                scripted.messages.queue(MessageAnswer::Ok); // the notice
+                scripted.messages.queue(MessageAnswer::Ok); // set aside
+                on<AtlasWizardStep1>([](AtlasWizardStep1& step) { step.abandon(); });
+                scripted.messages.queue(MessageAnswer::Yes); // abandon
+                EXPECT_FALSE(edit ? wizard.editAtlas(QStringLiteral("Raz de Sein"))
+                                  : wizard.newAtlas());
+                EXPECT_TRUE(actions.empty()) << "the wizard did not start";
+                actions.clear();
+                EXPECT_EQ(scripted.messages.unexpected(), 0);
+                ASSERT_EQ(scripted.messages.requests().size(), 3u);
+                const QString text = scripted.messages.requests()[1].text;
+                EXPECT_TRUE(text.contains(QString::fromUtf8(l.words))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QDir::toNativeSeparators(work))) << text.toStdString();
+                // Everything that was there is there still, under its name or under a kept name
+                // that the message names with the name it bore.
+                const auto after = test::shapeOf(work);
+                for (const auto& [name, shape] : before) {
+                    if (name == recordName && c.recordIsTheWizards) {
+                        continue;
+                    }
+                    const auto same = after.find(name);
+                    if (same != after.end() && same->second == shape) {
+                        continue;
+                    }
+                    const auto kept = after.find(keptFileName(name, 1));
+                    ASSERT_NE(kept, after.end()) << name.toStdString();
+                    EXPECT_EQ(kept->second, shape) << name.toStdString();
+                    EXPECT_TRUE(text.contains(name)) << text.toStdString();
+                    EXPECT_TRUE(text.contains(kept->first)) << text.toStdString();
+                }
+                if (!c.recordIsTheWizards) {
+                    EXPECT_TRUE(after.count(keptFileName(recordName, 1)));
+                }
+                EXPECT_FALSE(after.count(recordName));
+                ASSERT_TRUE(QDir(work).removeRecursively());
+            }
+        }
+    }
 }
 
 } // namespace

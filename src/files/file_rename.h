@@ -4,7 +4,7 @@
 
 // The one step of the file system that the records and the outside services share: giving a file
 // a name that nothing bears, never taking the name of another. Paths are the system's bytes
-// (QFile::encodeName of a path above the engine).
+// (QFile::encodeName of a path in the layers that use it).
 namespace zephrune {
 
 // Whether anything bears the name `path`: a file, a folder, or a link, even one that leads

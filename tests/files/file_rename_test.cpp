@@ -1,4 +1,4 @@
-#include "engine/file_rename.h"
+#include "files/file_rename.h"
 
 #include <gtest/gtest.h>
 
