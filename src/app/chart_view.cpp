@@ -9,6 +9,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ports/fes_availability.h"
+#include "ui/posted_dialog.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/window_place.h"
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -183,6 +183,7 @@ ChartView::ChartView(DataPaths paths, WindowServices services,
 
 void ChartView::buildUi() {
     setObjectName(QStringLiteral("ChartView"));
+    m_rightClick = new PostedDialog(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
@@ -696,12 +697,13 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     if (event->button() == Qt::RightButton && (mods == (Qt::ControlModifier | Qt::AltModifier) ||
                                                mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
-        // The hidden unlock of the read-only databases: guarded like the protected commands.
-        postRightClick(PendingClick::Unlock, twips);
+        // The password question and the control window are modal: they run once the mouse
+        // handler has returned.
+        m_rightClick->post([this] { toggleUnlock(); });
         return;
     }
     if (event->button() == Qt::RightButton) {
-        postRightClick(PendingClick::ControlWindow, twips);
+        m_rightClick->post([this, twips] { openControlWindow(twips); });
     } else if (event->button() == Qt::LeftButton) {
         if (m_settings.showLegend && legendRect().contains(twips)) {
             m_legendDragging = true;
@@ -713,30 +715,13 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void ChartView::postRightClick(PendingClick kind, QPointF clickTwips) {
-    // The password question and the control window are modal: they run once the mouse handler
-    // has returned. A click while one waits is dropped, as a click under the window would be.
-    if (m_pendingClick != PendingClick::None) {
-        return;
-    }
-    m_pendingClick = kind;
-    m_pendingClickTwips = clickTwips;
-    QTimer::singleShot(0, this, &ChartView::runRightClick);
+bool ChartView::rightClickPending() const {
+    return m_rightClick->pending();
 }
 
-void ChartView::runRightClick() {
-    const PendingClick kind = std::exchange(m_pendingClick, PendingClick::None);
-    switch (kind) {
-    case PendingClick::None:
-        break;
-    case PendingClick::Unlock:
-        if (m_requireProtectedAccess()) {
-            emit unlockToggled();
-        }
-        break;
-    case PendingClick::ControlWindow:
-        openControlWindow(m_pendingClickTwips);
-        break;
+void ChartView::toggleUnlock() {
+    if (m_requireProtectedAccess()) {
+        emit unlockToggled();
     }
 }
 

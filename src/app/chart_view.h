@@ -24,6 +24,7 @@ class QLabel;
 namespace zephrune {
 
 class MessageService;
+class PostedDialog;
 struct ColourTable;
 struct PortList;
 struct PreferencesState;
@@ -140,7 +141,7 @@ public:
     // Whether a right click waits for the event loop to ask for the password or to open the
     // control window: the mouse handler only records the click, so that no modal loop runs inside
     // it.
-    bool rightClickPending() const { return m_pendingClick != PendingClick::None; }
+    bool rightClickPending() const;
 
 signals:
     // A click on the chart picked this port (0-based), or none (-1). The owner makes it active.
@@ -177,10 +178,9 @@ private:
     void paintLegend(QPainter& painter) const;
     void applyChartView(float centreLatitude, float centreLongitude, float zoom);
     void openControlWindow(QPointF clickTwips);
-    // The right click recorded by the mouse handler, run from the event loop.
-    enum class PendingClick { None, Unlock, ControlWindow };
-    void postRightClick(PendingClick kind, QPointF clickTwips);
-    void runRightClick();
+    // The hidden unlock of the read-only databases, asked for by a right click: guarded like the
+    // protected commands.
+    void toggleUnlock();
     void pickPort(QPointF clickTwips);
     void hoverAt(QPointF pointer);
     void hideLabel();
@@ -211,8 +211,7 @@ private:
     MercatorTransform m_transform;
     QImage m_background;
 
-    PendingClick m_pendingClick = PendingClick::None;
-    QPointF m_pendingClickTwips;
+    PostedDialog* m_rightClick = nullptr; // the question or control window of a right click
     bool m_legendDragging = false;
     QPointF m_legendGrab;
     QLabel* m_portNameLabel = nullptr;

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "platform/colour_chooser.h"
 #include "ui/controls.h"
+#include "ui/posted_dialog.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zephrune {
@@ -96,7 +96,7 @@ const std::array<BoxText, 10> kBoxTexts = {{
 
 // ---- Colour box --------------------------------------------------------------------------------
 
-ColourBox::ColourBox(QWidget* parent) : QFrame(parent) {
+ColourBox::ColourBox(QWidget* parent) : QFrame(parent), m_choice(new PostedDialog(this)) {
     setFixedSize(twipsRect(0, 0, 495, 255).size());
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::Panel);
@@ -113,27 +113,19 @@ void ColourBox::setColour(Colour colour) {
 
 void ColourBox::mousePressEvent(QMouseEvent* event) {
     QFrame::mousePressEvent(event);
-    postChoice();
+    m_choice->post([this] { emit chooseRequested(); });
 }
 
 void ColourBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        postChoice();
+        m_choice->post([this] { emit chooseRequested(); });
         return;
     }
     QFrame::keyPressEvent(event); // Escape goes on to the window
 }
 
-void ColourBox::postChoice() {
-    // One choice at a time: a second click while one waits asks nothing more.
-    if (m_choicePending) {
-        return;
-    }
-    m_choicePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_choicePending = false;
-        emit chooseRequested();
-    });
+bool ColourBox::choicePending() const {
+    return m_choice->pending();
 }
 
 void ColourBox::focusInEvent(QFocusEvent* event) {

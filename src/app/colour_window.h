@@ -15,6 +15,7 @@ namespace zephrune {
 
 struct AppState;
 class ColourChooser;
+class PostedDialog;
 
 // One colour box of the colour window: a flat box filled with its colour, drawn raised while it
 // has the focus. A click, or Enter while it has the focus, asks for a new colour.
@@ -25,7 +26,7 @@ public:
     void setColour(Colour colour);
     Colour colour() const { return m_colour; }
     // Whether a click or Enter waits for the event loop to open the colour chooser.
-    bool choicePending() const { return m_choicePending; }
+    bool choicePending() const;
 
 signals:
     // A click or Enter on the box, emitted from the event loop once the handler has returned (the
@@ -39,10 +40,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void postChoice();
-
     Colour m_colour = 0;
-    bool m_choicePending = false;
+    PostedDialog* m_choice = nullptr; // the colour chooser asked for by a click or Enter
 };
 
 // `Colors`: the colours of the port categories on the chart (main and subordinate ports of each

@@ -17,6 +17,7 @@
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
 #include "ui/password_prompt.h"
+#include "ui/posted_dialog.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -220,25 +221,21 @@ void MainWindow::connectSignals() {
 }
 
 void MainWindow::askAccessForHeading(QMenu* heading) {
-    if (m_askingAccessForHeading) {
-        return;
-    }
-    m_askingAccessForHeading = true;
     // Posted: the popup under way ends first, untouched.
-    QMetaObject::invokeMethod(
-        this,
-        [this, heading = QPointer<QMenu>(heading)] {
-            closeMenus();
-            // Nothing is asked over another modal window, nor while the program ends.
-            const bool granted = !m_programEnding && m_accessCheck &&
-                                 QApplication::activeModalWidget() == nullptr && m_accessCheck();
-            m_askingAccessForHeading = false;
-            if (granted && heading && !m_programEnding && isVisible() &&
-                QApplication::activeModalWidget() == nullptr) {
-                openMenuPath(heading);
-            }
-        },
-        Qt::QueuedConnection);
+    m_headingQuestion->post([this, heading = QPointer<QMenu>(heading)] {
+        closeMenus();
+        const bool granted = m_accessCheck && m_accessCheck();
+        // Nothing opens over a modal window the question left, nor while the program ends.
+        if (granted && heading && !m_programEnding && isVisible() &&
+            QApplication::activeModalWidget() == nullptr) {
+            openMenuPath(heading);
+        }
+    });
+}
+
+void MainWindow::setProgramEnding(bool ending) {
+    m_programEnding = ending;
+    markProgramEnding(*this, ending);
 }
 
 void MainWindow::closeMenus() {
@@ -856,7 +853,7 @@ void MainWindow::closeHelpBeforeExit() {
 }
 
 void MainWindow::endProgram() {
-    m_programEnding = true;
+    setProgramEnding(true);
     m_clockTimer->stop();
     announceOwnerClosing();
     close();

@@ -80,7 +80,7 @@ void MainWindow::runLoadStep() {
     }
     m_services.help.setLanguage(m_state.language);
     emit m_shellSide->languageRead(m_state.language);
-    m_programEnding = false;
+    setProgramEnding(false);
 
     runSplash();
 

@@ -2,6 +2,7 @@
 
 #include "engine/numeric.h"
 #include "platform/help_topics.h"
+#include "ui/posted_dialog.h"
 #include "ui/window_look.h"
 
 #include "platform/message_service.h"
@@ -39,7 +40,7 @@ protected:
         QPainter painter(this);
         m_splash.paint(painter, size());
     }
-    void mousePressEvent(QMouseEvent*) override { m_splash.finish(); }
+    void mousePressEvent(QMouseEvent*) override { m_splash.finishAfterEvent(); }
 
 private:
     SplashWindow& m_splash;
@@ -130,7 +131,7 @@ void paintPicture(QPainter& painter, const QSize& size) {
 
 SplashWindow::SplashWindow(Language language, MessageService& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_language(language),
-      m_messages(messages) {
+      m_messages(messages), m_finishing(new PostedDialog(this)) {
     buildUi();
     connectSignals();
     retranslate();
@@ -247,13 +248,21 @@ void SplashWindow::finish() {
     accept();
 }
 
+void SplashWindow::finishAfterEvent() {
+    m_finishing->post([this] { finish(); });
+}
+
+bool SplashWindow::finishPending() const {
+    return m_finishing->pending();
+}
+
 void SplashWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    finish();
+    finishAfterEvent();
 }
 
 void SplashWindow::mousePressEvent(QMouseEvent*) {
-    finish();
+    finishAfterEvent();
 }
 
 QString SplashWindow::titleText() {

@@ -12,6 +12,7 @@ class QTimer;
 namespace zephrune {
 
 class MessageService;
+class PostedDialog;
 
 // The splash window that covers the screen while the program starts. When it is first shown it
 // runs the start-up work it was given (folders, port list), fades the title in, types the
@@ -36,6 +37,11 @@ public:
     // Ends the splash: runs once, whatever the animation had reached; later calls do nothing.
     void finish();
     bool isFinished() const { return m_finished; }
+    // A key or a click: the end is posted (its printer check and notice are modal), and runs
+    // once the handler has returned.
+    void finishAfterEvent();
+    // Whether a key or a click waits for the event loop to end the splash.
+    bool finishPending() const;
 
     // The three animation steps, callable from tests.
     void fadeStep();
@@ -68,6 +74,7 @@ private:
     MessageService& m_messages;
     std::function<void()> m_startupWork;
     std::function<void()> m_printerCheck;
+    PostedDialog* m_finishing = nullptr; // the end asked for by a key or a click
     QWidget* m_splashPicture = nullptr;
     QTimer* m_fadeTimer = nullptr;   // title fade, 3 ms steps
     QTimer* m_typingTimer = nullptr; // typing of the copyright line, 1 ms steps

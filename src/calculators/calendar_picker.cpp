@@ -6,6 +6,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "ui/posted_dialog.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -156,7 +157,8 @@ void repolish(QWidget* widget) {
 
 CalendarPicker::CalendarPicker(AppState& state, CalendarPickerKind kind, WindowServices services,
                                QWidget* parent)
-    : QDialog(parent), m_state(state), m_kind(kind), m_services(services) {
+    : QDialog(parent), m_state(state), m_kind(kind), m_services(services),
+      m_yearRefusal(new PostedDialog(this)) {
     buildUi();
     connectSignals();
     applyColours();
@@ -601,7 +603,7 @@ void CalendarPicker::yearBoxLeft(Qt::FocusReason reason) {
     m_yearBoxLeaving = false;
     if (!yearBoxHoldsAYear()) {
         // Refused once the focus change is over, so that no message box opens in the middle of it.
-        QMetaObject::invokeMethod(this, &CalendarPicker::refuseYearZero, Qt::QueuedConnection);
+        m_yearRefusal->post([this] { refuseYearZero(); });
     }
 }
 

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace zephrune {
 
+class PostedDialog;
+
 struct AppState;
 
 // The five calendars of the program: one window class, one instance per caller.
@@ -119,6 +121,7 @@ private:
     AppState& m_state;
     CalendarPickerKind m_kind;
     WindowServices m_services;
+    PostedDialog* m_yearRefusal = nullptr; // the year 0 refused once the focus change is over
     SillCalendarMode m_sillMode = SillCalendarMode::DebutSeuil;
 
     double m_instanceDate = 2451544.5;

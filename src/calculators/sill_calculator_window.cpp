@@ -17,6 +17,7 @@
 #include "ui/controls.h"
 #include "ui/dialog_over.h"
 #include "ui/export_progress_panel.h"
+#include "ui/posted_dialog.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -161,6 +162,7 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
       m_waiting(this, QStringLiteral("Timer1"), kDebounceMilliseconds,
                 [this] { return finishChoice(); }) {
     setObjectName(QStringLiteral("CalculSeuil"));
+    m_enterCalculation = new PostedDialog(this);
     buildUi();
     connectSignals();
     applyColours();
@@ -974,7 +976,7 @@ bool SillCalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == m_sillHeightBox &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            calculate();
+            m_enterCalculation->post([this] { calculate(); });
             return true;
         }
     }

@@ -29,6 +29,7 @@ namespace zephrune {
 struct AppState;
 class CalendarPicker;
 class ExportProgressPanel;
+class PostedDialog;
 class HelpKey;
 class SillGraphView;
 
@@ -141,6 +142,7 @@ private:
 
     AppState& m_state;
     WindowServices m_services;
+    PostedDialog* m_enterCalculation = nullptr; // Enter in the height list: may tell a failed save
     QPointer<CalendarPicker> m_calendar;
     // The control the user left the keyboard focus on while the inputs are greyed; it gets the
     // focus back when they are enabled again.

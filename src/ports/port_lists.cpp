@@ -3,6 +3,7 @@
 #include "engine/numeric.h"
 
 #include "ui/file_refusal.h"
+#include "ui/posted_dialog.h"
 #include "ui/wait_cursor.h"
 
 #include "data/app_state.h"
@@ -27,7 +28,6 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -316,13 +316,18 @@ PortLists::~PortLists() = default;
 void PortLists::connectSignals() {
     // A mouse click activates the port after the list has finished handling the click, as the
     // activation rebuilds the lists.
+    m_activation = new PostedDialog(m_w.chartPortList);
     connect(m_w.chartPortList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = portIndexOf(item);
-        QTimer::singleShot(0, this, [this, index] { onPortListActivated(index); });
+        if (m_activation) {
+            m_activation->post([this, index] { onPortListActivated(index); });
+        }
     });
     connect(m_w.nearbyList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = portIndexOf(item);
-        QTimer::singleShot(0, this, [this, index] { onNearbyListActivated(index); });
+        if (m_activation) {
+            m_activation->post([this, index] { onNearbyListActivated(index); });
+        }
     });
     connect(m_w.sourceList, &QListWidget::itemChanged, this, [this] { onSourceChecked(); });
     connect(m_w.allKindsOption, &QRadioButton::clicked, this, [this] { onKindFilter(1); });
@@ -335,6 +340,10 @@ void PortLists::connectSignals() {
           static_cast<QWidget*>(m_w.nearbyList)}) {
         list->installEventFilter(this);
     }
+}
+
+bool PortLists::activationPending() const {
+    return m_activation && m_activation->pending();
 }
 
 bool PortLists::eventFilter(QObject* watched, QEvent* event) {
@@ -351,12 +360,15 @@ bool PortLists::eventFilter(QObject* watched, QEvent* event) {
         if (isEnter()) {
             // Enter activates the selected port; other keys only move the selection.
             const int index = portIndexOf(list->currentItem());
-            if (index != 0) {
-                if (list == m_w.chartPortList) {
-                    onPortListActivated(index);
-                } else {
-                    onNearbyListActivated(index);
-                }
+            if (index != 0 && m_activation) {
+                const bool chartList = list == m_w.chartPortList;
+                m_activation->post([this, index, chartList] {
+                    if (chartList) {
+                        onPortListActivated(index);
+                    } else {
+                        onNearbyListActivated(index);
+                    }
+                });
             }
             return true;
         }

@@ -8,6 +8,7 @@
 #include "ui/window_services.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QListWidget;
@@ -31,6 +32,7 @@ struct AppState;
 struct PortList;
 struct ShellState;
 class ClipboardService;
+class PostedDialog;
 class Clock;
 class MessageService;
 
@@ -152,6 +154,8 @@ public:
     // The handlers of the controls, also run by their events.
     void onPortListActivated(int portIndex);
     void onNearbyListActivated(int portIndex);
+    // Whether a click or Enter in a list waits for the event loop to activate its port.
+    bool activationPending() const;
     void onSourceChecked();
     void onKindFilter(int kind);
     void onChartChosen(int entry);
@@ -179,6 +183,9 @@ private:
     WindowServices m_services;
     Widgets m_w;
     Hooks m_hooks;
+    // The port activation asked for by a click or Enter in a list (it may tell that the port
+    // cannot be read): run once the list's event is handled, as the activation rebuilds the lists.
+    QPointer<PostedDialog> m_activation;
     std::unique_ptr<ZoneControls> m_zones;
     std::unique_ptr<PredictionMethodControls> m_method;
 

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "platform/message_service.h"
+#include "ui/posted_dialog.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
 #include "ui/zone_list.h"
@@ -29,6 +30,7 @@ ZoneControls::ZoneControls(AppState& state, MessageService& messages, Widgets wi
     connect(m_w.computerZoneCheck, &QCheckBox::clicked, this, &ZoneControls::onZoneModeClicked);
     m_w.commonZoneCheck->installEventFilter(this);
     m_w.computerZoneCheck->installEventFilter(this);
+    m_enterClick = new PostedDialog(m_w.commonZoneCheck);
 }
 
 bool ZoneControls::eventFilter(QObject* watched, QEvent* event) {
@@ -37,7 +39,13 @@ bool ZoneControls::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (auto* box = qobject_cast<QCheckBox*>(watched); box && box->isEnabled()) {
-                box->click();
+                if (m_enterClick) {
+                    m_enterClick->post([box = QPointer<QCheckBox>(box)] {
+                        if (box && box->isEnabled()) {
+                            box->click();
+                        }
+                    });
+                }
                 return true;
             }
         }

@@ -16,6 +16,7 @@
 #include "platform/message_service.h"
 #include "print_setup/sheet_sketch.h"
 #include "ui/controls.h"
+#include "ui/posted_dialog.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -59,6 +60,7 @@ constexpr TextPair kZeroTitle = {"Une des marges est nulle.",
 MarginsDialog::MarginsDialog(PrintSetupContext context, bool fromMenu, QWidget* parent)
     : QDialog(parent), m_context(std::move(context)), m_fromMenu(fromMenu) {
     setObjectName(QStringLiteral("Marges"));
+    m_enterApply = new PostedDialog(this);
     buildUi();
     connectSignals();
     retranslate();
@@ -221,6 +223,10 @@ void MarginsDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+bool MarginsDialog::applyPending() const {
+    return m_enterApply->pending();
+}
+
 bool MarginsDialog::eventFilter(QObject* watched, QEvent* event) {
     const auto field = std::find(m_marginFields.begin(), m_marginFields.end(), watched);
     if (field != m_marginFields.end()) {
@@ -243,7 +249,7 @@ bool MarginsDialog::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_sketch && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            apply();
+            m_enterApply->post([this] { apply(); });
             return true;
         }
     }

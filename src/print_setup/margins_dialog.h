@@ -19,6 +19,7 @@ class QPushButton;
 namespace zephrune {
 
 class HelpKey;
+class PostedDialog;
 class SheetSketch;
 
 class MarginsDialog : public QDialog {
@@ -37,6 +38,9 @@ public:
     // What the buttons do; callable from tests.
     void apply();
     void back();
+    // Whether Enter on the sketch waits for the event loop to apply (which may ask about a zero
+    // margin): the key's filter only posts it.
+    bool applyPending() const;
 
 protected:
     void reject() override; // Escape
@@ -63,6 +67,7 @@ private:
     std::array<QLabel*, 4> m_marginLabels{};
     std::array<QLineEdit*, 4> m_marginFields{};
     SheetSketch* m_sketch = nullptr;
+    PostedDialog* m_enterApply = nullptr; // the margins applied by Enter on the sketch
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_backButton = nullptr;
     QPushButton* m_helpButton = nullptr;

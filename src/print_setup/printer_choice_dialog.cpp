@@ -15,6 +15,7 @@
 #include "platform/message_service.h"
 #include "platform/printer_setup.h"
 #include "ui/controls.h"
+#include "ui/posted_dialog.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -175,6 +176,7 @@ PrinterChoiceDialog::PrinterChoiceDialog(PrinterChoice choice, ChoiceVariant var
                                          PrintSetupContext context, QWidget* parent)
     : QDialog(parent), m_choice(choice), m_variant(variant), m_context(std::move(context)) {
     setObjectName(QString::fromLatin1(printer_choice_dialog::objectNameOf(choice, variant)));
+    m_enterConfirm = new PostedDialog(this);
     buildUi();
     connectSignals();
     retranslate();
@@ -392,16 +394,18 @@ void PrinterChoiceDialog::selectRow(int row) {
     }
 }
 
+bool PrinterChoiceDialog::confirmPending() const {
+    return m_enterConfirm->pending();
+}
+
 bool PrinterChoiceDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == m_choiceList && enter) {
-            confirm();
-            return true;
-        }
-        if (watched == m_giveUpButton && enter && m_choice == PrinterChoice::Printer) {
-            confirm();
+        if ((watched == m_choiceList ||
+             (watched == m_giveUpButton && m_choice == PrinterChoice::Printer)) &&
+            enter) {
+            m_enterConfirm->post([this] { confirm(); });
             return true;
         }
     }

@@ -23,6 +23,7 @@ class QPushButton;
 namespace zephrune {
 
 class HelpKey;
+class PostedDialog;
 
 enum class PrinterChoice { Printer, Paper, Quality };
 enum class ChoiceVariant { FirstStart, Menu };
@@ -43,6 +44,9 @@ public:
     // What the buttons do; callable from tests.
     void confirm();
     void giveUp();
+    // Whether Enter waits for the event loop to confirm (which may tell a refusal): the key's
+    // filter only posts it.
+    bool confirmPending() const;
 
 protected:
     void reject() override; // Escape: the second button
@@ -79,6 +83,7 @@ private:
     QLabel* m_selectedValue = nullptr;
     QPushButton* m_confirmButton = nullptr;
     QPushButton* m_giveUpButton = nullptr;
+    PostedDialog* m_enterConfirm = nullptr; // the confirmation asked for by Enter
     QPushButton* m_helpButton = nullptr;
     HelpKey* m_helpKey = nullptr;
 };

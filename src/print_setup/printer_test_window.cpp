@@ -16,6 +16,7 @@
 #include "platform/printer_setup.h"
 #include "print_setup/sheet_sketch.h"
 #include "ui/controls.h"
+#include "ui/posted_dialog.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -89,7 +90,7 @@ constexpr const char* kTestPort = "Brest";
 PrinterTestWindow::PrinterTestWindow(PrintSetupContext context, DialogOpener openDialog,
                                      TestPagePrinter printTestPage, QWidget* parent)
     : QDialog(parent), m_context(std::move(context)), m_openDialog(std::move(openDialog)),
-      m_printTestPage(std::move(printTestPage)) {
+      m_printTestPage(std::move(printTestPage)), m_settingDialog(new PostedDialog(this)) {
     setObjectName(QStringLiteral("TestImprimante"));
     buildUi();
     connectSignals();
@@ -278,6 +279,15 @@ void PrinterTestWindow::openDialogOf(SettingDialog dialog) {
     refresh();
 }
 
+bool PrinterTestWindow::settingDialogPending() const {
+    return m_settingDialog->pending();
+}
+
+void PrinterTestWindow::postDialogOf(SettingDialog dialog) {
+    // The setting dialogs are modal: they run once the field's event is handled.
+    m_settingDialog->post([this, dialog] { openDialogOf(dialog); });
+}
+
 bool PrinterTestWindow::eventFilter(QObject* watched, QEvent* event) {
     const std::optional<SettingDialog> dialog = dialogOfField(watched);
     if (dialog) {
@@ -287,7 +297,7 @@ bool PrinterTestWindow::eventFilter(QObject* watched, QEvent* event) {
             field->selectAll();
             break;
         case QEvent::MouseButtonRelease:
-            openDialogOf(*dialog);
+            postDialogOf(*dialog);
             return true;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -299,7 +309,7 @@ bool PrinterTestWindow::eventFilter(QObject* watched, QEvent* event) {
                 key->text().isEmpty()) {
                 break; // moving on, or a modifier alone
             }
-            openDialogOf(*dialog);
+            postDialogOf(*dialog);
             return true;
         }
         default:

@@ -22,6 +22,7 @@ class QPushButton;
 // "Brest" of the port list.
 namespace zephrune {
 
+class PostedDialog;
 class SheetSketch;
 
 // The dialogs the test window opens from its fields, each modal over `owner`.
@@ -44,6 +45,9 @@ public:
     void printTestPage();
     // What a click in a field does; callable from tests.
     void openDialogOf(SettingDialog dialog);
+    // Whether a click or a key in a field waits for the event loop to open its dialog: the field's
+    // event filter only posts it, so that no modal loop runs inside the filter.
+    bool settingDialogPending() const;
     SheetSketch* sketch() const { return m_sketch; }
 
 protected:
@@ -54,10 +58,12 @@ private:
     void connectSignals();
     void applyColours();
     std::optional<SettingDialog> dialogOfField(QObject* field) const;
+    void postDialogOf(SettingDialog dialog);
 
     PrintSetupContext m_context;
     DialogOpener m_openDialog;
     TestPagePrinter m_printTestPage;
+    PostedDialog* m_settingDialog = nullptr; // the dialog asked for by a click or key in a field
 
     QLineEdit* m_printer = nullptr;           // ControleNumeroImprimante
     QLineEdit* m_paper = nullptr;             // FormatPage

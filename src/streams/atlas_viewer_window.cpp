@@ -12,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
+#include "ui/posted_dialog.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -135,6 +136,7 @@ AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
       m_clock(std::move(clock)) {
     setObjectName(QStringLiteral("CourantsDeMaree"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_chartDialog = new PostedDialog(this);
     buildUi();
     connectSignals();
     m_helpKey = new HelpKey(this, m_services.help, kHelpTopicTidalStreams);
@@ -264,7 +266,9 @@ void AtlasViewerWindow::connectSignals() {
                 showEnlarged(p);
             } else if (event->button() == Qt::RightButton) {
                 const QPointF twips = event->position() * 15.0;
-                zoomAt(p, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+                m_chartDialog->post([this, p, twips] {
+                    zoomAt(p, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+                });
             }
         };
         box->keyPressed = [this](int p, QKeyEvent* event) {
@@ -286,10 +290,12 @@ void AtlasViewerWindow::connectSignals() {
     m_enlargedPicture->setPointScale(kSlotScale);
     m_enlargedPicture->pressed = [this](int, QMouseEvent* event) {
         if (event->button() == Qt::LeftButton) {
-            showFullScreen(m_enlarged, true);
+            m_chartDialog->post([this] { showFullScreen(m_enlarged, true); });
         } else if (event->button() == Qt::RightButton) {
             const QPointF twips = event->position() * 7.5; // slot-box twips: half of 15 a pixel
-            zoomAt(-1, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+            m_chartDialog->post([this, twips] {
+                zoomAt(-1, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+            });
         }
     };
     m_enlargedPicture->keyPressed = [this](int, QKeyEvent* event) {
@@ -316,7 +322,7 @@ void AtlasViewerWindow::connectSignals() {
         }
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            showFullScreen(m_enlarged, true);
+            m_chartDialog->post([this] { showFullScreen(m_enlarged, true); });
             break;
         default:
             break;
@@ -798,6 +804,10 @@ void AtlasViewerWindow::zoomAt(int position, float x, float y) {
     if (enlarged) {
         placeEnlarged();
     }
+}
+
+bool AtlasViewerWindow::chartDialogPending() const {
+    return m_chartDialog->pending();
 }
 
 ChartFullScreenWindow::Page AtlasViewerWindow::fullScreenPage() {

@@ -25,6 +25,7 @@ class QRadioButton;
 namespace zephrune {
 
 class HelpKey;
+class PostedDialog;
 
 // Shows the clock `HorlogeCourant` for a new start of the display (`start`, a Julian day in the
 // viewer's zone `zone`, hours east, with which the clock labels its time) and returns the date
@@ -87,6 +88,9 @@ public:
     // (x, y) in twips of its box.
     void zoomAt(int position, float x, float y);
     void showFullScreen(int position, bool fromEnlarged);
+    // Whether a click or key on a chart waits for the event loop to open the zoom dialog or the
+    // full-screen chart: the handlers only post them, so that no modal loop runs inside them.
+    bool chartDialogPending() const;
     void retranslate();
     void applyColours();
     // The zone mode of the main window changed: the viewer shows the zone it imposes on every
@@ -157,6 +161,7 @@ private:
     WindowServices m_services;
     AtlasClockRunner m_clock;
     HelpKey* m_helpKey = nullptr;
+    PostedDialog* m_chartDialog = nullptr; // the zoom dialog or full-screen chart asked for
 
     QString m_atlasName;
     QString m_atlasFolder;

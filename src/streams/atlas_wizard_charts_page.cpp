@@ -14,6 +14,7 @@
 #include "ui/picture_browser.h"
 #include "ui/picture_file.h"
 #include "ui/picture_preview.h"
+#include "ui/posted_dialog.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -112,6 +113,7 @@ AtlasWizardChartsPage::AtlasWizardChartsPage(Kind kind, AppState& state, WindowS
                                              AtlasWizardSession& session, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_state(state), m_services(std::move(services)),
       m_session(session) {
+    m_keyAction = new PostedDialog(this);
     const QString number = kind == Kind::Cropping ? QStringLiteral("3") : QStringLiteral("4");
     setObjectName((m_session.editing() ? QStringLiteral("EditionAtlas_Courant")
                                        : QStringLiteral("Nouvel_Atlas_Courant")) +
@@ -486,9 +488,13 @@ void AtlasWizardChartsPage::abandon() {
     }
 }
 
+bool AtlasWizardChartsPage::keyActionPending() const {
+    return m_keyAction->pending();
+}
+
 void AtlasWizardChartsPage::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        abandon();
+        m_keyAction->post([this] { abandon(); });
         return;
     }
     QDialog::keyPressEvent(event);

@@ -26,6 +26,7 @@ namespace zephrune {
 struct AppState;
 struct AtlasWizardSession;
 class PictureBrowser;
+class PostedDialog;
 class PicturePreview;
 
 class AtlasWizardChartsPage : public QDialog {
@@ -47,7 +48,10 @@ public:
     // The buttons' work; callable from tests.
     void previous(); // Command1
     void abandon();  // Command2, Escape
-    void next();     // Command3 (cropping: next step; check: record)
+    // Whether a key waits for the event loop to run its question or page: the key handlers only
+    // post them, so that no modal loop runs inside them.
+    bool keyActionPending() const;
+    void next(); // Command3 (cropping: next step; check: record)
     void retranslate();
 
 protected:
@@ -75,6 +79,7 @@ private:
     Kind m_kind;
     AppState& m_state;
     WindowServices m_services;
+    PostedDialog* m_keyAction = nullptr; // the question asked for by a key
     AtlasWizardSession& m_session;
     QFrame* m_titleFrame = nullptr;         // Frame4 (cropping), Frame5 (check)
     QFrame* m_atlasFrame = nullptr;         // check: Frame4, the atlas name and its reference port

@@ -12,6 +12,7 @@
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
+#include "ui/posted_dialog.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -108,7 +109,8 @@ ReferencePortConstants constantsOf(const PortData& port) {
 
 AtlasWizardStep1::AtlasWizardStep1(AppState& state, WindowServices services,
                                    AtlasWizardSession& session, QWidget* parent)
-    : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session) {
+    : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session),
+      m_keyAction(new PostedDialog(this)) {
     setObjectName(m_session.editing() ? QStringLiteral("EditionAtlas_Courant1")
                                       : QStringLiteral("Nouvel_Atlas_Courant1"));
     const WaitCursor wait;
@@ -385,14 +387,18 @@ void AtlasWizardStep1::abandon() {
     }
 }
 
+bool AtlasWizardStep1::keyActionPending() const {
+    return m_keyAction->pending();
+}
+
 void AtlasWizardStep1::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        abandon();
+        m_keyAction->post([this] { abandon(); });
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         m_referencePortBox->hasFocus()) {
-        next();
+        m_keyAction->post([this] { next(); });
         return;
     }
     QDialog::keyPressEvent(event);
@@ -403,14 +409,16 @@ bool AtlasWizardStep1::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (checkName()) {
-                    if (m_referencePortLabel->isVisible()) {
-                        next();
-                    } else {
-                        showPortList();
-                        m_referencePortBox->setFocus();
+                m_keyAction->post([this] {
+                    if (checkName()) {
+                        if (m_referencePortLabel->isVisible()) {
+                            next();
+                        } else {
+                            showPortList();
+                            m_referencePortBox->setFocus();
+                        }
                     }
-                }
+                });
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn) {

@@ -21,6 +21,7 @@ namespace zephrune {
 struct AppState;
 struct AtlasWizardSession;
 class HelpKey;
+class PostedDialog;
 
 class AtlasWizardStep1 : public QDialog {
     Q_OBJECT
@@ -36,6 +37,9 @@ public:
     // The name check; true when the typed name may be used.
     bool checkName();
     void retranslate();
+    // Whether a key waits for the event loop to run its question or page: the key handlers only
+    // post them, so that no modal loop runs inside them.
+    bool keyActionPending() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +57,7 @@ private:
     AppState& m_state;
     WindowServices m_services;
     AtlasWizardSession& m_session;
+    PostedDialog* m_keyAction = nullptr;    // the question or page asked for by a key
     QFrame* m_titleFrame = nullptr;         // Frame4
     QFrame* m_atlasNameFrame = nullptr;     // Frame1
     QFrame* m_referencePortFrame = nullptr; // Frame2

@@ -14,6 +14,7 @@
 #include "ui/picture_browser.h"
 #include "ui/picture_file.h"
 #include "ui/picture_preview.h"
+#include "ui/posted_dialog.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -119,6 +120,7 @@ enum Message {
 AtlasWizardStep2::AtlasWizardStep2(AppState& state, WindowServices services,
                                    AtlasWizardSession& session, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session) {
+    m_keyAction = new PostedDialog(this);
     setObjectName(m_session.editing() ? QStringLiteral("EditionAtlas_Courant2")
                                       : QStringLiteral("Nouvel_Atlas_Courant2"));
     buildUi();
@@ -563,9 +565,13 @@ void AtlasWizardStep2::abandon() {
     }
 }
 
+bool AtlasWizardStep2::keyActionPending() const {
+    return m_keyAction->pending();
+}
+
 void AtlasWizardStep2::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        abandon();
+        m_keyAction->post([this] { abandon(); });
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&

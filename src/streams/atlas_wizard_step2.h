@@ -21,6 +21,7 @@ namespace zephrune {
 struct AppState;
 struct AtlasWizardSession;
 class PictureBrowser;
+class PostedDialog;
 class PicturePreview;
 
 class AtlasWizardStep2 : public QDialog {
@@ -45,7 +46,10 @@ public:
     void addMap();   // Command1
     void previous(); // Command2
     void abandon();  // Command3, Escape
-    void next();     // Command4
+    // Whether a key waits for the event loop to run its question or page: the key handlers only
+    // post them, so that no modal loop runs inside them.
+    bool keyActionPending() const;
+    void next(); // Command4
     // A press on the preview at (x, y) twips of the box (Picture2 click).
     void previewPressed(float x, float y);
     void retranslate();
@@ -72,6 +76,7 @@ private:
 
     AppState& m_state;
     WindowServices m_services;
+    PostedDialog* m_keyAction = nullptr; // the question asked for by a key
     AtlasWizardSession& m_session;
     QFrame* m_previewFrame = nullptr;       // Frame1
     QFrame* m_picturesFrame = nullptr;      // Frame2: the drive, folder and picture lists

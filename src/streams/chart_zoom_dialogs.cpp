@@ -4,6 +4,7 @@
 #include "platform/help_topics.h"
 #include "streams/atlas_viewer_texts.h"
 #include "ui/controls.h"
+#include "ui/posted_dialog.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 #include "ui/window_place.h"
@@ -155,6 +156,7 @@ ChartFullScreenWindow::ChartFullScreenWindow(const AppState& state, HelpService&
       m_page(std::move(page)), m_position(position) {
     new HelpKey(this, help, kHelpTopicChartZoom);
     setObjectName(QStringLiteral("CarteCourantPleinEcran"));
+    m_zoomDialog = new PostedDialog(this);
     setWindowState(Qt::WindowFullScreen);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -286,12 +288,17 @@ void ChartFullScreenWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         accept();
     } else if (event->button() == Qt::RightButton) {
-        zoomAt(event->position());
+        // The zoom dialog is modal: it runs once the mouse handler has returned.
+        m_zoomDialog->post([this, point = event->position()] { zoomAt(point); });
     }
 }
 
 void ChartFullScreenWindow::mouseMoveEvent(QMouseEvent* event) {
     setCursor(chartRect().contains(event->position()) ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+bool ChartFullScreenWindow::zoomPending() const {
+    return m_zoomDialog->pending();
 }
 
 void ChartFullScreenWindow::zoomAt(QPointF point) {

@@ -17,7 +17,8 @@ class QPushButton;
 
 namespace zephrune {
 class HelpService;
-}
+class PostedDialog;
+} // namespace zephrune
 
 namespace zephrune {
 
@@ -113,6 +114,8 @@ public:
     void moveTo(int position);
     // A right click at `point` (pixels of the window): the zoom dialog when it is on the chart.
     void zoomAt(QPointF point);
+    // Whether a right click waits for the event loop to open the zoom dialog.
+    bool zoomPending() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -133,6 +136,7 @@ private:
     int m_position;
     bool m_pageMoved = false;
     QLabel* m_captionLabel = nullptr;
+    PostedDialog* m_zoomDialog = nullptr; // the zoom dialog asked for by a right click
 };
 
 } // namespace zephrune

@@ -5,6 +5,7 @@
 #include "ui/drive_list.h"
 #include "ui/folder_chooser.h"
 #include "ui/picture_preview.h"
+#include "ui/posted_dialog.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -15,7 +16,8 @@
 
 namespace zephrune {
 
-PictureBrowser::PictureBrowser(QWidget* window) : QObject(window) {}
+PictureBrowser::PictureBrowser(QWidget* window)
+    : QObject(window), m_folderAsk(new PostedDialog(window)) {}
 
 void PictureBrowser::addFolderLists(QWidget* frame, const QRect& driveBox, const QRect& folderList,
                                     const QRect& pictureList, const QString& pictureSuffix) {
@@ -29,7 +31,7 @@ void PictureBrowser::addFolderLists(QWidget* frame, const QRect& driveBox, const
     connect(m_driveList, &DriveList::folderAsked, this, &PictureBrowser::folderAsked);
     connect(m_driveList, &DriveList::driveNotReady, this, &PictureBrowser::driveNotReady);
     connect(m_folderList, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { askSubFolder(item->text()); });
+            [this](QListWidgetItem* item) { postSubFolder(item->text()); });
     if (m_pictureList != nullptr) {
         connect(m_pictureList, &QListWidget::currentTextChanged, this, [this](const QString& name) {
             if (!name.isEmpty()) {
@@ -76,6 +78,14 @@ void PictureBrowser::showListedFolder() {
     m_driveList->showFolder(m_folder);
 }
 
+void PictureBrowser::postSubFolder(const QString& name) {
+    m_folderAsk->post([this, name] { askSubFolder(name); });
+}
+
+bool PictureBrowser::folderAskPending() const {
+    return m_folderAsk->pending();
+}
+
 void PictureBrowser::askSubFolder(const QString& name) {
     emit folderAsked(QDir::cleanPath(m_folder + QLatin1Char('/') + name));
 }
@@ -85,7 +95,7 @@ bool PictureBrowser::enterOnFolderList() {
         m_folderList->currentItem() == nullptr) {
         return false;
     }
-    askSubFolder(m_folderList->currentItem()->text());
+    postSubFolder(m_folderList->currentItem()->text());
     return true;
 }
 

@@ -24,6 +24,7 @@ namespace zephrune {
 struct AppState;
 class DriveList;
 class PicturePreview;
+class PostedDialog;
 
 class PictureBrowser : public QObject {
     Q_OBJECT
@@ -51,8 +52,11 @@ public:
     // The drive box shows the listed folder again (after a folder was refused).
     void showListedFolder();
     // Enter in the window: when the folder list has the focus and a current entry, that folder is
-    // asked for (true).
+    // asked for (true). A folder chosen in the list (Enter, a double click) is asked for once the
+    // key or click is handled: opening it may tell that it cannot be read.
     bool enterOnFolderList();
+    // Whether a folder chosen in the list waits for the event loop to be asked for.
+    bool folderAskPending() const;
     // Makes `fileName` the current picture without a signal; false when the list does not hold it.
     bool markPicture(const QString& fileName);
     // The lists in the colours of the text fields, the preview on the background of the day or
@@ -77,6 +81,7 @@ signals:
 
 private:
     void askSubFolder(const QString& name);
+    void postSubFolder(const QString& name);
 
     DriveList* m_driveList = nullptr;
     QListWidget* m_folderList = nullptr;
@@ -84,6 +89,7 @@ private:
     PicturePreview* m_preview = nullptr;
     QString m_pictureSuffix;
     QString m_folder;
+    PostedDialog* m_folderAsk = nullptr; // the folder chosen in the list, asked for
 };
 
 // The choices of the zoom and centring menu a click on a preview opens, in its button order.

@@ -1,6 +1,7 @@
 #include "ui/picture_preview.h"
 
 #include "platform/night_tint.h"
+#include "ui/posted_dialog.h"
 #include "ui/twips.h"
 
 #include <QMouseEvent>
@@ -18,7 +19,8 @@ QRectF pixelsOf(const PreviewRect& rect) {
 
 } // namespace
 
-PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent), m_background(0, 128, 128) {
+PicturePreview::PicturePreview(QWidget* parent)
+    : QWidget(parent), m_background(0, 128, 128), m_pressTold(new PostedDialog(this)) {
     setMouseTracking(true);
 }
 
@@ -76,6 +78,10 @@ void PicturePreview::press(float x, float y, Qt::MouseButton button) {
     }
 }
 
+bool PicturePreview::pressPending() const {
+    return m_pressTold->pending();
+}
+
 void PicturePreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
@@ -112,7 +118,10 @@ void PicturePreview::mouseMoveEvent(QMouseEvent* event) {
 
 void PicturePreview::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position() * kTwips;
-    press(static_cast<float>(at.x()), static_cast<float>(at.y()), event->button());
+    const Qt::MouseButton button = event->button();
+    m_pressTold->post([this, at, button] {
+        press(static_cast<float>(at.x()), static_cast<float>(at.y()), button);
+    });
 }
 
 } // namespace zephrune

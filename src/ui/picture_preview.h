@@ -11,7 +11,8 @@
 // The preview box of the picture browser (ui/picture_browser.h; `Picture2` of the atlas import and
 // the atlas wizard's pages): one picture, or a part of it, painted onto a rectangle given in twips
 // of the box, with the crop corners as dots when asked. The cross pointer shows over the painted
-// chart; a press there is told by `pressed`, in twips of the box, and a press elsewhere is ignored.
+// chart; a press there is told by `pressed`, in twips of the box, once the mouse handler has
+// returned (the pages open their zoom menu on it), and a press elsewhere is ignored.
 namespace zephrune {
 
 // The colours of the crop corners, in the preview and on the corner dialog's buttons: red the
@@ -20,6 +21,8 @@ inline constexpr QRgb kUpperLeftCornerColour = qRgb(255, 0, 0);
 inline constexpr QRgb kLowerRightCornerColour = qRgb(0, 255, 0);
 // The dots of the corner dialog's upper-left and lower-right buttons.
 inline constexpr QRgb kCornerDotColours[2] = {kUpperLeftCornerColour, kLowerRightCornerColour};
+
+class PostedDialog;
 
 class PicturePreview : public QWidget {
     Q_OBJECT
@@ -47,6 +50,8 @@ public:
 
     // A press on the chart, as the mouse gives it; callable from tests.
     void press(float x, float y, Qt::MouseButton button);
+    // Whether a mouse press waits for the event loop to be told by `pressed`.
+    bool pressPending() const;
 
 signals:
     void pressed(float x, float y, Qt::MouseButton button);
@@ -65,6 +70,7 @@ private:
     QColor m_background;
     std::optional<CropPoint> m_upperLeft;
     std::optional<CropPoint> m_lowerRight;
+    PostedDialog* m_pressTold = nullptr; // a mouse press, told once the handler has returned
 };
 
 // The natural size of a picture in twips (15 to a pixel): the unit of the crop rectangles.

@@ -14,6 +14,7 @@
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
 #include "support/files.h"
+#include "ui/posted_dialog.h"
 #include "ui/scripted_services.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
@@ -130,8 +132,11 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
     run.window->menuEntry("Fin")->trigger();
     EXPECT_FALSE(run.window->programEnding());
+    EXPECT_FALSE(isProgramEnding(*run.window->menuBar()));
     ASSERT_TRUE(ended.wait(3000));
     EXPECT_TRUE(run.window->programEnding());
+    // No dialog posted by a widget of the program's windows runs from now on.
+    EXPECT_TRUE(isProgramEnding(*run.window->menuBar()));
     EXPECT_FALSE(run.help.isOpen());
     EXPECT_EQ(run.help.calls().back().kind, ScriptedHelpService::Kind::CloseAll);
     EXPECT_FALSE(run.window->isVisible());

@@ -104,11 +104,55 @@ TEST(SplashWindow, AKeyDuringTheFadeGivesTheFinalPicture) {
     EXPECT_TRUE(pixelsNear(fading, QColor(255, 0, 0), false).isEmpty());
 
     QTest::keyClick(&splash, Qt::Key_Space);
+    // The end and its notice come once the key is handled.
+    EXPECT_FALSE(splash.isFinished());
+    EXPECT_TRUE(messages.requests().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !splash.finishPending(); }, 5000));
     EXPECT_TRUE(splash.isFinished());
     EXPECT_TRUE(messages.requests()[0].text.startsWith("    Ce logiciel utilise"));
     const QImage final = render(splash, size);
     EXPECT_FALSE(pixelsNear(final, QColor(0, 0, 255), true).isEmpty());
     EXPECT_FALSE(pixelsNear(final, QColor(255, 0, 0), false).isEmpty());
+}
+
+// A key or a click on the splash or its picture ends it once the event is handled: the printer
+// check and the data notice, both modal, never run inside the handler.
+TEST(SplashWindow, KeysAndClicksEndItOnceTheEventIsHandled) {
+    enum class Event { Key, ClickOnWindow, ClickOnPicture };
+    for (const Event event : {Event::Key, Event::ClickOnWindow, Event::ClickOnPicture}) {
+        SCOPED_TRACE(static_cast<int>(event));
+        ScriptedMessageService messages;
+        messages.queue(MessageAnswer::Ok);
+        SplashWindow splash(Language::English, messages);
+        bool delivering = false;
+        int checksInside = 0;
+        int checks = 0;
+        splash.setPrinterCheck([&] {
+            ++checks;
+            checksInside += delivering ? 1 : 0;
+        });
+        splash.show();
+        delivering = true;
+        switch (event) {
+        case Event::Key:
+            QTest::keyClick(&splash, Qt::Key_Escape);
+            break;
+        case Event::ClickOnWindow:
+            QTest::mouseClick(&splash, Qt::LeftButton);
+            break;
+        case Event::ClickOnPicture:
+            QTest::mouseClick(splash.findChild<QWidget*>("Picture1"), Qt::LeftButton);
+            break;
+        }
+        delivering = false;
+        EXPECT_FALSE(splash.isFinished());
+        EXPECT_TRUE(messages.requests().empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return splash.isFinished(); }, 5000));
+        EXPECT_EQ(checks, 1);
+        EXPECT_EQ(checksInside, 0);
+        EXPECT_EQ(messages.requests().size(), 1u);
+        EXPECT_EQ(splash.result(), QDialog::Accepted);
+    }
 }
 
 TEST(SplashWindow, PicturesFollowTheScreenSize) {

@@ -232,6 +232,20 @@ TEST_F(SillWindowTest, TheSillInputsRecalculateAfterTheDebounce) {
     EXPECT_FALSE(timer->isActive());
 }
 
+// Enter in the height list recalculates once the key is handled: the calculation may tell that the
+// sill could not be saved.
+TEST_F(SillWindowTest, EnterInTheHeightListRecalculatesOnceTheKeyIsHandled) {
+    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("  2.00  m")));
+    EXPECT_TRUE(w.results().front().crossings.empty()); // not yet recalculated
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_TRUE(w.results().front().crossings.empty()); // not inside the key's filter
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.results().front().crossings.empty(); }, 5000));
+    EXPECT_GE(w.results().front().crossings.size(), 3u);
+}
+
 // The calculation greys the inputs while it runs; the keyboard focus comes back to the control
 // the user left it on (it used to move on to Export or Help, and the arrow keys stopped changing
 // the sill).

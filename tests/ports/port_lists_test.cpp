@@ -502,6 +502,9 @@ TEST_F(PortListsTest, OnlyAClickOrEnterActivatesAPort) {
     EXPECT_EQ(list1->currentItem()->text(), "Bravo");
     EXPECT_EQ(m_state.activePortIndex(), 1) << "an arrow key must not activate";
     QTest::keyClick(list1, Qt::Key_Return);
+    // The activation (which may tell that the port cannot be read) runs once the key is handled.
+    EXPECT_EQ(m_state.activePortIndex(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_lists->activationPending(); }, 5000));
     EXPECT_EQ(m_state.activePortIndex(), 2);
     EXPECT_TRUE(description().startsWith("STATION SELECTED    : Bravo"));
 
@@ -520,6 +523,7 @@ TEST_F(PortListsTest, OnlyAClickOrEnterActivatesAPort) {
     QTest::keyClick(m_panel->list3, Qt::Key_Down);
     EXPECT_EQ(m_state.activePortIndex(), 3);
     QTest::keyClick(m_panel->list3, Qt::Key_Enter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_lists->activationPending(); }, 5000));
     EXPECT_NE(m_state.activePortIndex(), 3);
 }
 
@@ -867,6 +871,22 @@ TEST_F(PortListsTest, StoringAZoneChangesOnlyThatRecordsZoneField) {
               ErrorCode::FileDamaged);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), expected);
+}
+
+// Enter on a zone-mode box clicks it once the key is handled: the click may tell that the zone
+// could not be saved.
+TEST_F(PortListsTest, EnterOnAZoneModeBoxClicksItOnceTheKeyIsHandled) {
+    build();
+    activate(1);
+    m_panel->option[6]->click();
+    m_panel->combo2->setCurrentIndex(53);
+    ASSERT_FALSE(m_state.preferences.keepDisplayZone);
+    ASSERT_TRUE(m_panel->check1->isEnabled());
+    QTest::keyClick(m_panel->check1, Qt::Key_Return);
+    EXPECT_FALSE(m_panel->check1->isChecked());
+    EXPECT_FALSE(m_state.preferences.keepDisplayZone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_state.preferences.keepDisplayZone; }, 5000));
+    EXPECT_TRUE(m_panel->check1->isChecked());
 }
 
 TEST_F(PortListsTest, CommonDisplayZoneIsKeptAcrossARestart) {

@@ -720,6 +720,71 @@ TEST_F(PrintSetupTest, TheTestWindowShowsTheSettingsAndFollowsItsDialogs) {
 
 // The mended fault: with no active port and no "Lorient" in the list, the test page loads no
 // port; the user is told.
+// A click or a key in a field of the test window opens the field's dialog once the field's event
+// is handled, never inside its filter; so do Enter in a printer list (a refusal is told) and Enter
+// on the margins sketch (a zero margin is asked about).
+TEST_F(PrintSetupTest, FieldsAndEnterRunTheirDialogsOnceTheEventIsHandled) {
+    state.printSettings.printerConfigured = true;
+    state.printSettings.printerName = QStringLiteral("PDF");
+    bool delivering = false;
+    std::vector<std::pair<SettingDialog, bool>> opened; // the dialog, opened inside the event
+    PrinterTestWindow window(
+        context(), [&](SettingDialog dialog, QWidget*) { opened.emplace_back(dialog, delivering); },
+        {}, nullptr);
+    struct Case {
+        const char* field;
+        bool click;
+        SettingDialog dialog;
+    };
+    for (const Case c : {Case{"ControleNumeroImprimante", true, SettingDialog::Printer},
+                         Case{"FormatPage", false, SettingDialog::Paper},
+                         Case{"Qualite", true, SettingDialog::Quality},
+                         Case{"ControleRectoverso", false, SettingDialog::Duplex},
+                         Case{"Text3", true, SettingDialog::Margins}}) {
+        SCOPED_TRACE(c.field);
+        opened.clear();
+        auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        delivering = true;
+        if (c.click) {
+            QTest::mouseClick(field, Qt::LeftButton);
+        } else {
+            QTest::keyClick(field, Qt::Key_A);
+        }
+        delivering = false;
+        EXPECT_TRUE(opened.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.settingDialogPending(); }, 5000));
+        ASSERT_EQ(opened.size(), 1U);
+        EXPECT_EQ(opened[0].first, c.dialog);
+        EXPECT_FALSE(opened[0].second);
+    }
+
+    // Enter in the printer list of a printer that refuses: the refusal is told after the key.
+    printers.refuseSelection = true;
+    scripted.messages.queue(MessageAnswer::Ok);
+    PrinterChoiceDialog choice(PrinterChoice::Printer, ChoiceVariant::FirstStart, context(),
+                               nullptr);
+    auto* list = choice.findChild<QListWidget*>(QStringLiteral("List1"));
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(scripted.messages.requests().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !choice.confirmPending(); }, 5000));
+    ASSERT_EQ(scripted.messages.requests().size(), 1U);
+    EXPECT_EQ(scripted.messages.requests()[0].title, QStringLiteral("Imprimante inconnue"));
+
+    // Enter on the sketch with a zero margin: the question comes after the key.
+    scripted.messages.clear();
+    state.printSettings.margins = {567.0F, 567.0F, 567.0F, 567.0F};
+    MarginsDialog margins(context(), true, nullptr);
+    margins.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("0"));
+    scripted.messages.queue(MessageAnswer::Cancel);
+    QTest::keyClick(margins.sketch(), Qt::Key_Return);
+    EXPECT_TRUE(scripted.messages.requests().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !margins.applyPending(); }, 5000));
+    ASSERT_EQ(scripted.messages.requests().size(), 1U);
+    EXPECT_EQ(scripted.messages.requests()[0].title, QStringLiteral("Une des marges est nulle."));
+}
+
 TEST_F(PrintSetupTest, TheTestPageLoadsNoPortThatIsNotThere) {
     state.printSettings.printerConfigured = true;
     int printed = 0;

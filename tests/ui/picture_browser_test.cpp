@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,9 @@ TEST(PictureBrowser, ListsFoldersAndPicturesOfTheSuffix) {
     // Opening a folder of the list asks for it; the window decides.
     QSignalSpy asked(&browser, &PictureBrowser::folderAsked);
     emit browser.folderList()->itemActivated(browser.folderList()->item(1));
+    // Once the list's event is handled: opening the folder may tell that it cannot be read.
+    EXPECT_EQ(asked.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.folderAskPending(); }, 5000));
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.at(0).at(0).toString(),
               QDir(folder.dir.path()).filePath(QStringLiteral("Alpha")));

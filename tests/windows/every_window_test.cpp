@@ -112,6 +112,8 @@ TEST_F(EveryWindow, EscapeClosesEveryDialog) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr && focus->window() == &window ? focus : &window,
                         Qt::Key_Escape);
+        // A question Escape asks (leaving the atlas wizard) runs once the key is handled.
+        static_cast<void>(QTest::qWaitFor([&window] { return !window.isVisible(); }, 5000));
         EXPECT_FALSE(window.isVisible());
     });
 }

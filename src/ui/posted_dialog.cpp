@@ -1,0 +1,66 @@
+#include "ui/posted_dialog.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <utility>
+
+namespace zephrune {
+
+namespace {
+
+constexpr char kEndingProperty[] = "zephrune_programEnding";
+
+} // namespace
+
+void markProgramEnding(QWidget& window, bool ending) {
+    window.setProperty(kEndingProperty, ending);
+}
+
+bool isProgramEnding(const QWidget& widget) {
+    if (QCoreApplication::closingDown()) {
+        return true;
+    }
+    for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget()) {
+        if (w->property(kEndingProperty).toBool()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PostedDialog::PostedDialog(QWidget* owner) : QObject(owner), m_owner(owner) {}
+
+bool PostedDialog::post(std::function<void()> run) {
+    if (busy()) {
+        return false;
+    }
+    m_run = std::move(run);
+    m_pending = true;
+    QTimer::singleShot(0, this, &PostedDialog::runPosted);
+    return true;
+}
+
+void PostedDialog::runPosted() {
+    if (!m_pending) {
+        return;
+    }
+    m_pending = false;
+    std::function<void()> run = std::exchange(m_run, nullptr);
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal != nullptr && modal != m_owner->window()) || isProgramEnding(*m_owner)) {
+        return;
+    }
+    // The run may close the owner's window, or destroy the owner (and this with it).
+    const QPointer<PostedDialog> self(this);
+    m_running = true;
+    run();
+    if (self) {
+        m_running = false;
+    }
+}
+
+} // namespace zephrune

@@ -1,0 +1,167 @@
+// The kit's posted dialog: a run asked for by a widget's own handler comes once the handler has
+// returned, one at a time, never over another modal window and never while the program ends.
+#include "ui/posted_dialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace zephrune {
+namespace posted_dialog_test {
+namespace {
+
+// A widget whose mouse press asks for a run, as a chart box asks for its zoom dialog.
+class ClickedBox : public QWidget {
+public:
+    explicit ClickedBox(QWidget* parent = nullptr) : QWidget(parent), m_dialog(this) {}
+    int runs = 0;
+    bool ranInsideHandler = false;
+    bool lastPostTaken = false;
+    std::function<void()> insideRun;
+    PostedDialog& dialog() { return m_dialog; }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        m_inHandler = true;
+        lastPostTaken = m_dialog.post([this] {
+            ranInsideHandler = ranInsideHandler || m_inHandler;
+            ++runs;
+            if (insideRun) {
+                insideRun();
+            }
+        });
+        m_inHandler = false;
+    }
+
+private:
+    PostedDialog m_dialog;
+    bool m_inHandler = false;
+};
+
+// Lets the event loop run what is posted now.
+void letPostsRun() {
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 5000));
+    QCoreApplication::processEvents();
+}
+
+TEST(PostedDialog, RunsOnceTheHandlerHasReturned) {
+    ClickedBox box;
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_TRUE(box.lastPostTaken);
+    EXPECT_EQ(box.runs, 0);
+    EXPECT_TRUE(box.dialog().pending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.runs == 1; }, 5000));
+    EXPECT_FALSE(box.ranInsideHandler);
+    EXPECT_FALSE(box.dialog().pending());
+    EXPECT_FALSE(box.dialog().busy());
+}
+
+TEST(PostedDialog, OneAtATimeWhileWaitingAndWhileRunning) {
+    ClickedBox box;
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QTest::mouseClick(&box, Qt::LeftButton); // while the first waits: dropped
+    EXPECT_FALSE(box.lastPostTaken);
+    bool takenWhileRunning = true;
+    box.insideRun = [&] {
+        EXPECT_TRUE(box.dialog().busy());
+        EXPECT_FALSE(box.dialog().pending());
+        QTest::mouseClick(&box, Qt::LeftButton); // while the first runs: dropped
+        takenWhileRunning = box.lastPostTaken;
+    };
+    letPostsRun();
+    letPostsRun();
+    EXPECT_EQ(box.runs, 1);
+    EXPECT_FALSE(takenWhileRunning);
+    // Once done, a new click asks again.
+    box.insideRun = nullptr;
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_TRUE(box.lastPostTaken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.runs == 2; }, 5000));
+}
+
+TEST(PostedDialog, NothingOverAnotherModalWindow) {
+    QWidget top;
+    auto* box = new ClickedBox(&top);
+    top.show();
+    QDialog other;
+    other.setModal(true);
+    QTest::mouseClick(box, Qt::LeftButton);
+    other.show(); // a modal window comes up before the run
+    ASSERT_EQ(QApplication::activeModalWidget(), &other);
+    letPostsRun();
+    EXPECT_EQ(box->runs, 0);
+    EXPECT_FALSE(box->dialog().busy()); // dropped, not kept for later
+    other.hide();
+    letPostsRun();
+    EXPECT_EQ(box->runs, 0);
+    // With no other modal window a click asks again.
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->runs == 1; }, 5000));
+}
+
+TEST(PostedDialog, RunsOverTheModalWindowItBelongsTo) {
+    // A box of a modal window (the colour window's boxes) opens its dialog over that window.
+    QDialog window;
+    window.setModal(true);
+    auto* box = new ClickedBox(&window);
+    window.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &window);
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->runs == 1; }, 5000));
+}
+
+TEST(PostedDialog, NothingWhileTheProgramEnds) {
+    QWidget main;
+    QWidget middle(&main);
+    auto* box = new ClickedBox(&middle);
+    EXPECT_FALSE(isProgramEnding(*box));
+    QTest::mouseClick(box, Qt::LeftButton);
+    markProgramEnding(main, true); // the exit chain reaches its end before the run
+    EXPECT_TRUE(isProgramEnding(*box));
+    EXPECT_TRUE(isProgramEnding(middle));
+    letPostsRun();
+    EXPECT_EQ(box->runs, 0);
+    QTest::mouseClick(box, Qt::LeftButton);
+    letPostsRun();
+    EXPECT_EQ(box->runs, 0);
+    // A window that is not beneath the ending one is not concerned.
+    ClickedBox alone;
+    EXPECT_FALSE(isProgramEnding(alone));
+    // The program starts again: the runs come again.
+    markProgramEnding(main, false);
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->runs == 1; }, 5000));
+}
+
+TEST(PostedDialog, ARunOfADestroyedOwnerNeverComes) {
+    int runs = 0;
+    auto owner = std::make_unique<QWidget>();
+    auto* dialog = new PostedDialog(owner.get());
+    EXPECT_TRUE(dialog->post([&runs] { ++runs; }));
+    owner.reset();
+    letPostsRun();
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(PostedDialog, ARunThatDestroysItsOwnerEndsCleanly) {
+    auto* owner = new QWidget;
+    QPointer<QWidget> watched(owner);
+    auto* dialog = new PostedDialog(owner);
+    EXPECT_TRUE(dialog->post([owner] { delete owner; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 5000));
+}
+
+} // namespace
+} // namespace posted_dialog_test
+} // namespace zephrune
