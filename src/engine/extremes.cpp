@@ -571,6 +571,19 @@ void removeWigglesByDay(TideEventList& list, const std::array<int, TideEventList
         const auto* const begin = dayOf.begin();
         return static_cast<int>(std::lower_bound(begin, begin + list.count(), day) - begin);
     };
+    // The rule removes events only where two neighbours are less than two hours apart, and the
+    // neighbours in a frame are neighbours in the list: without such a pair every frame keeps
+    // all its events, and the caller's days keep theirs.
+    bool anyClosePair = false;
+    for (int i = 0; i + 1 < list.count() && !anyClosePair; ++i) {
+        anyClosePair = list[i + 1].time - list[i].time < kTwoHours;
+    }
+    if (!anyClosePair) {
+        const int to = firstEventOfDay(last + 1);
+        list.erase(to, list.count() - to);
+        list.erase(0, firstEventOfDay(kFirst));
+        return;
+    }
     std::array<FrameEvents, 2> frames;
     const auto frameOf = [&](int day, FrameEvents& frame) {
         const int from = firstEventOfDay(day - kWiggleFrameDays);
