@@ -19,15 +19,49 @@
 namespace zephrune {
 namespace {
 
-TEST(CommandLine, ErrorsAreToldWithoutADisplay) {
+// The program started as from a console without a display.
+class CommandLine : public ::testing::Test {
+protected:
+    // The test's environment without a display (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM) and
+    // without ZEPHRUNE_DATA_DIR.
+    static QProcessEnvironment withoutDisplay() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZEPHRUNE_DATA_DIR"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        return environment;
+    }
+
+    // Starts the program with `arguments` in `environment` and expects a start refused before any
+    // display: a normal end with status 1, `told` on the standard error, nothing on the standard
+    // output.
+    static void expectRefused(const QStringList& arguments, const QProcessEnvironment& environment,
+                              const QString& told) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE), arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
+                  told.toStdString());
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+
+    // Every entry of `folder`, hidden ones too.
+    static QStringList entries(const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(CommandLine, ErrorsAreToldWithoutADisplay) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString file = top.filePath(QStringLiteral("a file.pdf"));
     testing::writeFile(file, "%PDF");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
+    QProcessEnvironment environment = withoutDisplay();
     environment.insert(QStringLiteral("ZEPHRUNE_DATA_DIR"), top.filePath(QStringLiteral("data")));
     const struct {
         QStringList arguments;
@@ -52,15 +86,7 @@ TEST(CommandLine, ErrorsAreToldWithoutADisplay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE), c.arguments);
-        ASSERT_TRUE(program.waitForFinished(60000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 1);
-        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
-                  c.told.toStdString());
-        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+        expectRefused(c.arguments, environment, c.told);
     }
     // Nothing was made: the start stopped at its command line.
     EXPECT_FALSE(QFileInfo::exists(top.filePath(QStringLiteral("data"))));
@@ -69,7 +95,7 @@ TEST(CommandLine, ErrorsAreToldWithoutADisplay) {
 // A data folder that is no folder (a file, a path under a file, a FIFO, a link that leads
 // nowhere), from --data-dir or ZEPHRUNE_DATA_DIR, is told on the standard error with status 1
 // before any display is needed; nothing is made.
-TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
+TEST_F(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString file = top.filePath(QStringLiteral("a file"));
@@ -78,16 +104,7 @@ TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString dangling = top.filePath(QStringLiteral("a link"));
     ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("nowhere")), dangling));
-    const auto entries = [&top] {
-        return QDir(top.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    };
-    const QStringList before = entries();
-    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZEPHRUNE_DATA_DIR"}) {
-        base.remove(QString::fromLatin1(name));
-    }
+    const QStringList before = entries(top.path());
     const QString option = QStringLiteral("Zephrune: --data-dir: \"%1\" is not a folder.\n");
     const QString variable =
         QStringLiteral("Zephrune: ZEPHRUNE_DATA_DIR: \"%1\" is not a folder.\n");
@@ -106,7 +123,7 @@ TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
     for (const auto& c : cases) {
         SCOPED_TRACE("--data-dir " + c.given.toStdString() + ", ZEPHRUNE_DATA_DIR " +
                      c.environment.toStdString());
-        QProcessEnvironment environment = base;
+        QProcessEnvironment environment = withoutDisplay();
         if (!c.environment.isEmpty()) {
             environment.insert(QStringLiteral("ZEPHRUNE_DATA_DIR"), c.environment);
         }
@@ -114,17 +131,9 @@ TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
         if (!c.given.isEmpty()) {
             arguments << QStringLiteral("--data-dir") << c.given;
         }
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE), arguments);
-        ASSERT_TRUE(program.waitForFinished(60000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 1);
-        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
-                  c.told.toStdString());
-        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+        expectRefused(arguments, environment, c.told);
     }
-    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(entries(top.path()), before);
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the user's");
