@@ -1,7 +1,7 @@
 #include "platform/start_command_line.h"
 
+#include "platform/folder_obstacle.h"
 #include "platform/message_service.h"
-#include "platform/pdf_printer_backend.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
