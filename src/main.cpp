@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -19,11 +18,19 @@ int main(int argc, char* argv[]) {
     // A shutdown or a logout ends the program as Quit does, from this first instant on.
     zephrune::TerminationSignals terminationSignals;
     // The command line is answered before any display is needed: the same with one or without.
+    // So is a data folder that cannot be made: it is made here.
     zephrune::StartCommandLine commandLine;
+    QString folder;
     {
         const QCoreApplication core(argc, argv);
-        commandLine = zephrune::readStartCommandLine(QCoreApplication::arguments(),
-                                                     qEnvironmentVariable("ZEPHRUNE_DATA_DIR"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zephrune"));
+        const QString environmentFolder = qEnvironmentVariable("ZEPHRUNE_DATA_DIR");
+        commandLine =
+            zephrune::readStartCommandLine(QCoreApplication::arguments(), environmentFolder);
+        folder = zephrune::chooseDataFolder(
+            commandLine.dataFolder, environmentFolder,
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        commandLine = zephrune::makeStartDataFolder(commandLine, folder, environmentFolder);
     }
     if (const int status = zephrune::printCommandLineAnswer(commandLine); status >= 0) {
         return status;
@@ -33,11 +40,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(zephrune::kProgramVersion);
     zephrune::SystemEndWiring systemEnd(terminationSignals);
 
-    const QString folder = zephrune::chooseDataFolder(
-        commandLine.dataFolder, qEnvironmentVariable("ZEPHRUNE_DATA_DIR"),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // One instance per data folder, decided before any file of it is read or written.
-    QDir().mkpath(folder);
     zephrune::DataFolderLock lock(folder);
     {
         zephrune::QtMessageService startMessages;

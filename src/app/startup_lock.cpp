@@ -5,6 +5,7 @@
 #include "data/data_folder_lock.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
+#include "platform/system_error_text.h"
 #include "ui/window_look.h"
 
 #include <QDir>
@@ -131,6 +132,18 @@ bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageSe
                           "to a folder): Zephrune does not open it. Remove it, then start the "
                           "program again.")
                 .arg(shownFolder, lockFile),
+            MessageIcon::Critical));
+        return false;
+    case DataFolderLock::State::Unseen:
+        messages.show(lockMessage(
+            bothLanguages("Le fichier de verrou « %2 » du dossier de données « %1 » ne peut pas "
+                          "être examiné : %3. Zephrune ne peut donc pas savoir s'il est déjà "
+                          "ouvert sur ce dossier, et ne l'ouvre pas.",
+                          "The lock file \"%2\" of the data folder \"%1\" cannot be looked at: "
+                          "%4. Zephrune therefore cannot tell whether it is already running on "
+                          "this folder, and does not open it.")
+                .arg(shownFolder, lockFile, systemErrorText(Language::French, lock.errorNumber()),
+                     systemErrorText(Language::English, lock.errorNumber())),
             MessageIcon::Critical));
         return false;
     case DataFolderLock::State::HeldOnOtherComputer:

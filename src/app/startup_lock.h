@@ -16,7 +16,9 @@ class MessageService;
 //   place: said, naming the hidden lock file (and the other computer), and the user is asked
 //   whether to take the lock over, No by default; Yes takes it over and goes on, No stops;
 // - a folder that holds something, a FIFO, a device, a socket or a link to one in its place: said,
-//   naming it, and the start stops; it is neither opened nor removed.
+//   naming it, and the start stops; it is neither opened nor removed;
+// - a place that cannot be looked at (the folder cannot be entered): said, naming the lock file
+//   and the system's reason, and the start stops.
 // Each message speaks both languages: the folder's language is not read yet. True: go on.
 bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageService& messages);
 

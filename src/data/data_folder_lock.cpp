@@ -80,7 +80,13 @@ LockFileReading readLockOnce(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat entry {};
     if (::lstat(name.constData(), &entry) != 0) {
-        reading.kind = errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unreadable;
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            reading.kind = Kind::Missing;
+        } else {
+            reading.kind = Kind::Unseen;
+            reading.errorNumber = error;
+        }
         return reading;
     }
     if (S_ISDIR(entry.st_mode)) {
@@ -193,6 +199,7 @@ void DataFolderLock::tryLock() {
     using Kind = LockFileReading::Kind;
     m_holder = 0;
     m_host.clear();
+    m_errorNumber = 0;
     // QLockFile reads an existing lock with a plain open and reads it to its end: it is let at the
     // lock only when the place is free or holds a whole lock in a regular file. A lock that goes
     // between QLockFile's try and the reading after it (its holder has just closed) is tried again,
@@ -232,6 +239,10 @@ void DataFolderLock::adopt(const LockFileReading& reading) {
         return;
     case Kind::NotRegular:
         m_state = State::NotRegular;
+        return;
+    case Kind::Unseen:
+        m_state = State::Unseen;
+        m_errorNumber = reading.errorNumber;
         return;
     case Kind::Valid:
         break;

@@ -21,11 +21,15 @@ struct LockFileReading {
                     // large, not readable), or a link that leads nowhere
         Folder,     // a folder; `emptyFolder` tells whether it holds nothing
         NotRegular, // a FIFO, a device, a socket, or a link to one of them or to a folder
+        Unseen,     // the place cannot be looked at (the data folder cannot be entered, a name too
+                    // long, too many links, an input/output error): whether anything stands there
+                    // is not known
     };
     Kind kind = Kind::Missing;
     qint64 process = 0; // Valid: at least 1
     QString host;       // Valid: the computer's host name (empty in a lock that names none)
     bool emptyFolder = false;
+    int errorNumber = 0; // Unseen: the system's error number
 };
 
 // A whole lock is far smaller: a process number, a program name, a host name (at most 255
@@ -55,8 +59,8 @@ LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
 // never taken over by itself: this computer cannot tell whether that program still runs. Nor is a
 // lock that cannot be read (left empty or damaged by a power cut or a pulled stick) or an empty
 // folder in its place. The user may take any of these over (takeOver) once told. A non-empty
-// folder, a FIFO, a device or a socket in its place is never opened nor removed. Held for the life
-// of the object.
+// folder, a FIFO, a device or a socket in its place is never opened nor removed, and a place that
+// cannot be looked at is never taken. Held for the life of the object.
 class DataFolderLock {
 public:
     enum class State {
@@ -67,6 +71,7 @@ public:
         EmptyFolder,         // an empty folder stands in its place
         Folder,              // a folder that holds something stands in its place
         NotRegular,          // a FIFO, a device, a socket or a link to one (or to a folder)
+        Unseen,              // the lock's place cannot be looked at (errorNumber): not held
         Unavailable,         // the lock file cannot be created (a read-only folder): not held
     };
 
@@ -85,6 +90,8 @@ public:
     const QString& holderHost() const { return m_host; }
     // The lock file: ".zephrune-lock" in the data folder.
     const QString& path() const { return m_path; }
+    // Unseen: the system's error number (errno) of the look at the lock's place; else 0.
+    int errorNumber() const { return m_errorNumber; }
 
     // True in the states takeOver may end: HeldOnOtherComputer, Unreadable and EmptyFolder.
     bool canTakeOver() const;
@@ -106,6 +113,7 @@ private:
     State m_state = State::Unavailable;
     qint64 m_holder = 0;
     QString m_host;
+    int m_errorNumber = 0;
 };
 
 } // namespace zephrune

@@ -1,11 +1,11 @@
 #include "platform/pdf_printer_backend.h"
 
 #include "files/file_rename.h"
+#include "platform/folder_obstacle.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -63,49 +63,6 @@ std::optional<mode_t> newFileMode() {
 int folderWriteError(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0 ? 0 : errno;
 }
-
-// Makes the folder `folder` and those above it that are missing: the error number of the first
-// folder that could not be made (ENOTDIR when something that is not a folder stands on the way,
-// `fault.folder` then naming it), or nothing when the folder is there.
-std::optional<PrintFolderFault> makeFolder(const QString& folder) {
-    if (const QString obstacle = folderObstacle(folder); !obstacle.isEmpty()) {
-        return PrintFolderFault{obstacle, ENOTDIR};
-    }
-    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-    if (QFileInfo(path).isDir()) {
-        return std::nullopt;
-    }
-    QStringList missing;
-    QString existing = path;
-    while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&
-           existing != QLatin1String("/")) {
-        missing.prepend(existing);
-        existing = QFileInfo(existing).path();
-    }
-    for (const QString& step : missing) {
-        if (::mkdir(QFile::encodeName(step).constData(), 0777) != 0 && errno != EEXIST) {
-            return PrintFolderFault{folder, errno};
-        }
-    }
-    if (QFileInfo(path).isDir()) {
-        return std::nullopt;
-    }
-    return PrintFolderFault{folder, ENOTDIR};
-}
-
-} // namespace
-
-QString folderObstacle(const QString& folder) {
-    QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-    // Up to the first name that stands (at most one step a folder level).
-    while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&
-           existing != QLatin1String("/")) {
-        existing = QFileInfo(existing).path();
-    }
-    return QFileInfo(existing).isDir() ? QString() : existing;
-}
-
-namespace {
 
 class PdfPrintJob : public PrintJob {
 public:
@@ -318,8 +275,9 @@ PrintJobStart PdfPrinterBackend::beginJob(const PrintJobSettings& settings) {
     if (!settings.printerName.isEmpty() && settings.printerName != m_printerName) {
         return {nullptr, PrintRefusal::NoPrinter};
     }
-    if (const auto fault = makeFolder(m_folder)) {
-        return {nullptr, PrintRefusal::FolderUnwritable, *fault};
+    if (const std::optional<FolderFault> fault = makeFolder(m_folder)) {
+        return {nullptr, PrintRefusal::FolderUnwritable,
+                PrintFolderFault{fault->path, fault->errorNumber}};
     }
     auto job = std::make_unique<PdfPrintJob>(m_folder, settings.documentName, m_jobNumber,
                                              m_written, m_unprintable);

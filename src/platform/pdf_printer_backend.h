@@ -20,7 +20,8 @@ namespace zephrune {
 // number), so a file already there, from an earlier run or another program, is never replaced, and
 // an aborted or failed job leaves no file. Copies are accepted and written once. The file gets the
 // permissions of a file the user saves (read and write for all less the file creation mask, which
-// is read, never set). The folder is made when missing. A folder that cannot be made or takes no
+// is read, never set). The folder is made when missing (makeFolder,
+// platform/folder_obstacle.h). A folder that cannot be made or takes no
 // file, and a file that cannot be written whole (a full disk), give FolderUnwritable with the
 // folder and the system's error number (PrintJobStart::folderFault, PrintJob::folderFault); where
 // something that is no folder stands on the way (folderObstacle), the fault names it, with
@@ -37,12 +38,6 @@ int nextJobNumber(const QString& folder, int last);
 // without changing it (umask() would change it for every thread for a moment); nothing where the
 // kernel does not show it.
 std::optional<mode_t> currentFileCreationMask();
-
-// What stands where the folder `folder` (relative to the current folder: the PDF folder, the
-// data folder) or a folder on its path is needed and is no folder: a file, a device, a FIFO, a
-// link that leads nowhere or to a file; its path, or nothing when the folder is there or can be
-// made. A link to a folder counts as the folder.
-QString folderObstacle(const QString& folder);
 
 class PdfPrinterBackend : public PrinterBackend {
 public:

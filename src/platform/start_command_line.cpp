@@ -1,16 +1,24 @@
 #include "platform/start_command_line.h"
 
+#include "platform/folder_obstacle.h"
 #include "platform/message_service.h"
-#include "platform/pdf_printer_backend.h"
+#include "platform/system_error_text.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string_view>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zephrune {
 
@@ -78,6 +86,26 @@ QStringList withoutQtOptions(const QStringList& arguments) {
     return kept;
 }
 
+// What keeps a data folder from serving: why it cannot be made, or, when it is there, why it
+// cannot be opened (read and entered).
+struct DataFolderFault {
+    FolderFault fault;
+    bool opening = false;
+};
+
+// Makes the data folder `folder` when it is missing: nothing when it is there and can be opened.
+std::optional<DataFolderFault> dataFolderFault(const QString& folder) {
+    if (std::optional<FolderFault> notMade = makeFolder(folder)) {
+        return DataFolderFault{std::move(*notMade), false};
+    }
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) !=
+        0) {
+        const int error = errno;
+        return DataFolderFault{FolderFault{folder, error}, true};
+    }
+    return std::nullopt;
+}
+
 } // namespace start_command_line
 } // namespace
 
@@ -139,6 +167,51 @@ StartCommandLine readStartCommandLine(const QStringList& arguments,
                              .arg(QDir::toNativeSeparators(obstacle)));
         }
     }
+    return line;
+}
+
+StartCommandLine makeStartDataFolder(StartCommandLine line, const QString& folder,
+                                     const QString& environmentDataFolder) {
+    if (line.answer != StartCommandLine::Answer::Run) {
+        return line;
+    }
+    const std::optional<start_command_line::DataFolderFault> fault =
+        start_command_line::dataFolderFault(folder);
+    if (!fault) {
+        return line;
+    }
+    const QString obstacle = QDir::toNativeSeparators(fault->fault.path);
+    const bool obstacleNamed = fault->fault.errorNumber == ENOTDIR && fault->fault.path != folder;
+    const auto reason = [&](Language language) {
+        if (!obstacleNamed) {
+            return systemErrorText(language, fault->fault.errorNumber);
+        }
+        return (language == Language::French ? QStringLiteral("« %1 » n'est pas un dossier")
+                                             : QStringLiteral("\"%1\" is not a folder"))
+            .arg(obstacle);
+    };
+    // What named the folder, as chooseDataFolder chose it: the option, else the variable when not
+    // blank, else nothing (the application data folder).
+    const QString origin = !line.dataFolder.isEmpty() ? QStringLiteral("--data-dir")
+                           : !environmentDataFolder.trimmed().isEmpty()
+                               ? QStringLiteral("ZEPHRUNE_DATA_DIR")
+                               : QString();
+    const QString title(kProgramTitle);
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    const QString french =
+        fault->opening
+            ? QStringLiteral("le dossier de données « %1 » ne peut pas être ouvert : %2.")
+            : QStringLiteral("le dossier de données « %1 » ne peut pas être créé : %2.");
+    const QString english = fault->opening
+                                ? QStringLiteral("the data folder \"%1\" cannot be opened: %2.")
+                                : QStringLiteral("the data folder \"%1\" cannot be created: %2.");
+    const auto sentence = [&](Language language, const QString& colon, const QString& text) {
+        return title + colon + (origin.isEmpty() ? QString() : origin + colon) +
+               text.arg(shownFolder, reason(language)) + QLatin1Char('\n');
+    };
+    line.answer = StartCommandLine::Answer::Error;
+    line.text = sentence(Language::French, QStringLiteral(" : "), french) +
+                sentence(Language::English, QStringLiteral(": "), english);
     return line;
 }
 

@@ -39,6 +39,23 @@ struct StartCommandLine {
 StartCommandLine readStartCommandLine(const QStringList& arguments,
                                       const QString& environmentDataFolder = {});
 
+// Makes the data folder of a start that runs (`line` answers Run), `folder`, and the folders above
+// it that are missing (makeFolder), before any display is opened; `folder` is chooseDataFolder's
+// choice: the --data-dir value of `line`, else `environmentDataFolder` (ZEPHRUNE_DATA_DIR) when
+// not blank, else the user's application data folder. Gives `line` when the folder is there or
+// was made and can be read and entered, and for any other answer (nothing is made then). Else
+// Error, naming the folder and the system's reason in French, then in English on a line of its
+// own (the data folder's language cannot be read), after the option or the variable that named
+// the folder, if any:
+//   Zephrune : --data-dir : le dossier de données « /proc/1/z » ne peut pas être créé : aucun
+//   fichier ou dossier de ce nom.
+//   Zephrune: --data-dir: the data folder "/proc/1/z" cannot be created: no such file or folder.
+// or "… ne peut pas être ouvert : permission refusée." / "… cannot be opened: permission denied."
+// for a folder that is there. Where something that is no folder stands on the path, the reason
+// names it: « … » n'est pas un dossier / "…" is not a folder.
+StartCommandLine makeStartDataFolder(StartCommandLine line, const QString& folder,
+                                     const QString& environmentDataFolder = {});
+
 // Prints an answer's text where it goes (nothing for Run) and gives the exit status: 0 for Help
 // and Version, 1 for Error; -1 for Run.
 int printCommandLineAnswer(const StartCommandLine& commandLine);

@@ -7,6 +7,7 @@
 #include "data/data_folder_lock.h"
 #include "data/preferences.h"
 #include "platform/scripted_message_service.h"
+#include "support/files.h"
 #include "support/hostile_files.h"
 #include "ui/window_look.h"
 
@@ -18,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -269,6 +273,61 @@ TEST(StartupLock, TheFirstMessagesOfANightStartAreShownAtNight) {
         ApplyColourScheme(day, 0.0f);
         paintApplication(day, false);
     }
+}
+
+// A data folder in which the lock's place cannot be looked at stops the start with a message that
+// names the folder, the lock file and the system's reason in both languages, asks nothing, and
+// makes nothing. Before, it said the lock file was empty or damaged, though none was there, and
+// offered a take-over that could only fail. As in the lock's own test: a lock path longer than a
+// path may be, and (but for root) a data folder that cannot be entered.
+TEST(StartupLock, APlaceThatCannotBeLookedAtStopsTheStartWithTheSystemsReason) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    struct Case {
+        std::string name;
+        QString folder;
+        const char* french;
+        const char* english;
+    };
+    std::vector<Case> cases = {
+        {"a lock path longer than a path may be", testing::makeFolderOfPathLength(top.path(), 4090),
+         "nom de fichier trop long", "file name too long"},
+    };
+    const QString shut = top.path() + QStringLiteral("/shut");
+    ASSERT_TRUE(QDir().mkdir(shut));
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0600), 0);
+    if (::geteuid() != 0) {
+        cases.push_back({"a data folder that cannot be entered", shut, "permission refusée",
+                         "permission denied"});
+    } else {
+        std::printf("passed over: a data folder that cannot be entered: root may enter it\n");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolderLock lock(c.folder, [] {});
+        ScriptedMessageService messages;
+        messages.queue(MessageAnswer::Ok);
+        EXPECT_FALSE(settleDataFolderLock(lock, c.folder, messages));
+        ASSERT_EQ(messages.requests().size(), 1u);
+        EXPECT_EQ(messages.unexpected(), 0);
+        const MessageRequest& told = messages.requests()[0];
+        EXPECT_EQ(told.buttons, MessageButtons::Ok);
+        EXPECT_EQ(told.icon, MessageIcon::Critical);
+        const QString lockFile = c.folder + QStringLiteral("/.zephrune-lock");
+        for (const QString& part : {c.folder, lockFile,
+                                    QStringLiteral("ne peut pas être examiné : ") +
+                                        QString::fromUtf8(c.french) + QLatin1Char('.'),
+                                    QStringLiteral("cannot be looked at: ") +
+                                        QString::fromUtf8(c.english) + QLatin1Char('.')}) {
+            EXPECT_TRUE(told.text.contains(part)) << part.toStdString();
+        }
+        for (const char* untrue : {"vide ou abîmé", "empty or damaged"}) {
+            EXPECT_FALSE(told.text.contains(QString::fromUtf8(untrue))) << untrue;
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0755), 0);
+    EXPECT_TRUE(QDir(shut).isEmpty());
+    EXPECT_TRUE(QDir(cases.front().folder).isEmpty());
 }
 
 } // namespace

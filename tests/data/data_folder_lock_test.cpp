@@ -3,10 +3,14 @@
 #include "support/files.h"
 #include "support/hostile_files.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -371,6 +375,53 @@ TEST(DataFolderLock, TakingOverRemovesOnlyWhatNoProgramHolds) {
         EXPECT_FALSE(QFileInfo(path).isSymLink());
         EXPECT_FALSE(QFile::exists(named));
     }
+}
+
+// A data folder in which the lock's place cannot be looked at is not said to hold a damaged lock
+// (before, it was, and the start offered a take-over that could only fail): it is its own state
+// with the system's error number; nothing is read again after a wait, made, removed or taken.
+// A lock path longer than a path may be binds every user; a folder that cannot be entered binds
+// every user but root (passed over as root).
+TEST(DataFolderLock, APlaceThatCannotBeLookedAtIsNeitherDamagedNorTaken) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    struct Case {
+        std::string name;
+        QString folder;
+        int errorNumber;
+    };
+    std::vector<Case> cases = {
+        {"a lock path longer than a path may be", testing::makeFolderOfPathLength(top.path(), 4090),
+         ENAMETOOLONG},
+    };
+    const QString shut = top.filePath(QStringLiteral("shut"));
+    ASSERT_TRUE(QDir().mkdir(shut));
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0600), 0);
+    if (::geteuid() != 0) {
+        cases.push_back({"a data folder that cannot be entered", shut, EACCES});
+    } else {
+        std::printf("passed over: a data folder that cannot be entered: root may enter it\n");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.folder + QStringLiteral("/.zephrune-lock");
+        int pauses = 0;
+        const LockFileReading reading = readLockFile(path, [&pauses] { ++pauses; });
+        EXPECT_EQ(reading.kind, Kind::Unseen);
+        EXPECT_EQ(reading.errorNumber, c.errorNumber);
+        EXPECT_EQ(pauses, 0);
+        DataFolderLock lock(c.folder, [&pauses] { ++pauses; });
+        EXPECT_EQ(lock.state(), State::Unseen);
+        EXPECT_EQ(lock.errorNumber(), c.errorNumber);
+        EXPECT_EQ(lock.path(), path);
+        EXPECT_FALSE(lock.canTakeOver());
+        EXPECT_FALSE(lock.takeOver());
+        EXPECT_EQ(lock.state(), State::Unseen);
+        EXPECT_EQ(pauses, 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0755), 0);
+    EXPECT_TRUE(QDir(shut).isEmpty());
+    EXPECT_TRUE(QDir(cases.front().folder).isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "files/file_rename.h"
+#include "platform/folder_obstacle.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/qt_printer_backend.h"
 #include "platform/recording_printer_backend.h"

@@ -3,12 +3,19 @@
 #include "platform/start_command_line.h"
 
 #include "platform/message_service.h"
+#include "support/data_folder_refusal.h"
 #include "support/files.h"
+#include "support/private_tmpfs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +23,7 @@ namespace zephrune {
 namespace {
 
 using Answer = StartCommandLine::Answer;
+using testing::dataFolderRefusal;
 
 TEST(StartCommandLine, OptionsAreReadAndQtsOwnPassedOver) {
     QTemporaryDir top;
@@ -171,6 +179,168 @@ TEST(StartCommandLine, ADataFolderThatIsNoFolderIsAnswered) {
         const StartCommandLine line = readStartCommandLine(arguments, c.environment);
         EXPECT_EQ(line.answer, c.told.isEmpty() ? Answer::Run : Answer::Error);
         EXPECT_EQ(line.text.toStdString(), c.told.toStdString());
+    }
+}
+
+// One data folder of a start, and what the start is told.
+struct FolderCase {
+    std::string name;
+    QString given;       // --data-dir, or nothing
+    QString environment; // ZEPHRUNE_DATA_DIR
+    QString folder;      // the data folder the start chose
+    QString told;        // the error, or nothing when the start runs (the folder then stands)
+};
+
+void expectFolderAnswers(const std::vector<FolderCase>& cases) {
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList arguments{QStringLiteral("zephrune")};
+        if (!c.given.isEmpty()) {
+            arguments << QStringLiteral("--data-dir") << c.given;
+        }
+        const StartCommandLine read = readStartCommandLine(arguments, c.environment);
+        ASSERT_EQ(read.answer, Answer::Run);
+        const StartCommandLine line = makeStartDataFolder(read, c.folder, c.environment);
+        EXPECT_EQ(line.answer, c.told.isEmpty() ? Answer::Run : Answer::Error);
+        EXPECT_EQ(line.text.toStdString(), c.told.toStdString());
+        EXPECT_EQ(line.dataFolder, read.dataFolder);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(c.folder).isDir());
+        }
+    }
+}
+
+// The data folder of a start is made before any display, with the folders above it; one that
+// cannot be made is answered with the folder and the system's reason, in both languages, after
+// what named it: the option, the variable, or nothing for the user's application data folder.
+// Each case here is refused to every user, root too: a folder under /proc (the kernel makes no
+// folder there), a name longer than a folder's name may be, a file on the path of the default.
+// An answer that is not Run makes nothing.
+TEST(StartCommandLine, ADataFolderThatCannotBeMadeIsAnswered) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString file = top.filePath(QStringLiteral("a file"));
+    testing::writeFile(file, "x");
+    const QString existing = top.filePath(QStringLiteral("a folder"));
+    ASSERT_TRUE(QDir().mkpath(existing));
+    const QString tooLong = top.filePath(QString(256, QLatin1Char('n')));
+    const QString proc = QStringLiteral("/proc/1/zephrune");
+    const QString self = QStringLiteral("/proc/self/zephrune/data");
+    const QString standard = QStringLiteral("/proc/1/share/Zephrune");
+    const QString noSuch[] = {QStringLiteral("aucun fichier ou dossier de ce nom"),
+                              QStringLiteral("no such file or folder")};
+    expectFolderAnswers({
+        {"under /proc",
+         proc,
+         {},
+         proc,
+         dataFolderRefusal(QStringLiteral("--data-dir"), proc, false, noSuch[0], noSuch[1])},
+        {"under /proc, from the variable",
+         {},
+         self,
+         self,
+         dataFolderRefusal(QStringLiteral("ZEPHRUNE_DATA_DIR"), self, false, noSuch[0], noSuch[1])},
+        {"the application data folder under /proc",
+         {},
+         QStringLiteral(" "),
+         standard,
+         dataFolderRefusal({}, standard, false, noSuch[0], noSuch[1])},
+        {"a name too long",
+         tooLong,
+         {},
+         tooLong,
+         dataFolderRefusal(QStringLiteral("--data-dir"), tooLong, false,
+                           QStringLiteral("nom de fichier trop long"),
+                           QStringLiteral("file name too long"))},
+        {"the application data folder under a file",
+         {},
+         {},
+         file + QStringLiteral("/Zephrune"),
+         dataFolderRefusal({}, file + QStringLiteral("/Zephrune"), false,
+                           QStringLiteral("« %1 » n'est pas un dossier").arg(file),
+                           QStringLiteral("\"%1\" is not a folder").arg(file))},
+        {"a folder that is there", {}, existing, existing, {}},
+        {"a folder made with the folders above it",
+         top.filePath(QStringLiteral("new/deeper")),
+         {},
+         top.filePath(QStringLiteral("new/deeper")),
+         {}},
+    });
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("zephrune"), QStringLiteral("--help")},
+          QStringList{QStringLiteral("zephrune"), QStringLiteral("--bogus")}}) {
+        const StartCommandLine read = readStartCommandLine(arguments);
+        const QString notMade = top.filePath(QStringLiteral("not made"));
+        const StartCommandLine line = makeStartDataFolder(read, notMade);
+        EXPECT_EQ(line.answer, read.answer);
+        EXPECT_EQ(line.text, read.text);
+        EXPECT_FALSE(QFileInfo::exists(notMade));
+    }
+}
+
+// A data folder on a read-only disk, in a folder that takes no folder or cannot be entered, or
+// that is there and cannot be read or entered. The read-only disk needs the right to mount (root);
+// the folders' permissions bind every user but root: the cases this user cannot make are passed
+// over and named.
+TEST(StartCommandLine, ADataFolderWithoutTheRightToMakeOrOpenItIsAnswered) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    std::vector<FolderCase> cases;
+    std::vector<std::string> passedOver;
+    testing::PrivateTmpfs readOnly(16, testing::PrivateTmpfs::Access::ReadOnly);
+    if (readOnly.ok()) {
+        const QString onDisk = readOnly.path() + QStringLiteral("/data");
+        cases.push_back({"on a read-only disk",
+                         onDisk,
+                         {},
+                         onDisk,
+                         dataFolderRefusal(QStringLiteral("--data-dir"), onDisk, false,
+                                           QStringLiteral("système de fichiers en lecture seule"),
+                                           QStringLiteral("read-only file system"))});
+    } else {
+        passedOver.push_back("a read-only disk: " + readOnly.reason());
+    }
+    // name, mode of a folder made in `top`, the data folder under it ("" for the folder itself)
+    const struct {
+        const char* name;
+        mode_t mode;
+        const char* under;
+    } restricted[] = {
+        {"in a folder that takes no folder", 0555, "data"},
+        {"in a folder that cannot be entered", 0000, "data/deeper"},
+        {"there, and neither read nor entered", 0000, ""},
+        {"there, read but not entered", 0644, ""},
+    };
+    std::vector<QString> modeChanged;
+    for (const auto& r : restricted) {
+        const QString folder = top.filePath(QString::fromUtf8(r.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
+        modeChanged.push_back(folder);
+        if (::geteuid() == 0) {
+            passedOver.push_back(std::string(r.name) + ": root may make and open it");
+            continue;
+        }
+        const bool there = *r.under == '\0';
+        const QString data = there ? folder : folder + QLatin1Char('/') + QLatin1String(r.under);
+        cases.push_back({r.name,
+                         {},
+                         data,
+                         data,
+                         dataFolderRefusal(QStringLiteral("ZEPHRUNE_DATA_DIR"), data, there,
+                                           QStringLiteral("permission refusée"),
+                                           QStringLiteral("permission denied"))});
+    }
+    expectFolderAnswers(cases);
+    for (const QString& folder : modeChanged) {
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
+    }
+    for (const std::string& reason : passedOver) {
+        std::printf("passed over: %s\n", reason.c_str());
+    }
+    if (cases.empty()) {
+        GTEST_SKIP() << "no case can be made by this user here";
     }
 }
 

@@ -1,8 +1,10 @@
 // The program's command line is answered before any display is needed: started where there is
-// none (a console, ssh, a script), a mistyped option, an option without its value and a PDF
-// folder that is no folder are told on the standard error with status 1, as with a display, never
-// with Qt's platform error and an abort.
+// none (a console, ssh, a script), a mistyped option, an option without its value, a PDF folder
+// that is no folder and a data folder that is none or cannot be made are told on the standard
+// error with status 1, as with a display, never with Qt's platform error and an abort.
+#include "support/data_folder_refusal.h"
 #include "support/files.h"
+#include "support/private_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,22 +14,69 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace zephrune {
 namespace {
 
-TEST(CommandLine, ErrorsAreToldWithoutADisplay) {
+using testing::dataFolderRefusal;
+
+// The program started as from a console without a display.
+class CommandLine : public ::testing::Test {
+protected:
+    // The test's environment without a display (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM) and
+    // without ZEPHRUNE_DATA_DIR.
+    static QProcessEnvironment withoutDisplay() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZEPHRUNE_DATA_DIR"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        return environment;
+    }
+
+    // Starts the program with `arguments` in `environment` (through `runner`, a command and its
+    // arguments that run the program, when one is given) and expects a start refused before any
+    // display: a normal end with status 1, `told` on the standard error, nothing on the standard
+    // output.
+    static void expectRefused(const QStringList& arguments, const QProcessEnvironment& environment,
+                              const QString& told, const QStringList& runner = {}) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        if (runner.isEmpty()) {
+            program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE), arguments);
+        } else {
+            program.start(runner.first(), runner.mid(1)
+                                              << QStringLiteral(ZEPHRUNE_EXECUTABLE) << arguments);
+        }
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
+                  told.toStdString());
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+
+    // Every entry of `folder`, hidden ones too.
+    static QStringList entries(const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(CommandLine, ErrorsAreToldWithoutADisplay) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString file = top.filePath(QStringLiteral("a file.pdf"));
     testing::writeFile(file, "%PDF");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
+    QProcessEnvironment environment = withoutDisplay();
     environment.insert(QStringLiteral("ZEPHRUNE_DATA_DIR"), top.filePath(QStringLiteral("data")));
     const struct {
         QStringList arguments;
@@ -52,15 +101,7 @@ TEST(CommandLine, ErrorsAreToldWithoutADisplay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE), c.arguments);
-        ASSERT_TRUE(program.waitForFinished(60000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 1);
-        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
-                  c.told.toStdString());
-        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+        expectRefused(c.arguments, environment, c.told);
     }
     // Nothing was made: the start stopped at its command line.
     EXPECT_FALSE(QFileInfo::exists(top.filePath(QStringLiteral("data"))));
@@ -69,7 +110,7 @@ TEST(CommandLine, ErrorsAreToldWithoutADisplay) {
 // A data folder that is no folder (a file, a path under a file, a FIFO, a link that leads
 // nowhere), from --data-dir or ZEPHRUNE_DATA_DIR, is told on the standard error with status 1
 // before any display is needed; nothing is made.
-TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
+TEST_F(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString file = top.filePath(QStringLiteral("a file"));
@@ -78,16 +119,7 @@ TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString dangling = top.filePath(QStringLiteral("a link"));
     ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("nowhere")), dangling));
-    const auto entries = [&top] {
-        return QDir(top.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    };
-    const QStringList before = entries();
-    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZEPHRUNE_DATA_DIR"}) {
-        base.remove(QString::fromLatin1(name));
-    }
+    const QStringList before = entries(top.path());
     const QString option = QStringLiteral("Zephrune: --data-dir: \"%1\" is not a folder.\n");
     const QString variable =
         QStringLiteral("Zephrune: ZEPHRUNE_DATA_DIR: \"%1\" is not a folder.\n");
@@ -106,7 +138,7 @@ TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
     for (const auto& c : cases) {
         SCOPED_TRACE("--data-dir " + c.given.toStdString() + ", ZEPHRUNE_DATA_DIR " +
                      c.environment.toStdString());
-        QProcessEnvironment environment = base;
+        QProcessEnvironment environment = withoutDisplay();
         if (!c.environment.isEmpty()) {
             environment.insert(QStringLiteral("ZEPHRUNE_DATA_DIR"), c.environment);
         }
@@ -114,20 +146,147 @@ TEST(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
         if (!c.given.isEmpty()) {
             arguments << QStringLiteral("--data-dir") << c.given;
         }
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE), arguments);
-        ASSERT_TRUE(program.waitForFinished(60000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 1);
-        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
-                  c.told.toStdString());
-        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+        expectRefused(arguments, environment, c.told);
     }
-    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(entries(top.path()), before);
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the user's");
+}
+
+// A data folder that cannot be made, from --data-dir, ZEPHRUNE_DATA_DIR or the user's application
+// data folder (XDG_DATA_HOME), is told with the system's reason in both languages on the standard
+// error, status 1, before any display is needed: a folder under /proc, a name too long, a folder
+// on a read-only disk (where this user may mount one). Before, Qt's abort for want of a display
+// (status 134), and with a display the lock file was said to be damaged. Nothing is made.
+TEST_F(CommandLine, ADataFolderThatCannotBeMadeIsToldWithoutADisplay) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QStringList before = entries(top.path());
+    const QString noSuch[] = {QStringLiteral("aucun fichier ou dossier de ce nom"),
+                              QStringLiteral("no such file or folder")};
+    const QString proc = QStringLiteral("/proc/1/zephrune");
+    const QString self = QStringLiteral("/proc/self/zephrune/data");
+    const QString tooLong = top.filePath(QString(256, QLatin1Char('n')));
+    struct Case {
+        std::string name;
+        QString given;    // --data-dir, or nothing
+        QString variable; // the environment variable set, or nothing
+        QString value;    // its value
+        QString told;
+    };
+    std::vector<Case> cases = {
+        {"under /proc",
+         proc,
+         {},
+         {},
+         dataFolderRefusal(QStringLiteral("--data-dir"), proc, false, noSuch[0], noSuch[1])},
+        {"under /proc, from the variable",
+         {},
+         QStringLiteral("ZEPHRUNE_DATA_DIR"),
+         self,
+         dataFolderRefusal(QStringLiteral("ZEPHRUNE_DATA_DIR"), self, false, noSuch[0], noSuch[1])},
+        {"the application data folder under /proc",
+         {},
+         QStringLiteral("XDG_DATA_HOME"),
+         QStringLiteral("/proc/1/share"),
+         dataFolderRefusal({}, QStringLiteral("/proc/1/share/Zephrune"), false, noSuch[0],
+                           noSuch[1])},
+        {"a name too long",
+         tooLong,
+         {},
+         {},
+         dataFolderRefusal(QStringLiteral("--data-dir"), tooLong, false,
+                           QStringLiteral("nom de fichier trop long"),
+                           QStringLiteral("file name too long"))},
+    };
+    // The program inherits the test's private mount, so it sees the read-only disk.
+    testing::PrivateTmpfs readOnly(16, testing::PrivateTmpfs::Access::ReadOnly);
+    if (readOnly.ok()) {
+        const QString onDisk = readOnly.path() + QStringLiteral("/data");
+        cases.push_back({"on a read-only disk",
+                         onDisk,
+                         {},
+                         {},
+                         dataFolderRefusal(QStringLiteral("--data-dir"), onDisk, false,
+                                           QStringLiteral("système de fichiers en lecture seule"),
+                                           QStringLiteral("read-only file system"))});
+    } else {
+        std::printf("passed over: a read-only disk: %s\n", readOnly.reason().c_str());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = withoutDisplay();
+        if (!c.variable.isEmpty()) {
+            environment.insert(c.variable, c.value);
+        }
+        QStringList arguments;
+        if (!c.given.isEmpty()) {
+            arguments << QStringLiteral("--data-dir") << c.given;
+        }
+        expectRefused(arguments, environment, c.told);
+    }
+    EXPECT_EQ(entries(top.path()), before);
+    if (readOnly.ok()) {
+        EXPECT_TRUE(entries(readOnly.path()).isEmpty());
+    }
+}
+
+// A data folder in a folder that takes no folder or cannot be entered, or one that is there and
+// cannot be read or entered, is told as such before any display, with status 1, and nothing is
+// made. Root may do all of this: root runs the program as the user "nobody" (setpriv).
+TEST_F(CommandLine, ADataFolderTheUserMayNotMakeOrOpenIsToldWithoutADisplay) {
+    QStringList runner;
+    if (::geteuid() == 0) {
+        runner = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        QProcess probe;
+        probe.start(runner.first(), runner.mid(1) << QStringLiteral(ZEPHRUNE_EXECUTABLE)
+                                                  << QStringLiteral("--version"));
+        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0) {
+            GTEST_SKIP() << "the program cannot be run as the user nobody here: "
+                         << probe.readAllStandardError().toStdString();
+        }
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    // The user nobody may enter the test's folder; it may do nothing more there.
+    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const struct {
+        const char* name;
+        mode_t mode;       // of a folder made in the test's folder
+        const char* under; // the data folder under it; "" for the folder itself
+        bool fromVariable; // named by ZEPHRUNE_DATA_DIR, else by --data-dir
+    } cases[] = {
+        {"in a folder that takes no folder", 0555, "data", false},
+        {"in a folder that cannot be entered", 0000, "data/deeper", true},
+        {"there, and neither read nor entered", 0000, "", false},
+        {"there, read but not entered", 0644, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = top.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
+        const bool there = *c.under == '\0';
+        const QString data = there ? folder : folder + QLatin1Char('/') + QLatin1String(c.under);
+        QProcessEnvironment environment = withoutDisplay();
+        QStringList arguments;
+        if (c.fromVariable) {
+            environment.insert(QStringLiteral("ZEPHRUNE_DATA_DIR"), data);
+        } else {
+            arguments << QStringLiteral("--data-dir") << data;
+        }
+        expectRefused(arguments, environment,
+                      dataFolderRefusal(c.fromVariable ? QStringLiteral("ZEPHRUNE_DATA_DIR")
+                                                       : QStringLiteral("--data-dir"),
+                                        data, there, QStringLiteral("permission refusée"),
+                                        QStringLiteral("permission denied")),
+                      runner);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        EXPECT_TRUE(entries(folder).isEmpty()) << "nothing made";
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -43,6 +44,24 @@ inline std::map<QString, QByteArray> folderSnapshot(const QString& folder) {
         files[name] = file.readAll();
     }
     return files;
+}
+
+// Makes a folder under `top` whose absolute path is `length` bytes long (ASCII names of at most
+// 200 bytes, one in the other), for paths near the system's limit (PATH_MAX, 4096 bytes with its
+// ending zero), and gives its path.
+inline QString makeFolderOfPathLength(const QString& top, qsizetype length) {
+    QString path = QFileInfo(top).absoluteFilePath();
+    EXPECT_LT(path.size() + 2, length);
+    while (path.size() + 2 <= length) {
+        qsizetype name = std::min<qsizetype>(200, length - path.size() - 1);
+        if (length - path.size() - 1 - name == 1) {
+            --name; // leave room for a last name of two bytes at least: "/" and one letter
+        }
+        path += QLatin1Char('/') + QString(name, QLatin1Char('d'));
+        EXPECT_TRUE(QDir().mkdir(path)) << path.size();
+    }
+    EXPECT_EQ(path.size(), length);
+    return path;
 }
 
 } // namespace zephrune::testing

@@ -1,9 +1,10 @@
 #pragma once
 
-// A small file system of its own for a test, to fill a disk for real: a tmpfs of a few pages,
-// mounted in a private mount namespace of the calling thread (unshare), so that no other process
-// sees it and it goes with the test process however the test ends. Making it needs the right to
-// mount (root, or CAP_SYS_ADMIN); `reason()` says why it could not be made otherwise.
+// A small file system of its own for a test, to fill a disk for real, or a read-only one: a tmpfs
+// of a few pages, mounted in a private mount namespace of the calling thread (unshare), so that no
+// other process sees it (but those the thread starts) and it goes with the test process however
+// the test ends. Making it needs the right to mount (root, or CAP_SYS_ADMIN); `reason()` says why
+// it could not be made otherwise.
 #include <sched.h>
 #include <sys/mount.h>
 
@@ -18,7 +19,9 @@ namespace zephrune::testing {
 
 class PrivateTmpfs {
 public:
-    explicit PrivateTmpfs(int kibibytes) {
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit PrivateTmpfs(int kibibytes, Access access = Access::ReadWrite) {
         if (!m_dir.isValid()) {
             m_reason = "no temporary folder";
             return;
@@ -34,7 +37,8 @@ public:
             return;
         }
         const std::string options = "size=" + std::to_string(kibibytes) + "k";
-        if (::mount("zephrune-test", m_dir.path().toLocal8Bit().constData(), "tmpfs", 0,
+        const unsigned long flags = access == Access::ReadOnly ? MS_RDONLY : 0;
+        if (::mount("zephrune-test", m_dir.path().toLocal8Bit().constData(), "tmpfs", flags,
                     options.c_str()) != 0) {
             m_reason = std::string("mounting a tmpfs is not allowed here: ") + std::strerror(errno);
             return;

@@ -1,0 +1,51 @@
+#include "platform/folder_obstacle.h"
+
+#include "files/file_rename.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace zephrune {
+
+QString folderObstacle(const QString& folder) {
+    QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    // Up to the first name that stands (at most one step a folder level).
+    while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&
+           existing != QLatin1String("/")) {
+        existing = QFileInfo(existing).path();
+    }
+    return QFileInfo(existing).isDir() ? QString() : existing;
+}
+
+std::optional<FolderFault> makeFolder(const QString& folder) {
+    if (const QString obstacle = folderObstacle(folder); !obstacle.isEmpty()) {
+        return FolderFault{obstacle, ENOTDIR};
+    }
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    if (QFileInfo(path).isDir()) {
+        return std::nullopt;
+    }
+    QStringList missing;
+    QString existing = path;
+    while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&
+           existing != QLatin1String("/")) {
+        missing.prepend(existing);
+        existing = QFileInfo(existing).path();
+    }
+    for (const QString& step : missing) {
+        if (::mkdir(QFile::encodeName(step).constData(), 0777) != 0 && errno != EEXIST) {
+            return FolderFault{folder, errno};
+        }
+    }
+    if (QFileInfo(path).isDir()) {
+        return std::nullopt;
+    }
+    return FolderFault{folder, ENOTDIR};
+}
+
+} // namespace zephrune
