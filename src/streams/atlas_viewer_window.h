@@ -76,7 +76,7 @@ public:
 
     // The user's commands, callable from tests.
     // -6, -1, +1, +6: the page moves that many slots in slot order (the period computed again
-    // around its first slot when the page leaves it).
+    // around its first slot when the page leaves it), the enlarged view keeping its chart.
     void pageBy(int step);
     void showCurrentDate();
     void chooseDate();
