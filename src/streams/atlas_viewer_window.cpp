@@ -655,6 +655,12 @@ void AtlasViewerWindow::pageBy(int step) {
     }
     const int lastPage = std::max(0, static_cast<int>(m_slots.size()) - kSlotsPerPage);
     target = std::clamp(target, 0, lastPage); // a period of a few slots only
+    // At the calendar's limits the page goes as far as its dates allow, and no further.
+    const int back = step > 0 ? -1 : 1;
+    while (target != origin && target + back >= 0 && target + back <= lastPage &&
+           !PageKeepsWithinCalendar(m_slots, target, step)) {
+        target += back;
+    }
     if (m_enlarged >= 0) {
         // The enlarged view keeps its chart while it stays on the page.
         m_enlarged -= target - origin;

@@ -1,7 +1,10 @@
 // The atlas viewer's page and chart steps on atlases of several kinds (the shipped hourly sample,
 // a half-hourly one, charts every 3 h whose slots overlap): a page step moves six slots in slot
-// order, across the ends of the computed period too.
+// order, across the ends of the computed period too, and no step shows a date the calendar does
+// not take.
 #include "atlas_viewer_fixture.h"
+
+#include <QDate>
 
 #include <set>
 #include <string>
@@ -24,6 +27,26 @@ int indexOf(const std::vector<ChartSlot>& line, const ChartSlot& slot) {
         }
     }
     return -1;
+}
+
+// The calendar's first and last instants as Julian days (the viewer reads them in its zone):
+// - 1 January 4700 BC (astronomical year -4699), Julian calendar, 00:00: Julian day 0 is the noon
+//   of 1 January 4713 BC, and the thirteen Julian years 4713 to 4701 BC, four of them leap years
+//   (4713, 4709, 4705, 4701 BC), hold 13 x 365 + 4 = 4749 days: -0.5 + 4749.
+constexpr double kCalendarStart = 4748.5;
+// - the end of 31 December 4700, Gregorian: the midnight that begins 1 January 4701, from Qt's own
+//   proleptic Gregorian day numbers.
+double calendarEnd() {
+    return static_cast<double>(QDate(4701, 1, 1).toJulianDay()) - 0.5;
+}
+
+// Whether a slot's caption shows a minute the calendar takes: the caption shows the minute of the
+// slot, seconds above 30 going to the next one.
+bool showsADateBeforeTheEnd(const ChartSlot& slot) {
+    return (calendarEnd() - slot.time) * 86400.0 >= 30.0 - 0.01;
+}
+bool showsADateFromTheStart(const ChartSlot& slot) {
+    return (slot.time - kCalendarStart) * 86400.0 > -30.0 + 0.01;
 }
 
 // An atlas of the sample's pictures for `port`, charts at `offsets` hours from high water (none:
@@ -162,6 +185,94 @@ TEST_F(AtlasPagingTest, APageStepMovesSixSlotsInSlotOrderAcrossThePeriodsEnds) {
                 }
             }
         }
+    }
+}
+
+// From the last days of 31 December 4700 on and the first days of 4700 BC (the calendar's
+// first year) back, page or chart steps move whole steps while the page they show keeps within
+// the calendar's dates, then as far as those dates allow, then no more; a step the other way
+// moves a whole step again. The enlarged view keeps its chart while it stays on the page. The
+// dates are those of the viewer's zone, whatever it is. A page of a date chosen at a limit is
+// shown whole, but no step goes further.
+TEST_F(AtlasPagingTest, StepsStopAtTheCalendarsLimits) {
+    struct Case {
+        AtlasKind atlas;
+        double start; // in the atlas's zone
+        int step;
+        bool atTheLimit = false; // the page of the start already reaches past the limit
+    };
+    const double end = calendarEnd();
+    const std::vector<Case> cases{
+        {kSample, end - 16.0, 6}, // from 16 Dec 4700 00:00
+        {kSample, end - 2.3, 1},  // from 29 Dec 4700 16:48
+        {kThreeHourly, end - 16.0 + 5.0 / 24.0, 6},
+        {kThreeHourly, end - 2.6, 1},
+        {kSample, kCalendarStart + 16.0, -6},
+        {kSample, kCalendarStart + 2.5, -1},
+        {kThreeHourly, kCalendarStart + 15.2, -6},
+        {kFiveCharts, kCalendarStart + 2.1, -1},
+        {kSample, end - 1.0 / 24.0, 6, true},             // 31 Dec 4700 23:00
+        {kSample, kCalendarStart + 0.5 / 24.0, -1, true}, // 1 Jan 4700 BC 00:30
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.atlas.name) + ", step " + std::to_string(c.step) + " from " +
+                     std::to_string(c.start));
+        open(c.atlas, c.start);
+        AtlasViewerWindow& v = viewer();
+        const auto withinTheCalendar = [&c](const ChartSlot& slot) {
+            return c.step > 0 ? showsADateBeforeTheEnd(slot) : showsADateFromTheStart(slot);
+        };
+        bool cut = false; // a step moved less than a whole step
+        int press = 0;
+        for (;; ++press) {
+            SCOPED_TRACE("press " + std::to_string(press));
+            ASSERT_LT(press, 1000) << "the calendar's limit was never reached";
+            const std::vector<ChartSlot> before = page();
+            const int enlarged = c.step > 0 ? kSlotsPerPage - 1 : 0;
+            v.showEnlarged(enlarged);
+            const ChartSlot enlargedSlot = slotAt(enlarged);
+            v.pageBy(c.step);
+            ASSERT_TRUE(v.isShowingAtlas());
+            const int moved = movedFrom(before);
+            const int kept = enlarged - moved;
+            if (kept >= 0 && kept < kSlotsPerPage) {
+                EXPECT_EQ(v.enlargedPosition(), kept);
+                EXPECT_TRUE(sameSlot(slotAt(kept), enlargedSlot));
+            } else {
+                EXPECT_EQ(v.enlargedPosition(), -1);
+            }
+            v.hideEnlarged();
+            if (moved == 0) {
+                break;
+            }
+            for (int p = 0; p < kSlotsPerPage; ++p) {
+                EXPECT_TRUE(withinTheCalendar(slotAt(p))) << "position " << p;
+            }
+            EXPECT_FALSE(cut) << "a step moved after a cut step";
+            if (moved != c.step) {
+                EXPECT_LT(moved * c.step, c.step * c.step);
+                EXPECT_GT(moved * c.step, 0);
+                cut = true;
+            }
+        }
+        EXPECT_EQ(press == 0, c.atTheLimit);
+        // No further: the next slot is past the limit; pressing again changes nothing.
+        const auto& line = v.chartSlots();
+        const int next = v.pageFirstSlot() + (c.step > 0 ? kSlotsPerPage : -1);
+        ASSERT_GE(next, 0);
+        ASSERT_LT(next, static_cast<int>(line.size()));
+        EXPECT_FALSE(withinTheCalendar(line[static_cast<std::size_t>(next)]));
+        if (c.step > 0 && !c.atTheLimit) {
+            for (int p = 0; p < kSlotsPerPage; ++p) {
+                EXPECT_FALSE(v.captionOf(p).contains(QStringLiteral("4701"))) << p;
+            }
+        }
+        const std::vector<ChartSlot> last = page();
+        v.pageBy(c.step);
+        EXPECT_EQ(movedFrom(last), 0);
+        // The other way, a whole step.
+        v.pageBy(-c.step);
+        EXPECT_EQ(movedFrom(last), -c.step);
     }
 }
 
