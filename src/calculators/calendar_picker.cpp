@@ -30,9 +30,6 @@ namespace {
 constexpr double kGregorianStart = 2299160.5;
 // The years the year box takes, in historical numbering.
 constexpr double kYearLimit = 4700.0;
-// The same limits as astronomical years: AD 4700 and 4700 BC.
-constexpr int kLastYear = 4700;
-constexpr int kFirstYear = -4699;
 
 constexpr std::array<TextPair, 7> kWeekdays = {{
     {"Lundi", "Monday"},
@@ -468,7 +465,7 @@ void CalendarPicker::chooseDay(int cell) {
     date.DateDay = DayOfCell(m_sheet, cell);
     const double chosen = DateToJulianDay(atMidnight(date));
     const CalendarState real = JulianDayToDate(chosen);
-    if (real.DateYear > kLastYear || real.DateYear < kFirstYear) {
+    if (real.DateYear > kLastCalendarYear || real.DateYear < kFirstCalendarYear) {
         // A greyed day beyond 31 December 4700 or before 1 January 4700 BC.
         QApplication::beep();
         return;

@@ -13,6 +13,17 @@
 // Greenwich positive); callers add or subtract Z/24 themselves.
 namespace zephrune {
 
+// The years the calendar takes, astronomical numbering: 4700 BC (-4699) to AD 4700. Its first day
+// is 1 January 4700 BC of the Julian calendar, its last 31 December 4700 of the Gregorian one.
+inline constexpr int kFirstCalendarYear = -4699;
+inline constexpr int kLastCalendarYear = 4700;
+// The midnight that begins the calendar's first day and the one that ends its last day (the
+// midnight of 1 January 4701), as DateToJulianDay gives them. A clock Julian day t of any zone
+// shows a date of the calendar in that zone when kCalendarStartJulianDay <= t <
+// kCalendarEndJulianDay.
+inline constexpr double kCalendarStartJulianDay = 4748.5;
+inline constexpr double kCalendarEndJulianDay = 3438064.5;
+
 // Date parts: the input of DateToJulianDay and the output of JulianDayToDate.
 struct CalendarState {
     int DateDay = 1;   // day of the month

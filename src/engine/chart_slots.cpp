@@ -3,6 +3,8 @@
 #include "engine/calendar.h"
 #include "engine/texts.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace zephrune {
@@ -92,6 +94,15 @@ std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displa
 
 bool PageLiesInPeriod(int first, int count) {
     return first >= kSlotsPerPage && first <= count - (kSlotsPerPage + 1);
+}
+
+bool PageKeepsWithinCalendar(std::span<const ChartSlot> slots, int first, int step) {
+    assert(first >= 0 && first + kSlotsPerPage <= static_cast<int>(slots.size()));
+    const auto page = slots.subspan(static_cast<std::size_t>(first), kSlotsPerPage);
+    return std::all_of(page.begin(), page.end(), [step](const ChartSlot& slot) {
+        const double shown = SlotCaptionTime(slot.time);
+        return step > 0 ? shown < kCalendarEndJulianDay : shown >= kCalendarStartJulianDay;
+    });
 }
 
 std::optional<int> FindSameSlot(std::span<const ChartSlot> slots, const ChartSlot& slot) {

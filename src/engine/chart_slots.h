@@ -73,6 +73,14 @@ std::optional<int> FindStartPage(std::span<const ChartSlot> slots, double displa
 // (6 <= first <= count - 7). Paging to a page outside them computes the period again.
 bool PageLiesInPeriod(int first, int count);
 
+// Whether a step of sign `step` may show the page that starts at slot `first` (0-based; `first`
+// to `first` + 5 lie in `slots`) without going past the calendar's limits (engine/calendar.h):
+// for a step on (`step` > 0), no slot of the page has its caption minute (SlotCaptionTime) at or
+// after the end of 31 December 4700; for a step back, none before the start of 1 January 4700 BC.
+// Slot times are read in the viewer's zone, as their captions show them. Only the side the step
+// goes to is looked at: a page of a date chosen at a limit may be left the other way.
+bool PageKeepsWithinCalendar(std::span<const ChartSlot> slots, int first, int step);
+
 // The slot of `slots` that is `slot` of another build of the time line (the period computed around
 // another date): the first of the same chart less than half kMinimumSlotSpacingHours from it.
 // The same chart's slots of two high waters lie hours apart, so at most one is that near. Nothing

@@ -624,30 +624,49 @@ void AtlasViewerWindow::pageBy(int step) {
     WaitCursor wait;
     // The page moves in slot order, never by time: where the slots of two high waters overlap, a
     // slot lies before the one ahead of it in the list, and the page that holds a time is not the
-    // page one slot on or back.
-    const int count = static_cast<int>(m_slots.size());
-    const int target = std::clamp(m_pageFirst + step, 0, std::max(0, count - kSlotsPerPage));
+    // page one slot on or back. The page on show (`origin`) and the page asked for (`target`) are
+    // indices into the slots on show.
+    int origin = m_pageFirst;
+    int target = m_pageFirst + step;
+    // A page that leaves the period computes it again around the page's first slot (or the slot
+    // of the period nearest it, when the page starts beyond the period), which is then found in
+    // the new slots by its chart; both pages keep their distance in slots from it. The new period
+    // holds days of slots on either side of it.
+    for (int attempt = 0;
+         attempt < 2 && !PageLiesInPeriod(target, static_cast<int>(m_slots.size())); ++attempt) {
+        const int pivot = std::clamp(target, 0, static_cast<int>(m_slots.size()) - 1);
+        const ChartSlot anchor = m_slots[static_cast<std::size_t>(pivot)];
+        m_start = anchor.time;
+        if (!computePeriod()) {
+            return;
+        }
+        const auto same = FindSameSlot(m_slots, anchor);
+        if (!same) {
+            if (m_enlarged >= 0) {
+                m_enlarged -= step;
+            }
+            if (turnToStartDatePage()) {
+                showPage();
+            }
+            return;
+        }
+        origin += *same - pivot;
+        target += *same - pivot;
+    }
+    const int lastPage = std::max(0, static_cast<int>(m_slots.size()) - kSlotsPerPage);
+    target = std::clamp(target, 0, lastPage); // a period of a few slots only
+    // At the calendar's limits the page goes as far as its dates allow, and no further.
+    const int back = step > 0 ? -1 : 1;
+    while (target != origin && target + back >= 0 && target + back <= lastPage &&
+           !PageKeepsWithinCalendar(m_slots, target, step)) {
+        target += back;
+    }
     if (m_enlarged >= 0) {
-        m_enlarged -= step;
+        // The enlarged view keeps its chart while it stays on the page.
+        m_enlarged -= target - origin;
     }
-    const ChartSlot first = m_slots[static_cast<std::size_t>(target)];
-    m_start = first.time;
-    if (PageLiesInPeriod(target, count)) {
-        m_pageFirst = target;
-        showPage();
-        return;
-    }
-    // The page leaves the period: it is computed again around the page's first slot, which then
-    // starts the page in the new slots.
-    if (!computePeriod()) {
-        return;
-    }
-    if (const auto same = FindSameSlot(m_slots, first)) {
-        const int newCount = static_cast<int>(m_slots.size());
-        m_pageFirst = std::clamp(*same, 0, std::max(0, newCount - kSlotsPerPage));
-    } else if (!turnToStartDatePage()) {
-        return;
-    }
+    m_pageFirst = target;
+    m_start = m_slots[static_cast<std::size_t>(target)].time;
     showPage();
 }
 

@@ -76,7 +76,9 @@ public:
 
     // The user's commands, callable from tests.
     // -6, -1, +1, +6: the page moves that many slots in slot order (the period computed again
-    // around its first slot when the page leaves it).
+    // around its first slot when the page leaves it), the enlarged view keeping its chart. At the
+    // calendar's limits it moves only as far as the page shows dates the calendar takes
+    // (PageKeepsWithinCalendar), then no more.
     void pageBy(int step);
     void showCurrentDate();
     void chooseDate();
