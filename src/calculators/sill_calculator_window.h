@@ -1,12 +1,12 @@
 #pragma once
 
 #include "calculators/sill_graph_drawing.h"
+#include "calculators/sill_port_choice.h"
 #include "calculators/sill_results.h"
 #include "engine/port_types.h"
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
 #include "ui/height_choice_list.h"
-#include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
 #include <QPointer>
@@ -14,7 +14,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 class QComboBox;
 class QFrame;
@@ -102,9 +101,9 @@ public:
     double periodStart() const { return m_start; }
     double periodEnd() const { return m_end; }
     int periodDays() const { return m_days; }
-    float sillHeight() const { return m_sillHeight; }
-    SillResultStyle style() const { return m_style; }
-    bool scrollPending() const { return m_waiting.marked(); }
+    float sillHeight() const { return m_choice.height(); }
+    SillResultStyle style() const { return m_choice.style(); }
+    bool scrollPending() const { return m_choice.marked(); }
     const std::vector<SillDayResult>& results() const { return m_results; }
     const SillGraphDrawing* drawing() const { return m_drawing.get(); }
     // The text the balloon shows, empty while hidden.
@@ -127,10 +126,8 @@ private:
     void syncSillControls();
     void fillResultList();
     void saveSillSettings();
-    void saveSillSettingsAt(int index);
-    int shownPortIndex() const;
-    bool showsActiveInputs() const;
-    bool finishChoice();
+    void tellSillNotSaved();
+    bool inputsFollowed() const;
     void rebuildGraph();
     void setInputsEnabled(bool enabled);
     void keepFocus();
@@ -153,17 +150,7 @@ private:
     double m_start = 0.0;
     double m_end = 0.0;
     int m_days = 1;
-    float m_sillHeight = 0.0f;
-    SillResultStyle m_style = SillResultStyle::Sill;
     bool m_resetNeeded = true;
-    // The port the window was last built for, as the port list named it then: the port a height
-    // chosen in the window belongs to.
-    struct ShownPort {
-        int index = 0;
-        std::string name;
-        PortDatabaseId database = PortDatabaseId::Unknown;
-    };
-    ShownPort m_shownPort;
     DailyGraphScale m_scale;
 
     std::vector<SillDayResult> m_results;
@@ -207,9 +194,10 @@ private:
     QLabel* m_balloonPicture = nullptr;         // `Picture2`
     // Shown over the graph while the report of a period of 8 days or more is built.
     std::unique_ptr<ExportProgressPanel> m_progress;
-    // `Timer1` and `SillScrollPending`: a list choice is calculated at the next tick of 3,000 ms, a
-    // scroll-bar movement at the first tick that finds the bar still since the tick before.
-    WaitingCalculation m_waiting;
+    // The sill height and style, the port they belong to, and `Timer1` and `SillScrollPending`: a
+    // list choice is calculated at the next tick of 3,000 ms, a scroll-bar movement at the first
+    // tick that finds the bar still since the tick before.
+    SillPortChoice m_choice;
 };
 
 } // namespace zephrune
