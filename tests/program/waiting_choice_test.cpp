@@ -17,12 +17,8 @@
 #include "data/data_folder.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
-#include "data/sounder_settings.h"
-#include "observations/sounder_link.h"
-#include "platform/printer_setup.h"
-#include "platform/recording_printer_backend.h"
-#include "platform/serial_port.h"
 #include "ports/port_lists.h"
+#include "support/scripted_program.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
 
@@ -35,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -51,18 +46,15 @@ namespace waiting_choice {
 
 // The whole program on a data folder filled from the shipped data, in French, with scripted
 // services: the splash ends at once and every calendar is confirmed on the day it opens on.
-class ProgramWithSill {
+class ProgramWithSill : public testing::ScriptedProgram {
 public:
     ProgramWithSill() {
-        EXPECT_TRUE(folder.isValid());
         const FillReport fill =
             fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
         EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
         state.paths = DataPaths::under(folder.path());
         EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
         scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        printer.setPrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
-        printers.printers = {QStringLiteral("PDF")};
         scripted.runDialog = [](QDialog& dialog) {
             if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
                 splash->show();
@@ -75,21 +67,7 @@ public:
             }
             return dialog.result();
         };
-        window = std::make_unique<MainWindow>(state, scripted.services());
-        installed = std::make_unique<InstalledProgram>(installProgram(
-            *window, state, scripted.services(),
-            {printer, printers, sounder, [] { return std::make_unique<ScriptedSerialPort>(); },
-             [] { return QStringList(); }}));
-        window->runLoadStep();
-        window->show();
-        window->activate();
-    }
-
-    ~ProgramWithSill() { destroyMainWindow(); }
-
-    void destroyMainWindow() {
-        installed.reset();
-        window.reset();
+        start();
     }
 
     // The first port of the list named `name` that the port list shows.
@@ -139,16 +117,6 @@ public:
         EXPECT_TRUE(reloadPortList(stored).ok());
         return stored.portList;
     }
-
-    QTemporaryDir folder;
-    AppState state;
-    ScriptedServices scripted;
-    RecordingPrinterBackend printer;
-    ScriptedPrinterSetup printers;
-    SounderLink sounder{SounderSettingsPaths::in(folder.path()),
-                        [] { return std::make_unique<ScriptedSerialPort>(); }};
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<InstalledProgram> installed;
 };
 
 enum class After { Waited, Closed, Ended };
