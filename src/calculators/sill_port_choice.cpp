@@ -86,7 +86,7 @@ void SillPortChoice::saveAt(int index) {
     port.sillHeight = m_height;
     port.sillStyle = style;
     const Status written =
-        WriteSillSettings(m_state.paths.portsFolder, index, port.name, m_height, style);
+        WriteSillSettings(m_state.paths.portsFolder, index, portKeyOf(port), m_height, style);
     if (!written && m_hooks.saveFailed) {
         m_hooks.saveFailed();
     }
