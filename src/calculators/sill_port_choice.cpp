@@ -18,39 +18,13 @@ SillPortChoice::SillPortChoice(QObject* window, int intervalMilliseconds, AppSta
 
 void SillPortChoice::takeActivePort() {
     const int index = m_state.activePortIndex();
-    m_shownPort = {};
+    m_port = ShownPort(m_state, index);
     if (!m_state.portList.isValidIndex(index)) {
         return;
     }
-    const PortListEntry& port = m_state.portList.at(index);
-    const SillSettings settings = sillSettingsOf(port);
+    const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
     m_height = settings.heightMetres;
     m_style = settings.style;
-    m_shownPort = {index, port.name, port.database};
-}
-
-int SillPortChoice::shownPortIndex() const {
-    // The port list may have been read again since: the port is found by its name and database.
-    const auto isShownPort = [this](int index) {
-        const PortListEntry& port = m_state.portList.at(index);
-        return port.name == m_shownPort.name && port.database == m_shownPort.database;
-    };
-    if (m_shownPort.index == 0) {
-        return 0;
-    }
-    if (m_state.portList.isValidIndex(m_shownPort.index) && isShownPort(m_shownPort.index)) {
-        return m_shownPort.index;
-    }
-    for (int index = 1; index <= m_state.portList.count(); ++index) {
-        if (isShownPort(index)) {
-            return index;
-        }
-    }
-    return 0;
-}
-
-bool SillPortChoice::showsActivePort() const {
-    return m_state.hasActivePort() && shownPortIndex() == m_state.activePortIndex();
 }
 
 bool SillPortChoice::endOfWait() {
@@ -60,14 +34,18 @@ bool SillPortChoice::endOfWait() {
     // The main window changed the port, the zone, the unit or the method while the height waited:
     // the height is saved for the port it was chosen for, as after the wait, and the window
     // follows the new inputs (at once when the wait ends on its own).
-    saveAt(shownPortIndex());
+    save();
     return m_hooks.follow();
 }
 
 void SillPortChoice::saveWaitingChoice() {
     if (m_waiting.cancel()) {
-        saveAt(shownPortIndex());
+        save();
     }
+}
+
+void SillPortChoice::save() {
+    saveAt(m_port.indexIn(m_state));
 }
 
 void SillPortChoice::saveForActivePort() {
@@ -76,7 +54,7 @@ void SillPortChoice::saveForActivePort() {
 
 void SillPortChoice::saveAt(int index) {
     if (!m_state.portList.isValidIndex(index)) {
-        return;
+        return; // the port is gone: its settings go with it, to no other port
     }
     PortListEntry& port = m_state.portList.at(index);
     const float style = storedSillResultStyle(m_style);

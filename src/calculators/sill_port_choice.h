@@ -1,11 +1,10 @@
 #pragma once
 
 #include "calculators/sill_results.h"
-#include "engine/port_types.h"
+#include "data/shown_port.h"
 #include "ui/waiting_calculation.h"
 
 #include <functional>
-#include <string>
 
 class QObject;
 
@@ -17,17 +16,20 @@ struct AppState;
 // calculation, and their save into the port list.
 //
 // When the window is built for the active port (`takeActivePort`), the port's sill height and
-// result style are read from its list entry and the port is remembered: the settings belong to it
-// until the window is built for another. The user changes them (`setHeight`, `setStyle`); a
-// height chosen in the list or on the scroll bar waits for its calculation (`waitOneTick`,
-// `waitUntilStill`: the window's timer `Timer1`, 3,000 ms). At the end of the wait the window
-// calculates when it still shows the main window's inputs; when the main window changed the port,
-// the zone, the unit or the method meanwhile, the height is saved for the port it was chosen for,
-// as after the wait, and the window follows the new inputs. A window that goes saves a height that
-// waits (`saveWaitingChoice`).
+// result style are read from its list entry and the port is remembered (ShownPort): the settings
+// belong to it until the window is built for another, and are written for it alone, wherever the
+// list now holds it and under whatever name the port form gave it; when it is gone (deleted,
+// replaced) they are written for no port. A change of the active port the window has not yet
+// followed changes nothing of this: the settings stay the shown port's. The user changes them
+// (`setHeight`, `setStyle`); a height chosen in the list or on the scroll bar waits for its
+// calculation (`waitOneTick`, `waitUntilStill`: the window's timer `Timer1`, 3,000 ms). At the end
+// of the wait the window calculates when it still shows the main window's inputs; when the main
+// window changed the port, the zone, the unit or the method meanwhile, the height is saved for the
+// port it was chosen for, as after the wait, and the window follows the new inputs. A window that
+// goes saves a height that waits (`saveWaitingChoice`).
 //
-// A save writes the height (metres, as the user set it) and the style into the port's list entry
-// in memory and into its record of "ListePorts.dat" (bytes 221 and 225), and only when either
+// A save writes the height (metres, as the user set it) and the style into the shown port's list
+// entry in memory and into its record of "ListePorts.dat" (bytes 221 and 225), and only when either
 // differs from what the entry holds; a failed write keeps them in memory for the session and is
 // told through `Hooks::saveFailed`.
 class SillPortChoice {
@@ -60,7 +62,7 @@ public:
     void setStyle(SillResultStyle style) { m_style = style; }
 
     // The port the settings belong to is the active port.
-    bool showsActivePort() const;
+    bool showsActivePort() const { return m_port.isActiveIn(m_state); }
 
     // The wait (see WaitingCalculation): the end of the wait runs `finishWait`'s choice.
     void waitOneTick() { m_waiting.waitOneTick(); }
@@ -76,25 +78,21 @@ public:
     // The window goes (closed, or the program ends): a height that waits for its calculation is
     // saved now for the port it was chosen for, without the calculation.
     void saveWaitingChoice();
+    // Saves the settings for the port they belong to.
+    void save();
     // Saves the settings for the active port.
     void saveForActivePort();
 
 private:
     bool endOfWait();
-    int shownPortIndex() const;
     void saveAt(int index);
 
     AppState& m_state;
     Hooks m_hooks;
     float m_height = 0.0f;
     SillResultStyle m_style = SillResultStyle::Sill;
-    // The port the window was last built for, as the port list named it then.
-    struct ShownPort {
-        int index = 0;
-        std::string name;
-        PortDatabaseId database = PortDatabaseId::Unknown;
-    };
-    ShownPort m_shownPort;
+    ShownPort m_port; // the port the window was last built for
+
     WaitingCalculation m_waiting;
 };
 

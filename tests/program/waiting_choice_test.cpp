@@ -15,8 +15,10 @@
 #include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
+#include "data/port_database.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
+#include "platform/message_service.h"
 #include "ports/port_lists.h"
 #include "support/scripted_program.h"
 #include "ui/scripted_services.h"
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zephrune {
@@ -46,13 +50,17 @@ namespace waiting_choice {
 
 // The whole program on a data folder filled from the shipped data, in French, with scripted
 // services: the splash ends at once and every calendar is confirmed on the day it opens on.
+// `prepare` may add to the Ports folder before the program starts.
 class ProgramWithSill : public testing::ScriptedProgram {
 public:
-    ProgramWithSill() {
+    explicit ProgramWithSill(const std::function<void(const QString& portsFolder)>& prepare = {}) {
         const FillReport fill =
             fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
         EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
         state.paths = DataPaths::under(folder.path());
+        if (prepare) {
+            prepare(state.paths.portsFolder);
+        }
         EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
         scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
         scripted.runDialog = [](QDialog& dialog) {
@@ -324,6 +332,135 @@ TEST(WaitingChoiceTest, ADurationChosenJustBeforeTheWindowGoesIsSaved) {
             ASSERT_TRUE(after);
             EXPECT_EQ(w.stored(*after), w.chosen);
         }
+    }
+}
+
+// A port of the user's own database named `name`, with Brest's constants, written into the Ports
+// folder as the port form writes a port (a sill of 0 m, the sill texts). Another "Brest" may come
+// so, as an imported directory may bring it.
+void addOwnPort(const QString& portsFolder, const char* name) {
+    const Outcome<PortListLoad> load = LoadPortList(portsFolder);
+    ASSERT_TRUE(load.ok());
+    const int brest = indexOfPort(load->list, {"Brest", PortDatabaseId::BuiltIn});
+    ASSERT_GT(brest, 0);
+    const Outcome<LoadedPort> loaded = LoadActivePort(portsFolder, load->list.at(brest));
+    ASSERT_TRUE(loaded.ok());
+    PortData port = loaded->port;
+    port.name = name;
+    port.databaseName = std::string(databaseName(PortDatabaseId::Own));
+    port.referenceName = port.name;
+    port.referenceDatabaseName = port.databaseName;
+    ASSERT_TRUE(WritePortRecords(portsFolder, PortRecordKind::Main, port).ok()) << name;
+}
+
+// The port form run from the main window's "Edit a station" on the port `name`: `work` does what
+// the user does in the form, then the form is saved or the port deleted as `button` says
+// (Command1 save, Command3 delete, Command4 save a copy), every question answered yes.
+void editPort(ProgramWithSill& run, const char* name, const char* newName, const char* button) {
+    const auto script = run.scripted.runDialog;
+    bool edited = false;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (dialog.objectName() != QStringLiteral("EditionPort")) {
+            return script(dialog);
+        }
+        auto* ports = dialog.findChild<QComboBox*>(QStringLiteral("Combo10"));
+        const int entry = ports->findText(QString::fromUtf8(name));
+        EXPECT_GE(entry, 0) << name;
+        ports->setCurrentIndex(entry);
+        emit ports->activated(entry);
+        auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("Text44"));
+        if (newName != nullptr) {
+            nameBox->setText(QString::fromUtf8(newName));
+        }
+        emit nameBox->textEdited(nameBox->text());
+        run.scripted.messages.queue(MessageAnswer::Ok);
+        dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        edited = true;
+        return dialog.result();
+    };
+    run.window->menuEntry(QStringLiteral("DescriptionPort"))->trigger();
+    run.scripted.runDialog = script;
+    EXPECT_TRUE(edited);
+}
+
+// A sill height chosen for a user's port waits 3 s for its calculation. Meanwhile the port form
+// renames the port, deletes it, gives its name to another port, or saves another port (the list is
+// read again and the ports move): the height is saved for the port it was chosen for under its
+// new name, wherever it now stands; for no port once that port is gone, though another now bears
+// its name; and nothing else of the list changes.
+TEST(WaitingChoiceTest, AWaitingSillHeightFollowsItsPortThroughTheChangesOfTheList) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgramWithSill&)> act;
+        const char* holder; // the port that gets the height; nothing: no port
+    };
+    const Case cases[] = {
+        {"renamed",
+         [](ProgramWithSill& run) { editPort(run, "Mon Port", "Mon Port Nord", "Command1"); },
+         "Mon Port Nord"},
+        {"renamed twice",
+         [](ProgramWithSill& run) {
+             editPort(run, "Mon Port", "Mon Port Nord", "Command1");
+             editPort(run, "Mon Port Nord", "Mon Port Sud", "Command1");
+         },
+         "Mon Port Sud"},
+        {"renamed, its old name then given to a copy of another port",
+         [](ProgramWithSill& run) {
+             editPort(run, "Mon Port", "Mon Port Nord", "Command1");
+             editPort(run, "Mon Autre Port", "Mon Port", "Command4");
+         },
+         "Mon Port Nord"},
+        {"another port saved: the list read again, the port one place up",
+         [](ProgramWithSill& run) { editPort(run, "Mon Autre Port", nullptr, "Command1"); },
+         "Mon Port"},
+        {"deleted while another port is active",
+         [](ProgramWithSill& run) {
+             run.choosePort(run.listedPortNamed("Mon Autre Port"));
+             editPort(run, "Mon Port", nullptr, "Command3");
+         },
+         nullptr},
+        {"deleted, its name then given to a copy of another port",
+         [](ProgramWithSill& run) {
+             run.choosePort(run.listedPortNamed("Mon Autre Port"));
+             editPort(run, "Mon Port", nullptr, "Command3");
+             editPort(run, "Mon Autre Port", "Mon Port", "Command4");
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramWithSill run([](const QString& portsFolder) {
+            addOwnPort(portsFolder, "Mon Autre Port");
+            addOwnPort(portsFolder, "Mon Port");
+        });
+        const int port = run.listedPortNamed("Mon Port");
+        ASSERT_GT(port, 0);
+        run.choosePort(port);
+        run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
+        ASSERT_NE(run.sill(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
+        run.endTheWait();
+        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  3.00  m"));
+        ASSERT_TRUE(run.timer()->isActive());
+
+        ASSERT_NO_FATAL_FAILURE(c.act(run));
+        const PortList changed = run.storedPortList();
+        ASSERT_NE(run.sill(), nullptr);
+        ASSERT_TRUE(run.timer()->isActive());
+        run.endTheWait();
+
+        PortList expected = changed;
+        if (c.holder != nullptr) {
+            const int holder = indexOfPort(expected, {c.holder, PortDatabaseId::Own});
+            ASSERT_GT(holder, 0);
+            expected.at(holder).sillHeight = 3.0f;
+            EXPECT_EQ(run.state.portList.at(holder).sillHeight, 3.0f);
+        }
+        EXPECT_EQ(run.storedPortList().entries, expected.entries);
+        // The window follows the active port, with the sill stored for it.
+        const PortListEntry& active = run.state.portList.at(run.state.activePortIndex());
+        EXPECT_EQ(run.shownPort(), QString::fromStdString(active.name));
+        EXPECT_EQ(run.sill()->sillHeight(), active.sillHeight);
     }
 }
 
