@@ -561,6 +561,14 @@ void SillCalculatorWindow::calculate() {
     if (m_calculating || !m_state.hasActivePort()) {
         return;
     }
+    // Asked for before the window followed a change of the main window (Enter, a date chosen, as
+    // the activation comes after them): the window follows first, so that the height shown is
+    // never calculated, nor saved, for another port than its own.
+    if (!m_activating && !(inputsFollowed() && m_choice.showsActivePort())) {
+        m_resetNeeded = true;
+        activate();
+        return;
+    }
     m_calculating = true;
     // The calculation takes the height as it is now: a change that waited for the timer is in it.
     m_choice.cancelWait();
@@ -616,7 +624,7 @@ void SillCalculatorWindow::fillResultList() {
 }
 
 void SillCalculatorWindow::saveSillSettings() {
-    m_choice.saveForActivePort();
+    m_choice.save();
 }
 
 void SillCalculatorWindow::tellSillNotSaved() {

@@ -54,7 +54,10 @@ class SillGraphView;
 // A height chosen for a port is kept for that port: when the main window changes the port, the
 // zone, the unit or the method while the choice waits, the window saves the choice for the port
 // it shows (as after the wait) before it follows the new one; so it does when it closes or the
-// program ends.
+// program ends. The height and the style are written for the port the window shows and no other
+// (SillPortChoice), whatever reaches the window before it follows a new port (the wheel over an
+// inactive window, a key, a click, its timer); a calculation asked for then follows the new port
+// first.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.

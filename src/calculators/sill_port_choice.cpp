@@ -45,15 +45,8 @@ void SillPortChoice::saveWaitingChoice() {
 }
 
 void SillPortChoice::save() {
-    saveAt(m_port.indexIn(m_state));
-}
-
-void SillPortChoice::saveForActivePort() {
-    saveAt(m_state.activePortIndex());
-}
-
-void SillPortChoice::saveAt(int index) {
-    if (!m_state.portList.isValidIndex(index)) {
+    const int index = m_port.indexIn(m_state);
+    if (index == 0) {
         return; // the port is gone: its settings go with it, to no other port
     }
     PortListEntry& port = m_state.portList.at(index);

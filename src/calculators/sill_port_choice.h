@@ -80,12 +80,9 @@ public:
     void saveWaitingChoice();
     // Saves the settings for the port they belong to.
     void save();
-    // Saves the settings for the active port.
-    void saveForActivePort();
 
 private:
     bool endOfWait();
-    void saveAt(int index);
 
     AppState& m_state;
     Hooks m_hooks;

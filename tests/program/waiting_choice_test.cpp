@@ -5,6 +5,8 @@
 // port it was chosen for, as after the wait, and written to no other port; then the window follows
 // the new port. Brest is a port of the built-in database, read-only to the port forms: the sill
 // height goes to the port list all the same, as after the wait.
+// The sill height and style belong to the port the window shows, whatever reaches the window
+// before it follows the active port, and whatever the port form does to that port meanwhile.
 #include "program/program_wiring.h"
 
 #include "app/main_window.h"
@@ -24,7 +26,9 @@
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -36,11 +40,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -352,6 +359,194 @@ void addOwnPort(const QString& portsFolder, const char* name) {
     port.referenceDatabaseName = port.databaseName;
     ASSERT_TRUE(WritePortRecords(portsFolder, PortRecordKind::Main, port).ok()) << name;
 }
+
+// A wheel notch over `widget` (positive: away from the user), as the window under the pointer
+// gets it, active or not.
+void turnWheel(QWidget* widget, int notches) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// A click on entry `entry` of the list that `box` opens.
+void clickEntry(QComboBox* box, int entry) {
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QPoint at = view->visualRect(view->model()->index(entry, 0)).center();
+    QTest::mouseMove(view->viewport(), at);
+    view->setCurrentIndex(view->model()->index(entry, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+template <typename Control> Control* control(ProgramWithSill& run, const char* name) {
+    auto* found = run.sill()->findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// A value that belongs to a port (the sill height, the result style) is written for the port the
+// sill window shows, and for no other, whatever reaches the window while the main window is the
+// active one: the wheel over one of its controls (the window under the pointer gets the wheel,
+// active or not), a key, a click, the end of its wait; before it has followed the port the main
+// window made active since, and once it has. Brest shows, its sill at 2.55 m; the main window then
+// makes active another port: Le Conquet (of the same database, 0.00 m), or a port of the same name
+// in another database (a user's "Brest"). Once the window follows, the active port shows its own
+// sill, kept.
+struct Situation {
+    const char* what;
+    PortKey shown;
+    PortKey active;
+};
+
+void PrintTo(const Situation& situation, std::ostream* out) {
+    *out << situation.what;
+}
+
+class PortValueTest : public ::testing::TestWithParam<Situation> {};
+
+TEST_P(PortValueTest, AValueIsWrittenOnlyForThePortTheWindowShows) {
+    const Situation& situation = GetParam();
+    enum class Changes { Style, Height, Nothing };
+    struct Reach {
+        const char* what;
+        // What changes a value (or nothing), then what finishes: the wait ends afterwards.
+        std::function<void(ProgramWithSill&)> choose;
+        std::function<void(ProgramWithSill&)> finish;
+        Changes changes;
+    };
+    const auto nothing = [](ProgramWithSill&) {};
+    const auto click = [](const char* button) {
+        return [button](ProgramWithSill& run) { control<QPushButton>(run, button)->click(); };
+    };
+    const Reach reaches[] = {
+        {"the style list turned by the wheel",
+         [](ProgramWithSill& run) { turnWheel(control<QComboBox>(run, "Combo2"), 1); }, nothing,
+         Changes::Style},
+        {"the style list by the arrow key",
+         [](ProgramWithSill& run) {
+             QTest::keyClick(control<QComboBox>(run, "Combo2"), Qt::Key_Up);
+         },
+         nothing, Changes::Style},
+        {"the style list by a click on its entry",
+         [](ProgramWithSill& run) { clickEntry(control<QComboBox>(run, "Combo2"), 0); }, nothing,
+         Changes::Style},
+        {"the height list turned by the wheel, then the wait",
+         [](ProgramWithSill& run) { turnWheel(control<QComboBox>(run, "Combo1"), 3); }, nothing,
+         Changes::Height},
+        {"the height list by the arrow key, then the wait",
+         [](ProgramWithSill& run) {
+             QTest::keyClick(control<QComboBox>(run, "Combo1"), Qt::Key_Up);
+         },
+         nothing, Changes::Height},
+        {"the height list turned by the wheel, then Enter",
+         [](ProgramWithSill& run) { turnWheel(control<QComboBox>(run, "Combo1"), 3); },
+         [](ProgramWithSill& run) {
+             QTest::keyClick(control<QComboBox>(run, "Combo1"), Qt::Key_Return);
+             QCoreApplication::processEvents(); // the calculation runs once the key is handled
+         },
+         Changes::Height},
+        {"the height list turned by the wheel, then Export",
+         [](ProgramWithSill& run) { turnWheel(control<QComboBox>(run, "Combo1"), 3); },
+         click("Command3"), Changes::Height},
+        {"the scroll bar turned by the wheel, then the wait",
+         [](ProgramWithSill& run) { turnWheel(control<QScrollBar>(run, "VScroll1"), 2); }, nothing,
+         Changes::Height},
+        {"a click on the scroll bar, then the wait",
+         [](ProgramWithSill& run) {
+             auto* bar = control<QScrollBar>(run, "VScroll1");
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               QPoint(bar->width() / 2, bar->height() / 4));
+         },
+         nothing, Changes::Height},
+        {"Other date", nothing, click("Command1"), Changes::Nothing},
+        {"Change (the end date)", nothing, click("Command2"), Changes::Nothing},
+    };
+    for (const Reach& reach : reaches) {
+        SCOPED_TRACE(reach.what);
+        ProgramWithSill run([](const QString& portsFolder) { addOwnPort(portsFolder, "Brest"); });
+        const auto indexOf = [&run](const PortKey& key) {
+            return indexOfPort(run.state.portList, key);
+        };
+        ASSERT_GT(indexOf(situation.shown), 0);
+        ASSERT_GT(indexOf(situation.active), 0);
+        run.choosePort(indexOf(situation.shown));
+        run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
+        ASSERT_NE(run.sill(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
+        run.endTheWait();
+        ASSERT_FLOAT_EQ(run.storedPortList().at(indexOf(situation.shown)).sillHeight, 2.55f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(run.sill()));
+        run.choosePort(indexOf(situation.active));
+        // Before the window follows the active port, then once it has followed it: the main
+        // window is active both times.
+        for (const bool followed : {false, true}) {
+            SCOPED_TRACE(followed ? "followed" : "not yet followed");
+            const PortKey& shownPort = followed ? situation.active : situation.shown;
+            if (followed) {
+                run.sill()->activate();
+                EXPECT_EQ(run.sill()->sillHeight(),
+                          run.storedPortList().at(indexOf(shownPort)).sillHeight);
+                // A sill with room to move both ways.
+                ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  1.00  m"));
+                run.endTheWait();
+            }
+            run.window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&run] { return QApplication::activeWindow() == run.window.get(); }));
+            ASSERT_FALSE(run.sill()->isActiveWindow());
+            const PortList before = run.storedPortList();
+            const float heightBefore = run.sill()->sillHeight();
+            const SillResultStyle styleBefore = run.sill()->style();
+
+            ASSERT_NO_FATAL_FAILURE(reach.choose(run));
+            // The values the window shows now, for the port it shows: each control changed its
+            // own.
+            const float height = run.sill()->sillHeight();
+            const SillResultStyle style = run.sill()->style();
+            EXPECT_EQ(style != styleBefore, reach.changes == Changes::Style);
+            EXPECT_EQ(height != heightBefore, reach.changes == Changes::Height);
+            ASSERT_NO_FATAL_FAILURE(reach.finish(run));
+            run.endTheWait();
+
+            const PortList after = run.storedPortList();
+            ASSERT_EQ(after.count(), before.count());
+            const int shown = indexOfPort(after, shownPort);
+            EXPECT_FLOAT_EQ(after.at(shown).sillHeight, height);
+            EXPECT_EQ(after.at(shown).sillStyle, storedSillResultStyle(style));
+            for (int index = 1; index <= after.count(); ++index) {
+                if (index != shown) {
+                    EXPECT_EQ(after.at(index).sillHeight, before.at(index).sillHeight)
+                        << after.at(index).name;
+                    EXPECT_EQ(after.at(index).sillStyle, before.at(index).sillStyle)
+                        << after.at(index).name;
+                }
+            }
+            // The program holds what the file holds.
+            for (const PortKey& port : {situation.shown, situation.active}) {
+                EXPECT_EQ(run.state.portList.at(indexOf(port)).sillHeight,
+                          after.at(indexOfPort(after, port)).sillHeight);
+                EXPECT_EQ(run.state.portList.at(indexOf(port)).sillStyle,
+                          after.at(indexOfPort(after, port)).sillStyle);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingChoiceTest, PortValueTest,
+                         ::testing::Values(Situation{"LeConquetMadeActive",
+                                                     {"Brest", PortDatabaseId::BuiltIn},
+                                                     {"Le Conquet", PortDatabaseId::BuiltIn}},
+                                           Situation{"TheUsersBrestMadeActive",
+                                                     {"Brest", PortDatabaseId::BuiltIn},
+                                                     {"Brest", PortDatabaseId::Own}},
+                                           Situation{"TheUsersBrestShownTheBuiltInBrestMadeActive",
+                                                     {"Brest", PortDatabaseId::Own},
+                                                     {"Brest", PortDatabaseId::BuiltIn}}),
+                         [](const ::testing::TestParamInfo<Situation>& info) {
+                             return std::string(info.param.what);
+                         });
 
 // The port form run from the main window's "Edit a station" on the port `name`: `work` does what
 // the user does in the form, then the form is saved or the port deleted as `button` says
