@@ -159,8 +159,19 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_state(state), m_services(std::move(services)),
-      m_waiting(this, QStringLiteral("Timer1"), kDebounceMilliseconds,
-                [this] { return finishChoice(); }) {
+      m_choice(this, kDebounceMilliseconds, state,
+               {[this] { return inputsFollowed(); },
+                [this] {
+                    calculate();
+                    return !m_calculationFailed;
+                },
+                [this] {
+                    if (!m_activating) {
+                        activate();
+                    }
+                    return !m_calculationFailed;
+                },
+                [this] { tellSillNotSaved(); }}) {
     setObjectName(QStringLiteral("CalculSeuil"));
     m_enterCalculation = new PostedDialog(this);
     buildUi();
@@ -344,7 +355,7 @@ void SillCalculatorWindow::retranslate() {
         m_styleBox->clear();
         m_styleBox->addItem(sill_calculator_window::kStyleGate.in(language));
         m_styleBox->addItem(sill_calculator_window::kStyleSill.in(language));
-        m_styleBox->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
+        m_styleBox->setCurrentIndex(m_choice.style() == SillResultStyle::Gate ? 0 : 1);
     }
     setToolTips();
     if (m_state.hasActivePort() && !m_resetNeeded) {
@@ -437,17 +448,17 @@ void SillCalculatorWindow::syncSillControls() {
     const float u = m_state.preferences.heightUnitFactor;
     {
         const QSignalBlocker blocker(m_styleBox);
-        m_styleBox->setCurrentIndex(m_style == SillResultStyle::Gate ? 0 : 1);
+        m_styleBox->setCurrentIndex(m_choice.style() == SillResultStyle::Gate ? 0 : 1);
     }
     {
         // The list shows the height used, in the unit of the day: a height between two entries
         // (a scroll-bar step, a height set in another unit) gets an entry of its own in its
         // place, which goes when the height is an entry again.
-        m_heightList.showHeight(m_sillHeight, u, &sillHeightEntryText);
+        m_heightList.showHeight(m_choice.height(), u, &sillHeightEntryText);
     }
     {
         const QSignalBlocker blocker(m_sillBar);
-        m_sillBar->setValue(sill_calculator_window::cInt(m_sillHeight * 200.0));
+        m_sillBar->setValue(sill_calculator_window::cInt(m_choice.height() * 200.0));
     }
     if (m_drawing) {
         rebuildGraph();
@@ -463,15 +474,7 @@ void SillCalculatorWindow::rebuildDisplay() {
     showPeriodDates();
     const float u = m_state.preferences.heightUnitFactor;
     fillSillHeightChoices();
-    const int index = m_state.activePortIndex();
-    m_shownPort = {};
-    if (m_state.portList.isValidIndex(index)) {
-        const PortListEntry& port = m_state.portList.at(index);
-        const SillSettings settings = sillSettingsOf(port);
-        m_sillHeight = settings.heightMetres;
-        m_style = settings.style;
-        m_shownPort = {index, port.name, port.database};
-    }
+    m_choice.takeActivePort();
     // The height is kept as the user set it, whatever the unit: the list shows it (an entry, or
     // an entry of its own), and only a choice in the list or on the scroll bar changes it. It is
     // brought down only above the graph's top in every unit, which no unit's choice can reach.
@@ -482,7 +485,7 @@ void SillCalculatorWindow::rebuildDisplay() {
             top, ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, factor).top *
                      factor);
     }
-    m_sillHeight = clampedSillHeight(m_sillHeight, std::max(top, m_scale.top * u), 1.0f);
+    m_choice.setHeight(clampedSillHeight(m_choice.height(), std::max(top, m_scale.top * u), 1.0f));
     syncSillControls();
 }
 
@@ -516,7 +519,7 @@ void SillCalculatorWindow::activate() {
     m_activating = true;
     // A height that waits belongs to the port the window shows: it is saved for that port before
     // the window follows the new port, zone, unit or method.
-    m_waiting.finishNow();
+    m_choice.finishWait();
     flags.sillFormResetNeeded = false;
     flags.sillRecalcNeeded = false;
     m_resetNeeded = false;
@@ -558,9 +561,17 @@ void SillCalculatorWindow::calculate() {
     if (m_calculating || !m_state.hasActivePort()) {
         return;
     }
+    // Asked for before the window followed a change of the main window (Enter, a date chosen, as
+    // the activation comes after them): the window follows first, so that the height shown is
+    // never calculated, nor saved, for another port than its own.
+    if (!m_activating && !(inputsFollowed() && m_choice.showsActivePort())) {
+        m_resetNeeded = true;
+        activate();
+        return;
+    }
     m_calculating = true;
     // The calculation takes the height as it is now: a change that waited for the timer is in it.
-    m_waiting.cancel();
+    m_choice.cancelWait();
     WaitCursor wait;
     setInputsEnabled(false);
     m_balloonPicture->hide();
@@ -568,7 +579,7 @@ void SillCalculatorWindow::calculate() {
     in.sampling = samplingInputs();
     in.firstDay = m_start;
     in.dayCount = m_days;
-    in.sillHeightMetres = m_sillHeight;
+    in.sillHeightMetres = m_choice.height();
     Outcome<SillPeriodResult> result = ComputeSillPeriod(in);
     setInputsEnabled(true);
     m_calculating = false;
@@ -593,7 +604,7 @@ void SillCalculatorWindow::rebuildGraph() {
     graph.firstDay = m_start;
     graph.dayCount = m_days;
     graph.curves = m_curves;
-    graph.sillHeightMetres = m_sillHeight;
+    graph.sillHeightMetres = m_choice.height();
     const int index = m_state.activePortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& port = m_state.portList.at(index);
@@ -607,39 +618,25 @@ void SillCalculatorWindow::rebuildGraph() {
 
 void SillCalculatorWindow::fillResultList() {
     const float zone = m_state.activePort.port.displayZone;
-    m_lines = SillResultLines(m_results, m_style, zone, m_state.language);
+    m_lines = SillResultLines(m_results, m_choice.style(), zone, m_state.language);
     m_resultList->clear();
     m_resultList->addItems(m_lines);
 }
 
 void SillCalculatorWindow::saveSillSettings() {
-    saveSillSettingsAt(m_state.activePortIndex());
+    m_choice.save();
 }
 
-void SillCalculatorWindow::saveSillSettingsAt(int index) {
-    if (!m_state.portList.isValidIndex(index)) {
-        return;
-    }
-    PortListEntry& port = m_state.portList.at(index);
-    const float style = storedSillResultStyle(m_style);
-    if (port.sillHeight == m_sillHeight && port.sillStyle == style) {
-        return;
-    }
-    port.sillHeight = m_sillHeight;
-    port.sillStyle = style;
-    const Status written =
-        WriteSillSettings(m_state.paths.portsFolder, index, port.name, m_sillHeight, style);
-    if (!written) {
-        MessageRequest request;
-        request.text = sill_calculator_window::kSaveFailed.in(m_state.language);
-        request.icon = MessageIcon::Exclamation;
-        request.owner = this;
-        m_services.messages.show(request);
-    }
+void SillCalculatorWindow::tellSillNotSaved() {
+    MessageRequest request;
+    request.text = sill_calculator_window::kSaveFailed.in(m_state.language);
+    request.icon = MessageIcon::Exclamation;
+    request.owner = this;
+    m_services.messages.show(request);
 }
 
 void SillCalculatorWindow::fail() {
-    m_waiting.cancel();
+    m_choice.cancelWait();
     hide();
     m_state.recovery.closeCalculationForms();
 }
@@ -653,14 +650,14 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     }
     // The entry of a height between two entries stands for that height; the others keep their
     // place in the list of entries.
-    if (const std::optional<int> entry = m_heightList.chosenItem(index, m_sillHeight)) {
+    if (const std::optional<int> entry = m_heightList.chosenItem(index, m_choice.height())) {
         const float u = m_state.preferences.heightUnitFactor;
-        m_sillHeight = clampedSillHeight(
-            sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u);
+        m_choice.setHeight(clampedSillHeight(
+            sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u));
     }
     syncSillControls();
     greyOldResults();
-    m_waiting.waitOneTick();
+    m_choice.waitOneTick();
 }
 
 void SillCalculatorWindow::greyOldResults() {
@@ -674,61 +671,23 @@ void SillCalculatorWindow::moveScrollBar(int value) {
         return;
     }
     const float u = m_state.preferences.heightUnitFactor;
-    m_sillHeight = clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, u);
+    m_choice.setHeight(clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, u));
     syncSillControls();
     greyOldResults();
-    m_waiting.waitUntilStill(WaitingCalculation::Pace::Restart);
+    m_choice.waitUntilStill();
 }
 
 void SillCalculatorWindow::timerTick() {
-    m_waiting.tick();
+    m_choice.tick();
 }
 
-int SillCalculatorWindow::shownPortIndex() const {
-    // The port list may have been read again since: the port is found by its name and database.
-    const auto isShownPort = [this](int index) {
-        const PortListEntry& port = m_state.portList.at(index);
-        return port.name == m_shownPort.name && port.database == m_shownPort.database;
-    };
-    if (m_shownPort.index == 0) {
-        return 0;
-    }
-    if (m_state.portList.isValidIndex(m_shownPort.index) && isShownPort(m_shownPort.index)) {
-        return m_shownPort.index;
-    }
-    for (int index = 1; index <= m_state.portList.count(); ++index) {
-        if (isShownPort(index)) {
-            return index;
-        }
-    }
-    return 0;
-}
-
-bool SillCalculatorWindow::showsActiveInputs() const {
+bool SillCalculatorWindow::inputsFollowed() const {
     const RecalculationFlags& flags = m_state.recalculation;
-    return !m_resetNeeded && !flags.sillFormResetNeeded && !flags.sillRecalcNeeded &&
-           m_state.hasActivePort() && shownPortIndex() == m_state.activePortIndex();
-}
-
-bool SillCalculatorWindow::finishChoice() {
-    if (showsActiveInputs()) {
-        calculate();
-        return !m_calculationFailed;
-    }
-    // The main window changed the port, the zone, the unit or the method while the height waited:
-    // the height is saved for the port it was chosen for, as after the wait, and the window
-    // follows the new inputs (at once when the wait ends on its own).
-    saveSillSettingsAt(shownPortIndex());
-    if (!m_activating) {
-        activate();
-    }
-    return !m_calculationFailed;
+    return !m_resetNeeded && !flags.sillFormResetNeeded && !flags.sillRecalcNeeded;
 }
 
 void SillCalculatorWindow::saveWaitingChoice() {
-    if (m_waiting.cancel()) {
-        saveSillSettingsAt(shownPortIndex());
-    }
+    m_choice.saveWaitingChoice();
 }
 
 void SillCalculatorWindow::closeEvent(QCloseEvent* event) {
@@ -738,7 +697,7 @@ void SillCalculatorWindow::closeEvent(QCloseEvent* event) {
 
 bool SillCalculatorWindow::finishPendingCalculation() {
     // A change that waits for the timer is calculated now, then whatever the main window marked.
-    if (!m_waiting.finishNow() || m_calculationFailed) {
+    if (!m_choice.finishWait() || m_calculationFailed) {
         return false;
     }
     activate();
@@ -749,7 +708,7 @@ void SillCalculatorWindow::chooseStyle(int index) {
     if (m_updatingControls || index < 0) {
         return;
     }
-    m_style = index == 0 ? SillResultStyle::Gate : SillResultStyle::Sill;
+    m_choice.setStyle(index == 0 ? SillResultStyle::Gate : SillResultStyle::Sill);
     saveSillSettings();
     fillResultList();
 }
@@ -838,7 +797,7 @@ void SillCalculatorWindow::exportReport() {
         return; // the calculation failed: the window has closed
     }
     ExportChoiceDialog dialog(ExportChoiceKind::Sill, m_state, m_services.help, this);
-    dialog.setSillStyle(m_style == SillResultStyle::Sill);
+    dialog.setSillStyle(m_choice.style() == SillResultStyle::Sill);
     m_services.run(dialog);
     if (!dialog.confirmed()) {
         return;
@@ -852,7 +811,7 @@ void SillCalculatorWindow::exportReport() {
     in.heightUnitFactor = sampling.heightUnitFactor;
     in.displayZone = sampling.displayZone;
     in.sillHeightMetres = m_resultsHeight;
-    in.style = m_style;
+    in.style = m_choice.style();
     in.hasHarmonicData = sampling.tide.hasHarmonicData;
     in.withExtremes = m_state.preferences.sillExportOptions[0];
     in.withCrossings = m_state.preferences.sillExportOptions[1];
@@ -919,9 +878,9 @@ void SillCalculatorWindow::pointAt(QPointF twips) {
         m_balloonPicture->hide();
         return;
     }
-    const QString text =
-        sillBalloonText(*found, m_style, m_state.activePort.port.displayZone, m_state.language)
-            .chopped(1);
+    const QString text = sillBalloonText(*found, m_choice.style(),
+                                         m_state.activePort.port.displayZone, m_state.language)
+                             .chopped(1);
     if (m_balloonPicture->text() != text) {
         m_balloonPicture->setText(text);
         m_balloonPicture->adjustSize();

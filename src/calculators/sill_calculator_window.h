@@ -1,12 +1,12 @@
 #pragma once
 
 #include "calculators/sill_graph_drawing.h"
+#include "calculators/sill_port_choice.h"
 #include "calculators/sill_results.h"
 #include "engine/port_types.h"
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
 #include "ui/height_choice_list.h"
-#include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
 #include <QPointer>
@@ -14,7 +14,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 class QComboBox;
 class QFrame;
@@ -55,7 +54,10 @@ class SillGraphView;
 // A height chosen for a port is kept for that port: when the main window changes the port, the
 // zone, the unit or the method while the choice waits, the window saves the choice for the port
 // it shows (as after the wait) before it follows the new one; so it does when it closes or the
-// program ends.
+// program ends. The height and the style are written for the port the window shows and no other
+// (SillPortChoice), whatever reaches the window before it follows a new port (the wheel over an
+// inactive window, a key, a click, its timer); a calculation asked for then follows the new port
+// first.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.
@@ -102,9 +104,9 @@ public:
     double periodStart() const { return m_start; }
     double periodEnd() const { return m_end; }
     int periodDays() const { return m_days; }
-    float sillHeight() const { return m_sillHeight; }
-    SillResultStyle style() const { return m_style; }
-    bool scrollPending() const { return m_waiting.marked(); }
+    float sillHeight() const { return m_choice.height(); }
+    SillResultStyle style() const { return m_choice.style(); }
+    bool scrollPending() const { return m_choice.marked(); }
     const std::vector<SillDayResult>& results() const { return m_results; }
     const SillGraphDrawing* drawing() const { return m_drawing.get(); }
     // The text the balloon shows, empty while hidden.
@@ -127,10 +129,8 @@ private:
     void syncSillControls();
     void fillResultList();
     void saveSillSettings();
-    void saveSillSettingsAt(int index);
-    int shownPortIndex() const;
-    bool showsActiveInputs() const;
-    bool finishChoice();
+    void tellSillNotSaved();
+    bool inputsFollowed() const;
     void rebuildGraph();
     void setInputsEnabled(bool enabled);
     void keepFocus();
@@ -153,17 +153,7 @@ private:
     double m_start = 0.0;
     double m_end = 0.0;
     int m_days = 1;
-    float m_sillHeight = 0.0f;
-    SillResultStyle m_style = SillResultStyle::Sill;
     bool m_resetNeeded = true;
-    // The port the window was last built for, as the port list named it then: the port a height
-    // chosen in the window belongs to.
-    struct ShownPort {
-        int index = 0;
-        std::string name;
-        PortDatabaseId database = PortDatabaseId::Unknown;
-    };
-    ShownPort m_shownPort;
     DailyGraphScale m_scale;
 
     std::vector<SillDayResult> m_results;
@@ -207,9 +197,10 @@ private:
     QLabel* m_balloonPicture = nullptr;         // `Picture2`
     // Shown over the graph while the report of a period of 8 days or more is built.
     std::unique_ptr<ExportProgressPanel> m_progress;
-    // `Timer1` and `SillScrollPending`: a list choice is calculated at the next tick of 3,000 ms, a
-    // scroll-bar movement at the first tick that finds the bar still since the tick before.
-    WaitingCalculation m_waiting;
+    // The sill height and style, the port they belong to, and `Timer1` and `SillScrollPending`: a
+    // list choice is calculated at the next tick of 3,000 ms, a scroll-bar movement at the first
+    // tick that finds the bar still since the tick before.
+    SillPortChoice m_choice;
 };
 
 } // namespace zephrune

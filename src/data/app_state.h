@@ -10,6 +10,7 @@
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
 #include "data/port_database.h"
+#include "data/port_key_changes.h"
 #include "data/preferences.h"
 #include "data/print_settings.h"
 #include "engine/calendar.h"
@@ -121,6 +122,8 @@ struct AppState {
     PrintSettings printSettings;
     // `CloseCalculationForms` and the pending unexpected error.
     CalculationRecovery recovery;
+    // The ports the port form renamed or removed in this run (see ShownPort).
+    PortKeyChanges portKeyChanges;
     // The hidden unlock mode of the read-only databases: off at every start, switched on the chart,
     // never stored.
     bool readOnlyDatabasesUnlocked = false;

@@ -101,6 +101,19 @@ PortListEntry& PortList::at(int index) {
     return entries[static_cast<std::size_t>(index - 1)];
 }
 
+PortKey portKeyOf(const PortListEntry& entry) {
+    return PortKey{entry.name, entry.database};
+}
+
+int indexOfPort(const PortList& list, const PortKey& key) {
+    for (int index = 1; index <= list.count(); ++index) {
+        if (portKeyOf(list.at(index)) == key) {
+            return index;
+        }
+    }
+    return 0;
+}
+
 Outcome<PortListLoad> LoadPortList(const QString& portsFolder) {
     // The file is read once and each record decoded where it lies.
     auto content = readWholeFile(portListPath(portsFolder),
@@ -458,7 +471,7 @@ Status WritePortDisplayZone(const QString& portsFolder, const PortListEntry& ent
         content->tail.empty() ? ErrorCode::RecordNotFound : ErrorCode::FileDamaged, entry.name);
 }
 
-Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::string& portName,
+Status WriteSillSettings(const QString& portsFolder, int listIndex, const PortKey& port,
                          float sillHeight, float sillResultStyle, const FileReplacer& replace) {
     const QString path = portListPath(portsFolder);
     auto content = readRecordFile(path, PortListLayout::kSize, kMaxRecords);
@@ -466,12 +479,13 @@ Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::s
         return Status::failureOf(content);
     }
     if (listIndex < 1 || static_cast<std::size_t>(listIndex) > content->records.size()) {
-        return Status::failure(ErrorCode::RecordNotFound, portName);
+        return Status::failure(ErrorCode::RecordNotFound, port.name);
     }
     std::string& bytes = content->records[static_cast<std::size_t>(listIndex - 1)];
     auto record = Record<PortListLayout>::fromBytes(bytes);
-    if (record->text(PortListLayout::Field::PortName) != portName) {
-        return Status::failure(ErrorCode::RecordNotFound, portName);
+    if (record->text(PortListLayout::Field::PortName) != port.name ||
+        DatabaseIndexFromName(record->text(PortListLayout::Field::DatabaseName)) != port.database) {
+        return Status::failure(ErrorCode::RecordNotFound, port.name);
     }
     record->setF32(PortListLayout::Field::SillHeight, sillHeight);
     record->setF32(PortListLayout::Field::SillResultStyle, sillResultStyle);

@@ -48,6 +48,21 @@ struct PortList {
     PortListEntry& at(int index);
 };
 
+// What identifies a port of the directory while the program runs: its name as the list holds it
+// and its database. Two ports of one name in two databases are two ports; a list index is not an
+// identity, since it holds only until the list is read again.
+struct PortKey {
+    std::string name;
+    PortDatabaseId database = PortDatabaseId::Unknown;
+
+    friend bool operator==(const PortKey&, const PortKey&) = default;
+};
+
+PortKey portKeyOf(const PortListEntry& entry);
+
+// The first index of `list` whose port is `key`; 0 when the list does not hold it.
+int indexOfPort(const PortList& list, const PortKey& key);
+
 // A loaded port directory with what was odd in the file. Neither makes the load fail: every record
 // is listed, in file order.
 struct PortListLoad {
@@ -186,10 +201,11 @@ Status WritePortDisplayZone(const QString& portsFolder, const PortListEntry& ent
                             float displayZone, const FileReplacer& replace = atomicFileReplacer());
 
 // Stores the sill height (metres) and result style (0 gate texts, 1 sill texts) in list record
-// `listIndex` (1-based), after checking that the record still holds the port `portName` (an index
-// taken before the list file changed would otherwise mark another port): RecordNotFound when the
-// index is past the end or names another port.
-Status WriteSillSettings(const QString& portsFolder, int listIndex, const std::string& portName,
+// `listIndex` (1-based), after checking that the record still holds the port `port`, its name and
+// its database (an index taken before the list file changed would otherwise mark another port,
+// perhaps one of the same name in another database): RecordNotFound when the index is past the
+// end or holds another port.
+Status WriteSillSettings(const QString& portsFolder, int listIndex, const PortKey& port,
                          float sillHeight, float sillResultStyle,
                          const FileReplacer& replace = atomicFileReplacer());
 

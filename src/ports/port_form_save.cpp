@@ -501,6 +501,16 @@ PortFlowResult SaveFlow::save() {
         return saved.error() == ErrorCode::RollbackFailed ? PortFlowResult::Saved
                                                           : PortFlowResult::Stayed;
     }
+    // What shows a port finds it again under its new name; a replaced port is gone, though the
+    // saved port now bears its name.
+    if (request.replaced) {
+        m_state.portKeyChanges.noteRemoved(portKeyOf(*request.replaced));
+    }
+    if (request.edited) {
+        m_state.portKeyChanges.noteRenamed(
+            portKeyOf(*request.edited),
+            PortKey{request.port.name, DatabaseIndexFromName(request.port.databaseName)});
+    }
     return PortFlowResult::Saved;
 }
 
@@ -553,6 +563,10 @@ PortFlowResult SaveFlow::remove() {
         return removed.error() == ErrorCode::RollbackFailed ? PortFlowResult::Deleted
                                                             : PortFlowResult::Stayed;
     }
+    for (const int index : attached) {
+        m_state.portKeyChanges.noteRemoved(portKeyOf(m_state.portList.at(index)));
+    }
+    m_state.portKeyChanges.noteRemoved(portKeyOf(port));
     return PortFlowResult::Deleted;
 }
 

@@ -8,8 +8,7 @@ std::optional<PortKey> activePortKey(const AppState& state) {
     if (!state.hasActivePort()) {
         return std::nullopt;
     }
-    const PortListEntry& entry = state.portList.at(state.activePortIndex());
-    return PortKey{entry.name, entry.database};
+    return portKeyOf(state.portList.at(state.activePortIndex()));
 }
 
 Outcome<int> ReloadPortsAfterChange(AppState& state, PortDirectoryChange change,
@@ -25,13 +24,7 @@ Outcome<int> ReloadPortsAfterChange(AppState& state, PortDirectoryChange change,
     case PortDirectoryChange::Deleted:
     case PortDirectoryChange::Imported:
         if (previousActive) {
-            for (int i = 1; i <= state.portList.count(); ++i) {
-                const PortListEntry& entry = state.portList.at(i);
-                if (PortKey{entry.name, entry.database} == *previousActive) {
-                    index = i;
-                    break;
-                }
-            }
+            index = indexOfPort(state.portList, *previousActive);
         }
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/port_database.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
 
@@ -16,14 +17,6 @@ enum class PortDirectoryChange {
     Saved,    // a port was saved (created, edited, from the analysis): it ends the list
     Deleted,  // a port (and the ports attached to it) was deleted from the port form
     Imported, // the port directory was imported
-};
-
-// What identifies a port across list reloads: its name and its database.
-struct PortKey {
-    std::string name;
-    PortDatabaseId database = PortDatabaseId::Unknown;
-
-    friend bool operator==(const PortKey&, const PortKey&) = default;
 };
 
 // The key of the active port, or nothing when no port is active. Taken before the change.

@@ -112,7 +112,8 @@ TEST_F(FullDisk, EveryWriterReportsTheFailureAndKeepsThePreviousFiles) {
          }},
         {"WriteSillSettings",
          [](FullDisk& f) {
-             return WriteSillSettings(f.m_paths.portsFolder, 1, "Alpha", 2.0f, 0.0f).ok();
+             return WriteSillSettings(f.m_paths.portsFolder, 1, portKeyOf(f.m_alpha), 2.0f, 0.0f)
+                 .ok();
          }},
         {"WritePortRecords",
          [](FullDisk& f) {

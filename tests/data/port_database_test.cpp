@@ -642,25 +642,41 @@ TEST_F(PortDeletion, DisplayZoneAndSillChangeOnlyTheirFields) {
                   .error(),
               ErrorCode::RecordNotFound);
 
-    ASSERT_TRUE(WriteSillSettings(m_ports, 3, "Trois", 2.25f, 0.0f).ok());
+    const PortKey trois{"Trois", PortDatabaseId::BuiltIn};
+    ASSERT_TRUE(WriteSillSettings(m_ports, 3, trois, 2.25f, 0.0f).ok());
     auto load = LoadPortList(m_ports);
     ASSERT_TRUE(load.ok());
     EXPECT_EQ(load->list.at(3).sillHeight, 2.25f);
     EXPECT_EQ(load->list.at(3).sillStyle, 0.0f);
     EXPECT_EQ(load->list.at(2).sillHeight, 0.0f);
-    // A stale index that now holds another port changes nothing.
+    // A stale index that now holds another port changes nothing: another name, the same name in
+    // another database (the fourth record is "Deux" of Wxtide32, the second "Deux" of Zephrune),
+    // or no record at all.
     const QByteArray before = read("ListePorts.dat");
-    EXPECT_EQ(WriteSillSettings(m_ports, 2, "Trois", 9.0f, 1.0f).error(),
-              ErrorCode::RecordNotFound);
-    EXPECT_EQ(WriteSillSettings(m_ports, 5, "Trois", 9.0f, 1.0f).error(),
-              ErrorCode::RecordNotFound);
+    struct Stale {
+        int index;
+        PortKey port;
+    };
+    const Stale stale[] = {
+        {2, trois},
+        {5, trois},
+        {4, {"Deux", PortDatabaseId::BuiltIn}},
+        {2, {"Deux", PortDatabaseId::Wxtide32}},
+        {2, {"Deux", PortDatabaseId::Unknown}},
+    };
+    for (const Stale& c : stale) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(WriteSillSettings(m_ports, c.index, c.port, 9.0f, 1.0f).error(),
+                  ErrorCode::RecordNotFound);
+    }
     EXPECT_EQ(read("ListePorts.dat"), before);
 }
 
 // The sill settings of the third port: bytes 221 and 225 of the third record, little-endian
 // singles, and nothing else of the file; a write that fails leaves the file as it was.
 TEST_F(PortDeletion, SillSettingsReplaceOnlyTheirEightBytes) {
-    ASSERT_TRUE(WriteSillSettings(m_ports, 3, "Trois", 2.25f, 0.0f).ok());
+    const PortKey trois{"Trois", PortDatabaseId::BuiltIn};
+    ASSERT_TRUE(WriteSillSettings(m_ports, 3, trois, 2.25f, 0.0f).ok());
     std::string expected = m_list;
     // 2.25 = 0x40100000, 0 = 0x00000000 (IEEE 754 single, little-endian).
     expected.replace(2 * 260 + 221, 8, std::string("\x00\x00\x10\x40\x00\x00\x00\x00", 8));
@@ -669,7 +685,7 @@ TEST_F(PortDeletion, SillSettingsReplaceOnlyTheirEightBytes) {
     const FileReplacer failing = [](const QString& target, const QByteArray&) {
         return Status::failure(ErrorCode::FileUnwritable, target.toStdString());
     };
-    EXPECT_EQ(WriteSillSettings(m_ports, 3, "Trois", 1.0f, 1.0f, failing).error(),
+    EXPECT_EQ(WriteSillSettings(m_ports, 3, trois, 1.0f, 1.0f, failing).error(),
               ErrorCode::FileUnwritable);
     EXPECT_EQ(read("ListePorts.dat").toStdString(), expected);
 }

@@ -389,7 +389,9 @@ TEST_F(PortFormSaveWiring, ADamagedMainPortIsDeletedWithItsAttachedPorts) {
 // A port's own sill and display zone survive an edit and a rename; a copy takes the defaults.
 TEST_F(PortFormSaveWiring, AnEditedPortKeepsItsSillAndDisplayZone) {
     const int index = findPortNamed(state.portList, "Own Bay");
-    ASSERT_TRUE(WriteSillSettings(state.paths.portsFolder, index, "Own Bay", 2.0f, 0.0f).ok());
+    ASSERT_TRUE(WriteSillSettings(state.paths.portsFolder, index,
+                                  portKeyOf(state.portList.at(index)), 2.0f, 0.0f)
+                    .ok());
     ASSERT_TRUE(
         WritePortDisplayZone(state.paths.portsFolder, state.portList.at(index), -2.0f).ok());
     ASSERT_TRUE(reloadPortList(state).ok());

@@ -11,11 +11,7 @@
 #include "data/data_folder.h"
 #include "data/preferences.h"
 #include "data/print_settings.h"
-#include "data/sounder_settings.h"
-#include "observations/sounder_link.h"
-#include "platform/printer_setup.h"
-#include "platform/recording_printer_backend.h"
-#include "platform/serial_port.h"
+#include "support/scripted_program.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
 
@@ -29,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,7 +36,7 @@
 namespace zephrune {
 namespace {
 
-class ProgramWiringTest : public ::testing::Test {
+class ProgramWiringTest : public ::testing::Test, protected testing::ScriptedProgram {
 protected:
     ProgramWiringTest() {
         state.paths = DataPaths::under(folder.path());
@@ -49,8 +44,6 @@ protected:
         state.paths.portsFolder = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
         state.preferences = defaultPreferences(state.paths);
         ApplyColourScheme(state.colours, 0.0f);
-        printer.setPrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
-        printers.printers = {QStringLiteral("PDF")};
         scripted.runDialog = [this](QDialog& dialog) {
             shown << dialog.objectName();
             const auto answer = answers.find(dialog.objectName());
@@ -63,10 +56,8 @@ protected:
         };
     }
 
-    ProgramDevices devices() {
-        return {printer, printers, sounder, [] { return std::make_unique<ScriptedSerialPort>(); },
-                [] { return QStringList(); }};
-    }
+    // The main window goes while the answers it may ask for are still there.
+    ~ProgramWiringTest() override { destroyMainWindow(); }
 
     static void click(QDialog& dialog, const char* button) {
         auto* found = dialog.findChild<QPushButton*>(QString::fromLatin1(button));
@@ -74,13 +65,6 @@ protected:
         found->click();
     }
 
-    QTemporaryDir folder;
-    AppState state;
-    ScriptedServices scripted;
-    RecordingPrinterBackend printer;
-    ScriptedPrinterSetup printers;
-    SounderLink sounder{SounderSettingsPaths::in(folder.path()),
-                        [] { return std::make_unique<ScriptedSerialPort>(); }};
     QStringList shown;
     std::map<QString, std::function<void(QDialog&)>> answers;
 };
@@ -102,9 +86,7 @@ void forEachLeaf(const QList<QAction*>& actions, const std::function<void(QActio
 // A menu entry without a handler does nothing when chosen: after the program's install calls,
 // none is left, in any menu, the thirty items of each atlas menu included.
 TEST_F(ProgramWiringTest, EveryLeafCommandOfEveryMenuHasAHandler) {
-    MainWindow window(state, scripted.services());
-    const InstalledProgram installed =
-        installProgram(window, state, scripted.services(), devices());
+    MainWindow& window = compose();
     QStringList leaves;
     QStringList unhandled;
     forEachLeaf(window.menuBar()->actions(), [&](QAction* action) {
@@ -131,9 +113,7 @@ TEST_F(ProgramWiringTest, EveryLeafCommandOfEveryMenuHasAHandler) {
 // Settings > Printer settings > "Recto-verso or single page printing" opens the duplex choice of
 // the menu, which stores the choice at once.
 TEST_F(ProgramWiringTest, TheRectoVersoEntryOpensTheDuplexChoiceAndStoresIt) {
-    MainWindow window(state, scripted.services());
-    const InstalledProgram installed =
-        installProgram(window, state, scripted.services(), devices());
+    MainWindow& window = compose();
     state.printSettings.printerConfigured = true;
     state.printSettings.printerName = QStringLiteral("PDF");
     state.printSettings.paperSizeCode = 9;
@@ -179,10 +159,8 @@ TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
         state.language = c.language;
         shown.clear();
         const std::size_t sentBefore = printer.sentJobs().size();
-        MainWindow window(state, scripted.services());
+        MainWindow& window = compose();
         WindowShell& shell = window.shell();
-        const InstalledProgram installed =
-            installProgram(window, state, scripted.services(), devices());
         emit shell.portListLoading(); // the splash reads the port list
 
         scripted.messages.queue(MessageAnswer::Ok); // set printing up now
@@ -225,6 +203,7 @@ TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
         EXPECT_EQ(state.preferences.activePortIndex, 0);       // made active for the print only
         EXPECT_TRUE(scripted.messages.requests().size() == 1); // the question, nothing else
         scripted.messages.clear();
+        destroyMainWindow();
     }
 }
 
@@ -264,10 +243,8 @@ TEST_F(ProgramWiringTest, AStartWithoutStoredRootRecoversTheSampleRootBeforeRead
     ASSERT_TRUE(QFileInfo::exists(changeJournalPath(root)));
     ASSERT_FALSE(QFileInfo::exists(root + QLatin1Char('/') + sample));
 
-    MainWindow window(state, scripted.services());
+    MainWindow& window = compose();
     WindowShell& shell = window.shell();
-    const InstalledProgram installed =
-        installProgram(window, state, scripted.services(), devices());
     emit shell.portListLoading();
     emit shell.preferencesLoaded();
 
@@ -358,10 +335,8 @@ TEST_F(ProgramWiringTest, AStartOnACopiedDataFolderWorksOnTheCopyAndLeavesTheOri
     const auto loaded = LoadPreferences(copy);
     ASSERT_TRUE(loaded.ok());
     state.preferences = *loaded;
-    MainWindow window(state, scripted.services());
+    MainWindow& window = compose();
     WindowShell& shell = window.shell();
-    const InstalledProgram installed =
-        installProgram(window, state, scripted.services(), devices());
     emit shell.portListLoading();
     emit shell.preferencesLoaded();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !scripted.messages.requests().empty(); }, 5000));
@@ -398,12 +373,7 @@ TEST_F(ProgramWiringTest, ThePrinterFoundAgainFromTheMenuShowsThePrintMenusAtOnc
         static_cast<SplashWindow&>(dialog).finish();
     };
 
-    MainWindow window(state, scripted.services());
-    const InstalledProgram installed =
-        installProgram(window, state, scripted.services(), devices());
-    window.runLoadStep();
-    window.show();
-    window.activate();
+    MainWindow& window = start();
     ASSERT_TRUE(window.started());
     ASSERT_FALSE(state.printSettings.printerConfigured);
     QAction* check = window.menuEntry(QStringLiteral("Reimpressionant"));

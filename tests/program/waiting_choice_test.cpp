@@ -5,6 +5,8 @@
 // port it was chosen for, as after the wait, and written to no other port; then the window follows
 // the new port. Brest is a port of the built-in database, read-only to the port forms: the sill
 // height goes to the port list all the same, as after the wait.
+// The sill height and style belong to the port the window shows, whatever reaches the window
+// before it follows the active port, and whatever the port form does to that port meanwhile.
 #include "program/program_wiring.h"
 
 #include "app/main_window.h"
@@ -15,34 +17,38 @@
 #include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
+#include "data/port_database.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
-#include "data/sounder_settings.h"
-#include "observations/sounder_link.h"
-#include "platform/printer_setup.h"
-#include "platform/recording_printer_backend.h"
-#include "platform/serial_port.h"
+#include "platform/message_service.h"
 #include "ports/port_lists.h"
+#include "support/scripted_program.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace zephrune {
@@ -51,18 +57,19 @@ namespace waiting_choice {
 
 // The whole program on a data folder filled from the shipped data, in French, with scripted
 // services: the splash ends at once and every calendar is confirmed on the day it opens on.
-class ProgramWithSill {
+// `prepare` may add to the Ports folder before the program starts.
+class ProgramWithSill : public testing::ScriptedProgram {
 public:
-    ProgramWithSill() {
-        EXPECT_TRUE(folder.isValid());
+    explicit ProgramWithSill(const std::function<void(const QString& portsFolder)>& prepare = {}) {
         const FillReport fill =
             fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
         EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
         state.paths = DataPaths::under(folder.path());
+        if (prepare) {
+            prepare(state.paths.portsFolder);
+        }
         EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
         scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        printer.setPrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
-        printers.printers = {QStringLiteral("PDF")};
         scripted.runDialog = [](QDialog& dialog) {
             if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
                 splash->show();
@@ -75,21 +82,7 @@ public:
             }
             return dialog.result();
         };
-        window = std::make_unique<MainWindow>(state, scripted.services());
-        installed = std::make_unique<InstalledProgram>(installProgram(
-            *window, state, scripted.services(),
-            {printer, printers, sounder, [] { return std::make_unique<ScriptedSerialPort>(); },
-             [] { return QStringList(); }}));
-        window->runLoadStep();
-        window->show();
-        window->activate();
-    }
-
-    ~ProgramWithSill() { destroyMainWindow(); }
-
-    void destroyMainWindow() {
-        installed.reset();
-        window.reset();
+        start();
     }
 
     // The first port of the list named `name` that the port list shows.
@@ -139,16 +132,6 @@ public:
         EXPECT_TRUE(reloadPortList(stored).ok());
         return stored.portList;
     }
-
-    QTemporaryDir folder;
-    AppState state;
-    ScriptedServices scripted;
-    RecordingPrinterBackend printer;
-    ScriptedPrinterSetup printers;
-    SounderLink sounder{SounderSettingsPaths::in(folder.path()),
-                        [] { return std::make_unique<ScriptedSerialPort>(); }};
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<InstalledProgram> installed;
 };
 
 enum class After { Waited, Closed, Ended };
@@ -356,6 +339,323 @@ TEST(WaitingChoiceTest, ADurationChosenJustBeforeTheWindowGoesIsSaved) {
             ASSERT_TRUE(after);
             EXPECT_EQ(w.stored(*after), w.chosen);
         }
+    }
+}
+
+// A port of the user's own database named `name`, with Brest's constants, written into the Ports
+// folder as the port form writes a port (a sill of 0 m, the sill texts). Another "Brest" may come
+// so, as an imported directory may bring it.
+void addOwnPort(const QString& portsFolder, const char* name) {
+    const Outcome<PortListLoad> load = LoadPortList(portsFolder);
+    ASSERT_TRUE(load.ok());
+    const int brest = indexOfPort(load->list, {"Brest", PortDatabaseId::BuiltIn});
+    ASSERT_GT(brest, 0);
+    const Outcome<LoadedPort> loaded = LoadActivePort(portsFolder, load->list.at(brest));
+    ASSERT_TRUE(loaded.ok());
+    PortData port = loaded->port;
+    port.name = name;
+    port.databaseName = std::string(databaseName(PortDatabaseId::Own));
+    port.referenceName = port.name;
+    port.referenceDatabaseName = port.databaseName;
+    ASSERT_TRUE(WritePortRecords(portsFolder, PortRecordKind::Main, port).ok()) << name;
+}
+
+// A wheel notch over `widget` (positive: away from the user), as the window under the pointer
+// gets it, active or not.
+void turnWheel(QWidget* widget, int notches) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// A click on entry `entry` of the list that `box` opens.
+void clickEntry(QComboBox* box, int entry) {
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QPoint at = view->visualRect(view->model()->index(entry, 0)).center();
+    QTest::mouseMove(view->viewport(), at);
+    view->setCurrentIndex(view->model()->index(entry, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+template <typename Control> Control* control(ProgramWithSill& run, const char* name) {
+    auto* found = run.sill()->findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// A value that belongs to a port (the sill height, the result style) is written for the port the
+// sill window shows, and for no other, whatever reaches the window while the main window is the
+// active one: the wheel over one of its controls (the window under the pointer gets the wheel,
+// active or not), a key, a click, the end of its wait; before it has followed the port the main
+// window made active since, and once it has. Brest shows, its sill at 2.55 m; the main window then
+// makes active another port: Le Conquet (of the same database, 0.00 m), or a port of the same name
+// in another database (a user's "Brest"). Once the window follows, the active port shows its own
+// sill, kept.
+struct Situation {
+    const char* what;
+    PortKey shown;
+    PortKey active;
+};
+
+void PrintTo(const Situation& situation, std::ostream* out) {
+    *out << situation.what;
+}
+
+class PortValueTest : public ::testing::TestWithParam<Situation> {};
+
+TEST_P(PortValueTest, AValueIsWrittenOnlyForThePortTheWindowShows) {
+    const Situation& situation = GetParam();
+    enum class Changes { Style, Height, Nothing };
+    struct Reach {
+        const char* what;
+        // What changes a value (or nothing), then what finishes: the wait ends afterwards.
+        std::function<void(ProgramWithSill&)> choose;
+        std::function<void(ProgramWithSill&)> finish;
+        Changes changes;
+    };
+    const auto nothing = [](ProgramWithSill&) {};
+    const auto click = [](const char* button) {
+        return [button](ProgramWithSill& run) { control<QPushButton>(run, button)->click(); };
+    };
+    const Reach reaches[] = {
+        {"the style list turned by the wheel",
+         [](ProgramWithSill& run) { turnWheel(control<QComboBox>(run, "Combo2"), 1); }, nothing,
+         Changes::Style},
+        {"the style list by the arrow key",
+         [](ProgramWithSill& run) {
+             QTest::keyClick(control<QComboBox>(run, "Combo2"), Qt::Key_Up);
+         },
+         nothing, Changes::Style},
+        {"the style list by a click on its entry",
+         [](ProgramWithSill& run) { clickEntry(control<QComboBox>(run, "Combo2"), 0); }, nothing,
+         Changes::Style},
+        {"the height list turned by the wheel, then the wait",
+         [](ProgramWithSill& run) { turnWheel(control<QComboBox>(run, "Combo1"), 3); }, nothing,
+         Changes::Height},
+        {"the height list by the arrow key, then the wait",
+         [](ProgramWithSill& run) {
+             QTest::keyClick(control<QComboBox>(run, "Combo1"), Qt::Key_Up);
+         },
+         nothing, Changes::Height},
+        {"the height list turned by the wheel, then Enter",
+         [](ProgramWithSill& run) { turnWheel(control<QComboBox>(run, "Combo1"), 3); },
+         [](ProgramWithSill& run) {
+             QTest::keyClick(control<QComboBox>(run, "Combo1"), Qt::Key_Return);
+             QCoreApplication::processEvents(); // the calculation runs once the key is handled
+         },
+         Changes::Height},
+        {"the height list turned by the wheel, then Export",
+         [](ProgramWithSill& run) { turnWheel(control<QComboBox>(run, "Combo1"), 3); },
+         click("Command3"), Changes::Height},
+        {"the scroll bar turned by the wheel, then the wait",
+         [](ProgramWithSill& run) { turnWheel(control<QScrollBar>(run, "VScroll1"), 2); }, nothing,
+         Changes::Height},
+        {"a click on the scroll bar, then the wait",
+         [](ProgramWithSill& run) {
+             auto* bar = control<QScrollBar>(run, "VScroll1");
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               QPoint(bar->width() / 2, bar->height() / 4));
+         },
+         nothing, Changes::Height},
+        {"Other date", nothing, click("Command1"), Changes::Nothing},
+        {"Change (the end date)", nothing, click("Command2"), Changes::Nothing},
+    };
+    for (const Reach& reach : reaches) {
+        SCOPED_TRACE(reach.what);
+        ProgramWithSill run([](const QString& portsFolder) { addOwnPort(portsFolder, "Brest"); });
+        const auto indexOf = [&run](const PortKey& key) {
+            return indexOfPort(run.state.portList, key);
+        };
+        ASSERT_GT(indexOf(situation.shown), 0);
+        ASSERT_GT(indexOf(situation.active), 0);
+        run.choosePort(indexOf(situation.shown));
+        run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
+        ASSERT_NE(run.sill(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
+        run.endTheWait();
+        ASSERT_FLOAT_EQ(run.storedPortList().at(indexOf(situation.shown)).sillHeight, 2.55f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(run.sill()));
+        run.choosePort(indexOf(situation.active));
+        // Before the window follows the active port, then once it has followed it: the main
+        // window is active both times.
+        for (const bool followed : {false, true}) {
+            SCOPED_TRACE(followed ? "followed" : "not yet followed");
+            const PortKey& shownPort = followed ? situation.active : situation.shown;
+            if (followed) {
+                run.sill()->activate();
+                EXPECT_EQ(run.sill()->sillHeight(),
+                          run.storedPortList().at(indexOf(shownPort)).sillHeight);
+                // A sill with room to move both ways.
+                ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  1.00  m"));
+                run.endTheWait();
+            }
+            run.window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&run] { return QApplication::activeWindow() == run.window.get(); }));
+            ASSERT_FALSE(run.sill()->isActiveWindow());
+            const PortList before = run.storedPortList();
+            const float heightBefore = run.sill()->sillHeight();
+            const SillResultStyle styleBefore = run.sill()->style();
+
+            ASSERT_NO_FATAL_FAILURE(reach.choose(run));
+            // The values the window shows now, for the port it shows: each control changed its
+            // own.
+            const float height = run.sill()->sillHeight();
+            const SillResultStyle style = run.sill()->style();
+            EXPECT_EQ(style != styleBefore, reach.changes == Changes::Style);
+            EXPECT_EQ(height != heightBefore, reach.changes == Changes::Height);
+            ASSERT_NO_FATAL_FAILURE(reach.finish(run));
+            run.endTheWait();
+
+            const PortList after = run.storedPortList();
+            ASSERT_EQ(after.count(), before.count());
+            const int shown = indexOfPort(after, shownPort);
+            EXPECT_FLOAT_EQ(after.at(shown).sillHeight, height);
+            EXPECT_EQ(after.at(shown).sillStyle, storedSillResultStyle(style));
+            for (int index = 1; index <= after.count(); ++index) {
+                if (index != shown) {
+                    EXPECT_EQ(after.at(index).sillHeight, before.at(index).sillHeight)
+                        << after.at(index).name;
+                    EXPECT_EQ(after.at(index).sillStyle, before.at(index).sillStyle)
+                        << after.at(index).name;
+                }
+            }
+            // The program holds what the file holds.
+            for (const PortKey& port : {situation.shown, situation.active}) {
+                EXPECT_EQ(run.state.portList.at(indexOf(port)).sillHeight,
+                          after.at(indexOfPort(after, port)).sillHeight);
+                EXPECT_EQ(run.state.portList.at(indexOf(port)).sillStyle,
+                          after.at(indexOfPort(after, port)).sillStyle);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingChoiceTest, PortValueTest,
+                         ::testing::Values(Situation{"LeConquetMadeActive",
+                                                     {"Brest", PortDatabaseId::BuiltIn},
+                                                     {"Le Conquet", PortDatabaseId::BuiltIn}},
+                                           Situation{"TheUsersBrestMadeActive",
+                                                     {"Brest", PortDatabaseId::BuiltIn},
+                                                     {"Brest", PortDatabaseId::Own}},
+                                           Situation{"TheUsersBrestShownTheBuiltInBrestMadeActive",
+                                                     {"Brest", PortDatabaseId::Own},
+                                                     {"Brest", PortDatabaseId::BuiltIn}}),
+                         [](const ::testing::TestParamInfo<Situation>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// The port form run from the main window's "Edit a station" on the port `name`: `work` does what
+// the user does in the form, then the form is saved or the port deleted as `button` says
+// (Command1 save, Command3 delete, Command4 save a copy), every question answered yes.
+void editPort(ProgramWithSill& run, const char* name, const char* newName, const char* button) {
+    const auto script = run.scripted.runDialog;
+    bool edited = false;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (dialog.objectName() != QStringLiteral("EditionPort")) {
+            return script(dialog);
+        }
+        auto* ports = dialog.findChild<QComboBox*>(QStringLiteral("Combo10"));
+        const int entry = ports->findText(QString::fromUtf8(name));
+        EXPECT_GE(entry, 0) << name;
+        ports->setCurrentIndex(entry);
+        emit ports->activated(entry);
+        auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("Text44"));
+        if (newName != nullptr) {
+            nameBox->setText(QString::fromUtf8(newName));
+        }
+        emit nameBox->textEdited(nameBox->text());
+        run.scripted.messages.queue(MessageAnswer::Ok);
+        dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        edited = true;
+        return dialog.result();
+    };
+    run.window->menuEntry(QStringLiteral("DescriptionPort"))->trigger();
+    run.scripted.runDialog = script;
+    EXPECT_TRUE(edited);
+}
+
+// A sill height chosen for a user's port waits 3 s for its calculation. Meanwhile the port form
+// renames the port, deletes it, gives its name to another port, or saves another port (the list is
+// read again and the ports move): the height is saved for the port it was chosen for under its
+// new name, wherever it now stands; for no port once that port is gone, though another now bears
+// its name; and nothing else of the list changes.
+TEST(WaitingChoiceTest, AWaitingSillHeightFollowsItsPortThroughTheChangesOfTheList) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgramWithSill&)> act;
+        const char* holder; // the port that gets the height; nothing: no port
+    };
+    const Case cases[] = {
+        {"renamed",
+         [](ProgramWithSill& run) { editPort(run, "Mon Port", "Mon Port Nord", "Command1"); },
+         "Mon Port Nord"},
+        {"renamed twice",
+         [](ProgramWithSill& run) {
+             editPort(run, "Mon Port", "Mon Port Nord", "Command1");
+             editPort(run, "Mon Port Nord", "Mon Port Sud", "Command1");
+         },
+         "Mon Port Sud"},
+        {"renamed, its old name then given to a copy of another port",
+         [](ProgramWithSill& run) {
+             editPort(run, "Mon Port", "Mon Port Nord", "Command1");
+             editPort(run, "Mon Autre Port", "Mon Port", "Command4");
+         },
+         "Mon Port Nord"},
+        {"another port saved: the list read again, the port one place up",
+         [](ProgramWithSill& run) { editPort(run, "Mon Autre Port", nullptr, "Command1"); },
+         "Mon Port"},
+        {"deleted while another port is active",
+         [](ProgramWithSill& run) {
+             run.choosePort(run.listedPortNamed("Mon Autre Port"));
+             editPort(run, "Mon Port", nullptr, "Command3");
+         },
+         nullptr},
+        {"deleted, its name then given to a copy of another port",
+         [](ProgramWithSill& run) {
+             run.choosePort(run.listedPortNamed("Mon Autre Port"));
+             editPort(run, "Mon Port", nullptr, "Command3");
+             editPort(run, "Mon Autre Port", "Mon Port", "Command4");
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramWithSill run([](const QString& portsFolder) {
+            addOwnPort(portsFolder, "Mon Autre Port");
+            addOwnPort(portsFolder, "Mon Port");
+        });
+        const int port = run.listedPortNamed("Mon Port");
+        ASSERT_GT(port, 0);
+        run.choosePort(port);
+        run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
+        ASSERT_NE(run.sill(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
+        run.endTheWait();
+        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  3.00  m"));
+        ASSERT_TRUE(run.timer()->isActive());
+
+        ASSERT_NO_FATAL_FAILURE(c.act(run));
+        const PortList changed = run.storedPortList();
+        ASSERT_NE(run.sill(), nullptr);
+        ASSERT_TRUE(run.timer()->isActive());
+        run.endTheWait();
+
+        PortList expected = changed;
+        if (c.holder != nullptr) {
+            const int holder = indexOfPort(expected, {c.holder, PortDatabaseId::Own});
+            ASSERT_GT(holder, 0);
+            expected.at(holder).sillHeight = 3.0f;
+            EXPECT_EQ(run.state.portList.at(holder).sillHeight, 3.0f);
+        }
+        EXPECT_EQ(run.storedPortList().entries, expected.entries);
+        // The window follows the active port, with the sill stored for it.
+        const PortListEntry& active = run.state.portList.at(run.state.activePortIndex());
+        EXPECT_EQ(run.shownPort(), QString::fromStdString(active.name));
+        EXPECT_EQ(run.sill()->sillHeight(), active.sillHeight);
     }
 }
 

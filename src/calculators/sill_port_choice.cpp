@@ -1,0 +1,66 @@
+#include "calculators/sill_port_choice.h"
+
+#include "data/app_state.h"
+#include "data/port_database.h"
+
+#include <QObject>
+#include <QString>
+
+#include <utility>
+
+namespace zephrune {
+
+SillPortChoice::SillPortChoice(QObject* window, int intervalMilliseconds, AppState& state,
+                               Hooks hooks)
+    : m_state(state), m_hooks(std::move(hooks)),
+      m_waiting(window, QStringLiteral("Timer1"), intervalMilliseconds,
+                [this] { return endOfWait(); }) {}
+
+void SillPortChoice::takeActivePort() {
+    const int index = m_state.activePortIndex();
+    m_port = ShownPort(m_state, index);
+    if (!m_state.portList.isValidIndex(index)) {
+        return;
+    }
+    const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
+    m_height = settings.heightMetres;
+    m_style = settings.style;
+}
+
+bool SillPortChoice::endOfWait() {
+    if (m_hooks.inputsFollowed() && showsActivePort()) {
+        return m_hooks.calculate();
+    }
+    // The main window changed the port, the zone, the unit or the method while the height waited:
+    // the height is saved for the port it was chosen for, as after the wait, and the window
+    // follows the new inputs (at once when the wait ends on its own).
+    save();
+    return m_hooks.follow();
+}
+
+void SillPortChoice::saveWaitingChoice() {
+    if (m_waiting.cancel()) {
+        save();
+    }
+}
+
+void SillPortChoice::save() {
+    const int index = m_port.indexIn(m_state);
+    if (index == 0) {
+        return; // the port is gone: its settings go with it, to no other port
+    }
+    PortListEntry& port = m_state.portList.at(index);
+    const float style = storedSillResultStyle(m_style);
+    if (port.sillHeight == m_height && port.sillStyle == style) {
+        return;
+    }
+    port.sillHeight = m_height;
+    port.sillStyle = style;
+    const Status written =
+        WriteSillSettings(m_state.paths.portsFolder, index, portKeyOf(port), m_height, style);
+    if (!written && m_hooks.saveFailed) {
+        m_hooks.saveFailed();
+    }
+}
+
+} // namespace zephrune

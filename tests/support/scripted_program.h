@@ -1,0 +1,78 @@
+#pragma once
+
+// The whole program composed on the real main window as `installProgram` composes it for the
+// executable, with the scripted services and devices: a temporary data folder, the scripted
+// message service, clock and dialogs, a recording printer and a printer set-up that both know one
+// printer "PDF", and an echo sounder whose serial ports are scripted. The test chooses what the
+// data folder holds and how dialogs are answered (`scripted.runDialog`) before it composes.
+#include "app/main_window.h"
+#include "data/app_state.h"
+#include "data/sounder_settings.h"
+#include "observations/sounder_link.h"
+#include "platform/printer_setup.h"
+#include "platform/recording_printer_backend.h"
+#include "platform/serial_port.h"
+#include "program/program_wiring.h"
+#include "ui/scripted_services.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zephrune::testing {
+
+class ScriptedProgram {
+public:
+    ScriptedProgram() {
+        EXPECT_TRUE(folder.isValid());
+        printer.setPrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
+        printers.printers = {QStringLiteral("PDF")};
+    }
+    ScriptedProgram(const ScriptedProgram&) = delete;
+    ScriptedProgram& operator=(const ScriptedProgram&) = delete;
+    virtual ~ScriptedProgram() { destroyMainWindow(); }
+
+    ProgramDevices devices() {
+        return {printer, printers, sounder, [] { return std::make_unique<ScriptedSerialPort>(); },
+                [] { return QStringList(); }};
+    }
+
+    // A new main window on `state` with every area installed on it (the one before goes first).
+    MainWindow& compose() {
+        destroyMainWindow();
+        window = std::make_unique<MainWindow>(state, scripted.services());
+        installed = std::make_unique<InstalledProgram>(
+            installProgram(*window, state, scripted.services(), devices()));
+        return *window;
+    }
+
+    // compose(), then the start as the executable makes it: the load step (the splash, answered
+    // by `scripted.runDialog`), the window shown and activated.
+    MainWindow& start() {
+        compose();
+        window->runLoadStep();
+        window->show();
+        window->activate();
+        return *window;
+    }
+
+    // The installed areas go, then the main window, as at the program's end.
+    void destroyMainWindow() {
+        installed.reset();
+        window.reset();
+    }
+
+    QTemporaryDir folder;
+    AppState state;
+    ScriptedServices scripted;
+    RecordingPrinterBackend printer;
+    ScriptedPrinterSetup printers;
+    SounderLink sounder{SounderSettingsPaths::in(folder.path()),
+                        [] { return std::make_unique<ScriptedSerialPort>(); }};
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<InstalledProgram> installed;
+};
+
+} // namespace zephrune::testing
