@@ -250,8 +250,9 @@ public:
     // the focus back to `control`. False when it refused. Runs only while the field checks are on.
     bool checkLeftControlNow(QWidget* control, QWidget* receiving);
     // A check found due by the focus change runs once the change is over (a message box opened
-    // from inside it would lose the click that moved the focus). The commands run the pending
-    // check first and do nothing when it refuses; true when none was pending or it passed.
+    // from inside it would lose the click that moved the focus); so does the reading of the
+    // constituent list left, in turn with them. The commands run the pending checks first and do
+    // nothing when one refuses; true when none was pending or they passed.
     bool runPendingFieldCheck();
     bool fieldCheckPending() const { return !m_pendingChecks.empty(); }
 
