@@ -71,6 +71,7 @@ namespace zephrune {
 
 struct AppState;
 class HelpKey;
+class PostedDialog;
 
 // How the form was opened.
 enum class PortFormMode {
@@ -255,6 +256,8 @@ public:
     // nothing when one refuses; true when none was pending or they passed.
     bool runPendingFieldCheck();
     bool fieldCheckPending() const { return !m_pendingChecks.empty(); }
+    // Whether the first showing's step waits for the event loop.
+    bool shownStepsPending() const;
 
 signals:
     // `leaving` lost the focus to `receiving`, another control of this form, and its format check
@@ -349,6 +352,9 @@ private:
     PredictionMethod m_method = PredictionMethod::Simplified;
     bool m_activated = false;                    // the first activation has run
     std::optional<ImportedPort> m_pendingImport; // presetWhenShown
+    // The first showing's step that may open a window (the imported port preset, the map import,
+    // the warning of dropped constituents), run once the form is on the screen.
+    PostedDialog* m_shownSteps = nullptr;
     bool m_fieldChecksActive = true;
     struct PendingCheck {
         QPointer<QWidget> control;   // the control whose check is due

@@ -10,6 +10,7 @@
 #include "ports/datum_window.h"
 #include "ports/port_form_command.h"
 #include "support/port_form_fixture.h"
+#include "ui/posted_dialog.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 #include "ui/window_look.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -428,6 +430,35 @@ TEST_F(FesImportTest, AValueTheListRefusesIsToldOnceTheFocusHasLeftTheList) {
         << scripted.messages.requests()[0].text.toStdString();
     EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("out of range")));
     EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Text24"));
+}
+
+// The edit form's warning, asked for by its first showing, comes once the form is on the screen,
+// through the kit: never over another modal window nor while the program ends.
+TEST_F(FesImportTest, TheFirstShowingsWarningNeverComesOverAnotherWindowNorAtTheEnd) {
+    state.predictionMethod = PredictionMethod::Simplified;
+    enum class Moment { Plain, OverAnotherModalWindow, ProgramEnding };
+    for (const Moment moment :
+         {Moment::Plain, Moment::OverAnotherModalWindow, Moment::ProgramEnding}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        PortFormActions actions;
+        actions.save = [](PortForm&) {};
+        PortForm form(state, scripted.services(), PortFormMode::Edit, actions);
+        QDialog other;
+        other.setModal(true);
+        form.show();
+        EXPECT_TRUE(form.shownStepsPending());
+        EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the show handler
+        if (moment == Moment::OverAnotherModalWindow) {
+            other.show();
+        } else if (moment == Moment::ProgramEnding) {
+            markProgramEnding(form, true);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.shownStepsPending(); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scripted.messages.requests().size(), moment == Moment::Plain ? 1u : 0u);
+    }
 }
 
 // Edit form, simplified method, a main port with constituents outside the ten: a warning; Cancel
