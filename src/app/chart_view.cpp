@@ -184,6 +184,8 @@ ChartView::ChartView(DataPaths paths, WindowServices services,
 void ChartView::buildUi() {
     setObjectName(QStringLiteral("ChartView"));
     m_rightClick = new PostedDialog(this);
+    m_leftClick = new PostedDialog(this);
+    m_legendSave = new PostedDialog(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
@@ -711,12 +713,18 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
             setCursor(Qt::ClosedHandCursor);
             return;
         }
-        pickPort(twips);
+        // The picked port is made active once the mouse handler has returned: its activation
+        // may open windows (why it cannot be read, the chart-datum window of the unlocked mode).
+        m_leftClick->post([this, twips] { pickPort(twips); });
     }
 }
 
 bool ChartView::rightClickPending() const {
     return m_rightClick->pending();
+}
+
+bool ChartView::leftClickPending() const {
+    return m_leftClick->pending() || m_legendSave->pending();
 }
 
 void ChartView::toggleUnlock() {
@@ -800,7 +808,8 @@ void ChartView::hideLabel() {
 
 void ChartView::mouseReleaseEvent(QMouseEvent*) {
     if (m_settings.showLegend) {
-        emit displaySettingsChanged();
+        // Saved once the handler has returned: a settings file that cannot be written is told.
+        m_legendSave->post([this] { emit displaySettingsChanged(); });
     }
     if (m_legendDragging) {
         m_legendDragging = false;

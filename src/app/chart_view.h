@@ -142,11 +142,16 @@ public:
     // control window: the mouse handler only records the click, so that no modal loop runs inside
     // it.
     bool rightClickPending() const;
+    // Whether a left click waits for the event loop to make its port active, or a press's end to
+    // save the legend's place.
+    bool leftClickPending() const;
 
 signals:
     // A click on the chart picked this port (0-based), or none (-1). The owner makes it active.
+    // It comes once the click's mouse handler has returned.
     void portPicked(int index);
-    // The display switches or the legend position changed: the owner saves the preferences.
+    // The display switches or the legend position changed: the owner saves the preferences. It
+    // comes once the mouse handler has returned.
     void displaySettingsChanged();
     // The chart was drawn again: the listed flags may have changed.
     void chartRedrawn();
@@ -212,6 +217,8 @@ private:
     QImage m_background;
 
     PostedDialog* m_rightClick = nullptr; // the question or control window of a right click
+    PostedDialog* m_leftClick = nullptr;  // the port picked by a left click, made active
+    PostedDialog* m_legendSave = nullptr; // the legend's place saved at the press's end
     bool m_legendDragging = false;
     QPointF m_legendGrab;
     QLabel* m_portNameLabel = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/message_service.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/posted_dialog.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -36,7 +37,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +70,8 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
                                  QWidget* parent)
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
       m_sounder(sounder), m_waiting(this, QStringLiteral("Timer1"), kDebounceMs,
-                                    [this] { return applyWaitingChange(); }) {
+                                    [this] { return applyWaitingChange(); }),
+      m_activation(new PostedDialog(this)) {
     setObjectName(QStringLiteral("CalculMouillage"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -93,7 +94,10 @@ AnchoringWindow::~AnchoringWindow() = default;
 bool AnchoringWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !m_activating) {
         const bool result = QWidget::event(event);
-        QTimer::singleShot(0, this, &AnchoringWindow::activate);
+        // Once the window is active and drawn, through the kit: the calculation may tell that a
+        // charted depth was out of range or that the settings cannot be saved, never over another
+        // modal window nor while the program ends.
+        m_activation->post([this] { activate(); });
         return result;
     }
     return QWidget::event(event);
@@ -105,6 +109,10 @@ void AnchoringWindow::changeEvent(QEvent* event) {
         m_minimised = isMinimized();
         showCurrentDepth();
     }
+}
+
+bool AnchoringWindow::activationPending() const {
+    return m_activation->pending();
 }
 
 void AnchoringWindow::activate() {

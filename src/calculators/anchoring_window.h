@@ -32,6 +32,7 @@ namespace zephrune {
 struct AppState;
 class DepthSource;
 class HelpKey;
+class PostedDialog;
 
 // The anchoring and beaching calculator `CalculMouillage`: a modeless window over the active
 // port. From a start (now, or chosen on the clock `HorlogeMouillage`) over 1 to 365 days (366
@@ -68,8 +69,9 @@ public:
     ~AnchoringWindow() override;
 
     // The activation handler: captions, the sounder command's state, then the calculation when
-    // one is asked for.
+    // one is asked for. The window's activation runs it once the window is active.
     void activate();
+    bool activationPending() const;
     // Captions and tooltips in the current language (tooltips empty when they are off).
     void retranslate();
     void applyColours();
@@ -226,6 +228,7 @@ private:
     // `Timer1`: a change of the lists or the duration is saved and calculated once the inputs
     // have been still for a tick of 1,000 ms.
     WaitingCalculation m_waiting;
+    PostedDialog* m_activation = nullptr; // the activation's work, once the window is active
 };
 
 } // namespace zephrune

@@ -506,16 +506,9 @@ void CalendarPicker::yearEdited() {
     }
     CalendarState date = JulianDayToDate(m_selection);
     const double typed = readYearBox(m_yearField->text());
-    if (!(std::fabs(typed) <= kYearLimit)) {
-        QApplication::beep();
-        MessageRequest request;
-        request.title = kInvalidDateTitle.in(m_state.language);
-        request.text = kYearRange.in(m_state.language);
-        request.icon = MessageIcon::Exclamation;
-        request.buttons = MessageButtons::Ok;
-        m_services.messages.show(request);
-        setYearBox(date.DateYear);
-        m_yearField->selectAll();
+    if (!yearInRange(typed)) {
+        // Refused once the keystroke is handled: the box keeps what was typed until then.
+        m_yearRefusal->post([this] { refuseYearOutOfRange(); });
         return;
     }
     date.DateYear = static_cast<int>(typed < 0 ? typed + 1 : typed);
@@ -602,6 +595,26 @@ void CalendarPicker::yearBoxLeft(Qt::FocusReason reason) {
         // Refused once the focus change is over, so that no message box opens in the middle of it.
         m_yearRefusal->post([this] { refuseYearZero(); });
     }
+}
+
+bool CalendarPicker::yearInRange(double typed) {
+    return std::fabs(typed) <= kYearLimit; // false for a text that is no number
+}
+
+void CalendarPicker::refuseYearOutOfRange() {
+    if (m_closing || !isVisible() || yearInRange(readYearBox(m_yearField->text()))) {
+        return;
+    }
+    QApplication::beep();
+    MessageRequest request;
+    request.title = kInvalidDateTitle.in(m_state.language);
+    request.text = kYearRange.in(m_state.language);
+    request.icon = MessageIcon::Exclamation;
+    request.buttons = MessageButtons::Ok;
+    m_services.messages.show(request);
+    // The year held before the refused keystroke comes back, wholly selected.
+    setYearBox(JulianDayToDate(m_selection).DateYear);
+    m_yearField->selectAll();
 }
 
 void CalendarPicker::refuseYearZero() {

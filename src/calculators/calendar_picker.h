@@ -109,6 +109,9 @@ private:
     void yearEdited();
     void yearBoxLeft(Qt::FocusReason reason);
     void refuseYearZero();
+    // A year typed beyond 4700 (BC or AD) is refused once the keystroke is handled.
+    void refuseYearOutOfRange();
+    static bool yearInRange(double typed);
     void confirm();
     void cancel();
     void showChosenDate();
@@ -121,7 +124,8 @@ private:
     AppState& m_state;
     CalendarPickerKind m_kind;
     WindowServices m_services;
-    PostedDialog* m_yearRefusal = nullptr; // the year 0 refused once the focus change is over
+    // The year 0 refused once the focus change is over, a year out of range once the keystroke is.
+    PostedDialog* m_yearRefusal = nullptr;
     SillCalendarMode m_sillMode = SillCalendarMode::DebutSeuil;
 
     double m_instanceDate = 2451544.5;

@@ -12,6 +12,7 @@
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/export_progress_panel.h"
+#include "ui/posted_dialog.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -89,7 +90,8 @@ QSize HeightTableWindow::windowSize() {
 HeightTableWindow::HeightTableWindow(AppState& state, WindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
       m_waiting(this, QStringLiteral("Timer1"), height_table_window::kDebounceMilliseconds,
-                [this] { return applyWaitingChange(); }) {
+                [this] { return applyWaitingChange(); }),
+      m_dragCalculation(new PostedDialog(this)) {
     setObjectName(QStringLiteral("HauteurParHeure"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -197,10 +199,12 @@ void HeightTableWindow::connectSignals() {
     connect(m_minimiseButton, &QPushButton::clicked, this, &HeightTableWindow::minimiseWindow);
     connect(m_durationBar, &QScrollBar::valueChanged, this, &HeightTableWindow::setDuration);
     connect(m_incrementBar, &QScrollBar::valueChanged, this, &HeightTableWindow::setIncrement);
-    // A bar dragged by the user runs a calculation that another change asked for.
-    connect(m_durationBar, &QScrollBar::sliderMoved, this, &HeightTableWindow::recalculateIfNeeded);
-    connect(m_incrementBar, &QScrollBar::sliderMoved, this,
-            &HeightTableWindow::recalculateIfNeeded);
+    // A bar dragged by the user runs a calculation that another change asked for, once the bar
+    // has handled the move: the calculation may tell that the settings cannot be saved.
+    for (QScrollBar* bar : {m_durationBar, m_incrementBar}) {
+        connect(bar, &QScrollBar::sliderMoved, this,
+                [this] { m_dragCalculation->post([this] { recalculateIfNeeded(); }); });
+    }
 }
 
 void HeightTableWindow::applyColours() {
@@ -490,6 +494,10 @@ void HeightTableWindow::setIncrement(int minutes) {
     m_state.preferences.heightTableIncrement = minutes;
     m_incrementLabel->setText(heightIncrementText(minutes, m_state.language));
     m_waiting.waitUntilStill(WaitingCalculation::Pace::Keep);
+}
+
+bool HeightTableWindow::dragCalculationPending() const {
+    return m_dragCalculation->pending();
 }
 
 void HeightTableWindow::debounceTick() {

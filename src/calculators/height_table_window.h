@@ -24,6 +24,7 @@ namespace zephrune {
 
 struct AppState;
 class ExportProgressPanel;
+class PostedDialog;
 
 // The water-height window `HauteurParHeure`: a modeless window over the active port that lists
 // the water height at every increment from a start instant over a duration, draws the height of
@@ -84,6 +85,9 @@ public:
     // What is shown.
     bool busy() const { return m_busy; }
     bool changePending() const { return m_waiting.marked(); }
+    // Whether a bar dragged waits for the event loop to run the calculation another change asked
+    // for.
+    bool dragCalculationPending() const;
     const HeightTable* table() const { return m_table.get(); }
     const HeightGraphDrawing* drawing() const { return m_drawing.get(); }
     QStringList listLines() const;
@@ -158,6 +162,8 @@ private:
     // `Timer1` and `HeightChangePending`: a change of the bars is saved and calculated at the first
     // tick of 1,500 ms that finds them still since the tick before.
     WaitingCalculation m_waiting;
+    // The calculation a dragged bar runs, once the bar's event is handled.
+    PostedDialog* m_dragCalculation = nullptr;
 };
 
 } // namespace zephrune

@@ -12,6 +12,7 @@
 #include "ui/commands.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
+#include "ui/posted_dialog.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -100,7 +101,8 @@ std::variant<AnalysisInput, AnalysisInputProblem> ParseAnalysisInput(const QStri
 
 AnalysisWindow::AnalysisWindow(AppState& state, const WindowServices& services,
                                WindowShell::AnalysedPortOpener openPort, QWidget* parent)
-    : QDialog(parent), m_state(state), m_services(services), m_openPort(std::move(openPort)) {
+    : QDialog(parent), m_state(state), m_services(services), m_openPort(std::move(openPort)),
+      m_stationChoice(new PostedDialog(this)) {
     buildUi();
     connectSignals();
     retranslate();
@@ -145,13 +147,18 @@ void AnalysisWindow::buildUi() {
 }
 
 void AnalysisWindow::connectSignals() {
-    connect(m_stationList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { chooseStation(m_stationList->row(item)); });
-    connect(m_stationList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_running && row >= 0 && m_stationList->hasFocus()) {
-            chooseStation(row);
-        }
-    });
+    // A station chosen in the list (a click, the arrow keys) is read once the list's event is
+    // handled: a file that cannot be read or counted is told. The station current then is read.
+    const auto chooseCurrentStation = [this] {
+        m_stationChoice->post([this] { chooseStation(m_stationList->currentRow()); });
+    };
+    connect(m_stationList, &QListWidget::itemClicked, this, chooseCurrentStation);
+    connect(m_stationList, &QListWidget::currentRowChanged, this,
+            [this, chooseCurrentStation](int row) {
+                if (!m_running && row >= 0 && m_stationList->hasFocus()) {
+                    chooseCurrentStation();
+                }
+            });
     connect(m_runButton, &QPushButton::clicked, this, &AnalysisWindow::runAnalysis);
     connect(m_closeButton, &QPushButton::clicked, this, &AnalysisWindow::reject);
 }
@@ -236,6 +243,10 @@ void AnalysisWindow::fillStations() {
             break;
         }
     }
+}
+
+bool AnalysisWindow::stationChoicePending() const {
+    return m_stationChoice->pending();
 }
 
 void AnalysisWindow::chooseStation(int row) {

@@ -23,6 +23,7 @@ namespace zephrune {
 
 struct AppState;
 class HelpKey;
+class PostedDialog;
 
 // What the window read of the chosen station's file: the header, the position and the
 // observations, parsed from the text the box holds.
@@ -64,8 +65,10 @@ public:
 
     // Lists the stations and chooses the stored current one (the first activation).
     void fillStations();
-    // Reads the file of the station at `row` of the list into the box and counts it.
+    // Reads the file of the station at `row` of the list into the box and counts it. A station
+    // clicked or reached with the arrow keys is read once the list's event is handled.
     void chooseStation(int row);
+    bool stationChoicePending() const;
     // Counts the box's text again and gives what it read; nothing (and the header message) when its
     // header cannot be read. Lines left out are told, unless the same were told last.
     std::optional<AnalysisInput> countObservations();
@@ -96,6 +99,7 @@ private:
     WindowServices m_services;
     WindowShell::AnalysedPortOpener m_openPort;
     HelpKey* m_helpKey = nullptr;
+    PostedDialog* m_stationChoice = nullptr; // the station chosen in the list, read
     bool m_activated = false;
     bool m_running = false;
     int m_count = 0;

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "platform/message_service.h"
 #include "ports/port_form_parts.h"
+#include "ui/posted_dialog.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
 
@@ -14,7 +15,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_mode(mode),
       m_actions(std::move(actions)),
       m_unit(heightUnitOf(state.preferences.heightUnitFactor).value_or(HeightUnit::Metres)),
-      m_method(state.predictionMethod) {
+      m_method(state.predictionMethod), m_shownSteps(new PostedDialog(this)) {
     setObjectName(isEditForm() ? QStringLiteral("EditionPort") : QStringLiteral("CreationPort"));
     setModal(true);
     buildUi();
@@ -280,18 +280,23 @@ void PortForm::showEvent(QShowEvent* event) {
         return;
     }
     m_activated = true;
-    // Steps that may open a window of their own run once the form is on the screen.
+    // Steps that may open a window of their own run once the form is on the screen, through the
+    // kit: never over another modal window, never while the program ends.
     if (m_pendingImport) {
-        QTimer::singleShot(0, this, [this] {
+        m_shownSteps->post([this] {
             const ImportedPort imported = *m_pendingImport;
             m_pendingImport.reset();
             presetImportedPort(imported);
         });
     } else if (m_mode == PortFormMode::Map) {
-        QTimer::singleShot(0, this, &PortForm::runMapImport);
+        m_shownSteps->post([this] { runMapImport(); });
     } else if (isEditForm()) {
-        QTimer::singleShot(0, this, &PortForm::warnOfDroppedConstituents);
+        m_shownSteps->post([this] { warnOfDroppedConstituents(); });
     }
+}
+
+bool PortForm::shownStepsPending() const {
+    return m_shownSteps->pending();
 }
 
 } // namespace zephrune

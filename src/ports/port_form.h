@@ -71,6 +71,7 @@ namespace zephrune {
 
 struct AppState;
 class HelpKey;
+class PostedDialog;
 
 // How the form was opened.
 enum class PortFormMode {
@@ -250,10 +251,13 @@ public:
     // the focus back to `control`. False when it refused. Runs only while the field checks are on.
     bool checkLeftControlNow(QWidget* control, QWidget* receiving);
     // A check found due by the focus change runs once the change is over (a message box opened
-    // from inside it would lose the click that moved the focus). The commands run the pending
-    // check first and do nothing when it refuses; true when none was pending or it passed.
+    // from inside it would lose the click that moved the focus); so does the reading of the
+    // constituent list left, in turn with them. The commands run the pending checks first and do
+    // nothing when one refuses; true when none was pending or they passed.
     bool runPendingFieldCheck();
     bool fieldCheckPending() const { return !m_pendingChecks.empty(); }
+    // Whether the first showing's step waits for the event loop.
+    bool shownStepsPending() const;
 
 signals:
     // `leaving` lost the focus to `receiving`, another control of this form, and its format check
@@ -348,6 +352,9 @@ private:
     PredictionMethod m_method = PredictionMethod::Simplified;
     bool m_activated = false;                    // the first activation has run
     std::optional<ImportedPort> m_pendingImport; // presetWhenShown
+    // The first showing's step that may open a window (the imported port preset, the map import,
+    // the warning of dropped constituents), run once the form is on the screen.
+    PostedDialog* m_shownSteps = nullptr;
     bool m_fieldChecksActive = true;
     struct PendingCheck {
         QPointer<QWidget> control;   // the control whose check is due

@@ -457,8 +457,10 @@ void PortForm::connectSignals() {
             updateButtons();
         }
     });
+    // Leaving the list reads it back once the focus change is over, in turn with the field
+    // checks: a value it refuses is told.
     connect(m_constituentListField, &ConstituentListEditor::listLeft, this,
-            &PortForm::readConstituentList);
+            [this] { queueFieldCheck(m_constituentListField, nullptr); });
     connect(m_constituentListField, &ConstituentListEditor::cancelRequested, this,
             &PortForm::reject);
     if (!isEditForm()) {

@@ -141,7 +141,15 @@ bool PortForm::runPendingFieldCheck() {
     // controls left after it are left again later.
     const std::vector<PendingCheck> pending = std::move(m_pendingChecks);
     m_pendingChecks.clear();
+    bool listRead = false; // the list left is read once, however often its leaving was seen
     for (const PendingCheck& check : pending) {
+        if (check.control != nullptr && check.control == m_constituentListField) {
+            if (!listRead && isVisible()) {
+                readConstituentList(); // tells a value it refuses, keeps the focus where it went
+            }
+            listRead = true;
+            continue;
+        }
         if (check.control != nullptr && !checkLeftControlNow(check.control, check.receiving)) {
             return false;
         }

@@ -314,22 +314,26 @@ PortLists::PortLists(AppState& state, ShellState& shell, WindowServices services
 PortLists::~PortLists() = default;
 
 void PortLists::connectSignals() {
-    // A mouse click activates the port after the list has finished handling the click, as the
-    // activation rebuilds the lists.
-    m_activation = new PostedDialog(m_w.chartPortList);
+    // A click in a list activates its port, and a data source ticked or cleared (a click, Space or
+    // Enter) lists the ports again and activates the port anew, once the list has finished
+    // handling its event: the activation rebuilds the lists and may open windows of its own (why
+    // the port cannot be read, a settings file that cannot be written, the chart-datum window of
+    // the unlocked mode). The runs call this object, which goes before the lists.
+    m_activation = new PostedDialog(m_w.chartPortList, this);
     connect(m_w.chartPortList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = portIndexOf(item);
-        if (m_activation) {
-            m_activation->post([this, index] { onPortListActivated(index); });
-        }
+        m_activation->post([this, index] { onPortListActivated(index); });
     });
     connect(m_w.nearbyList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = portIndexOf(item);
-        if (m_activation) {
-            m_activation->post([this, index] { onNearbyListActivated(index); });
+        m_activation->post([this, index] { onNearbyListActivated(index); });
+    });
+    connect(m_w.sourceList, &QListWidget::itemChanged, this, [this] {
+        if (!filling()) {
+            // The run reads the ticks as they are when it comes.
+            m_activation->post([this] { onSourceChecked(); });
         }
     });
-    connect(m_w.sourceList, &QListWidget::itemChanged, this, [this] { onSourceChecked(); });
     connect(m_w.allKindsOption, &QRadioButton::clicked, this, [this] { onKindFilter(1); });
     connect(m_w.mainPortsOption, &QRadioButton::clicked, this, [this] { onKindFilter(2); });
     connect(m_w.subordinatePortsOption, &QRadioButton::clicked, this, [this] { onKindFilter(3); });
@@ -343,7 +347,7 @@ void PortLists::connectSignals() {
 }
 
 bool PortLists::activationPending() const {
-    return m_activation && m_activation->pending();
+    return m_activation->pending();
 }
 
 bool PortLists::eventFilter(QObject* watched, QEvent* event) {
@@ -360,7 +364,7 @@ bool PortLists::eventFilter(QObject* watched, QEvent* event) {
         if (isEnter()) {
             // Enter activates the selected port; other keys only move the selection.
             const int index = portIndexOf(list->currentItem());
-            if (index != 0 && m_activation) {
+            if (index != 0) {
                 const bool chartList = list == m_w.chartPortList;
                 m_activation->post([this, index, chartList] {
                     if (chartList) {

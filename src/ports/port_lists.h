@@ -8,7 +8,6 @@
 #include "ui/window_services.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 class QListWidget;
@@ -154,7 +153,8 @@ public:
     // The handlers of the controls, also run by their events.
     void onPortListActivated(int portIndex);
     void onNearbyListActivated(int portIndex);
-    // Whether a click or Enter in a list waits for the event loop to activate its port.
+    // Whether a click or Enter in a list, or a data source ticked, waits for the event loop to
+    // activate its port.
     bool activationPending() const;
     void onSourceChecked();
     void onKindFilter(int kind);
@@ -183,9 +183,9 @@ private:
     WindowServices m_services;
     Widgets m_w;
     Hooks m_hooks;
-    // The port activation asked for by a click or Enter in a list (it may tell that the port
-    // cannot be read): run once the list's event is handled, as the activation rebuilds the lists.
-    QPointer<PostedDialog> m_activation;
+    // The port activation asked for by a click or Enter in a list, or by a data source ticked: run
+    // once the list's event is handled, as the activation rebuilds the lists and may open windows.
+    PostedDialog* m_activation = nullptr;
     std::unique_ptr<ZoneControls> m_zones;
     std::unique_ptr<PredictionMethodControls> m_method;
 

@@ -242,7 +242,9 @@ void PrinterChoiceDialog::buildUi() {
 
 void PrinterChoiceDialog::connectSignals() {
     connect(m_choiceList, &QListWidget::currentRowChanged, this, &PrinterChoiceDialog::selectRow);
-    connect(m_choiceList, &QListWidget::itemDoubleClicked, this, &PrinterChoiceDialog::confirm);
+    // A double click confirms once the list's event is handled: a printer that refuses is told.
+    connect(m_choiceList, &QListWidget::itemDoubleClicked, this,
+            [this] { m_enterConfirm->post([this] { confirm(); }); });
     connect(m_confirmButton, &QPushButton::clicked, this, &PrinterChoiceDialog::confirm);
     connect(m_giveUpButton, &QPushButton::clicked, this, &PrinterChoiceDialog::giveUp);
     connect(m_helpButton, &QPushButton::clicked, this,

@@ -44,8 +44,8 @@ public:
     // What the buttons do; callable from tests.
     void confirm();
     void giveUp();
-    // Whether Enter waits for the event loop to confirm (which may tell a refusal): the key's
-    // filter only posts it.
+    // Whether Enter or a double click waits for the event loop to confirm (which may tell a
+    // refusal): the key's filter and the list's handler only post it.
     bool confirmPending() const;
 
 protected:
@@ -83,7 +83,7 @@ private:
     QLabel* m_selectedValue = nullptr;
     QPushButton* m_confirmButton = nullptr;
     QPushButton* m_giveUpButton = nullptr;
-    PostedDialog* m_enterConfirm = nullptr; // the confirmation asked for by Enter
+    PostedDialog* m_enterConfirm = nullptr; // the confirmation asked for by Enter or a double click
     QPushButton* m_helpButton = nullptr;
     HelpKey* m_helpKey = nullptr;
 };

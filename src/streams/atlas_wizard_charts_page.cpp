@@ -114,6 +114,7 @@ AtlasWizardChartsPage::AtlasWizardChartsPage(Kind kind, AppState& state, WindowS
     : QDialog(parent), m_kind(kind), m_state(state), m_services(std::move(services)),
       m_session(session) {
     m_keyAction = new PostedDialog(this);
+    m_rowChoice = new PostedDialog(this);
     const QString number = kind == Kind::Cropping ? QStringLiteral("3") : QStringLiteral("4");
     setObjectName((m_session.editing() ? QStringLiteral("EditionAtlas_Courant")
                                        : QStringLiteral("Nouvel_Atlas_Courant")) +
@@ -192,9 +193,15 @@ void AtlasWizardChartsPage::connectSignals() {
     connect(m_previousButton, &QPushButton::clicked, this, &AtlasWizardChartsPage::previous);
     connect(m_cancelButton, &QPushButton::clicked, this, &AtlasWizardChartsPage::abandon);
     connect(m_nextButton, &QPushButton::clicked, this, &AtlasWizardChartsPage::next);
+    // The chart of the row chosen (a click, the arrow keys) is read once the list's event is
+    // handled: it may tell that its picture cannot be read. The row current then is shown.
     connect(m_mapList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_loaded && row >= 0) {
-            selectRow(row);
+            m_rowChoice->post([this] {
+                if (m_loaded && m_mapList->currentRow() >= 0) {
+                    selectRow(m_mapList->currentRow());
+                }
+            });
         }
     });
     connect(m_mapPreview, &PicturePreview::pressed, this, &AtlasWizardChartsPage::previewPressed);
@@ -490,6 +497,10 @@ void AtlasWizardChartsPage::abandon() {
 
 bool AtlasWizardChartsPage::keyActionPending() const {
     return m_keyAction->pending();
+}
+
+bool AtlasWizardChartsPage::rowChoicePending() const {
+    return m_rowChoice->pending();
 }
 
 void AtlasWizardChartsPage::keyPressEvent(QKeyEvent* event) {

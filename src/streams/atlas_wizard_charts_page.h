@@ -51,6 +51,8 @@ public:
     // Whether a key waits for the event loop to run its question or page: the key handlers only
     // post them, so that no modal loop runs inside them.
     bool keyActionPending() const;
+    // Whether a row chosen in the chart list waits for the event loop to show its chart.
+    bool rowChoicePending() const;
     void next(); // Command3 (cropping: next step; check: record)
     void retranslate();
 
@@ -80,6 +82,7 @@ private:
     AppState& m_state;
     WindowServices m_services;
     PostedDialog* m_keyAction = nullptr; // the question asked for by a key
+    PostedDialog* m_rowChoice = nullptr; // the chart of the row chosen in the list, shown
     AtlasWizardSession& m_session;
     QFrame* m_titleFrame = nullptr;         // Frame4 (cropping), Frame5 (check)
     QFrame* m_atlasFrame = nullptr;         // check: Frame4, the atlas name and its reference port

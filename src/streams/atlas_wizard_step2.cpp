@@ -121,6 +121,7 @@ AtlasWizardStep2::AtlasWizardStep2(AppState& state, WindowServices services,
                                    AtlasWizardSession& session, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session) {
     m_keyAction = new PostedDialog(this);
+    m_listAction = new PostedDialog(this);
     setObjectName(m_session.editing() ? QStringLiteral("EditionAtlas_Courant2")
                                       : QStringLiteral("Nouvel_Atlas_Courant2"));
     buildUi();
@@ -200,8 +201,15 @@ void AtlasWizardStep2::connectSignals() {
             &AtlasWizardStep2::selectPicture);
     connect(m_situationList, &QListWidget::currentRowChanged, this,
             &AtlasWizardStep2::situationClicked);
-    connect(m_situationList, &QListWidget::itemChanged, this, &AtlasWizardStep2::itemChanged);
-    connect(m_selectedMapList, &QListWidget::itemClicked, this, &AtlasWizardStep2::chosenClicked);
+    // A situation ticked (a click or Space on its box) and a chosen map clicked are taken once the
+    // list's event is handled: they may tell that a situation has no picture, that the work
+    // cannot be stored or that a picture cannot be read.
+    connect(m_situationList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int index = m_situationList->row(item);
+        m_listAction->post([this, index] { itemChanged(m_situationList->item(index)); });
+    });
+    connect(m_selectedMapList, &QListWidget::itemClicked, this,
+            [this] { m_listAction->post([this] { chosenClicked(); }); });
     connect(m_mapPreview, &PicturePreview::pressed, this,
             [this](float x, float y, Qt::MouseButton) { previewPressed(x, y); });
 }
@@ -567,6 +575,10 @@ void AtlasWizardStep2::abandon() {
 
 bool AtlasWizardStep2::keyActionPending() const {
     return m_keyAction->pending();
+}
+
+bool AtlasWizardStep2::listActionPending() const {
+    return m_listAction->pending() || m_pictureBrowser->pictureChoicePending();
 }
 
 void AtlasWizardStep2::keyPressEvent(QKeyEvent* event) {

@@ -49,6 +49,9 @@ public:
     // Whether a key waits for the event loop to run its question or page: the key handlers only
     // post them, so that no modal loop runs inside them.
     bool keyActionPending() const;
+    // Whether a tick, a chosen map or a picture clicked in a list waits for the event loop to be
+    // taken: the lists' handlers only post them.
+    bool listActionPending() const;
     void next(); // Command4
     // A press on the preview at (x, y) twips of the box (Picture2 click).
     void previewPressed(float x, float y);
@@ -76,7 +79,8 @@ private:
 
     AppState& m_state;
     WindowServices m_services;
-    PostedDialog* m_keyAction = nullptr; // the question asked for by a key
+    PostedDialog* m_keyAction = nullptr;  // the question asked for by a key
+    PostedDialog* m_listAction = nullptr; // a tick or a chosen map clicked, taken
     AtlasWizardSession& m_session;
     QFrame* m_previewFrame = nullptr;       // Frame1
     QFrame* m_picturesFrame = nullptr;      // Frame2: the drive, folder and picture lists

@@ -17,7 +17,8 @@
 namespace zephrune {
 
 PictureBrowser::PictureBrowser(QWidget* window)
-    : QObject(window), m_folderAsk(new PostedDialog(window)) {}
+    : QObject(window), m_folderAsk(new PostedDialog(window, this)),
+      m_pictureTold(new PostedDialog(window, this)) {}
 
 void PictureBrowser::addFolderLists(QWidget* frame, const QRect& driveBox, const QRect& folderList,
                                     const QRect& pictureList, const QString& pictureSuffix) {
@@ -33,9 +34,11 @@ void PictureBrowser::addFolderLists(QWidget* frame, const QRect& driveBox, const
     connect(m_folderList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { postSubFolder(item->text()); });
     if (m_pictureList != nullptr) {
+        // Told once the list's event is handled: the window reads the picture and may say it
+        // cannot. The picture current when the run comes is told.
         connect(m_pictureList, &QListWidget::currentTextChanged, this, [this](const QString& name) {
             if (!name.isEmpty()) {
-                emit pictureChosen(name);
+                m_pictureTold->post([this] { tellChosenPicture(); });
             }
         });
     }
@@ -88,6 +91,17 @@ bool PictureBrowser::folderAskPending() const {
 
 void PictureBrowser::askSubFolder(const QString& name) {
     emit folderAsked(QDir::cleanPath(m_folder + QLatin1Char('/') + name));
+}
+
+bool PictureBrowser::pictureChoicePending() const {
+    return m_pictureTold->pending();
+}
+
+void PictureBrowser::tellChosenPicture() {
+    const QListWidgetItem* item = m_pictureList->currentItem();
+    if (item != nullptr && !item->text().isEmpty()) {
+        emit pictureChosen(item->text());
+    }
 }
 
 bool PictureBrowser::enterOnFolderList() {

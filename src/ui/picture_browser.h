@@ -57,6 +57,9 @@ public:
     bool enterOnFolderList();
     // Whether a folder chosen in the list waits for the event loop to be asked for.
     bool folderAskPending() const;
+    // Whether a picture chosen in the list (a click, the arrow keys) waits for the event loop to
+    // be told: `pictureChosen` comes once the list's event is handled.
+    bool pictureChoicePending() const;
     // Makes `fileName` the current picture without a signal; false when the list does not hold it.
     bool markPicture(const QString& fileName);
     // The lists in the colours of the text fields, the preview on the background of the day or
@@ -76,12 +79,14 @@ signals:
     void folderAsked(const QString& folder);
     // A drive chosen that cannot be read.
     void driveNotReady(const QString& drive);
-    // A picture of the picture list chosen.
+    // A picture of the picture list chosen, once the list's event is handled (the picture
+    // current then).
     void pictureChosen(const QString& fileName);
 
 private:
     void askSubFolder(const QString& name);
     void postSubFolder(const QString& name);
+    void tellChosenPicture();
 
     DriveList* m_driveList = nullptr;
     QListWidget* m_folderList = nullptr;
@@ -89,7 +94,8 @@ private:
     PicturePreview* m_preview = nullptr;
     QString m_pictureSuffix;
     QString m_folder;
-    PostedDialog* m_folderAsk = nullptr; // the folder chosen in the list, asked for
+    PostedDialog* m_folderAsk = nullptr;   // the folder chosen in the list, asked for
+    PostedDialog* m_pictureTold = nullptr; // the picture chosen in the list, told
 };
 
 // The choices of the zoom and centring menu a click on a preview opens, in its button order.

@@ -32,7 +32,8 @@ bool isProgramEnding(const QWidget& widget) {
     return false;
 }
 
-PostedDialog::PostedDialog(QWidget* owner) : QObject(owner), m_owner(owner) {}
+PostedDialog::PostedDialog(QWidget* owner, QObject* context)
+    : QObject(context != nullptr ? context : owner), m_owner(owner) {}
 
 bool PostedDialog::post(std::function<void()> run) {
     if (busy()) {
@@ -50,6 +51,9 @@ void PostedDialog::runPosted() {
     }
     m_pending = false;
     std::function<void()> run = std::exchange(m_run, nullptr);
+    if (m_owner == nullptr) {
+        return; // the owner went before its context
+    }
     const QWidget* modal = QApplication::activeModalWidget();
     if ((modal != nullptr && modal != m_owner->window()) || isProgramEnding(*m_owner)) {
         return;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 namespace zephrune {
 
@@ -17,21 +17,31 @@ void markProgramEnding(QWidget& window, bool ending);
 // is being torn down.
 bool isProgramEnding(const QWidget& widget);
 
-// A modal dialog (a question, a chooser, a window of its own) asked for by a widget's own mouse,
-// key, paint or focus handler, or by an event filter, run once that event is handled: `post`
-// records the run and returns at once; the event loop runs it after the handler has returned, so
-// the widget never sits inside its own handler while a nested loop runs. Three guards, checked
-// when the run comes:
+// A modal dialog (a question, a chooser, a window of its own) asked for while a control is inside
+// the handling of a user's event, run once that event is handled: `post` records the run and
+// returns at once; the event loop runs it after the handler has returned, so that no control sits
+// inside its own handler while a nested loop runs. What asks for it: a widget's own mouse, key,
+// wheel, paint or focus handler, an event filter, or a control's change signal that such an event
+// emits midway (an item ticked, a list's current row, a text typed, a scroll bar moved). Three
+// guards, checked when the run comes:
 //   - nothing over another modal window: a run is dropped while a modal window other than the
 //     owner's own window is active (the owner's window may be modal itself: a colour box of the
 //     modal colour window opens its chooser over it);
 //   - nothing while the program ends (`isProgramEnding` of the owner): the run is dropped;
 //   - one at a time: a post while another run waits or runs is dropped (false), as a click under
 //     a modal window would be.
-// A run posted by an owner that is destroyed before it comes never runs.
+// A run that is dropped is not kept: a run that reads the controls when it comes (rather than
+// what they held when it was posted) loses nothing when a later post is dropped.
+// A run comes only while its owner and its context still exist: the context is the object the
+// run calls when that object is not the owner nor one of its children (the port lists, which the
+// program destroys before the main window's controls they post from); the posted dialog is a
+// child of the context, and goes with it.
 class PostedDialog : public QObject {
 public:
-    explicit PostedDialog(QWidget* owner);
+    // `owner`: the widget whose event asks for the runs (its window and its program's end are
+    // the guards'). `context`: the object the runs call, when it may go before the owner; none
+    // when the runs call the owner or its children.
+    explicit PostedDialog(QWidget* owner, QObject* context = nullptr);
 
     // Posts `run`; false (nothing posted) while another run waits or runs.
     bool post(std::function<void()> run);
@@ -43,7 +53,7 @@ public:
 private:
     void runPosted();
 
-    QWidget* m_owner;
+    QPointer<QWidget> m_owner;
     std::function<void()> m_run;
     bool m_pending = false;
     bool m_running = false;

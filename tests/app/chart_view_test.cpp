@@ -128,7 +128,7 @@ TEST_F(ChartViewTest, APortOutsideEveryChartIsListedOnTheWorldChartOnly) {
     const PicturePoint top = view->transform()->Place(80.0, 62.35);
     QTest::mouseClick(view.get(), Qt::LeftButton, {},
                       QPoint(static_cast<int>(top.x / 15), static_cast<int>(top.y / 15) + 1));
-    ASSERT_EQ(picked.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.count() == 1; }, 5000));
     EXPECT_NE(picked.at(0).at(0).toInt(), 1);
 }
 
@@ -188,7 +188,9 @@ TEST_F(ChartViewTest, ClickOnADotMakesThatPortActive) {
     ASSERT_TRUE(view->selectChart(2));
     QSignalSpy picked(view.get(), &ChartView::portPicked);
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, pixelOf(1) + QPoint(1, 0));
-    ASSERT_EQ(picked.count(), 1);
+    // The port is made active once the mouse handler has returned.
+    EXPECT_EQ(picked.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.count() == 1; }, 5000));
     EXPECT_EQ(picked.at(0).at(0).toInt(), 1);
     EXPECT_EQ(view->activePort(), 1);
     // The ring is drawn around the active port.
@@ -199,6 +201,7 @@ TEST_F(ChartViewTest, ClickOnADotMakesThatPortActive) {
 
     // A click far from every port still picks the nearest listed one (Arcachon, bottom right).
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(500, 385));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.count() == 2; }, 5000));
     EXPECT_EQ(picked.last().at(0).toInt(), 2);
 }
 
@@ -330,7 +333,8 @@ TEST_F(ChartViewTest, EachDotLooksLikeItsCircleAndAClickOnItPicksItsPort) {
             const QPoint onDot(int(std::floor(centre.x())), int(std::floor(centre.y())));
             ASSERT_EQ(dots.pixelColor(onDot), colour) << i;
             QTest::mouseClick(view.get(), Qt::LeftButton, {}, onDot);
-            ASSERT_EQ(picked.count(), static_cast<int>(i) + 1);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return picked.count() == static_cast<int>(i) + 1; }, 5000));
             EXPECT_EQ(picked.last().at(0).toInt(), static_cast<int>(i));
         }
         view->setActivePort(-1);
@@ -415,6 +419,9 @@ TEST_F(ChartViewTest, DraggingTheLegendMovesItAndAsksForSaving) {
     QTest::mouseMove(view.get(), grab + QPoint(30, 20));
     QTest::mouseMove(view.get(), grab + QPoint(60, 50));
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, grab + QPoint(60, 50));
+    // The place is saved once the mouse handler has returned.
+    EXPECT_EQ(saved.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.count() >= 1; }, 5000));
     EXPECT_EQ(picked.count(), 0); // a press in the legend picks no port
     EXPECT_NEAR(view->displaySettings().legendPosition.x(), 300 + 60 * 15, 1e-3);
     EXPECT_NEAR(view->displaySettings().legendPosition.y(), 300 + 50 * 15, 1e-3);
@@ -496,10 +503,12 @@ TEST_F(ChartViewTest, PlainClickWithLegendShownSavesSettings) {
     view->setDisplaySettings(settings);
     QSignalSpy saved(view.get(), &ChartView::displaySettingsChanged);
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->leftClickPending(); }, 5000));
     EXPECT_EQ(saved.count(), 1);
     settings.showLegend = false;
     view->setDisplaySettings(settings);
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->leftClickPending(); }, 5000));
     EXPECT_EQ(saved.count(), 1);
 }
 

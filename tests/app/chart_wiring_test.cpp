@@ -61,6 +61,8 @@ TEST(ChartWiring, LegendMovedWithTheMouseIsSavedInThePreferences) {
     QTest::mouseMove(chart, grab + QPoint(10, 10));
     QTest::mouseMove(chart, grab + QPoint(20, 30));
     QTest::mouseRelease(chart, Qt::LeftButton, {}, grab + QPoint(20, 30));
+    // Saved once the mouse handler has returned.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->leftClickPending(); }, 5000));
 
     const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
     ASSERT_TRUE(saved.ok());

@@ -9,13 +9,18 @@
 #include "platform/depth_source.h"
 #include "platform/message_service.h"
 #include "support/test_ports.h"
+#include "ui/posted_dialog.h"
 #include "ui/scripted_services.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +290,39 @@ TEST_F(AnchoringWindowTest, ChartedDepthClampedWithItsMessage) {
     EXPECT_FLOAT_EQ(state.preferences.chartedDepth, 100.0f);
     EXPECT_FLOAT_EQ(w.result()->levels.chartedDepth, 100.0f);
     EXPECT_FLOAT_EQ(LoadPreferences(state.paths)->chartedDepth, 100.0f);
+}
+
+// The window's activation runs its work once the window is active, through the kit: the
+// calculation's messages (here the charted depth brought into range) never come inside the
+// activation's handler, over another modal window, nor while the program ends.
+TEST_F(AnchoringWindowTest, TheActivationsWorkRunsThroughTheKit) {
+    usePort(true);
+    enum class Moment { Plain, OverAnotherModalWindow, ProgramEnding };
+    for (const Moment moment :
+         {Moment::Plain, Moment::OverAnotherModalWindow, Moment::ProgramEnding}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        state.preferences.chartedDepth = 120.0f;
+        messages.clear();
+        window = std::make_unique<AnchoringWindow>(state, scripted.services(), sounder);
+        window->show();
+        QDialog other;
+        other.setModal(true);
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window.get(), &activation);
+        EXPECT_TRUE(window->activationPending());
+        EXPECT_TRUE(messages.requests().empty());
+        if (moment == Moment::OverAnotherModalWindow) {
+            other.show();
+        } else if (moment == Moment::ProgramEnding) {
+            markProgramEnding(*window, true);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->activationPending(); }, 5000));
+        QCoreApplication::processEvents();
+        const bool ran = moment == Moment::Plain;
+        EXPECT_EQ(messages.requests().size(), ran ? 1u : 0u);
+        EXPECT_EQ(window->result() != nullptr, ran);
+        window.reset();
+    }
 }
 
 // A port without constants: no events, every day shows the three standing texts.

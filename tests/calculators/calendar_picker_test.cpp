@@ -285,7 +285,8 @@ TEST_F(CalendarPickerTest, ArrowKeysMoveBetweenTheDays) {
 }
 
 // The year box follows every keystroke; 29 February becomes 1 March in a common year; typed
-// years beyond 4700 are refused and the previous year comes back; negative years are BC.
+// years beyond 4700 are refused once the keystroke is handled (never inside it) and the previous
+// year comes back; negative years are BC.
 TEST_F(CalendarPickerTest, YearBoxMovesTheSheetWithinItsLimits) {
     open(jd(2024, 2, 29));
     typeYear(QStringLiteral("2023"));
@@ -307,6 +308,9 @@ TEST_F(CalendarPickerTest, YearBoxMovesTheSheetWithinItsLimits) {
         SCOPED_TRACE(r.typed);
         messages.clear();
         typeYear(QString::fromLatin1(r.typed));
+        EXPECT_TRUE(messages.requests().empty()); // not inside the keystroke
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.requests().empty(); }, 5000));
+        settle();
         ASSERT_EQ(messages.requests().size(), 1u);
         EXPECT_EQ(messages.requests()[0].icon, MessageIcon::Exclamation);
         EXPECT_EQ(messages.requests()[0].title, QStringLiteral("FORMAT DE DATE INVALIDE!"));
@@ -318,6 +322,8 @@ TEST_F(CalendarPickerTest, YearBoxMovesTheSheetWithinItsLimits) {
     }
     messages.clear();
     yearBox()->setText(QStringLiteral("99999999999999999999")); // pasted, however large
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.requests().empty(); }, 5000));
+    settle();
     EXPECT_EQ(messages.requests().size(), 1u);
     EXPECT_EQ(yearBox()->text(), QStringLiteral("-470"));
 

@@ -16,12 +16,17 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -181,6 +186,51 @@ TEST_F(HeightTableWindowTest, DurationRaisesTheLeastIncrementAndAppliesAfterAQui
     // A smaller increment than the least one cannot be chosen.
     child<QScrollBar>("HScroll2")->setValue(5);
     EXPECT_EQ(state.preferences.heightTableIncrement, 15);
+}
+
+// The handle of `bar`, in its own pixels, as its style places it.
+QRect handleOf(const QScrollBar& bar) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    if (bar.orientation() == Qt::Horizontal) {
+        option.state |= QStyle::State_Horizontal;
+    }
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                       &bar);
+}
+
+// A bar dragged while a calculation is asked for (the main window changed the port) runs that
+// calculation once the bar has handled the move: a settings file that cannot be written is told
+// then, never inside the drag.
+TEST_F(HeightTableWindowTest, ADraggedBarCalculatesOnceTheMoveIsHandled) {
+    usePort(TableKind::M2Only);
+    HeightTableWindow& window = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.table() != nullptr; }, 5000));
+    QFile::remove(preferencesPath(state.paths));
+    ASSERT_TRUE(QDir().mkpath(preferencesPath(state.paths)));
+    state.recalculation.heightTableRecalcNeeded = true;
+    scripted.messages.clear();
+    auto* bar = child<QScrollBar>("HScroll1");
+    const QPoint grab = handleOf(*bar).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(bar, grab + QPoint(12, 0));
+    EXPECT_TRUE(window.dragCalculationPending());
+    EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the bar's handler
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.dragCalculationPending(); }, 5000));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(12, 0));
+    EXPECT_FALSE(state.recalculation.heightTableRecalcNeeded);
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(
+        scripted.messages.requests()[0].text.contains(QString::fromUtf8("Préférences.dat")));
 }
 
 TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {

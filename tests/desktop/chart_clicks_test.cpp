@@ -1,14 +1,17 @@
-// Right clicks on the chart of the program as it runs, with the real password prompt and the
-// real control window, under the window manager: the hidden unlock's question and the control
-// window open once the mouse handler has returned, never inside it, and the program goes on
-// whatever the answer.
+// Clicks on the chart of the program as it runs, with the real password prompt and the real
+// control window, under the window manager: the hidden unlock's question and the control window
+// of a right click, and the chart-datum window of the unlocked mode that a port's activation opens
+// (a port picked on the chart, a database ticked in the source list), open once the event is
+// handled, never inside it, and the program goes on whatever the answer.
 //
 // They run on the X display of the environment under its window manager, and skip without one.
 // By hand: Xvfb :99 & DISPLAY=:99 openbox & DISPLAY=:99 ctest -R ChartClicks
 #include "app/chart_view.h"
+#include "data/app_state.h"
 #include "desktop/real_program.h"
 
 #include <QApplication>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,83 @@ TEST_F(ChartClicks, TheUnlockAndTheControlWindowRunAfterTheMouseHandler) {
             kStepMs));
         ASSERT_TRUE(testing::settle());
         EXPECT_EQ(metWhileDelivering, 0);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+// In the unlocked mode every activation opens the chart-datum window: a port picked with a left
+// click on the chart, and a database ticked or cleared in the source list (Space, Enter, a click
+// on its box), activate the port once the event is handled, and the window opens then.
+TEST_F(ChartClicks, ThePortsActivationRunsAfterTheChartsOrTheSourceListsEvent) {
+    bool delivering = false;
+    int metWhileDelivering = 0;
+    ModalAnswerer answerer;
+    answerer.policy = [&](QWidget*) {
+        metWhileDelivering += delivering ? 1 : 0;
+        return false;
+    };
+    RealProgram program(Language::English, false);
+    ASSERT_TRUE(program.filled && program.start());
+    MainWindow& window = program.window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    program.state().readOnlyDatabasesUnlocked = true;
+    auto* chart = window.findChild<ChartView*>();
+    auto* sources = window.findChild<QListWidget*>(QStringLiteral("List2"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(sources, nullptr);
+    // A port drawn on the chart, other than the active one.
+    int picked = -1;
+    for (std::size_t i = 0; i < chart->ports().size() && picked < 0; ++i) {
+        if (chart->drawnFlags()[i] && !chart->ports()[i].name.isEmpty() &&
+            static_cast<int>(i) + 1 != program.state().activePortIndex()) {
+            picked = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(picked, 0);
+    const QPoint port = (chart->portPoint(picked) / 15.0).toPoint();
+    // The database of the user's own ports: the active port stays listed whether it is ticked.
+    QListWidgetItem* own = sources->item(2);
+    ASSERT_NE(own, nullptr);
+    const QRect ownRow = sources->visualItemRect(own);
+
+    enum class Event { ChartClick, SourceSpace, SourceEnter, SourceBoxClick };
+    for (const Event event :
+         {Event::ChartClick, Event::SourceSpace, Event::SourceEnter, Event::SourceBoxClick}) {
+        SCOPED_TRACE(static_cast<int>(event));
+        const auto datumWindows = [&] { return answerer.seen.count(QStringLiteral("CalculeZ0")); };
+        const qsizetype before = datumWindows();
+        if (event != Event::ChartClick) {
+            sources->setFocus();
+            sources->setCurrentItem(own);
+        }
+        delivering = true;
+        switch (event) {
+        case Event::ChartClick:
+            QTest::mouseClick(chart, Qt::LeftButton, {}, port);
+            break;
+        case Event::SourceSpace:
+            QTest::keyClick(sources, Qt::Key_Space);
+            break;
+        case Event::SourceEnter:
+            QTest::keyClick(sources, Qt::Key_Return);
+            break;
+        case Event::SourceBoxClick:
+            QTest::mouseClick(sources->viewport(), Qt::LeftButton, {},
+                              QPoint(ownRow.left() + ownRow.height() / 2, ownRow.center().y()));
+            break;
+        }
+        delivering = false;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return datumWindows() == before + 1 && QApplication::activeModalWidget() == nullptr;
+            },
+            kStepMs));
+        ASSERT_TRUE(testing::settle());
+        EXPECT_EQ(metWhileDelivering, 0);
+        // The chart's ring is on the port made active.
+        EXPECT_EQ(chart->activePort() + 1, program.state().activePortIndex());
+        EXPECT_NE(program.state().activePortIndex(), 0);
         EXPECT_TRUE(window.isVisible());
     }
 }

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,46 @@ TEST_F(Analysis, FailuresKeepTheWindowOpenAndOpenNoForm) {
         EXPECT_TRUE(opened.empty());
         EXPECT_NE(window.result(), QDialog::Accepted);
     }
+}
+
+// A station chosen in the list (a click, the arrow keys) is read once the list's event is
+// handled: the message of a file that cannot be read never comes inside the list's handler.
+TEST_F(Analysis, AStationChosenInTheListIsReadOnceTheListsEventIsHandled) {
+    writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 100, 1.0 / 48.0);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Port-Louis.txt"));
+    enum class Way { Click, DownKey };
+    for (const Way way : {Way::Click, Way::DownKey}) {
+        SCOPED_TRACE(way == Way::Click ? "a click" : "the Down key");
+        QFile::remove(path);
+        writeStation(QStringLiteral("Port-Louis"), knownPort(0.0f), 100, 1.0 / 48.0);
+        scripted.messages.clear();
+        AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+        window.show(); // lists the stations and reads Kernevel, the stored one
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_EQ(list->count(), 2);
+        ASSERT_EQ(list->currentRow(), 0);
+        ASSERT_TRUE(scripted.messages.requests().empty());
+        // Port-Louis's file becomes a link to a device once listed.
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(path).constData()), 0);
+        scripted.messages.queue(MessageAnswer::Ok);
+        if (way == Way::Click) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
+        } else {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        ASSERT_EQ(list->currentRow(), 1);
+        EXPECT_TRUE(window.stationChoicePending());
+        EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the list's handler
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.stationChoicePending(); }, 5000));
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_TRUE(scripted.messages.requests()[0].text.contains("not a plain file"));
+        EXPECT_EQ(window.observationCount(), 0);
+    }
+    QFile::remove(path);
 }
 
 // A station file that became a FIFO, or a link to a device, since the list was filled is not

@@ -10,6 +10,7 @@
 #include "ports/datum_window.h"
 #include "ports/port_form_command.h"
 #include "support/port_form_fixture.h"
+#include "ui/posted_dialog.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 #include "ui/window_look.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -391,9 +393,71 @@ TEST_F(FesImportTest, ConstituentListRoundTripThroughFocusLoss) {
         EXPECT_TRUE(child<QPushButton>(form, "Command1")->isEnabled());
         // Leaves the list for the name box.
         child<QLineEdit>(form, c.mode == PortFormMode::Edit ? "Text44" : "Text24")->setFocus();
+        // Read back once the focus change is over.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.fieldCheckPending(); }, 5000));
         EXPECT_EQ(form.workRecord().port.constituents.pairs[0].amplitude, 13.0f);
         EXPECT_EQ(list->listText().split('\n')[1], c.afterLeaving);
         EXPECT_EQ(list->listText().split('\n').size(), 233);
+    }
+}
+
+// A value of the constituent list beyond what a record holds (40,000 does not fit in 16 bits) is
+// told once the focus has left the list, never inside the focus change.
+TEST_F(FesImportTest, AValueTheListRefusesIsToldOnceTheFocusHasLeftTheList) {
+    state.predictionMethod = PredictionMethod::Extended;
+    state.preferences.heightUnitFactor = heightUnitFactor(HeightUnit::Metres);
+    PortFormActions actions;
+    actions.save = [](PortForm&) {};
+    PortForm form(state, scripted.services(), PortFormMode::Create, actions);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ConstituentListEditor* list = form.constituentList();
+    list->setFocus();
+    QTextCursor caret = list->textCursor();
+    caret.setPosition(list->document()->findBlockByNumber(1).position());
+    list->setTextCursor(caret);
+    QTest::keyClick(list, Qt::Key_Return); // selects the value of Sa
+    QTest::keyClicks(list, "40000");
+    scripted.messages.clear();
+    scripted.messages.queue(MessageAnswer::Ok);
+    child<QLineEdit>(form, "Text24")->setFocus();
+    EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the focus change
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.fieldCheckPending(); }, 5000));
+    ASSERT_EQ(scripted.messages.requests().size(), 1u);
+    EXPECT_TRUE(
+        scripted.messages.requests()[0].text.startsWith(QStringLiteral("The value of line ")))
+        << scripted.messages.requests()[0].text.toStdString();
+    EXPECT_TRUE(scripted.messages.requests()[0].text.contains(QStringLiteral("out of range")));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Text24"));
+}
+
+// The edit form's warning, asked for by its first showing, comes once the form is on the screen,
+// through the kit: never over another modal window nor while the program ends.
+TEST_F(FesImportTest, TheFirstShowingsWarningNeverComesOverAnotherWindowNorAtTheEnd) {
+    state.predictionMethod = PredictionMethod::Simplified;
+    enum class Moment { Plain, OverAnotherModalWindow, ProgramEnding };
+    for (const Moment moment :
+         {Moment::Plain, Moment::OverAnotherModalWindow, Moment::ProgramEnding}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        PortFormActions actions;
+        actions.save = [](PortForm&) {};
+        PortForm form(state, scripted.services(), PortFormMode::Edit, actions);
+        QDialog other;
+        other.setModal(true);
+        form.show();
+        EXPECT_TRUE(form.shownStepsPending());
+        EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the show handler
+        if (moment == Moment::OverAnotherModalWindow) {
+            other.show();
+        } else if (moment == Moment::ProgramEnding) {
+            markProgramEnding(form, true);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.shownStepsPending(); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scripted.messages.requests().size(), moment == Moment::Plain ? 1u : 0u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
+#include "data/preferences.h"
 #include "platform/clock.h"
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_message_service.h"
@@ -425,11 +426,11 @@ protected:
         m_state.preferences.activePortIndex = 0;
     }
 
-    void build(Language language = Language::French) {
+    void build(Language language = Language::French, PortLists::Hooks hooks = {}) {
         m_state.language = language;
         m_panel = std::make_unique<Panel>(language);
         m_lists = std::make_unique<PortLists>(m_state, m_shell, services(), m_panel->widgets(),
-                                              PortLists::Hooks{});
+                                              std::move(hooks));
     }
 
     void activate(int index) {
@@ -527,11 +528,89 @@ TEST_F(PortListsTest, OnlyAClickOrEnterActivatesAPort) {
     EXPECT_NE(m_state.activePortIndex(), 3);
 }
 
+// A data source ticked or cleared in the list (a click on its box, Space, Enter) lists the ports
+// again and activates the port anew once the list has handled its event: what the activation
+// opens (here the chart-datum window of the unlocked mode and the message of a settings file that
+// cannot be written) never runs inside the list's handler.
+TEST_F(PortListsTest, ADataSourceTickedActivatesThePortOnceTheListsEventIsHandled) {
+    int datumWindows = 0;
+    PortLists::Hooks hooks;
+    hooks.readOnlyUnlocked = [] { return true; };
+    hooks.showZ0Window = [&datumWindows](const ConstituentSet&) { ++datumWindows; };
+    build(Language::English, std::move(hooks));
+    activate(2); // Bravo, of the built-in database
+    m_panel->root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_panel->root));
+    // The settings file cannot be written: a folder stands in its place.
+    QFile::remove(preferencesPath(m_state.paths));
+    ASSERT_TRUE(QDir().mkpath(preferencesPath(m_state.paths)));
+    QListWidget* sources = m_panel->list2;
+    sources->setGeometry(0, 300, 300, 120);
+    QListWidgetItem* wxtide = sources->item(1); // Charlie's database
+    enum class Way { ClickOnTheBox, Space, Enter };
+    for (const Way way : {Way::ClickOnTheBox, Way::Space, Way::Enter, Way::ClickOnTheBox}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        datumWindows = 0;
+        m_messages.clear();
+        m_state.settingsSaveFailureTold = false;
+        sources->setFocus();
+        sources->setCurrentItem(wxtide);
+        const bool ticked = wxtide->checkState() != Qt::Checked;
+        switch (way) {
+        case Way::ClickOnTheBox: {
+            // The box stands at the left of the row.
+            const QRect row = sources->visualItemRect(wxtide);
+            QTest::mouseClick(sources->viewport(), Qt::LeftButton, {},
+                              QPoint(row.left() + row.height() / 2, row.center().y()));
+            break;
+        }
+        case Way::Space:
+            QTest::keyClick(sources, Qt::Key_Space);
+            break;
+        case Way::Enter:
+            QTest::keyClick(sources, Qt::Key_Return);
+            break;
+        }
+        ASSERT_EQ(wxtide->checkState() == Qt::Checked, ticked);
+        // Nothing of the activation inside the list's event.
+        EXPECT_TRUE(m_lists->activationPending());
+        EXPECT_EQ(datumWindows, 0);
+        EXPECT_TRUE(m_messages.requests().empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_lists->activationPending(); }, 5000));
+        EXPECT_EQ(m_state.preferences.sourceEnabled[1], ticked);
+        EXPECT_EQ(m_panel->items(m_panel->list1).contains("Charlie"), ticked);
+        EXPECT_EQ(m_state.activePortIndex(), 2);
+        EXPECT_EQ(datumWindows, 1);
+        ASSERT_EQ(m_messages.requests().size(), 1u);
+        EXPECT_TRUE(m_messages.requests()[0].text.contains(QString::fromUtf8("Préférences.dat")));
+    }
+}
+
+// The program destroys the port lists before the window's controls they post from: an
+// activation asked for just before never runs on lists that are gone.
+TEST_F(PortListsTest, AnActivationAskedForJustBeforeTheListsGoNeverRuns) {
+    build(Language::English);
+    activate(1);
+    m_panel->root.show();
+    QListWidget* list1 = m_panel->list1;
+    QListWidgetItem* charlie = list1->findItems("Charlie", Qt::MatchExactly).front();
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
+                      list1->visualItemRect(charlie).center());
+    ASSERT_TRUE(m_lists->activationPending());
+    m_lists.reset();
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_state.activePortIndex(), 1);
+}
+
 TEST_F(PortListsTest, FiltersSuspendAndRestoreTheActivePort) {
     build();
     activate(1);
     // Unchecking the built-in database: Alpha is suspended, shown as no port.
     m_panel->list2->item(0)->setCheckState(Qt::Unchecked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_lists->activationPending(); }, 5000));
     EXPECT_EQ(m_panel->items(m_panel->list1), QStringList({"Charlie", "Delta"}));
     EXPECT_EQ(m_state.activePortIndex(), 1);
     EXPECT_EQ(description(), noPortDescriptionText(Language::French));
@@ -546,6 +625,7 @@ TEST_F(PortListsTest, FiltersSuspendAndRestoreTheActivePort) {
     EXPECT_EQ(m_state.activePort.constituentCount, 0);
     // Checking it again brings Alpha back.
     m_panel->list2->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_lists->activationPending(); }, 5000));
     EXPECT_TRUE(description().startsWith("PORT SELECTIONNE : Alpha"));
     EXPECT_TRUE(m_panel->option[5]->isChecked());
 

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -721,8 +722,8 @@ TEST_F(PrintSetupTest, TheTestWindowShowsTheSettingsAndFollowsItsDialogs) {
 // The mended fault: with no active port and no "Lorient" in the list, the test page loads no
 // port; the user is told.
 // A click or a key in a field of the test window opens the field's dialog once the field's event
-// is handled, never inside its filter; so do Enter in a printer list (a refusal is told) and Enter
-// on the margins sketch (a zero margin is asked about).
+// is handled, never inside its filter; so do Enter or a double click in a printer list (a refusal
+// is told) and Enter on the margins sketch (a zero margin is asked about).
 TEST_F(PrintSetupTest, FieldsAndEnterRunTheirDialogsOnceTheEventIsHandled) {
     state.printSettings.printerConfigured = true;
     state.printSettings.printerName = QStringLiteral("PDF");
@@ -759,18 +760,35 @@ TEST_F(PrintSetupTest, FieldsAndEnterRunTheirDialogsOnceTheEventIsHandled) {
         EXPECT_FALSE(opened[0].second);
     }
 
-    // Enter in the printer list of a printer that refuses: the refusal is told after the key.
+    // Enter in the printer list, or a double click on a printer, of a printer that refuses: the
+    // refusal is told after the event.
     printers.refuseSelection = true;
-    scripted.messages.queue(MessageAnswer::Ok);
-    PrinterChoiceDialog choice(PrinterChoice::Printer, ChoiceVariant::FirstStart, context(),
-                               nullptr);
-    auto* list = choice.findChild<QListWidget*>(QStringLiteral("List1"));
-    list->setCurrentRow(1);
-    QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_TRUE(scripted.messages.requests().empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !choice.confirmPending(); }, 5000));
-    ASSERT_EQ(scripted.messages.requests().size(), 1U);
-    EXPECT_EQ(scripted.messages.requests()[0].title, QStringLiteral("Imprimante inconnue"));
+    for (const bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "a double click" : "Enter");
+        scripted.messages.clear();
+        scripted.messages.queue(MessageAnswer::Ok);
+        PrinterChoiceDialog choice(PrinterChoice::Printer, ChoiceVariant::FirstStart, context(),
+                                   nullptr);
+        auto* list = choice.findChild<QListWidget*>(QStringLiteral("List1"));
+        list->setCurrentRow(1);
+        if (doubleClick) {
+            choice.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&choice));
+            // A press and a release, then the second press as the platform delivers it.
+            const QPoint at = list->visualItemRect(list->item(1)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QMouseEvent second(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &second);
+        } else {
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        EXPECT_TRUE(scripted.messages.requests().empty());
+        EXPECT_TRUE(choice.confirmPending());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !choice.confirmPending(); }, 5000));
+        ASSERT_EQ(scripted.messages.requests().size(), 1U);
+        EXPECT_EQ(scripted.messages.requests()[0].title, QStringLiteral("Imprimante inconnue"));
+    }
 
     // Enter on the sketch with a zero margin: the question comes after the key.
     scripted.messages.clear();

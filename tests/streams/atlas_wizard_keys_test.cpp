@@ -1,5 +1,6 @@
-// The atlas wizard's pages run what their keys and the preview's clicks ask for (the cancel
-// question, the name check, the zoom menu) once the event is handled, never inside its handler.
+// The atlas wizard's pages run what their keys, the preview's clicks and their lists ask for (the
+// cancel question, the name check, the zoom menu, what a tick or a choice in a list tells) once
+// the event is handled, never inside its handler.
 #include "atlas_wizard_fixture.h"
 
 #include "streams/atlas_preview_menu.h"
@@ -10,11 +11,18 @@
 #include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace zephrune {
 namespace atlas_wizard_keys_test {
@@ -118,6 +126,151 @@ TEST_F(AtlasWizardTest, APressOnThePreviewOpensTheZoomMenuOnceThePressIsHandled)
     EXPECT_EQ(menus, 1);
     EXPECT_FALSE(menuInsidePress);
     EXPECT_TRUE(actions.empty());
+}
+
+// The centre of the check box of `item`, at the left of its row.
+QPoint checkBoxOf(QListWidget* list, QListWidgetItem* item) {
+    const QRect row = list->visualItemRect(item);
+    return QPoint(row.left() + row.height() / 2, row.center().y());
+}
+
+// What a click or a key in one of step 2's lists asks for is told once the list's event is
+// handled: a situation ticked without a picture (a click on its box, Space), a file that is not a
+// JPEG picture (a click, an arrow key in the picture list), a chosen map whose folder is gone.
+TEST_F(AtlasWizardTest, StepTwosListsTellWhatTheyFindOnceTheirEventIsHandled) {
+    state.language = Language::English;
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    testing::writeFile(scans + QStringLiteral("/notes.jpg"), "not a picture");
+    const QString gone = QDir(top.path()).filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QFile::copy(scans + QStringLiteral("/scan0.jpg"), gone + QStringLiteral("/a.jpg")));
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.activate();
+    // A chart taken from a folder that is gone by the time its map is clicked.
+    page.openFolder(gone);
+    page.selectSituation(situation(1.0));
+    page.selectPicture(QStringLiteral("a.jpg"));
+    page.addMap();
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    page.openFolder(scans);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.listActionPending(); }, 5000));
+    auto* situations = page.findChild<QListWidget*>(QStringLiteral("List1"));
+    auto* chosen = page.findChild<QListWidget*>(QStringLiteral("List2"));
+    auto* files = page.findChild<QListWidget*>(QStringLiteral("File1"));
+    ASSERT_EQ(chosen->count(), 1);
+    ASSERT_EQ(files->item(0)->text(), QStringLiteral("notes.jpg"));
+    const QString noPicture = QStringLiteral("You have to specify the tidal currents map");
+    const QString notJpeg = QDir::toNativeSeparators(scans + QStringLiteral("/notes.jpg")) +
+                            QStringLiteral(" is not a JPEG picture");
+    const QString folderGone =
+        QStringLiteral("The folder ") + QDir::toNativeSeparators(gone) + QStringLiteral(" cannot");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString told; // the start of the message
+    };
+    const Case cases[] = {
+        {"a click on the box of a situation without a picture",
+         [&] {
+             QTest::mouseClick(situations->viewport(), Qt::LeftButton, {},
+                               checkBoxOf(situations, situations->item(situation(3.0))));
+         },
+         noPicture},
+        {"Space on a situation without a picture",
+         [&] {
+             situations->setFocus();
+             situations->setCurrentRow(situation(2.0));
+             QTest::keyClick(situations, Qt::Key_Space);
+         },
+         noPicture},
+        {"a click on a file that is no picture",
+         [&] {
+             QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                               files->visualItemRect(files->item(0)).center());
+         },
+         notJpeg},
+        {"the Up key onto a file that is no picture",
+         [&] {
+             files->setFocus();
+             {
+                 const QSignalBlocker quiet(files);
+                 files->setCurrentRow(1);
+             }
+             QTest::keyClick(files, Qt::Key_Up);
+         },
+         notJpeg},
+        {"a click on a chosen map whose folder is gone",
+         [&] {
+             QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {},
+                               chosen->visualItemRect(chosen->item(0)).center());
+         },
+         folderGone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.selectPicture(QStringLiteral("scan1.jpg"));
+        scripted.messages.clear();
+        c.act();
+        EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the list's handler
+        EXPECT_TRUE(page.listActionPending());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.listActionPending(); }, 5000));
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_TRUE(scripted.messages.requests()[0].text.startsWith(c.told))
+            << scripted.messages.requests()[0].text.toStdString();
+    }
+    // The ticks refused are undone.
+    EXPECT_NE(situations->item(situation(3.0))->checkState(), Qt::Checked);
+    EXPECT_NE(situations->item(situation(2.0))->checkState(), Qt::Checked);
+    page.reject();
+}
+
+// A row of the charts page whose picture cannot be read says so once the list's event is
+// handled (a click, an arrow key), never inside it.
+TEST_F(AtlasWizardTest, AChartRowChosenInTheListIsShownOnceTheListsEventIsHandled) {
+    state.language = Language::English;
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    AtlasWizardSession session;
+    session.root = root;
+    session.charts.resize(2);
+    const std::pair<const char*, float> charts[] = {{"gone.jpg", -1.0f}, {"scan0.jpg", 1.0f}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        session.charts[i].sourceFolder = scans;
+        session.charts[i].sourceFileName = QString::fromLatin1(charts[i].first);
+        session.charts[i].hoursFromHighWater = charts[i].second;
+        session.charts[i].included = true;
+    }
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click" : "the Up key");
+        AtlasWizardChartsPage page(AtlasWizardChartsPage::Kind::Cropping, state,
+                                   scripted.services(), session, nullptr);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.activate(); // shows the last row, whose picture reads
+        auto* list = page.findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_EQ(list->count(), 2);
+        ASSERT_EQ(list->currentRow(), 1);
+        scripted.messages.clear();
+        if (click) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
+        } else {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Up);
+        }
+        EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the list's handler
+        EXPECT_TRUE(page.rowChoicePending());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.rowChoicePending(); }, 5000));
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_TRUE(scripted.messages.requests()[0].text.startsWith(
+            QStringLiteral("The following picture cannot be read")))
+            << scripted.messages.requests()[0].text.toStdString();
+        EXPECT_EQ(page.currentRow(), 0);
+        page.reject();
+    }
 }
 
 } // namespace

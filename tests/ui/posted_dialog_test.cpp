@@ -154,6 +154,30 @@ TEST(PostedDialog, ARunOfADestroyedOwnerNeverComes) {
     EXPECT_EQ(runs, 0);
 }
 
+// A run that calls an object other than its owner (the port lists, which go before the main
+// window's controls) comes only while both exist, whichever goes first.
+TEST(PostedDialog, ARunComesOnlyWhileItsOwnerAndItsContextExist) {
+    enum class Gone { Nothing, Context, Owner };
+    for (const Gone gone : {Gone::Nothing, Gone::Context, Gone::Owner}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        int runs = 0;
+        auto owner = std::make_unique<QWidget>();
+        auto context = std::make_unique<QObject>();
+        QPointer<PostedDialog> dialog = new PostedDialog(owner.get(), context.get());
+        EXPECT_EQ(dialog->parent(), context.get());
+        EXPECT_TRUE(dialog->post([&runs] { ++runs; }));
+        if (gone == Gone::Context) {
+            context.reset();
+            EXPECT_TRUE(dialog.isNull()); // it goes with its context
+        } else if (gone == Gone::Owner) {
+            owner.reset();
+            EXPECT_FALSE(dialog.isNull());
+        }
+        letPostsRun();
+        EXPECT_EQ(runs, gone == Gone::Nothing ? 1 : 0);
+    }
+}
+
 TEST(PostedDialog, ARunThatDestroysItsOwnerEndsCleanly) {
     auto* owner = new QWidget;
     QPointer<QWidget> watched(owner);
