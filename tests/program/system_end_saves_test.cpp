@@ -3,7 +3,8 @@
 // full disk: at an end the system asks for (SIGTERM, SIGHUP, through the program's own wiring),
 // the end never waits on a message: the program ends at once, no message box opens, the file stays
 // whole and as it was, and the failure goes to the program's log (its standard error). At Quit the
-// user is still told, in a message box.
+// user is still told, in a message box; and a request of the system that comes while that box
+// waits for its answer leaves it at once, and the program ends.
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/system_end_wiring.h"
@@ -375,6 +376,50 @@ TEST(SystemEndSaves, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
                     << log.lines().join(u'|').toStdString();
             }
         }
+    }
+}
+
+// Quit tells the user that a choice that waited (a sill height, an anchoring duration) could not
+// be saved; a shutdown comes while that message waits for its answer: the message goes at once, the
+// other failure goes to the log, no file changed, and the exit chain ends.
+TEST(SystemEndSaves, ASystemRequestLeavesAMessageOfTheQuitAtOnce) {
+    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        ProgramAtItsEnd run;
+        ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
+        ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
+        const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
+        const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
+        const LogCapture log;
+        ModalWatcher watcher;
+        // The first message is left waiting, and the system asks for the end; a message that
+        // stays is closed after a while, so that the test ends either way.
+        bool asked = false;
+        bool stayed = false;
+        watcher.answer = [&](QWidget* modal) {
+            if (asked) {
+                return false;
+            }
+            asked = true;
+            EXPECT_EQ(::raise(signalNumber), 0);
+            QTimer::singleShot(kWaitMs / 2, modal, [&stayed, modal] {
+                stayed = true;
+                modal->close();
+            });
+            return true;
+        };
+        ASSERT_TRUE(run.end(Ending::Quit));
+        EXPECT_FALSE(stayed);
+        ASSERT_EQ(watcher.texts.size(), 1) << watcher.texts.join(u'|').toStdString();
+        const QString sill = failureText(Save::SillHeight);
+        const QString preferences = failureText(Save::AnchoringDuration);
+        const bool sillTold = watcher.texts.front().contains(sill);
+        EXPECT_TRUE(sillTold || watcher.texts.front().contains(preferences))
+            << watcher.texts.front().toStdString();
+        EXPECT_TRUE(log.lines().join(u'\n').contains(sillTold ? preferences : sill))
+            << log.lines().join(u'|').toStdString();
+        EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), ports);
+        EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), settings);
     }
 }
 
