@@ -15,8 +15,9 @@
 #include <QStandardPaths>
 
 int main(int argc, char* argv[]) {
-    // A shutdown or a logout ends the program as Quit does, from this first instant on.
-    zephrune::TerminationSignals terminationSignals;
+    // A shutdown or a logout ends the program as Quit does, from this first instant on and up to
+    // the process's last one: the handlers stay as `main` returns.
+    zephrune::TerminationSignals terminationSignals(zephrune::TerminationSignals::Span::Process);
     // The command line is answered before any display is needed: the same with one or without.
     // So is a data folder that cannot be made: it is made here.
     zephrune::StartCommandLine commandLine;

@@ -839,6 +839,8 @@ void MainWindow::shutdown() {
 }
 
 void MainWindow::endAtSystemRequest() {
+    // From now on, also within a chain that Quit began, a failure is told on the log.
+    m_state.endAskedBySystem = true;
     if (m_programEnding || m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive()) {
         return;
     }

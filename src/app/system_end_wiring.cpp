@@ -40,9 +40,15 @@ void SystemEndWiring::endAsAsked() {
         return;
     }
     m_asked = true;
-    if (m_window != nullptr) {
-        m_window->endAtSystemRequest();
-    } else {
+    if (m_window == nullptr) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    m_window->endAtSystemRequest();
+    if (m_window->programEnding() && !m_ended) {
+        // The request came while the last step of a chain that Quit began waits at a message (a
+        // failure told to the user): that message, and any that would follow, are left at once,
+        // and the chain goes on to its end.
         QCoreApplication::exit(0);
     }
 }

@@ -16,9 +16,11 @@ class TerminationSignals;
 //   follow, give their Escape answer (a question is never answered Yes) without waiting; the start
 //   stops at its next step (`stoppedStart`) and the program ends with status 0;
 // - once the main window is handed over (`handOver`): its exit chain as Quit runs it
-//   (MainWindow::endAtSystemRequest: what Quit saves is saved), and when the chain has ended every
-//   event loop is left, also that of a window that keeps the user (the language question, the
-//   password prompt); the program ends with status 0.
+//   (MainWindow::endAtSystemRequest: what Quit saves is saved, and a failure is told on the log,
+//   never in a message box), and when the chain has ended every event loop is left, also that of
+//   a window that keeps the user (the language question, the password prompt); the program ends
+//   with status 0. A request that comes while the last step of a chain that Quit began waits at a
+//   message (a failure told to the user) leaves that message at once, and the chain ends.
 // Any number of requests end the program once. Quit, and the close of the main window, end the
 // program through the same chain (the application's event loop quits).
 class SystemEndWiring : public QObject {

@@ -17,6 +17,7 @@
 #include "ui/controls.h"
 #include "ui/dialog_over.h"
 #include "ui/export_progress_panel.h"
+#include "ui/failure_notice.h"
 #include "ui/posted_dialog.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -632,7 +633,7 @@ void SillCalculatorWindow::tellSillNotSaved() {
     request.text = sill_calculator_window::kSaveFailed.in(m_state.language);
     request.icon = MessageIcon::Exclamation;
     request.owner = this;
-    m_services.messages.show(request);
+    tellFailure(m_state, m_services.messages, request);
 }
 
 void SillCalculatorWindow::fail() {

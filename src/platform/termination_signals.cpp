@@ -43,7 +43,7 @@ extern "C" void swallowRequest(int) {}
 } // namespace termination_signals
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+TerminationSignals::TerminationSignals(Span span, QObject* parent) : QObject(parent), m_span(span) {
     namespace ts = termination_signals;
     assert(ts::writeEnd.load() < 0);
     int sockets[2];
@@ -73,23 +73,24 @@ TerminationSignals::~TerminationSignals() {
     if (!m_installed) {
         return;
     }
-    // A request not read yet counts: the program ends because of it.
+    // A request not read yet counts: the program ends because of it. The process's own object
+    // keeps the signals handled to the process's end in any case.
     char unread = 0;
-    const bool requested =
-        m_requested || ::recv(ts::readEnd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    const bool keepHandled = m_span == Span::Process || m_requested ||
+                             ::recv(ts::readEnd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
     struct sigaction swallow {};
     swallow.sa_handler = ts::swallowRequest;
     sigemptyset(&swallow.sa_mask);
     swallow.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(ts::kSignals); ++i) {
         if (ts::handled[i]) {
-            ::sigaction(ts::kSignals[i], requested ? &swallow : &ts::previousActions[i], nullptr);
+            ::sigaction(ts::kSignals[i], keepHandled ? &swallow : &ts::previousActions[i], nullptr);
         }
         ts::handled[i] = false;
     }
     delete m_notifier;
     const int writeEnd = ts::writeEnd.exchange(-1);
-    if (!requested) {
+    if (!keepHandled) {
         ::close(writeEnd);
         ::close(ts::readEnd);
     }

@@ -21,11 +21,22 @@ namespace zephrune {
 //
 // When the object goes, the handlers the process had before are put back; but once a request has
 // come (the program is ending as asked), a handler that does nothing stays instead, so that the
-// rest of a burst of requests never cuts the orderly end short.
+// rest of a burst of requests never cuts the orderly end short. The program's own object
+// (`Span::Process`) leaves that handler whether a request came or not: its going is the process's
+// end (`main` returns, the libraries end), and a request in those last instants ends the process
+// with the status `main` gave, never by the signal's default action.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
-    explicit TerminationSignals(QObject* parent = nullptr);
+    // How long the signals stay handled.
+    enum class Span {
+        // While the object lives (the handlers the process had come back, unless a request came).
+        Object,
+        // Until the process ends: the object is made first in `main` and goes as `main` returns.
+        Process,
+    };
+
+    explicit TerminationSignals(Span span = Span::Object, QObject* parent = nullptr);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -49,6 +60,7 @@ signals:
 private:
     void readRequests();
 
+    Span m_span;
     bool m_installed = false;
     bool m_requested = false;
     QSocketNotifier* m_notifier = nullptr;

@@ -2,7 +2,9 @@
 
 #include "data/app_state.h"
 #include "data/preferences.h"
+#include "platform/message_service.h"
 #include "platform/settings_notice.h"
+#include "ui/failure_notice.h"
 #include "ui/file_refusal.h"
 
 namespace zephrune {
@@ -14,7 +16,14 @@ bool saveSettingsOrTell(AppState& state, MessageService& messages, SaveNotice no
     }
     bool toldThisTime = false;
     bool& told = notice == SaveNotice::OncePerRun ? state.settingsSaveFailureTold : toldThisTime;
-    tellSettingsNotSaved(messages, settingsNotSavedMessage(state, saved), told);
+    // At an end the system asked for, each failure goes to the log, told before or not.
+    if (!told || state.endAskedBySystem) {
+        told = true;
+        MessageRequest request;
+        request.icon = MessageIcon::Exclamation;
+        request.text = settingsNotSavedMessage(state, saved);
+        tellFailure(state, messages, request);
+    }
     return false;
 }
 

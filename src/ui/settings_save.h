@@ -22,7 +22,9 @@ enum class SaveNotice {
 
 // Saves the preferences of `state`. A settings file that cannot be written keeps its old content;
 // the run goes on with the settings in memory and the user is told, in the current language,
-// that the change holds for this session only. True when the file was written.
+// that the change holds for this session only (`tellFailure`: at an end the system asked for,
+// every such failure goes to the program's log, never to a message box). True when the file was
+// written.
 bool saveSettingsOrTell(AppState& state, MessageService& messages,
                         SaveNotice notice = SaveNotice::OncePerRun);
 

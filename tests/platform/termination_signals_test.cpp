@@ -78,5 +78,45 @@ TEST(TerminationSignals, RequestsAreKeptUntilListenedToAndABurstNeverEndsTheProc
     ASSERT_EQ(::raise(SIGHUP), 0);
 }
 
+// The program's own object goes as `main` returns: whether a request came or not, the signals it
+// handled stay handled (by a handler that does nothing), so that a request in the process's last
+// instants never ends it by the signal's default action; a signal the process was started ignoring
+// stays ignored.
+TEST(TerminationSignals, AProcessLongObjectLeavesItsSignalsHandledWhenItGoes) {
+    struct Case {
+        const char* what;
+        void (*hangUpAtStart)(int);
+        bool requestCame;
+    };
+    const Case cases[] = {
+        {"no request", SIG_DFL, false},
+        {"a request", SIG_DFL, true},
+        {"SIGHUP started ignored, no request", SIG_IGN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Disposition hangUp(SIGHUP, c.hangUpAtStart);
+        const Disposition term(SIGTERM, SIG_DFL);
+        {
+            TerminationSignals requests(TerminationSignals::Span::Process);
+            ASSERT_TRUE(requests.installed());
+            if (c.requestCame) {
+                ASSERT_EQ(::raise(SIGTERM), 0);
+            }
+        }
+        ASSERT_NE(Disposition::current(SIGTERM), SIG_DFL);
+        EXPECT_NE(Disposition::current(SIGTERM), SIG_IGN);
+        if (c.hangUpAtStart == SIG_IGN) {
+            ASSERT_EQ(Disposition::current(SIGHUP), SIG_IGN);
+        } else {
+            ASSERT_NE(Disposition::current(SIGHUP), SIG_DFL);
+            EXPECT_NE(Disposition::current(SIGHUP), SIG_IGN);
+        }
+        // The process lives on.
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        ASSERT_EQ(::raise(SIGHUP), 0);
+    }
+}
+
 } // namespace
 } // namespace zephrune

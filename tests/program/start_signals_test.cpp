@@ -5,10 +5,10 @@
 // started ignoring (as under `nohup`) stays ignored.
 #include "data/data_folder_lock.h"
 #include "support/files.h"
+#include "support/started_program.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,104 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
 #include <optional>
-#include <string>
-#include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zephrune {
 namespace start_signals_test {
 namespace {
 
-// The bit of `signalNumber` in a signal mask of /proc/<pid>/status.
-bool maskHas(const QByteArray& hexMask, int signalNumber) {
-    bool ok = false;
-    const qulonglong mask = hexMask.trimmed().toULongLong(&ok, 16);
-    return ok && (mask >> (signalNumber - 1) & 1U) != 0;
-}
-
-// The program itself, started in a process of its own (offscreen, its temporary files in `top`),
-// with `--data-dir data`; optionally with SIGHUP ignored, as `nohup` starts a program.
-class StartedProgram {
-public:
-    StartedProgram(const QString& top, const QString& data, bool hangUpIgnored = false) {
-        const std::string executable = ZEPHRUNE_EXECUTABLE;
-        const QByteArray folder = QFile::encodeName(data);
-        const QByteArray temporary = QFile::encodeName(top);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            if (hangUpIgnored) {
-                ::signal(SIGHUP, SIG_IGN);
-            }
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::setenv("TMPDIR", temporary.constData(), 1);
-            ::unsetenv("ZEPHRUNE_DATA_DIR");
-            const char* args[] = {executable.c_str(), "--data-dir", folder.constData(), nullptr};
-            ::execv(executable.c_str(), const_cast<char* const*>(args));
-            ::_exit(127);
-        }
-    }
-    ~StartedProgram() {
-        if (m_pid > 0 && !m_status) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
-
-    pid_t pid() const { return m_pid; }
-
-    // The line `field` ("SigCgt:", "State:") of the process's status, empty once it has ended.
-    QByteArray statusField(const char* field) const {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith(field)) {
-                return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed();
-            }
-        }
-        return {};
-    }
-    bool catches(int signalNumber) const { return maskHas(statusField("SigCgt:"), signalNumber); }
-    bool ignores(int signalNumber) const { return maskHas(statusField("SigIgn:"), signalNumber); }
-    // Whether the program's main thread sleeps in an event loop (a message waiting for its
-    // answer); true where the system does not tell.
-    bool waitsInEventLoop() const {
-        QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(m_pid));
-        if (!wchan.open(QIODevice::ReadOnly)) {
-            return true;
-        }
-        const QByteArray where = wchan.readAll();
-        return where.isEmpty() || where == "0" || where.contains("poll");
-    }
-
-    // The exit status once the process has ended (-signal when a signal ended it), nothing while
-    // it runs.
-    std::optional<int> ended() {
-        if (!m_status && m_pid > 0) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-            }
-        }
-        return m_status;
-    }
-    std::optional<int> waitForEnd(int milliseconds) {
-        [[maybe_unused]] const bool done =
-            QTest::qWaitFor([this] { return ended().has_value(); }, milliseconds);
-        return ended();
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
-};
+using testing::StartedProgram;
 
 struct Folders {
     QTemporaryDir top;

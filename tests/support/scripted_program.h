@@ -4,7 +4,9 @@
 // executable, with the scripted services and devices: a temporary data folder, the scripted
 // message service, clock and dialogs, a recording printer and a printer set-up that both know one
 // printer "PDF", and an echo sounder whose serial ports are scripted. The test chooses what the
-// data folder holds and how dialogs are answered (`scripted.runDialog`) before it composes.
+// data folder holds, how dialogs are answered (`scripted.runDialog`) and what the serial ports
+// send (`makeSerialPort`) before it composes; a derived fixture may hand the windows other
+// services (`windowServices`).
 #include "app/main_window.h"
 #include "data/app_state.h"
 #include "data/sounder_settings.h"
@@ -35,16 +37,19 @@ public:
     virtual ~ScriptedProgram() { destroyMainWindow(); }
 
     ProgramDevices devices() {
-        return {printer, printers, sounder, [] { return std::make_unique<ScriptedSerialPort>(); },
+        return {printer, printers, sounder, [this] { return makeSerialPort(); },
                 [] { return QStringList(); }};
     }
+
+    // The services the windows are given: the scripted ones.
+    virtual WindowServices windowServices() { return scripted.services(); }
 
     // A new main window on `state` with every area installed on it (the one before goes first).
     MainWindow& compose() {
         destroyMainWindow();
-        window = std::make_unique<MainWindow>(state, scripted.services());
+        window = std::make_unique<MainWindow>(state, windowServices());
         installed = std::make_unique<InstalledProgram>(
-            installProgram(*window, state, scripted.services(), devices()));
+            installProgram(*window, state, windowServices(), devices()));
         return *window;
     }
 
@@ -69,8 +74,10 @@ public:
     ScriptedServices scripted;
     RecordingPrinterBackend printer;
     ScriptedPrinterSetup printers;
+    // The serial ports the echo sounder and its display open: silent scripted ones.
+    SounderLink::PortMaker makeSerialPort = [] { return std::make_unique<ScriptedSerialPort>(); };
     SounderLink sounder{SounderSettingsPaths::in(folder.path()),
-                        [] { return std::make_unique<ScriptedSerialPort>(); }};
+                        [this] { return makeSerialPort(); }};
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<InstalledProgram> installed;
 };

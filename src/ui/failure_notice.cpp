@@ -1,0 +1,24 @@
+#include "ui/failure_notice.h"
+
+#include "data/app_state.h"
+#include "platform/message_service.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cassert>
+
+namespace zephrune {
+
+void tellFailure(const AppState& state, MessageService& messages, const MessageRequest& request) {
+    assert(request.buttons == MessageButtons::Ok);
+    if (!state.endAskedBySystem) {
+        messages.show(request);
+        return;
+    }
+    // One line: the text's line breaks and indents become single blanks.
+    qWarning("%s", qUtf8Printable(QString(kProgramTitle) + QStringLiteral(": ") +
+                                  request.text.simplified()));
+}
+
+} // namespace zephrune

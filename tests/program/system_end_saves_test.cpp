@@ -1,0 +1,428 @@
+// What the exit chain saves (a sill height, an anchoring duration or a water-height duration that
+// waits for its calculation, the automatic recording's held-back observation), each failing on a
+// full disk: at an end the system asks for (SIGTERM, SIGHUP, through the program's own wiring),
+// the end never waits on a message: the program ends at once, no message box opens, the file stays
+// whole and as it was, and the failure goes to the program's log (its standard error). At Quit the
+// user is still told, in a message box; and a request of the system that comes while that box
+// waits for its answer leaves it at once, and the program ends.
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "app/system_end_wiring.h"
+#include "calculators/anchoring_window.h"
+#include "calculators/calendar_picker.h"
+#include "calculators/height_table_window.h"
+#include "calculators/sill_calculator_window.h"
+#include "data/app_state.h"
+#include "data/data_folder.h"
+#include "data/observation_file.h"
+#include "data/preferences.h"
+#include "observations/recording_window.h"
+#include "platform/qt_message_service.h"
+#include "platform/serial_port.h"
+#include "platform/termination_signals.h"
+#include "support/file_size_limit.h"
+#include "support/files.h"
+#include "support/scripted_program.h"
+#include "support/system_requests.h"
+#include "ui/scripted_services.h"
+#include "ui/window_shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zephrune {
+namespace {
+namespace system_end_saves {
+
+constexpr int kWaitMs = 10000;
+
+// The message service of the run: the scripted one while the test sets the run up, then the real
+// message boxes of the program (modal dialogs in their own event loop) for the end.
+class SetUpThenRealMessages : public MessageService {
+public:
+    explicit SetUpThenRealMessages(ScriptedMessageService& scripted) : m_scripted(scripted) {}
+    MessageAnswer show(const MessageRequest& request) override {
+        return m_real ? m_boxes.show(request) : m_scripted.show(request);
+    }
+    void useRealBoxes() { m_real = true; }
+
+private:
+    ScriptedMessageService& m_scripted;
+    QtMessageService m_boxes;
+    bool m_real = false;
+};
+
+// The texts of every modal window met, from a timer that runs in every event loop, nested ones
+// included. A question whose Yes goes on (the recording's question at Quit) is answered Yes; any
+// other window is left as `answer` says: by default with Escape (rejected), as soon as it is seen.
+class ModalWatcher {
+public:
+    ModalWatcher() {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { look(); });
+        m_timer.start(0);
+    }
+    // What to do with a window seen; gives true when the window is dealt with (left open).
+    std::function<bool(QWidget*)> answer;
+    QStringList texts;
+
+private:
+    void look() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() || m_seen == modal) {
+            return;
+        }
+        m_seen = modal;
+        QString text;
+        for (const QLabel* label : modal->findChildren<QLabel*>()) {
+            text += label->text() + QLatin1Char('\n');
+        }
+        texts.append(text);
+        if (answer && answer(modal)) {
+            return;
+        }
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Yes")) {
+                button->click();
+                return;
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+};
+
+// What Qt and the program write to their log (qWarning and the like), while the object lives.
+class LogCapture {
+public:
+    LogCapture() {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                               const QString& text) { s_lines->append(text); });
+    }
+    ~LogCapture() {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+enum class Save { SillHeight, AnchoringDuration, WaterHeightDuration, HeldBackObservation };
+enum class Ending { Term, HangUp, Quit };
+
+const char* saveName(Save save) {
+    switch (save) {
+    case Save::SillHeight:
+        return "a sill height";
+    case Save::AnchoringDuration:
+        return "an anchoring duration";
+    case Save::WaterHeightDuration:
+        return "a water-height duration";
+    case Save::HeldBackObservation:
+        return "a held-back observation";
+    }
+    return "?";
+}
+
+const char* endingName(Ending ending) {
+    switch (ending) {
+    case Ending::Term:
+        return "SIGTERM";
+    case Ending::HangUp:
+        return "SIGHUP";
+    case Ending::Quit:
+        return "Quit";
+    }
+    return "?";
+}
+
+// One sounding of 4.0 m below the transducer (DBT), as the sounder sends it.
+constexpr char kDepthSentence[] = "$SDDBT,13.1,f,4.0,M,2.2,F*31\r\n";
+
+// The whole program on a data folder filled from the shipped data, in English, with the scripted
+// services (the real message boxes once `end` begins), an observation folder with one station and
+// an echo sounder that sends a depth; the program's system-end wiring listens to the system's
+// requests. Brest is the active port.
+class ProgramAtItsEnd : public testing::ScriptedProgram {
+public:
+    ProgramAtItsEnd() : messages(scripted.messages) {
+        EXPECT_TRUE(stations.isValid());
+        const FillReport fill =
+            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
+        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
+        state.paths = DataPaths::under(folder.path());
+        EXPECT_TRUE(SaveLanguage(state.paths, Language::English).ok());
+        // The first start is over; the echo sounder's offset is set (-0.50 m).
+        PreferencesState preferences = defaultPreferences(state.paths);
+        preferences.firstRunPending = false;
+        preferences.tideGaugeSounderOffset = -0.5f;
+        EXPECT_TRUE(SavePreferences(state.paths, preferences).ok());
+        station = stations.filePath(QStringLiteral("Houat.txt"));
+        testing::writeFile(station,
+                           *ObservationHeaderBytes(StationHeader{QStringLiteral("Houat")}) +
+                               "\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m");
+        EXPECT_TRUE(
+            SaveTideGaugeFolder(state.paths, {"/", stations.path().toStdString(), "Houat"}).ok());
+        makeSerialPort = [] {
+            auto port = std::make_unique<ScriptedSerialPort>();
+            port->queue(kDepthSentence);
+            return port;
+        };
+        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
+        scripted.runDialog = [](QDialog& dialog) {
+            if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+                splash->show();
+                splash->finish();
+            } else if (qobject_cast<CalendarPicker*>(&dialog) != nullptr) {
+                dialog.show();
+                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            } else {
+                dialog.reject();
+            }
+            return dialog.result();
+        };
+        start();
+        systemEnd.handOver(*window);
+        for (int index = 1; index <= state.portList.count(); ++index) {
+            if (state.portList.at(index).listed && state.portList.at(index).name == "Brest") {
+                installed->portLists->onPortListActivated(index);
+                break;
+            }
+        }
+        EXPECT_EQ(state.activePort.port.name, "Brest");
+    }
+
+    // The program goes before the wiring and the test process's loops and signals come back.
+    ~ProgramAtItsEnd() override { destroyMainWindow(); }
+
+    WindowServices windowServices() override {
+        return {messages,
+                scripted.help,
+                scripted.clock,
+                scripted.clipboard,
+                scripted.passwordPrompt,
+                scripted.colourChooser,
+                scripted.services().runDialog};
+    }
+
+    // Makes `save` wait: a choice whose calculation waits, or an observation held back by a full
+    // disk. False when it could not be made to wait.
+    bool makeWaiting(Save save) {
+        switch (save) {
+        case Save::SillHeight: {
+            window->menuEntry(QStringLiteral("Seuil"))->trigger();
+            auto* sill = window->findChild<SillCalculatorWindow*>();
+            if (sill == nullptr) {
+                return false;
+            }
+            auto* heights = sill->findChild<QComboBox*>(QStringLiteral("Combo1"));
+            heights->setCurrentIndex(heights->findText(QStringLiteral("  3.00  m")));
+            return sill->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive();
+        }
+        case Save::AnchoringDuration: {
+            window->menuEntry(QStringLiteral("Mouillage"))->trigger();
+            auto* anchoring = window->findChild<AnchoringWindow*>();
+            if (anchoring == nullptr) {
+                return false;
+            }
+            anchoring->chooseDays(5);
+            return anchoring->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive();
+        }
+        case Save::WaterHeightDuration: {
+            window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
+            auto* table = window->findChild<HeightTableWindow*>();
+            if (table == nullptr) {
+                return false;
+            }
+            table->findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(48);
+            return table->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive();
+        }
+        case Save::HeldBackObservation: {
+            window->menuEntry(QStringLiteral("SondeAutomatique"))->trigger();
+            auto* recording = window->findChild<RecordingWindow*>();
+            if (recording == nullptr) {
+                return false;
+            }
+            scripted.messages.queue(MessageAnswer::Yes); // the sounder's offset is kept
+            recording->startOrStop();
+            {
+                const testing::FileSizeLimit full(QFileInfo(station).size());
+                recording->recordingTick();
+            }
+            scripted.messages.clear();
+            return recording->recording() && recording->controller().pendingCount() == 1;
+        }
+        }
+        return false;
+    }
+
+    // The folder of the file `save` writes.
+    QString folderOf(Save save) const {
+        switch (save) {
+        case Save::SillHeight:
+            return state.paths.portsFolder;
+        case Save::AnchoringDuration:
+        case Save::WaterHeightDuration:
+            return QFileInfo(preferencesPath(state.paths)).absolutePath();
+        case Save::HeldBackObservation:
+            return stations.path();
+        }
+        return {};
+    }
+
+    // The end as `ending` begins it, on a full disk; gives whether the exit chain came to its end.
+    bool end(Ending ending) {
+        messages.useRealBoxes();
+        QSignalSpy ended(&window->shell(), &WindowShell::programEnded);
+        const testing::FileSizeLimit full(0);
+        EXPECT_TRUE(full.active());
+        switch (ending) {
+        case Ending::Term:
+            EXPECT_EQ(::raise(SIGTERM), 0);
+            break;
+        case Ending::HangUp:
+            EXPECT_EQ(::raise(SIGHUP), 0);
+            break;
+        case Ending::Quit:
+            window->menuEntry(QStringLiteral("Fin"))->trigger();
+            break;
+        }
+        return ended.count() > 0 || ended.wait(kWaitMs);
+    }
+
+    const testing::SystemRequestsRestored restored;
+    QTemporaryDir stations;
+    QString station;
+    SetUpThenRealMessages messages;
+    TerminationSignals systemRequests;
+    SystemEndWiring systemEnd{systemRequests};
+};
+
+// What the user is told of a failed save (in English), or nothing for a save whose failure was told
+// when it happened (the recording tells a held-back observation at once and keeps it).
+QString failureText(Save save) {
+    switch (save) {
+    case Save::SillHeight:
+        return QStringLiteral("The sill of this port could not be saved");
+    case Save::AnchoringDuration:
+    case Save::WaterHeightDuration:
+        return QStringLiteral("The settings could not be saved");
+    case Save::HeldBackObservation:
+        return QString();
+    }
+    return QString();
+}
+
+TEST(SystemEndSaves, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
+    for (const Save save : {Save::SillHeight, Save::AnchoringDuration, Save::WaterHeightDuration,
+                            Save::HeldBackObservation}) {
+        for (const Ending ending : {Ending::Term, Ending::HangUp, Ending::Quit}) {
+            SCOPED_TRACE(std::string(saveName(save)) + ", " + endingName(ending));
+            ProgramAtItsEnd run;
+            ASSERT_TRUE(run.makeWaiting(save));
+            const auto before = testing::folderSnapshot(run.folderOf(save));
+            ASSERT_FALSE(before.empty());
+            const LogCapture log;
+            ModalWatcher watcher;
+            ASSERT_TRUE(run.end(ending));
+            // The file is whole and as it was, and nothing was left beside it.
+            EXPECT_EQ(testing::folderSnapshot(run.folderOf(save)), before);
+            const QString told = failureText(save);
+            if (ending == Ending::Quit) {
+                // The user may be told: the failure's message box, answered.
+                if (!told.isEmpty()) {
+                    EXPECT_TRUE(watcher.texts.join(QString()).contains(told))
+                        << watcher.texts.join(u'|').toStdString();
+                }
+                continue;
+            }
+            // Nobody may be there to answer: no message box, and the failure in the log.
+            EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join(u'|').toStdString();
+            if (!told.isEmpty()) {
+                EXPECT_TRUE(log.lines().join(u'\n').contains(told))
+                    << log.lines().join(u'|').toStdString();
+            }
+        }
+    }
+}
+
+// Quit tells the user that a choice that waited (a sill height, an anchoring duration) could not
+// be saved; a shutdown comes while that message waits for its answer: the message goes at once, the
+// other failure goes to the log, no file changed, and the exit chain ends.
+TEST(SystemEndSaves, ASystemRequestLeavesAMessageOfTheQuitAtOnce) {
+    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        ProgramAtItsEnd run;
+        ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
+        ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
+        const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
+        const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
+        const LogCapture log;
+        ModalWatcher watcher;
+        // The first message is left waiting, and the system asks for the end; a message that
+        // stays is closed after a while, so that the test ends either way.
+        bool asked = false;
+        bool stayed = false;
+        watcher.answer = [&](QWidget* modal) {
+            if (asked) {
+                return false;
+            }
+            asked = true;
+            EXPECT_EQ(::raise(signalNumber), 0);
+            QTimer::singleShot(kWaitMs / 2, modal, [&stayed, modal] {
+                stayed = true;
+                modal->close();
+            });
+            return true;
+        };
+        ASSERT_TRUE(run.end(Ending::Quit));
+        EXPECT_FALSE(stayed);
+        ASSERT_EQ(watcher.texts.size(), 1) << watcher.texts.join(u'|').toStdString();
+        const QString sill = failureText(Save::SillHeight);
+        const QString preferences = failureText(Save::AnchoringDuration);
+        const bool sillTold = watcher.texts.front().contains(sill);
+        EXPECT_TRUE(sillTold || watcher.texts.front().contains(preferences))
+            << watcher.texts.front().toStdString();
+        EXPECT_TRUE(log.lines().join(u'\n').contains(sillTold ? preferences : sill))
+            << log.lines().join(u'|').toStdString();
+        EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), ports);
+        EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), settings);
+    }
+}
+
+} // namespace system_end_saves
+} // namespace
+} // namespace zephrune

@@ -1,0 +1,178 @@
+#pragma once
+
+// The program itself, started in a process of its own as a user starts it, and watched from
+// outside: its signal dispositions and state as /proc tells them, and its exit status.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zephrune::testing {
+
+// The bit of `signalNumber` in a signal mask of /proc/<pid>/status.
+inline bool signalMaskHas(const QByteArray& hexMask, int signalNumber) {
+    bool ok = false;
+    const qulonglong mask = hexMask.trimmed().toULongLong(&ok, 16);
+    return ok && (mask >> (signalNumber - 1) & 1U) != 0;
+}
+
+// How the program is started.
+struct ProgramStart {
+    // Its temporary files go there (TMPDIR).
+    QString top;
+    // `--data-dir data`.
+    QString data;
+    // Further arguments, after the data folder.
+    QStringList arguments;
+    // On the X display of the environment (DISPLAY), else on the offscreen platform.
+    bool onDisplay = false;
+    // SIGHUP ignored, as `nohup` starts a program.
+    bool hangUpIgnored = false;
+    // SIGXFSZ ignored, so that a file-size limit set on the process (`prlimit`) refuses every
+    // byte past it as a full disk does, without ending the process.
+    bool fileSizeSignalIgnored = false;
+    // Its standard error is kept (`errors()`), through a pipe: a file would take no byte once the
+    // disk is full for the process.
+    bool errorsKept = false;
+};
+
+class StartedProgram {
+public:
+    StartedProgram(const QString& top, const QString& data, bool hangUpIgnored = false)
+        : StartedProgram(ProgramStart{top, data, {}, false, hangUpIgnored, false, false}) {}
+
+    explicit StartedProgram(const ProgramStart& start) {
+        const std::string executable = ZEPHRUNE_EXECUTABLE;
+        std::vector<QByteArray> words{QFile::encodeName(QString::fromStdString(executable)),
+                                      QByteArrayLiteral("--data-dir"),
+                                      QFile::encodeName(start.data)};
+        for (const QString& argument : start.arguments) {
+            words.push_back(argument.toLocal8Bit());
+        }
+        std::vector<char*> args;
+        for (QByteArray& word : words) {
+            args.push_back(word.data());
+        }
+        args.push_back(nullptr);
+        const QByteArray temporary = QFile::encodeName(start.top);
+        int errors[2] = {-1, -1};
+        if (start.errorsKept && ::pipe2(errors, O_CLOEXEC) != 0) {
+            errors[0] = errors[1] = -1;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (start.hangUpIgnored) {
+                ::signal(SIGHUP, SIG_IGN);
+            }
+            if (start.fileSizeSignalIgnored) {
+                ::signal(SIGXFSZ, SIG_IGN);
+            }
+            if (errors[1] >= 0) {
+                ::dup2(errors[1], STDERR_FILENO);
+            }
+            if (!start.onDisplay) {
+                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            } else {
+                ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            }
+            ::setenv("TMPDIR", temporary.constData(), 1);
+            ::unsetenv("ZEPHRUNE_DATA_DIR");
+            ::execv(args.front(), args.data());
+            ::_exit(127);
+        }
+        if (errors[1] >= 0) {
+            ::close(errors[1]);
+            m_errors = errors[0];
+            ::fcntl(m_errors, F_SETFL, O_NONBLOCK);
+        }
+    }
+    ~StartedProgram() {
+        if (m_pid > 0 && !m_status) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_errors >= 0) {
+            ::close(m_errors);
+        }
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+    // The line `field` ("SigCgt:", "State:") of the process's status, empty once it has ended.
+    QByteArray statusField(const char* field) const {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(field)) {
+                return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed();
+            }
+        }
+        return {};
+    }
+    bool catches(int signalNumber) const {
+        return signalMaskHas(statusField("SigCgt:"), signalNumber);
+    }
+    bool ignores(int signalNumber) const {
+        return signalMaskHas(statusField("SigIgn:"), signalNumber);
+    }
+    // Whether the program's main thread sleeps in an event loop (a message waiting for its
+    // answer); true where the system does not tell.
+    bool waitsInEventLoop() const {
+        QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(m_pid));
+        if (!wchan.open(QIODevice::ReadOnly)) {
+            return true;
+        }
+        const QByteArray where = wchan.readAll();
+        return where.isEmpty() || where == "0" || where.contains("poll");
+    }
+
+    // What the program wrote to its standard error so far (`ProgramStart::errorsKept`).
+    QByteArray errors() {
+        char bytes[4096];
+        ssize_t count = 0;
+        while (m_errors >= 0 && (count = ::read(m_errors, bytes, sizeof bytes)) > 0) {
+            m_errorBytes.append(bytes, static_cast<qsizetype>(count));
+        }
+        return m_errorBytes;
+    }
+
+    // The exit status once the process has ended (-signal when a signal ended it), nothing while
+    // it runs.
+    std::optional<int> ended() {
+        if (!m_status && m_pid > 0) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            }
+        }
+        return m_status;
+    }
+    std::optional<int> waitForEnd(int milliseconds) {
+        [[maybe_unused]] const bool done =
+            QTest::qWaitFor([this] { return ended().has_value(); }, milliseconds);
+        return ended();
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+    int m_errors = -1;
+    QByteArray m_errorBytes;
+};
+
+} // namespace zephrune::testing

@@ -1,0 +1,36 @@
+#pragma once
+
+// The test process as it was before a system's request to end the program (SIGTERM, SIGHUP) was
+// acted on in it.
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+
+namespace zephrune::testing {
+
+// SIGTERM and SIGHUP as the test process had them, put back when the test ends; and the event
+// loops of the test process working again (the system's request leaves every loop, and each one
+// started later, as the program ending needs).
+class SystemRequestsRestored {
+public:
+    SystemRequestsRestored() {
+        ::sigaction(SIGTERM, nullptr, &m_term);
+        ::sigaction(SIGHUP, nullptr, &m_hangUp);
+    }
+    ~SystemRequestsRestored() {
+        // The application's own loop starts afresh and ends at once.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        ::sigaction(SIGTERM, &m_term, nullptr);
+        ::sigaction(SIGHUP, &m_hangUp, nullptr);
+    }
+    SystemRequestsRestored(const SystemRequestsRestored&) = delete;
+    SystemRequestsRestored& operator=(const SystemRequestsRestored&) = delete;
+
+private:
+    struct sigaction m_term {};
+    struct sigaction m_hangUp {};
+};
+
+} // namespace zephrune::testing
