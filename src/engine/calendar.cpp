@@ -77,9 +77,18 @@ double midnightOf(double julianDay) {
     return basicInt(julianDay - 0.5) + 0.5;
 }
 
-CalendarState JulianDayToDate(double workingJulianDay) {
-    const double z = std::floor(workingJulianDay + 0.5);
-    const float fraction = static_cast<float>(workingJulianDay + 0.5 - z);
+namespace {
+
+struct DayNumberDate {
+    int day = 1;
+    int month = 1;
+    int year = 2000;
+    float dayStart = 0.0f; // the whole-number part of the day of the month, single precision
+};
+
+// Day, month and year of the whole Julian day `z` (the noon of a date), by Meeus' steps in
+// single precision (exact below Julian day 16,777,216).
+DayNumberDate dateOfDayNumber(double z) {
     float a = 0.0f;
     if (z < 2299161.0) {
         a = static_cast<float>(z);
@@ -91,18 +100,39 @@ CalendarState JulianDayToDate(double workingJulianDay) {
     const float c = static_cast<float>(std::trunc((b - 122.1) / 365.25));
     const float d = static_cast<float>(std::trunc(365.25 * c));
     const float e = static_cast<float>(std::trunc((b - d) / 30.6001));
-    const float day = static_cast<float>(b - d - std::trunc(30.6001 * e) + fraction);
+    DayNumberDate out;
+    out.dayStart = static_cast<float>(b - d - std::trunc(30.6001 * e));
+    out.day = static_cast<int>(out.dayStart);
+    out.month = e < 13.5f ? static_cast<int>(e) - 1 : static_cast<int>(e) - 13;
+    out.year = out.month > 2 ? static_cast<int>(c) - 4716 : static_cast<int>(c) - 4715;
+    return out;
+}
+
+} // namespace
+
+CalendarState JulianDayToDate(double workingJulianDay) {
+    const double z = std::floor(workingJulianDay + 0.5);
+    const float fraction = static_cast<float>(workingJulianDay + 0.5 - z);
+    DayNumberDate date = dateOfDayNumber(z);
+    float day = static_cast<float>(static_cast<double>(date.dayStart) + fraction);
+    if (std::floor(day) > date.dayStart) {
+        // Within about 0.08 s of the next midnight the single-precision day reaches the next
+        // whole number: the instant reads as that midnight, on the next date of the calendar
+        // (never as 32 October or 29 February of a common year).
+        date = dateOfDayNumber(z + 1.0);
+        day = date.dayStart;
+    }
 
     CalendarState out;
-    out.DateDay = static_cast<int>(std::floor(day));
-    const float h = (day - static_cast<float>(out.DateDay)) * 24.0f;
+    out.DateDay = date.day;
+    const float h = (day - date.dayStart) * 24.0f;
     out.DateHour = std::floor(h);
     const float q = (h - out.DateHour) * 60.0f;
     out.DateMinute = static_cast<std::int32_t>(std::floor(q));
     out.DateSecond =
         static_cast<std::int32_t>(roundHalfEven((q - static_cast<float>(out.DateMinute)) * 60.0f));
-    out.DateMonth = e < 13.5f ? static_cast<int>(e) - 1 : static_cast<int>(e) - 13;
-    out.DateYear = out.DateMonth > 2 ? static_cast<int>(c) - 4716 : static_cast<int>(c) - 4715;
+    out.DateMonth = date.month;
+    out.DateYear = date.year;
     return out;
 }
 

@@ -48,7 +48,11 @@ double DateToJulianDay(const CalendarState& date);
 // intermediate values are single precision, as the program has always computed them: the day's
 // fraction carries about 0.2 s, so DateSecond may differ by one from an exact computation and
 // comes out as 60 when the instant lies within half a second of the next minute. Whole-number
-// steps are exact for any Julian day below 16,777,216.
+// steps are exact for any Julian day below 16,777,216, so the date is always a date of the
+// calendar: an instant within about 0.08 s of the next midnight, whose single-precision day
+// reaches that midnight, reads as 00:00:00 of the next date (1 November, never 32 October).
+// Every text, caption, heading or file name that writes the date of a Julian day takes its
+// day, month and year from here.
 CalendarState JulianDayToDate(double workingJulianDay);
 
 // The midnight on or before an instant, in the instant's own zone: Int(t - 0.5) + 0.5. A midnight

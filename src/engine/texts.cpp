@@ -1,5 +1,6 @@
 #include "engine/texts.h"
 
+#include "engine/calendar.h"
 #include "engine/height_unit.h"
 #include "engine/numeric.h"
 
@@ -28,44 +29,28 @@ constexpr std::array<const char*, 12> kEnglishMonths = {
 // text would round to 60 and show with 05 seconds, and the other texts as the minute before).
 constexpr double kSplitNudgeDays = 1.0e-4 / 86400.0;
 
-// A Julian day split into calendar parts by the Meeus steps. The whole-number steps are held in
-// single precision as the program's calendar conversion does (exact below Julian day 16,777,216);
-// the fraction of the day is kept in double precision (single precision would lose 0.2 s).
-struct CalendarSplit {
-    int day;                // day of the month
-    int month;              // 1..12
-    int yearC;              // the quantity C of the method; the year follows from it and the month
+// A Julian day split into its whole Julian day and the time of day, kept in double precision
+// (single precision would lose 0.2 s). The date of the whole day is the calendar conversion's
+// (JulianDayToDate), taken where a text writes it.
+struct DaySplit {
     int hour;               // floor of the hours of the day
     double hours;           // hours of the day with their fraction, 0 <= hours < 24
-    double julianDayNumber; // the whole Julian day the parts belong to (noon of that date)
+    double julianDayNumber; // the whole Julian day the instant falls in (noon of that date)
 };
 
-CalendarSplit splitJulianDay(double julianDay) {
+DaySplit splitJulianDay(double julianDay) {
     julianDay += kSplitNudgeDays;
     const double z = std::floor(julianDay + 0.5);
-    const double f = julianDay + 0.5 - z;
-    float a = static_cast<float>(z);
-    if (z >= 2299161.0) {
-        const float alpha = std::trunc((static_cast<float>(z) - 1867216.25f) / 36524.25f);
-        a = static_cast<float>(z) + 1.0f + alpha - std::trunc(alpha / 4.0f);
-    }
-    const float b = a + 1524.0f;
-    const float c = std::trunc((b - 122.1f) / 365.25f);
-    const float d = std::trunc(365.25f * c);
-    const float e = std::trunc((b - d) / 30.6001f);
-    CalendarSplit split{};
-    split.day = static_cast<int>(b - d - std::trunc(30.6001f * e));
-    split.month = e < 13.5f ? static_cast<int>(e) - 1 : static_cast<int>(e) - 13;
-    split.yearC = static_cast<int>(c);
-    split.hours = f * 24.0;
+    DaySplit split{};
+    split.hours = (julianDay + 0.5 - z) * 24.0;
     split.hour = static_cast<int>(std::floor(split.hours));
     split.julianDayNumber = z;
     return split;
 }
 
 // Julian days the formatters show: within this many days of the epoch, the single-precision
-// steps of the split are exact and every part fits its table. Anything else (not a number, or a
-// damaged zone or date that pushed it far away) is shown as kUnknownText.
+// steps of the calendar conversion are exact and every part fits its table. Anything else (not a
+// number, or a damaged zone or date that pushed it far away) is shown as kUnknownText.
 constexpr double kShownJulianDayLimit = 1.0e7;
 // Heights shown: beyond this (metres or the display unit) the text has no room and the value is
 // no tide.
@@ -100,7 +85,7 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
     }
     const bool french = language == Language::French;
     double j = workingJulianDay;
-    CalendarSplit split{};
+    DaySplit split{};
     long minutes = 0;
     long seconds = 0;
     // At most two passes: the second starts 5 s past a whole minute, whose seconds cannot round
@@ -116,11 +101,14 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
         }
         j += (60.0 - exactSeconds + 5.0) / 86400.0;
     }
-    // The weekday of the date the split printed (Julian day number 0 was a Monday), so the two
-    // can never disagree at a midnight.
+    // The date of the whole day the time belongs to, as the calendar gives it: at its noon the
+    // conversion's fraction is exactly one half, so its single-precision time parts cannot carry
+    // it into the next date. The weekday is that of the same whole day (Julian day number 0 was a
+    // Monday), so the two can never disagree at a midnight.
+    const CalendarState date = JulianDayToDate(split.julianDayNumber);
     const long weekday =
         static_cast<long>(std::fmod(std::fmod(split.julianDayNumber + 1.0, 7.0) + 7.0, 7.0));
-    if (split.month < 1 || split.month > 12 || weekday < 0 || weekday > 6) {
+    if (date.DateMonth < 1 || date.DateMonth > 12 || weekday < 0 || weekday > 6) {
         return {kUnknownText, kUnknownText, kUnknownText, kUnknownText};
     }
 
@@ -131,7 +119,7 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
                             : TwoDigitsText(split.hour) + " : " + TwoDigitsText(minutes) + " : " +
                                   TwoDigitsText(seconds);
 
-    int year = split.month > 2 ? split.yearC - 4716 : split.yearC - 4715;
+    int year = date.DateYear;
     if (year <= 0) {
         year -= 1; // the astronomical year 0 is 1 BC
     }
@@ -139,8 +127,8 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
     if (year < 0) {
         yearText += french ? " av. J.C." : " B.C.";
     }
-    const std::string dayText = std::to_string(split.day);
-    const int monthIndex = split.month - 1;
+    const std::string dayText = std::to_string(date.DateDay);
+    const int monthIndex = date.DateMonth - 1;
     texts.dateText = french ? std::string(kFrenchWeekdays[weekday]) + ", " + dayText + " " +
                                   kFrenchMonths[monthIndex] + " " + yearText
                             : std::string(kEnglishWeekdays[weekday]) + " " +
@@ -169,7 +157,7 @@ std::optional<ShownMinute> ShownMinuteOf(double workingJulianDay) {
     if (!isShownJulianDay(workingJulianDay)) {
         return std::nullopt;
     }
-    const CalendarSplit split = splitJulianDay(workingJulianDay);
+    const DaySplit split = splitJulianDay(workingJulianDay);
     const double q = (split.hours - split.hour) * 60.0;
     long minute = static_cast<long>(std::floor(q));
     const long second = static_cast<long>(roundHalfEven((q - static_cast<double>(minute)) * 60.0));

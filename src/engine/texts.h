@@ -27,11 +27,11 @@ struct DateTimeTexts {
 
 // Date and time to the second with the zone `textZone` (hours east of Greenwich) printed after
 // it: "UTC + 1 H 00" / "UTC + 1 : 00" ("TU" instead of "UTC" for years before 1978, "UTC" alone
-// for zone 0). The day is split as the calendar conversion does, in single precision, so the
-// seconds may differ by one from an exact computation. Seconds that round to 60 are shown as the
-// next minute with 05 seconds (12:34:59.7 gives 12:35:05, at the end of a day with the next
-// day's date). Years before year 1 are shown as "n av. J.C." / "n B.C." (astronomical year 0 is
-// 1 BC).
+// for zone 0). The weekday, day, month and year are those of the calendar conversion
+// (JulianDayToDate, calendar.h) for the instant shown; the time of day is kept in double
+// precision. Seconds that round to 60 are shown as the next minute with 05 seconds (12:34:59.7
+// gives 12:35:05, at the end of a day with the next day's date). Years before year 1 are shown as
+// "n av. J.C." / "n B.C." (astronomical year 0 is 1 BC).
 DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Language language);
 
 // The name of month 1 to 12: "janvier" / "January"; empty outside 1..12.

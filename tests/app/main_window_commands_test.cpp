@@ -15,7 +15,9 @@
 #include "platform/qt_help_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/civil_calendar.h"
 #include "support/files.h"
+#include "support/qstring_print.h"
 #include "ui/scripted_services.h"
 
 #include <QAction>
@@ -195,6 +197,56 @@ TEST(MainWindowClock, EveryRealZoneTicks) {
             << c.zoneText;
         EXPECT_TRUE(run.window->windowTitle().endsWith(c.zoneText))
             << run.window->windowTitle().toStdString();
+    }
+}
+
+// The title's date follows the clock across a leap day, at Le Havre's winter time (UTC + 1): from
+// Monday 28 February 2028 to Tuesday 29 February, at 21:31:48 on it, then to Wednesday 1 March.
+TEST(MainWindowClock, TheTitleCrossesTheLeapDay) {
+    const long leapDay = testing::dayNumberOfCivilDate(2028, 2, 29);
+    struct Case {
+        const char* languageFile;
+        Language language;
+        const char* zone;
+    };
+    const Case cases[] = {{"Francais", Language::French, "UTC + 1 H 00"},
+                          {"Anglais ", Language::English, "UTC + 1 : 00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageFile);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        writeFile(dir.filePath("Language.dat"), c.languageFile);
+        ProgramRun run(dir.path());
+        run.clock.setOffsetSeconds(3600);
+        // 22:59:59 UTC on 28 February: 23:59:59 at UTC + 1.
+        run.clock.setUtc(QDateTime(QDate(2028, 2, 28), QTime(22, 59, 59), Qt::UTC));
+        run.start();
+        const auto expectTitle = [&](long dayNumber, int h, int m, int s) {
+            const QString date = QString::fromStdString(
+                testing::civilDateText(testing::civilDateOfDayNumber(dayNumber), c.language));
+            const auto two = [](int n) {
+                return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            };
+            const QString time = c.language == Language::French
+                                     ? two(h) + "heures " + two(m) + "min " + two(s) + "sec"
+                                     : two(h) + " : " + two(m) + " : " + two(s);
+            EXPECT_EQ(run.window->windowTitle(), programBanner() + "  :  " + date + "  " + time +
+                                                     "   " + QString::fromLatin1(c.zone));
+        };
+        run.window->clockTick();
+        expectTitle(leapDay - 1, 23, 59, 59);
+        run.clock.advanceSeconds(1);
+        run.window->clockTick();
+        expectTitle(leapDay, 0, 0, 0);
+        run.clock.setUtc(QDateTime(QDate(2028, 2, 29), QTime(20, 31, 48), Qt::UTC));
+        run.window->clockTick();
+        expectTitle(leapDay, 21, 31, 48);
+        run.clock.setUtc(QDateTime(QDate(2028, 2, 29), QTime(22, 59, 59), Qt::UTC));
+        run.window->clockTick();
+        expectTitle(leapDay, 23, 59, 59);
+        run.clock.advanceSeconds(1);
+        run.window->clockTick();
+        expectTitle(leapDay + 1, 0, 0, 0);
     }
 }
 

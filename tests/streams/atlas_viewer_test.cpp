@@ -16,6 +16,7 @@
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_window.h"
 #include "streams/chart_zoom_dialogs.h"
+#include "support/civil_calendar.h"
 #include "support/hostile_files.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -633,6 +634,44 @@ TEST_F(AtlasViewerTest, ChartStepsFollowTheSlotOrderWhereSlotsOverlap) {
             }
         }
         EXPECT_EQ(k, count - 1);
+    }
+}
+
+// Charts of Tuesday 29 February 2028 carry that date in their captions and in the full-screen
+// view, in both languages (the dates written by the tests' own calendar).
+TEST_F(AtlasViewerTest, ChartsOfTheLeapDayCarryItsDate) {
+    const long leapDay = testing::dayNumberOfCivilDate(2028, 2, 29);
+    const double midnight = testing::midnightOfDayNumber(leapDay);
+    m_services.clock.setUtc(QDateTime(QDate(2028, 2, 29), QTime(10, 0), Qt::UTC));
+    AtlasViewerWindow& v = viewer();
+    ASSERT_TRUE(v.openAtlas(kAtlas));
+    for (const Language language : {Language::French, Language::English}) {
+        m_state.language = language;
+        v.retranslate();
+        const QString date = QString::fromStdString(
+            testing::civilDateText(testing::civilDateOfDayNumber(leapDay), language));
+        int onTheDay = 0;
+        for (int position = 0; position < 6; ++position) {
+            const double t =
+                v.chartSlots()[static_cast<std::size_t>(v.pageFirstSlot() + position)].time;
+            if (t < midnight + 1.0 / 1440.0 || t > midnight + 1.0 - 1.0 / 1440.0) {
+                continue;
+            }
+            ++onTheDay;
+            EXPECT_TRUE(v.captionOf(position).startsWith(date + QLatin1Char(' ')))
+                << v.captionOf(position).toStdString();
+        }
+        EXPECT_EQ(onTheDay, 6);
+        QString fullScreenCaption;
+        m_services.runDialog = [&](QDialog& dialog) {
+            if (auto* full = qobject_cast<ChartFullScreenWindow*>(&dialog)) {
+                fullScreenCaption = full->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            }
+            return static_cast<int>(QDialog::Accepted);
+        };
+        v.showFullScreen(0, false);
+        EXPECT_TRUE(fullScreenCaption.startsWith(date + QLatin1Char(' ')))
+            << fullScreenCaption.toStdString();
     }
 }
 
