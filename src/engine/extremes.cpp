@@ -538,6 +538,26 @@ constexpr int kWiggleFrameDays = 2;
 // its readings.
 constexpr int kMaxExtremesPerDay = kScanSteps + 1;
 
+// An extreme found by a search, pending the wiggle rule: what its event will list. Without default
+// values, so that a ring of them costs nothing to set up (a slot is written before it is read).
+struct PendingEvent {
+    double time;   // Julian day, display zone
+    double height; // display unit
+    std::int16_t coefficient;
+    bool isHigh;
+
+    TideEvent listed() const {
+        TideEvent event;
+        event.isHigh = isHigh;
+        event.time = time;
+        event.height = height;
+        event.coefficient = coefficient;
+        event.correctedTime = time;
+        event.correctedHeight = static_cast<float>(height);
+        return event;
+    }
+};
+
 // The extremes a search has found on its last days, before the wiggle rule: a ring addressed by
 // each extreme's running number in the search (0, 1, 2, ...), with the running number of the
 // first extreme of each of those days. It holds the extremes of the last kDays calculation days,
@@ -551,7 +571,7 @@ public:
     // appended from now until the next day starts.
     void startDay(long day) { m_dayStart[static_cast<std::size_t>(day % kDayStarts)] = m_count; }
     // Appends the next extreme of the day being filled, in time order.
-    void append(const TideEvent& event) {
+    void append(const PendingEvent& event) {
         if (m_count > 0 && event.time - (*this)[m_count - 1].time < kTwoHours) {
             m_lastCloseEnd = m_count;
         }
@@ -559,7 +579,7 @@ public:
         ++m_count;
     }
     long count() const { return m_count; }
-    const TideEvent& operator[](long n) const {
+    const PendingEvent& operator[](long n) const {
         assert(n >= 0 && n < m_count && m_count - n <= kSlots);
         return m_events[slot(n)];
     }
@@ -579,7 +599,7 @@ private:
     static_assert(kDays + 1 <= kDayStarts);
     static std::size_t slot(long n) { return static_cast<std::size_t>(n % kSlots); }
 
-    std::array<TideEvent, kSlots> m_events{};
+    std::array<PendingEvent, kSlots> m_events;
     std::array<long, kDayStarts> m_dayStart{};
     long m_count = 0;
     long m_lastCloseEnd = 0; // the later of the last two neighbours less than two hours apart
@@ -589,7 +609,7 @@ private:
 // extremes, in time order.
 struct FrameEvents {
     const RecentExtremes* searched = nullptr;
-    std::array<long, (2 * kWiggleFrameDays + 1) * kMaxExtremesPerDay> index{};
+    std::array<long, (2 * kWiggleFrameDays + 1) * kMaxExtremesPerDay> index; // up to size
     int size = 0;
     int count() const { return size; }
     double time(int i) const { return (*searched)[index[static_cast<std::size_t>(i)]].time; }
@@ -623,7 +643,7 @@ public:
     bool keepDay(long day, TideEventList& list) {
         const long dayFrom = m_found.firstOfDay(day);
         const long dayTo = m_found.firstOfDay(day + 1);
-        const auto keep = [&](long n) { return list.insert(list.count(), m_found[n]); };
+        const auto keep = [&](long n) { return list.insert(list.count(), m_found[n].listed()); };
         if (!m_found.closePairFrom(m_found.firstOfDay(day - kWiggleFrameDays - 1))) {
             m_beforeReady = false;
             for (long n = dayFrom; n < dayTo; ++n) {
@@ -767,13 +787,11 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
 
         for (int f = 0; f < foundCount; ++f) {
             const Found& extreme = found[static_cast<std::size_t>(f)];
-            TideEvent event;
+            PendingEvent event;
             event.isHigh = extreme.isHigh;
             event.time = extreme.minute / 1440.0 + day + zoneShift;
             event.height = HeightInDisplayUnit(TideHeightAtMinute(prepared, extreme.minute),
                                                inputs.heightUnitFactor);
-            event.correctedTime = event.time;
-            event.correctedHeight = static_cast<float>(event.height);
             event.coefficient = kNoCoefficient;
             if (withCoefficients && event.isHigh) {
                 const float value =
