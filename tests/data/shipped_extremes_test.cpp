@@ -1,7 +1,9 @@
 // The high- and low-water search on the shipped ports: on a sample of every shipped database's
 // main ports, a month each and both methods, every listed event is an extreme of the engine's own
-// minute curve, the kinds alternate and no extreme of more than 200 mm range is missing. Slow
-// (about a minute and a half on two cores): its own test executable, labelled "slow".
+// minute curve, the kinds alternate and no extreme of more than 200 mm range is missing; and every
+// port searches whole years. Slow (in the ci build about 3 s for the sample and 25 s for the
+// years; under the sanitizers, which take a part of each, about 30 and 50 s): its own test
+// executable, labelled "slow".
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -40,13 +42,13 @@ TEST(ShippedExtremes, ASampleOfEveryDatabaseListsTrueExtremesOnly) {
     ASSERT_TRUE(load.ok());
     constexpr double kFirst = 2461207.5; // 2026-06-16 0 h, display zone
     constexpr double kDays = 30.0;
-    // Every n-th main port of each database: about 150 of each.
+    // Every n-th main port of each database: about 150 of each, under the sanitizers about 37.
     for (const PortDatabaseId database : {PortDatabaseId::BuiltIn, PortDatabaseId::Wxtide32}) {
         int mains = 0;
         for (const PortListEntry& entry : load->list.entries) {
             mains += entry.database == database && entry.kind == PortRecordKind::Main ? 1 : 0;
         }
-        const int stride = std::max(1, mains / 150);
+        const int stride = std::max(1, mains / 150) * testing::sweepStride(4);
         int index = 0;
         int ports = 0;
         int events = 0;
@@ -80,7 +82,7 @@ TEST(ShippedExtremes, ASampleOfEveryDatabaseListsTrueExtremesOnly) {
         }
         std::printf("database %d: %d ports, %d events checked\n", static_cast<int>(database), ports,
                     events);
-        EXPECT_GT(ports, 100);
+        EXPECT_GT(ports, testing::kUnderSanitizers ? 25 : 100);
     }
 }
 
