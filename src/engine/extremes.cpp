@@ -534,11 +534,82 @@ struct ListEvents {
 // is days d - kWiggleFrameDays to d + kWiggleFrameDays.
 constexpr int kWiggleFrameDays = 2;
 
-// The events of one day frame that the wiggle rule keeps: indexes into the searched events, in
-// time order.
+// The most extremes one calculation day gives: one at its minute 0 and one between each two of
+// its readings.
+constexpr int kMaxExtremesPerDay = kScanSteps + 1;
+
+// An extreme found by a search, pending the wiggle rule: what its event will list. Without default
+// values, so that a ring of them costs nothing to set up (a slot is written before it is read).
+struct PendingEvent {
+    double time;   // Julian day, display zone
+    double height; // display unit
+    std::int16_t coefficient;
+    bool isHigh;
+
+    TideEvent listed() const {
+        TideEvent event;
+        event.isHigh = isHigh;
+        event.time = time;
+        event.height = height;
+        event.coefficient = coefficient;
+        event.correctedTime = time;
+        event.correctedHeight = static_cast<float>(height);
+        return event;
+    }
+};
+
+// The extremes a search has found on its last days, before the wiggle rule: a ring addressed by
+// each extreme's running number in the search (0, 1, 2, ...), with the running number of the
+// first extreme of each of those days. It holds the extremes of the last kDays calculation days,
+// all that the decision of a day reads (its frame and the previous day's), so the memory of a
+// search does not grow with its span.
+class RecentExtremes {
+public:
+    static constexpr long kDays = 2 * kWiggleFrameDays + 2;
+
+    // Starts calculation day `day` of the search (0, 1, 2, ... in turn): its extremes are those
+    // appended from now until the next day starts.
+    void startDay(long day) { m_dayStart[static_cast<std::size_t>(day % kDayStarts)] = m_count; }
+    // Appends the next extreme of the day being filled, in time order.
+    void append(const PendingEvent& event) {
+        if (m_count > 0 && event.time - (*this)[m_count - 1].time < kTwoHours) {
+            m_lastCloseEnd = m_count;
+        }
+        m_events[slot(m_count)] = event;
+        ++m_count;
+    }
+    long count() const { return m_count; }
+    const PendingEvent& operator[](long n) const {
+        assert(n >= 0 && n < m_count && m_count - n <= kSlots);
+        return m_events[slot(n)];
+    }
+    // The running number of the first extreme of `day` or of a later day, for the days from
+    // kDays - 1 before the day being filled to the one after it (count() until that one starts).
+    long firstOfDay(long day) const {
+        return m_dayStart[static_cast<std::size_t>(day % kDayStarts)];
+    }
+    // Whether two neighbouring extremes from running number `from` on lie less than two hours
+    // apart.
+    bool closePairFrom(long from) const { return m_lastCloseEnd > from; }
+
+private:
+    static constexpr long kSlots = 1024;
+    static_assert(kDays * kMaxExtremesPerDay <= kSlots);
+    static constexpr long kDayStarts = 8;
+    static_assert(kDays + 1 <= kDayStarts);
+    static std::size_t slot(long n) { return static_cast<std::size_t>(n % kSlots); }
+
+    std::array<PendingEvent, kSlots> m_events;
+    std::array<long, kDayStarts> m_dayStart{};
+    long m_count = 0;
+    long m_lastCloseEnd = 0; // the later of the last two neighbours less than two hours apart
+};
+
+// The events of one day frame that the wiggle rule keeps: running numbers of the searched
+// extremes, in time order.
 struct FrameEvents {
-    const TideEventList* searched = nullptr;
-    std::array<int, TideEventList::kCapacity> index{};
+    const RecentExtremes* searched = nullptr;
+    std::array<long, (2 * kWiggleFrameDays + 1) * kMaxExtremesPerDay> index; // up to size
     int size = 0;
     int count() const { return size; }
     double time(int i) const { return (*searched)[index[static_cast<std::size_t>(i)]].time; }
@@ -550,63 +621,47 @@ struct FrameEvents {
     }
 };
 
-// Removes the wiggles of `list` (every extreme of the calculation days 0 .. dayCount - 1 of a
-// search, `dayOf` giving the day of each) so that the events of a day do not depend on the days
-// searched, then keeps only the events of days kWiggleFrameDays + 2 to dayCount -
-// kWiggleFrameDays - 1 (the caller's).
+// The wiggle rule of a search decided day by day, so that the events of a day do not depend on
+// the days searched.
 //
-// The rule runs on each day d's frame (its events and those of kWiggleFrameDays days on each
+// The rule runs on each day d's frame (its extremes and those of kWiggleFrameDays days on each
 // side) and gives the events of day d; at the midnight starting day d the frames of days d - 1
 // and d take turns at the first event of day d that both keep (day d's own frame from there on,
 // so the kinds keep alternating), at the midnight itself where they keep none in common. The
 // frames read day d - kWiggleFrameDays - 1 at the earliest, so a search runs from one more day
-// before it (the first day of a search lacks the check across its starting midnight).
-void removeWigglesByDay(TideEventList& list, const std::array<int, TideEventList::kCapacity>& dayOf,
-                        int dayCount, float heightUnitFactor) {
-    constexpr int kFirst = kWiggleFrameDays + 2;
-    const int last = dayCount - 1 - kWiggleFrameDays;
-    std::array<std::uint8_t, TideEventList::kCapacity> keep{};
-    // The index of the first event of `day` or a later day.
-    const auto firstEventOfDay = [&](int day) {
-        const auto* const begin = dayOf.begin();
-        return static_cast<int>(std::lower_bound(begin, begin + list.count(), day) - begin);
-    };
-    // The rule removes events only where two neighbours are less than two hours apart, and the
-    // neighbours in a frame are neighbours in the list: without such a pair every frame keeps
-    // all its events, and the caller's days keep theirs.
-    bool anyClosePair = false;
-    for (int i = 0; i + 1 < list.count() && !anyClosePair; ++i) {
-        anyClosePair = list[i + 1].time - list[i].time < kTwoHours;
-    }
-    if (!anyClosePair) {
-        const int to = firstEventOfDay(last + 1);
-        list.erase(to, list.count() - to);
-        list.erase(0, firstEventOfDay(kFirst));
-        return;
-    }
-    std::array<FrameEvents, 2> frames;
-    const auto frameOf = [&](int day, FrameEvents& frame) {
-        const int from = firstEventOfDay(day - kWiggleFrameDays);
-        const int to = firstEventOfDay(day + kWiggleFrameDays + 1);
-        frame.searched = &list;
-        frame.size = to - from;
-        for (int i = from; i < to; ++i) {
-            frame.index[static_cast<std::size_t>(i - from)] = i;
+// before it (the first day of a search lacks the check across its starting midnight). Where no
+// two neighbouring extremes of both frames lie less than two hours apart, both keep all their
+// extremes, and day d keeps all of its own.
+class DayWiggles {
+public:
+    DayWiggles(const RecentExtremes& found, float heightUnitFactor)
+        : m_found(found), m_heightUnitFactor(heightUnitFactor) {}
+
+    // Appends to `list` the events of calculation day `day`, once the extremes of days up to
+    // day + kWiggleFrameDays are found; the days are decided in turn. False, with the events
+    // that fit appended, when the list is full.
+    bool keepDay(long day, TideEventList& list) {
+        const long dayFrom = m_found.firstOfDay(day);
+        const long dayTo = m_found.firstOfDay(day + 1);
+        const auto keep = [&](long n) { return list.insert(list.count(), m_found[n].listed()); };
+        if (!m_found.closePairFrom(m_found.firstOfDay(day - kWiggleFrameDays - 1))) {
+            m_beforeReady = false;
+            for (long n = dayFrom; n < dayTo; ++n) {
+                if (!keep(n)) {
+                    return false;
+                }
+            }
+            return true;
         }
-        removeWigglesOf(frame, heightUnitFactor);
-    };
-    FrameEvents* before = &frames[0];
-    FrameEvents* current = &frames[1];
-    frameOf(kFirst - 1, *before);
-    for (int day = kFirst; day <= last; ++day) {
-        frameOf(day, *current);
-        const int dayFrom = firstEventOfDay(day);
-        const int dayTo = firstEventOfDay(day + 1);
+        if (!m_beforeReady) {
+            frameOf(day - 1, *m_before);
+        }
+        frameOf(day, *m_current);
         // The first event of the day that both frames keep.
-        int turn = dayFrom;
-        for (int a = 0, b = 0; a < before->size && b < current->size;) {
-            const int x = before->index[static_cast<std::size_t>(a)];
-            const int y = current->index[static_cast<std::size_t>(b)];
+        long turn = dayFrom;
+        for (int a = 0, b = 0; a < m_before->size && b < m_current->size;) {
+            const long x = m_before->index[static_cast<std::size_t>(a)];
+            const long y = m_current->index[static_cast<std::size_t>(b)];
             if (x < y) {
                 ++a;
             } else if (y < x) {
@@ -619,26 +674,40 @@ void removeWigglesByDay(TideEventList& list, const std::array<int, TideEventList
                 break;
             }
         }
-        for (const FrameEvents* frame : {before, current}) {
-            const int from = frame == before ? dayFrom : turn;
-            const int to = frame == before ? turn : dayTo;
-            for (int n = 0; n < frame->size; ++n) {
-                const int i = frame->index[static_cast<std::size_t>(n)];
-                if (i >= from && i < to) {
-                    keep[static_cast<std::size_t>(i)] = 1;
+        for (const FrameEvents* frame : {m_before, m_current}) {
+            const long from = frame == m_before ? dayFrom : turn;
+            const long to = frame == m_before ? turn : dayTo;
+            for (int i = 0; i < frame->size; ++i) {
+                const long n = frame->index[static_cast<std::size_t>(i)];
+                if (n >= from && n < to && !keep(n)) {
+                    return false;
                 }
             }
         }
-        std::swap(before, current);
+        std::swap(m_before, m_current);
+        m_beforeReady = true;
+        return true;
     }
-    int kept = 0;
-    for (int i = 0; i < list.count(); ++i) {
-        if (keep[static_cast<std::size_t>(i)] != 0) {
-            list[kept++] = list[i];
+
+private:
+    void frameOf(long day, FrameEvents& frame) const {
+        const long from = m_found.firstOfDay(day - kWiggleFrameDays);
+        const long to = m_found.firstOfDay(day + kWiggleFrameDays + 1);
+        frame.searched = &m_found;
+        frame.size = static_cast<int>(to - from);
+        for (long n = from; n < to; ++n) {
+            frame.index[static_cast<std::size_t>(n - from)] = n;
         }
+        removeWigglesOf(frame, m_heightUnitFactor);
     }
-    list.erase(kept, list.count() - kept);
-}
+
+    const RecentExtremes& m_found;
+    float m_heightUnitFactor;
+    std::array<FrameEvents, 2> m_frames;
+    FrameEvents* m_before = &m_frames[0]; // the frame of the day before the next one decided
+    FrameEvents* m_current = &m_frames[1];
+    bool m_beforeReady = false; // whether *m_before holds it
+};
 
 // An extreme as found, before its entry into the list.
 struct Found {
@@ -672,7 +741,11 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
     const long dayCount =
         static_cast<long>(std::floor(days.last - days.first + 1e-9)) + 1 + 2 * kWiggleFrameDays + 2;
     const double firstDay = days.first - (kWiggleFrameDays + 2);
-    std::array<int, TideEventList::kCapacity> dayOf{}; // the search day of each event
+    // The first day listed: the day before it is the first whose frame reads no day before the
+    // search's first.
+    constexpr long kFirstListed = kWiggleFrameDays + 2;
+    RecentExtremes recent;
+    DayWiggles wiggles(recent, inputs.heightUnitFactor);
     bool havePrevious = false;
     bool risingAtPreviousEnd = false;
     // Each day set up from the previous midnight (see TideDayWalk): within about 1e-14 of
@@ -714,13 +787,11 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
 
         for (int f = 0; f < foundCount; ++f) {
             const Found& extreme = found[static_cast<std::size_t>(f)];
-            TideEvent event;
+            PendingEvent event;
             event.isHigh = extreme.isHigh;
             event.time = extreme.minute / 1440.0 + day + zoneShift;
             event.height = HeightInDisplayUnit(TideHeightAtMinute(prepared, extreme.minute),
                                                inputs.heightUnitFactor);
-            event.correctedTime = event.time;
-            event.correctedHeight = static_cast<float>(event.height);
             event.coefficient = kNoCoefficient;
             if (withCoefficients && event.isHigh) {
                 const float value =
@@ -733,15 +804,17 @@ Outcome<TideEventList> search(const ExtremesInputs& inputs, SearchDays days) {
                     event.coefficient = storedCoefficient(value);
                 }
             }
-            if (!list.insert(list.count(), event)) {
-                result = Outcome<TideEventList>::failure(ErrorCode::ListFull);
-                return result;
-            }
-            dayOf[static_cast<std::size_t>(list.count() - 1)] = static_cast<int>(dayIndex);
+            recent.append(event);
+        }
+        recent.startDay(dayIndex + 1);
+        // Each day is decided once the last day of its frame is found; the days of the last
+        // frame after the listed ones are only read.
+        const long decided = dayIndex - kWiggleFrameDays;
+        if (decided >= kFirstListed && !wiggles.keepDay(decided, list)) {
+            result = Outcome<TideEventList>::failure(ErrorCode::ListFull);
+            return result;
         }
     }
-
-    removeWigglesByDay(list, dayOf, static_cast<int>(dayCount), inputs.heightUnitFactor);
 
     if (withCoefficients) {
         for (int i = 0; i < list.count(); ++i) {

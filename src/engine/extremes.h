@@ -53,7 +53,10 @@
 //   value when it has no earlier neighbour; low waters after the last high water get none.
 // - A port without harmonic data gives one high water midway between the first and last days at
 //   10 x Z0, with no coefficient.
-// - Failure: more than TideEventList::kCapacity extremes gives ErrorCode::ListFull.
+// - Failure: a list of more than TideEventList::kCapacity events gives ErrorCode::ListFull. The
+//   capacity counts the events listed, wiggles removed, not the extremes read on the days around
+//   `days` nor the wiggles: any span whose events fit is searched, in memory that does not grow
+//   with the span.
 namespace zephrune {
 
 // What a search reads besides the days.

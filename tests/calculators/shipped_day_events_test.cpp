@@ -14,7 +14,9 @@
 // day's events could depend on where the search started: at Neponset River at Milton Village, the
 // Day list of Sunday 2 May 2027 listed four events where the month page lists three.
 //
-// The ports are shared among kShards tests that run side by side.
+// The ports are shared among kShards tests that run side by side; under the sanitizers they share
+// every 8th port of the list (its first and last included), which still meets both databases,
+// main and subordinate ports, and both ends of the list.
 #include "calculators/clipboard_text_export.h"
 #include "calculators/daily_export.h"
 #include "calculators/daily_tide_list.h"
@@ -29,6 +31,7 @@
 #include "engine/tide_table_month.h"
 #include "support/direct_harmonic_sum.h"
 #include "support/report_lines.h"
+#include "support/sanitizer_sweep.h"
 #include "support/shipped_inputs.h"
 #include "support/test_days.h"
 
@@ -49,6 +52,8 @@ namespace shipped_day_events_test {
 
 const QString kPorts = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR) + "/Ports";
 constexpr int kShards = 32;
+// Under the sanitizers the shards share every 8th port (support/sanitizer_sweep.h).
+constexpr int kSanitizerStride = 8;
 constexpr int kFirstYear = 2026;
 constexpr int kLastYear = 2028;
 constexpr int kWindowYear = 2027; // the year of the window-level outputs
@@ -309,11 +314,13 @@ TEST_P(ShippedDayEvents, EveryOutputListsTheMonthPagesEventsOfEachDayWhateverItS
     int ports = 0;
     int portDays = 0;
     int faultyDays = 0;
-    int index = 0;
-    for (const PortListEntry& entry : load->list.entries) {
-        if (index++ % kShards != shard) {
+    const int count = static_cast<int>(load->list.entries.size());
+    int swept = 0; // ports of the sweep met so far, shared among the shards in turn
+    for (int index = 0; index < count; ++index) {
+        if (!testing::inSweep(index, count, kSanitizerStride) || swept++ % kShards != shard) {
             continue;
         }
+        const PortListEntry& entry = load->list.entries[static_cast<std::size_t>(index)];
         auto loaded = LoadActivePort(kPorts, entry);
         ASSERT_TRUE(loaded.ok()) << entry.name << ": " << loaded.detail();
         const DaySamplingInputs in = testing::shippedSamplingInputs(entry, loaded->port);

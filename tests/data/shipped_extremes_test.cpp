@@ -1,17 +1,23 @@
 // The high- and low-water search on the shipped ports: on a sample of every shipped database's
 // main ports, a month each and both methods, every listed event is an extreme of the engine's own
-// minute curve, the kinds alternate and no extreme of more than 200 mm range is missing. Slow
-// (about a minute and a half on two cores): its own test executable, labelled "slow".
+// minute curve, the kinds alternate and no extreme of more than 200 mm range is missing; and every
+// port searches whole years. Slow (in the ci build about 3 s for the sample and 25 s for the
+// years; under the sanitizers, which take a part of each, about 30 and 50 s): its own test
+// executable, labelled "slow".
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "data/port_database.h"
 #include "engine/extremes.h"
 #include "support/minute_curve_extremes.h"
+#include "support/sanitizer_sweep.h"
+#include "support/test_days.h"
 
 namespace zephrune {
 namespace {
@@ -36,13 +42,13 @@ TEST(ShippedExtremes, ASampleOfEveryDatabaseListsTrueExtremesOnly) {
     ASSERT_TRUE(load.ok());
     constexpr double kFirst = 2461207.5; // 2026-06-16 0 h, display zone
     constexpr double kDays = 30.0;
-    // Every n-th main port of each database: about 150 of each.
+    // Every n-th main port of each database: about 150 of each, under the sanitizers about 37.
     for (const PortDatabaseId database : {PortDatabaseId::BuiltIn, PortDatabaseId::Wxtide32}) {
         int mains = 0;
         for (const PortListEntry& entry : load->list.entries) {
             mains += entry.database == database && entry.kind == PortRecordKind::Main ? 1 : 0;
         }
-        const int stride = std::max(1, mains / 150);
+        const int stride = std::max(1, mains / 150) * testing::sweepStride(4);
         int index = 0;
         int ports = 0;
         int events = 0;
@@ -76,8 +82,77 @@ TEST(ShippedExtremes, ASampleOfEveryDatabaseListsTrueExtremesOnly) {
         }
         std::printf("database %d: %d ports, %d events checked\n", static_cast<int>(database), ports,
                     events);
-        EXPECT_GT(ports, 100);
+        EXPECT_GT(ports, testing::kUnderSanitizers ? 25 : 100);
     }
+}
+
+// A search of any span whose events fit a list succeeds, however many small swings the days
+// around it hold: every shipped port, main and subordinate (its reference port's constants in its
+// own display zone), searches each calendar year of 2026 to 2029 as one period
+// (SearchDaysForPeriod: a day before it, two after it). The reference is the same days searched in
+// two halves: a year fails only with ListFull and only when the two halves list more than 1,500
+// events; at the main ports the year lists the halves' events of 2026. Under the sanitizers every
+// 16th port.
+TEST(ShippedExtremes, EveryYearOfEveryPortIsSearchedAsOnePeriodWhenItsEventsFit) {
+    auto load = LoadPortList(kPorts);
+    ASSERT_TRUE(load.ok());
+    const int count = static_cast<int>(load->list.entries.size());
+    int searched = 0;
+    int full = 0;
+    int largest = 0;
+    for (int index = 0; index < count; ++index) {
+        if (!testing::inSweep(index, count, 16)) {
+            continue;
+        }
+        const PortListEntry& entry = load->list.entries[static_cast<std::size_t>(index)];
+        auto loaded = LoadActivePort(kPorts, entry);
+        ASSERT_TRUE(loaded.ok()) << entry.name;
+        const ExtremesInputs inputs = inputsOf(loaded->port, PredictionMethod::Extended);
+        if (!inputs.tide.hasHarmonicData) {
+            continue;
+        }
+        for (int year = 2026; year <= 2029; ++year) {
+            const SearchDays days = SearchDaysForPeriod(
+                testing::midnightOfDate(year, 1, 1), testing::midnightOfDate(year, 12, 31),
+                inputs.tide.constituentZone, inputs.displayZone);
+            const Outcome<TideEventList> found = FindHighLowWaters(inputs, days);
+            ++searched;
+            const bool compare = year == 2026 && entry.kind == PortRecordKind::Main;
+            if (found.ok() && !compare) {
+                largest = std::max(largest, found->count());
+                continue;
+            }
+            const double middle = days.first + std::floor((days.last - days.first) / 2.0);
+            std::vector<TideEvent> halves;
+            for (const SearchDays half :
+                 {SearchDays{days.first, middle}, SearchDays{middle + 1.0, days.last}}) {
+                const Outcome<TideEventList> part = FindHighLowWaters(inputs, half);
+                ASSERT_TRUE(part.ok()) << entry.name << ", " << year;
+                halves.insert(halves.end(), part->begin(), part->end());
+            }
+            const std::string what = entry.name + ", " + std::to_string(year) + ": " +
+                                     std::to_string(halves.size()) + " events";
+            if (!found.ok()) {
+                ++full;
+                EXPECT_EQ(found.error(), ErrorCode::ListFull) << what;
+                EXPECT_GT(halves.size(), static_cast<std::size_t>(TideEventList::kCapacity))
+                    << what;
+                continue;
+            }
+            largest = std::max(largest, found->count());
+            ASSERT_EQ(static_cast<std::size_t>(found->count()), halves.size()) << what;
+            for (std::size_t i = 0; i < halves.size(); ++i) {
+                const TideEvent& e = (*found)[static_cast<int>(i)];
+                ASSERT_TRUE(e.isHigh == halves[i].isHigh && e.time == halves[i].time &&
+                            e.height == halves[i].height)
+                    << what << ", event " << i;
+            }
+        }
+    }
+    std::printf("%d port-years searched, %d with more events than a list holds, at most %d "
+                "events in a list\n",
+                searched, full, largest);
+    EXPECT_GT(searched, testing::kUnderSanitizers ? 1000 : 20000);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/datum_search.h"
 
+#include "support/sanitizer_sweep.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -86,15 +89,16 @@ double m2HeightSimplified(double julianDay, double amplitude, double phase) {
 }
 
 // The lowest height and the mean of the daily lowest heights (mm) of a direct sum over the
-// search's 6,941 days of minutes 0 .. 1440, zone 0.
+// search's first `days` days (all 6,941 by default) of minutes 0 .. 1440, zone 0.
 struct Reference {
     double lowest = 0.0;
     double meanDailyLowest = 0.0;
 };
-template <typename Height> Reference referenceSearch(double firstDay, Height height) {
+template <typename Height>
+Reference referenceSearch(double firstDay, Height height, int days = kDatumSearchDays) {
     Reference r;
     double sum = 0.0;
-    for (int d = 0; d < kDatumSearchDays; ++d) {
+    for (int d = 0; d < days; ++d) {
         double daily = 0.0;
         for (int m = 0; m <= 1440; ++m) {
             daily = std::min(daily, height(firstDay + d + m / 1440.0));
@@ -102,7 +106,7 @@ template <typename Height> Reference referenceSearch(double firstDay, Height hei
         r.lowest = std::min(r.lowest, daily);
         sum += daily;
     }
-    r.meanDailyLowest = sum / kDatumSearchDays;
+    r.meanDailyLowest = sum / days;
     return r;
 }
 
@@ -136,7 +140,10 @@ TEST(DatumSearch, SaAloneGivesMinusAHundredMillimetres) {
 
 // M2 alone, 1000 mm, against a direct double-precision sum over the same 6,941 x 1,441 minutes.
 // Extended method: LAT about -1038 mm (nodal factor up to 1.038), MLLW about -1000 mm. The
-// simplified method's own model (L2 and node satellite) reaches lower still.
+// simplified method's own model (L2 and node satellite) reaches lower still. Under the sanitizers
+// the search is cancelled after its first 867 days (an eighth) and compared over those days with
+// the lowest it found so far: the mean of the daily lows, given only for the whole search, and the
+// nineteen-year figures are read in the ordinary build.
 TEST(DatumSearch, M2AloneAgreesWithADirectHarmonicSum) {
     struct Case {
         PredictionMethod method;
@@ -144,35 +151,46 @@ TEST(DatumSearch, M2AloneAgreesWithADirectHarmonicSum) {
         double lowest;     // mm, rough value for the reader
         double lowestSlop; // mm, reference agreement
     };
+    const int days = kDatumSearchDays / testing::sweepStride(8);
+    const bool whole = days == kDatumSearchDays;
     const double phase = 123.0;
     for (const Case& c : {Case{PredictionMethod::Extended, m2HeightExtended, -1038.0, 0.3},
                           Case{PredictionMethod::Simplified, m2HeightSimplified, -1065.0, 0.3}}) {
         std::vector<int> progress;
-        const Outcome<DatumSearch> found =
-            EstimateDatumLevels(singleWave(kM2Index, 1000.0f, static_cast<float>(phase), c.method),
-                                [&progress](int days) { progress.push_back(days); });
+        std::atomic<bool> cancel{false};
+        const Outcome<DatumSearch> found = EstimateDatumLevels(
+            singleWave(kM2Index, 1000.0f, static_cast<float>(phase), c.method),
+            [&](int done) {
+                progress.push_back(done);
+                cancel = done == days;
+            },
+            &cancel);
         ASSERT_TRUE(found);
-        const Reference ref = referenceSearch(found->SearchFirstDay,
-                                              [&](double t) { return c.height(t, 1000.0, phase); });
+        const Reference ref = referenceSearch(
+            found->SearchFirstDay, [&](double t) { return c.height(t, 1000.0, phase); }, days);
         EXPECT_NEAR(found->LowestTideHeight * 1000.0, ref.lowest, c.lowestSlop);
-        EXPECT_NEAR(found->MeanLowestLowWater * 1000.0, ref.meanDailyLowest, 0.1);
-        EXPECT_NEAR(ref.lowest, c.lowest, 1.5);
         // The time found is a low water of the reference as deep as the lowest.
         EXPECT_NEAR(c.height(found->LowestTideTime, 1000.0, phase), ref.lowest, c.lowestSlop);
-        if (c.method == PredictionMethod::Extended) {
-            const Reference schureman = referenceSearch(found->SearchFirstDay, [&](double t) {
-                return m2HeightSchureman(t, 1000.0, phase);
-            });
-            EXPECT_NEAR(found->LowestTideHeight * 1000.0, schureman.lowest, 0.6);
-            EXPECT_NEAR(found->MeanLowestLowWater * 1000.0, schureman.meanDailyLowest, 0.6);
-            EXPECT_NEAR(found->MeanLowestLowWater * 1000.0, -1000.5, 1.0);
+        if (whole) {
+            EXPECT_NEAR(found->MeanLowestLowWater * 1000.0, ref.meanDailyLowest, 0.1);
+            EXPECT_NEAR(ref.lowest, c.lowest, 1.5);
         }
-        // One progress report a day, in order, ending at the last day.
-        ASSERT_EQ(progress.size(), static_cast<std::size_t>(kDatumSearchDays));
+        if (c.method == PredictionMethod::Extended) {
+            const Reference schureman = referenceSearch(
+                found->SearchFirstDay,
+                [&](double t) { return m2HeightSchureman(t, 1000.0, phase); }, days);
+            EXPECT_NEAR(found->LowestTideHeight * 1000.0, schureman.lowest, 0.6);
+            if (whole) {
+                EXPECT_NEAR(found->MeanLowestLowWater * 1000.0, schureman.meanDailyLowest, 0.6);
+                EXPECT_NEAR(found->MeanLowestLowWater * 1000.0, -1000.5, 1.0);
+            }
+        }
+        // One progress report a day, in order, ending at the last day searched.
+        ASSERT_EQ(progress.size(), static_cast<std::size_t>(days));
         EXPECT_EQ(progress.front(), 1);
-        EXPECT_EQ(progress.back(), kDatumSearchDays);
-        EXPECT_FALSE(found->cancelled);
-        EXPECT_EQ(found->daysDone, kDatumSearchDays);
+        EXPECT_EQ(progress.back(), days);
+        EXPECT_EQ(found->cancelled, !whole);
+        EXPECT_EQ(found->daysDone, days);
     }
 }
 

@@ -486,6 +486,72 @@ TEST(ExtremesSearch, EveryEventIsAnExtremeOfTheDrawnCurveAndNoneIsMissing) {
 }
 
 // The day, week and month views list the same events for the same day.
+// The capacity of a list counts the events a search lists. The reference is the events of the
+// same days listed by searches of 30 days each, laid end to end (the events of a day do not
+// depend on the period searched): the longest span whose events fit is searched in full and
+// lists them; one day more is ListFull. The ports: double low waters each with a hump of about
+// 2 cm (M4 a little above a quarter of M2, so every low water is three extremes of which the
+// search lists one), a mixed diurnal port and a plain semidiurnal one, in zones that differ.
+TEST(ExtremesSearch, TheCapacityCountsTheEventsListedWhateverTheSpan) {
+    struct Case {
+        const char* what;
+        ExtremesInputs inputs;
+    };
+    ExtremesInputs doubleLows = extendedPort(500.0f, {{"M2", 1000, 100}, {"M4", 300, 200}});
+    ExtremesInputs mixed =
+        extendedPort(300.0f, {{"K1", 600, 40}, {"O1", 450, 10}, {"M2", 300, 100}});
+    mixed.tide.constituentZone = -8.0f;
+    mixed.displayZone = -7.0f;
+    const Case cases[] = {
+        {"double low waters", doubleLows},
+        {"mixed", mixed},
+        {"semidiurnal", simplifiedPort(400.0f, 80, 70, 1500, 500)},
+    };
+    const double first = 2461041.5; // 2026-01-01 0 h
+    const auto sameEvent = [](const TideEvent& a, const TideEvent& b) {
+        return a.isHigh == b.isHigh && a.time == b.time && a.height == b.height;
+    };
+    for (const Case& c : cases) {
+        // The events of the days from `first` on, 30 days a search, until more than a list holds.
+        std::vector<TideEvent> reference;
+        for (double chunk = first; static_cast<int>(reference.size()) <= TideEventList::kCapacity;
+             chunk += 30.0) {
+            const Outcome<TideEventList> part =
+                FindHighLowWaters(c.inputs, SearchDays{chunk, chunk + 29.0});
+            ASSERT_TRUE(part.ok()) << c.what;
+            reference.insert(reference.end(), part->begin(), part->end());
+        }
+        // The events of the calculation days first .. first + d, d = 0, 1, ...
+        const double zoneShift =
+            static_cast<double>(c.inputs.displayZone - c.inputs.tide.constituentZone) / 24.0;
+        std::vector<int> countUpToDay;
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            const auto day = static_cast<std::size_t>(reference[i].time - zoneShift - first);
+            countUpToDay.resize(day + 1, static_cast<int>(i));
+            countUpToDay[day] = static_cast<int>(i + 1);
+        }
+        // The longest span from `first` whose events fit.
+        int span = 0;
+        while (countUpToDay[static_cast<std::size_t>(span)] <= TideEventList::kCapacity) {
+            ++span;
+        }
+        const int listed = countUpToDay[static_cast<std::size_t>(span - 1)];
+        ASSERT_GT(span, 300) << c.what;
+        const Outcome<TideEventList> fits =
+            FindHighLowWaters(c.inputs, SearchDays{first, first + span - 1.0});
+        ASSERT_TRUE(fits.ok()) << c.what << ": " << span << " days, " << listed << " events";
+        ASSERT_EQ(fits->count(), listed) << c.what;
+        for (int i = 0; i < listed; ++i) {
+            ASSERT_TRUE(sameEvent((*fits)[i], reference[static_cast<std::size_t>(i)]))
+                << c.what << ", event " << i;
+        }
+        const Outcome<TideEventList> over =
+            FindDailyHighLowWaters(c.inputs, SearchDays{first, first + span});
+        ASSERT_FALSE(over.ok()) << c.what;
+        EXPECT_EQ(over.error(), ErrorCode::ListFull) << c.what;
+    }
+}
+
 TEST(ExtremesSearch, ADayListsTheSameEventsWhateverThePeriodSearched) {
     const ExtremesInputs ports[] = {
         extendedPort(300.0f, {{"K1", 600, 40}, {"O1", 450, 10}, {"M2", 300, 100}}),

@@ -12,13 +12,21 @@
 
 namespace zephrune::testing {
 
-inline double directHeightMm(const ExtremesInputs& inputs, double displayTime) {
+// One constituent's term of the direct sum at an instant: f A cos(argument).
+struct DirectTerm {
+    double amplitude = 0.0; // f A, mm
+    double argument = 0.0;  // V + u - G + k x 360 degrees x the day fraction, radians
+    int species = 0;        // k, cycles a day
+};
+
+// Calls visit(term) for each constituent of non-zero amplitude at a display-zone instant.
+template <typename Visit>
+inline void forEachDirectTerm(const ExtremesInputs& inputs, double displayTime, Visit&& visit) {
     const double zoneTime =
         displayTime + static_cast<double>(inputs.tide.constituentZone - inputs.displayZone) / 24.0;
     const double dayFraction = zoneTime - 0.5 - std::floor(zoneTime - 0.5);
     const TideArguments a = ComputeExtendedTideArguments(zoneTime, inputs.tide.constituentZone, 0);
     constexpr double kRadian = 3.14159265358979323846 / 180.0;
-    double sum = 10.0 * static_cast<double>(inputs.tide.constituents.z0);
     for (const ConstituentDefinition& row : ConstituentDefinitions) {
         const ConstituentPair& pair = inputs.tide.constituents.pairs[row.index];
         if (pair.amplitude == 0.0f) {
@@ -31,8 +39,15 @@ inline double directHeightMm(const ExtremesInputs& inputs, double displayTime) {
             row.species * 2.0 * 3.14159265358979323846 * dayFraction;
         const double f = row.nodalFactor(a.nodeLongitude, a.perigeeLongitude);
         const double u = row.nodalAngle(a.nodeLongitude, a.perigeeLongitude) * kRadian;
-        sum += f * pair.amplitude * std::cos(v + u - pair.phase * kRadian);
+        visit(DirectTerm{f * pair.amplitude, v + u - pair.phase * kRadian, row.species});
     }
+}
+
+inline double directHeightMm(const ExtremesInputs& inputs, double displayTime) {
+    double sum = 10.0 * static_cast<double>(inputs.tide.constituents.z0);
+    forEachDirectTerm(inputs, displayTime, [&](const DirectTerm& term) {
+        sum += term.amplitude * std::cos(term.argument);
+    });
     return sum;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// Whether the tests run under the sanitizers, and how much of a long sweep they cover there.
+//
+// What the sanitizers look for in a sweep (a bad read, an overflow, a leak) shows on any part of
+// it, while a sweep runs some thirty times slower under them: there a sweep over ports, days or
+// years takes every kth element of its domain, the first and the last always included, so that
+// each kind of element (a database, a method, the ends of a range) is still met. The ordinary
+// build covers the whole domain.
+//
+// The build defines ZEPHRUNE_UNDER_SANITIZERS when its flags turn a sanitizer on (the `sanitize`
+// preset); g++ and clang also say so for the address sanitizer.
+#if !defined(ZEPHRUNE_UNDER_SANITIZERS) && defined(__SANITIZE_ADDRESS__)
+#define ZEPHRUNE_UNDER_SANITIZERS 1
+#endif
+#if !defined(ZEPHRUNE_UNDER_SANITIZERS) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEPHRUNE_UNDER_SANITIZERS 1
+#endif
+#endif
+
+namespace zephrune::testing {
+
+#ifdef ZEPHRUNE_UNDER_SANITIZERS
+inline constexpr bool kUnderSanitizers = true;
+#else
+inline constexpr bool kUnderSanitizers = false;
+#endif
+
+// The step of a sweep: 1 in the ordinary build, `sanitizerStride` under the sanitizers.
+constexpr int sweepStride(int sanitizerStride) {
+    return kUnderSanitizers ? sanitizerStride : 1;
+}
+
+// Whether element `index` (0 .. count - 1) of a sweep is covered: every one in the ordinary
+// build; under the sanitizers every `sanitizerStride`th from the first, and the last.
+constexpr bool inSweep(int index, int count, int sanitizerStride) {
+    return index % sweepStride(sanitizerStride) == 0 || index == count - 1;
+}
+
+} // namespace zephrune::testing
