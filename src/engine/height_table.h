@@ -33,7 +33,9 @@ constexpr int kMaxHeightTableIncrement = 1440; // minutes
 int LeastHeightIncrement(int hours);
 
 // The display-zone instant `now` (a computer-zone Julian day read from the clock) cut down to
-// its whole minute: Int((now + (displayZone - computerZone)/24) x 1440) / 1440.
+// its whole minute: Int((now + (displayZone - computerZone)/24) x 1440 + half a millisecond) /
+// 1440. A reading on a whole minute gives that minute, whatever the rounding of its Julian day;
+// one a millisecond before it gives the minute before.
 double HeightTableStartAt(double now, float computerZone, float displayZone);
 
 // The height of every minute of a table.

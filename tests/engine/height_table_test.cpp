@@ -5,6 +5,8 @@
 #include "engine/secondary_port.h"
 #include "engine/synthesis.h"
 #include "engine/tide_day.h"
+#include "support/civil_calendar.h"
+#include "support/sanitizer_sweep.h"
 #include "support/test_days.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,61 @@ TEST(HeightTable, StartIsTheDisplayZoneTimeCutToItsMinute) {
     // Half an hour west of the computer's zone, just after midnight: the previous day's 23:35.
     const double late = kJune21of2026 + (5.0 / 60.0 + 59.0 / 3600.0) / 24.0;
     EXPECT_NEAR(HeightTableStartAt(late, 0.5f, 0.0f), kJune21of2026 - 25.0 * kMinute, 1e-9);
+}
+
+// A clock reading on a whole minute, or at its 59th second, starts the table at that minute, for
+// every minute of the first and middle day of every month from 1970 to 2100 (under the
+// sanitizers every tenth year), in the computer's zone and in display zones on either side
+// (quarter hours included). The reading goes through the clock's own conversion, as the window's
+// "now" does; the expected minute is counted in whole numbers from a civil calendar of the
+// test's own.
+TEST(HeightTable, AReadingOnAWholeMinuteStartsAtThatMinute) {
+    struct Zones {
+        int computerQuarters; // local minus universal time
+        int displayQuarters;
+    };
+    const Zones zonePairs[] = {{0, 0}, {4, 4}, {8, 4}, {4, -14}, {22, 0}, {-14, 23}};
+    long wrong = 0;
+    long first = 0;
+    constexpr int kFirstYear = 1970;
+    constexpr int kLastYear = 2100;
+    for (int year = kFirstYear; year <= kLastYear; ++year) {
+        if (!testing::inSweep(year - kFirstYear, kLastYear - kFirstYear + 1, 10)) {
+            continue;
+        }
+        for (int month = 1; month <= 12; ++month) {
+            for (const int day : {1, 15}) {
+                const long dayNumber = testing::dayNumberOfCivilDate(year, month, day);
+                for (int minute = 0; minute < 1440; ++minute) {
+                    for (const int second : {0, 59}) {
+                        for (const Zones& z : zonePairs) {
+                            SystemClockParts parts;
+                            // The local reading; universal time is left at the same parts, the
+                            // zone being handed over as the window hands it over.
+                            parts.local = {year, month, day, minute / 60, minute % 60, second};
+                            parts.utc = parts.local;
+                            const SystemClockReading reading = ReadSystemClock(parts);
+                            const double start = HeightTableStartAt(reading.WorkingJulianDay,
+                                                                    z.computerQuarters / 4.0f,
+                                                                    z.displayQuarters / 4.0f);
+                            // Minutes from the day's midnight, in the display zone.
+                            const long expected =
+                                minute + (z.displayQuarters - z.computerQuarters) * 15;
+                            const double minutes =
+                                (start - testing::midnightOfDayNumber(dayNumber)) * 1440.0;
+                            if (std::fabs(minutes - static_cast<double>(expected)) > 1e-4) {
+                                if (wrong++ == 0) {
+                                    first = static_cast<long>(year) * 100000000L +
+                                            month * 1000000L + day * 10000L + minute;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first: " << first << " (yyyymmddmmmm)";
 }
 
 // Every minute of the table against the height at its instant, for starts with and without a
