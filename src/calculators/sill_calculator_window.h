@@ -30,7 +30,6 @@ class CalendarPicker;
 class ExportProgressPanel;
 class PostedDialog;
 class HelpKey;
-class SillGraphView;
 
 // The sill and lock-gate calculator `CalculSeuil`: for a period of one day up to a year at the
 // active port, every instant the water crosses the sill height, listed day by day as a gate that
@@ -193,7 +192,7 @@ private:
     QPushButton* m_helpButton = nullptr;        // `CommandHelp`
     QListWidget* m_resultList = nullptr;        // `List1`
     QScrollBar* m_sillBar = nullptr;            // `VScroll1`
-    SillGraphView* m_graphPicture = nullptr;    // `Picture1`
+    QWidget* m_graphPicture = nullptr;          // `Picture1`
     QLabel* m_balloonPicture = nullptr;         // `Picture2`
     // Shown over the graph while the report of a period of 8 days or more is built.
     std::unique_ptr<ExportProgressPanel> m_progress;
