@@ -202,26 +202,10 @@ public:
             return port;
         };
         scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        scripted.runDialog = [](QDialog& dialog) {
-            if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
-                splash->show();
-                splash->finish();
-            } else if (qobject_cast<CalendarPicker*>(&dialog) != nullptr) {
-                dialog.show();
-                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-            } else {
-                dialog.reject();
-            }
-            return dialog.result();
-        };
+        answerDialogsByGoingOn();
         start();
         systemEnd.handOver(*window);
-        for (int index = 1; index <= state.portList.count(); ++index) {
-            if (state.portList.at(index).listed && state.portList.at(index).name == "Brest") {
-                installed->portLists->onPortListActivated(index);
-                break;
-            }
-        }
+        installed->portLists->onPortListActivated(listedPortNamed("Brest"));
         EXPECT_EQ(state.activePort.port.name, "Brest");
     }
 

@@ -70,30 +70,8 @@ public:
         }
         EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
         scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        scripted.runDialog = [](QDialog& dialog) {
-            if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
-                splash->show();
-                splash->finish();
-            } else if (qobject_cast<CalendarPicker*>(&dialog) != nullptr) {
-                dialog.show();
-                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-            } else {
-                dialog.reject();
-            }
-            return dialog.result();
-        };
+        answerDialogsByGoingOn();
         start();
-    }
-
-    // The first port of the list named `name` that the port list shows.
-    int listedPortNamed(const char* name) const {
-        for (int index = 1; index <= state.portList.count(); ++index) {
-            const PortListEntry& port = state.portList.at(index);
-            if (port.listed && port.name == name) {
-                return index;
-            }
-        }
-        return 0;
     }
 
     // The port chosen in the main window's port list, as a click does.

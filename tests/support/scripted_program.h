@@ -8,6 +8,8 @@
 // send (`makeSerialPort`) before it composes; a derived fixture may hand the windows other
 // services (`windowServices`).
 #include "app/main_window.h"
+#include "app/splash_window.h"
+#include "calculators/calendar_picker.h"
 #include "data/app_state.h"
 #include "data/sounder_settings.h"
 #include "observations/sounder_link.h"
@@ -17,6 +19,7 @@
 #include "program/program_wiring.h"
 #include "ui/scripted_services.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,6 +64,34 @@ public:
         window->show();
         window->activate();
         return *window;
+    }
+
+    // Dialogs answered as by a user who goes on: the splash ends, a calendar confirms the date it
+    // shows, any other dialog is cancelled.
+    void answerDialogsByGoingOn() {
+        scripted.runDialog = [](QDialog& dialog) {
+            if (auto* splash = qobject_cast<SplashWindow*>(&dialog)) {
+                splash->show();
+                splash->finish();
+            } else if (qobject_cast<CalendarPicker*>(&dialog) != nullptr) {
+                dialog.show();
+                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            } else {
+                dialog.reject();
+            }
+            return dialog.result();
+        };
+    }
+
+    // The first port of the list named `name` that the port list shows; 0 when there is none.
+    int listedPortNamed(const char* name) const {
+        for (int index = 1; index <= state.portList.count(); ++index) {
+            const PortListEntry& port = state.portList.at(index);
+            if (port.listed && port.name == name) {
+                return index;
+            }
+        }
+        return 0;
     }
 
     // The installed areas go, then the main window, as at the program's end.
