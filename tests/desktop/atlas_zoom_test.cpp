@@ -26,15 +26,7 @@ const QString kViewerZoom = QStringLiteral("ControleCarteCourantAffichette");
 const QString kFullScreenZoom = QStringLiteral("ControleCarteCourantPleinEcran");
 const QString kFullScreen = QStringLiteral("CarteCourantPleinEcran");
 
-class AtlasZoom : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QString why = testing::whyNoWindowManager();
-        if (!why.isEmpty()) {
-            GTEST_SKIP() << why.toStdString();
-        }
-    }
-};
+class AtlasZoom : public testing::DesktopTest {};
 
 TEST_F(AtlasZoom, TheZoomDialogsAndTheFullScreenChartRunAfterTheMouseHandler) {
     // Counts the modal windows met while a chart's mouse press is being delivered.

@@ -22,15 +22,7 @@ using testing::RealProgram;
 constexpr int kStepMs = 30000; // the most one step may take (the sanitizer build is slow)
 const QString kCalendar = QStringLiteral("CalendrierPerpetuelHorloger");
 
-class CalendarYear : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QString why = testing::whyNoWindowManager();
-        if (!why.isEmpty()) {
-            GTEST_SKIP() << why.toStdString();
-        }
-    }
-};
+class CalendarYear : public testing::DesktopTest {};
 
 TEST_F(CalendarYear, AYearOutOfRangeIsRefusedAfterTheKeystroke) {
     // Counts the modal windows met while a keystroke in the year box is being delivered.

@@ -25,15 +25,7 @@ using testing::RealProgram;
 
 constexpr int kStepMs = 30000; // the most one step may take (the sanitizer build is slow)
 
-class ChartClicks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QString why = testing::whyNoWindowManager();
-        if (!why.isEmpty()) {
-            GTEST_SKIP() << why.toStdString();
-        }
-    }
-};
+class ChartClicks : public testing::DesktopTest {};
 
 TEST_F(ChartClicks, TheUnlockAndTheControlWindowRunAfterTheMouseHandler) {
     for (const PromptAnswer answer :

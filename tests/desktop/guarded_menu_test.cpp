@@ -32,15 +32,8 @@ const char* wayName(Way way) {
     return way == Way::Keyboard ? "keyboard" : "pointer resting on the heading";
 }
 
-class GuardedMenus : public ::testing::Test {
+class GuardedMenus : public testing::DesktopTest {
 protected:
-    void SetUp() override {
-        const QString why = testing::whyNoWindowManager();
-        if (!why.isEmpty()) {
-            GTEST_SKIP() << why.toStdString();
-        }
-    }
-
     // A program started on its own data, with the answers given to its password prompts.
     std::unique_ptr<RealProgram> started(Language language, std::vector<PromptAnswer> answers) {
         answerer = std::make_unique<ModalAnswerer>();

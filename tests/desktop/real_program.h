@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -179,7 +181,7 @@ private:
 // The reason the tests that need a window manager cannot run here, or an empty text.
 inline QString whyNoWindowManager() {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        return QStringLiteral("no X display (DISPLAY unset): the menus need a window manager");
+        return QStringLiteral("no X display (DISPLAY unset): these tests need a window manager");
     }
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"),
@@ -190,6 +192,17 @@ inline QString whyNoWindowManager() {
     }
     return QString();
 }
+
+// A test that needs an X display with a window manager: it is skipped, with the reason, without
+// one.
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString why = whyNoWindowManager(); !why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+    }
+};
 
 // Lets the event loop run what is posted now and what that posts in turn, a few times over.
 inline bool settle() {

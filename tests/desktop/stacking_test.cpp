@@ -12,6 +12,7 @@
 #include "data/observation_file.h"
 #include "data/port_database.h"
 #include "data/sounder_settings.h"
+#include "desktop/real_program.h"
 #include "engine/calendar.h"
 #include "observations/recording_window.h"
 #include "observations/sounder_link.h"
@@ -65,17 +66,6 @@ QString rootProperty(const char* name) {
     return QString::fromLatin1(xprop.readAllStandardOutput());
 }
 
-// The reason these tests cannot run here, or an empty text.
-QString whyNoWindowManager() {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        return QStringLiteral("no X display (DISPLAY unset): stacking needs a window manager");
-    }
-    if (!rootProperty("_NET_SUPPORTING_WM_CHECK").contains(QStringLiteral("window id"))) {
-        return QStringLiteral("no window manager on the display (or xprop missing)");
-    }
-    return QString();
-}
-
 // The managed windows, from the bottom of the stack to the top.
 std::vector<WId> stackingOrder() {
     std::vector<WId> order;
@@ -123,12 +113,12 @@ double dateOf(int year, int month, int day) {
     return DateToJulianDay(date);
 }
 
-class Stacking : public ::testing::Test {
+class Stacking : public testing::DesktopTest {
 protected:
     void SetUp() override {
-        const QString why = whyNoWindowManager();
-        if (!why.isEmpty()) {
-            GTEST_SKIP() << why.toStdString();
+        DesktopTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         state.paths = DataPaths::under(folder.path());
         QDir().mkpath(state.paths.portsFolder);
