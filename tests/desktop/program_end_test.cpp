@@ -12,6 +12,7 @@
 #include "data/data_folder.h"
 #include "data/preferences.h"
 #include "data/print_settings.h"
+#include "desktop/window_manager_check.h"
 #include "platform/message_service.h"
 #include "support/files.h"
 #include "support/started_program.h"
@@ -203,17 +204,10 @@ private:
 
 // The reason these tests cannot run here, or an empty text.
 QString whyNoDisplay(const XClient& x) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !x.ok()) {
-        return QStringLiteral("no X display (DISPLAY unset): the close box needs a window manager");
+    if (const QString why = testing::whyNoWindowManager(); !why.isEmpty()) {
+        return why;
     }
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    if (!xprop.waitForFinished(5000) ||
-        !xprop.readAllStandardOutput().contains(QByteArrayLiteral("window id"))) {
-        return QStringLiteral("no window manager on the display (or xprop missing)");
-    }
-    return QString();
+    return x.ok() ? QString() : QStringLiteral("the test's own X client cannot reach the display");
 }
 
 // A data folder filled from the shipped data, its first start over, in English, a port active;

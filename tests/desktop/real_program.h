@@ -19,6 +19,7 @@
 #include "data/observation_file.h"
 #include "data/password_digest.h"
 #include "data/preferences.h"
+#include "desktop/window_manager_check.h"
 #include "platform/termination_signals.h"
 #include "program/composed_program.h"
 
@@ -176,32 +177,6 @@ private:
     QTimer m_timer;
     bool m_pending = false; // an answer is posted and has not run yet
     QHash<QWidget*, std::pair<QPointer<QWidget>, int>> m_steps;
-};
-
-// The reason the tests that need a window manager cannot run here, or an empty text.
-inline QString whyNoWindowManager() {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        return QStringLiteral("no X display (DISPLAY unset): these tests need a window manager");
-    }
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    if (!xprop.waitForFinished(5000) ||
-        !xprop.readAllStandardOutput().contains(QByteArrayLiteral("window id"))) {
-        return QStringLiteral("no window manager on the display (or xprop missing)");
-    }
-    return QString();
-}
-
-// A test that needs an X display with a window manager: it is skipped, with the reason, without
-// one.
-class DesktopTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const QString why = whyNoWindowManager(); !why.isEmpty()) {
-            GTEST_SKIP() << why.toStdString();
-        }
-    }
 };
 
 // Lets the event loop run what is posted now and what that posts in turn, a few times over.

@@ -12,7 +12,7 @@
 #include "data/observation_file.h"
 #include "data/port_database.h"
 #include "data/sounder_settings.h"
-#include "desktop/real_program.h"
+#include "desktop/window_manager_check.h"
 #include "engine/calendar.h"
 #include "observations/recording_window.h"
 #include "observations/sounder_link.h"
