@@ -81,7 +81,9 @@ public:
         std::vector<Window> found;
         const QByteArray clients = property(m_root, m_clientList, XCB_ATOM_WINDOW, 4096);
         std::vector<xcb_window_t> ids(static_cast<std::size_t>(clients.size()) / 4);
-        std::memcpy(ids.data(), clients.constData(), ids.size() * 4);
+        if (!ids.empty()) {
+            std::memcpy(ids.data(), clients.constData(), ids.size() * 4);
+        }
         for (const xcb_window_t id : ids) {
             const QByteArray owner = property(id, m_pidAtom, XCB_ATOM_CARDINAL, 1);
             quint32 ownerPid = 0;
