@@ -81,7 +81,7 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
     if (m_state.preferences.anchoringDays <= 0) {
         m_state.preferences.anchoringDays = 1;
     }
-    m_start = presentInstant();
+    m_start = clockMinuteOf(presentInstant());
     m_state.recalculation.anchoringRecalcNeeded = true;
     applyColours();
     retranslate();
@@ -506,7 +506,9 @@ void AnchoringWindow::changeStart() {
 }
 
 void AnchoringWindow::startNow() {
-    m_start = presentInstant();
+    // On the whole minute of now, as the start label and the clock show it and as a start chosen
+    // on the clock is: the calculation starts at the minute every control shows.
+    m_start = clockMinuteOf(presentInstant());
     m_state.recalculation.anchoringRecalcNeeded = true;
     recalculateIfNeeded();
 }

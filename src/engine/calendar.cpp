@@ -77,6 +77,11 @@ double midnightOf(double julianDay) {
     return basicInt(julianDay - 0.5) + 0.5;
 }
 
+double clockMinuteOf(double julianDay) {
+    constexpr double kHalfMillisecondInMinutes = 0.5 / 60000.0;
+    return basicInt(julianDay * 1440.0 + kHalfMillisecondInMinutes) / 1440.0;
+}
+
 namespace {
 
 struct DayNumberDate {

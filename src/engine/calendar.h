@@ -59,6 +59,13 @@ CalendarState JulianDayToDate(double workingJulianDay);
 // gives itself; 2451545.0 (noon) gives 2451544.5.
 double midnightOf(double julianDay);
 
+// A clock reading (a Julian day in the zone it is wanted in) cut down to its whole minute:
+// Int(t x 1440 + half a millisecond) / 1440. A Julian day near 2.5 million carries about 0.05 ms,
+// and a reading on a whole minute may come a few hundredths of a millisecond short of it: the half
+// millisecond (the clock reads whole ones) keeps such a reading on its own minute; one a
+// millisecond before it gives the minute before. 00:05:58 gives 00:05.
+double clockMinuteOf(double julianDay);
+
 // Julian centuries of 36525 days since JD 2415020.0 (1899-12-31 12 h), with Delta T added:
 // (workingJulianDay - 2415020)/36525 + deltaTMinutes/5.2596e7 (the minutes of 36525 days).
 // A deltaTMinutes of 0 gives centuries of universal time unchanged (tide arguments).

@@ -1,5 +1,6 @@
 #include "engine/height_table.h"
 
+#include "engine/calendar.h"
 #include "engine/extremes.h"
 #include "engine/numeric.h"
 #include "engine/secondary_port.h"
@@ -38,13 +39,7 @@ int LeastHeightIncrement(int hours) {
 }
 
 double HeightTableStartAt(double now, float computerZone, float displayZone) {
-    // A Julian day near 2.5 million carries about 0.05 ms, and a clock reading on a whole minute
-    // may come a few hundredths of a millisecond short of it: half a millisecond (the clock reads
-    // whole ones) is added before the cut, so such a reading keeps its own minute.
-    constexpr double kHalfMillisecondInMinutes = 0.5 / 60000.0;
-    return basicInt((now + (displayZone - computerZone) / 24.0) * 1440.0 +
-                    kHalfMillisecondInMinutes) /
-           1440.0;
+    return clockMinuteOf(now + (displayZone - computerZone) / 24.0);
 }
 
 Outcome<HeightTable> ComputeHeightTable(const DaySamplingInputs& inputs, double start, int hours) {

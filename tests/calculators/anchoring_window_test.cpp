@@ -1,4 +1,5 @@
 #include "calculators/anchoring_window.h"
+#include "calculators/clock_picker.h"
 
 #include "calculators/export_options_dialogs.h"
 #include "data/app_state.h"
@@ -203,6 +204,54 @@ TEST_F(AnchoringWindowTest, TheStartShowsWholeAndItsButtonsAlike) {
         const auto* now = child<QPushButton>(QStringLiteral("Command3"));
         EXPECT_EQ(change->font().pointSizeF(), now->font().pointSizeF());
         window.reset();
+    }
+}
+
+// A start taken from "Current date and time" is the whole minute of the clock's reading: the start
+// label shows it, the clock of "Change the date or time" opens on it and gives it back when
+// validated as it stands, and the calculation starts there, whatever the seconds of the reading.
+TEST_F(AnchoringWindowTest, TheStartFromNowIsTheMinuteEveryControlShows) {
+    usePort(true);
+    struct Case {
+        QTime reading;
+        int shownMinute; // of the day
+        const char* label;
+    };
+    const Case cases[] = {
+        {QTime(0, 5, 58), 5, "Monday June, 22 2026 00 : 05"},
+        {QTime(0, 5, 0), 5, "Monday June, 22 2026 00 : 05"},
+        {QTime(0, 5, 30, 1), 5, "Monday June, 22 2026 00 : 05"},
+        {QTime(23, 59, 59, 999), 1439, "Monday June, 22 2026 23 : 59"},
+        {QTime(12, 0, 29), 720, "Monday June, 22 2026 12 : 00"},
+    };
+    double clockOpenedOn = 0.0;
+    runner = [&clockOpenedOn](QDialog& dialog) {
+        if (auto* clock = qobject_cast<ClockPicker*>(&dialog)) {
+            clockOpenedOn = clock->runningDate();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reading.toString(QStringLiteral("HH:mm:ss.zzz")).toStdString());
+        scripted.clock.setUtc(QDateTime(QDate(2026, 6, 22), c.reading, Qt::UTC));
+        const double minute = kNow + 0.5 + c.shownMinute / 1440.0; // 22 June, display zone 0
+        for (const bool pressed : {false, true}) {
+            SCOPED_TRACE(pressed ? "Current date and time" : "the window opened");
+            AnchoringWindow& w = open();
+            if (pressed) {
+                child<QPushButton>(QStringLiteral("Command3"))->click();
+            }
+            EXPECT_NEAR(w.start(), minute, 1e-9);
+            EXPECT_EQ(child<QLabel>(QStringLiteral("Label3"))->text(), QString::fromUtf8(c.label));
+            ASSERT_NE(w.result(), nullptr);
+            EXPECT_NEAR(w.result()->start, minute, 1e-9);
+            child<QPushButton>(QStringLiteral("Command2"))->click();
+            EXPECT_NEAR(clockOpenedOn, minute, 1e-9);
+            EXPECT_NEAR(w.start(), minute, 1e-9);
+            EXPECT_EQ(child<QLabel>(QStringLiteral("Label3"))->text(), QString::fromUtf8(c.label));
+            window.reset();
+        }
     }
 }
 
