@@ -214,26 +214,25 @@ void AnchoringWindow::fillLists() {
     if (u != m_listsUnit || top != m_initialTop) {
         m_initialTop = top;
         m_initialDepthList.fill(anchoringListItems(AnchoringList::InitialDepth, u, top),
-                                anchoringListGrid(AnchoringList::InitialDepth, u, top));
+                                anchoringListGrid(AnchoringList::InitialDepth, u, top), u);
     }
     if (u != m_listsUnit) {
         m_chartedDepthList.fill(anchoringListItems(AnchoringList::ChartedDepth, u),
-                                anchoringListGrid(AnchoringList::ChartedDepth, u));
+                                anchoringListGrid(AnchoringList::ChartedDepth, u), u);
         const QStringList draft = anchoringListItems(AnchoringList::DraftOrClearance, u);
         const HeightListGrid grid = anchoringListGrid(AnchoringList::DraftOrClearance, u);
-        m_draftList.fill(draft, grid);
-        m_clearanceList.fill(draft, grid);
+        m_draftList.fill(draft, grid, u);
+        m_clearanceList.fill(draft, grid, u);
         m_listsUnit = u;
     }
     // The lists show the values calculated with, in the unit of the day, and never change them: a
     // value between two items (6 ft in metres, a sounder reading, 1.50 m in fathoms) gets a line
     // of its own, in its place, written as the graph title and the export write it. A place dry at
     // the start shows the initial depth 0.
-    m_initialDepthList.showHeight(shownInitialDepth(), u, valueTextOf(AnchoringList::InitialDepth));
-    m_chartedDepthList.showHeight(prefs.chartedDepth, u, valueTextOf(AnchoringList::ChartedDepth));
-    m_draftList.showHeight(prefs.draft, u, valueTextOf(AnchoringList::DraftOrClearance));
-    m_clearanceList.showHeight(prefs.waterClearance, u,
-                               valueTextOf(AnchoringList::DraftOrClearance));
+    m_initialDepthList.showHeight(shownInitialDepth(), valueTextOf(AnchoringList::InitialDepth));
+    m_chartedDepthList.showHeight(prefs.chartedDepth, valueTextOf(AnchoringList::ChartedDepth));
+    m_draftList.showHeight(prefs.draft, valueTextOf(AnchoringList::DraftOrClearance));
+    m_clearanceList.showHeight(prefs.waterClearance, valueTextOf(AnchoringList::DraftOrClearance));
 }
 
 float AnchoringWindow::shownInitialDepth() const {
@@ -261,6 +260,7 @@ bool AnchoringWindow::run() {
     inputs.days = prefs.anchoringDays;
     inputs.levels = {prefs.chartedDepth, prefs.draft, prefs.waterClearance};
     inputs.startTideHeight = m_startTideHeight;
+    m_resultSampling = inputs.sampling;
     Outcome<AnchoringResult> outcome = RunAnchoringCalculation(inputs);
     setBusy(false);
     if (!outcome) {
@@ -423,17 +423,20 @@ void AnchoringWindow::storePreferences() {
     saveSettingsOrTell(m_state, m_services.messages);
 }
 
+// Each list gives the height its line shows, in the unit the list shows (HeightChoiceList): a
+// window that has not yet followed a change of unit, or of port, takes the choice as the user saw
+// it (the wheel reaches an inactive window).
 void AnchoringWindow::chooseChartedDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item =
-        m_chartedDepthList.chosenItem(index, m_state.preferences.chartedDepth);
-    if (!item) {
+    const float depth = m_chartedDepthList.chosenHeight(index, [](int item, float u) {
+        return anchoringItemValue(AnchoringList::ChartedDepth, item, u);
+    });
+    if (depth == m_state.preferences.chartedDepth) {
         return; // the depth in use
     }
-    m_state.preferences.chartedDepth =
-        anchoringItemValue(AnchoringList::ChartedDepth, *item, unit());
+    m_state.preferences.chartedDepth = depth;
     storePreferences();
     inputChanged();
 }
@@ -442,12 +445,14 @@ void AnchoringWindow::chooseInitialDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_initialDepthList.chosenItem(index, shownInitialDepth());
-    if (!item) {
+    // The initial depth at the start the list was filled for, with the tide of that start.
+    const float top = m_initialTop;
+    const float initial = m_initialDepthList.chosenHeight(index, [top](int item, float u) {
+        return anchoringItemValue(AnchoringList::InitialDepth, item, u, top);
+    });
+    if (initial == shownInitialDepth()) {
         return; // the depth in use
     }
-    const float initial =
-        anchoringItemValue(AnchoringList::InitialDepth, *item, unit(), m_initialTop);
     m_state.preferences.chartedDepth = initial - m_startTideHeight;
     // Saved now, like the other lists: a later reading of the preferences finds the choice.
     storePreferences();
@@ -458,11 +463,13 @@ void AnchoringWindow::chooseDraft(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item = m_draftList.chosenItem(index, m_state.preferences.draft);
-    if (!item) {
+    const float draft = m_draftList.chosenHeight(index, [](int item, float u) {
+        return anchoringItemValue(AnchoringList::DraftOrClearance, item, u);
+    });
+    if (draft == m_state.preferences.draft) {
         return; // the draft in use
     }
-    m_state.preferences.draft = anchoringItemValue(AnchoringList::DraftOrClearance, *item, unit());
+    m_state.preferences.draft = draft;
     storePreferences();
     inputChanged();
 }
@@ -471,13 +478,13 @@ void AnchoringWindow::chooseClearance(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const std::optional<int> item =
-        m_clearanceList.chosenItem(index, m_state.preferences.waterClearance);
-    if (!item) {
+    const float clearance = m_clearanceList.chosenHeight(index, [](int item, float u) {
+        return anchoringItemValue(AnchoringList::DraftOrClearance, item, u);
+    });
+    if (clearance == m_state.preferences.waterClearance) {
         return; // the clearance in use
     }
-    m_state.preferences.waterClearance =
-        anchoringItemValue(AnchoringList::DraftOrClearance, *item, unit());
+    m_state.preferences.waterClearance = clearance;
     storePreferences();
     inputChanged();
 }
@@ -662,14 +669,17 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     const Language language = m_state.language;
     QString text;
     if (buttonHeld) {
-        const Outcome<float> height = ComputeHeightAtInstant(samplingInputs(), instant);
+        // The depth of the port and in the unit the graph was drawn for, whatever the main window
+        // has changed since.
+        const float graphUnit = m_graph->inputs().unit;
+        const Outcome<float> height = ComputeHeightAtInstant(m_resultSampling, instant);
         const float tide = height ? *height : 0.0f;
-        const QString depth = height
-                                  ? anchoringDepthText(tide, m_result->levels.chartedDepth, unit())
-                                  : QStringLiteral("---");
+        const QString depth =
+            height ? anchoringDepthText(tide, m_result->levels.chartedDepth, graphUnit)
+                   : QStringLiteral("---");
         text = anchoringCrossHairText(instant, depth, language);
         const double shown =
-            height ? std::max(0.0f, tide + m_result->levels.chartedDepth) / unit() : 0.0;
+            height ? std::max(0.0f, tide + m_result->levels.chartedDepth) / graphUnit : 0.0;
         m_crossHairVerticalPicture->move(pixels.x(), 0);
         m_crossHairHorizontalPicture->move(0, static_cast<int>(m_graph->yOf(shown) / toTwipsY));
         m_crossHairVerticalPicture->show();

@@ -51,7 +51,9 @@ class PostedDialog;
 // at once when Export is pressed meanwhile (the report is made from one result, which keeps the
 // levels it was calculated with). The main
 // window asks for a new calculation through `AppState::recalculation.anchoringRecalcNeeded`
-// (port, zone, unit or method changed), which the next activation honours. The title shows the
+// (port, zone, unit or method changed), which the next activation honours; until then each list
+// gives the height its line shows, in the unit the list shows, and the graph's readout the depth
+// of the port and in the unit the graph was drawn for. The title shows the
 // depth now, every minute, also while the window is minimised (then the depth alone).
 //
 // A failure of the tide computation (a start height that cannot be computed, a search that
@@ -158,6 +160,7 @@ private:
     int m_calculations = 0;
     float m_listsUnit = 0.0f; // the unit the lists were filled in
     std::unique_ptr<AnchoringResult> m_result;
+    DaySamplingInputs m_resultSampling; // the port's inputs m_result was calculated with
     std::unique_ptr<AnchoringGraph> m_graph;
     QStringList m_eventLines;
     QString m_balloonHeading;

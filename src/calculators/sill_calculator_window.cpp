@@ -118,7 +118,7 @@ void SillCalculatorWindow::setCalendar(CalendarPicker* calendar) {
 // ---------------------------------------------------------------------
 
 bool SillCalculatorWindow::subordinatePort() const {
-    const int index = m_state.activePortIndex();
+    const int index = m_choice.shownPortIndex();
     return m_state.portList.isValidIndex(index) &&
            m_state.portList.at(index).kind != PortRecordKind::Main;
 }
@@ -149,23 +149,21 @@ void SillCalculatorWindow::showPortCaptions() {
         m_portKindLabel->setText(mainStationText(language));
         m_referencePortLabel->hide();
     }
-    m_tideTypeLabel->setText(
-        tideTypeText(port.tenTable, m_state.preferences.heightUnitFactor, language));
+    m_tideTypeLabel->setText(tideTypeText(port.tenTable, m_shownUnit, language));
 }
 
 void SillCalculatorWindow::showPeriodDates() {
-    const float zone = m_state.activePort.port.displayZone;
     const Language language = m_state.language;
     m_startDateLabel->setText(
-        QString::fromStdString(FormatDateTimeText(m_start, zone, language).dateText));
+        QString::fromStdString(FormatDateTimeText(m_start, m_shownZone, language).dateText));
     m_endDateLabel->setText(
-        QString::fromStdString(FormatDateTimeText(m_end, zone, language).dateText));
+        QString::fromStdString(FormatDateTimeText(m_end, m_shownZone, language).dateText));
 }
 
 void SillCalculatorWindow::fillSillHeightChoices() {
-    const float u = m_state.preferences.heightUnitFactor;
+    const float u = m_shownUnit;
     const QStringList entries = SillHeightListEntries(u, m_scale.top);
-    m_heightList.fill(entries, sillHeightListGrid(static_cast<int>(entries.size())));
+    m_heightList.fill(entries, sillHeightListGrid(static_cast<int>(entries.size())), u);
     const QSignalBlocker barBlocker(m_sillBar);
     // 1/200 m steps from the bottom of the scale (or 0) to its top.
     m_sillBar->setRange(std::max(sill_calculator_window::cInt(m_scale.bottom * u * 200.0), 0),
@@ -177,16 +175,15 @@ void SillCalculatorWindow::fillSillHeightChoices() {
 
 void SillCalculatorWindow::syncSillControls() {
     m_updatingControls = true;
-    const float u = m_state.preferences.heightUnitFactor;
     {
         const QSignalBlocker blocker(m_styleBox);
         m_styleBox->setCurrentIndex(m_choice.style() == SillResultStyle::Gate ? 0 : 1);
     }
     {
-        // The list shows the height used, in the unit of the day: a height between two entries
-        // (a scroll-bar step, a height set in another unit) gets an entry of its own in its
-        // place, which goes when the height is an entry again.
-        m_heightList.showHeight(m_choice.height(), u, &sillHeightEntryText);
+        // The list shows the height used, in the unit it was filled in: a height between two
+        // entries (a scroll-bar step, a height set in another unit) gets an entry of its own in
+        // its place, which goes when the height is an entry again.
+        m_heightList.showHeight(m_choice.height(), &sillHeightEntryText);
     }
     {
         const QSignalBlocker blocker(m_sillBar);
@@ -200,13 +197,17 @@ void SillCalculatorWindow::syncSillControls() {
 
 void SillCalculatorWindow::rebuildDisplay() {
     const DaySamplingInputs inputs = samplingInputs();
+    // What the window now shows, and every control reads, until it is built again: the port, its
+    // display zone, and the unit of the scale, the list, the scroll bar and the graph.
+    m_choice.takeActivePort();
+    m_shownZone = inputs.displayZone;
+    m_shownUnit = inputs.heightUnitFactor;
     m_scale =
         ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
     showPortCaptions();
     showPeriodDates();
-    const float u = m_state.preferences.heightUnitFactor;
+    const float u = m_shownUnit;
     fillSillHeightChoices();
-    m_choice.takeActivePort();
     // The height is kept as the user set it, whatever the unit: the list shows it (an entry, or
     // an entry of its own), and only a choice in the list or on the scroll bar changes it. It is
     // brought down only above the graph's top in every unit, which no unit's choice can reach.
@@ -332,12 +333,12 @@ void SillCalculatorWindow::calculate() {
 void SillCalculatorWindow::rebuildGraph() {
     SillGraphInputs graph;
     graph.scale = m_scale;
-    graph.heightUnitFactor = m_state.preferences.heightUnitFactor;
+    graph.heightUnitFactor = m_shownUnit;
     graph.firstDay = m_start;
     graph.dayCount = m_days;
     graph.curves = m_curves;
     graph.sillHeightMetres = m_choice.height();
-    const int index = m_state.activePortIndex();
+    const int index = m_choice.shownPortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& port = m_state.portList.at(index);
         graph.curveEntry = subordinatePort()
@@ -349,8 +350,7 @@ void SillCalculatorWindow::rebuildGraph() {
 }
 
 void SillCalculatorWindow::fillResultList() {
-    const float zone = m_state.activePort.port.displayZone;
-    m_lines = SillResultLines(m_results, m_choice.style(), zone, m_state.language);
+    m_lines = SillResultLines(m_results, m_choice.style(), m_shownZone, m_state.language);
     m_resultList->clear();
     m_resultList->addItems(m_lines);
 }
@@ -380,12 +380,14 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     if (m_updatingControls || index < 0) {
         return;
     }
-    // The entry of a height between two entries stands for that height; the others keep their
-    // place in the list of entries.
-    if (const std::optional<int> entry = m_heightList.chosenItem(index, m_choice.height())) {
-        const float u = m_state.preferences.heightUnitFactor;
-        m_choice.setHeight(clampedSillHeight(
-            sillHeightOfListEntry(m_heightList.grid().count(), *entry, u), m_scale.top, u));
+    // The height the entry shows, in the unit of the list and of its scale, whatever the unit of
+    // the day: a window that has not yet followed a change of unit takes the choice as it shows
+    // it. The entry of a height between two entries stands for that height.
+    const int count = m_heightList.grid().count();
+    const float chosen = m_heightList.chosenHeight(
+        index, [count](int entry, float u) { return sillHeightOfListEntry(count, entry, u); });
+    if (chosen != m_choice.height()) {
+        m_choice.setHeight(clampedSillHeight(chosen, m_scale.top, m_shownUnit));
     }
     syncSillControls();
     greyOldResults();
@@ -402,8 +404,8 @@ void SillCalculatorWindow::moveScrollBar(int value) {
     if (m_updatingControls) {
         return;
     }
-    const float u = m_state.preferences.heightUnitFactor;
-    m_choice.setHeight(clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, u));
+    // Steps of 1/200 m, brought within the scale the bar shows.
+    m_choice.setHeight(clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, m_shownUnit));
     syncSillControls();
     greyOldResults();
     m_choice.waitUntilStill();
@@ -610,9 +612,8 @@ void SillCalculatorWindow::pointAt(QPointF twips) {
         m_balloonPicture->hide();
         return;
     }
-    const QString text = sillBalloonText(*found, m_choice.style(),
-                                         m_state.activePort.port.displayZone, m_state.language)
-                             .chopped(1);
+    const QString text =
+        sillBalloonText(*found, m_choice.style(), m_shownZone, m_state.language).chopped(1);
     if (m_balloonPicture->text() != text) {
         m_balloonPicture->setText(text);
         m_balloonPicture->adjustSize();
@@ -642,8 +643,7 @@ void SillCalculatorWindow::clickAt(QPointF twips) {
     if (!m_pointedDay || m_resultList->count() == 0) {
         return;
     }
-    const int line = sillListLineOfDay(m_lines, *m_pointedDay, m_state.activePort.port.displayZone,
-                                       m_state.language);
+    const int line = sillListLineOfDay(m_lines, *m_pointedDay, m_shownZone, m_state.language);
     if (line < 0) {
         return;
     }

@@ -56,7 +56,10 @@ class HelpKey;
 // program ends. The height and the style are written for the port the window shows and no other
 // (SillPortChoice), whatever reaches the window before it follows a new port (the wheel over an
 // inactive window, a key, a click, its timer); a calculation asked for then follows the new port
-// first.
+// first. Until it follows, every control reads what the window shows: a height chosen in the list
+// or on the scroll bar is the height its entry shows, in the unit of the list and of its scale;
+// the dates and the balloon are in the zone shown; the port's kind and colour are the shown
+// port's.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.
@@ -153,6 +156,11 @@ private:
     double m_end = 0.0;
     int m_days = 1;
     bool m_resetNeeded = true;
+    // What the window was last built for, which every control reads until it follows a change of
+    // the main window: the display zone of its dates and times (hours), and the unit (metres per
+    // unit) of the scale, the height list, the scroll bar and the graph. The port is m_choice's.
+    float m_shownZone = 0.0f;
+    float m_shownUnit = 1.0f;
     DailyGraphScale m_scale;
 
     std::vector<SillDayResult> m_results;

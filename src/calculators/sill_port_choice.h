@@ -63,6 +63,8 @@ public:
 
     // The port the settings belong to is the active port.
     bool showsActivePort() const { return m_port.isActiveIn(m_state); }
+    // The index in the state's list of the port the settings belong to; 0 when it is gone.
+    int shownPortIndex() const { return m_port.indexIn(m_state); }
 
     // The wait (see WaitingCalculation): the end of the wait runs `finishWait`'s choice.
     void waitOneTick() { m_waiting.waitOneTick(); }

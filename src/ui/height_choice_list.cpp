@@ -7,13 +7,15 @@ namespace zephrune {
 
 HeightChoiceList::HeightChoiceList(QComboBox* box) : m_box(box) {}
 
-void HeightChoiceList::fill(const QStringList& items, const HeightListGrid& grid) {
+void HeightChoiceList::fill(const QStringList& items, const HeightListGrid& grid,
+                            float unitFactor) {
     const QSignalBlocker blocker(m_box);
     m_ownRow = -1;
     m_valueText = nullptr;
     m_box->clear();
     m_box->addItems(items);
     m_grid = grid;
+    m_unitFactor = unitFactor;
 }
 
 void HeightChoiceList::dropOwnRow() {
@@ -24,20 +26,20 @@ void HeightChoiceList::dropOwnRow() {
     }
 }
 
-void HeightChoiceList::showHeight(float metres, float unitFactor, const ValueText& valueText) {
+void HeightChoiceList::showHeight(float metres, const ValueText& valueText) {
     dropOwnRow();
-    m_unitFactor = unitFactor;
+    m_shownMetres = metres;
     m_valueText = valueText;
     if (m_box->count() == 0) {
         return;
     }
     const QSignalBlocker blocker(m_box);
-    const HeightListPlace place = PlaceHeightInList(m_grid, metres, unitFactor);
-    const QString text = valueText(metres, unitFactor);
+    const HeightListPlace place = PlaceHeightInList(m_grid, metres, m_unitFactor);
+    const QString text = valueText(metres, m_unitFactor);
     int row = place.row;
     if (!place.between && m_box->itemText(place.item) != text) {
         // Shown finer than the hundredth, as no item is (a sill scroll-bar step).
-        row = OwnRowBeside(m_grid, place.item, metres, unitFactor);
+        row = OwnRowBeside(m_grid, place.item, metres, m_unitFactor);
     } else if (!place.between) {
         m_box->setCurrentIndex(place.item);
         return;
@@ -47,27 +49,27 @@ void HeightChoiceList::showHeight(float metres, float unitFactor, const ValueTex
     m_box->setCurrentIndex(row);
 }
 
-bool HeightChoiceList::itemShowsHeight(int item, float metres) const {
+bool HeightChoiceList::itemShowsShownHeight(int item) const {
     if (!m_valueText) {
         return false;
     }
-    const HeightListPlace place = PlaceHeightInList(m_grid, metres, m_unitFactor);
+    const HeightListPlace place = PlaceHeightInList(m_grid, m_shownMetres, m_unitFactor);
     return !place.between && place.item == item &&
-           m_box->itemText(item) == m_valueText(metres, m_unitFactor);
+           m_box->itemText(item) == m_valueText(m_shownMetres, m_unitFactor);
 }
 
-std::optional<int> HeightChoiceList::chosenItem(int row, float heldMetres) {
+float HeightChoiceList::chosenHeight(int row, const ItemHeight& itemHeight) {
     if (row == m_ownRow) {
-        return std::nullopt;
+        return m_shownMetres;
     }
     const int item = m_ownRow >= 0 && row > m_ownRow ? row - 1 : row;
     dropOwnRow();
     const QSignalBlocker blocker(m_box);
     m_box->setCurrentIndex(item);
-    if (itemShowsHeight(item, heldMetres)) {
-        return std::nullopt; // the line of the height held: it stays, to the bit
+    if (itemShowsShownHeight(item)) {
+        return m_shownMetres; // the line of the height shown: it stays, to the bit
     }
-    return item;
+    return itemHeight(item, m_unitFactor);
 }
 
 } // namespace zephrune

@@ -340,6 +340,73 @@ TEST_F(SillWindowTest, TheSillSettingsGoToThePortsOwnRecordOnly) {
     EXPECT_FALSE(QFile::exists(state.paths.file(QStringLiteral("Préférences.dat"))));
 }
 
+// Until the window follows a change of the main window, what it shows stays its own: the result
+// lines written again for another style keep the zone they were calculated in, the curve keeps the
+// colour of the port shown, and the graph and a scroll-bar step keep the unit of the scale shown.
+TEST_F(SillWindowTest, UntilItFollowsTheWindowShowsItsOwnPortZoneAndUnit) {
+    struct Case {
+        const char* what;
+        std::function<void()> change; // with its mark, as the main window makes it
+    };
+    const Case cases[] = {
+        {"another zone",
+         [this] {
+             state.activePort.port.displayZone += 1.0f;
+             state.recalculation.markForLoadedPort();
+         }},
+        {"a subordinate port made active",
+         [this] {
+             state.portList.entries[0].kind = PortRecordKind::ForeignSubordinate;
+             state.portList.entries[0].database = PortDatabaseId::Own;
+             state.preferences.activePortIndex = 1;
+             state.activePort.port.displayZone -= 2.0f;
+             state.recalculation.markForActivatedPort();
+         }},
+        {"another unit",
+         [this] {
+             state.preferences.heightUnitFactor = 0.3048f;
+             state.recalculation.markAll();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::useTestPort(state, testing::TestPortKind::M2Only);
+        PortListEntry other = state.portList.entries.front();
+        other.name = "Autre";
+        state.portList.entries.insert(state.portList.entries.begin(), other);
+        state.preferences.activePortIndex = 2;
+        state.preferences.heightUnitFactor = 1.0f;
+        state.portList.entries[1].sillHeight = 2.0f;
+        state.recalculation = RecalculationFlags();
+        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
+        const auto lines = [list] {
+            QStringList texts;
+            for (int i = 0; i < list->count(); ++i) {
+                texts << list->item(i)->text();
+            }
+            return texts;
+        };
+        const QStringList before = lines();
+        ASSERT_GT(before.size(), 2);
+        ASSERT_NE(w.drawing(), nullptr);
+        const SillGraphInputs graphBefore = w.drawing()->inputs();
+
+        c.change();
+        w.chooseStyle(0);
+        w.chooseStyle(1);
+        EXPECT_EQ(lines(), before);
+        auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+        bar->setValue(bar->value() + 7);
+        EXPECT_FLOAT_EQ(w.sillHeight(), bar->value() / 200.0f);
+        ASSERT_NE(w.drawing(), nullptr);
+        EXPECT_EQ(w.drawing()->inputs().curveEntry, graphBefore.curveEntry);
+        EXPECT_EQ(w.drawing()->inputs().heightUnitFactor, graphBefore.heightUnitFactor);
+        EXPECT_EQ(w.drawing()->inputs().scale.top, graphBefore.scale.top);
+        window.reset();
+    }
+}
+
 TEST_F(SillWindowTest, TheGraphShowsADaysCrossingsAndSelectsItsLine) {
     SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
     chosenDate = dateOf(2026, 6, 27);
