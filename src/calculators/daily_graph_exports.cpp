@@ -110,6 +110,10 @@ QImage DailyGraphExports::picture() const {
 }
 
 void DailyGraphExports::exportText() {
+    // The export is of what the window shows once it has followed the program-wide changes.
+    if (!m_window.followProgramChanges()) {
+        return;
+    }
     ExportChoiceDialog dialog(ExportChoiceKind::DailyText, m_state, m_services.help, &m_window);
     m_services.run(dialog);
     if (!dialog.confirmed()) {
@@ -121,6 +125,10 @@ void DailyGraphExports::exportText() {
 }
 
 void DailyGraphExports::exportPicture() {
+    // The export is of what the window shows once it has followed the program-wide changes.
+    if (!m_window.followProgramChanges()) {
+        return;
+    }
     ExportChoiceDialog dialog(ExportChoiceKind::DailyGraph, m_state, m_services.help, &m_window);
     m_services.run(dialog);
     if (!dialog.confirmed()) {

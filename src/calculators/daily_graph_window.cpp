@@ -423,13 +423,22 @@ void DailyGraphWindow::activate() {
     }
     m_windowStateKept = false;
 
+    followProgramChanges();
+    m_activating = false;
+}
+
+bool DailyGraphWindow::changesWaiting() const {
+    const RecalculationFlags& flags = m_state.recalculation;
+    const std::array<bool, 3>& refresh = flags.dailyRefreshFlags;
+    return flags.dailyRecomputeNeeded && m_state.hasActivePort() &&
+           (refresh[0] || refresh[1] || refresh[2]);
+}
+
+bool DailyGraphWindow::followProgramChanges() {
     RecalculationFlags& flags = m_state.recalculation;
-    if (!flags.dailyRecomputeNeeded || !m_state.hasActivePort()) {
-        m_activating = false;
-        return;
-    }
-    const std::array<bool, 3> refresh = flags.dailyRefreshFlags;
-    if (refresh[0] || refresh[1] || refresh[2]) {
+    bool ok = true;
+    if (changesWaiting()) {
+        const std::array<bool, 3> refresh = flags.dailyRefreshFlags;
         WaitCursor busy;
         m_recomputing = true;
         double day = m_state.dailyGraph.dailyGraphDate;
@@ -438,7 +447,6 @@ void DailyGraphWindow::activate() {
                              m_state.activePort.port.displayZone / 24.0);
         }
         setShownDay(day);
-        bool ok = true;
         if (refresh[0]) {
             initDailyDisplay();
         }
@@ -457,7 +465,7 @@ void DailyGraphWindow::activate() {
         m_recomputing = false;
         flags.dailyRefreshFlags = {false, false, false};
     }
-    m_activating = false;
+    return ok;
 }
 
 void DailyGraphWindow::initDailyDisplay() {
@@ -667,6 +675,10 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
 void DailyGraphWindow::recomputeChain() {
     WaitCursor busy;
     m_recomputing = true;
+    // A port, zone or unit the window has not followed yet is followed before the new day shows.
+    if (changesWaiting() && m_state.recalculation.dailyRefreshFlags[0]) {
+        initDailyDisplay();
+    }
     showDailyDate();
     showSky();
     if (computePeriodAndList()) {
@@ -757,6 +769,14 @@ void DailyGraphWindow::chooseListLine(int row) {
     }
     const double before = m_shownDay;
     const std::optional<double> day = dayOfListLine(m_list.lines, row, m_bounds, m_state.language);
+    if (changesWaiting()) {
+        // The day of the line as the list shows it, then the port, zone, unit or method the
+        // window has not followed yet: the list is searched again around that day.
+        setShownDay(day.value_or(before));
+        recomputeChain();
+        m_listFilling = false;
+        return;
+    }
     if (day && *day != before) {
         setShownDay(*day);
         WaitCursor busy;
@@ -894,11 +914,12 @@ void DailyGraphWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     }
     const float height = curve[minute];
     const Language language = m_state.language;
+    // The height in the unit of the curve it is read from.
     m_readoutField->setText(
         QString::fromStdString(FormatTimeText(m_shownDay + minute / 1440.0, language)) +
         QStringLiteral(" : ") +
         QString::fromStdString(
-            FormatHeightText(height, m_state.preferences.heightUnitFactor, language)));
+            FormatHeightText(height, m_drawing->inputs().heightUnitFactor, language)));
     m_readoutField->adjustSize();
 
     const int plotTop = twipsToPixels(DailyGraphDrawing::kHourHeight);

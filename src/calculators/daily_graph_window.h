@@ -67,6 +67,11 @@ public:
     // The activation step (run by every activation of the window): captions, restoring from
     // minimised, then the parts the flags ask for.
     void activate();
+    // The parts the flags ask for, as an activation rebuilds them: the window follows a new
+    // port, zone, height unit or prediction method it has not followed yet. Every command that
+    // shows another day or period follows them too, the day taken as the window showed it. False
+    // when the computation failed (the window has then hidden itself).
+    bool followProgramChanges();
 
     // Captions and tooltips in the current language (`SetDailyCaptions`, `SetDailyToolTips`).
     void retranslate();
@@ -132,6 +137,9 @@ private:
     void buildUi();
     void connectSignals();
 
+    // Whether a program-wide change waits for the window to follow it (the flags of
+    // `AppState::recalculation` set while a port is active).
+    bool changesWaiting() const;
     // The parts of the rebuild.
     void initDailyDisplay();
     void showDailyDate();

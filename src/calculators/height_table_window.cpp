@@ -279,8 +279,7 @@ void HeightTableWindow::setToolTips() {
 
 void HeightTableWindow::showPortTitle() {
     setFittedText(m_portTitleLabel,
-                  heightPortTitle(QString::fromStdString(m_state.activePort.port.name),
-                                  m_state.activePort.port.displayZone, m_state.language),
+                  heightPortTitle(m_tablePortName, m_tableInputs.displayZone, m_state.language),
                   9.75);
 }
 
@@ -368,13 +367,15 @@ DaySamplingInputs HeightTableWindow::samplingInputs() const {
 }
 
 bool HeightTableWindow::runCalculation() {
+    m_tableInputs = samplingInputs();
+    m_tablePortName = QString::fromStdString(m_state.activePort.port.name);
+    const DaySamplingInputs& inputs = m_tableInputs;
     showPortTitle();
     showStartDate();
     showDuration();
     showIncrement();
     hideBalloon();
 
-    const DaySamplingInputs inputs = samplingInputs();
     Outcome<HeightTable> computed =
         ComputeHeightTable(inputs, m_state.heightTable.start, m_state.preferences.heightTableHours);
     if (!computed) {
@@ -411,7 +412,7 @@ void HeightTableWindow::fillList() {
         return;
     }
     m_lines = FillHeightList(*m_table, m_state.preferences.heightTableIncrement,
-                             m_state.preferences.heightUnitFactor, m_state.language);
+                             m_tableInputs.heightUnitFactor, m_state.language);
     m_heightList->addItems(m_lines);
     if (isVisible()) {
         m_heightList->setFocus();
@@ -540,10 +541,11 @@ void HeightTableWindow::exportTable() {
     hideBalloon();
     m_progress->start();
 
-    const DaySamplingInputs inputs = samplingInputs();
+    // The report speaks of the table it is made from.
+    const DaySamplingInputs& inputs = m_tableInputs;
     HeightReportInputs report;
     report.language = m_state.language;
-    report.portName = QString::fromStdString(m_state.activePort.port.name);
+    report.portName = m_tablePortName;
     report.displayZone = inputs.displayZone;
     report.heightUnitFactor = inputs.heightUnitFactor;
     report.increment = m_state.preferences.heightTableIncrement;
@@ -594,11 +596,14 @@ void HeightTableWindow::dragGraph(QPoint pixels, bool buttonHeld) {
         hideBalloon();
         return;
     }
+    // The height of the port, zone and method of the curve under the pointer, in its unit: while
+    // a change waits for the next calculation, those of the table on show.
+    const DaySamplingInputs inputs =
+        m_state.recalculation.heightTableRecalcNeeded ? m_tableInputs : samplingInputs();
     const double instant = m_drawing->instantAtX(twips.x());
-    const Outcome<float> height = ComputeHeightAtInstant(samplingInputs(), instant);
+    const Outcome<float> height = ComputeHeightAtInstant(inputs, instant);
     m_pointedDate = heightDateLine(instant, m_state.language);
-    showBalloon(heightBalloonReadout(instant, height, m_state.preferences.heightUnitFactor,
-                                     m_state.language),
+    showBalloon(heightBalloonReadout(instant, height, inputs.heightUnitFactor, m_state.language),
                 pixels);
 }
 

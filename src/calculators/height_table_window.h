@@ -41,6 +41,11 @@ class PostedDialog;
 // - Pressing on the graph shows the date under the pointer; dragging shows date, time and water
 //   height there (computed at the instant, the fraction of its minute kept; a height that cannot
 //   be computed reads "unavailable"); releasing selects that day's date line in the list.
+// - The title, the list and the readout speak of the table on show: its port, zone, prediction
+//   method and height unit, those of its calculation, until the next calculation. A change of
+//   the active port, zone, method or unit waits for it (`heightTableRecalcNeeded`, at the next
+//   activation, tick, start or export): a retranslation, a tooltip switch or the pointer on the
+//   graph never mix the new inputs with the table of the old ones.
 // - `Command3` asks `SelectionExportHauteurs` what to export, then builds the report with the
 //   progress panel over the graph and puts it on the clipboard. A change that waits for its
 //   calculation (the timer's, or one the main window marked) is calculated first: the report is
@@ -131,6 +136,10 @@ private:
     WindowServices m_services;
     std::unique_ptr<HeightTable> m_table;
     std::unique_ptr<HeightGraphDrawing> m_drawing;
+    // What the table on show was calculated for: the active port's inputs (zone, method, height
+    // unit) and its name at that calculation.
+    DaySamplingInputs m_tableInputs;
+    QString m_tablePortName;
     QStringList m_lines;
     QString m_pointedDate; // `ResultTexts` 5: the date line of the day last pointed at
 

@@ -248,14 +248,18 @@ void TablePictureWindow::loadFromState() {
 
 void TablePictureWindow::activate() {
     retranslate();
+    showPortAndZone();
+    const CalendarState start = JulianDayToDate(m_run.startDay);
+    m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
+}
+
+void TablePictureWindow::showPortAndZone() {
     const int index = m_state.activePortIndex();
     setFittedParagraph(m_portLabel,
                        m_state.portList.isValidIndex(index)
                            ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
                            : QString());
     m_zoneLabel->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
-    const CalendarState start = JulianDayToDate(m_run.startDay);
-    m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }
 
 void TablePictureWindow::tell(const QString& text, int icon) {

@@ -89,6 +89,15 @@ void TablesCommand::closePictureWindow(bool unload) {
     }
 }
 
+void TablesCommand::showZoneAgain() {
+    if (m_bookWindow && m_bookWindow->isVisible()) {
+        m_bookWindow->showPortAndZone();
+    }
+    if (m_pictureWindow && m_pictureWindow->isVisible()) {
+        m_pictureWindow->showPortAndZone();
+    }
+}
+
 void TablesCommand::closeViewer() {
     if (m_viewer) {
         m_viewer->close();
@@ -128,6 +137,11 @@ TablesCommand* installTables(WindowShell& shell, AppState& state, const WindowSe
             viewer->retranslate();
         }
     });
+    // The zone changed while a tide-table window is open (the computer's zone, followed at a change
+    // of summer time, comes by the main window's clock): its zone label shows the zone the pages
+    // are made in at once.
+    QObject::connect(&shell, &WindowShell::commonZoneChanged, command,
+                     [command] { command->showZoneAgain(); });
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, [command] {
         if (TableViewerWindow* viewer = command->viewer()) {
             viewer->retranslate();

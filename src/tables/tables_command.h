@@ -48,6 +48,8 @@ public:
     // Hides the year-book window, or unloads it when `unload`.
     void closeBookWindow(bool unload);
     void closeViewer();
+    // The port and zone labels of the year-book or picture window on show, again.
+    void showZoneAgain();
 
     YearBookWindow* bookWindow() const { return m_bookWindow; }
     TablePictureWindow* pictureWindow() const { return m_pictureWindow; }
@@ -72,7 +74,8 @@ private:
 
 // Installs the three commands on the shell: the year-book and picture windows need an active port
 // and close with the calculation windows after a failed calculation; the viewer retranslates and
-// recolours live and unloads with the secondary windows. The year book prints on `printer`.
+// recolours live and unloads with the secondary windows; the year-book and picture windows show
+// a new zone at once (`commonZoneChanged`). The year book prints on `printer`.
 TablesCommand* installTables(WindowShell& shell, AppState& state, const WindowServices& services,
                              PrinterBackend& printer);
 

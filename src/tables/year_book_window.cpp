@@ -181,13 +181,17 @@ void YearBookWindow::loadFromState() {
 
 void YearBookWindow::activate() {
     retranslate();
+    showPortAndZone();
+    const CalendarState start = JulianDayToDate(m_run.startDay);
+    m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
+}
+
+void YearBookWindow::showPortAndZone() {
     const int index = m_state.activePortIndex();
     m_portLabel->setText(m_state.portList.isValidIndex(index)
                              ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
                              : QString());
     m_zoneLabel->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
-    const CalendarState start = JulianDayToDate(m_run.startDay);
-    m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }
 
 QString YearBookWindow::turnMessage(int month, int year, Language language) {

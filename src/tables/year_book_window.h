@@ -41,6 +41,9 @@ public:
 
     // What each activation does: texts, the port and zone labels, the lists set to the start.
     void activate();
+    // The active port and its display zone, those the pages are made for; again at once when the
+    // zone changes while the window is open (the computer's zone at a change of summer time).
+    void showPortAndZone();
     void retranslate();
     void applyColours();
 

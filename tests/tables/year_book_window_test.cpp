@@ -342,6 +342,54 @@ TEST_F(YearBookWindowTest, TheCommandIsInstalledAndItsWindowClosesWithTheOthers)
     static_cast<void>(state.recovery.takePendingError());
 }
 
+// The zone changes while a tide-table window is open: the computer's zone at a change of summer
+// time, which the main window's clock follows in the computer's zone mode and announces as a
+// change of the zone kept for every port. The window's zone label shows at once the zone its
+// pages are made in, as it shows it when it opens.
+TEST_F(YearBookWindowTest, AnOpenTideTableWindowShowsANewZoneAtOnce) {
+    ScriptedShell shell(state);
+    TablesCommand* command = installTables(shell, state, scripted.services(), printer);
+    shell.setPortActive(true);
+    struct Case {
+        const char* what;
+        CommandId opener;
+        const char* zoneLabel;
+        float zone;
+    };
+    const Case cases[] = {
+        {"year book, summer time", CommandId::PrintTideTables, "Label6", 2.0f},
+        {"year book, winter time", CommandId::PrintTideTables, "Label6", 1.0f},
+        {"year book, west of Greenwich", CommandId::PrintTideTables, "Label6", -3.5f},
+        {"pictures, summer time", CommandId::PrintTideTablesToFile, "Label10", 2.0f},
+        {"pictures, winter time", CommandId::PrintTideTablesToFile, "Label10", 1.0f},
+        {"pictures, west of Greenwich", CommandId::PrintTideTablesToFile, "Label10", -3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.activePort.port.displayZone = 0.0f;
+        QString before;
+        QString after;
+        scripted.runDialog = [&](QDialog& dialog) {
+            dialog.show();
+            auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(c.zoneLabel));
+            before = label->text();
+            state.activePort.port.displayZone = c.zone;
+            state.preferences.keepDisplayZone = true;
+            state.preferences.savedDisplayZone = c.zone;
+            state.recalculation.markForLoadedPort();
+            emit shell.commonZoneChanged();
+            after = label->text();
+            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            return dialog.result();
+        };
+        ASSERT_TRUE(shell.runCommand(c.opener));
+        EXPECT_EQ(before, annualZoneLabel(0.0f, state.language));
+        EXPECT_EQ(after, annualZoneLabel(c.zone, state.language));
+    }
+    EXPECT_TRUE(printer.jobs().empty());
+    static_cast<void>(command);
+}
+
 // A month whose last day has no high or low water stops either run, and the run's failure reaches
 // the recovery: the calculation windows close and the error waits for the main window.
 TEST_F(YearBookWindowTest, AMonthWithoutTidesEndsEitherRunInTheRecovery) {
