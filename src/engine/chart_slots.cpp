@@ -105,6 +105,19 @@ bool PageKeepsWithinCalendar(std::span<const ChartSlot> slots, int first, int st
     });
 }
 
+int PageWithinCalendar(std::span<const ChartSlot> slots, int first) {
+    const int last = static_cast<int>(slots.size()) - kSlotsPerPage;
+    assert(last >= 0);
+    int page = std::clamp(first, 0, last);
+    while (page > 0 && !PageKeepsWithinCalendar(slots, page, 1)) {
+        --page;
+    }
+    while (page < last && !PageKeepsWithinCalendar(slots, page, -1)) {
+        ++page;
+    }
+    return page;
+}
+
 std::optional<int> FindSameSlot(std::span<const ChartSlot> slots, const ChartSlot& slot) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (slots[i].chart == slot.chart &&

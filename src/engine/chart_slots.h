@@ -81,6 +81,14 @@ bool PageLiesInPeriod(int first, int count);
 // goes to is looked at: a page of a date chosen at a limit may be left the other way.
 bool PageKeepsWithinCalendar(std::span<const ChartSlot> slots, int first, int step);
 
+// The first slot (0-based) of the page nearest the page that starts at `first` whose six slots all
+// keep within the calendar's limits (PageKeepsWithinCalendar both ways): a page reaching past the
+// end of 31 December 4700 starts as many slots earlier as it must, one reaching before 1 January
+// 4700 BC as many later. `first` itself when its page keeps within them. The page found lies
+// whole within `slots` (0 to size - 6; `slots` hold at least six slots); the period of a date of
+// the calendar always holds one that keeps within both limits, since it spans days of slots.
+int PageWithinCalendar(std::span<const ChartSlot> slots, int first);
+
 // The slot of `slots` that is `slot` of another build of the time line (the period computed around
 // another date): the first of the same chart less than half kMinimumSlotSpacingHours from it.
 // The same chart's slots of two high waters lie hours apart, so at most one is that near. Nothing

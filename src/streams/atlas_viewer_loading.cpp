@@ -195,7 +195,7 @@ bool AtlasViewerWindow::turnToStartDatePage() {
     // At most one recomputation around the date: its window then holds the date.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (const auto page = FindStartPage(m_slots, m_start)) {
-            m_pageFirst = *page;
+            m_pageFirst = PageWithinCalendar(m_slots, *page);
             return true;
         }
         if (attempt == 0 && !computePeriod()) {
@@ -208,7 +208,7 @@ bool AtlasViewerWindow::turnToStartDatePage() {
     while (nearest < last && m_slots[static_cast<std::size_t>(nearest + 1)].time <= m_start) {
         ++nearest;
     }
-    m_pageFirst = std::clamp(nearest, 0, last);
+    m_pageFirst = PageWithinCalendar(m_slots, std::clamp(nearest, 0, last));
     return true;
 }
 

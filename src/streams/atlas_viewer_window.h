@@ -125,7 +125,8 @@ private:
     bool loadAtlas(const QString& name);
     bool computePeriod();
     // Makes the page that shows the display start date the page on show (m_pageFirst), the period
-    // computed again around the date when its slots do not frame it; false when that failed.
+    // computed again around the date when its slots do not frame it; false when that failed. A
+    // date near the calendar's limits shows the nearest page whose dates all keep within them.
     bool turnToStartDatePage();
     void restoreSlotViews();
     // Whether the views are kept in the atlas folder: not while another instance of the program

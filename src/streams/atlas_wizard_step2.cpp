@@ -122,6 +122,7 @@ AtlasWizardStep2::AtlasWizardStep2(AppState& state, WindowServices services,
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session) {
     m_keyAction = new PostedDialog(this);
     m_listAction = new PostedDialog(this);
+    m_refusalTold = new PostedDialog(this);
     setObjectName(m_session.editing() ? QStringLiteral("EditionAtlas_Courant2")
                                       : QStringLiteral("Nouvel_Atlas_Courant2"));
     buildUi();
@@ -201,12 +202,19 @@ void AtlasWizardStep2::connectSignals() {
             &AtlasWizardStep2::selectPicture);
     connect(m_situationList, &QListWidget::currentRowChanged, this,
             &AtlasWizardStep2::situationClicked);
-    // A situation ticked (a click or Space on its box) and a chosen map clicked are taken once the
-    // list's event is handled: they may tell that a situation has no picture, that the work
-    // cannot be stored or that a picture cannot be read.
+    // A situation ticked or cleared (a click or Space on its box) goes into the work at once, so
+    // that what the boxes show is what the work holds whatever comes next; a tick refused (a
+    // situation without a picture, a work file that cannot be written) is undone at once too, and
+    // told once the list's event is handled. A chosen map clicked is taken once the event is
+    // handled: it may tell that a picture cannot be read.
     connect(m_situationList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        const int index = m_situationList->row(item);
-        m_listAction->post([this, index] { itemChanged(m_situationList->item(index)); });
+        if (auto refusal = takeTick(item)) {
+            if (!m_refusalTold->busy()) {
+                m_untoldRefusals.clear(); // a run dropped over another modal window: not told
+            }
+            m_untoldRefusals.push_back(std::move(*refusal));
+            m_refusalTold->post([this] { tellRefusals(); });
+        }
     });
     connect(m_selectedMapList, &QListWidget::itemClicked, this,
             [this] { m_listAction->post([this] { chosenClicked(); }); });
@@ -464,27 +472,51 @@ void AtlasWizardStep2::setTicked(int index, bool ticked) {
         const QSignalBlocker block(m_situationList);
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
-    itemChanged(item);
+    if (const auto refusal = takeTick(item)) {
+        tellRefusal(*refusal);
+    }
 }
 
-void AtlasWizardStep2::itemChanged(QListWidgetItem* item) {
+std::optional<AtlasWizardStep2::TickRefusal> AtlasWizardStep2::takeTick(QListWidgetItem* item) {
     if (!m_listsReady || item == nullptr) {
-        return;
+        return std::nullopt;
     }
     const int index = m_situationList->row(item);
     const bool ticked = item->checkState() == Qt::Checked;
-    const std::vector<WizardChart> before = m_session.charts;
-    if (!setSituationIncluded(m_session.charts, index, ticked)) {
-        tell(atlas_wizard_step2::NoPicture, item->text().trimmed());
-        const QSignalBlocker block(m_situationList);
-        item->setCheckState(Qt::Unchecked);
-        m_pictureBrowser->pictureList()->setFocus();
-    } else if (!save()) {
-        m_session.charts = before;
-        const QSignalBlocker block(m_situationList);
-        item->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
+    const auto chart = chartOfSituation(m_session.charts, index);
+    const bool held = chart && m_session.charts[*chart].included;
+    std::optional<TickRefusal> refusal;
+    if (ticked != held) {
+        const std::vector<WizardChart> before = m_session.charts;
+        if (!setSituationIncluded(m_session.charts, index, ticked)) {
+            refusal = TickRefusal{atlas_wizard_step2::NoPicture, item->text().trimmed()};
+        } else if (!m_session.saveCharts()) {
+            m_session.charts = before;
+            refusal = TickRefusal{atlas_wizard_step2::NotStored, {}};
+        }
+        if (refusal) {
+            const QSignalBlocker block(m_situationList);
+            item->setCheckState(held ? Qt::Checked : Qt::Unchecked);
+        }
     }
     refreshChosen();
+    return refusal;
+}
+
+void AtlasWizardStep2::tellRefusal(const TickRefusal& refusal) {
+    tell(refusal.message, refusal.label);
+    if (refusal.message == atlas_wizard_step2::NoPicture) {
+        m_pictureBrowser->pictureList()->setFocus();
+    }
+}
+
+void AtlasWizardStep2::tellRefusals() {
+    // Refusals of ticks taken while one is told are told after it.
+    while (!m_untoldRefusals.empty()) {
+        const TickRefusal refusal = m_untoldRefusals.front();
+        m_untoldRefusals.erase(m_untoldRefusals.begin());
+        tellRefusal(refusal);
+    }
 }
 
 void AtlasWizardStep2::refreshChosen() {
@@ -578,7 +610,8 @@ bool AtlasWizardStep2::keyActionPending() const {
 }
 
 bool AtlasWizardStep2::listActionPending() const {
-    return m_listAction->pending() || m_pictureBrowser->pictureChoicePending();
+    return m_listAction->pending() || m_refusalTold->pending() ||
+           m_pictureBrowser->pictureChoicePending();
 }
 
 void AtlasWizardStep2::keyPressEvent(QKeyEvent* event) {

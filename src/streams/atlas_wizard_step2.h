@@ -5,6 +5,10 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QString>
+
+#include <optional>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -40,7 +44,7 @@ public:
     void selectPicture(const QString& fileName);
     // Makes situation `index` (0..52) current (List1 click).
     void selectSituation(int index);
-    // Ticks or unticks situation `index` as a click on its box does.
+    // Ticks or unticks situation `index` as a click on its box does, a refusal told at once.
     void setTicked(int index, bool ticked);
     // The buttons' work; callable from tests.
     void addMap();   // Command1
@@ -49,8 +53,8 @@ public:
     // Whether a key waits for the event loop to run its question or page: the key handlers only
     // post them, so that no modal loop runs inside them.
     bool keyActionPending() const;
-    // Whether a tick, a chosen map or a picture clicked in a list waits for the event loop to be
-    // taken: the lists' handlers only post them.
+    // Whether a tick refused, a chosen map or a picture clicked in a list waits for the event loop
+    // to be told or taken: the lists' handlers only post them (a tick itself is taken at once).
     bool listActionPending() const;
     void next(); // Command4
     // A press on the preview at (x, y) twips of the box (Picture2 click).
@@ -68,7 +72,19 @@ private:
     void fillSituations();
     void refreshChosen();
     void situationClicked();
-    void itemChanged(QListWidgetItem* item);
+    // Why a tick or a clearing of a situation's box was not taken: a message of the page and the
+    // situation it names.
+    struct TickRefusal {
+        int message = 0;
+        QString label;
+    };
+    // Takes the state of `item`'s box into the work (the charts and their work file) at once: the
+    // work then holds what the box shows, or the box is set back to what the work holds and the
+    // refusal is given back, to be told.
+    std::optional<TickRefusal> takeTick(QListWidgetItem* item);
+    void tellRefusal(const TickRefusal& refusal);
+    // Tells the refusals of ticks that wait, in order.
+    void tellRefusals();
     void chosenClicked();
     void paintPreview();
     // Lists `folder`, without a word when it cannot be listed (false, nothing changed).
@@ -79,8 +95,10 @@ private:
 
     AppState& m_state;
     WindowServices m_services;
-    PostedDialog* m_keyAction = nullptr;  // the question asked for by a key
-    PostedDialog* m_listAction = nullptr; // a tick or a chosen map clicked, taken
+    PostedDialog* m_keyAction = nullptr;   // the question asked for by a key
+    PostedDialog* m_listAction = nullptr;  // a chosen map clicked, taken
+    PostedDialog* m_refusalTold = nullptr; // the refusals of ticks, told
+    std::vector<TickRefusal> m_untoldRefusals;
     AtlasWizardSession& m_session;
     QFrame* m_previewFrame = nullptr;       // Frame1
     QFrame* m_picturesFrame = nullptr;      // Frame2: the drive, folder and picture lists

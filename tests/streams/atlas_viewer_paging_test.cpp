@@ -5,6 +5,8 @@
 #include "atlas_viewer_fixture.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <set>
 #include <string>
@@ -192,14 +194,14 @@ TEST_F(AtlasPagingTest, APageStepMovesSixSlotsInSlotOrderAcrossThePeriodsEnds) {
 // first year) back, page or chart steps move whole steps while the page they show keeps within
 // the calendar's dates, then as far as those dates allow, then no more; a step the other way
 // moves a whole step again. The enlarged view keeps its chart while it stays on the page. The
-// dates are those of the viewer's zone, whatever it is. A page of a date chosen at a limit is
-// shown whole, but no step goes further.
+// dates are those of the viewer's zone, whatever it is. A date chosen at a limit shows the page
+// nearest it within the calendar, and no step goes further.
 TEST_F(AtlasPagingTest, StepsStopAtTheCalendarsLimits) {
     struct Case {
         AtlasKind atlas;
         double start; // in the atlas's zone
         int step;
-        bool atTheLimit = false; // the page of the start already reaches past the limit
+        bool atTheLimit = false; // the page of the start is the last one within the limit
     };
     const double end = calendarEnd();
     const std::vector<Case> cases{
@@ -262,7 +264,7 @@ TEST_F(AtlasPagingTest, StepsStopAtTheCalendarsLimits) {
         ASSERT_GE(next, 0);
         ASSERT_LT(next, static_cast<int>(line.size()));
         EXPECT_FALSE(withinTheCalendar(line[static_cast<std::size_t>(next)]));
-        if (c.step > 0 && !c.atTheLimit) {
+        if (c.step > 0) {
             for (int p = 0; p < kSlotsPerPage; ++p) {
                 EXPECT_FALSE(v.captionOf(p).contains(QStringLiteral("4701"))) << p;
             }
@@ -273,6 +275,90 @@ TEST_F(AtlasPagingTest, StepsStopAtTheCalendarsLimits) {
         // The other way, a whole step.
         v.pageBy(-c.step);
         EXPECT_EQ(movedFrom(last), -c.step);
+    }
+}
+
+// A date chosen on the first or the last day the calendar takes, at its first and last hours and
+// minutes, on atlases of every kind and zone: the first page shows six slots whose captions all
+// keep within the calendar's dates (none of 1 January 4701, none before 1 January 4700 BC), and it
+// is the page of the date moved no further than it must: at the end, the slot after the page is
+// past the end (or the page holds the date); at the start, the slot before it is before the start
+// (or the page holds the date). The same holds once the zone changes (the period computed again
+// around the date in the new zone) and on the page of the current date.
+TEST_F(AtlasPagingTest, TheFirstPageOfADateKeepsWithinTheCalendar) {
+    const double end = calendarEnd();
+    struct Edge {
+        const char* name;
+        double start; // in the atlas's zone
+    };
+    const std::vector<Edge> edges{
+        {"1 Jan 4700 BC 00:00", kCalendarStart},
+        {"1 Jan 4700 BC 00:30", kCalendarStart + 0.5 / 24.0},
+        {"1 Jan 4700 BC 05:00", kCalendarStart + 5.0 / 24.0},
+        {"1 Jan 4700 BC 23:59", kCalendarStart + 1439.0 / 1440.0},
+        {"31 Dec 4700 00:00", end - 1.0},
+        {"31 Dec 4700 19:00", end - 5.0 / 24.0},
+        {"31 Dec 4700 23:00", end - 1.0 / 24.0},
+        {"31 Dec 4700 23:59", end - 1.0 / 1440.0},
+    };
+    const auto keepsWithin = [this](const char* what) {
+        SCOPED_TRACE(what);
+        const auto& line = viewer().chartSlots();
+        const int first = viewer().pageFirstSlot();
+        ASSERT_GE(first, 0);
+        ASSERT_LE(first + kSlotsPerPage, static_cast<int>(line.size()));
+        for (int p = 0; p < kSlotsPerPage; ++p) {
+            const ChartSlot slot = slotAt(p);
+            EXPECT_TRUE(showsADateBeforeTheEnd(slot) && showsADateFromTheStart(slot))
+                << "position " << p << ": " << viewer().captionOf(p).toStdString();
+            EXPECT_FALSE(viewer().captionOf(p).contains(QStringLiteral("4701")));
+        }
+    };
+    for (const AtlasKind& atlas : {kSample, kHalfHourly, kThreeHourly, kFiveCharts}) {
+        for (const Edge& edge : edges) {
+            SCOPED_TRACE(std::string(atlas.name) + ", " + edge.name);
+            open(atlas, edge.start);
+            AtlasViewerWindow& v = viewer();
+            keepsWithin("the date chosen");
+            // Moved no further than it must: the neighbouring slot on the side of the limit lies
+            // past it, unless the page still holds the date.
+            const auto& line = v.chartSlots();
+            const int first = v.pageFirstSlot();
+            const bool holdsTheDate = line[static_cast<std::size_t>(first)].time <= edge.start &&
+                                      (first + kSlotsPerPage >= static_cast<int>(line.size()) ||
+                                       edge.start < line[static_cast<std::size_t>(first + 1)].time);
+            if (!holdsTheDate) {
+                if (edge.start > end - 2.0) {
+                    ASSERT_LT(first + kSlotsPerPage, static_cast<int>(line.size()));
+                    EXPECT_FALSE(showsADateBeforeTheEnd(
+                        line[static_cast<std::size_t>(first + kSlotsPerPage)]));
+                } else {
+                    ASSERT_GT(first, 0);
+                    EXPECT_FALSE(showsADateFromTheStart(line[static_cast<std::size_t>(first - 1)]));
+                }
+            }
+            // Another zone, half a day away: the same instant, its period computed again.
+            const int entry =
+                zoneListEntryOfZone(atlas.zone > 0.0f ? atlas.zone - 12.0f : atlas.zone + 12.0f);
+            v.chooseZoneEntry(entry);
+            ASSERT_TRUE(v.isShowingAtlas());
+            keepsWithin("another zone");
+        }
+    }
+    // The current date at the calendar's limits, in universal time (the viewer's zone 0): the
+    // clock set from the Julian day (the Unix epoch is Julian day 2440587.5).
+    for (const double now : {end - 0.5 / 24.0, kCalendarStart + 0.5 / 24.0}) {
+        SCOPED_TRACE(std::to_string(now));
+        m_services.clock.setUtc(QDateTime::fromMSecsSinceEpoch(
+            std::llround((now - 2440587.5) * 86400000.0), QTimeZone::utc()));
+        m_viewer.reset();
+        m_state.preferences.streamSavedDisplayZone = 0.0f;
+        AtlasViewerWindow& v = viewer();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        ASSERT_TRUE(v.isShowingAtlas());
+        keepsWithin("opened on the current date");
+        v.showCurrentDate();
+        keepsWithin("the current date");
     }
 }
 
