@@ -77,6 +77,11 @@ double midnightOf(double julianDay) {
     return basicInt(julianDay - 0.5) + 0.5;
 }
 
+int WeekdayOfJulianDay(double julianDay) {
+    const double dayNumber = std::floor(julianDay + 0.5);
+    return static_cast<int>(dayNumber - 7.0 * std::floor(dayNumber / 7.0));
+}
+
 namespace {
 
 struct DayNumberDate {
