@@ -30,6 +30,7 @@
 #include "engine/extremes.h"
 #include "engine/numeric.h"
 #include "engine/synthesis.h"
+#include "support/civil_calendar.h"
 #include "support/direct_harmonic_sum.h"
 #include "support/shipped_inputs.h"
 #include "support/test_days.h"
@@ -212,25 +213,16 @@ double amplitudeOf(const DaySamplingInputs& in, const char* name) {
     return 0.0;
 }
 
-// A Julian day as "2026-03-14 21:47" (the civil calendar by Fliegel and Van Flandern's integer
-// algorithm, to the nearest minute).
+// A Julian day as "2026-03-14 21:47" (the tests' own civil calendar, support/civil_calendar.h:
+// Julian before 15 October 1582, Gregorian from then on; to the nearest minute).
 std::string dateTimeText(double time) {
     const double minutes = std::floor(time * 1440.0 + 720.5); // from a midnight epoch
     const long day = static_cast<long>(std::floor(minutes / 1440.0));
     const int minuteOfDay = static_cast<int>(minutes - static_cast<double>(day) * 1440.0);
-    long l = day + 68569;
-    const long n = 4 * l / 146097;
-    l -= (146097 * n + 3) / 4;
-    const long i = 4000 * (l + 1) / 1461001;
-    l = l - 1461 * i / 4 + 31;
-    const long j = 80 * l / 2447;
-    const long d = l - 2447 * j / 80;
-    l = j / 11;
-    const long m = j + 2 - 12 * l;
-    const long y = 100 * (n - 49) + i + l;
+    const testing::CivilDate date = testing::civilDateOfDayNumber(day);
     char text[96];
-    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld %02d:%02d", y, m, d, minuteOfDay / 60,
-                  minuteOfDay % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", date.year, date.month, date.day,
+                  minuteOfDay / 60, minuteOfDay % 60);
     return text;
 }
 

@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zephrune {
 
@@ -28,8 +27,6 @@ namespace {
 
 // The first Julian day of the Gregorian calendar, 15 October 1582 at midnight.
 constexpr double kGregorianStart = 2299160.5;
-// The years the year box takes, in historical numbering.
-constexpr double kYearLimit = 4700.0;
 
 constexpr std::array<TextPair, 7> kWeekdays = {{
     {"Lundi", "Monday"},
@@ -598,7 +595,10 @@ void CalendarPicker::yearBoxLeft(Qt::FocusReason reason) {
 }
 
 bool CalendarPicker::yearInRange(double typed) {
-    return std::fabs(typed) <= kYearLimit; // false for a text that is no number
+    // The year box writes the years in historical numbering: the calendar's first year, the
+    // astronomical kFirstCalendarYear, is typed kFirstCalendarYear - 1. False for a text that is
+    // no number.
+    return typed >= kFirstCalendarYear - 1 && typed <= kLastCalendarYear;
 }
 
 void CalendarPicker::refuseYearOutOfRange() {

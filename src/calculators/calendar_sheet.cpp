@@ -1,9 +1,6 @@
 #include "calculators/calendar_sheet.h"
 
 #include "engine/calendar.h"
-#include "engine/numeric.h"
-
-#include <cmath>
 
 namespace zephrune {
 
@@ -20,8 +17,7 @@ CalendarSheet LayOutMonth(int month, int year) {
     date.DateMinute = 0;
     date.DateSecond = 0;
     const double first = midnightOf(DateToJulianDay(date));
-    // The Julian day number of a date (its noon) modulo 7 is 0 on a Monday.
-    sheet.weekdayOfFirst = static_cast<int>(std::fmod(first + 0.5, 7.0));
+    sheet.weekdayOfFirst = WeekdayOfJulianDay(first);
 
     int cell = sheet.weekdayOfFirst - 1;
     for (int day = JulianDayToDate(first - 1.0).DateDay; cell >= 0; --cell, --day) {

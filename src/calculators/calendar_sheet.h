@@ -20,7 +20,7 @@ struct SheetCell {
 struct CalendarSheet {
     int month = 1; // 1..12
     int year = 2000;
-    int weekdayOfFirst = 0; // column of day 1: 0 Monday .. 6 Sunday
+    int weekdayOfFirst = 0; // column of day 1: its WeekdayOfJulianDay, 0 Monday .. 6 Sunday
     std::array<SheetCell, kSheetCells> cells{};
 
     bool isOctober1582() const { return month == 10 && year == 1582; }

@@ -6,8 +6,6 @@
 #include "engine/texts.h"
 #include "ui/captions.h"
 
-#include <cmath>
-
 namespace zephrune {
 
 namespace {
@@ -50,18 +48,12 @@ DailyPeriod dailyPeriodFromLength(int length) {
     }
 }
 
-int weekdayOfMidnight(double midnight) {
-    const double n = std::floor(midnight + 0.5);
-    const double r = n - 7.0 * std::floor(n / 7.0);
-    return static_cast<int>(r);
-}
-
 DailyPeriodBounds ComputeDailyPeriodBounds(double shownDay, DailyPeriod period) {
     switch (period) {
     case DailyPeriod::Day:
         return {shownDay, shownDay};
     case DailyPeriod::Week: {
-        const double monday = shownDay - weekdayOfMidnight(shownDay);
+        const double monday = shownDay - WeekdayOfJulianDay(shownDay);
         return {monday, monday + 6.0};
     }
     case DailyPeriod::Month: {

@@ -29,9 +29,6 @@ struct DailyPeriodBounds {
     double lastDay = 0.0;
 };
 
-// The weekday of a midnight: 0 Monday .. 6 Sunday, (day + 0.5) mod 7.
-int weekdayOfMidnight(double midnight);
-
 // The period that holds the shown day: the day itself; the Monday on or before it to the Sunday
 // six days later; the 1st to the last day of its month (Julian calendar before 15 October 1582,
 // Gregorian from then on).

@@ -82,6 +82,11 @@ double clockMinuteOf(double julianDay) {
     return basicInt(julianDay * 1440.0 + kHalfMillisecondInMinutes) / 1440.0;
 }
 
+int WeekdayOfJulianDay(double julianDay) {
+    const double dayNumber = std::floor(julianDay + 0.5);
+    return static_cast<int>(dayNumber - 7.0 * std::floor(dayNumber / 7.0));
+}
+
 namespace {
 
 struct DayNumberDate {

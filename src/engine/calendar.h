@@ -55,6 +55,16 @@ double DateToJulianDay(const CalendarState& date);
 // day, month and year from here.
 CalendarState JulianDayToDate(double workingJulianDay);
 
+// The day of the week of the date that holds the instant `julianDay` (a clock Julian day of any
+// zone; the date runs from its midnight, .5, to the next): 0 Monday, 1 Tuesday .. 5 Saturday,
+// 6 Sunday. It is the date's Julian day number (the whole day of its noon, Int(julianDay + 0.5))
+// modulo 7, Julian day number 0 (1 January 4713 BC of the Julian calendar) being a Monday, so it
+// holds across the calendar reform (Thursday 4 October 1582 is followed by Friday 15 October) and
+// is exact for every day of the calendar; a day before Julian day 0 counts back (floor modulo).
+// `julianDay` is finite and its whole days fit a double exactly (|julianDay| < 2^52).
+// A caller that lists the days from Sunday takes (weekday + 1) mod 7.
+int WeekdayOfJulianDay(double julianDay);
+
 // The midnight on or before an instant, in the instant's own zone: Int(t - 0.5) + 0.5. A midnight
 // gives itself; 2451545.0 (noon) gives 2451544.5.
 double midnightOf(double julianDay);

@@ -12,10 +12,11 @@ namespace zephrune {
 
 namespace {
 
-constexpr std::array<const char*, 7> kFrenchWeekdays = {"dimanche", "lundi",    "mardi", "mercredi",
-                                                        "jeudi",    "vendredi", "samedi"};
+// Indexed by WeekdayOfJulianDay: Monday first.
+constexpr std::array<const char*, 7> kFrenchWeekdays = {"lundi",    "mardi",  "mercredi", "jeudi",
+                                                        "vendredi", "samedi", "dimanche"};
 constexpr std::array<const char*, 7> kEnglishWeekdays = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 constexpr std::array<const char*, 12> kFrenchMonths = {
     "janvier", "février", "mars",      "avril",   "mai",      "juin",
     "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
@@ -103,11 +104,10 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
     }
     // The date of the whole day the time belongs to, as the calendar gives it: at its noon the
     // conversion's fraction is exactly one half, so its single-precision time parts cannot carry
-    // it into the next date. The weekday is that of the same whole day (Julian day number 0 was a
-    // Monday), so the two can never disagree at a midnight.
+    // it into the next date. The weekday is that of the same whole day, so the two can never
+    // disagree at a midnight.
     const CalendarState date = JulianDayToDate(split.julianDayNumber);
-    const long weekday =
-        static_cast<long>(std::fmod(std::fmod(split.julianDayNumber + 1.0, 7.0) + 7.0, 7.0));
+    const int weekday = WeekdayOfJulianDay(split.julianDayNumber);
     if (date.DateMonth < 1 || date.DateMonth > 12 || weekday < 0 || weekday > 6) {
         return {kUnknownText, kUnknownText, kUnknownText, kUnknownText};
     }

@@ -1,5 +1,6 @@
 #include "ui/file_refusal.h"
 
+#include "platform/system_error_text.h"
 #include "ui/text_pair.h"
 
 namespace zephrune {
@@ -15,59 +16,45 @@ constexpr TextPair kTooLarge = {
     "« %1 » est plus grand que ne peut l'être un fichier de ce genre : il n'est pas lu.",
     "\"%1\" is larger than a file of its kind can be: it is not read."};
 
-// The sentences of a file, or of a folder, that cannot be written, one for each system cause.
+// The sentences of a file, or of a folder, that cannot be written: `reason` with the name as %1
+// and the system's reason (platform/system_error_text.h: systemCauseText) as %2, `unknown` with
+// the name alone for a cause the system did not give.
 struct UnwritableTexts {
-    TextPair diskFull;
-    TextPair readOnly;
-    TextPair accessDenied;
-    TextPair notAFolder;
+    TextPair reason;
     TextPair unknown;
 };
 
 constexpr UnwritableTexts kFileUnwritable = {
-    {"Le fichier %1 ne peut pas être écrit : le disque est plein.",
-     "The file %1 cannot be written: the disk is full."},
-    {"Le fichier %1 ne peut pas être écrit : le disque est protégé en écriture.",
-     "The file %1 cannot be written: the disk is read-only."},
-    {"Le fichier %1 ne peut pas être écrit : l'accès en écriture est refusé.",
-     "The file %1 cannot be written: write access is denied."},
-    {"Le fichier %1 ne peut pas être écrit : un élément de son chemin n'est pas un dossier.",
-     "The file %1 cannot be written: a part of its path is not a folder."},
+    {"Le fichier %1 ne peut pas être écrit : %2.", "The file %1 cannot be written: %2."},
     {"Le fichier %1 ne peut pas être écrit (disque plein, protégé ou absent ?).",
      "The file %1 cannot be written (disk full, protected or missing?)."}};
 
 constexpr UnwritableTexts kFolderUnwritable = {
-    {"Le dossier %1 ne peut pas recevoir de fichier : le disque est plein.",
-     "The folder %1 cannot take a file: the disk is full."},
-    {"Le dossier %1 ne peut pas recevoir de fichier : le disque est protégé en écriture.",
-     "The folder %1 cannot take a file: the disk is read-only."},
-    {"Le dossier %1 ne peut pas recevoir de fichier : l'accès en écriture est refusé.",
-     "The folder %1 cannot take a file: write access is denied."},
-    {"%1 n'est pas un dossier : aucun fichier ne peut y être écrit.",
-     "%1 is not a folder: no file can be written in it."},
+    {"Le dossier %1 ne peut pas recevoir de fichier : %2.",
+     "The folder %1 cannot take a file: %2."},
     {"Le dossier %1 ne peut pas recevoir de fichier (disque plein, protégé ou absent ?).",
      "The folder %1 cannot take a file (disk full, protected or missing?)."}};
 
+// A folder's path where something else than a folder stands: that thing is named.
+constexpr TextPair kNotAFolder = {"%1 n'est pas un dossier : aucun fichier ne peut y être écrit.",
+                                  "%1 is not a folder: no file can be written in it."};
+
 QString unwritableText(const UnwritableTexts& texts, Language language, SystemCause cause,
                        const QString& name) {
-    switch (cause) {
-    case SystemCause::DiskFull:
-        return texts.diskFull.in(language).arg(name);
-    case SystemCause::ReadOnly:
-        return texts.readOnly.in(language).arg(name);
-    case SystemCause::AccessDenied:
-        return texts.accessDenied.in(language).arg(name);
-    case SystemCause::NotAFolder:
-        return texts.notAFolder.in(language).arg(name);
-    case SystemCause::Unknown:
-        break;
+    const QString reason = systemCauseText(language, cause);
+    if (reason.isEmpty()) {
+        return texts.unknown.in(language).arg(name);
     }
-    return texts.unknown.in(language).arg(name);
+    // Both at once, so that a name holding "%2" is shown as it is.
+    return texts.reason.in(language).arg(name, reason);
 }
 
 } // namespace
 
 QString folderUnwritableText(Language language, SystemCause cause, const QString& folder) {
+    if (cause == SystemCause::NotAFolder) {
+        return kNotAFolder.in(language).arg(folder);
+    }
     return unwritableText(kFolderUnwritable, language, cause, folder);
 }
 

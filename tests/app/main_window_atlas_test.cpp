@@ -83,8 +83,8 @@ TEST(MainWindowAtlas, MenusFollowTheCatalogueWithoutCreatingIt) {
 }
 
 // A catalogue of more than 30 atlases (made elsewhere) lists its first 30 and says so, once; the
-// new-atlas and import entries stay hidden. Before, every atlas disappeared without a word and
-// "New atlas" stayed offered, to fail later with a generic message.
+// new-atlas and import entries stay hidden: no atlas disappears without a word, and "New atlas" is
+// not offered to fail later.
 TEST(MainWindowAtlas, AnOverFullCatalogueListsItsFirstAtlasesAndSaysSo) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -107,8 +107,8 @@ TEST(StartupLock, AnotherInstanceOfThisComputerStopsTheStart) {
 // A lock file that cannot be read (empty, damaged) or an empty folder in its place: the start
 // names the file, says in French and in English what is wrong, and asks whether to take the lock
 // over, No by default. No stops the start and leaves the file as it was; Yes replaces it with
-// this process's lock and the start goes on. Before, each of these stopped every start with
-// "already running (process 0)", naming no file.
+// this process's lock and the start goes on. None of them reads as "already running (process 0)"
+// naming no file.
 TEST(StartupLock, AnUnreadableLockOrAnEmptyFolderIsTakenOverOnYesOnly) {
     struct Case {
         const char* name;
@@ -169,7 +169,7 @@ TEST(StartupLock, AnUnreadableLockOrAnEmptyFolderIsTakenOverOnYesOnly) {
 
 // A folder that holds files, a FIFO or a link to /dev/zero in the lock's place: the start stops at
 // once with a message naming it in both languages, asks nothing, and neither opens nor removes
-// it. Before, the FIFO and the link hung the start before any window.
+// it; the FIFO and the link never hang the start before any window.
 TEST(StartupLock, WhatIsNotALockFileStopsTheStartNamingIt) {
     struct Case {
         const char* name;
@@ -277,9 +277,9 @@ TEST(StartupLock, TheFirstMessagesOfANightStartAreShownAtNight) {
 
 // A data folder in which the lock's place cannot be looked at stops the start with a message that
 // names the folder, the lock file and the system's reason in both languages, asks nothing, and
-// makes nothing. Before, it said the lock file was empty or damaged, though none was there, and
-// offered a take-over that could only fail. As in the lock's own test: a lock path longer than a
-// path may be, and (but for root) a data folder that cannot be entered.
+// makes nothing: it never calls the lock file empty or damaged, since none may be there, and
+// offers no take-over, which could only fail. As in the lock's own test: a lock path longer than
+// a path may be, and (but for root) a data folder that cannot be entered.
 TEST(StartupLock, APlaceThatCannotBeLookedAtStopsTheStartWithTheSystemsReason) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());

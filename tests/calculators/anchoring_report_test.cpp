@@ -315,7 +315,7 @@ TEST(AnchoringReport, LengthsRoundAsEveryHeightText) {
 }
 
 // The greatest and least depths of the results frame read as the report writes them: rounded to
-// the hundredth of the unit, where the frame used to cut them (1.57 against 1.58 fathoms). The
+// the hundredth of the unit, not cut (1.58 fathoms, not 1.57). The
 // expected texts are the depths divided by hand and rounded.
 TEST(AnchoringReport, TheResultsFrameShowsTheDepthsOfTheReport) {
     struct Case {

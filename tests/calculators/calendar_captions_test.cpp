@@ -1,7 +1,7 @@
 // Every date line, heading, caption and readout the calculation windows write, and the calendar
 // parts they take from a Julian day (the daily periods, the calendar sheet) give the calendar
-// date of the instant shown: every day from 1583 to 4700 (before, back to 4700 BC, the first and
-// last day of each month and one day in seven), at times across the day, in both languages,
+// date of the instant shown: every day from 1583 to 4700 (before 1583, back to 4700 BC, the first
+// and last day of each month and one day in seven), at times across the day, in both languages,
 // against the tests' own civil calendar (support/civil_calendar.h).
 #include "calculators/anchoring_graph.h"
 #include "calculators/anchoring_texts.h"
@@ -9,6 +9,7 @@
 #include "calculators/daily_tide_list.h"
 #include "calculators/height_table_texts.h"
 #include "calculators/sill_results.h"
+#include "engine/calendar.h"
 #include "support/civil_calendar.h"
 #include "ui/captions.h"
 
@@ -148,8 +149,8 @@ TEST_P(EveryCaptionDate, IsTheCivilDateOfTheInstantShown) {
         // day, and the same day a month later or earlier (the month's last day when it has no
         // such day).
         const int mondayFirst = (date.weekday + 6) % 7;
-        if (weekdayOfMidnight(midnight) != mondayFirst) {
-            report(n, "weekdayOfMidnight", QString::number(weekdayOfMidnight(midnight)),
+        if (WeekdayOfJulianDay(midnight) != mondayFirst) {
+            report(n, "WeekdayOfJulianDay", QString::number(WeekdayOfJulianDay(midnight)),
                    QString::number(mondayFirst));
         }
         const DailyPeriodBounds week = ComputeDailyPeriodBounds(midnight, DailyPeriod::Week);

@@ -41,9 +41,9 @@ TideEventList listOf(std::initializer_list<TideEvent> events) {
 }
 
 TEST(DailyPeriodTest, WeekdaysAndBoundsOfPeriods) {
-    EXPECT_EQ(weekdayOfMidnight(2451544.5), 5); // Saturday 1 January 2000
-    EXPECT_EQ(weekdayOfMidnight(kJune21of2026), 6);
-    EXPECT_EQ(weekdayOfMidnight(kMonday15June2026), 0);
+    EXPECT_EQ(WeekdayOfJulianDay(2451544.5), 5); // Saturday 1 January 2000
+    EXPECT_EQ(WeekdayOfJulianDay(kJune21of2026), 6);
+    EXPECT_EQ(WeekdayOfJulianDay(kMonday15June2026), 0);
 
     struct Case {
         const char* what;

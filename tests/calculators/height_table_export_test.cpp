@@ -87,7 +87,7 @@ double heightNumber(QString text) {
 
 // A high water at 13:45 and the table's 13:45 value, one height: the table's window list, its
 // export and the daily export give it the same hundredths. They are rounded (2.9568 m is 2.96 m),
-// where the table used to cut them (2.95). The expected figures are the heights rounded by hand.
+// not cut (2.95). The expected figures are the heights rounded by hand.
 TEST(HeightTableReport, AHighWaterAtAListedMinuteReadsAsInTheDailyExport) {
     struct Case {
         float height; // display unit

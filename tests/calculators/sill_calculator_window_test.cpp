@@ -247,8 +247,7 @@ TEST_F(SillWindowTest, EnterInTheHeightListRecalculatesOnceTheKeyIsHandled) {
 }
 
 // The calculation greys the inputs while it runs; the keyboard focus comes back to the control
-// the user left it on (it used to move on to Export or Help, and the arrow keys stopped changing
-// the sill).
+// the user left it on (not Export or Help: the arrow keys go on changing the sill).
 TEST_F(SillWindowTest, TheFocusStaysWhereTheUserLeftItAcrossARecalculation) {
     struct Case {
         const char* control;

@@ -184,9 +184,9 @@ TEST_F(AtlasKillTest, ADeletionStoppedAnywhereLeavesTheAtlasWholeOrGone) {
     EXPECT_EQ(treeOf(m_root), before);
 }
 
-// The fault once seen: an atlas edited under a new name, stopped just before the catalogue was
-// written, stayed listed under its old name with its folder gone. Now the next start completes
-// the edit: the atlas is listed under its new name, and the old name is free again.
+// An atlas edited under a new name, stopped just before the catalogue was written, does not stay
+// listed under its old name with its folder gone: the next start completes the edit, the atlas
+// is listed under its new name, and the old name is free again.
 TEST_F(AtlasKillTest, AnEditStoppedBeforeTheCatalogueIsCompletedAtTheNextStart) {
     AtlasBuildSeams seams;
     seams.observe = [](ChangeStep step, int index) {

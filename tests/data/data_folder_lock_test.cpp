@@ -268,9 +268,9 @@ CaseFolder makeCaseFolder(const LockCase& lockCase) {
 // Every thing that may stand in the lock's place: the reader opens only a regular file (a FIFO
 // is never opened, so the start cannot wait on it; /dev/zero is never read), reads a lock that
 // cannot be read a second time after its wait, and the lock leaves all it cannot use as it was,
-// so that the start can tell the user and name the file. Before, each of these but the last three
-// read as "already running (process 0)" for ever, and the FIFO and /dev/zero hung the start. Each
-// case is first run in a child process that is stopped if it does not end.
+// so that the start can tell the user and name the file: none reads as "already running (process
+// 0)", and neither the FIFO nor /dev/zero hangs the start. Each case is first run in a child
+// process that is stopped if it does not end.
 TEST(DataFolderLock, WhatStandsInTheLocksPlaceIsReadWithoutBlockingAndLeftAlone) {
     for (const LockCase& lockCase : lockCases()) {
         SCOPED_TRACE(lockCase.name);
@@ -378,8 +378,8 @@ TEST(DataFolderLock, TakingOverRemovesOnlyWhatNoProgramHolds) {
 }
 
 // A data folder in which the lock's place cannot be looked at is not said to hold a damaged lock
-// (before, it was, and the start offered a take-over that could only fail): it is its own state
-// with the system's error number; nothing is read again after a wait, made, removed or taken.
+// (a take-over of it could only fail): it is its own state with the system's error number;
+// nothing is read again after a wait, made, removed or taken.
 // A lock path longer than a path may be binds every user; a folder that cannot be entered binds
 // every user but root (passed over as root).
 TEST(DataFolderLock, APlaceThatCannotBeLookedAtIsNeitherDamagedNorTaken) {

@@ -1,8 +1,8 @@
 // The guarded heading (Settings > Echo Sounder) and every guarded command, opened from the real
 // menus of the program with the real password prompt, answered right, wrong, with Escape and with
 // the close box: the program lives through every answer, the heading opens once the password is
-// given, and a refused command opens nothing. The question used to be asked inside the menu's own
-// popup, and the program then died in the menu whatever the answer.
+// given, and a refused command opens nothing. The question is asked once the menu's own popup has
+// closed, never inside it, where the program would die whatever the answer.
 //
 // They run on the X display of the environment under its window manager, and skip without one.
 // By hand: Xvfb :99 & DISPLAY=:99 openbox & DISPLAY=:99 ctest -R GuardedMenus

@@ -150,7 +150,7 @@ protected:
 
 // The sill window opens the main window's calendar (Change) and then, for an end before the
 // start, a message: throughout, the sill window stays above the main window, and each of them
-// above the sill window. It used to fall behind the main window.
+// above the sill window, which never falls behind the main window.
 TEST_F(Stacking, ASillWindowStaysAboveTheMainWindowWhileItsCalendarAndMessageShow) {
     testing::useTestPort(state, testing::TestPortKind::M2Only);
     QtMessageService messages(&mainWindow);
@@ -212,7 +212,7 @@ TEST_F(Stacking, ASillWindowStaysAboveTheMainWindowWhileItsCalendarAndMessageSho
 }
 
 // F1 in the port form, and a message box's Help button, open help in front of the modal window
-// that asks for it. It used to open behind the port form.
+// that asks for it, never behind the port form.
 TEST_F(Stacking, HelpOpensInFrontOfTheModalWindowThatAsksForIt) {
     QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);
     QtMessageService messages(&mainWindow, [&help](int topic) { help.openTopic(topic); });
@@ -262,8 +262,7 @@ TEST_F(Stacking, HelpOpensInFrontOfTheModalWindowThatAsksForIt) {
 }
 
 // A tick of the recording window reads the echo sounder in a local event loop: the window stays
-// above the main window through it, and after it. It used to drop behind the main window right
-// after Start.
+// above the main window through it, and after it: right after Start too.
 TEST_F(Stacking, TheRecordingWindowStaysAboveTheMainWindowThroughATickThatReadsTheSounder) {
     testing::PseudoTerminal line;
     ASSERT_TRUE(line.ok());
@@ -325,7 +324,7 @@ TEST_F(Stacking, TheRecordingWindowStaysAboveTheMainWindowThroughATickThatReadsT
 
 // The viewer of an atlas whose reference port has a mixed tide asks first whether to go on; once
 // the question is answered Yes, the viewer stands in front of the main window, as for any other
-// port. It used to open behind the main window.
+// port, never behind the main window.
 TEST_F(Stacking, TheAtlasViewerOfAMixedTidePortOpensAboveTheMainWindow) {
     const QString shipped = QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR);
     const QString root = folder.filePath(QStringLiteral("Tidal Stream Maps"));

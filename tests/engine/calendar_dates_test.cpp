@@ -137,7 +137,8 @@ TEST_P(EveryDateOfTheCalendar, IsTheCivilDateOfTheInstantShown) {
             }
             return text;
         };
-        // From 1583 on every time in both languages; before, one time and language a day in turn.
+        // From 1583 on every time in both languages; before 1583, one time and language a day in
+        // turn.
         const bool full = n >= firstFull;
         const int cycle = static_cast<int>(n / kShards % 16);
         for (int t = 0; t < static_cast<int>(kTimes.size()); ++t) {

@@ -1,5 +1,6 @@
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "support/civil_calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,56 @@ TEST(Calendar, GregorianReformDaysAreConsecutive) {
     const CalendarState after = JulianDayToDate(2299160.5);
     EXPECT_EQ(after.DateDay, 15);
     EXPECT_EQ(after.DateMonth, 10);
+}
+
+// Days whose weekdays history records, 0 Monday .. 6 Sunday, at the midnight, the noon and the last
+// second of each date; before Julian day 0 the count goes on backwards.
+TEST(Calendar, WeekdayCountsFromMonday) {
+    struct Case {
+        const char* what;
+        double midnight;
+        int weekday;
+    };
+    const Case cases[] = {
+        {"Monday 1 January 4713 BC, Julian day 0", -0.5, 0},
+        {"Sunday 31 December 4714 BC", -1.5, 6},
+        {"Monday 25 December 4714 BC", -7.5, 0},
+        {"Thursday 4 October 1582, the last Julian date", 2299159.5, 3},
+        {"Friday 15 October 1582, the first Gregorian date", 2299160.5, 4},
+        {"Sunday 20 July 1969", 2440422.5, 6},
+        {"Thursday 1 January 1970", 2440587.5, 3},
+        {"Saturday 1 January 2000", 2451544.5, 5},
+        {"Tuesday 29 February 2000", 2451603.5, 1},
+        {"Sunday 21 June 2026", 2461212.5, 6},
+    };
+    for (const Case& c : cases) {
+        for (const double instant :
+             {c.midnight, c.midnight + 0.5, c.midnight + 86399.0 / 86400.0}) {
+            EXPECT_EQ(WeekdayOfJulianDay(instant), c.weekday) << c.what << " at " << instant;
+        }
+    }
+}
+
+// Every day the calendar takes (4700 BC to AD 4700), at its midnight, its noon and its last second,
+// has the weekday of the tests' own calendar (support/civil_calendar.h, which counts from Sunday).
+TEST(Calendar, WeekdayOfEveryDayOfTheCalendarIsItsCivilWeekday) {
+    int failures = 0;
+    long days = 0;
+    for (long n = testing::firstAcceptedDayNumber(); n <= testing::lastAcceptedDayNumber(); ++n) {
+        const testing::CivilDate date = testing::civilDateOfDayNumber(n);
+        const int expected = (date.weekday + 6) % 7;
+        const double midnight = testing::midnightOfDayNumber(n);
+        for (const double instant : {midnight, midnight + 0.5, midnight + 86399.0 / 86400.0}) {
+            const int weekday = WeekdayOfJulianDay(instant);
+            if (weekday != expected && ++failures <= 20) {
+                ADD_FAILURE() << date.year << "-" << date.month << "-" << date.day << " at "
+                              << instant << ": " << weekday << ", not " << expected;
+            }
+        }
+        ++days;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(days, 3433316); // Julian day numbers 4749 to 3438064
 }
 
 TEST(Calendar, YearZeroIsALeapYear) {

@@ -3,6 +3,7 @@
 #include "engine/chart_slots.h"
 #include "engine/stream_chart_view.h"
 #include "engine/stream_tide.h"
+#include "support/civil_calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -365,13 +366,11 @@ TEST(ChartSlots, TheSameSlotIsFoundInAnotherBuildByItsChart) {
 
 // A step may show a page while the caption minute of each of its slots lies within the calendar on
 // the side the step goes to; a caption shows seconds above 30 as the next minute. The calendar's
-// ends as Julian days: 1 January 4701 0 h (Gregorian) is 3438064.5 by Fliegel and Van Flandern's
-// day-number formula (Comm. ACM 11 (1968), 657); 1 January 4700 BC 0 h (Julian calendar) is
-// 4748.5: Julian day 0 is the noon of 1 January 4713 BC, and the thirteen years 4713 to 4701 BC,
-// four of them leap years, hold 4749 days.
+// ends as Julian days, by the tests' own calendar (support/civil_calendar.h): the midnight that
+// begins 1 January 4700 BC (Julian calendar) and the one that ends 31 December AD 4700.
 TEST(ChartSlots, APageKeepsWithinTheCalendarByTheMinutesItsCaptionsShow) {
-    constexpr double kEnd = 3438064.5;
-    constexpr double kStart = 4748.5;
+    const double calendarEnd = testing::midnightOfDayNumber(testing::lastAcceptedDayNumber() + 1);
+    const double calendarStart = testing::midnightOfDayNumber(testing::firstAcceptedDayNumber());
     constexpr double kSecond = 1.0 / 86400.0;
     struct Case {
         const char* what;
@@ -380,14 +379,15 @@ TEST(ChartSlots, APageKeepsWithinTheCalendarByTheMinutesItsCaptionsShow) {
         bool keeps;
     };
     const Case cases[] = {
-        {"31 Dec 4700 23:59:29 shows 23:59", kEnd - 31 * kSecond, 1, true},
-        {"23:59:31 shows 00:00 of 1 Jan 4701", kEnd - 29 * kSecond, 6, false},
-        {"1 Jan 4701 01:00", kEnd + 3600 * kSecond, 1, false},
-        {"4701 on the side a step back does not go to", kEnd + 3600 * kSecond, -6, true},
-        {"1 Jan 4700 BC 00:00", kStart, -1, true},
-        {"31 Dec 4701 BC 23:59:31 shows 00:00 of 1 Jan 4700 BC", kStart - 29 * kSecond, -6, true},
-        {"23:59:29 shows 23:59 of 31 Dec 4701 BC", kStart - 31 * kSecond, -1, false},
-        {"4701 BC on the side a step on does not go to", kStart - 3600 * kSecond, 1, true},
+        {"31 Dec 4700 23:59:29 shows 23:59", calendarEnd - 31 * kSecond, 1, true},
+        {"23:59:31 shows 00:00 of 1 Jan 4701", calendarEnd - 29 * kSecond, 6, false},
+        {"1 Jan 4701 01:00", calendarEnd + 3600 * kSecond, 1, false},
+        {"4701 on the side a step back does not go to", calendarEnd + 3600 * kSecond, -6, true},
+        {"1 Jan 4700 BC 00:00", calendarStart, -1, true},
+        {"31 Dec 4701 BC 23:59:31 shows 00:00 of 1 Jan 4700 BC", calendarStart - 29 * kSecond, -6,
+         true},
+        {"23:59:29 shows 23:59 of 31 Dec 4701 BC", calendarStart - 31 * kSecond, -1, false},
+        {"4701 BC on the side a step on does not go to", calendarStart - 3600 * kSecond, 1, true},
     };
     for (const Case& c : cases) {
         // Six slots an hour apart, the edge slot last for a step on and first for a step back.

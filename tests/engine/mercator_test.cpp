@@ -389,10 +389,10 @@ TEST(FesGridPointFor, NotANumberGivesNoNode) {
     }
 }
 
-// The ends of the accepted range and a step past them. A West longitude beyond one turn once
-// addressed a node of another row (675 degrees East read column 5400, and the node's position gave
-// a standard time of +21 h); it now gives no node. In range, each end is the node the fold of the
-// position gives: 360 W is 0 E (column 0), 360 E is column 2880.
+// The ends of the accepted range and a step past them. A West longitude beyond one turn gives no
+// node (675 degrees East would read column 5400, a node of another row, whose position gives a
+// standard time of +21 h). In range, each end is the node the fold of the position gives: 360 W is
+// 0 E (column 0), 360 E is column 2880.
 TEST(FesGridPointFor, APositionBeyondOneTurnGivesNoNode) {
     struct Case {
         float latitude;

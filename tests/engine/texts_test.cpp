@@ -2,6 +2,7 @@
 
 #include "engine/chart_slots.h"
 #include "engine/tide_table_month.h"
+#include "support/civil_calendar.h"
 #include "support/exact_hundredths.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,11 @@
 namespace zephrune {
 namespace {
 
-// Clock Julian day of a proleptic Gregorian date and time (days-from-civil count, independent of
-// the program's own calendar code). JD 2440587.5 is 1970-01-01 00:00.
+// Clock Julian day of a date and time, by the tests' own calendar (support/civil_calendar.h),
+// independent of the program's own calendar code.
 double julianDay(int y, int m, int d, int h = 0, int mi = 0, double s = 0) {
-    y -= m <= 2 ? 1 : 0;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const long days = era * 146097 + doe - 719468;
-    return 2440587.5 + days + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
+    return testing::midnightOfDayNumber(testing::dayNumberOfCivilDate(y, m, d)) +
+           (h * 3600.0 + mi * 60.0 + s) / 86400.0;
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {

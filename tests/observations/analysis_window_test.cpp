@@ -271,7 +271,7 @@ TEST_F(Analysis, AStationChosenInTheListIsReadOnceTheListsEventIsHandled) {
 }
 
 // A station file that became a FIFO, or a link to a device, since the list was filled is not
-// waited for nor read without end (before, the window hung in its read): the user is told, with
+// waited for nor read without end (the window never hangs in its read): the user is told, with
 // the file named, and the box stays empty.
 TEST_F(Analysis, AStationFileThatIsNoPlainFileIsToldNotWaitedFor) {
     for (const bool fifo : {true, false}) {

@@ -371,7 +371,7 @@ HelpBesideModal lookAtHelpBeside(QtHelpService& help, QWidget& modal) {
 }
 
 // F1 in a modal window opens help in front of it and usable beside it, while the modal window
-// stays open (it used to open behind the window and take no click until the window closed). The
+// stays open (never behind the window, nor deaf to clicks until the window closes). The
 // stacking itself needs a window manager: tests/desktop checks it where a display is at hand.
 TEST(QtHelpService, F1InAModalWindowOpensHelpInFrontOfItAndUsable) {
     QtHelpService help({QtHelpService::builtBookFolder()}, Language::English);

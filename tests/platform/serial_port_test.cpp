@@ -48,8 +48,8 @@ TEST(QtSerialPort, ReadsWhatAPseudoTerminalSends) {
     port.close(); // closing a closed line is harmless
 }
 
-// When the other end closes, the line is closed at once and the owner told once. Before, the port
-// stayed open and reported a read error at every turn of the event loop until something closed it.
+// When the other end closes, the line is closed at once and the owner told once: the port does
+// not stay open reporting a read error at every turn of the event loop.
 TEST(QtSerialPort, AHangUpClosesTheLineAtOnce) {
     testing::PseudoTerminal line;
     ASSERT_TRUE(line.ok());

@@ -295,8 +295,8 @@ TEST(StartCommandLine, ADataFolderWithoutTheRightToMakeOrOpenItIsAnswered) {
                          {},
                          onDisk,
                          dataFolderRefusal(QStringLiteral("--data-dir"), onDisk, false,
-                                           QStringLiteral("système de fichiers en lecture seule"),
-                                           QStringLiteral("read-only file system"))});
+                                           QStringLiteral("le disque est protégé en écriture"),
+                                           QStringLiteral("the disk is read-only"))});
     } else {
         passedOver.push_back("a read-only disk: " + readOnly.reason());
     }

@@ -307,8 +307,7 @@ TEST_F(PortFormChecksTest, SaveWaitsForTheCheckOfTheBoxBeingLeft) {
 // 4, height corrections 5; the name boxes none), in both modes: typing stops at the limit, a
 // longer paste is refused whole, and a text the form itself puts into a box is kept whole however
 // long, and can be shortened but not lengthened. "+012" typed in a subordinate port's hours box
-// becomes "+01" (it once passed as "+01" and was saved as 12 hours), "+0.123456" in a height box
-// "+0.12".
+// becomes "+01" (and is taken as 1 hour, never 12), "+0.123456" in a height box "+0.12".
 TEST_F(PortFormChecksTest, EachBoxTakesItsTypedLengthOnly) {
     struct Limit {
         const char* box;

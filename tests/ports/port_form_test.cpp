@@ -514,7 +514,7 @@ TEST_F(PortFormTest, TheCommandsOpenTheFormBehindThePasswordAndReloadAfterASave)
     int listChanges = 0;
     PortFormCommand* command =
         installPortForms(shell, state, scripted.services(), [&] { ++listChanges; });
-    // The saving action of the next issue stands in here: it writes the collected port.
+    // A saving action of the test's own: it writes the collected port.
     command->setActions(
         {[this](PortForm& form) {
              auto record = form.collectEntries();

@@ -157,8 +157,8 @@ TEST_F(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
 // A data folder that cannot be made, from --data-dir, ZEPHRUNE_DATA_DIR or the user's application
 // data folder (XDG_DATA_HOME), is told with the system's reason in both languages on the standard
 // error, status 1, before any display is needed: a folder under /proc, a name too long, a folder
-// on a read-only disk (where this user may mount one). Before, Qt's abort for want of a display
-// (status 134), and with a display the lock file was said to be damaged. Nothing is made.
+// on a read-only disk (where this user may mount one): no abort of Qt's for want of a display
+// (status 134), and with a display no lock file said to be damaged. Nothing is made.
 TEST_F(CommandLine, ADataFolderThatCannotBeMadeIsToldWithoutADisplay) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
@@ -209,8 +209,8 @@ TEST_F(CommandLine, ADataFolderThatCannotBeMadeIsToldWithoutADisplay) {
                          {},
                          {},
                          dataFolderRefusal(QStringLiteral("--data-dir"), onDisk, false,
-                                           QStringLiteral("système de fichiers en lecture seule"),
-                                           QStringLiteral("read-only file system"))});
+                                           QStringLiteral("le disque est protégé en écriture"),
+                                           QStringLiteral("the disk is read-only"))});
     } else {
         std::printf("passed over: a read-only disk: %s\n", readOnly.reason().c_str());
     }

@@ -98,8 +98,8 @@ QStringList eventLines(const DailyGraphWindow& daily) {
     return lines;
 }
 
-// The three events where the page and the daily list used to disagree by a hundredth: the page
-// and the list both write the hundredths of the exact value held (the printed texts).
+// Three events at which the page and the daily list write the same hundredths: those of the exact
+// value held (the texts as printed).
 TEST(EventHeights, ThePageAndTheDailyListWriteTheSameHundredths) {
     struct Case {
         const char* port;

@@ -123,8 +123,9 @@ protected:
 // Page after page, on and back, each page step followed by a chart step with the enlarged view
 // open, until the period has been computed again three times: each page step shows the six slots
 // that follow (or precede) the page left, in slot order, the period's end crossed or not; the
-// enlarged view leaves with the page and keeps its chart on a chart step. A page step used to be
-// cut short at the end of the period (one press in about forty on an hourly atlas).
+// enlarged view leaves with the page and keeps its chart on a chart step. A page step that meets
+// the end of the period is not cut short there (one press in about forty on an hourly atlas meets
+// it).
 TEST_F(AtlasPagingTest, APageStepMovesSixSlotsInSlotOrderAcrossThePeriodsEnds) {
     struct Case {
         AtlasKind atlas;

@@ -180,8 +180,8 @@ TEST_F(AtlasWizardTest, EveryPageAsksTheCancelQuestionOfItsOwnWizard) {
 
 // A catalogue of more than 30 atlases (made elsewhere) cannot be written back without losing the
 // atlases beyond the 30 the program lists: making, editing and importing an atlas are refused
-// with a message that says why, before any notice or page, and the catalogue is left as it is.
-// Before, a new atlas ran the four steps and then failed with "Path/File access error".
+// with a message that says why, before any notice or page (a new atlas never runs the four steps
+// to fail at the end), and the catalogue is left as it is.
 TEST_F(AtlasWizardTest, AnOverFullCatalogueIsRefusedBeforeAnythingIsAsked) {
     QByteArray bytes;
     for (int i = 1; i <= 31; ++i) {

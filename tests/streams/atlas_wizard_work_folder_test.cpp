@@ -296,8 +296,8 @@ TEST_F(AtlasWizardTest, ForcedCopyFailuresChangeNothing) {
 }
 
 // A work record the wizard cannot read (a FIFO, a link, a file too large, names of paths) and its
-// own work files after the folder was copied away and back (each a new file) no longer keep either
-// wizard from starting: each is set aside under a free name of the program's, kept as it was, and
+// own work files after the folder was copied away and back (each a new file) keep neither wizard
+// from starting: each is set aside under a free name of the program's, kept as it was, and
 // named with its folder in the current language; the wizard then starts.
 TEST_F(AtlasWizardTest, WhatTheWizardCannotReadIsSetAsideAndTheWizardStarts) {
     AtlasWizard wizard(shell, state, scripted.services());

@@ -9,6 +9,7 @@
 // shows them: "lundi, 5 mars 2007" / "Monday March, 5 2007", years before AD 1 as
 // "44 av. J.C." / "44 B.C.".
 #include "engine/language.h"
+#include "support/sanitizer_sweep.h"
 
 #include <array>
 #include <string>
@@ -114,27 +115,12 @@ inline long lastAcceptedDayNumber() {
     return dayNumberOfCivilDate(4700, 12, 31);
 }
 
-// Whether the tests run under the address sanitizer (a debug build some twenty times slower).
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kSanitizedBuild = true;
-#else
-inline constexpr bool kSanitizedBuild = false;
-#endif
-#else
-inline constexpr bool kSanitizedBuild = false;
-#endif
-
-// Whether a sweep over the days looks at this date: every date in the optimised builds; under the
-// sanitizers the first and last day of every month (every leap day among them) and one day in 41
-// besides.
+// Whether a sweep over the days looks at this date: every date in the ordinary build; under the
+// sanitizers (support/sanitizer_sweep.h) the first and last day of every month (every leap day and
+// both ends of the calendar among them) and every 41st day besides.
 inline bool sweptDate(long dayNumber, const CivilDate& date) {
-    if (!kSanitizedBuild) {
-        return true;
-    }
-    return date.day == 1 || civilDateOfDayNumber(dayNumber + 1).day == 1 || dayNumber % 41 == 0;
+    return dayNumber % sweepStride(41) == 0 || date.day == 1 ||
+           civilDateOfDayNumber(dayNumber + 1).day == 1;
 }
 
 } // namespace zephrune::testing

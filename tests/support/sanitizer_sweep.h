@@ -5,8 +5,10 @@
 // What the sanitizers look for in a sweep (a bad read, an overflow, a leak) shows on any part of
 // it, while a sweep runs some thirty times slower under them: there a sweep over ports, days or
 // years takes every kth element of its domain, the first and the last always included, so that
-// each kind of element (a database, a method, the ends of a range) is still met. The ordinary
-// build covers the whole domain.
+// each kind of element (a database, a method, the ends of a range) is still met; a sweep over the
+// calendar's days takes the first and last day of every month and every 41st day
+// (support/civil_calendar.h). The ordinary build covers the whole domain. This is the one switch
+// every sweep asks.
 //
 // The build defines ZEPHRUNE_UNDER_SANITIZERS when its flags turn a sanitizer on (the `sanitize`
 // preset); g++ and clang also say so for the address sanitizer.

@@ -283,8 +283,8 @@ TEST_F(JpegConverterTest, FailuresChangeNothing) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);
 }
 
-// The fault once seen: a bitmap cut short (a run stopped while writing it) read without a word,
-// its missing rows black, and converted. Now it is refused, and no JPEG is written.
+// A bitmap cut short (a run stopped while writing it) is refused, not read with its missing rows
+// black and converted: no JPEG is written.
 TEST_F(JpegConverterTest, ABitmapCutShortIsRefused) {
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));

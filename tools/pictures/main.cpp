@@ -1,5 +1,5 @@
-// Makes the pictures of docs/ and help/*/images/ from the program itself, so that none can show
-// what the program no longer shows:
+// Makes the pictures of docs/ and help/*/images/ from the program itself, so that each shows what
+// the program shows:
 //
 //   zephrune_pictures SOURCE_DIR [NAME...]
 //
