@@ -15,8 +15,8 @@
 #include <QStandardPaths>
 
 int main(int argc, char* argv[]) {
-    // A shutdown or a logout ends the program as Quit does, from this first instant on and up to
-    // the process's last one: the handlers stay as `main` returns.
+    // A shutdown, a logout or Ctrl+C ends the program as Quit does, from this first instant on and
+    // up to the process's last one: the handlers stay as `main` returns.
     zephrune::TerminationSignals terminationSignals(zephrune::TerminationSignals::Span::Process);
     // The command line is answered before any display is needed: the same with one or without.
     // So are a PDF folder that cannot be made or opened (tried first, so that a refused start makes
